@@ -1,0 +1,73 @@
+# Build helpers shared by every folder: compiler launcher, sanitizers, the library and test macros.
+
+find_program(P3_CCACHE ccache)
+if(P3_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${P3_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${P3_CCACHE})
+endif()
+
+find_program(P3_LLD ld.lld)
+if(P3_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_compile_definitions(_FILE_OFFSET_BITS=64 GL_GLEXT_PROTOTYPES)
+
+if(P3_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(P3_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT P3_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "P3_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# p3_library(NAME FILES... [GUI] [LIBS ...])
+# One static library per SRC folder. GUI libraries get the wx core/gl headers in their
+# precompiled header; the others only see wxBase.
+function(p3_library name)
+  cmake_parse_arguments(A "GUI" "" "FILES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_FILES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/SRC)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  if(A_GUI)
+    target_link_libraries(${name} PUBLIC p3_wx_gui)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/SRC/pch_gui.h)
+  else()
+    target_link_libraries(${name} PUBLIC p3_wx_base)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/SRC/pch_base.h)
+  endif()
+endfunction()
+
+# p3_test_program(NAME FILES... LIBS ...)
+# One GoogleTest program per folder. Test suites named Tool* need an outside program
+# (label "tool"), suites named Gui* need a display (label "gui"), the rest are "unit".
+# Parameterised suites count by their own name (Prefix/GuiSuite.Test/param).
+function(p3_test_program name)
+  cmake_parse_arguments(A "" "" "FILES;LIBS" ${ARGN})
+  add_executable(${name} ${A_FILES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+  target_compile_definitions(${name} PRIVATE
+    P3_SOURCE_DIR="${PROJECT_SOURCE_DIR}" P3_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    TEST_FILTER "-Tool*:*/Tool*:Gui*:*/Gui*"
+    TEST_LIST ${name}_unit
+    PROPERTIES LABELS unit
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name}
+    TEST_FILTER "Tool*:*/Tool*"
+    TEST_LIST ${name}_tool
+    PROPERTIES LABELS tool
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name}
+    TEST_FILTER "Gui*:*/Gui*"
+    TEST_LIST ${name}_gui
+    PROPERTIES LABELS gui RUN_SERIAL FALSE
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every test of a build: unit, tool and gui (the latter under one Xvfb server).
+# Usage: scripts/test.sh [build-dir] [ctest args...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+shift || true
+JOBS=$(nproc)
+XVFB=(xvfb-run -a -s "-screen 0 1600x1200x24")
+[ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && XVFB=()
+"${XVFB[@]}" timeout 1800 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 "$@"

@@ -1,0 +1,40 @@
+// Each of the three programs starts in the run-time data folder, shows its main window
+// with the program title, and exits with status 0 when the window is asked to close.
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
+#include "BASE/BuildInfo.h"
+#include "ChildProcess.h"
+#include "X11Window.h"
+#include <chrono>
+#include <thread>
+
+class GuiProgramStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    std::string program = std::string(P3_BINARY_DIR) + "/bin/" + GetParam();
+    pid_t pid = testproc::Spawn({program}, P3_SOURCE_DIR);
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+
+    Window window = 0;
+    for (int i = 0; i < 500 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = testx11::FindWindowByTitle(display, BuildInfo::TitleText(), pid);
+    }
+    ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
+    testx11::SendDeleteWindow(display, window);
+    EXPECT_EQ(guard.Wait(15000), 0);
+    XCloseDisplay(display);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GuiProgramStart,
+                         ::testing::Values("pelistra3", "pelistra3-hdf5", "pelistra3-exr"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (c == '-')
+                                     c = '_';
+                             return n;
+                         });
