@@ -1,0 +1,127 @@
+// The message-box family on top of the replaceable sink (the dialog sink lives with the windows).
+#include "BASE/MsgBox.h"
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+std::atomic<MsgBoxSink_cls*> gSink{nullptr};
+std::atomic<MsgBoxExitHook> gExitHook{nullptr};
+
+// The formatted forms hold their text in 1024 bytes; a longer text is cut there.
+constexpr size_t kFormatBuffer = 1024;
+
+wxString FormatAscii(const char* format, va_list args)
+{
+    char buffer[kFormatBuffer];
+    int n = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    if (n < 0)
+        buffer[0] = '\0';
+    return wxString(buffer, wxConvISO8859_1);
+}
+
+void Show(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire)) {
+        sink->ShowMessage(parent, message, caption);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(caption.utf8_str()),
+                 static_cast<const char*>(message.utf8_str()));
+}
+
+bool Ask(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire))
+        return sink->AskYesNo(parent, message, caption);
+    std::fprintf(stderr, "%s: %s (answered No)\n", static_cast<const char*>(caption.utf8_str()),
+                 static_cast<const char*>(message.utf8_str()));
+    return false;
+}
+
+[[noreturn]] void EndProcess()
+{
+    if (MsgBoxExitHook hook = gExitHook.load(std::memory_order_acquire))
+        hook(GMsgBoxExitCode);
+    std::_Exit(GMsgBoxExitCode);
+}
+}  // namespace
+
+MsgBoxSink_cls* SetMsgBoxSink(MsgBoxSink_cls* sink)
+{
+    return gSink.exchange(sink, std::memory_order_acq_rel);
+}
+
+MsgBoxSink_cls* GetMsgBoxSink()
+{
+    return gSink.load(std::memory_order_acquire);
+}
+
+void SetMsgBoxExitHook(MsgBoxExitHook hook)
+{
+    gExitHook.store(hook, std::memory_order_release);
+}
+
+void MsgBox(wxWindow* parent, std::string caption, std::string message)
+{
+    Show(parent, wxString::FromUTF8(message), wxString::FromUTF8(caption));
+}
+
+void MsgBox(wxWindow* parent, wxString message, wxString caption)
+{
+    Show(parent, message, caption);
+}
+
+void MsgBoxf(wxWindow* parent, std::string caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = FormatAscii(format, args);
+    va_end(args);
+    Show(nullptr, text, wxString(caption.c_str(), wxConvISO8859_1));
+}
+
+void MsgBoxf(wxWindow* parent, wxString caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = FormatAscii(format, args);
+    va_end(args);
+    Show(nullptr, text, caption);
+}
+
+void MsgBoxExit(wxWindow* parent, std::string caption, std::string message)
+{
+    MsgBox(parent, caption, message);
+    EndProcess();
+}
+
+void MsgBoxfExit(wxWindow* parent, std::string caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = FormatAscii(format, args);
+    va_end(args);
+    Show(nullptr, text, wxString(caption.c_str(), wxConvISO8859_1));
+    EndProcess();
+}
+
+bool MsgBoxYesno(wxWindow* parent, std::string caption, std::string message)
+{
+    return Ask(parent, wxString::FromUTF8(message), wxString::FromUTF8(caption));
+}
+
+bool MsgBoxYesno(wxWindow* parent, const wchar_t* caption, const wchar_t* message)
+{
+    return Ask(parent, wxString(message ? message : L""), wxString(caption ? caption : L""));
+}
+
+bool MsgBoxfYesno(wxWindow* parent, std::string caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = FormatAscii(format, args);
+    va_end(args);
+    return Ask(nullptr, text, wxString(caption.c_str(), wxConvISO8859_1));
+}
