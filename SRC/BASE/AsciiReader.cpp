@@ -145,12 +145,14 @@ float AsciiReader_cls::fast_atof(const char* text)
     int sign = _space_sign(text, p);
     float value = 0.0f;
     float scale = 1.0f;
+    bool anyDigit = IsDigit(*p);
     while (IsDigit(*p)) {
         value = value * 10.0f + static_cast<float>(*p - '0');
         ++p;
     }
     if (*p == '.') {
         ++p;
+        anyDigit = anyDigit || IsDigit(*p);
         while (IsDigit(*p)) {
             // Digits past float range cannot change the result; adding them would overflow to inf.
             if (value < 1e37f) {
@@ -162,6 +164,8 @@ float AsciiReader_cls::fast_atof(const char* text)
     }
     if (*p == 'e')
         return static_cast<float>(StrtodC(text, nullptr));
+    if (!anyDigit)
+        return 0.0f;  // no digits: plain zero, also after a lone "-"
     float result = value * scale;
     return sign < 0 ? -result : result;
 }
