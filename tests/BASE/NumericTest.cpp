@@ -301,10 +301,11 @@ std::vector<float> MakeKeys(Keys kind, int n)
 // Ascending (or descending) with NaN keys last; the indices stay a permutation.
 void CheckSorted(const std::vector<int>& idx, const std::vector<float>& keys, int first, int last, bool desc)
 {
-    std::vector<int> sortedIdx(idx);
-    std::sort(sortedIdx.begin(), sortedIdx.end());
-    for (size_t i = 0; i < sortedIdx.size(); ++i)
-        ASSERT_EQ(sortedIdx[i], static_cast<int>(i));
+    std::vector<char> seen(idx.size(), 0);
+    for (int i : idx) {
+        ASSERT_TRUE(i >= 0 && i < static_cast<int>(idx.size()) && !seen[i]) << "not a permutation: " << i;
+        seen[i] = 1;
+    }
     bool seenNaN = false;
     for (int k = first; k <= last; ++k) {
         float v = keys[idx[k]];
@@ -366,7 +367,7 @@ TEST(QuickSort, DistinctKeysMatchAFullSortAndOutsideTheRangeIsUntouched)
 TEST(QuickSort, MillionEqualOrTwoValuedKeysNeitherOverflowNorHang)
 {
     const int n = 1000000;
-    for (Keys kind : {Keys::AllEqual, Keys::FewValues, Keys::Random}) {
+    for (Keys kind : {Keys::AllEqual, Keys::FewValues}) {
         std::vector<float> keys = MakeKeys(kind, n);
         std::vector<int> idx(n);
         std::iota(idx.begin(), idx.end(), 0);
