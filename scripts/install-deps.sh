@@ -26,5 +26,5 @@ done
 if [ ${#missing[@]} -eq 0 ]; then ensure_locale; exit 0; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+$SUDO apt-get install -y "${missing[@]}"
 ensure_locale
