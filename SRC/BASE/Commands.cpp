@@ -1,5 +1,6 @@
 // Value commands: each direction writes its stored value, then raises its update bits.
 #include "BASE/Commands.h"
+#include "CONFITEM/ConfItem.h"
 
 CommandSetValue_cls::CommandSetValue_cls(void* target, float value, int bits)
     : CommandItem_cls(bits), mpTarget(target), miValueType(TYPE_FLOAT), mfValue(value)
@@ -56,4 +57,25 @@ void CommandSetValue_cls::Execute(bool)
 bool CommandSetValue_cls::RefersTo(const void* begin, std::size_t size) const
 {
     return AddressIn(mpTarget, begin, size);
+}
+
+CommandSetColor_cls::CommandSetColor_cls(ConfItemFLOATARRAY_cls* target, const float* rgba, int bits)
+    : CommandItem_cls(bits), mpCTarget(target)
+{
+    if (rgba)
+        for (int i = 0; i < 4; i++)
+            mafColor[i] = rgba[i];
+}
+
+void CommandSetColor_cls::Execute(bool)
+{
+    if (mpCTarget)
+        for (int i = 0; i < 4; i++)
+            mpCTarget->mValues[i] = mafColor[i];
+    UpdateBit();
+}
+
+bool CommandSetColor_cls::RefersTo(const void* begin, std::size_t size) const
+{
+    return AddressIn(mpCTarget, begin, size);
 }

@@ -4,6 +4,8 @@
 #include "BASE/CommandItem.h"
 #include <wx/string.h>
 
+class ConfItemFLOATARRAY_cls;
+
 // Writes one value of a given type through a pointer to a variable.
 // The variable's owner calls UndoManager_cls::DropCommandsOn from its destructor.
 class CommandSetValue_cls : public CommandItem_cls {
@@ -29,4 +31,15 @@ public:
     uint32_t muValue = 0;
     bool mbValue = false;
     wxString mStrValue;
+};
+
+// Writes an RGBA colour into elements 0 to 3 of a float-array setting.
+class CommandSetColor_cls : public CommandItem_cls {
+public:
+    CommandSetColor_cls(ConfItemFLOATARRAY_cls* target, const float* rgba, int bits);
+    void Execute(bool undo) override;
+    bool RefersTo(const void* begin, std::size_t size) const override;
+
+    ConfItemFLOATARRAY_cls* mpCTarget;
+    float mafColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
