@@ -7,7 +7,7 @@
 ComParamBase_cls::ComParamBase_cls(Parameters_cls* target)
     : mpCTarget(target), mTargetSerial(target ? target->GetSerial() : 0) {
     if (target) {
-        mStrText = target->mstrName;
+        mStrText = target->mStrName;
         mllUpdateBits = target->mUpdateBits;
     }
 }
@@ -159,7 +159,7 @@ ComParamMemento_cls::ComParamMemento_cls(Parameters_cls* target, const Parameter
     : ComParamBase_cls(target) {
     mStrName = "ParamMement";
     if (!source) source = target;
-    mpCSnapshot = new Parameters_cls(source->mstrName, "Untitled", 0, false);
+    mpCSnapshot = new Parameters_cls(source->mStrName, "Untitled", 0, false);
     mpCSnapshot->CopyFromP(source);
 }
 

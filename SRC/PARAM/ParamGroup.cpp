@@ -14,7 +14,7 @@ ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
 
 ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits,
                                bool timeDependent)
-    : mstrName(name), mstrLabel(name), mbFolder(dimension == 0) {
+    : mStrName(name), mstrLabel(name), mbFolder(dimension == 0) {
     if (dimension < 0) dimension = 0;
     for (int i = 0; i < dimension; ++i) mvstrID.push_back(ids ? ids[i] : wxString::Format("%d", i));
     mCConfList.Add(&mCDimension, "dimension=", wxString::Format("%d", dimension));
@@ -25,6 +25,8 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
     mvCParam.reserve(dimension);
     for (int i = 0; i < dimension; ++i)
         mvCParam.emplace_back(name + " " + mvstrID[i], mvstrID[i], updateBits, timeDependent);
+    miDimension = dimension;
+    mvdValues.assign(dimension, 0.0);
     for (int i = 0; i < dimension; ++i) {
         mvCParam[i].mpCParamGroup = this;
         mvCParam[i].mComponentIndex = i;
@@ -39,7 +41,11 @@ wxString ParamGroup_cls::JoinIds(bool luaNames) const {
     wxString s;
     for (size_t i = 0; i < mvstrID.size(); ++i) {
         if (i) s += ",";
+#ifdef P3_PARAM_HAVE_LUA
         s += luaNames ? LuaBase_cls::MakeLuaIdentifier(mvstrID[i]) : mvstrID[i];
+#else
+        s += mvstrID[i];
+#endif
     }
     return s;
 }
@@ -58,14 +64,14 @@ void ParamGroup_cls::AddUpdateBit(int bits) {
 void ParamGroup_cls::ReplaceID(const wxString& from, const wxString& to) {
     if (!from.empty()) {
         mstrLabel.Replace(from, to);
-        for (auto& p : mvCParam) p.mstrName.Replace(from, to);
+        for (auto& p : mvCParam) p.mStrName.Replace(from, to);
     }
     for (auto* c : mvpCChild) c->ReplaceID(from, to);
 }
 
 Parameters_cls* ParamGroup_cls::GetPCParamFromID(const wxString& fullName) {
     for (auto& p : mvCParam)
-        if (p.mstrName == fullName) return &p;
+        if (p.mStrName == fullName) return &p;
     for (auto* c : mvpCChild)
         if (Parameters_cls* p = c->GetPCParamFromID(fullName)) return p;
     return nullptr;
@@ -151,6 +157,7 @@ double ParamGroup_cls::GetPrevKeyPosDoubleIndex(double t, double tolerance) cons
 
 // ---- expression ----
 
+#ifdef P3_PARAM_HAVE_LUA
 void ParamGroup_cls::OpenLua() {
     mCLua.CloseLuaBase();
     mstrCompiledExpression = mCStrExpression.mStr;
@@ -171,7 +178,7 @@ std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>&
     for (double v : values) lua_pushnumber(L, v);
     lua_pushnumber(L, index);
     if (lua_pcall(L, n + 3, n, 0) != LUA_OK) {
-        LuaBase_cls::CheckErrorMessage(L, mstrName);
+        LuaBase_cls::CheckErrorMessage(L, mStrName);
         mCLua.CloseLuaBase();
         return values;
     }
@@ -184,6 +191,12 @@ std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>&
     lua_pop(L, n);
     return out;
 }
+
+#else
+// Built without the scripting library: expressions leave the values as they are.
+void ParamGroup_cls::OpenLua() { mstrCompiledExpression = mCStrExpression.mStr; }
+std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>& values, int) { return values; }
+#endif
 
 void ParamGroup_cls::SetExpressionCommand(const wxString& textIn) {
     if (mvCParam.empty()) return;
@@ -206,7 +219,7 @@ wxString ParamGroup_cls::GetExpressionHelpText() const {
 wxString ParamGroup_cls::GetStrExpression() const {
     wxString s;
     for (const auto& p : mvCParam) {
-        wxString name = p.mstrName;
+        wxString name = p.mStrName;
         name.Replace(" ", "_");
         s += p.GetStrExpression(name);
     }

@@ -8,7 +8,9 @@
 
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#ifdef P3_PARAM_HAVE_LUA
 #include "LUA/LuaBase.h"
+#endif
 #include "PARAM/Parameters.h"
 
 class SceneObj_cls;
@@ -18,7 +20,7 @@ public:
     std::vector<Parameters_cls> mvCParam;     // components, in id order
     std::vector<ParamGroup_cls*> mvpCChild;   // child groups (not owned)
     std::vector<wxString> mvstrID;
-    wxString mstrName;
+    wxString mStrName;
     wxString mstrLabel;
     wxString mstrIndexText;
     SceneObj_cls* mpCSceneObj = nullptr;
@@ -34,7 +36,11 @@ public:
     ConfItemBOOL_cls mCShy;           // "shy="
     ConfItemSTR_cls mCStrExpression;  // "strExpression="
     wxString mstrCompiledExpression;
-    int mReadDimension = 0;  // "dimension=" of the block last read, before clamping
+    int mReadDimension = 0;
+    // Fixed at construction (the component count); read by the filter controller.
+    int miDimension = 0;
+    // Values last keyed through SetKeyFrame(values, count): the filter commands read them.
+    std::vector<double> mvdValues;  // "dimension=" of the block last read, before clamping
 
     // Window-side hooks: panel refresh of a group, and the clipboard text (get returns false
     // when the clipboard offers no text).
@@ -93,13 +99,15 @@ public:
     void PasteKeyFrameFromCB();
     void PasteKeyFrameFromText(const wxString& text);
     void Export();
-    void CopyFromP(ParamGroup_cls* source);
+    void CopyFromP(const ParamGroup_cls* source);
     void CopyParamGroupFromP(ParamGroup_cls* source);
 
     // Group-wide key edits.
     void OpenUndoBlock(const wxString& name);
     void CloseUndoBlock(const wxString& name);
     void SetKeyFrame(const double* values, bool force, double t, double tolerance);
+    // Keys every component at the current time with count values (the filter's "ParamInit").
+    void SetKeyFrame(const double* values, int count);
     void SetKeyFrameIfChanged(double t);
     void InsertKey(int component, double t, double value, double tolerance);
     void DeleteSelectedKey();
@@ -130,7 +138,9 @@ public:
     void EndDrag();
 
 private:
+#ifdef P3_PARAM_HAVE_LUA
     LuaBase_cls mCLua;
+#endif
     std::vector<Parameters_cls*> mvpDragSnapshot;
     bool IsActive(int i) const { return mActiveComponent == -1 || mActiveComponent == i; }
     wxString JoinIds(bool luaNames) const;

@@ -27,6 +27,12 @@ void ParamGroup_cls::SetKeyFrame(const double* values, bool force, double t, dou
     CloseUndoBlock("SetKeyFrame");
 }
 
+void ParamGroup_cls::SetKeyFrame(const double* values, int count) {
+    if (count != GetDimension()) return;
+    mvdValues.assign(values, values + count);
+    SetKeyFrame(values, true, -1, -1);
+}
+
 void ParamGroup_cls::SetKeyFrameIfChanged(double t) {
     if (IsLinked()) {
         bool any = false;
@@ -194,7 +200,7 @@ void ParamGroup_cls::BeginDrag() {
     for (auto* s : mvpDragSnapshot) delete s;
     mvpDragSnapshot.clear();
     for (auto& p : mvCParam) {
-        auto* s = new Parameters_cls(p.mstrName, "Untitled", 0, false);
+        auto* s = new Parameters_cls(p.mStrName, "Untitled", 0, false);
         s->CopyFromP(&p);
         mvpDragSnapshot.push_back(s);
     }

@@ -29,7 +29,7 @@ void Unread(std::wistream& in, std::wistream::pos_type start) {
 }  // namespace
 
 wxString ParamGroup_cls::Serialize() const {
-    wxString s = "-ParamGroup=" + mstrName + "\n";
+    wxString s = "-ParamGroup=" + mStrName + "\n";
     // The block always states the real component count.
     s += mCConfList.SerializeAll();
     s += "Start\n";
@@ -47,7 +47,7 @@ wxString ParamGroup_cls::SerializeChilds() const {
 bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     wxString line = lineIn;
     if (line.EndsWith("\r")) line.RemoveLast();
-    if (line != "-ParamGroup=" + mstrName && line != "-ParamGroup=ANY") return false;
+    if (line != "-ParamGroup=" + mStrName && line != "-ParamGroup=ANY") return false;
 
     // Settings as they were, to put back when the block turns out to be broken.
     ConfItemINT_cls dim = mCDimension;
@@ -78,7 +78,7 @@ bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     }
     if (!started) {
         restore();
-        MsgBox(nullptr, wxString("The parameter block \"") + mstrName + "\" has no \"Start\" line and was not read.",
+        MsgBox(nullptr, wxString("The parameter block \"") + mStrName + "\" has no \"Start\" line and was not read.",
                wxString("Error!"));
         return false;
     }
@@ -107,7 +107,7 @@ void ParamGroup_cls::PasteTLFromCB() {
 
 bool ParamGroup_cls::PasteTLFromText(const wxString& text) {
     if (!text.Matches("-ParamGroup=*")) return false;
-    ParamGroup_cls temp(mstrName, GetDimension(), mvstrID.data(), 0x1823, true);
+    ParamGroup_cls temp(mStrName, GetDimension(), mvstrID.data(), 0x1823, true);
     bool prev = Parameters_cls::msbUndoCommandMake;
     Parameters_cls::msbUndoCommandMake = false;
     temp.CopyFromP(this);
@@ -177,8 +177,9 @@ void ParamGroup_cls::Export() {
     if (msfnSetClipboardText) msfnSetClipboardText(GetStrExpression());
 }
 
-void ParamGroup_cls::CopyFromP(ParamGroup_cls* source) {
+void ParamGroup_cls::CopyFromP(const ParamGroup_cls* source) {
     if (!source || source == this || source->GetDimension() != GetDimension()) return;
+    mvdValues = source->mvdValues;
     mCConfList.CopyListComponentFromP(&source->mCConfList);
     OpenUndoBlock("CopyFromP");
     for (int i = 0; i < GetDimension(); ++i) mvCParam[i].CopyParameterFromP(&source->mvCParam[i]);
@@ -187,7 +188,7 @@ void ParamGroup_cls::CopyFromP(ParamGroup_cls* source) {
 
 void ParamGroup_cls::CopyParamGroupFromP(ParamGroup_cls* source) {
     if (!source || source == this || source->GetDimension() < GetDimension()) return;
-    mstrName = source->mstrName;
+    mStrName = source->mStrName;
     mstrLabel = source->mstrLabel;
     mActiveComponent = source->mActiveComponent;
     mbFolder = source->mbFolder;

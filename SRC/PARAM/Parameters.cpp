@@ -48,7 +48,7 @@ bool Parameters_cls::IsAlive(const Parameters_cls* p, uint64_t serial) {
 }
 
 Parameters_cls::Parameters_cls(wxString name, wxString id, long long updateBits, bool timeDependent)
-    : mstrName(name), mstrID(id), mUpdateBits(updateBits) {
+    : mStrName(name), mstrID(id), mUpdateBits(updateBits) {
     mCConfList.Add(&mCTimeDepend, "timeDepend=", timeDependent ? "1" : "0");
     mCConfList.Add(&mCPeriodic, "periodic=", "0");
     mvKey.emplace_back();
@@ -57,7 +57,7 @@ Parameters_cls::Parameters_cls(wxString name, wxString id, long long updateBits,
 
 Parameters_cls::Parameters_cls(const Parameters_cls& other)
     : mvKey(other.mvKey),
-      mstrName(other.mstrName),
+      mStrName(other.mStrName),
       mstrID(other.mstrID),
       mUpdateBits(other.mUpdateBits),
       mCTimeDepend(other.mCTimeDepend),
@@ -90,7 +90,7 @@ Parameters_cls::~Parameters_cls() {
 void Parameters_cls::CopyFromP(const Parameters_cls* p, bool keepNames) {
     if (!p || p == this) return;
     if (!keepNames) {
-        mstrName = p->mstrName;
+        mStrName = p->mStrName;
         mstrID = p->mstrID;
         mChangeCounter = p->mChangeCounter;
     }

@@ -21,7 +21,7 @@ class InputStream_cls;
 class Parameters_cls {
 public:
     std::vector<KeyFrame_cls> mvKey;  // ascending positions, at least one key
-    wxString mstrName;                // full name: group name, blank, component id
+    wxString mStrName;                // full name: group name, blank, component id
     wxString mstrID;                  // component id
     long long mUpdateBits = 0;        // carried by every undo command on this scalar
     ConfItemList_cls mCConfList;

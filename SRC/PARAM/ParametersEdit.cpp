@@ -485,7 +485,7 @@ int Parameters_cls::CheckOverWrite(double t, double tolerance) const {
 
 void Parameters_cls::BeginDrag() {
     delete mpDragSnapshot;
-    mpDragSnapshot = new Parameters_cls(mstrName, "Untitled", 0, false);
+    mpDragSnapshot = new Parameters_cls(mStrName, "Untitled", 0, false);
     mpDragSnapshot->CopyFromP(this);
     ParamUndo::Mute(true);
 }

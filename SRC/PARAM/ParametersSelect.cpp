@@ -56,7 +56,7 @@ int Parameters_cls::SelectKeyFrame(double t, double tolerance, bool keepOnMiss, 
 
 void Parameters_cls::SelectKeyFrameQueue(double t, double tolerance, bool keepOnMiss, bool exclusive) {
     // The main window records the scalar as its active selection (Edit menu target).
-    PostMenuCommand(6053, 0, 0, mstrName);
+    PostMenuCommand(6053, 0, 0, mStrName);
     if (mpCParamGroup && mpCParamGroup->IsLinked()) {
         mpCParamGroup->SelectKeyFrame(t, tolerance, keepOnMiss, exclusive);
         return;

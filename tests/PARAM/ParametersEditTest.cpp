@@ -187,7 +187,7 @@ TEST_F(ParamEdit, MementoRestoresKeysPeriodAndTimeDependence) {
     other.mCPeriodic.mValue = 360;
     other.mCTimeDepend.mValue = false;
     ExpectUndoRedo([&] { return ScalarState(p); }, [&] { p.CopyParameterFromP(&other); });
-    EXPECT_EQ(p.mstrName, "G x");
+    EXPECT_EQ(p.mStrName, "G x");
 }
 
 TEST_F(ParamEdit, WholeDragIsOneUndoEntry) {
