@@ -52,16 +52,68 @@ long long PlainFileSize(FILE* f)
     return static_cast<long long>(end);
 }
 
-// Decompressed data of a gzip file, gathered in full chunks; the last one may be partly filled.
-struct GZChunks {
-    std::vector<std::unique_ptr<char[]>> chunks;
-    unsigned long long total = 0;
+// Expected data length of a gzip file, from the length field at the end of its last member
+// (modulo 4 GiB). It comes from the file, so it is only a first allocation size: it is capped by
+// what deflate can expand the file to (about 1032:1), and the reader grows the buffer when the
+// data turns out longer. A file that is not gzip data is read as it is: its own size.
+unsigned long long GZSizeHint(const std::string& fs)
+{
+    FILE* f = fopen(fs.c_str(), "rb");
+    if (!f)
+        return 0;
+    unsigned long long hint = 0;
+    long long size = PlainFileSize(f);
+    unsigned char head[2] = {0, 0};
+    unsigned char tail[4];
+    if (size > 0 && fread(head, 1, 2, f) == 2) {
+        if (head[0] != 0x1f || head[1] != 0x8b)
+            hint = static_cast<unsigned long long>(size);
+        else if (size >= 18 && fseeko(f, -4, SEEK_END) == 0 && fread(tail, 1, 4, f) == 4)
+            hint = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<unsigned long long>(tail[3]) << 24);
+        unsigned long long cap = static_cast<unsigned long long>(size) * 1032 + 65536;
+        if (hint > cap)
+            hint = cap;
+    }
+    fclose(f);
+    return hint;
+}
+
+// Growable output of the gzip reader: a byte string, or a new[] array.
+struct StringOut {
+    std::string& s;
+    char* Grow(size_t cap)
+    {
+        s.resize(cap);
+        return &s[0];
+    }
+    void Finish(size_t n) { s.resize(n); }
 };
 
-// Reads the whole gzip stream. False when the file cannot be opened, the stream is damaged or
-// truncated (zlib reports both: a read error, or a stream that ends early, seen at close), or
-// memory runs out. A plain file named ".gz" is passed through by zlib unchanged.
-bool ReadGZChunks(const wxString& name, GZChunks& out)
+struct ArrayOut {
+    std::unique_ptr<char[]> data;
+    size_t cap = 0;
+    char* Grow(size_t newCap)
+    {
+        std::unique_ptr<char[]> bigger(new char[newCap]);
+        if (cap)
+            memcpy(bigger.get(), data.get(), cap < newCap ? cap : newCap);
+        data = std::move(bigger);
+        cap = newCap;
+        return data.get();
+    }
+    void Finish(size_t n)
+    {
+        if (cap - n > (1u << 20))  // a generous size hint: give the rest back
+            Grow(n);
+    }
+};
+
+// Decompresses the whole file straight into out, followed by one zero byte, and sets n to the data
+// length (without the zero). False when the file cannot be opened, the stream is damaged or
+// truncated (zlib reports a read error, or at close a stream that ended early), or memory runs
+// out. A plain file named ".gz" is passed through by zlib unchanged.
+template <class Out>
+bool ReadGZ(const wxString& name, Out& out, size_t& n)
 {
     std::string fs = Filename_cls::ToFileSystem(name);
     if (fs.empty())
@@ -70,27 +122,44 @@ bool ReadGZChunks(const wxString& name, GZChunks& out)
     if (!gz)
         return false;
     gzbuffer(gz, kGZChunk);
+    const size_t maxSize = std::string().max_size() / 2;
     bool ok = true;
+    n = 0;
     try {
+        // One more byte than the expected length, so that the end is seen without growing.
+        unsigned long long hint = GZSizeHint(fs);
+        size_t cap = static_cast<size_t>(std::min<unsigned long long>(hint, maxSize)) + 1;
+        if (cap < 65536)
+            cap = 65536;
+        char* data = out.Grow(cap);
         for (;;) {
-            std::unique_ptr<char[]> chunk(new char[kGZChunk]);
-            unsigned have = 0;
-            int n = 0;
-            // Fill the chunk completely so that every chunk but the last is full.
-            while (have < kGZChunk && (n = gzread(gz, chunk.get() + have, kGZChunk - have)) > 0)
-                have += static_cast<unsigned>(n);
-            if (n < 0) {
+            if (n == cap) {
+                if (cap >= maxSize) {
+                    ok = false;
+                    break;
+                }
+                cap = cap < maxSize / 2 ? cap * 2 : maxSize;
+                data = out.Grow(cap);
+            }
+            size_t want = std::min<size_t>(cap - n, 1u << 30);
+            int got = gzread(gz, data + n, static_cast<unsigned>(want));
+            if (got < 0) {
                 ok = false;
                 break;
             }
-            if (have > 0) {
-                out.chunks.push_back(std::move(chunk));
-                out.total += have;
-            }
-            if (have < kGZChunk)
+            if (got == 0)
                 break;
+            n += static_cast<size_t>(got);
+        }
+        if (ok) {
+            if (n == cap)
+                data = out.Grow(cap + 1);
+            data[n] = 0;
+            out.Finish(n + 1);
         }
     } catch (const std::bad_alloc&) {
+        ok = false;
+    } catch (const std::length_error&) {
         ok = false;
     }
     int errnum = Z_OK;
@@ -100,17 +169,6 @@ bool ReadGZChunks(const wxString& name, GZChunks& out)
     if (gzclose(gz) != Z_OK)  // Z_BUF_ERROR: the stream ended in the middle
         ok = false;
     return ok;
-}
-
-void CopyChunks(const GZChunks& src, char* dest)
-{
-    unsigned long long left = src.total;
-    for (const auto& chunk : src.chunks) {
-        size_t n = left < kGZChunk ? static_cast<size_t>(left) : kGZChunk;
-        memcpy(dest, chunk.get(), n);
-        dest += n;
-        left -= n;
-    }
 }
 
 int ClampLines(long long lines)
@@ -150,18 +208,12 @@ char* UseGZ_cls::CopyToMemory(const wxString& name, long long& size)
 
 char* UseGZ_cls::CopyToMemoryGZ(const wxString& name, long long& size)
 {
-    GZChunks data;
-    if (!ReadGZChunks(name, data))
+    ArrayOut out;
+    size_t n = 0;
+    if (!ReadGZ(name, out, n))
         return nullptr;
-    if (data.total >= static_cast<unsigned long long>(PTRDIFF_MAX))
-        return nullptr;
-    char* buf = new (std::nothrow) char[static_cast<size_t>(data.total) + 1];
-    if (!buf)
-        return nullptr;
-    CopyChunks(data, buf);
-    buf[data.total] = 0;
-    size = static_cast<long long>(data.total) + 1;
-    return buf;
+    size = static_cast<long long>(n) + 1;
+    return out.data.release();
 }
 
 bool UseGZ_cls::CopyToString(std::string* out, const wxString& name)
@@ -191,18 +243,12 @@ bool UseGZ_cls::CopyToStringGZ(std::string* out, const wxString& name)
 {
     if (!out)
         return false;
-    GZChunks data;
-    if (!ReadGZChunks(name, data))
+    std::string result;
+    StringOut sink{result};
+    size_t n = 0;
+    if (!ReadGZ(name, sink, n))
         return false;
-    if (data.total >= out->max_size())
-        return false;
-    try {
-        std::string result(static_cast<size_t>(data.total) + 1, '\0');
-        CopyChunks(data, &result[0]);
-        out->swap(result);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    out->swap(result);
     return true;
 }
 

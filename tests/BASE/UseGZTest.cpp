@@ -99,6 +99,23 @@ TEST(UseGZ, OnlyTheExactExtensionGzIsDecompressed)
     }
 }
 
+// Concatenated gzip members are one file (gzip -c a b > ab.gz); the length field at the end
+// then names only the last member, so the reader must grow past it.
+TEST(UseGZ, ConcatenatedMembersReadCompletely)
+{
+    TempDir dir;
+    std::string first = TestData(700000), second = "\ntail\n";
+    WriteGZBytes(dir.File("a.gz"), first);
+    WriteGZBytes(dir.File("b.gz"), second);
+    WriteBytes(dir.File("ab.gz"), ReadBytes(dir.File("a.gz")) + ReadBytes(dir.File("b.gz")));
+    ReadResult r = ReadBoth(dir.WxFile("ab.gz"));
+    ASSERT_TRUE(r.memoryOk);
+    ASSERT_TRUE(r.stringOk);
+    EXPECT_TRUE(r.memory == first + second + '\0');
+    EXPECT_TRUE(r.string == first + second + '\0');
+    EXPECT_EQ(UseGZ_cls::GetLineNumber(dir.WxFile("ab.gz")), UseGZ_cls::GetLineNumber(dir.WxFile("a.gz")) + 1);
+}
+
 TEST(UseGZ, PlainTextNamedGzIsPassedThrough)
 {
     TempDir dir;
