@@ -1,9 +1,11 @@
 // Whole-file and gzip I/O over zlib; see UseGZ.h.
 #include "BASE/UseGZ.h"
 #include "BASE/Filename.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +30,22 @@ std::atomic<UseGZ_cls::GZQualitySource> sGZQualitySource{nullptr};
 // zlib's buffer and our chunk size for the readers: large pieces keep the number of calls low.
 constexpr unsigned kGZChunk = 524288;
 constexpr size_t kPlainLineChunk = 8192;
+
+// Large result buffers are filled once from start to end; asking for huge pages there saves most of
+// the page faults, which cost more than the decompression itself on some virtual machines.
+void AdviseHugePages(char* p, size_t n)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr size_t kMin = 4u << 20;
+    if (n < kMin)
+        return;
+    uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only advice
+#endif
+}
 
 struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
@@ -83,6 +102,8 @@ struct StringOut {
     std::string& s;
     char* Grow(size_t cap)
     {
+        s.reserve(cap);
+        AdviseHugePages(&s[0], cap);
         s.resize(cap);
         return &s[0];
     }
@@ -95,6 +116,7 @@ struct ArrayOut {
     char* Grow(size_t newCap)
     {
         std::unique_ptr<char[]> bigger(new char[newCap]);
+        AdviseHugePages(bigger.get(), newCap);
         if (cap)
             memcpy(bigger.get(), data.get(), cap < newCap ? cap : newCap);
         data = std::move(bigger);
@@ -197,6 +219,7 @@ char* UseGZ_cls::CopyToMemory(const wxString& name, long long& size)
     char* buf = new (std::nothrow) char[static_cast<size_t>(n) + 1];
     if (!buf)
         return nullptr;
+    AdviseHugePages(buf, static_cast<size_t>(n) + 1);
     buf[n] = 0;
     if (n > 0 && fread(buf, 1, static_cast<size_t>(n), f.get()) != static_cast<size_t>(n)) {
         delete[] buf;
@@ -229,7 +252,10 @@ bool UseGZ_cls::CopyToString(std::string* out, const wxString& name)
     if (n < 0 || static_cast<unsigned long long>(n) >= out->max_size())
         return false;
     try {
-        std::string data(static_cast<size_t>(n) + 1, '\0');
+        std::string data;
+        data.reserve(static_cast<size_t>(n) + 1);
+        AdviseHugePages(&data[0], static_cast<size_t>(n) + 1);
+        data.resize(static_cast<size_t>(n) + 1);
         if (n > 0 && fread(&data[0], 1, static_cast<size_t>(n), f.get()) != static_cast<size_t>(n))
             return false;
         out->swap(data);
@@ -281,8 +307,7 @@ int UseGZ_cls::GetLineNumber(const wxString& name)
     char last = '\n';
     size_t n;
     while ((n = fread(buf.get(), 1, kPlainLineChunk, f.get())) > 0) {
-        for (size_t i = 0; i < n; ++i)
-            lines += buf[i] == '\n';
+        lines += std::count(buf.get(), buf.get() + n, '\n');
         last = buf[n - 1];
     }
     if (ferror(f.get()))
@@ -306,8 +331,7 @@ int UseGZ_cls::GetLineNumberGZ(const wxString& name)
     char last = '\n';
     int n;
     while ((n = gzread(gz, buf.get(), kGZChunk)) > 0) {
-        for (int i = 0; i < n; ++i)
-            lines += buf[i] == '\n';
+        lines += std::count(buf.get(), buf.get() + n, '\n');
         last = buf[n - 1];
     }
     int errnum = Z_OK;
