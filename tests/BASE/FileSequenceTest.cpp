@@ -18,6 +18,11 @@ struct SetCase {
     const char* name;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os)
+{
+    *os << c.text << " index " << c.index;
+}
+
 class FileSequenceSet : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(FileSequenceSet, FieldsAndExpansion)
