@@ -1,5 +1,5 @@
-// One file name (Filename_cls) and the file-kind checks made on names (FileCheker_cls); used by
-// the gzip I/O, the numbered file sequences, the particle-file opener and the image writers.
+// One file name (Filename_cls) and the name splitting shared by the gzip I/O and the numbered
+// file sequences.
 #pragma once
 #include <string>
 #include <wx/string.h>
@@ -13,6 +13,8 @@ public:
     void Set(const wxString& name);
     const wchar_t* c_str() const { return mstrName.c_str(); }
     wxString GetString() const { return wxString(mstrName); }
+    // Lets a name be handed to the text-taking checks, e.g. FileCheker_cls(Filename_cls(path)).
+    operator wxString() const { return GetString(); }
 
     // Doubles every backslash of the text in place.
     static void DoubleSlash(wxString& text);
@@ -27,19 +29,4 @@ public:
     static std::string ToFileSystem(const wxString& fullName);
 
     std::wstring mstrName;
-};
-
-// Judges the kind of a file by its name only; the contents are not read.
-class FileCheker_cls {
-public:
-    explicit FileCheker_cls(const Filename_cls& name) : mstrName(name.GetString()) {}
-    explicit FileCheker_cls(const wxString& name) : mstrName(name) {}
-
-    // The image type word of the extension: "bmp", "jpeg", "png", "gif", "tga", "tiff", "hdr", "exr",
-    // "unknown_format" for other extensions (mixed case included) and "no_extention" without one.
-    wxString GetStrImageType() const;
-    // True for the extensions "h5", "H5", "hdf5" and "HDF5".
-    bool IsHDF5File() const;
-
-    wxString mstrName;
 };

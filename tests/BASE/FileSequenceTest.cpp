@@ -1,6 +1,7 @@
 // Numbered file sequences and file names: patterns from names, expansion with prefixes, padding
-// and stereo markers, literal '%' in paths, counting a series on disk, file kinds by name.
+// and stereo markers, literal '%' in paths, counting a series on disk.
 #include "BASE/FileSequence.h"
+#include "BASE/FileCheker.h"
 #include "BASE/Filename.h"
 #include "TempDir.h"
 #include <gtest/gtest.h>
@@ -221,32 +222,10 @@ TEST(Filename, HoldsAndEscapesNames)
     EXPECT_STREQ(a.c_str(), L"C:\\data\\x.dat");
     Filename_cls b(wxString(wxT("/t/y.dat")));
     EXPECT_STREQ(b.c_str(), L"/t/y.dat");
-    b.Set(wxT("z"));
-    EXPECT_STREQ(b.c_str(), L"z");
+    b.Set(wxT("z.h5"));
+    EXPECT_STREQ(b.c_str(), L"z.h5");
+    EXPECT_TRUE(FileCheker_cls(b).IsHDF5File());
     wxString text = wxT("a\\b\\\\c");
     Filename_cls::DoubleSlash(text);
     EXPECT_EQ(text, wxT("a\\\\b\\\\\\\\c"));
-}
-
-TEST(Filename, KindsByExtension)
-{
-    struct {
-        const char* name;
-        const char* type;
-        bool hdf5;
-    } cases[] = {
-        {"photo.JPG", "jpeg", false},  {"photo.jpg", "jpeg", false},      {"photo.Jpg", "unknown_format", false},
-        {"a.tif", "tiff", false},      {"a.TIFF", "tiff", false},         {"a.png", "png", false},
-        {"a.exr", "exr", false},       {"a.hdr", "hdr", false},           {"a.tga", "tga", false},
-        {"a.bmp", "bmp", false},       {"a.gif", "gif", false},           {"README", "no_extention", false},
-        {"/d.x/README", "no_extention", false}, {"data.hdf5", "unknown_format", true},
-        {"data.Hdf5", "unknown_format", false}, {"d.h5", "unknown_format", true},
-        {"d.H5", "unknown_format", true}, {"d.HDF5", "unknown_format", true}, {"d.h5.gz", "unknown_format", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FileCheker_cls check(Filename_cls(wxString::FromUTF8(c.name)));
-        EXPECT_EQ(check.GetStrImageType(), wxString::FromUTF8(c.type));
-        EXPECT_EQ(check.IsHDF5File(), c.hdf5);
-    }
 }

@@ -61,7 +61,7 @@ const std::string& EnsureBenchFile()
     return path;
 }
 
-void BM_CopyToStringGZ(benchmark::State& state)
+void BM_GzipCopyToString(benchmark::State& state)
 {
     wxString name = wxString::FromUTF8(EnsureBenchFile());
     std::string data;
@@ -73,7 +73,7 @@ void BM_CopyToStringGZ(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 
-void BM_CopyToMemoryGZ(benchmark::State& state)
+void BM_GzipCopyToMemory(benchmark::State& state)
 {
     wxString name = wxString::FromUTF8(EnsureBenchFile());
     long long size = 0;
@@ -86,7 +86,7 @@ void BM_CopyToMemoryGZ(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
 }
 
-void BM_GetLineNumberGZ(benchmark::State& state)
+void BM_GzipLineNumber(benchmark::State& state)
 {
     wxString name = wxString::FromUTF8(EnsureBenchFile());
     for (auto _ : state)
@@ -94,7 +94,7 @@ void BM_GetLineNumberGZ(benchmark::State& state)
 }
 
 // The floor: gzread into one reused buffer, data discarded.
-void BM_ZlibDiscard(benchmark::State& state)
+void BM_GzipZlibDiscard(benchmark::State& state)
 {
     std::string path = EnsureBenchFile();
     std::unique_ptr<char[]> buf(new char[524288]);
@@ -114,7 +114,7 @@ void BM_ZlibDiscard(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ZlibDiscard)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyToStringGZ)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyToMemoryGZ)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GetLineNumberGZ)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipZlibDiscard)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipCopyToString)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipCopyToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipLineNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
