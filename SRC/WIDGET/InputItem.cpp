@@ -138,7 +138,8 @@ int InputItem_cls::ConnectBoxSizer(wxBoxSizer* mainSizer, wxWindow* window)
         exit(1);
     }
     mpCRowSizer = new wxBoxSizer(wxHORIZONTAL);
-    mainSizer->Add(mpCRowSizer, 0, wxLEFT | wxALIGN_CENTER_VERTICAL | wxEXPAND | wxFIXED_MINSIZE, 2);
+    // wx 3.2 rejects a vertical alignment flag in the vertical main sizer; the row is centred by its items.
+    mainSizer->Add(mpCRowSizer, 0, wxLEFT | wxEXPAND | wxFIXED_MINSIZE, 2);
     if (mstrLabel.empty())
         return -1;
     mpCLabel = MakeLabel(window);

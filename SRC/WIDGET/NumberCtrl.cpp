@@ -1,17 +1,32 @@
 // Commit rules of the entry fields, list field keys and slider undo blocks (see NumberCtrl.h).
 #include "WIDGET/NumberCtrl.h"
 #include "BASE/UndoManager.h"
-#include "LUA/LuaMiniCalc.h"
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-LuaMiniCalc_cls& GetNumberFieldCalculator()
+static NumberFieldEvaluator sEvaluator = nullptr;
+
+void SetNumberFieldEvaluator(NumberFieldEvaluator evaluator)
 {
-    static LuaMiniCalc_cls calculator;
-    return calculator;
+    sEvaluator = evaluator;
+}
+
+bool IsNumberFieldExpression(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c == '+' || c == '-' || c == '*' || c == '/')
+            return true;
+    return false;
+}
+
+double EvaluateNumberField(const wxString& expression)
+{
+    if (!sEvaluator)
+        return wxAtof(expression);
+    return sEvaluator(expression);
 }
 
 static wxString FirstLine(const wxString& text)
@@ -99,9 +114,10 @@ void AtofTextCtrl_cls::UpdateValueFromText(bool notify)
 {
     wxString line = FirstLine(wxTextCtrl::GetValue());
     double v = ReadLeadingNumber(line);
-    if (LuaMiniCalc_cls::IsStringExpression(line)) {
-        v = mbDouble ? GetNumberFieldCalculator().GetValueDouble(line)
-                     : (double)GetNumberFieldCalculator().GetValue(line);
+    if (IsNumberFieldExpression(line)) {
+        v = EvaluateNumberField(line);
+        if (!mbDouble)
+            v = (double)(float)v;
         ChangeValue(mbDouble ? FormatExact(v) : FormatG(v));
         if (!mbDouble)
             v = (double)(float)ReadLeadingNumber(wxTextCtrl::GetValue());
@@ -150,8 +166,8 @@ void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
 {
     wxString line = FirstLine(wxTextCtrl::GetValue());
     int v = (int)ReadLeadingInteger(line);
-    if (LuaMiniCalc_cls::IsStringExpression(line)) {
-        float f = GetNumberFieldCalculator().GetValue(line);
+    if (IsNumberFieldExpression(line)) {
+        float f = (float)EvaluateNumberField(line);
         v = (std::isfinite(f) && std::fabs(f) < 2147483647.0f) ? (int)f : 0;
         ChangeValue(wxString::Format("%lld", (long long)v));
         SetInsertionPointEnd();

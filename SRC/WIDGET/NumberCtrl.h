@@ -7,10 +7,12 @@
 #include <vector>
 #include <wx/combobox.h>
 
-class LuaMiniCalc_cls;
-
-// The calculator the number fields evaluate expressions with (stateless, one per program).
-LuaMiniCalc_cls& GetNumberFieldCalculator();
+// Expressions typed into number fields (text with + - * /) are evaluated by the program's
+// expression calculator, installed at start-up; without one the leading number is kept.
+using NumberFieldEvaluator = double (*)(const wxString& expression);
+void SetNumberFieldEvaluator(NumberFieldEvaluator evaluator);
+bool IsNumberFieldExpression(const wxString& text);
+double EvaluateNumberField(const wxString& expression);
 
 class AtoSTextCtrl_cls : public TextCtrlEX_cls {
 public:
