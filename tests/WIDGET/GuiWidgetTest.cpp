@@ -3,7 +3,9 @@
 // hook order, and a screenshot of an input dialog with every item type and of the icon sheets.
 #include <gtest/gtest.h>
 #include "BASE/UndoManager.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/ControlsEX.h"
+#include "WIDGET/DualSlider.h"
 #include "WIDGET/DialogEXKey.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/MyArtProvider.h"
@@ -303,5 +305,134 @@ TEST_F(GuiWidget, SliderDragIsOneUndoEntry)
     EXPECT_FLOAT_EQ(v, 0.5f);
     EXPECT_EQ(GCUndoList.muPosition, before);
     frame->Destroy();
+    Pump(20);
+}
+
+namespace {
+// Saves the X root window as PNG (the screen as a user would see it).
+bool SaveScreen(const wxString& path, wxRect area)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return false;
+    Screen* screen = DefaultScreenOfDisplay(d);
+    area.Intersect(wxRect(0, 0, WidthOfScreen(screen), HeightOfScreen(screen)));
+    XImage* img = XGetImage(d, DefaultRootWindow(d), area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+    if (!img) {
+        XCloseDisplay(d);
+        return false;
+    }
+    wxImage out(area.width, area.height);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            out.SetRGB(x, y, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+        }
+    XDestroyImage(img);
+    XCloseDisplay(d);
+    return out.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+}  // namespace
+
+TEST_F(GuiWidget, PanelOfEveryItemTypeWritesBackWithHooksInOrder)
+{
+    int i1 = 4, i2 = 7, i3 = 30;
+    float f4 = 0.25f, f5 = 0.5f;
+    double d6 = 0.1, d7 = 1.5, dual[2] = {0.2, 0.7};
+    bool b8 = false;
+    unsigned u9 = 9, u10 = 7, u11 = 2, u14 = 1;
+    wxString s12 = "text";
+    long long l17 = 5000000000LL;
+    wxString labels[3] = {"red", "green", "blue"};
+    std::vector<wxIcon> icons;
+    for (const char* id : {wxART_PLAY, wxART_CAMERA, wxART_LIGHT, wxART_TABLE})
+        icons.push_back(wxArtProvider::GetIcon(id, wxART_OTHER, wxSize(16, 16)));
+
+    MultiInputDialog_cls dlg(nullptr, wxID_ANY, "Every item type", wxPoint(20, 20));
+    MultiInputPanel_cls* p = dlg.mpCPanel;
+    p->miLabelWidth = 90;
+    p->miControlWidth = -1;
+    p->CombinePointer(ITEM_INT, &i1, "int");
+    p->CombinePointer(ITEM_INT_SPIN, &i2, "int spin");
+    p->CombinePointer(ITEM_INT_SLIDER, &i3, "int slider");
+    p->SetRange(-1, 0, 100, 1);
+    p->CombinePointer(ITEM_FLOAT, &f4, "float");
+    p->CombinePointer(ITEM_FLOAT_SLIDER, &f5, "float slider");
+    p->SetRange(-1, 0, 100, 100);
+    p->CombinePointer(ITEM_DOUBLE, &d6, "double");
+    p->CombinePointer(ITEM_DOUBLE_SLIDER, &d7, "double slider");
+    p->SetRange(-1, 0, 300, 100);
+    p->CombinePointer(ITEM_UINT_SHOW, &u9, "uint shown");
+    const int list = p->CombinePointerList(&u10, 3, labels, "list");
+    p->CombinePointer(ITEM_UINT_SPIN, &u11, "uint spin");
+    p->CombinePointer(ITEM_STRING, &s12, "string");
+    p->CombinePointer(ITEM_DUAL_SLIDER, dual, "dual slider");
+    p->SetRange(-1, 0, 100, 100);
+    const int icon = p->CombinePointer(ITEM_ICON, &u14, "icon");
+    p->GetLastItem()->mpvCIcons = &icons;
+    p->SetRange(-1, 0, 4, 1);
+    p->CombinePointer(ITEM_STATIC_TEXT, nullptr, "a static text item");
+    p->CombinePointer(ITEM_INT64_SHOW, &l17, "int64 shown");
+    p->CombinePointerSizer(2, "row");
+    const int check = p->CombinePointer(ITEM_BOOL, &b8, "check");
+    p->CombinePointerButton(4711, "Button");
+    EXPECT_EQ(u10, 2u);  // the list index was clamped to the labels
+    dlg.MakeGeometry();
+    Owner owner;
+    RegisterAll(p, &owner);
+    dlg.Show();
+    Pump(400);
+
+    EXPECT_EQ(static_cast<AtoiTextCtrl_cls*>(p->GetPCwxWindow(14))->wxTextCtrl::GetValue(), "5000000000");
+    EXPECT_EQ(static_cast<SliderFloat_cls*>(p->GetPCwxWindow(4))->wxSlider::GetValue(), 50);
+
+    auto* box = static_cast<wxCheckBoxEX*>(p->GetPCwxWindow(check));
+    box->SetValue(true);
+    wxCommandEvent click(wxEVT_COMMAND_CHECKBOX_CLICKED, box->GetId());
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(b8);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"8:" + std::to_string(check), "2", "4"}));
+
+    owner.log.clear();
+    auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(list));
+    combo->SetSelection(0);
+    wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(u10, 0u);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"8:" + std::to_string(list), "2", "5", "0"}));
+
+    owner.log.clear();
+    auto* strip = static_cast<IconSelector_cls*>(p->GetPCwxWindow(icon));
+    strip->SetValueInt(3);
+    wxCommandEvent sel(wxEVT_COMMAND_COMBOBOX_SELECTED, strip->GetId());
+    p->GetEventHandler()->ProcessEvent(sel);
+    EXPECT_EQ(u14, 3u);
+
+    wxCommandEvent button(wxEVT_COMMAND_BUTTON_CLICKED, 4711);
+    p->GetEventHandler()->ProcessEvent(button);
+    EXPECT_EQ(owner.log.back(), "6");
+
+    // Typed values of every editable kind are written back by OK.
+    static_cast<AtoiTextCtrl_cls*>(p->GetPCwxWindow(0))->ChangeValue("12");
+    static_cast<AtofTextCtrl_cls*>(p->GetPCwxWindow(3))->ChangeValue("0.75");
+    static_cast<AtoSTextCtrl_cls*>(p->GetPCwxWindow(10))->ChangeValue("typed");
+    static_cast<DualSlider_cls*>(p->GetPCwxWindow(11))->SetValueDouble(0.3, 0.9);
+    Pump(300);
+    const char* shot = getenv("P3_WIDGET_SCREENSHOT");
+    if (shot) {
+        EXPECT_TRUE(SaveScreen(shot, wxRect(dlg.GetScreenPosition(), dlg.GetSize()).Inflate(4)));
+    }
+    wxCommandEvent ok(wxEVT_COMMAND_BUTTON_CLICKED, wxID_OK);
+    ok.SetEventObject(dlg.mpCOK);
+    dlg.mpCOK->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_EQ(i1, 12);
+    EXPECT_FLOAT_EQ(f4, 0.75f);
+    EXPECT_EQ(s12, "typed");
+    EXPECT_DOUBLE_EQ(dual[0], 0.3);
+    EXPECT_DOUBLE_EQ(dual[1], 0.9);
+    EXPECT_EQ(d6, 0.1);
+    dlg.Hide();
     Pump(20);
 }
