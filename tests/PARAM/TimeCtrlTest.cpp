@@ -163,7 +163,9 @@ TEST_F(Clock, WorkingAreaRules) {
         t.CalcNextFrameFromStep(&f, &k, true, true);
         EXPECT_EQ(f, c.ef);
         EXPECT_EQ(k, c.ek);
-        if (f >= t.miTimeMaxFrame) EXPECT_EQ(k, 0);
+        if (f >= t.miTimeMaxFrame) {
+            EXPECT_EQ(k, 0);
+        }
     }
     TimeCtrl_cls t;
     t.miTimeAnimInterp = 4;
