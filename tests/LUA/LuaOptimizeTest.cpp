@@ -2,6 +2,7 @@
 #include "LUA/LuaOptimize.h"
 #include "RecordingMsgBox.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 int Seven(lua_State* L)
@@ -154,4 +155,36 @@ TEST(LuaOptimize, VariableHelpText)
     EXPECT_EQ(LuaOptimize_cls::GetStrVariableList(),
               "index = index\nx,y,z,vx,vy,vz = position and velocity\nvalue1 = value1\n"
               "radius = radius\nid = id\ntype = type\n");
+}
+
+TEST(LuaOptimize, WorkersOpenTheirSlotsConcurrently)
+{
+    LuaOptimize_cls opt;
+    const wxString body = "return index * 2";
+    std::vector<double> results(LuaOptimize_cls::kSlotCount, -1.0);
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < LuaOptimize_cls::kSlotCount; ++slot) {
+        workers.emplace_back([&, slot] {
+            wxString args;
+            opt.CheckScriptArgument(body, args);  // every worker examines the same script
+            if (opt.SetFunctionsAndOpen(body, args, slot, {{nullptr, nullptr}}) != 0)
+                return;
+            lua_State* L = opt.GetLuaSlot(slot);
+            double sum = 0;
+            for (int i = 0; i < 100; ++i) {
+                lua_getglobal(L, "script");
+                for (int k = 0; k < opt.GetArgNum(); ++k)
+                    lua_pushnumber(L, slot);
+                if (lua_pcall(L, opt.GetArgNum(), 1, 0) == LUA_OK)
+                    sum += lua_tonumber(L, -1);
+                lua_pop(L, 1);
+            }
+            results[slot] = sum;
+            opt.CloseLua(slot);
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    for (int slot = 0; slot < LuaOptimize_cls::kSlotCount; ++slot)
+        EXPECT_EQ(results[slot], 200.0 * slot) << slot;
 }
