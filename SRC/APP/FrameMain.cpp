@@ -2,7 +2,7 @@
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MainRequests.h"
+#include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
@@ -38,6 +38,25 @@ int GShortcutKeycode = 0;
 
 FrameMain_cls* FrameMain_cls::mspCThis = nullptr;
 
+namespace {
+// Requests from any thread become menu events queued on the main window, served in order.
+class FrameMainSink_cls : public MenuCommandSink_cls {
+public:
+    void PostMenuCommand(const MenuCommandEvent_cls& request) override
+    {
+        FrameMain_cls* frame = GpCMainFrameCLS;
+        if (!frame)
+            return;
+        wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, request.id);
+        event->SetInt(request.integer);
+        event->SetExtraLong(request.extraLong);
+        event->SetString(request.text.Clone());
+        frame->GetEventHandler()->QueueEvent(event);
+    }
+};
+FrameMainSink_cls gFrameMainSink;
+}  // namespace
+
 FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y, int width,
                              int height)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(x, y), wxSize(width, height),
@@ -51,7 +70,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
     mbPlayStateHandled = false;
     mspCThis = this;
     GpCMainFrameCLS = this;
-    SetMainRequestPoster(&FrameMain_cls::PostRequest);
+    SetMenuCommandSink(&gFrameMainSink);
 
     mpCLogWindow = new wxLogWindow(this, "Log", false, false);
     wxLog::SetLogLevel(6);
@@ -61,7 +80,8 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
 
 FrameMain_cls::~FrameMain_cls()
 {
-    SetMainRequestPoster(nullptr);
+    if (GetMenuCommandSink() == &gFrameMainSink)
+        SetMenuCommandSink(nullptr);
     mCTimer.Stop();
     delete mpCGLInfo;
     delete mpCPreference;
@@ -79,18 +99,6 @@ FrameMain_cls::~FrameMain_cls()
         GpCMainFrameCLS = nullptr;
     if (mspCThis == this)
         mspCThis = nullptr;
-}
-
-void FrameMain_cls::PostRequest(int id, long extra, const wxString& text)
-{
-    FrameMain_cls* frame = GpCMainFrameCLS;
-    if (!frame)
-        return;
-    wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, id);
-    event->SetExtraLong(extra);
-    event->SetInt(static_cast<int>(extra));
-    event->SetString(text.Clone());
-    frame->GetEventHandler()->QueueEvent(event);
 }
 
 void FrameMain_cls::SetContents()

@@ -134,8 +134,6 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
 
-    static void PostRequest(int id, long extra, const wxString& text);
-
     bool mbFirstIdlePassDone = false;
     wxArrayString mastrLog;
     wxDECLARE_EVENT_TABLE();

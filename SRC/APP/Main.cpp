@@ -3,7 +3,7 @@
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
-#include "APP/MainRequests.h"
+#include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
@@ -109,7 +109,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->UpdateRecentMenu();
 
     GbGLLockProjectLoading.store(false, std::memory_order_release);
-    PostMainRequest(MenuCommandId::RedrawViews);
+    PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
 }
 
@@ -235,7 +235,7 @@ void Main_cls::UpdateGUIItems()
     GetPCPreference()->UpdateShortcutItems();
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
-    PostMainRequest(MenuCommandId::UpdateViewControls);
+    PostMenuCommand(MenuCommandId::UpdateViewControls);
     LinkedClearUndo();
     if (mpCFrameMain)
         mpCFrameMain->Thaw();

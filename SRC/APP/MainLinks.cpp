@@ -1,9 +1,10 @@
 // The places where the main object meets components of subsystems that are built elsewhere
 // (data loader and exporter, time control, Lua tables, data sequence, periodic box, snapshot
-// modifier, constant positions, undo list). Each place is one component's creation, link,
+// modifier, constant positions) and the undo list. Each place is one component's creation, link,
 // block or clean-up; until the component is present it does nothing, and its block is absent
 // from the project text.
 #include "APP/Main.h"
+#include "BASE/UndoManager.h"
 
 void Main_cls::LinkedCreateMain()
 {
@@ -42,7 +43,8 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
 
 void Main_cls::LinkedClearUndo()
 {
-    // Empties the undo list: commands recorded before a read point into replaced objects.
+    // Commands recorded before a read point into replaced objects.
+    GCUndoList.Clear();
 }
 
 void Main_cls::LinkedBeforeQuit()
@@ -50,6 +52,12 @@ void Main_cls::LinkedBeforeQuit()
     // Waits for the reader slots and the interpolation thread (10 ms polls).
 }
 
-void Main_cls::Undo() {}
+void Main_cls::Undo()
+{
+    GCUndoList.UndoCurrent();
+}
 
-void Main_cls::Redo() {}
+void Main_cls::Redo()
+{
+    GCUndoList.ExecCurrent();
+}

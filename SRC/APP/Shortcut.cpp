@@ -2,7 +2,7 @@
 // menu entries and dispatch of keys that reach the main window.
 #include "APP/Shortcut.h"
 #include "APP/FrameMain.h"
-#include "APP/MainRequests.h"
+#include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
 #include <fstream>
 #include <sstream>
@@ -391,7 +391,7 @@ bool Shortcut_cls::ProcFromList(int keyCode, bool shift, bool ctrl, bool alt)
         return false;
     for (const MenuCommandItem_cls& pair : mvMenuCommands)
         if (pair.mType == type)
-            PostMainRequest(pair.mMenuId);
+            PostMenuCommand(pair.mMenuId);
 
     FrameMain_cls* frame = mpCFrameMain;
     switch (type) {

@@ -1,25 +1,68 @@
-// One filter controller: the ordered list of filters of one category (0 Filtering, 1 Object,
-// 2 World). The main object owns the three; they write "---FilterCtrl<n>Begin" ... "End".
+// Filter controller: the ordered list of filters of one category (Filtering, Object, World).
+// Owned by the main object; its filters are changed through the undo commands of
+// CommandsFilter.h. Only the data side is here; panels attach later.
 #pragma once
 #include <istream>
+#include <vector>
 #include <wx/string.h>
 
 class Main_cls;
+class FilterCtrl_cls;
+class FilterData_cls;
+class FilterPanelPain_cls;
+class ParamGroup_cls;
+
+// One filter: its type and its data object (owned).
+class FilterBase_cls {
+public:
+    FilterBase_cls(FilterCtrl_cls* parent, int type, FilterData_cls* data);
+    virtual ~FilterBase_cls();
+    FilterBase_cls(const FilterBase_cls&) = delete;
+    FilterBase_cls& operator=(const FilterBase_cls&) = delete;
+
+    virtual FilterData_cls* GetPCData() { return mpCData; }
+    int GetType() const { return miType; }
+
+    FilterCtrl_cls* mpCParent;
+    int miType;
+    FilterData_cls* mpCData;
+};
 
 class FilterCtrl_cls {
 public:
-    static Main_cls* mspCParentMainLink;
-    int mCategory;
-    int mFilterCount = 0;
-    void* mpCPanel = nullptr;  // the filter panel showing this list (set by the panel)
-
     FilterCtrl_cls(Main_cls* main, int category);
-    void SetToDefault();
+    ~FilterCtrl_cls();
+    FilterCtrl_cls(const FilterCtrl_cls&) = delete;
+    FilterCtrl_cls& operator=(const FilterCtrl_cls&) = delete;
+
+    // Creates a filter of the type at the slot (-1 or past the end: appended), copying the
+    // given data and groups when given. Returns the new filter, null for an unknown type.
+    FilterBase_cls* AddFilter(int type, int slot, FilterData_cls* data, ParamGroup_cls* translate,
+                              ParamGroup_cls* rotate, ParamGroup_cls* scale);
+    void RemoveFilter(int slot);              // a slot outside the list does nothing
+    void MoveFilterExe(int slot, int offset); // swaps slot and slot + offset when both exist
+    void ClearFilters();
+
+    wxString GetHeaderStrFromPointer(const void* variable) const;
+    void SetValue(wxString key, double number, int integer, wxString text);
+    void SetParamInit(wxString filterName, wxString tag, int count, const double* values);
+
+    // Project block "---FilterCtrl<n>Begin" ... "---FilterCtrl<n>End" (FilterCtrlFile.cpp).
     void Serialize(wxString& out) const;
-    // Reads the block when the line is its begin line; returns true then.
+    // Reads the block when the line is its begin line (true then); paste adds to the list.
     bool ReadStrLine(std::wistream& stream, const wxString& line, bool paste);
     wxString GetStrSerialSelectedFilter() const { return wxString(); }
-    void ClearFilters() { mFilterCount = 0; }
-    wxString GetBeginLine() const;
-    wxString GetEndLine() const;
+
+    FilterBase_cls* GetPCBase(int position) const;
+    FilterBase_cls* GetPCFilterByName(const wxString& name) const;
+    int GetCount() const { return static_cast<int>(mvpCFilters.size()); }
+
+    static Main_cls* mspCParentMainLink;
+
+    int miCategory;
+    FilterPanelPain_cls* mpCPane = nullptr;
+    std::vector<FilterBase_cls*> mvpCFilters;
+
+private:
+    wxString UniqueName(const wxString& pattern) const;
 };
