@@ -80,6 +80,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
+        MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
     }
     mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
 
