@@ -1,2 +1,440 @@
-// Settings items: one typed key=value line of the settings text.
+// Settings items: writing and reading the typed key=value lines of the settings text.
+// Numbers are always written in the C locale; reading also takes a decimal comma.
 #include "CONFITEM/ConfItem.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+// One C locale for strtod_l, so the process locale never changes a settings number.
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Only ASCII characters can be part of a number: anything else becomes a byte that ends it.
+std::string ToAscii(const wxString& text) {
+  std::string out;
+  out.reserve(text.length());
+  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+    wxUniChar c = *it;
+    out.push_back(c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '\x7f');
+  }
+  return out;
+}
+
+// strtod in the C locale from p; a first decimal comma may stand for the point.
+// Returns the number of characters used (0: no number).
+size_t ParseDoubleAt(const char* p, double& value) {
+  char* end = nullptr;
+  value = strtod_l(p, &end, CLocale());
+  size_t used = static_cast<size_t>(end - p);
+  const char* comma = std::strchr(p, ',');
+  if (comma) {
+    std::string alt(p);
+    alt[static_cast<size_t>(comma - p)] = '.';
+    char* altEnd = nullptr;
+    double altValue = strtod_l(alt.c_str(), &altEnd, CLocale());
+    size_t altUsed = static_cast<size_t>(altEnd - alt.c_str());
+    if (altUsed > used) {
+      value = altValue;
+      used = altUsed;
+    }
+  }
+  if (used == 0) value = 0.0;
+  return used;
+}
+
+// Signed magnitude after an optional sign; saturates at the 64-bit limits like strtol.
+// Returns characters used (0: no digits); 'overflow' tells whether the value was clamped.
+size_t ParseIntegerAt(const char* p, bool& negative, unsigned long long& magnitude, bool& overflow) {
+  const char* s = p;
+  negative = false;
+  magnitude = 0;
+  overflow = false;
+  if (*s == '+' || *s == '-') {
+    negative = (*s == '-');
+    ++s;
+  }
+  if (*s < '0' || *s > '9') return 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    unsigned d = static_cast<unsigned>(*s - '0');
+    if (magnitude > (ULLONG_MAX - d) / 10) {
+      overflow = true;
+      magnitude = ULLONG_MAX;
+    } else if (!overflow) {
+      magnitude = magnitude * 10 + d;
+    }
+  }
+  return static_cast<size_t>(s - p);
+}
+
+long long ClampToLongLong(bool negative, unsigned long long magnitude, bool& clamped) {
+  clamped = false;
+  if (negative) {
+    if (magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1ULL) {
+      clamped = true;
+      return LLONG_MIN;
+    }
+    return static_cast<long long>(0ULL - magnitude);
+  }
+  if (magnitude > static_cast<unsigned long long>(LLONG_MAX)) {
+    clamped = true;
+    return LLONG_MAX;
+  }
+  return static_cast<long long>(magnitude);
+}
+
+// Reads the white-space separated values of an array's value text one by one, the way a
+// stream extraction does: a value that cannot be read ends the reading.
+class ValueReader {
+ public:
+  explicit ValueReader(const wxString& text) : mText(ToAscii(text)), mPos(0) {}
+
+  enum Result { kOk, kEnd, kFail };
+
+  Result NextLongLong(long long& v) {
+    if (!SkipSpace()) return kEnd;
+    bool neg, ovf, clamped;
+    unsigned long long mag;
+    size_t used = ParseIntegerAt(mText.c_str() + mPos, neg, mag, ovf);
+    if (used == 0) {
+      v = 0;
+      return kFail;
+    }
+    mPos += used;
+    v = ClampToLongLong(neg, mag, clamped);
+    return (ovf || clamped) ? kFail : kOk;
+  }
+
+  // Unsigned extraction takes a minus sign as the negation in the unsigned type.
+  Result NextUInt(uint32_t& v) {
+    if (!SkipSpace()) return kEnd;
+    bool neg, ovf;
+    unsigned long long mag;
+    size_t used = ParseIntegerAt(mText.c_str() + mPos, neg, mag, ovf);
+    if (used == 0) {
+      v = 0;
+      return kFail;
+    }
+    mPos += used;
+    if (ovf || mag > UINT32_MAX) {
+      v = UINT32_MAX;
+      return kFail;
+    }
+    v = neg ? static_cast<uint32_t>(0u - static_cast<uint32_t>(mag)) : static_cast<uint32_t>(mag);
+    return kOk;
+  }
+
+  // Booleans are the numbers 0 and 1; any other number reads as true and ends the reading.
+  Result NextBool(bool& v) {
+    long long n = 0;
+    Result r = NextLongLong(n);
+    if (r == kEnd) return r;
+    if (r == kFail) {
+      v = (n != 0);
+      return kFail;
+    }
+    v = (n != 0);
+    return (n == 0 || n == 1) ? kOk : kFail;
+  }
+
+  Result NextDouble(double& v) {
+    if (!SkipSpace()) return kEnd;
+    // Only what a number extraction would look at: sign, digits, point or comma, exponent.
+    size_t end = mPos;
+    while (end < mText.size() && std::strchr("0123456789+-.,eE", mText[end]) != nullptr) ++end;
+    std::string token = mText.substr(mPos, end - mPos);
+    size_t used = token.empty() ? 0 : ParseDoubleAt(token.c_str(), v);
+    if (used == 0) {
+      v = 0.0;
+      return kFail;
+    }
+    mPos += used;
+    return kOk;
+  }
+
+ private:
+  bool SkipSpace() {
+    while (mPos < mText.size() && IsCSpace(mText[mPos])) ++mPos;
+    return mPos < mText.size();
+  }
+
+  std::string mText;
+  size_t mPos;
+};
+
+template <typename T>
+int ClampedDim(T dim) {
+  if (dim < 0) return 0;
+  return dim > CONFITEM_MAX_DIM ? CONFITEM_MAX_DIM : static_cast<int>(dim);
+}
+
+// key + elements 0..dim-1 separated by one blank; element 0 is always written.
+template <typename T, typename F>
+wxString JoinValues(const T* values, int dim, F format) {
+  wxString out = format(values[0]);
+  for (int i = 1; i < ClampedDim(dim); ++i) {
+    out += ' ';
+    out += format(values[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Numbers
+
+namespace ConfNum {
+
+wxString FormatInt(long long v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+wxString FormatUInt(unsigned long long v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+wxString FormatF(double v) {
+  char buf[400];  // the largest double printed with six decimals fits
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+wxString FormatG(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+long long ParseLong(const wxString& text) {
+  std::string s = ToAscii(text);
+  const char* p = s.c_str();
+  while (IsCSpace(*p)) ++p;
+  bool neg, ovf, clamped;
+  unsigned long long mag;
+  if (ParseIntegerAt(p, neg, mag, ovf) == 0) return 0;
+  return ClampToLongLong(neg, mag, clamped);
+}
+
+double ParseDouble(const wxString& text) {
+  std::string s = ToAscii(text);
+  double v = 0.0;
+  ParseDoubleAt(s.c_str(), v);
+  return v;
+}
+
+}  // namespace ConfNum
+
+// ---------------------------------------------------------------------------------------
+// Base
+
+bool ConfItem_cls::TakeLine(const wxString& line, wxString& rest) const {
+  if (!line.StartsWith(mKey)) return false;
+  rest = line.Mid(mKey.length());
+  // CRLF files read like LF ones.
+  if (!rest.empty() && rest.Last() == '\r') rest.RemoveLast();
+  rest.Replace("\\n", "\n");
+  return true;
+}
+
+int ConfArray_cls::CountDimension(const wxString& text) {
+  int dim = 1;
+  for (size_t i = 1; i < text.length(); ++i)
+    if (text[i] == ' ') ++dim;
+  if (!(dim <= CONFITEM_MAX_DIM)) {
+    // Defaults are literals of the program: more than 16 values is a bug, not bad input.
+    std::fprintf(stderr, "%s:%d: assertion failed: dimension <= 16\n", __FILE__, __LINE__);
+    std::fflush(stderr);
+    std::abort();
+  }
+  return dim;
+}
+
+// ---------------------------------------------------------------------------------------
+// String
+
+void ConfItemSTR_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (!text.empty()) mStr = text;
+}
+
+bool ConfItemSTR_cls::ReadStrLine(const wxString& line) {
+  return TakeLine(line, mStr);
+}
+
+wxString ConfItemSTR_cls::Serialize() const {
+  if (mStr == "!!SKIP!!") return wxString();
+  wxString value = mStr;
+  value.Replace("\n", "\\n");
+  return mKey + value + "\n";
+}
+
+wxString ConfItemSTR_cls::GetItemStr() const { return mStr; }
+
+// ---------------------------------------------------------------------------------------
+// Scalars
+
+void ConfItemINT_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mValue = static_cast<int32_t>(static_cast<uint32_t>(ConfNum::ParseLong(mStr)));
+}
+
+bool ConfItemINT_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  // Low 32 bits, so 3000000000 wraps to a negative value as it always has.
+  mValue = static_cast<int32_t>(static_cast<uint32_t>(ConfNum::ParseLong(mStr)));
+  return true;
+}
+
+wxString ConfItemINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemINT_cls::GetItemStr() const { return ConfNum::FormatInt(mValue); }
+
+void ConfItemUINT_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr));
+}
+
+bool ConfItemUINT_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr));
+  return true;
+}
+
+wxString ConfItemUINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemUINT_cls::GetItemStr() const { return ConfNum::FormatUInt(mValue); }
+
+void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mValue = static_cast<float>(ConfNum::ParseDouble(mStr));
+}
+
+bool ConfItemFLOAT_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  mValue = static_cast<float>(ConfNum::ParseDouble(mStr));
+  return true;
+}
+
+wxString ConfItemFLOAT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemFLOAT_cls::GetItemStr() const { return ConfNum::FormatF(static_cast<double>(mValue)); }
+
+void ConfItemDOUBLE_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mValue = ConfNum::ParseDouble(mStr);
+}
+
+bool ConfItemDOUBLE_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  mValue = ConfNum::ParseDouble(mStr);
+  return true;
+}
+
+wxString ConfItemDOUBLE_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemDOUBLE_cls::GetItemStr() const { return ConfNum::FormatG(mValue); }
+
+void ConfItemBOOL_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr)) != 0;
+}
+
+bool ConfItemBOOL_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr)) != 0;
+  return true;
+}
+
+wxString ConfItemBOOL_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemBOOL_cls::GetItemStr() const { return mValue ? wxString("1") : wxString("0"); }
+
+// ---------------------------------------------------------------------------------------
+// Arrays
+
+void ConfItemINTARRAY_cls::SetItem(const wxString& key, const wxString& text) {
+  mKey = key;
+  if (text.empty()) return;
+  mStr = text;
+  mDim = CountDimension(text);
+  ReadStrLine(key + text);
+}
+
+bool ConfItemINTARRAY_cls::ReadStrLine(const wxString& line) {
+  if (!TakeLine(line, mStr)) return false;
+  mDim = 0;
+  ValueReader reader(mStr);
+  while (mDim < CONFITEM_MAX_DIM) {
+    long long v = 0;
+    ValueReader::Result r = reader.NextLongLong(v);
+    if (r != ValueReader::kOk) break;
+    mValues[mDim++] = v;
+  }
+  return true;
+}
+
+wxString ConfItemINTARRAY_cls::Serialize() const {
+  // An empty integer array writes its key alone.
+  if (mDim <= 0) return mKey + "\n";
+  return mKey + GetItemStr() + "\n";
+}
+
+wxString ConfItemINTARRAY_cls::GetItemStr() const {
+  return JoinValues(mValues, mDim, [](int64_t v) { return ConfNum::FormatInt(v); });
+}
+
+// Fixed-dimension arrays read exactly mDim values; missing ones keep what they held.
+#define P3_CONFARRAY_FIXED(CLS, NEXT, ELEM_T, READ_T, FORMAT)                   \
+  void CLS::SetItem(const wxString& key, const wxString& text) {                \
+    mKey = key;                                                                 \
+    if (text.empty()) return;                                                   \
+    mStr = text;                                                                \
+    mDim = CountDimension(text);                                                \
+    ReadStrLine(key + text);                                                    \
+  }                                                                             \
+  bool CLS::ReadStrLine(const wxString& line) {                                 \
+    if (!TakeLine(line, mStr)) return false;                                    \
+    ValueReader reader(mStr);                                                   \
+    for (int i = 0; i < ClampedDim(mDim); ++i) {                                \
+      READ_T v{};                                                               \
+      ValueReader::Result r = reader.NEXT(v);                                   \
+      if (r == ValueReader::kEnd) break;                                        \
+      mValues[i] = static_cast<ELEM_T>(v);                                      \
+      if (r == ValueReader::kFail) break;                                       \
+    }                                                                           \
+    return true;                                                                \
+  }                                                                             \
+  wxString CLS::Serialize() const { return mKey + GetItemStr() + "\n"; }       \
+  wxString CLS::GetItemStr() const {                                            \
+    return JoinValues(mValues, mDim, [](ELEM_T v) { return FORMAT; });          \
+  }
+
+P3_CONFARRAY_FIXED(ConfItemUINTARRAY_cls, NextUInt, uint32_t, uint32_t, ConfNum::FormatUInt(v))
+P3_CONFARRAY_FIXED(ConfItemFLOATARRAY_cls, NextDouble, float, double,
+                   ConfNum::FormatF(static_cast<double>(v)))
+P3_CONFARRAY_FIXED(ConfItemDOUBLEARRAY_cls, NextDouble, double, double, ConfNum::FormatG(v))
+P3_CONFARRAY_FIXED(ConfItemBOOLARRAY_cls, NextBool, bool, bool,
+                   (v ? wxString("1") : wxString("0")))
+
+#undef P3_CONFARRAY_FIXED

@@ -1,0 +1,73 @@
+// The refresh mask carried by commands and parameters, and the order in which the undo list
+// turns it into requests to the main window. Used by every subsystem that changes shown data.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+using UpdateBits = long long;
+
+enum : long long {
+    UPDATE_ATTRIB = 0x1,
+    UPDATE_GL = 0x2,
+    UPDATE_TIMELINE = 0x4,
+    UPDATE_IMGSEQ = 0x8,
+    UPDATE_CAMCONF = 0x10,
+    UPDATE_COLOR = 0x20,
+    UPDATE_EXPORTER = 0x40,
+    UPDATE_DRAWOPTIONS = 0x80,
+    UPDATE_LIGHT = 0x100,
+    UPDATE_EXPOSURE = 0x200,
+    UPDATE_FILTER_RESIZE = 0x400,
+    UPDATE_FILTER = 0x800,
+    UPDATE_SNAPDATA = 0x1000,
+    UPDATE_TEXTURE = 0x2000,
+    UPDATE_STATUSBAR = 0x4000,
+    UPDATE_ZSORT = 0x8000,
+    UPDATE_GRAPH = 0x10000,
+    UPDATE_GL_SKIP = 0x20000,
+};
+
+// Main-window requests that the bits turn into.
+enum : int {
+    REQUEST_REFRESH_GL = 6032,
+    REQUEST_REFRESH_GL_SKIP = 6033,
+    REQUEST_REFRESH_TL = 6034,
+    REQUEST_REFRESH_SB = 6035,
+    REQUEST_REFRESH_ATTRIB = 6036,
+    REQUEST_REFRESH_IMGSEQ = 6037,
+    REQUEST_REFRESH_CAMCONF = 6038,
+    REQUEST_REFRESH_COLOR = 6039,
+    REQUEST_REFRESH_EXPORTER = 6040,
+    REQUEST_REFRESH_DRAWOPTIONS = 6041,
+    REQUEST_REFRESH_LIGHT = 6042,
+    REQUEST_REFRESH_EXPOSURE = 6043,
+    REQUEST_REFRESH_TEXTURE = 6044,
+    REQUEST_REFRESH_GRAPH = 6045,
+    REQUEST_FILTER_REFRESH = 6091,
+    REQUEST_FILTER_RESIZE = 6093,
+};
+
+// One bit of the mask and what it becomes: a request id, or 0 for the two bits that set a flag.
+struct UpdateBitAction {
+    long long bit;
+    int request;
+};
+
+// The fixed order of the refresh: the full redraw and the skipping redraw come last so that
+// every panel refreshed before them shows the new state when the views are drawn.
+constexpr UpdateBitAction GUpdateBitOrder[] = {
+    {UPDATE_TIMELINE, REQUEST_REFRESH_TL},       {UPDATE_ATTRIB, REQUEST_REFRESH_ATTRIB},
+    {UPDATE_IMGSEQ, REQUEST_REFRESH_IMGSEQ},     {UPDATE_CAMCONF, REQUEST_REFRESH_CAMCONF},
+    {UPDATE_COLOR, REQUEST_REFRESH_COLOR},       {UPDATE_EXPORTER, REQUEST_REFRESH_EXPORTER},
+    {UPDATE_DRAWOPTIONS, REQUEST_REFRESH_DRAWOPTIONS}, {UPDATE_LIGHT, REQUEST_REFRESH_LIGHT},
+    {UPDATE_EXPOSURE, REQUEST_REFRESH_EXPOSURE}, {UPDATE_FILTER_RESIZE, REQUEST_FILTER_RESIZE},
+    {UPDATE_FILTER, REQUEST_FILTER_REFRESH},     {UPDATE_SNAPDATA, 0},
+    {UPDATE_TEXTURE, REQUEST_REFRESH_TEXTURE},   {UPDATE_STATUSBAR, REQUEST_REFRESH_SB},
+    {UPDATE_ZSORT, 0},                           {UPDATE_GRAPH, REQUEST_REFRESH_GRAPH},
+    {UPDATE_GL, REQUEST_REFRESH_GL},             {UPDATE_GL_SKIP, REQUEST_REFRESH_GL_SKIP},
+};
+
+// Set by the refresh when edited data needs the drawn snapshot rebuilt / the depth sort redone;
+// cleared by their readers. Atomic because the preparation thread reads them too.
+extern std::atomic<bool> GbSnapDataRefresh;
+extern std::atomic<bool> GbZSortRefresh;

@@ -1,0 +1,160 @@
+// Settings item lists: tagged blocks of settings lines, key look-up, value headers for undo
+// commands and value copies between two lists of one layout.
+#include "CONFITEM/ConfItemList.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const char* const kBeginLine = "-BeginConfItem";
+const char* const kEndLine = "-EndConfItem";
+
+// CRLF files read like LF ones.
+void DropTrailingCR(wxString& line) {
+  if (!line.empty() && line.Last() == '\r') line.RemoveLast();
+}
+
+template <typename T>
+void CopyScalar(ConfItem_cls* dst, const ConfItem_cls* src) {
+  static_cast<T*>(dst)->mValue = static_cast<const T*>(src)->mValue;
+}
+
+template <typename T>
+void CopyArray(ConfItem_cls* dst, const ConfItem_cls* src) {
+  T* d = static_cast<T*>(dst);
+  const T* s = static_cast<const T*>(src);
+  d->mDim = s->mDim;
+  for (int i = 0; i < CONFITEM_MAX_DIM; ++i) d->mValues[i] = s->mValues[i];
+}
+
+template <typename T>
+bool ArrayHolds(const ConfItem_cls* item, const void* address, int& index) {
+  const T* a = static_cast<const T*>(item);
+  for (int j = 0; j < a->mDim && j < CONFITEM_MAX_DIM; ++j) {
+    if (static_cast<const void*>(&a->mValues[j]) == address) {
+      index = j;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ConfItemList_cls::Add(ConfItem_cls* item, const wxString& key, const wxString& defaultText) {
+  if (!item) return;
+  item->SetItem(key, mbApplyDefault ? defaultText : wxString());
+  mItems.push_back(item);
+}
+
+wxString ConfItemList_cls::SerializeAll() const {
+  wxString out;
+  for (const ConfItem_cls* item : mItems) out += item->Serialize();
+  return out;
+}
+
+void ConfItemList_cls::SerializeAllWithTag(wxString& text) const {
+  text += kBeginLine;
+  text += mTag;
+  text += "\n";
+  text += SerializeAll();
+  text += kEndLine;
+  text += "\n";
+}
+
+bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
+  bool taken = false;
+  for (ConfItem_cls* item : mItems)
+    if (item->ReadStrLine(line)) taken = true;
+  return taken;
+}
+
+bool ConfItemList_cls::ReadStrLineAllWithTag(std::wistream& in, const wxString& line) {
+  wxString begin = line;
+  DropTrailingCR(begin);
+  if (begin != wxString(kBeginLine) + mTag) return false;
+  std::wstring raw;
+  while (std::getline(in, raw)) {
+    wxString l(raw);
+    DropTrailingCR(l);
+    if (l == kEndLine) break;
+    ReadStrLineAll(l);  // lines that no item takes belong to other versions: ignored
+  }
+  return true;
+}
+
+ConfItem_cls* ConfItemList_cls::GetPCItem(const wxString& key) const {
+  for (ConfItem_cls* item : mItems)
+    if (item->mKey == key) return item;
+  return nullptr;
+}
+
+wxString ConfItemList_cls::GetHeaderStrFromPointer(const void* address) const {
+  for (const ConfItem_cls* item : mItems) {
+    int j = -1;
+    switch (item->mType) {
+      case CONFITEM_STR:
+        if (static_cast<const void*>(&item->mStr) == address) return item->mKey;
+        break;
+      case CONFITEM_INT:
+        if (&static_cast<const ConfItemINT_cls*>(item)->mValue == address) return item->mKey;
+        break;
+      case CONFITEM_UINT:
+        if (&static_cast<const ConfItemUINT_cls*>(item)->mValue == address) return item->mKey;
+        break;
+      case CONFITEM_FLOAT:
+        if (&static_cast<const ConfItemFLOAT_cls*>(item)->mValue == address) return item->mKey;
+        break;
+      case CONFITEM_DOUBLE:
+        if (&static_cast<const ConfItemDOUBLE_cls*>(item)->mValue == address) return item->mKey;
+        break;
+      case CONFITEM_BOOL:
+        if (&static_cast<const ConfItemBOOL_cls*>(item)->mValue == address) return item->mKey;
+        break;
+      case CONFITEM_INTARRAY:
+        if (ArrayHolds<ConfItemINTARRAY_cls>(item, address, j))
+          return item->mKey + "::DIM=" + ConfNum::FormatInt(j);
+        break;
+      case CONFITEM_FLOATARRAY:
+        if (ArrayHolds<ConfItemFLOATARRAY_cls>(item, address, j))
+          return item->mKey + "::DIM=" + ConfNum::FormatInt(j);
+        break;
+      case CONFITEM_DOUBLEARRAY:
+        if (ArrayHolds<ConfItemDOUBLEARRAY_cls>(item, address, j))
+          return item->mKey + "::DIM=" + ConfNum::FormatInt(j);
+        break;
+      default:  // unsigned and boolean arrays are never addressed by undo commands
+        break;
+    }
+  }
+  return wxString();
+}
+
+void ConfItemList_cls::CopyListComponentFromP(const ConfItemList_cls* source) {
+  if (!source) return;
+  // Lists of one class have one layout; stop at the shorter one and skip any item whose
+  // type differs rather than reading it as the wrong class.
+  size_t n = std::min(mItems.size(), source->mItems.size());
+  for (size_t i = 0; i < n; ++i) {
+    ConfItem_cls* dst = mItems[i];
+    const ConfItem_cls* src = source->mItems[i];
+    if (!dst || !src || dst->mType != src->mType) continue;
+    switch (dst->mType) {
+      case CONFITEM_STR: break;
+      case CONFITEM_INT: CopyScalar<ConfItemINT_cls>(dst, src); break;
+      case CONFITEM_UINT: CopyScalar<ConfItemUINT_cls>(dst, src); break;
+      case CONFITEM_FLOAT: CopyScalar<ConfItemFLOAT_cls>(dst, src); break;
+      case CONFITEM_DOUBLE: CopyScalar<ConfItemDOUBLE_cls>(dst, src); break;
+      case CONFITEM_BOOL: CopyScalar<ConfItemBOOL_cls>(dst, src); break;
+      case CONFITEM_INTARRAY: CopyArray<ConfItemINTARRAY_cls>(dst, src); break;
+      case CONFITEM_UINTARRAY: CopyArray<ConfItemUINTARRAY_cls>(dst, src); break;
+      case CONFITEM_FLOATARRAY: CopyArray<ConfItemFLOATARRAY_cls>(dst, src); break;
+      case CONFITEM_DOUBLEARRAY: CopyArray<ConfItemDOUBLEARRAY_cls>(dst, src); break;
+      case CONFITEM_BOOLARRAY: CopyArray<ConfItemBOOLARRAY_cls>(dst, src); break;
+      default: continue;  // unknown type: skipped entirely
+    }
+    dst->mKey = src->mKey;
+    dst->mStr = src->mStr;
+  }
+}

@@ -1,0 +1,47 @@
+// Settings item lists: an ordered, tagged set of settings items written and read as one
+// "-BeginConfItem<tag>" ... "-EndConfItem" block. Used by every component that saves itself.
+#pragma once
+
+#include <istream>
+#include <vector>
+#include <wx/string.h>
+
+#include "CONFITEM/ConfItem.h"
+
+class ConfItemList_cls {
+ public:
+  wxString mTag;
+  std::vector<ConfItem_cls*> mItems;  // not owned: items are members of their owner
+  // When cleared before the Add calls, items keep the values they hold and only get keys.
+  bool mbApplyDefault = true;
+
+  ConfItemList_cls() = default;
+
+  void SetTag(const wxString& tag) { mTag = tag; }
+  const wxString& GetTag() const { return mTag; }
+  void SetApplyDefault(bool apply) { mbApplyDefault = apply; }
+  void Clear() { mItems.clear(); }
+  size_t GetCount() const { return mItems.size(); }
+  ConfItem_cls* GetItem(size_t i) const { return i < mItems.size() ? mItems[i] : nullptr; }
+
+  // Gives the item its key (and its default, unless defaults are off) and appends it.
+  void Add(ConfItem_cls* item, const wxString& key, const wxString& defaultText);
+
+  wxString SerializeAll() const;
+  // Appends the whole tagged block to text.
+  void SerializeAllWithTag(wxString& text) const;
+
+  // Offers the line to every item (all of them); true when at least one took it.
+  bool ReadStrLineAll(const wxString& line);
+  // When line opens this list's block, reads the block's lines from the stream up to
+  // "-EndConfItem" or the end of the stream and returns true; otherwise reads nothing.
+  bool ReadStrLineAllWithTag(std::wistream& in, const wxString& line);
+
+  // First item whose key equals key exactly; null when none.
+  ConfItem_cls* GetPCItem(const wxString& key) const;
+  // Key of the item holding the value at address ("KEY=::DIM=j" for array element j).
+  wxString GetHeaderStrFromPointer(const void* address) const;
+  // Copies keys, texts and values position by position from a list of the same layout.
+  void CopyListComponentFromP(const ConfItemList_cls* source);
+  void CopyListComponentFromP(const ConfItemList_cls& source) { CopyListComponentFromP(&source); }
+};

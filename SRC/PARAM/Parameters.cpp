@@ -1,0 +1,4 @@
+// Statics of the keyframed parameters.
+#include "PARAM/Parameters.h"
+
+bool Parameters_cls::msbUndoCommandMake = true;

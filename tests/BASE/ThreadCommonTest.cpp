@@ -1,0 +1,169 @@
+// Work splitting: worker tiers, index ranges that cover every item once, threaded runs with
+// finished flags (also under ThreadSanitizer); time texts; file kinds by extension.
+#include "BASE/ExpectTime.h"
+#include "BASE/FileCheker.h"
+#include "BASE/ThreadCommon.h"
+#include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+struct CpuCount {  // restores the processor count a test changes
+    int saved = ThreadCommon_cls::msCPUCount;
+    explicit CpuCount(int n) { ThreadCommon_cls::msCPUCount = n; }
+    ~CpuCount() { ThreadCommon_cls::msCPUCount = saved; }
+};
+}  // namespace
+
+TEST(ThreadCommon, WorkerTiers)
+{
+    struct Case {
+        int size, cpus, workers;
+    } cases[] = {
+        {0, 4, 1}, {10000, 4, 1}, {10001, 4, 2}, {100000, 4, 2}, {100001, 4, 3}, {1000000, 16, 3},
+        {1000001, 4, 4}, {2000000, 4, 4}, {2000000, 16, 8}, {2000000, 12, 4}, {10000000, 13, 8},
+        {10000001, 4, 5}, {100000000, 13, 10}, {100000001, 4, 6}, {200000000, 13, 12}, {-5, 4, 1},
+    };
+    for (const auto& c : cases) {
+        CpuCount cpus(c.cpus);
+        int count = -1;
+        std::atomic<bool>* flags = ThreadCommon_cls::GetNewPCbFinishList(count, c.size);
+        EXPECT_EQ(count, c.workers) << c.size << " items, " << c.cpus << " cpus";
+        for (int i = 0; i < count; ++i) {
+            EXPECT_FALSE(flags[i].load());
+            flags[i].store(true);
+        }
+        ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, count, 1);  // all set: returns at once
+    }
+}
+
+TEST(ThreadCommon, RangesCoverEveryIndexOnce)
+{
+    struct Case {
+        int size, count;
+    } cases[] = {{10, 3}, {2, 5}, {0, 1}, {0, 4}, {1, 1}, {1000003, 7}, {16, 16}, {100, 0}};
+    for (const auto& c : cases) {
+        std::vector<int> hits(c.size, 0);
+        int workers = c.count > 0 ? c.count : 1;
+        for (int i = 0; i < workers; ++i) {
+            int first = -1, end = -1;
+            ThreadCommon_cls::GetIniAndFin(first, end, i, c.count, c.size);
+            ASSERT_LE(0, first);
+            ASSERT_LE(first, end);
+            ASSERT_LE(end, c.size);
+            for (int k = first; k < end; ++k)
+                ++hits[k];
+        }
+        for (int k = 0; k < c.size; ++k)
+            ASSERT_EQ(hits[k], 1) << "index " << k << " of " << c.size << " over " << c.count;
+    }
+    int first, end;
+    ThreadCommon_cls::GetIniAndFin(first, end, 2, 3, 10);
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(end, 10);  // the remainder goes to the last worker
+    ThreadCommon_cls::GetIniAndFin(first, end, 0, 5, 2);
+    EXPECT_EQ(end, 0);  // fewer items than workers: the first ones get nothing
+    ThreadCommon_cls::GetIniAndFin(first, end, 4, 5, 2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(end, 2);
+}
+
+TEST(ThreadCommon, WorkersFillTheirRangesBeforeTheWaitReturns)
+{
+    CpuCount cpus(16);
+    const int n = 2000001;  // 8 workers with 16 processors
+    std::vector<int> out(n, 0);
+    int count = 0;
+    std::atomic<bool>* flags = ThreadCommon_cls::GetNewPCbFinishList(count, n);
+    ASSERT_EQ(count, 8);
+    for (int i = 0; i < count; ++i) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, i, count, n);
+        std::atomic<bool>* flag = &flags[i];
+        ThreadCommon_cls::StartDetached([&out, first, end, flag, i] {
+            // The first worker is slowest, so the waiter polls unfinished flags.
+            if (i == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            for (int k = first; k < end; ++k)
+                out[k] += 2 * k + 1;
+            flag->store(true, std::memory_order_release);
+        });
+    }
+    ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, count, 2);
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(out[k], 2 * k + 1) << k;
+}
+
+TEST(ThreadCommon, RunSplitCoversEveryItem)
+{
+    for (int n : {0, 7, 10001, 300000}) {
+        std::vector<unsigned char> seen(n, 0);
+        ThreadCommon_cls::RunSplit(n, [&seen](int first, int end) {
+            for (int k = first; k < end; ++k)
+                ++seen[k];
+        });
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(seen[k], 1) << k << " of " << n;
+    }
+}
+
+TEST(ExpectTime, DurationTexts)
+{
+    struct Case {
+        long long ms;
+        const char* text;
+    } cases[] = {
+        {0, "0sec"}, {999, "0sec"}, {5500, "5sec"}, {3725000, "1hour2min5sec"}, {90061000, "1day1hour1min1sec"},
+        {7200000, "2hour0sec"}, {86400000, "1day0sec"}, {60000, "1min0sec"},
+        {3000000000LL, "34day17hour20min0sec"},  // beyond 32-bit milliseconds
+        {-5000, "0sec"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpectTime_cls::GetStrTime(c.ms), c.text) << c.ms;
+}
+
+TEST(ExpectTime, ExpectedTotal)
+{
+    struct Case {
+        long long elapsed;
+        double percent;
+        const char* text;
+    } cases[] = {
+        {30000, 25, "2min0sec"}, {12345, 0, "estimating..."}, {1999, 50, "3sec"}, {1000, 100, "1sec"},
+        {3600000, 50, "2hour0sec"}, {1000, -3, "estimating..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpectTime_cls::GetStrExpectedFinishTime(c.elapsed, c.percent), c.text)
+            << c.elapsed << " ms at " << c.percent << "%";
+
+    ExpectTime_cls watch;
+    watch.Start(30000);
+    EXPECT_EQ(watch.GetStrExpectedFinishTime(25), "2min0sec");
+    EXPECT_EQ(watch.GetStrCurrentLapseTime(), "30sec");
+    watch.Start();
+    EXPECT_EQ(watch.GetStrCurrentLapseTime(), "0sec");
+}
+
+TEST(FileCheker, KindsByExtension)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        bool hdf5;
+    } cases[] = {
+        {"photo.JPG", "jpeg", false}, {"photo.jpg", "jpeg", false}, {"photo.Jpg", "unknown_format", false},
+        {"a.jpeg", "jpeg", false},   {"a.bmp", "bmp", false},        {"a.PNG", "png", false},
+        {"a.gif", "gif", false},     {"a.TGA", "tga", false},        {"a.tif", "tiff", false},
+        {"a.TIFF", "tiff", false},   {"a.hdr", "hdr", false},        {"a.EXR", "exr", false},
+        {"README", "no_extention", false}, {"dir.v2/README", "no_extention", false},
+        {"data.hdf5", "unknown_format", true}, {"data.Hdf5", "unknown_format", false},
+        {"data.h5", "unknown_format", true}, {"/x/data.H5", "unknown_format", true},
+        {"img.tar.png", "png", false}, {"data.HDF5", "unknown_format", true},
+    };
+    for (const auto& c : cases) {
+        FileCheker_cls check(c.name);
+        EXPECT_EQ(check.GetStrImageType(), c.type) << c.name;
+        EXPECT_EQ(check.IsHDF5File(), c.hdf5) << c.name;
+    }
+}
