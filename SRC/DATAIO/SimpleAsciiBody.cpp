@@ -257,7 +257,9 @@ bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout
             for (int64_t i = pa; i < pb; ++i)
                 dst.ColorRGBA[i][3] = 255;
     });
-    run([&](int k) {
+    // Vertical items run one after the other, so that items writing the same particle (x y z
+    // and x, RGB and RGBA) are applied in file order and never by two threads at once.
+    auto parse = [&](int k, int64_t onlyItem) {
         const Piece& pc = pieces[static_cast<size_t>(k)];
         const char* p = pc.begin;
         int64_t j = pc.firstLine;
@@ -267,7 +269,9 @@ bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout
             const char* le = nl ? static_cast<const char*>(nl) : pc.end;
             LineScan s{p, le};
             bool ok = true;
-            if (layout.vertical) {
+            if (layout.vertical && j / perItem != onlyItem) {
+                // another item's line: passed over in this round
+            } else if (layout.vertical) {
                 const int64_t item = j / perItem;
                 ok = ParseItem(s, items[static_cast<size_t>(item)], j % perItem, dst, keepIds, false);
             } else {
@@ -286,10 +290,16 @@ bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout
                 const int64_t d = done.fetch_add(sinceReport, std::memory_order_relaxed) + sinceReport;
                 sinceReport = 0;
                 if (progress.percent && needed > 0)
-                    progress.percent->store(static_cast<int32_t>(d * 100 / needed), std::memory_order_relaxed);
+                    progress.percent->store(static_cast<int32_t>(std::min<int64_t>(99, d * 100 / needed)), std::memory_order_relaxed);
             }
         }
-    });
+    };
+    if (layout.vertical) {
+        for (int64_t item = 0; item < static_cast<int64_t>(items.size()); ++item)
+            run([&](int k) { parse(k, item); });
+    } else {
+        run([&](int k) { parse(k, -1); });
+    }
     const int64_t bad = badLine.load();
     if (bad != INT64_MAX) {
         err = wxString::Format("line %lld does not hold the numbers the layout names",
