@@ -1,25 +1,30 @@
 // File access for the particle readers (see DataFileIO.h).
 #include "DATAIO/DataFileIO.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UseGZ.h"
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
-bool DataFileIsGz(const wxString& path)
-{
-    const int slash = path.Find('/', true);
-    const wxString name = slash == wxNOT_FOUND ? path : path.Mid(static_cast<size_t>(slash) + 1);
-    const int dot = name.Find('.', true);
-    return dot != wxNOT_FOUND && name.Mid(static_cast<size_t>(dot) + 1) == "gz";
-}
+// The main window's request that appends a line to its log.
+static constexpr int GRequestLogLine = 6057;
 
 wxString DataFileTwinName(const wxString& path)
 {
-    if (DataFileIsGz(path))
+    if (UseGZ_cls::IsGZName(path))
         return path.Left(path.length() - 3);
     return path + ".gz";
+}
+
+void DataPostLog(const wxString& text)
+{
+    if (HasMenuCommandSink())
+        PostMenuCommand(GRequestLogLine, 0, 0, text);
+    else
+        std::fprintf(stderr, "Log::%s\n", static_cast<const char*>(text.utf8_str()));
 }
 
 std::string DataFileNativeName(const wxString& path)
@@ -39,74 +44,21 @@ bool DataFileCanOpen(const wxString& path)
     return ::access(name.c_str(), R_OK) == 0;
 }
 
-namespace {
-bool ReadPlain(const std::string& name, std::string& out, wxString& err)
-{
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = wxString::Format("can't open the file (%s)", std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        err = "can't read the file size";
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t r = ::read(fd, &out[got], out.size() - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    out.resize(got);
-    return true;
-}
-}  // namespace
-
 bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err)
 {
     out.clear();
-    const std::string name = DataFileNativeName(path);
-    if (!DataFileIsGz(path))
-        return ReadPlain(name, out, err);
-    gzFile gz = gzopen(name.c_str(), "rb");
-    if (!gz) {
-        err = wxString::Format("can't open the file (%s)", std::strerror(errno ? errno : ENOENT));
+    if (!UseGZ_cls::CopyToString(&out, path)) {
+        out.clear();
+        if (!DataFileCanOpen(path))
+            err = "can't open the file";
+        else if (UseGZ_cls::IsGZName(path))
+            err = "the gzip data is damaged or truncated";
+        else
+            err = "can't read the whole file";
         return false;
     }
-    gzbuffer(gz, 1 << 20);
-    constexpr size_t piece = 512 * 1024;
-    bool ok = true;
-    for (;;) {
-        const size_t at = out.size();
-        out.resize(at + piece);
-        const int r = gzread(gz, &out[at], static_cast<unsigned>(piece));
-        if (r < 0) {
-            int code = 0;
-            err = wxString::Format("the gzip stream is damaged (%s)", gzerror(gz, &code));
-            ok = false;
-            out.resize(at);
-            break;
-        }
-        out.resize(at + static_cast<size_t>(r));
-        if (r == 0)
-            break;
-    }
-    const int closed = gzclose_r(gz);
-    if (ok && closed != Z_OK) {
-        err = closed == Z_BUF_ERROR ? wxString("the gzip stream ends early (truncated file)")
-                                    : wxString("the gzip stream is damaged");
-        ok = false;
-    }
-    if (!ok)
-        out.clear();
-    return ok;
+    out.pop_back();  // the reader's terminating zero byte
+    return true;
 }
 
 DataFileSource_cls::~DataFileSource_cls()
@@ -117,7 +69,7 @@ DataFileSource_cls::~DataFileSource_cls()
 
 bool DataFileSource_cls::Open(const wxString& path, wxString& err)
 {
-    if (DataFileIsGz(path)) {
+    if (UseGZ_cls::IsGZName(path)) {
         if (!DataFileReadWhole(path, mOwned, err))
             return false;
         SetMemory(mOwned.data(), mOwned.size());

@@ -1,12 +1,10 @@
-// File access for the particle readers: ".gz" naming, whole-file reading with gzip
-// decompression, sizes, and positioned reads of plain files by several threads at once.
+// File access for the particle readers: ".gz" twins, whole-file reading (gzip through the
+// program's gzip reader), positioned reads of plain files by several threads, and log lines.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <wx/string.h>
 
-// True when the extension is exactly "gz" (case-sensitive).
-bool DataFileIsGz(const wxString& path);
 // The ".gz" twin: a "gz" name loses its last three characters, any other name gets ".gz".
 wxString DataFileTwinName(const wxString& path);
 // Whether the file can be opened for reading.
@@ -14,10 +12,13 @@ bool DataFileCanOpen(const wxString& path);
 // The native file-system name.
 std::string DataFileNativeName(const wxString& path);
 
-// Reads the whole file. "gz" names are decompressed (zlib also passes plain bytes
-// through); a truncated or corrupt gzip stream is an error. On failure err says why and
-// out is left empty.
+// Reads the whole file. "gz" names are decompressed; a truncated or corrupt gzip stream is
+// an error. On failure err says why and out is left empty.
 bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err);
+
+// Posts a warning line to the main window's log (request 6057); without a main window the
+// line goes to standard error.
+void DataPostLog(const wxString& text);
 
 // Where the bytes of a particle file come from: an open plain file read with positioned
 // reads (safe from several threads), or a buffer in memory.

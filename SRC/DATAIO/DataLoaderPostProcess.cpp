@@ -4,7 +4,7 @@
 #include "DATAIO/WordConvert.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
-#include "PDATA/PostCommand.h"
+#include "DATAIO/DataFileIO.h"
 #include <cmath>
 #include <algorithm>
 #include <lua.hpp>
@@ -289,13 +289,13 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     lua_pushnumber(L, index);
     if (lua_pcall(L, 4, 0, 0) != LUA_OK) {
         const char* msg = lua_tostring(L, -1);
-        PDataPostCommand(GMenuLog, wxString::FromUTF8(msg ? msg : "error") + "Data Script");
+        DataPostLog(wxString::FromUTF8(msg ? msg : "error") + "Data Script");
     }
     lua_close(L);
     if (state.invalidID)
-        PDataPostCommand(GMenuLog, "ID is not allocated, but lua script tried to set ID.");
+        DataPostLog("ID is not allocated, but lua script tried to set ID.");
     if (state.invalidRadius)
-        PDataPostCommand(GMenuLog, "Radius is not allocated, but lua script tried to set Radius.");
+        DataPostLog("Radius is not allocated, but lua script tried to set Radius.");
     if (state.invalidValue1)
-        PDataPostCommand(GMenuLog, "Value1 is not allocated, but lua script tried to set Value1.");
+        DataPostLog("Value1 is not allocated, but lua script tried to set Value1.");
 }

@@ -1,7 +1,7 @@
 // Name tags of the HDF5 and PDC readers (see ReadAttributeBase.h).
 #include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/GrammerHDF5.h"
-#include "PDATA/PostCommand.h"
+#include "DATAIO/DataFileIO.h"
 
 wxString ReadAttributeBase_cls::AddTagStringIfMatched(const wxString& name) const
 {
@@ -34,7 +34,7 @@ void ReadAttributeBase_cls::ShowErrorMessage()
 {
     if (mErrorText.empty())
         return;
-    PDataPostCommand(GMenuLog, mMessagePrefix + mErrorText);
+    DataPostLog(mMessagePrefix + mErrorText);
     mErrorText.clear();
 }
 

@@ -4,10 +4,10 @@
 #include "DATAIO/GrammerCodes.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include "DATAIO/WordConvert.h"
+#include "PDATA/ParallelFill.h"
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 std::atomic<int> GThreadNumberReadAscii{4};
@@ -226,11 +226,7 @@ bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout
             work(0);
             return;
         }
-        std::vector<std::thread> team;
-        for (int k = 0; k < threads; ++k)
-            team.emplace_back([&work, k] { work(k); });
-        for (auto& t : team)
-            t.join();
+        RunWorkerTeam(threads, [&work](int k) { work(k); });
     };
     run([&](int k) {
         Piece& pc = pieces[static_cast<size_t>(k)];

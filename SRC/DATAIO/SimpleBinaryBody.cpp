@@ -7,7 +7,6 @@
 #include "PDATA/ParallelFill.h"
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -260,15 +259,12 @@ bool ReadSimpleBinaryBody(const DataFileSource_cls& src, const SimpleBodyLayout&
     if (workers <= 1) {
         RunRange(job, 0, n);
     } else {
-        std::vector<std::thread> team;
         const int64_t part = n / workers;
-        for (int k = 0; k < workers; ++k) {
+        RunWorkerTeam(workers, [&job, part, workers, n](int k) {
             const int64_t a = part * k;
             const int64_t b = k + 1 == workers ? n : a + part;
-            team.emplace_back([&job, a, b] { RunRange(job, a, b); });
-        }
-        for (auto& t : team)
-            t.join();
+            RunRange(job, a, b);
+        });
     }
     if (job.failed) {
         err = "the file could not be read to its end";

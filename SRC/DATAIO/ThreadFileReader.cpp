@@ -4,8 +4,13 @@
 #include "DATAIO/SimpleBodyReader.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
-#include "PDATA/PostCommand.h"
+#include "DATAIO/DataFileIO.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "PDATA/ParallelFill.h"
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,20 +33,6 @@ int UsableSlots()
     return std::clamp(ThreadFileReader_cls::msIOThreadCount.load(std::memory_order_relaxed), 0, GReaderSlotCount);
 }
 
-// Worker count for n particles: 1 up to 10,000, 2 up to 100,000, 3 up to 1,000,000,
-// 4 up to 10,000,000, 5 up to 100,000,000, else 6; 4 to 6 doubled with 13 or more CPUs.
-int WorkerTier(int64_t n)
-{
-    int c = n <= 10000 ? 1 : n <= 100000 ? 2 : n <= 1000000 ? 3 : n <= 10000000 ? 4 : n <= 100000000 ? 5 : 6;
-    if (c >= 4 && std::thread::hardware_concurrency() >= 13)
-        c *= 2;
-    return std::min(c, 16);
-}
-
-[[noreturn]] void ThreadCreationFailed()
-{
-    MsgBoxExit(nullptr, "Error!", "Can't create thread");
-}
 }  // namespace
 
 bool ThreadFileReader_cls::IsSlotFree(int slot)
@@ -127,19 +118,15 @@ void ThreadFileReader_cls::TakeArrays()
 
 void ThreadFileReader_cls::Run()
 {
-    try {
-        std::thread([this] {
-            Entry();
-            delete this;
-        }).detach();
-    } catch (const std::system_error&) {
-        ThreadCreationFailed();
-    }
+    ThreadCommon_cls::StartDetached([this] {
+        Entry();
+        delete this;
+    });
 }
 
 void ThreadFileReader_cls::SendLog(const wxString& text)
 {
-    PDataPostCommand(GMenuLog, text);
+    DataPostLog(text);
 }
 
 void ThreadFileReader_cls::Entry()
@@ -179,8 +166,8 @@ void ThreadFileReader_cls::Entry()
         snap->MarkLoadingStateFailed();
     }
     GAThreadReaderPercentage[slot].store(100, std::memory_order_relaxed);
-    PDataPostCommand(GMenuRefreshStatusBar);
-    PDataPostCommand(GMenuRefreshTimeline);
+    PostMenuCommand(REQUEST_REFRESH_SB);
+    PostMenuCommand(REQUEST_REFRESH_TL);
     GAThreadReaderIndex[slot].store(-1, std::memory_order_release);
     // Last action: after this the block, the snapshot and the slot may be reused.
     GAbThreadReaderFinished[slot].store(true, std::memory_order_release);
@@ -310,12 +297,20 @@ void ThreadFileReader_cls::DoAdjusting()
     const bool logOn = mLogarithm != 0.0f;
     if (!mTranslate && !mScaleOn && !(mScaleValue1 && mValue1Scale != 1.0f) && !logOn && mJitter == 0.0f)
         return;  // nothing would change
-    const int c = WorkerTier(mN);
+    // The program's usual split; counts beyond the int range are split in proportion.
+    const int units = static_cast<int>(std::min<int64_t>(mN, INT_MAX));
+    const int c = ThreadCommon_cls::GetThreadCount(units);
     std::vector<ThreadAdjust_cls> parts(static_cast<size_t>(c));
     for (int k = 0; k < c; ++k) {
         ThreadAdjust_cls& a = parts[static_cast<size_t>(k)];
-        a.mFirst = k * (mN / c);
-        a.mEnd = k + 1 == c ? mN : (k + 1) * (mN / c);
+        int first = 0, end = 0;
+        ThreadCommon_cls::GetIniAndFin(first, end, k, c, units);
+        const auto scale = [&](int u) {
+            return units == mN ? int64_t(u)
+                               : static_cast<int64_t>(static_cast<long double>(mN) * u / units);
+        };
+        a.mFirst = scale(first);
+        a.mEnd = k + 1 == c ? mN : scale(end);
         a.mPos = mArrays.Pos;
         a.mVel = mArrays.Vel;
         a.mHermite1 = mArrays.HermiteC2;
@@ -337,13 +332,5 @@ void ThreadFileReader_cls::DoAdjusting()
         parts[0].EntryMain();
         return;
     }
-    std::vector<std::thread> team;
-    try {
-        for (auto& p : parts)
-            team.emplace_back([&p] { p.EntryMain(); });
-    } catch (const std::system_error&) {
-        ThreadCreationFailed();
-    }
-    for (auto& t : team)
-        t.join();
+    RunWorkerTeam(c, [&parts](int k) { parts[static_cast<size_t>(k)].EntryMain(); });
 }

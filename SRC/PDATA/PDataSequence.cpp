@@ -6,81 +6,6 @@
 #include "DATAIO/DataFileIO.h"
 #include <cmath>
 
-void PDataSeqNames_cls::Set(const wxString& text, int initial, int step)
-{
-    mStep = step;
-    if (text.empty()) {
-        mSource = text;
-        return;
-    }
-    mSource = text;
-    mInitial = initial;
-    mDigits = -1;
-    // "%0Nd" with N from 1 to 9
-    for (size_t i = 0; i + 3 < text.length(); ++i) {
-        if (text[i] == '%' && text[i + 1] == '0' && text[i + 2] >= '1' && text[i + 2] <= '9' && text[i + 3] == 'd') {
-            mPrefix = text.Left(i);
-            mSuffix = text.Mid(i + 4);
-            mDigits = static_cast<int>(text[i + 2].GetValue() - '0');
-            return;
-        }
-    }
-    const int pd = text.Find("%d");
-    if (pd != wxNOT_FOUND) {
-        mPrefix = text.Left(static_cast<size_t>(pd));
-        mSuffix = text.Mid(static_cast<size_t>(pd) + 2);
-        mDigits = 0;
-        return;
-    }
-    // Trailing digits of the file name before all its extensions.
-    const int slash = text.Find('/', true);
-    const size_t nameStart = slash == wxNOT_FOUND ? 0 : static_cast<size_t>(slash) + 1;
-    size_t dot = text.find('.', nameStart);
-    if (dot == wxString::npos)
-        dot = text.length();
-    size_t d = dot;
-    while (d > nameStart && (text[d - 1] >= '0' && text[d - 1] <= '9'))
-        --d;
-    if (d == dot) {
-        mPrefix = text;
-        mSuffix.clear();
-        return;
-    }
-    mPrefix = text.Left(d);
-    mSuffix = text.Mid(dot);
-    mDigits = static_cast<int>(dot - d);
-    long v = 0;
-    text.Mid(d, dot - d).ToLong(&v);
-    mInitial = static_cast<int>(v);
-}
-
-wxString PDataSeqNames_cls::GetModifiedStr(int index) const
-{
-    if (mDigits < 0)
-        return mPrefix + mSuffix;
-    const long long number = static_cast<long long>(index) * mStep + mInitial;
-    wxString num = wxString::Format("%lld", number < 0 ? -number : number);
-    while (static_cast<int>(num.length()) < mDigits)
-        num = "0" + num;
-    if (number < 0)
-        num = "-" + num;
-    return mPrefix + num + mSuffix;
-}
-
-int PDataSeqNames_cls::CalcMaxOffset(int limit) const
-{
-    if (mDigits < 0)
-        return 1;
-    int count = 0;
-    while (count < limit) {
-        const wxString name = GetModifiedStr(count);
-        if (!DataFileCanOpen(name) && !DataFileCanOpen(DataFileTwinName(name)))
-            break;
-        ++count;
-    }
-    return count;
-}
-
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
     mSnaps.reserve(GMaxSnapshots);
@@ -99,8 +24,8 @@ PDataSequence_cls::~PDataSequence_cls() = default;
 int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, int initial, int step, int maximum,
                                     const wxString& script, int frames)
 {
-    (void)script;  // irregular series (numbers from a script) need the Lua bridge
     mNames.Set(path, initial, step);
+    mScript = script;
     int count;
     if (path == "EmptyFile") {
         count = readAsSequence ? frames : 1;
@@ -109,7 +34,7 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
     } else if (maximum != -1) {
         count = maximum;
     } else {
-        count = mNames.CalcMaxOffset(GMaxSnapshots + 1);
+        count = CountFiles();
     }
     if (count > GMaxSnapshots) {
         MsgBox(nullptr,
@@ -123,11 +48,29 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
     return mStepsPerFile;
 }
 
+// Regular series are counted by the file sequence; an irregular one asks its script for
+// the names one by one, up to one more than the snapshot slots.
+int PDataSequence_cls::CountFiles()
+{
+    if (mScript.empty() || mNames.miDigits < 0) {
+        mNames.CalcMaxOffset(false);
+        return mNames.miFileCount;
+    }
+    int count = 0;
+    while (count <= GMaxSnapshots) {
+        const wxString name = mNames.GetModifiedStr(count, 0, mScript);
+        if (!DataFileCanOpen(name) && !DataFileCanOpen(DataFileTwinName(name)))
+            break;
+        ++count;
+    }
+    return count;
+}
+
 void PDataSequence_cls::SetIndividualFilenames()
 {
     for (int f = 0; f < mFileCount; ++f) {
         PDataSnap_cls* s = mSnaps[static_cast<size_t>(f)].get();
-        s->SetFilePath(mNames.GetSource() == "EmptyFile" ? wxString("EmptyFile") : mNames.GetModifiedStr(f));
+        s->SetFilePath(mNames.mstrSource == "EmptyFile" ? wxString("EmptyFile") : mNames.GetModifiedStr(f, 0, mScript));
         s->SnapsInFile = {s};
     }
     mStepsPerFile = 1;
@@ -137,7 +80,8 @@ void PDataSequence_cls::Clear(int index, bool full)
 {
     if (index == -2) {
         if (full) {
-            mNames = PDataSeqNames_cls();
+            mNames = FileSequence_cls();
+            mScript.clear();
             mFileCount = 0;
         }
         for (auto& s : mSnaps)

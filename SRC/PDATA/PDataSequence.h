@@ -2,6 +2,7 @@
 // files, per-step queries with index clamping, and the memory release policy's steps.
 // Owned by PDataSeqCtrl_cls.
 #pragma once
+#include "BASE/FileSequence.h"
 #include <memory>
 #include <vector>
 #include <wx/string.h>
@@ -9,22 +10,6 @@
 class PDataSnap_cls;
 
 constexpr int GMaxSnapshots = 10000;
-
-// The numbered names of a data series: a "%0Nd" or "%d" tag in the name, else the digits
-// that end the file name before its extensions, else a single name.
-class PDataSeqNames_cls {
-public:
-    void Set(const wxString& text, int initial, int step);
-    wxString GetModifiedStr(int index) const;
-    // Counts the existing files (plain or ".gz") from the first number on, up to limit.
-    int CalcMaxOffset(int limit) const;
-    const wxString& GetSource() const { return mSource; }
-    bool HasNumber() const { return mDigits >= 0; }
-
-private:
-    wxString mSource, mPrefix, mSuffix;
-    int mInitial = 0, mStep = 1, mDigits = -1;
-};
 
 class PDataSequence_cls {
 public:
@@ -55,7 +40,7 @@ public:
     int GetLoadedFrameNumber() const;
     int GetSeqLength() const { return mFileCount; }
     int GetStepCount() const;
-    const wxString& GetSourceName() const { return mNames.GetSource(); }
+    const wxString& GetSourceName() const { return mNames.mstrSource; }
 
     // Memory release policy.
     int GetUsedTotalMemoryMB() const;
@@ -65,9 +50,11 @@ public:
     bool ReleaseMemoryAStep(int current, int step);
 
 private:
+    int CountFiles();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     int mSequenceID;
-    PDataSeqNames_cls mNames;
+    FileSequence_cls mNames;
+    wxString mScript;  // the irregular series' naming script (empty: regular numbering)
     int mFileCount = 0;
     int mStepsPerFile = 1;
 };

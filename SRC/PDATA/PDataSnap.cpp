@@ -1,7 +1,8 @@
 // One time step of the particle sequence (see PDataSnap.h).
 #include "PDATA/PDataSnap.h"
 #include "PDATA/PDataBlock.h"
-#include "PDATA/PostCommand.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/ThreadFileReader.h"
@@ -158,7 +159,7 @@ void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
     while (!IsSlotDone()) {
         SleepMs(5);
         if (++polls % 100 == 0)
-            PDataPostCommand(GMenuRefreshStatusBar);
+            PostMenuCommand(REQUEST_REFRESH_SB);
     }
     for (int i = 0; i < GReaderSlotCount; ++i) {
         ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);

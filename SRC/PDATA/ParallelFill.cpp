@@ -1,7 +1,9 @@
 // Parallel first-touch fill of fresh buffers (see ParallelFill.h).
 #include "PDATA/ParallelFill.h"
+#include "BASE/MsgBox.h"
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,13 +25,25 @@ void ParallelFillBytes(void* p, int value, size_t bytes)
         std::memset(c, value, bytes);
         return;
     }
-    std::vector<std::thread> team;
     const size_t part = bytes / static_cast<size_t>(workers);
-    for (int k = 0; k < workers; ++k) {
+    RunWorkerTeam(workers, [&](int k) {
         const size_t a = part * static_cast<size_t>(k);
         const size_t b = (k + 1 == workers) ? bytes : a + part;
-        team.emplace_back([=] { std::memset(c + a, value, b - a); });
+        std::memset(c + a, value, b - a);
+    });
+}
+
+void RunWorkerTeam(int workers, const std::function<void(int)>& work)
+{
+    std::vector<std::thread> team;
+    try {
+        for (int k = 1; k < workers; ++k)
+            team.emplace_back([&work, k] { work(k); });
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
     }
+    if (workers >= 1)
+        work(0);
     for (auto& t : team)
         t.join();
 }

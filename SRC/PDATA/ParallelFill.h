@@ -1,9 +1,15 @@
 // Fills large fresh buffers from several threads, so that their first-touch page faults
-// are spread over the cores. Used by block allocation.
+// are spread over the cores, and the joined worker team that the binary and ASCII body
+// readers use too. Used by block allocation and the readers.
 #pragma once
 #include <cstddef>
+#include <functional>
 
 // memset over [p, p + bytes); null p does nothing.
 void ParallelFillBytes(void* p, int value, size_t bytes);
 // Number of workers used for a job of this many bytes (1 for small jobs).
 int ParallelWorkerCount(size_t bytes);
+// Runs work(0) ... work(workers - 1) on workers threads (the first on the calling thread)
+// and returns when all are done. Failure to create a thread ends the program with
+// "Can't create thread", as everywhere in the program.
+void RunWorkerTeam(int workers, const std::function<void(int)>& work);

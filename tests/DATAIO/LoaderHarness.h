@@ -6,19 +6,24 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSnap.h"
-#include "PDATA/PostCommand.h"
+#include "BASE/MenuCommandSink.h"
 #include <mutex>
 #include <string>
 #include <vector>
 
-class RecordingCommands : public PDataCommandSink_cls {
+// The main window's requests that the readers post: 6034 timeline, 6035 status bar, 6057 log.
+constexpr int GMenuRefreshTimeline = 6034;
+constexpr int GMenuRefreshStatusBar = 6035;
+constexpr int GMenuLog = 6057;
+
+class RecordingCommands : public MenuCommandSink_cls {
 public:
-    RecordingCommands() { mPrevious = SetPDataCommandSink(this); }
-    ~RecordingCommands() override { SetPDataCommandSink(mPrevious); }
-    void Post(int id, const wxString& text) override
+    RecordingCommands() { mPrevious = SetMenuCommandSink(this); }
+    ~RecordingCommands() override { SetMenuCommandSink(mPrevious); }
+    void PostMenuCommand(const MenuCommandEvent_cls& event) override
     {
         std::lock_guard<std::mutex> l(mMutex);
-        mPosted.push_back({id, text});
+        mPosted.push_back({event.id, event.text});
     }
     std::vector<std::pair<int, wxString>> Posted()
     {
@@ -35,7 +40,7 @@ public:
     }
 
 private:
-    PDataCommandSink_cls* mPrevious;
+    MenuCommandSink_cls* mPrevious;
     std::mutex mMutex;
     std::vector<std::pair<int, wxString>> mPosted;
 };
