@@ -10,33 +10,92 @@ std::mutex GCMutexLuaPostProcess;
 
 DataLoader_cls::DataLoader_cls()
 {
-    SettingsText_cls& l = mGrammer.GetList();
+    ConfItemList_cls& l = mGrammer.GetList();
     l.SetTag("DataLoader");
-    l.AddText("LastOpenedFile=", &mLastOpenedFile, "NONE");
-    l.AddUInt("InterpolateType=", &mInterpolateType, "1");
-    l.AddUInt("ExternalFile=", &mExternalFile, "0");
-    l.AddUInt("VariableNumber=", &mVariableNumber, "0");
-    l.AddUInt("ReadAsSequence=", &mReadAsSequence, "1");
-    l.AddUInt("SearchLimit=", &mSearchLimit, "0");
-    l.AddUInt("PNumLimit=", &mPNumLimit, "0");
-    l.AddFloats("LoaderTranslate=", &mTranslate, "0 0 0");
-    l.AddFloats("LoaderScale=", &mScale, "1 1 1 1");
-    l.AddFloat("LoaderScaleValue1=", &mScaleValue1, "1");
-    l.AddFloat("LoaderJitter=", &mJitter, "0");
-    l.AddUInt("LoaderLogarithm=", &mLogarithm, "0");
-    l.AddInt("LoaderSequenceInit=", &mSequenceInit, "0");
-    l.AddInt("LoaderSequenceMax=", &mSequenceMax, "-1");
-    l.AddInt("LoaderSequenceInterval=", &mSequenceInterval, "1");
-    l.AddInt("LoaderSequenceType=", &mSequenceType, "0");
-    l.AddText("LoaderSequenceScript=", &mSequenceScript, "return index");
-    l.AddUInt("LoaderPostProcessMode=", &mPostProcessMode, "0");
-    l.AddText("LoaderPostProcessString=", &mPostProcessString, "return");
-    l.AddUInt("LoaderBitReduction=", &mBitReduction, "0");
-    l.AddInt("LoaderBitReductionXYZ=", &mBitReductionXYZ, "8");
-    l.AddInt("LoaderBitReductionR=", &mBitReductionR, "8");
-    l.AddInt("LoaderBitReductionValue1=", &mBitReductionValue1, "8");
-    l.AddInt("LoaderBitReductionVXVYVZ=", &mBitReductionVXVYVZ, "0");
+    l.Add(&mItems.LastOpenedFile, "LastOpenedFile=", "NONE");
+    l.Add(&mItems.InterpolateType, "InterpolateType=", "1");
+    l.Add(&mItems.ExternalFile, "ExternalFile=", "0");
+    l.Add(&mItems.VariableNumber, "VariableNumber=", "0");
+    l.Add(&mItems.ReadAsSequence, "ReadAsSequence=", "1");
+    l.Add(&mItems.SearchLimit, "SearchLimit=", "0");
+    l.Add(&mItems.PNumLimit, "PNumLimit=", "0");
+    l.Add(&mItems.Translate, "LoaderTranslate=", "0 0 0");
+    l.Add(&mItems.Scale, "LoaderScale=", "1 1 1 1");
+    l.Add(&mItems.ScaleValue1, "LoaderScaleValue1=", "1");
+    l.Add(&mItems.Jitter, "LoaderJitter=", "0");
+    l.Add(&mItems.Logarithm, "LoaderLogarithm=", "0");
+    l.Add(&mItems.SequenceInit, "LoaderSequenceInit=", "0");
+    l.Add(&mItems.SequenceMax, "LoaderSequenceMax=", "-1");
+    l.Add(&mItems.SequenceInterval, "LoaderSequenceInterval=", "1");
+    l.Add(&mItems.SequenceType, "LoaderSequenceType=", "0");
+    l.Add(&mItems.SequenceScript, "LoaderSequenceScript=", "return index");
+    l.Add(&mItems.PostProcessMode, "LoaderPostProcessMode=", "0");
+    l.Add(&mItems.PostProcessString, "LoaderPostProcessString=", "return");
+    l.Add(&mItems.BitReduction, "LoaderBitReduction=", "0");
+    l.Add(&mItems.BitReductionXYZ, "LoaderBitReductionXYZ=", "8");
+    l.Add(&mItems.BitReductionR, "LoaderBitReductionR=", "8");
+    l.Add(&mItems.BitReductionValue1, "LoaderBitReductionValue1=", "8");
+    l.Add(&mItems.BitReductionVXVYVZ, "LoaderBitReductionVXVYVZ=", "0");
+    ItemsToFields();
     mInfo.SetInfo(*this);
+}
+
+void DataLoader_cls::FieldsToItems() const
+{
+    mItems.LastOpenedFile.mStr = mLastOpenedFile;
+    mItems.InterpolateType.mValue = mInterpolateType;
+    mItems.ExternalFile.mValue = mExternalFile;
+    mItems.VariableNumber.mValue = mVariableNumber;
+    mItems.ReadAsSequence.mValue = mReadAsSequence;
+    mItems.SearchLimit.mValue = mSearchLimit;
+    mItems.PNumLimit.mValue = mPNumLimit;
+    for (int i = 0; i < mItems.Translate.mDim; ++i)
+        mItems.Translate.mValues[i] = size_t(i) < mTranslate.size() ? mTranslate[size_t(i)] : 0.0f;
+    for (int i = 0; i < mItems.Scale.mDim; ++i)
+        mItems.Scale.mValues[i] = size_t(i) < mScale.size() ? mScale[size_t(i)] : 0.0f;
+    mItems.ScaleValue1.mValue = mScaleValue1;
+    mItems.Jitter.mValue = mJitter;
+    mItems.Logarithm.mValue = mLogarithm;
+    mItems.SequenceInit.mValue = mSequenceInit;
+    mItems.SequenceMax.mValue = mSequenceMax;
+    mItems.SequenceInterval.mValue = mSequenceInterval;
+    mItems.SequenceType.mValue = mSequenceType;
+    mItems.SequenceScript.mStr = mSequenceScript;
+    mItems.PostProcessMode.mValue = mPostProcessMode;
+    mItems.PostProcessString.mStr = mPostProcessString;
+    mItems.BitReduction.mValue = mBitReduction;
+    mItems.BitReductionXYZ.mValue = mBitReductionXYZ;
+    mItems.BitReductionR.mValue = mBitReductionR;
+    mItems.BitReductionValue1.mValue = mBitReductionValue1;
+    mItems.BitReductionVXVYVZ.mValue = mBitReductionVXVYVZ;
+}
+
+void DataLoader_cls::ItemsToFields()
+{
+    mLastOpenedFile = mItems.LastOpenedFile.mStr;
+    mInterpolateType = mItems.InterpolateType.mValue;
+    mExternalFile = mItems.ExternalFile.mValue;
+    mVariableNumber = mItems.VariableNumber.mValue;
+    mReadAsSequence = mItems.ReadAsSequence.mValue;
+    mSearchLimit = mItems.SearchLimit.mValue;
+    mPNumLimit = mItems.PNumLimit.mValue;
+    mTranslate.assign(mItems.Translate.mValues, mItems.Translate.mValues + mItems.Translate.mDim);
+    mScale.assign(mItems.Scale.mValues, mItems.Scale.mValues + mItems.Scale.mDim);
+    mScaleValue1 = mItems.ScaleValue1.mValue;
+    mJitter = mItems.Jitter.mValue;
+    mLogarithm = mItems.Logarithm.mValue;
+    mSequenceInit = mItems.SequenceInit.mValue;
+    mSequenceMax = mItems.SequenceMax.mValue;
+    mSequenceInterval = mItems.SequenceInterval.mValue;
+    mSequenceType = mItems.SequenceType.mValue;
+    mSequenceScript = mItems.SequenceScript.mStr;
+    mPostProcessMode = mItems.PostProcessMode.mValue;
+    mPostProcessString = mItems.PostProcessString.mStr;
+    mBitReduction = mItems.BitReduction.mValue;
+    mBitReductionXYZ = mItems.BitReductionXYZ.mValue;
+    mBitReductionR = mItems.BitReductionR.mValue;
+    mBitReductionValue1 = mItems.BitReductionValue1.mValue;
+    mBitReductionVXVYVZ = mItems.BitReductionVXVYVZ.mValue;
 }
 
 void DataLoader_cls::SetToDefault()
@@ -74,6 +133,7 @@ bool DataLoader_cls::IsModifierDefault() const
 
 void DataLoader_cls::Serialize(wxString& text) const
 {
+    FieldsToItems();
     mGrammer.GetList().SerializeAllWithTag(text);
     mGrammerPDC.mList.SerializeAllWithTag(text);
     mGrammerHDF5.mList.SerializeAllWithTag(text);
@@ -83,8 +143,11 @@ void DataLoader_cls::Serialize(wxString& text) const
 
 void DataLoader_cls::ReadStrLine(std::wistream& in, const wxString& line)
 {
-    if (mGrammer.GetList().ReadStrLineAllWithTag(in, line))
+    FieldsToItems();  // lines the block lacks keep the current values
+    if (mGrammer.GetList().ReadStrLineAllWithTag(in, line)) {
+        ItemsToFields();
         return;
+    }
     if (mGrammerPDC.mList.ReadStrLineAllWithTag(in, line))
         return;
     if (mGrammerHDF5.mList.ReadStrLineAllWithTag(in, line))
@@ -128,9 +191,9 @@ bool DataLoader_cls::LoadGrammer(const wxString& path)
     std::stringstream raw;
     raw << file.rdbuf();
     std::wistringstream in(wxString::FromUTF8(raw.str().c_str()).ToStdWstring());
-    wxString line;
-    while (SettingsGetLine(in, line))
-        ReadStrLine(in, line);
+    std::wstring line;
+    while (std::getline(in, line))
+        ReadStrLine(in, wxString(line));
     return true;
 }
 

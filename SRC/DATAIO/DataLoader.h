@@ -86,7 +86,27 @@ public:
     std::function<double(int)> mNormalisedTimeOfIndex;
 
 private:
+    // The loader's settings items behind the layout's six in the "DataLoader" block. The
+    // readers use the plain fields above; the items take their values when the text is
+    // written and give them back when it is read.
+    struct Items {
+        ConfItemSTR_cls LastOpenedFile;
+        ConfItemUINT_cls InterpolateType, ExternalFile, VariableNumber, ReadAsSequence, SearchLimit, PNumLimit;
+        ConfItemFLOATARRAY_cls Translate, Scale;
+        ConfItemFLOAT_cls ScaleValue1, Jitter;
+        ConfItemUINT_cls Logarithm;
+        ConfItemINT_cls SequenceInit, SequenceMax, SequenceInterval, SequenceType;
+        ConfItemSTR_cls SequenceScript;
+        ConfItemUINT_cls PostProcessMode;
+        ConfItemSTR_cls PostProcessString;
+        ConfItemUINT_cls BitReduction;
+        ConfItemINT_cls BitReductionXYZ, BitReductionR, BitReductionValue1, BitReductionVXVYVZ;
+    };
+    void FieldsToItems() const;
+    void ItemsToFields();
+
     GrammerBase_cls mGrammer{"DataLoad"};
+    mutable Items mItems;
     GrammerHDF5_cls mGrammerHDF5;
     GrammerPDC_cls mGrammerPDC;
     DataLoaderInfo_cls mInfo;

@@ -4,30 +4,32 @@
 
 GrammerBase_cls::GrammerBase_cls(const wxString& prefix) : mPrefix(prefix)
 {
-    mList.AddInt(prefix + "DataType=", &mDataType, "0");
-    mList.AddCodes(prefix + "GrammerHead=", &mHead, "0 1");
-    mList.AddCodes(prefix + "GrammerBody=", &mBody, "0 1 5 6 7 8");
-    mList.AddUInt(prefix + "GrammerBaseHead=", &mHeaderBase, "0");
-    mList.AddUInt(prefix + "GrammerBaseBody=", &mBodyBase, "0");
-    mList.AddUInt(prefix + "GrammerDirection=", &mDirection, "0");
+    mList.Add(&mCDataType, prefix + "DataType=", "0");
+    mList.Add(&mCHead, prefix + "GrammerHead=", "0 1");
+    mList.Add(&mCBody, prefix + "GrammerBody=", "0 1 5 6 7 8");
+    mList.Add(&mCHeaderBase, prefix + "GrammerBaseHead=", "0");
+    mList.Add(&mCBodyBase, prefix + "GrammerBaseBody=", "0");
+    mList.Add(&mCDirection, prefix + "GrammerDirection=", "0");
 }
 
 bool GrammerBase_cls::IsItemExistHead(int code) const
 {
-    return std::find(mHead.begin(), mHead.end(), code) != mHead.end();
+    const std::vector<int> head = GetHeadItems();
+    return std::find(head.begin(), head.end(), code) != head.end();
 }
 
 bool GrammerBase_cls::IsItemExistBody(int code) const
 {
-    return std::find(mBody.begin(), mBody.end(), code) != mBody.end();
+    const std::vector<int> body = GetBodyItems();
+    return std::find(body.begin(), body.end(), code) != body.end();
 }
 
 void GrammerBase_cls::SetHeaderGrammer(const std::vector<int>& codes)
 {
-    mHead = GrammerClampList(codes);
+    GrammerSetCodes(mCHead, codes);
 }
 
 void GrammerBase_cls::SetBodyGrammer(const std::vector<int>& codes)
 {
-    mBody = GrammerClampList(codes);
+    GrammerSetCodes(mCBody, codes);
 }

@@ -1,6 +1,7 @@
 // Item codes of a layout description and their sizes (see GrammerCodes.h).
 #include "DATAIO/GrammerCodes.h"
 #include <algorithm>
+#include <cstdint>
 
 int GrammerWordBytes(unsigned base)
 {
@@ -104,6 +105,23 @@ std::vector<int> GrammerClampList(const std::vector<int>& codes)
     if (codes.size() <= static_cast<size_t>(GrammerMaxItems))
         return codes;
     return std::vector<int>(codes.begin(), codes.begin() + GrammerMaxItems);
+}
+
+std::vector<int> GrammerCodesOf(const ConfItemINTARRAY_cls& item)
+{
+    std::vector<int> out;
+    const int n = std::clamp(static_cast<int>(item.mDim), 0, GrammerMaxItems);
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<int>(std::clamp<int64_t>(item.mValues[i], INT32_MIN, INT32_MAX)));
+    return out;
+}
+
+void GrammerSetCodes(ConfItemINTARRAY_cls& item, const std::vector<int>& codes)
+{
+    const std::vector<int> kept = GrammerClampList(codes);
+    item.mDim = static_cast<int32_t>(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        item.mValues[i] = kept[i];
 }
 
 bool GrammerIsDefaultBody(const std::vector<int>& body)

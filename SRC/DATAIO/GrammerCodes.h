@@ -1,6 +1,7 @@
 // Item codes of a layout description and their sizes: shared by the layout, the header
 // readers of the particle blocks, the body readers and the exporter.
 #pragma once
+#include "CONFITEM/ConfItem.h"
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,9 @@ int GrammerBodyParticleByte(const std::vector<int>& body, unsigned bodyBase);
 
 // Keeps at most GrammerMaxItems codes: longer lists are cut (the store has 16 slots).
 std::vector<int> GrammerClampList(const std::vector<int>& codes);
+// The codes of a settings item list and their storing into one (at most 16 are kept).
+std::vector<int> GrammerCodesOf(const ConfItemINTARRAY_cls& item);
+void GrammerSetCodes(ConfItemINTARRAY_cls& item, const std::vector<int>& codes);
 
 // The default simple body "x y z, Vx Vy Vz, Radius, ID, Type, Value1".
 bool GrammerIsDefaultBody(const std::vector<int>& body);

@@ -1,7 +1,7 @@
 // Layouts of the self-describing HDF5 and Maya PDC files, found by their readers and kept
 // by the data loader (blocks "GrammerHDF5" and "GrammerPDC").
 #pragma once
-#include "DATAIO/SettingsText.h"
+#include "CONFITEM/ConfItemList.h"
 #include <cstdint>
 #include <vector>
 #include <wx/string.h>
@@ -15,11 +15,11 @@ public:
     wxString mText;
     std::vector<float> mGroupTimes;         // -9999.0: group without a time attribute
     std::vector<int32_t> mGroupNumbers;     // 525682: group without a number attribute
-    std::vector<int> mBody;
-    std::vector<int> mHead;
-    SettingsText_cls mList;
+    ConfItemINTARRAY_cls mBody;
+    ConfItemINTARRAY_cls mHead;
+    ConfItemList_cls mList;
 
-    const std::vector<int>& GetBodyItems() const { return mBody; }
+    std::vector<int> GetBodyItems() const;
     bool IsItemExistBody(int code) const;
     bool IsItemExistHead(int code) const;
 };
@@ -30,11 +30,11 @@ public:
     GrammerPDC_cls(const GrammerPDC_cls&) = delete;
     GrammerPDC_cls& operator=(const GrammerPDC_cls&) = delete;
 
-    std::vector<int> mBody;
+    ConfItemINTARRAY_cls mBody;
     std::vector<int64_t> mDataPositions;  // not saved
     std::vector<int> mDataTypes;          // not saved
-    SettingsText_cls mList;
+    ConfItemList_cls mList;
 
-    const std::vector<int>& GetBodyItems() const { return mBody; }
+    std::vector<int> GetBodyItems() const;
     bool IsItemExistBody(int code) const;
 };

@@ -6,7 +6,7 @@
 wxString ReadAttributeBase_cls::AddTagStringIfMatched(const wxString& name) const
 {
     const struct {
-        const wxString* tag;
+        const ConfItemSTR_cls* tag;
         const char* marker;
     } roles[] = {
         {&mTagXYZ, "[xyz]"},     {&mTagVXVYVZ, "[v]"},  {&mTagAXAYAZ, "[a]"},     {&mTagJXJYJZ, "[j]"},
@@ -15,7 +15,7 @@ wxString ReadAttributeBase_cls::AddTagStringIfMatched(const wxString& name) cons
     };
     wxString s;
     for (const auto& r : roles)
-        if (*r.tag == name)
+        if (r.tag->mStr == name)
             s << r.marker;
     return s + name;
 }
@@ -23,9 +23,9 @@ wxString ReadAttributeBase_cls::AddTagStringIfMatched(const wxString& name) cons
 wxString ReadAttributeBase_cls::AddTagStringIfMatched_Header(const wxString& name) const
 {
     wxString s;
-    if (name == mTagTime)
+    if (name == mTagTime.mStr)
         s << "[time]";
-    if (name == mTagNumber)
+    if (name == mTagNumber.mStr)
         s << "[num]";
     return s + name;
 }
@@ -42,19 +42,19 @@ ReadHDF5Data_cls::ReadHDF5Data_cls()
 {
     mMessagePrefix = "HDF5 Warning::";
     mTagList.SetTag("ReadHDF5");
-    mTagList.AddText("ReadHDF5TagXYZ=", &mTagXYZ, "xyz");
-    mTagList.AddText("ReadHDF5TagVXVYVZ=", &mTagVXVYVZ, "vxvyvz");
-    mTagList.AddText("ReadHDF5TagAXAYAZ=", &mTagAXAYAZ, "axayaz");
-    mTagList.AddText("ReadHDF5TagJXJYJZ=", &mTagJXJYJZ, "jxjyjz");
-    mTagList.AddText("ReadHDF5TagID=", &mTagID, "ID");
-    mTagList.AddText("ReadHDF5TagType=", &mTagType, "type");
-    mTagList.AddText("ReadHDF5TagRadius=", &mTagRadius, "radius");
-    mTagList.AddText("ReadHDF5TagDRadius=", &mTagDRadius, "dradius");
-    mTagList.AddText("ReadHDF5TagValue1=", &mTagValue1, "mass");
-    mTagList.AddText("ReadHDF5TagDValue1=", &mTagDValue1, "dmass");
-    mTagList.AddText("ReadHDF5TagIndex=", &mTagIndex, "index");
-    mTagList.AddText("ReadHDF5TagTime=", &mTagTime, "time");
-    mTagList.AddText("ReadHDF5TagNumber=", &mTagNumber, "number");
+    mTagList.Add(&mTagXYZ, "ReadHDF5TagXYZ=", "xyz");
+    mTagList.Add(&mTagVXVYVZ, "ReadHDF5TagVXVYVZ=", "vxvyvz");
+    mTagList.Add(&mTagAXAYAZ, "ReadHDF5TagAXAYAZ=", "axayaz");
+    mTagList.Add(&mTagJXJYJZ, "ReadHDF5TagJXJYJZ=", "jxjyjz");
+    mTagList.Add(&mTagID, "ReadHDF5TagID=", "ID");
+    mTagList.Add(&mTagType, "ReadHDF5TagType=", "type");
+    mTagList.Add(&mTagRadius, "ReadHDF5TagRadius=", "radius");
+    mTagList.Add(&mTagDRadius, "ReadHDF5TagDRadius=", "dradius");
+    mTagList.Add(&mTagValue1, "ReadHDF5TagValue1=", "mass");
+    mTagList.Add(&mTagDValue1, "ReadHDF5TagDValue1=", "dmass");
+    mTagList.Add(&mTagIndex, "ReadHDF5TagIndex=", "index");
+    mTagList.Add(&mTagTime, "ReadHDF5TagTime=", "time");
+    mTagList.Add(&mTagNumber, "ReadHDF5TagNumber=", "number");
 }
 
 bool ReadHDF5Data_cls::ReadHDF5Data(const wxString& path)
@@ -72,18 +72,18 @@ ReadPDCData_cls::ReadPDCData_cls()
 {
     mMessagePrefix = "PDC Warning::";
     mTagList.SetTag("ReadPDC");
-    mTagList.AddText("ReadPDCTagXYZ=", &mTagXYZ, "position");
-    mTagList.AddText("ReadPDCTagVXVYVZ=", &mTagVXVYVZ, "velocity");
-    mTagList.AddText("ReadPDCTagAXAYAZ=", &mTagAXAYAZ, "acceleration");
-    mTagList.AddText("ReadPDCTagJXJYJZ=", &mTagJXJYJZ, "jerk");
-    mTagList.AddText("ReadPDCTagID=", &mTagID, "particleID");
-    mTagList.AddText("ReadPDCType=", &mTagType, "type");
-    mTagList.AddText("ReadPDCTagRadius=", &mTagRadius, "radius");
-    mTagList.AddText("ReadPDCTagDRadius=", &mTagDRadius, "dradius");
-    mTagList.AddText("ReadPDCTagValue1=", &mTagValue1, "mass");
-    mTagList.AddText("ReadPDCTagDValue1=", &mTagDValue1, "dmass");
-    mTagTime = "time";
-    mTagNumber = "number";
+    mTagList.Add(&mTagXYZ, "ReadPDCTagXYZ=", "position");
+    mTagList.Add(&mTagVXVYVZ, "ReadPDCTagVXVYVZ=", "velocity");
+    mTagList.Add(&mTagAXAYAZ, "ReadPDCTagAXAYAZ=", "acceleration");
+    mTagList.Add(&mTagJXJYJZ, "ReadPDCTagJXJYJZ=", "jerk");
+    mTagList.Add(&mTagID, "ReadPDCTagID=", "particleID");
+    mTagList.Add(&mTagType, "ReadPDCType=", "type");
+    mTagList.Add(&mTagRadius, "ReadPDCTagRadius=", "radius");
+    mTagList.Add(&mTagDRadius, "ReadPDCTagDRadius=", "dradius");
+    mTagList.Add(&mTagValue1, "ReadPDCTagValue1=", "mass");
+    mTagList.Add(&mTagDValue1, "ReadPDCTagDValue1=", "dmass");
+    mTagTime.mStr = "time";
+    mTagNumber.mStr = "number";
 }
 
 bool ReadPDCData_cls::ReadPDCData(const wxString& path)

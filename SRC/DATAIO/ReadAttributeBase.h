@@ -1,7 +1,7 @@
 // Name tags of the HDF5 and PDC readers and their collected error text; the shared readers
 // of the program (their file reading is not built in yet: every read reports failure).
 #pragma once
-#include "DATAIO/SettingsText.h"
+#include "CONFITEM/ConfItemList.h"
 #include <istream>
 #include <wx/string.h>
 
@@ -14,8 +14,8 @@ public:
     ReadAttributeBase_cls(const ReadAttributeBase_cls&) = delete;
     ReadAttributeBase_cls& operator=(const ReadAttributeBase_cls&) = delete;
 
-    SettingsText_cls mTagList;
-    wxString mTagXYZ, mTagVXVYVZ, mTagAXAYAZ, mTagJXJYJZ, mTagID, mTagType, mTagRadius, mTagDRadius,
+    ConfItemList_cls mTagList;
+    ConfItemSTR_cls mTagXYZ, mTagVXVYVZ, mTagAXAYAZ, mTagJXJYJZ, mTagID, mTagType, mTagRadius, mTagDRadius,
         mTagValue1, mTagDValue1, mTagTime, mTagNumber;
     wxString mErrorText;
     wxString mMessagePrefix;
@@ -31,7 +31,7 @@ public:
 class ReadHDF5Data_cls : public ReadAttributeBase_cls {
 public:
     ReadHDF5Data_cls();
-    wxString mTagIndex;
+    ConfItemSTR_cls mTagIndex;
     bool ReadHDF5Data(const wxString& path);
     bool CheckGrammer(GrammerHDF5_cls& layout);
     void CloseProcess() {}
