@@ -7,6 +7,7 @@
 #include "PDATA/ParallelFill.h"
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,12 +54,33 @@ void Defaults(const BasicDataPointers_cls& d, const Coverage& c, int64_t a, int6
     }
 }
 
+// One base word, with the base fixed at compile time so that the loops below carry no
+// per-word branch and the float case becomes plain copies.
+template <unsigned B>
+inline float Word(const char* p)
+{
+    if constexpr (B == GNB_DOUBLE) {
+        double d;
+        std::memcpy(&d, p, 8);
+        return static_cast<float>(d);
+    } else if constexpr (B == GNB_HALF) {
+        uint16_t h;
+        std::memcpy(&h, p, 2);
+        return HalfFloat_cls::HalfToSingle(h);
+    } else {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }
+}
+
 // Converts cnt entries of one item, the first at src, the next ones stride bytes apart,
 // into particles p0 ... p0 + cnt - 1.
-void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_t p0, int64_t cnt,
-                 const BasicDataPointers_cls& d, bool keepIds)
+template <unsigned base>
+void ConvertItemOf(int code, const char* src, size_t stride, int64_t p0, int64_t cnt,
+                   const BasicDataPointers_cls& d, bool keepIds)
 {
-    const int w = GrammerWordBytes(base);
+    constexpr int w = base == GNB_DOUBLE ? 8 : base == GNB_HALF ? 2 : 4;
     switch (code) {
     case GBI_XYZ:
     case GBI_VXVYVZ: {
@@ -66,7 +88,7 @@ void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_
         if (!v) return;
         for (int64_t j = 0; j < cnt; ++j, src += stride)
             for (int k = 0; k < 3; ++k)
-                v[p0 + j][k] = WordToFloat(src + k * w, base);
+                v[p0 + j][k] = Word<base>(src + k * w);
         return;
     }
     case GBI_X: case GBI_Y: case GBI_Z:
@@ -76,7 +98,7 @@ void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_
         const int k = isPos ? code - GBI_X : code - GBI_VX;
         if (!v) return;
         for (int64_t j = 0; j < cnt; ++j, src += stride)
-            v[p0 + j][k] = WordToFloat(src, base);
+            v[p0 + j][k] = Word<base>(src);
         return;
     }
     case GBI_RADIUS:
@@ -84,7 +106,7 @@ void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_
         float* v = code == GBI_RADIUS ? d.Radius : d.Value1;
         if (!v) return;
         for (int64_t j = 0; j < cnt; ++j, src += stride)
-            v[p0 + j] = WordToFloat(src, base);
+            v[p0 + j] = Word<base>(src);
         return;
     }
     case GBI_ID:
@@ -118,6 +140,17 @@ void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_
     }
 }
 
+void ConvertItem(int code, unsigned base, const char* src, size_t stride, int64_t p0, int64_t cnt,
+                 const BasicDataPointers_cls& d, bool keepIds)
+{
+    if (base == GNB_DOUBLE)
+        ConvertItemOf<GNB_DOUBLE>(code, src, stride, p0, cnt, d, keepIds);
+    else if (base == GNB_HALF)
+        ConvertItemOf<GNB_HALF>(code, src, stride, p0, cnt, d, keepIds);
+    else
+        ConvertItemOf<GNB_FLOAT>(code, src, stride, p0, cnt, d, keepIds);
+}
+
 struct Job {
     const DataFileSource_cls* src;
     const SimpleBodyLayout* layout;
@@ -144,7 +177,17 @@ void RunRange(Job& job, int64_t a, int64_t b)
 {
     Defaults(*job.dst, job.cover, a, b);
     const SimpleBodyLayout& L = *job.layout;
-    std::vector<char> buffer;
+    // Chunk buffer for plain files, left uninitialised: pread fills it, so zeroing it per
+    // chunk would only cost a pass over the memory.
+    std::unique_ptr<char[]> buffer;
+    size_t bufferSize = 0;
+    const auto chunk = [&](size_t bytes) {
+        if (bytes > bufferSize) {
+            buffer.reset(new char[bytes]);
+            bufferSize = bytes;
+        }
+        return buffer.get();
+    };
     const char* mem = job.src->Memory();
     if (!L.vertical) {
         const size_t R = static_cast<size_t>(job.recordBytes);
@@ -156,12 +199,12 @@ void RunRange(Job& job, int64_t a, int64_t b)
             if (mem) {
                 rec = mem + off;
             } else {
-                buffer.resize(static_cast<size_t>(cnt) * R);
-                if (!job.src->Read(buffer.data(), off, buffer.size())) {
+                char* b = chunk(static_cast<size_t>(cnt) * R);
+                if (!job.src->Read(b, off, static_cast<size_t>(cnt) * R)) {
                     job.failed = true;
                     return;
                 }
-                rec = buffer.data();
+                rec = b;
             }
             size_t itemOff = 0;
             for (int code : L.body) {
@@ -187,12 +230,12 @@ void RunRange(Job& job, int64_t a, int64_t b)
             if (mem) {
                 src = mem + off;
             } else {
-                buffer.resize(static_cast<size_t>(cnt) * eb);
-                if (!job.src->Read(buffer.data(), off, buffer.size())) {
+                char* b = chunk(static_cast<size_t>(cnt) * eb);
+                if (!job.src->Read(b, off, static_cast<size_t>(cnt) * eb)) {
                     job.failed = true;
                     return;
                 }
-                src = buffer.data();
+                src = b;
             }
             ConvertItem(code, L.base, src, eb, p, cnt, *job.dst, job.keepIds);
             Progress(job, static_cast<int64_t>(cnt / static_cast<int64_t>(items ? items : 1)));
