@@ -5,6 +5,7 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Shortcut.h"
 #include "BASE/MsgBox.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include <chrono>
 #include <thread>
@@ -33,7 +34,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TimeRemap, FrameMain_cls::OnTimeRemap)
     EVT_MENU(MC::RedrawViews, FrameMain_cls::OnRedraw)
     EVT_MENU(MC::RebakeViews, FrameMain_cls::OnRedraw)
-    EVT_MENU_RANGE(MC::RefreshTimeLine, MC::RefreshTimeLine, FrameMain_cls::OnRefresh)
+    EVT_MENU(MC::RefreshTimeLine, FrameMain_cls::OnRefreshTimeLine)
     EVT_MENU(MC::RefreshStatusBar, FrameMain_cls::OnStatusRefresh)
     EVT_MENU_RANGE(MC::RefreshAttributes, MC::TimeLineResized, FrameMain_cls::OnRefresh)
     EVT_MENU(MC::ForwardedShortcut, FrameMain_cls::OnForwardedShortcut)
@@ -79,8 +80,13 @@ void FrameMain_cls::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-void FrameMain_cls::OnForwardedShortcut(wxCommandEvent&)
+void FrameMain_cls::OnForwardedShortcut(wxCommandEvent& event)
 {
+    // The key travels in the request itself (modifier mask in the integer, key code in the
+    // extra long), so that two keys posted in a row never overwrite each other; the globals
+    // keep the key being served for the code that reads them.
+    GShortcutModifier = event.GetInt();
+    GShortcutKeycode = static_cast<int>(event.GetExtraLong());
     if (mpCShortcut)
         mpCShortcut->ProcShortcutKey(GShortcutModifier, GShortcutKeycode);
 }
@@ -224,6 +230,13 @@ void FrameMain_cls::OnRedraw(wxCommandEvent&)
     RefreshGLPanels();
 }
 
+void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent&)
+{
+    if (GbInitializing || !mpCMain->mpCTimeCtrl)
+        return;
+    mpCMain->mpCTimeCtrl->RefreshGUI();
+}
+
 void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
@@ -265,5 +278,9 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
 
 void FrameMain_cls::OnStop(wxCommandEvent&)
 {
+    // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (time && time->mbPlaying && !mbPlayStateHandled)
+        time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }
