@@ -3,6 +3,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "BASE/MsgBox.h"
 #include "PARAM/TimeCtrl.h"
@@ -138,7 +139,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshDrawOption));
     if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
-        mpCMenuEdit->Check(MC::TimeRemap, false);
+        mpCMenuEdit->Check(MC::TimeRemap, mpCMain->mpCTimeCtrl && mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap);
     if (GetStatusBar())
         SetStatusText("", 3);
     UpdateTitle();
@@ -221,7 +222,19 @@ void FrameMain_cls::OnRedo(wxCommandEvent&)
     mpCMain->Redo();
 }
 
-void FrameMain_cls::OnTimeRemap(wxCommandEvent&) {}
+void FrameMain_cls::OnTimeRemap(wxCommandEvent& event)
+{
+    // The check item's new state arrives in the event's integer. The shortcut posts the id
+    // without a state: it toggles the check item, so that the key can switch remap on as well
+    // as off. The parameter panel shows or hides the remap group once it exists.
+    bool on = event.GetInt() != 0;
+    if (!event.GetEventObject() && mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap)) {
+        on = !mpCMenuEdit->IsChecked(MC::TimeRemap);
+        mpCMenuEdit->Check(MC::TimeRemap, on);
+    }
+    if (mpCMain->mpCTimeCtrl)
+        mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap = on;
+}
 
 void FrameMain_cls::OnRedraw(wxCommandEvent&)
 {
@@ -269,7 +282,11 @@ void FrameMain_cls::OnLogDialog(wxCommandEvent&)
         mpCLogWindow->Show(true);
 }
 
-void FrameMain_cls::OnPreference(wxCommandEvent&) {}
+void FrameMain_cls::OnPreference(wxCommandEvent&)
+{
+    if (mpCPreference)
+        mpCPreference->OpenWindow(this);
+}
 
 void FrameMain_cls::OnUnlock(wxCommandEvent&)
 {

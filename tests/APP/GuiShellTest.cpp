@@ -208,6 +208,14 @@ TEST_F(GuiShell, KeyInAnInputPanelReachesTheShortcutTable)
     EXPECT_EQ(time->miTimeWorkAreaMin, 2);
     EXPECT_EQ(GShortcutKeycode, 'B');
     EXPECT_EQ(GShortcutModifier, 2);
+    // Alt+Ctrl+T: the Time Remap switch follows its check item, on and off again.
+    for (bool expected : {true, false}) {
+        wxKeyEvent key = KeyDown(panel, 'T', wxMOD_CONTROL | wxMOD_ALT);
+        panel->GetEventHandler()->ProcessEvent(key);
+        Pump();
+        EXPECT_EQ(time->mbTimeUseTimeRemap, expected);
+        EXPECT_EQ(mMain->mpCFrameMain->GetMenuBar()->IsChecked(6026), expected);
+    }
     EXPECT_EQ(std::count(recorder.ids.begin(), recorder.ids.end(), 6050), 4);
     EXPECT_EQ(std::count(recorder.ids.begin(), recorder.ids.end(), 6072), 1);
     // Each key was one undoable clock command.
