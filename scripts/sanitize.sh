@@ -12,7 +12,7 @@ for kind in "${KINDS[@]}"; do
     thread) dir=build-tsan ;;
     *) echo "unknown sanitizer $kind" >&2; exit 2 ;;
   esac
-  scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DP3_SANITIZE="$kind" \
+  scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DP3_SANITIZE="$kind" \
     -DP3_BUILD_PROGRAMS=OFF -DP3_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -85,3 +85,13 @@ DrawOption_cls* ClassProvider_cls::GetPCDrawOption() const
 {
     return mpCMain->mpCDrawOption;
 }
+
+LuaMiniCalc_cls* ClassProvider_cls::GetPCLuaMiniCalc() const
+{
+    return mpCMain->mpCLuaMiniCalc;
+}
+
+TimeCtrl_cls* ClassProvider_cls::GetPCTimeCtrl() const
+{
+    return mpCMain->mpCTimeCtrl;
+}

@@ -17,6 +17,8 @@ class ImageIO_cls;
 class ImgSequence_cls;
 class CameraPathCtrl_cls;
 class Shortcut_cls;
+class LuaMiniCalc_cls;
+class TimeCtrl_cls;
 
 class ClassProvider_cls {
 public:
@@ -43,6 +45,8 @@ public:
     ImageIO_cls* GetPCImageIO() const;
     ImgSequence_cls* GetPCImgSequence() const;
     DrawOption_cls* GetPCDrawOption() const;
+    LuaMiniCalc_cls* GetPCLuaMiniCalc() const;
+    TimeCtrl_cls* GetPCTimeCtrl() const;
 };
 
 extern ClassProvider_cls GCClassProvider;

@@ -7,6 +7,7 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "BASE/BuildInfo.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
@@ -247,12 +248,45 @@ void FrameMain_cls::UpdateStatusText()
     wxStatusBar* status = GetStatusBar();
     if (!status)
         return;
-    int drawing = GDrawingPercentage.load(std::memory_order_acquire);
-    if (mpCGaugeDrawing)
-        mpCGaugeDrawing->SetValue(drawing < 0 ? 0 : std::min(drawing, 100));
+    wxString drawing;
+    if (GDrawingStage == 1)
+        drawing = "Shadow ";
+    else if (GDrawingStage == 2)
+        drawing = "Drawing LH";
+    else if (GDrawingStage == 0)
+        drawing = "Drawing ";
     int output = GOutputPercentage.load(std::memory_order_acquire);
-    if (mpCGaugeOutput && output >= 0)
-        mpCGaugeOutput->SetValue(std::min(output, 100));
+    if (mpCGaugeOutput && output != -1)
+        mpCGaugeOutput->SetValue(std::max(0, std::min(output, 100)));
+    int percent = GDrawingPercentage.load(std::memory_order_acquire);
+    if (percent == -1) {
+        drawing.clear();
+        if (mpCGaugeDrawing) {
+            mpCGaugeDrawing->SetRange(101);
+            mpCGaugeDrawing->SetValue(101);
+            mpCGaugeDrawing->SetRange(100);
+            mpCGaugeDrawing->SetValue(100);
+        }
+    } else {
+        drawing += wxString::Format("%d%%", percent);
+        if (mpCGaugeDrawing)
+            mpCGaugeDrawing->SetValue(std::max(0, std::min(percent, 100)));
+    }
+    if (!drawing.empty()) {
+        if (GTotalFBO != 1)
+            drawing += wxString::Format("(%d/%d)", GDrawingFBO + 1, GTotalFBO);
+        if (GTotalStereo == 2)
+            drawing += GDrawingStereo == 0 ? "L" : "R";
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (time && time->mbTimeUseMotionBlur)
+            drawing += time->mCMotionBlur.GetStrBlur();
+    }
+    // The reader slots' progress joins field 3 with the data readers.
+    wxString reading;
+    if (GReadingXYZ.load(std::memory_order_acquire) == 1)
+        reading = "Reading XYZ";
+    status->SetStatusText(drawing, 2);
+    status->SetStatusText(reading, 3);
 }
 
 void FrameMain_cls::UpdateTitle()
@@ -278,4 +312,21 @@ void FrameMain_cls::RefreshGLPanels()
 void FrameMain_cls::ShortcutDisplayMode(int) {}
 void FrameMain_cls::ShortcutNavigatorMode(int) {}
 void FrameMain_cls::ShortcutDragAxis(int) {}
-void FrameMain_cls::ShortcutTimeAction(int) {}
+void FrameMain_cls::ShortcutTimeAction(int type)
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time)
+        return;
+    switch (type) {
+    case 61: time->MoveFrameCommandSnip(1); break;
+    case 62: time->MoveFrameCommandSnip(-1); break;
+    case 63: time->SetWAMinCommand(time->miFrame, -1); break;
+    case 64: time->SetWAMaxCommand(time->miFrame, -1); break;
+    case 65: time->ExpandAACommand(true); break;
+    case 66: time->ExpandAACommand(false); break;
+    case 67: time->StartPlayCommand(1); break;
+    case 68: time->MoveFrameCommand(-1); break;
+    case 69: time->MoveFrameCommand(1); break;
+    default: break;
+    }
+}

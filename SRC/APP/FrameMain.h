@@ -122,6 +122,7 @@ private:
     void OnRecent(wxCommandEvent& event);
     void OnRedraw(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
+    void OnRefreshTimeLine(wxCommandEvent& event);
     void OnStatusRefresh(wxCommandEvent& event);
     void OnForwardedShortcut(wxCommandEvent& event);
     void OnActiveSelection(wxCommandEvent& event);
@@ -133,6 +134,7 @@ private:
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void ProcPlayback();
 
     bool mbFirstIdlePassDone = false;
     wxArrayString mastrLog;

@@ -3,8 +3,10 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "BASE/MsgBox.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include <chrono>
 #include <thread>
@@ -33,7 +35,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TimeRemap, FrameMain_cls::OnTimeRemap)
     EVT_MENU(MC::RedrawViews, FrameMain_cls::OnRedraw)
     EVT_MENU(MC::RebakeViews, FrameMain_cls::OnRedraw)
-    EVT_MENU_RANGE(MC::RefreshTimeLine, MC::RefreshTimeLine, FrameMain_cls::OnRefresh)
+    EVT_MENU(MC::RefreshTimeLine, FrameMain_cls::OnRefreshTimeLine)
     EVT_MENU(MC::RefreshStatusBar, FrameMain_cls::OnStatusRefresh)
     EVT_MENU_RANGE(MC::RefreshAttributes, MC::TimeLineResized, FrameMain_cls::OnRefresh)
     EVT_MENU(MC::ForwardedShortcut, FrameMain_cls::OnForwardedShortcut)
@@ -79,8 +81,13 @@ void FrameMain_cls::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-void FrameMain_cls::OnForwardedShortcut(wxCommandEvent&)
+void FrameMain_cls::OnForwardedShortcut(wxCommandEvent& event)
 {
+    // The key travels in the request itself (modifier mask in the integer, key code in the
+    // extra long), so that two keys posted in a row never overwrite each other; the globals
+    // keep the key being served for the code that reads them.
+    GShortcutModifier = event.GetInt();
+    GShortcutKeycode = static_cast<int>(event.GetExtraLong());
     if (mpCShortcut)
         mpCShortcut->ProcShortcutKey(GShortcutModifier, GShortcutKeycode);
 }
@@ -132,7 +139,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshDrawOption));
     if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
-        mpCMenuEdit->Check(MC::TimeRemap, false);
+        mpCMenuEdit->Check(MC::TimeRemap, mpCMain->mpCTimeCtrl && mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap);
     if (GetStatusBar())
         SetStatusText("", 3);
     UpdateTitle();
@@ -215,13 +222,32 @@ void FrameMain_cls::OnRedo(wxCommandEvent&)
     mpCMain->Redo();
 }
 
-void FrameMain_cls::OnTimeRemap(wxCommandEvent&) {}
+void FrameMain_cls::OnTimeRemap(wxCommandEvent& event)
+{
+    // The check item's new state arrives in the event's integer. The shortcut posts the id
+    // without a state: it toggles the check item, so that the key can switch remap on as well
+    // as off. The parameter panel shows or hides the remap group once it exists.
+    bool on = event.GetInt() != 0;
+    if (!event.GetEventObject() && mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap)) {
+        on = !mpCMenuEdit->IsChecked(MC::TimeRemap);
+        mpCMenuEdit->Check(MC::TimeRemap, on);
+    }
+    if (mpCMain->mpCTimeCtrl)
+        mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap = on;
+}
 
 void FrameMain_cls::OnRedraw(wxCommandEvent&)
 {
     if (GbInitializing)
         return;
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent&)
+{
+    if (GbInitializing || !mpCMain->mpCTimeCtrl)
+        return;
+    mpCMain->mpCTimeCtrl->RefreshGUI();
 }
 
 void FrameMain_cls::OnRefresh(wxCommandEvent& event)
@@ -256,7 +282,11 @@ void FrameMain_cls::OnLogDialog(wxCommandEvent&)
         mpCLogWindow->Show(true);
 }
 
-void FrameMain_cls::OnPreference(wxCommandEvent&) {}
+void FrameMain_cls::OnPreference(wxCommandEvent&)
+{
+    if (mpCPreference)
+        mpCPreference->OpenWindow(this);
+}
 
 void FrameMain_cls::OnUnlock(wxCommandEvent&)
 {
@@ -265,5 +295,9 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
 
 void FrameMain_cls::OnStop(wxCommandEvent&)
 {
+    // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (time && time->mbPlaying && !mbPlayStateHandled)
+        time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }

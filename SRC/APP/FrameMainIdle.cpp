@@ -2,6 +2,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include <chrono>
 #include <thread>
@@ -9,9 +10,14 @@
 
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
 {
-    if (GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel)) {
-        // Playback belongs to the time control; nothing plays until it is present.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    bool queuedStop = GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel);
+    if (time && time->mbQueueStopPlaying) {
+        time->mbQueueStopPlaying = false;
+        queuedStop = true;
     }
+    if (queuedStop && time)
+        time->ProcStopPlaying();
     if (GbGLLockProjectLoading.load(std::memory_order_acquire)) {
         GbGLLockProjectLoading.store(false, std::memory_order_release);
         GRefreshQueueCounter = 0;
@@ -33,6 +39,20 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         wxQueueEvent(GetEventHandler(), new wxIdleEvent());
         return;
     }
+    ProcPlayback();
+}
+
+void FrameMain_cls::ProcPlayback()
+{
+    // One play step per pass; the views clear the wait flag after painting the new frame, and
+    // until they do the next pass only re-queues itself.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time || !time->mbPlaying)
+        return;
+    bool due = time->ProcPlaying();
+    mbPlayStateHandled = true;
+    if (due)
+        GbGLLockPlayWait = true;
 }
 
 void FrameMain_cls::OnTimer(wxTimerEvent&)

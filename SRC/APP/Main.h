@@ -28,6 +28,9 @@ class PovRayCtrl_cls;
 class Preference_cls;
 class Shortcut_cls;
 class InitializeParallel_cls;
+class LuaMiniCalc_cls;
+class TimeCtrl_cls;
+class ParamGroup_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -55,8 +58,13 @@ public:
     GraphEditorCtrl_cls* mpCGraphEditorCtrl = nullptr;
     GraphEditorDialogCtrl_cls* mpCGraphEditorDialogCtrl = nullptr;
     StereoGram_cls* mpCStereoGram = nullptr;
+    LuaMiniCalc_cls* mpCLuaMiniCalc = nullptr;
+    TimeCtrl_cls* mpCTimeCtrl = nullptr;  // made by start-up thread A
     FrameMain_cls* mpCFrameMain = nullptr;  // destroyed by the toolkit
     ImgSequence_cls* mpCImgSequence = nullptr;
+    // The "Camera Path" parameter-group folder; owned by the camera object as its root group
+    // once the camera carries its parameter groups (null until then).
+    ParamGroup_cls* mpCCameraPathGroup = nullptr;
     // The run-time data folder (the working directory at start); the configuration and
     // recent-files files live here.
     wxString mstrExeDir;

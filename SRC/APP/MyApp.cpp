@@ -3,27 +3,13 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "BASE/MsgBox.h"
+#include "WIDGET/MsgBoxDialog.h"
 #include <cstdio>
 #include <iostream>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 namespace {
-// Message boxes as modal dialogs, until the widget toolkit's dialog sink is installed instead.
-class DialogMsgBox_cls : public MsgBoxSink_cls {
-public:
-    void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
-    {
-        wxMessageDialog(parent, message, caption, wxOK | wxCENTRE).ShowModal();
-    }
-    bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override
-    {
-        return wxMessageDialog(parent, message, caption, wxYES_NO | wxCENTRE).ShowModal() == wxID_YES;
-    }
-};
-DialogMsgBox_cls gDialogMsgBox;
-
 // Failed checks inside the toolkit are reported on stderr; they never open a dialog.
 void PrintAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                  const wxString& msg)
@@ -50,8 +36,9 @@ bool MyApp::OnInit()
     wxImage::AddHandler(new wxTIFFHandler);
     wxImage::AddHandler(new wxTGAHandler);
 
+    // Message boxes become modal dialogs; a sink installed before start (a test) is kept.
     if (!GetMsgBoxSink())
-        SetMsgBoxSink(&gDialogMsgBox);
+        InstallMsgBoxDialogSink();
 
     mpCMain = new Main_cls(true);
     SetTopWindow(mpCMain->mpCFrameMain);
@@ -62,7 +49,5 @@ int MyApp::OnExit()
 {
     delete mpCMain;
     mpCMain = nullptr;
-    if (GetMsgBoxSink() == &gDialogMsgBox)
-        SetMsgBoxSink(nullptr);
     return 0;
 }

@@ -195,6 +195,4 @@ void Preference_cls::InitGUI(FrameMain_cls* frame)
 
 void Preference_cls::UpdateItems(bool) {}
 
-void Preference_cls::OpenWindow(wxWindow*) {}
-
 void Preference_cls::UpdateShortcutItems() {}

@@ -4,17 +4,19 @@
 #pragma once
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "WIDGET/DialogEXKey.h"
 #include <istream>
 
 class FrameMain_cls;
 class Shortcut_cls;
 class wxWindow;
 
-class Preference_cls {
+// A dialog-owning component: its window (the preferences dialog) is built by InitGUI and
+// opened through the toolkit's OpenWindow, which refreshes it from the items first.
+class Preference_cls : public DialogControl_cls {
 public:
     FrameMain_cls* mpCFrameMain = nullptr;
     Shortcut_cls* mpCShortcut = nullptr;
-    wxWindow* mpCDialog = nullptr;  // the preferences dialog, built with the dialog toolkit
 
     ConfItemList_cls mCConfListMouse;
     ConfItemUINT_cls mCGyration;
@@ -81,9 +83,8 @@ public:
     // The two loose lines the views need before they exist (read from the configuration file).
     void ReadStartupLine(const wxString& line);
 
-    void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all);
-    void OpenWindow(wxWindow* caller);
+    void InitGUI(FrameMain_cls* frame) override;
+    void UpdateItems(bool all) override;
     void UpdateShortcutItems();
 
     // Values that index arrays or size buffers are pulled into their valid range after a read.

@@ -41,11 +41,7 @@ wxString ParamGroup_cls::JoinIds(bool luaNames) const {
     wxString s;
     for (size_t i = 0; i < mvstrID.size(); ++i) {
         if (i) s += ",";
-#ifdef P3_PARAM_HAVE_LUA
         s += luaNames ? LuaBase_cls::MakeLuaIdentifier(mvstrID[i]) : mvstrID[i];
-#else
-        s += mvstrID[i];
-#endif
     }
     return s;
 }
@@ -157,7 +153,6 @@ double ParamGroup_cls::GetPrevKeyPosDoubleIndex(double t, double tolerance) cons
 
 // ---- expression ----
 
-#ifdef P3_PARAM_HAVE_LUA
 void ParamGroup_cls::OpenLua() {
     mCLua.CloseLuaBase();
     mstrCompiledExpression = mCStrExpression.mStr;
@@ -192,11 +187,6 @@ std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>&
     return out;
 }
 
-#else
-// Built without the scripting library: expressions leave the values as they are.
-void ParamGroup_cls::OpenLua() { mstrCompiledExpression = mCStrExpression.mStr; }
-std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>& values, int) { return values; }
-#endif
 
 void ParamGroup_cls::SetExpressionCommand(const wxString& textIn) {
     if (mvCParam.empty()) return;

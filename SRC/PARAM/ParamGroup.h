@@ -8,9 +8,7 @@
 
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
-#ifdef P3_PARAM_HAVE_LUA
 #include "LUA/LuaBase.h"
-#endif
 #include "PARAM/Parameters.h"
 
 class SceneObj_cls;
@@ -138,9 +136,7 @@ public:
     void EndDrag();
 
 private:
-#ifdef P3_PARAM_HAVE_LUA
-    LuaBase_cls mCLua;
-#endif
+    LuaBase_cls mCLua;  // the expression's sandboxed state; opened lazily, closed after a failed call
     std::vector<Parameters_cls*> mvpDragSnapshot;
     bool IsActive(int i) const { return mActiveComponent == -1 || mActiveComponent == i; }
     wxString JoinIds(bool luaNames) const;

@@ -3,9 +3,15 @@
 // restart byte for byte. Each test runs in a temp data folder.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/ClassProvider.h"
 #include "BASE/MenuCommandSink.h"
+#include "PARAM/TimeCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -39,6 +45,18 @@ public:
         return Event_Skip;
     }
 };
+
+wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0)
+{
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = code;
+    e.m_controlDown = modifiers & wxMOD_CONTROL;
+    e.m_shiftDown = modifiers & wxMOD_SHIFT;
+    e.m_altDown = modifiers & wxMOD_ALT;
+    e.SetId(w->GetId());
+    e.SetEventObject(w);
+    return e;
+}
 
 class GuiShell : public ::testing::Test {
 protected:
@@ -146,12 +164,113 @@ TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)
     EXPECT_EQ(log[log.size() - 1], "third");
 }
 
+TEST_F(GuiShell, NumberFieldsEvaluateWithTheCalculator)
+{
+    Start();
+    auto* field = new AtofTextCtrl_cls(mMain->mpCFrameMain->mpCBtmHalfPanel, wxID_ANY, 0.0f);
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    // Lua arithmetic: ^ is a power and % a modulo, which a plain number reader would not know.
+    const Case cases[] = {{"360/7", "51.4286"}, {"2^10-24", "1000"}, {"-7%3+0.5", "2.5"}};
+    for (const Case& c : cases) {
+        field->ChangeValue(c.typed);
+        field->UpdateValueFromText(false);
+        EXPECT_EQ(field->wxTextCtrl::GetValue(), c.shown) << c.typed;
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    // A broken expression shows 0 and is reported once by the calculator.
+    field->ChangeValue("1+");
+    field->UpdateValueFromText(false);
+    EXPECT_EQ(field->wxTextCtrl::GetValue(), "0");
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("MiniCalc::")) << mBoxes.Boxes()[0].message;
+}
+
+TEST_F(GuiShell, KeyInAnInputPanelReachesTheShortcutTable)
+{
+    Start();
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    ASSERT_EQ(GCClassProvider.GetPCTimeCtrl(), time);
+    auto* panel = new MultiInputPanel_cls(mMain->mpCFrameMain->mpCBtmHalfPanel);
+    MenuRecorder recorder;
+    wxEvtHandler::AddFilter(&recorder);
+    // RIGHT twice: next frame; B: working area starts here; Ctrl+B: the Periodic Boundary menu
+    // command, so the modifier mask travels with the key.
+    for (wxKeyEvent key : {KeyDown(panel, WXK_RIGHT), KeyDown(panel, WXK_RIGHT), KeyDown(panel, 'B'),
+                           KeyDown(panel, 'B', wxMOD_CONTROL)})
+        panel->GetEventHandler()->ProcessEvent(key);
+    Pump();
+    wxEvtHandler::RemoveFilter(&recorder);
+    EXPECT_EQ(time->miFrame, 2);
+    EXPECT_EQ(time->miTimeWorkAreaMin, 2);
+    EXPECT_EQ(GShortcutKeycode, 'B');
+    EXPECT_EQ(GShortcutModifier, 2);
+    // Alt+Ctrl+T: the Time Remap switch follows its check item, on and off again.
+    for (bool expected : {true, false}) {
+        wxKeyEvent key = KeyDown(panel, 'T', wxMOD_CONTROL | wxMOD_ALT);
+        panel->GetEventHandler()->ProcessEvent(key);
+        Pump();
+        EXPECT_EQ(time->mbTimeUseTimeRemap, expected);
+        EXPECT_EQ(mMain->mpCFrameMain->GetMenuBar()->IsChecked(6026), expected);
+    }
+    EXPECT_EQ(std::count(recorder.ids.begin(), recorder.ids.end(), 6050), 4);
+    EXPECT_EQ(std::count(recorder.ids.begin(), recorder.ids.end(), 6072), 1);
+    // Each key was one undoable clock command.
+    mMain->Undo();
+    mMain->Undo();
+    EXPECT_EQ(time->miFrame, 1);
+    EXPECT_EQ(time->miTimeWorkAreaMin, 0);
+}
+
+TEST_F(GuiShell, ClockRequestsAreServedByTheMainWindow)
+{
+    Start();
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    MenuRecorder recorder;
+    wxEvtHandler::AddFilter(&recorder);
+    GDrawingStage = 0;
+    GDrawingPercentage = 40;
+    time->mbTimeUseMotionBlur = true;
+    time->SetFrameCommand(7, -1);
+    Pump();
+    wxEvtHandler::RemoveFilter(&recorder);
+    for (int id : {6032, 6034, 6035})
+        EXPECT_NE(std::find(recorder.ids.begin(), recorder.ids.end(), id), recorder.ids.end()) << id;
+    EXPECT_EQ(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(2),
+              "Drawing 40%" + time->mCMotionBlur.GetStrBlur());
+    GDrawingPercentage = 100;
+    time->mbTimeUseMotionBlur = false;
+
+    // A stop queued for the idle loop ends playback.
+    time->StartPlayCommand(1);
+    EXPECT_TRUE(time->mbPlaying);
+    GbQueueStopPlaying = true;
+    Pump();
+    EXPECT_FALSE(time->mbPlaying);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
 {
     Start();
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    time->miTimeMaxFrame = 300;
+    time->miTimeWorkAreaMax = 280;
+    time->mbTimeUseTimeRemap = true;
+    time->AddMarkerNative(0, 42);
     wxString project = wxString::FromUTF8(mDir.File("scene.rkv"));
     ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(project));
     std::string saved = mDir.Read("scene.rkv");
+    size_t clock = saved.find("-BeginConfItemTimeLine");
+    ASSERT_NE(clock, std::string::npos);
+    EXPECT_LT(clock, saved.find("---TimeRemap"));
+    EXPECT_LT(saved.find("---TimeRemap"), saved.find("-BeginConfItemDrawOption"));
+    EXPECT_NE(saved.find("TimeMaxFrame=300"), std::string::npos);
     EXPECT_EQ(mMain->mpCFrameMain->GetTitle(), "Pelistra3 - " + project);
     Stop();  // quitting writes the configuration and recent files
 
@@ -167,7 +286,10 @@ TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
     EXPECT_EQ(MenuLabel(6001), "Save Project\tF2");
     EXPECT_EQ(mMain->mastrRecent[0], project);
     EXPECT_EQ(MenuLabel(6004), "scene.rkv\tAlt-Shift-Ctrl-P");
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 100);  // the configuration holds no clock
     mMain->mpCFrameMain->OpenProject(project);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 300);
+    ASSERT_EQ(mMain->mpCTimeCtrl->mvCMarkers.size(), 1u);
     ASSERT_TRUE(mMain->mpCFrameMain->SaveProject());
     EXPECT_EQ(mDir.Read("scene.rkv"), saved);
     EXPECT_TRUE(mBoxes.Boxes().empty());

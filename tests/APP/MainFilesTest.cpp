@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "APP/Preference.h"
 #include "FILTER/FilterCtrl.h"
+#include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <cstdlib>
@@ -57,8 +58,16 @@ TEST_F(MainNoWindow, FilterControlsByEveryType)
 TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
 {
     mMain->mpCFilterCtrl[1]->AddFilter(3, -1, nullptr, nullptr, nullptr, nullptr);
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(GCClassProvider.GetPCTimeCtrl(), time);
+    time->miTimeMaxFrame = 250;
+    time->miTimeWorkAreaMax = 240;
+    time->mbTimeUseTimeRemap = true;  // adds the remap group after the settings block
+    time->AddMarkerNative(0, 30);
     wxString text = mMain->BuildProjectText(true);
-    const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemDrawOption", "-BeginConfItemOverlay",
+    const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
+                           "-BeginConfItemDrawOption", "-BeginConfItemOverlay",
                            "-BeginConfItemExposure", "-BeginConfItemCameraPath",
                            "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
@@ -81,8 +90,15 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     ASSERT_TRUE(mMain->SaveProjectFile(P("a.rkv"), true));
     mMain->ClearFilters();
     mMain->GetPCPreference()->mCZoom.mValue = 0;
+    time->miTimeMaxFrame = 100;
+    time->miTimeWorkAreaMax = 100;
+    time->mbTimeUseTimeRemap = false;
+    time->mvCMarkers.clear();
     ASSERT_TRUE(mMain->ReadProjectFile(P("a.rkv")));
     EXPECT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
+    EXPECT_EQ(time->miTimeMaxFrame, 250);
+    EXPECT_TRUE(time->mbTimeUseTimeRemap);
+    ASSERT_EQ(time->mvCMarkers.size(), 1u);
     EXPECT_EQ(mMain->BuildProjectText(true), text);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
