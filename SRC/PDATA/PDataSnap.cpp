@@ -139,6 +139,10 @@ void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
     }
     if (wait) {
         WaitThreadReading(this, true);
+        // The reader marks the snapshot loaded before its last reports; a caller that asked to
+        // wait gets the reader fully done, not just the data in place.
+        while (!IsSlotDone())
+            SleepMs(5);
         TakeFailure();
     }
     (void)interpolate;  // rates toward the next step are computed by the interpolation driver
