@@ -1,0 +1,93 @@
+// The data loader: layout description, HDF5 and PDC layouts, loader options, the layout
+// copy of the opened series and the Lua post-process. One object, owned by the main object;
+// particle blocks reach it through PDataBlock_cls::mspCDataLoaderLink.
+#pragma once
+#include "DATAIO/DataLoaderInfo.h"
+#include "DATAIO/GrammerBase.h"
+#include "DATAIO/GrammerHDF5.h"
+#include <functional>
+#include <istream>
+#include <mutex>
+#include <vector>
+#include <wx/string.h>
+
+class PDataBlock_cls;
+
+// Serialises the post-process of blocks read at the same time by several readers.
+extern std::mutex GCMutexLuaPostProcess;
+
+class DataLoader_cls {
+public:
+    DataLoader_cls();
+    DataLoader_cls(const DataLoader_cls&) = delete;
+    DataLoader_cls& operator=(const DataLoader_cls&) = delete;
+
+    GrammerBase_cls& GetGrammer() { return mGrammer; }
+    const GrammerBase_cls& GetGrammer() const { return mGrammer; }
+    GrammerHDF5_cls& GetGrammerHDF5() { return mGrammerHDF5; }
+    const GrammerHDF5_cls& GetGrammerHDF5() const { return mGrammerHDF5; }
+    GrammerPDC_cls& GetGrammerPDC() { return mGrammerPDC; }
+    const GrammerPDC_cls& GetGrammerPDC() const { return mGrammerPDC; }
+    const DataLoaderInfo_cls& GetInfo() const { return mInfo; }
+
+    // Loader settings ("DataLoader" block, after the six layout keys).
+    wxString mLastOpenedFile;
+    unsigned mInterpolateType = 1;
+    unsigned mExternalFile = 0;
+    unsigned mVariableNumber = 0;
+    unsigned mReadAsSequence = 1;
+    unsigned mSearchLimit = 0;
+    unsigned mPNumLimit = 0;
+    std::vector<float> mTranslate = {0, 0, 0};
+    std::vector<float> mScale = {1, 1, 1, 1};
+    float mScaleValue1 = 1;
+    float mJitter = 0;
+    unsigned mLogarithm = 0;
+    int mSequenceInit = 0;
+    int mSequenceMax = -1;
+    int mSequenceInterval = 1;
+    int mSequenceType = 0;
+    wxString mSequenceScript;
+    unsigned mPostProcessMode = 0;
+    wxString mPostProcessString;
+    unsigned mBitReduction = 0;
+    int mBitReductionXYZ = 8;
+    int mBitReductionR = 8;
+    int mBitReductionValue1 = 8;
+    int mBitReductionVXVYVZ = 0;
+
+    // Where an open goes: the application's undoable load command (Main_cls::
+    // OpenDataFileCommand). Without one, nothing is opened.
+    std::function<void(const wxString&)> mOpenDataFileCommand;
+
+    void SetToDefault();
+    void ClearModifier();
+    bool IsModifierDefault() const;
+    void Serialize(wxString& text) const;
+    void ReadStrLine(std::wistream& in, const wxString& line);
+    bool SaveGrammer(const wxString& path) const;
+    bool LoadGrammer(const wxString& path);
+    int GetHDF5Order() const;
+
+    // Opening a series (GUI thread).
+    void OpenDataFile(const wxString& path);
+    bool OpenDataFileHDF5(const wxString& path);
+    bool OpenDataFileMayaPDC(const wxString& path);
+    void SetLoadInfo() { mInfo.SetInfo(*this); }
+    bool DoesUseID() const { return mInfo.DoesUseID(); }
+    bool DoesUseIDLong() const { return mInfo.DoesUseIDLong(); }
+    bool DoesUseRadius() const { return mInfo.DoesUseRadius(); }
+    bool DoesUseValue1() const { return mInfo.DoesUseValue1(); }
+    bool DoesUseColorRGBA() const { return mInfo.DoesUseColorRGBA(); }
+
+    // The Lua post-process of one freshly read block (reader threads).
+    void DoPostProcess(PDataBlock_cls* block);
+    // Normalised scene time of a snapshot index for the script's nt (set by the owner).
+    std::function<double(int)> mNormalisedTimeOfIndex;
+
+private:
+    GrammerBase_cls mGrammer{"DataLoad"};
+    GrammerHDF5_cls mGrammerHDF5;
+    GrammerPDC_cls mGrammerPDC;
+    DataLoaderInfo_cls mInfo;
+};

@@ -1,0 +1,52 @@
+// Body reading of simple particle files (binary and ASCII) into a block's arrays, split
+// over worker threads that each fill their own particle range. Used by the reader thread.
+#pragma once
+#include "DATAIO/DataFileIO.h"
+#include "PDATA/BasicDataPointers.h"
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+struct SimpleBodyLayout {
+    std::vector<int> body;
+    unsigned base = 0;      // GrammerNumericBase of body words
+    bool vertical = false;  // one column per item instead of one record per particle
+    uint64_t headerBytes = 0;
+    int headerLines = 0;
+};
+
+// What a body read reports back while it runs.
+struct SimpleBodyProgress {
+    std::atomic<int32_t>* percent = nullptr;  // 0..100, may be null
+};
+
+// Writes the values of an empty scene into particles [first, end): type 0, position and
+// velocity 0, ID = index, radius 1, value1 0 (each only where the array exists).
+void SimpleBodyDefaults(const BasicDataPointers_cls& dst, int64_t first, int64_t end);
+
+// The same, only for the arrays that a body of these items does not write.
+void SimpleBodyDefaultsFor(const BasicDataPointers_cls& dst, const std::vector<int>& body, bool keepIds,
+                           int64_t first, int64_t end);
+
+// Reads n of the nFile particles of a binary body. The source must hold the header and
+// the whole body of nFile particles, else nothing is read and err says why. keepIds
+// decides whether 32-bit IDs are stored.
+bool ReadSimpleBinaryBody(const DataFileSource_cls& src, const SimpleBodyLayout& layout, int64_t n,
+                          int64_t nFile, const BasicDataPointers_cls& dst, bool keepIds,
+                          const SimpleBodyProgress& progress, wxString& err);
+
+// Number of ASCII parsing threads (0 is taken as 1).
+extern std::atomic<int> GThreadNumberReadAscii;
+
+// Parses n particles of an ASCII text (header lines included) with the given number of
+// threads. A line with a malformed number or too few values is an error (err names the
+// first such line, counted from 1 in the file).
+bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout, int64_t n,
+                         const BasicDataPointers_cls& dst, bool keepIds, int threads,
+                         const SimpleBodyProgress& progress, wxString& err);
+
+// Lines of a text as the ASCII header reader counts them: line feeds, plus one for a
+// last line without one; blank lines at the very end are not counted.
+int64_t SimpleAsciiLineCount(const char* text, size_t size);

@@ -1,0 +1,349 @@
+// Reader slots, the reader thread's run, ID sort and adjusting (see ThreadFileReader.h).
+#include "DATAIO/ThreadFileReader.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/SimpleBodyReader.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/PostCommand.h"
+#include "BASE/MsgBox.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <system_error>
+#include <thread>
+
+std::atomic<ThreadFileReader_cls*> GApCThreadReader[GReaderSlotCount];
+std::atomic<bool> GAbThreadReaderFinished[GReaderSlotCount];
+std::atomic<int32_t> GAThreadReaderIndex[GReaderSlotCount] = {{-1}, {-1}, {-1}, {-1}};
+std::atomic<int32_t> GAThreadReaderPercentage[GReaderSlotCount];
+
+std::atomic<int> ThreadFileReader_cls::msIOThreadCount{1};
+
+namespace {
+int UsableSlots()
+{
+    return std::clamp(ThreadFileReader_cls::msIOThreadCount.load(std::memory_order_relaxed), 0, GReaderSlotCount);
+}
+
+// Worker count for n particles: 1 up to 10,000, 2 up to 100,000, 3 up to 1,000,000,
+// 4 up to 10,000,000, 5 up to 100,000,000, else 6; 4 to 6 doubled with 13 or more CPUs.
+int WorkerTier(int64_t n)
+{
+    int c = n <= 10000 ? 1 : n <= 100000 ? 2 : n <= 1000000 ? 3 : n <= 10000000 ? 4 : n <= 100000000 ? 5 : 6;
+    if (c >= 4 && std::thread::hardware_concurrency() >= 13)
+        c *= 2;
+    return std::min(c, 16);
+}
+
+[[noreturn]] void ThreadCreationFailed()
+{
+    MsgBoxExit(nullptr, "Error!", "Can't create thread");
+}
+}  // namespace
+
+bool ThreadFileReader_cls::IsSlotFree(int slot)
+{
+    return GApCThreadReader[slot].load(std::memory_order_acquire) == nullptr ||
+           GAbThreadReaderFinished[slot].load(std::memory_order_acquire);
+}
+
+bool ThreadFileReader_cls::IsReadThreadIdleAny()
+{
+    return GetIdleThreadIndex() >= 0;
+}
+
+bool ThreadFileReader_cls::IsReadThreadIdleAll()
+{
+    const int n = UsableSlots();
+    for (int i = 0; i < n; ++i)
+        if (!IsSlotFree(i))
+            return false;
+    return true;
+}
+
+int ThreadFileReader_cls::GetIdleThreadIndex()
+{
+    const int n = UsableSlots();
+    for (int i = 0; i < n; ++i)
+        if (IsSlotFree(i))
+            return i;
+    return -1;
+}
+
+int ThreadFileReader_cls::GetThreadIndexReading(int snapshotIndex)
+{
+    const int n = UsableSlots();
+    for (int i = 0; i < n; ++i)
+        if (!IsSlotFree(i) && GAThreadReaderIndex[i].load(std::memory_order_acquire) == snapshotIndex)
+            return i;
+    return -1;
+}
+
+void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PDataBlock_cls* block,
+                                         const wxString& path, int64_t n, int64_t nInFile, bool keepIds)
+{
+    mSlot = slot;
+    mPath = path;
+    mLoader = loader;
+    mBlock = block;
+    mN = n;
+    mNInFile = nInFile;
+    mKeepIds = keepIds;
+    TakeArrays();
+    mInfo = loader->GetInfo();
+    for (int k = 0; k < 3; ++k)
+        mTranslation[k] = loader->mTranslate.size() > size_t(k) ? loader->mTranslate[k] : 0.0f;
+    for (int k = 0; k < 4; ++k)
+        mScale[k] = loader->mScale.size() > size_t(k) ? loader->mScale[k] : 1.0f;
+    mValue1Scale = loader->mScaleValue1;
+    mJitter = loader->mJitter;
+    mLogarithm = static_cast<float>(loader->mLogarithm);
+    mSort = mInfo.mVariableNumber == 3;
+    mTranslate = mTranslation[0] != 0.0f || mTranslation[1] != 0.0f || mTranslation[2] != 0.0f;
+    mScaleOn = !(mScale[0] == 1.0f && mScale[1] == 1.0f && mScale[2] == 1.0f && mScale[3] == 1.0f);
+    mScaleValue1 = mValue1Scale != 0.0f;
+}
+
+void ThreadFileReader_cls::TakeArrays()
+{
+    PDataBlock_cls* b = mBlock;
+    mArrays.Pos = b->Pos;
+    mArrays.Vel = b->Vel;
+    mArrays.HermiteC2 = b->HermiteC2;
+    mArrays.HermiteC3 = b->HermiteC3;
+    mArrays.Radius = b->Radius;
+    mArrays.RadiusRate = b->RadiusRate;
+    mArrays.Value1 = b->Value1;
+    mArrays.Value1Rate = b->Value1Rate;
+    mArrays.Type = b->Type;
+    mArrays.ID = b->ID;
+    mArrays.IDLong = b->IDLong;
+    mArrays.ColorRGBA = b->ColorRGBA;
+    mN = std::max<int64_t>(0, b->ParticleNumber);
+}
+
+void ThreadFileReader_cls::Run()
+{
+    try {
+        std::thread([this] {
+            Entry();
+            delete this;
+        }).detach();
+    } catch (const std::system_error&) {
+        ThreadCreationFailed();
+    }
+}
+
+void ThreadFileReader_cls::SendLog(const wxString& text)
+{
+    PDataPostCommand(GMenuLog, text);
+}
+
+void ThreadFileReader_cls::Entry()
+{
+    const int slot = mSlot;
+    PDataSnap_cls* snap = mBlock->Owner;
+    GAThreadReaderPercentage[slot].store(0, std::memory_order_relaxed);
+    std::printf("Begin Reading %d --------\n", snap->Index);
+    bool ok = true;
+    wxString err;
+    const int64_t nRead = mN;
+    if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
+        MakeDummyScene();
+    } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {
+        ok = ReadBinaryBody(err);
+    } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
+        ok = ReadAsciiBody(err);
+    } else {
+        ok = false;
+        err = "this file type can't be read by this program yet";
+    }
+    if (ok && mSort)
+        SortById();
+    std::printf("End Reading %d -------\n", snap->Index);
+    std::fflush(stdout);
+    if (ok) {
+        if (mLoader)
+            mLoader->DoPostProcess(mBlock);
+        TakeArrays();  // the script may have resized the block
+        DoAdjusting();
+        mBlock->ModifyBit();
+        snap->MarkLoadingStateFinished();
+    } else {
+        snap->FailText = wxString::Format("Can't read %s (%lld particles): %s", mPath,
+                                          static_cast<long long>(nRead), err);
+        SendLog(snap->FailText);
+        snap->MarkLoadingStateFailed();
+    }
+    GAThreadReaderPercentage[slot].store(100, std::memory_order_relaxed);
+    PDataPostCommand(GMenuRefreshStatusBar);
+    PDataPostCommand(GMenuRefreshTimeline);
+    GAThreadReaderIndex[slot].store(-1, std::memory_order_release);
+    // Last action: after this the block, the snapshot and the slot may be reused.
+    GAbThreadReaderFinished[slot].store(true, std::memory_order_release);
+}
+
+bool ThreadFileReader_cls::ReadBinaryBody(wxString& err)
+{
+    DataFileSource_cls src;
+    if (!src.Open(mPath, err))
+        return false;
+    SimpleBodyLayout layout;
+    layout.body = mInfo.mBodySimple;
+    layout.base = mInfo.mBodyBase;
+    layout.vertical = mInfo.mDirection == 1;
+    layout.headerBytes = static_cast<uint64_t>(mInfo.GetHeaderByte());
+    SimpleBodyProgress progress{&GAThreadReaderPercentage[mSlot]};
+    return ReadSimpleBinaryBody(src, layout, mN, std::max(mN, mNInFile), mArrays, mKeepIds, progress, err);
+}
+
+bool ThreadFileReader_cls::ReadAsciiBody(wxString& err)
+{
+    std::string text;
+    if (!DataFileReadWhole(mPath, text, err))
+        return false;
+    SimpleBodyLayout layout;
+    layout.body = mInfo.mBodySimple;
+    layout.base = mInfo.mBodyBase;
+    layout.vertical = mInfo.mDirection == 1;
+    layout.headerLines = mInfo.GetHeaderLine();
+    SimpleBodyProgress progress{&GAThreadReaderPercentage[mSlot]};
+    int threads = GThreadNumberReadAscii.load(std::memory_order_relaxed);
+    if (threads < 1)
+        threads = 1;
+    return ReadSimpleAsciiBody(text, layout, mN, mArrays, mKeepIds, threads, progress, err);
+}
+
+void ThreadFileReader_cls::MakeDummyScene()
+{
+    SimpleBodyDefaults(mArrays, 0, mN);
+}
+
+namespace {
+template <typename Key>
+void SortArrays(const BasicDataPointers_cls& a, int64_t n, const Key* key)
+{
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [key](int32_t x, int32_t y) { return key[x] < key[y]; });
+    std::vector<char> copy;
+    auto permute = [&](auto* arr) {
+        if (!arr)
+            return;
+        constexpr size_t sz = sizeof(*arr);
+        copy.resize(static_cast<size_t>(n) * sz);
+        std::memcpy(copy.data(), arr, copy.size());
+        char* out = reinterpret_cast<char*>(arr);
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(out + static_cast<size_t>(i) * sz, copy.data() + static_cast<size_t>(order[static_cast<size_t>(i)]) * sz, sz);
+    };
+    permute(a.Pos);
+    permute(a.Vel);
+    permute(a.Radius);
+    permute(a.Value1);
+    permute(a.Type);
+    // Colours and the ID array of the other width follow their particles too.
+    permute(a.ColorRGBA);
+    permute(a.ID);
+    permute(a.IDLong);
+}
+}  // namespace
+
+void ThreadFileReader_cls::SortById()
+{
+    if (mN <= 1)
+        return;
+    if (mArrays.IDLong) {
+        std::vector<int64_t> key(mArrays.IDLong, mArrays.IDLong + mN);
+        SortArrays(mArrays, mN, key.data());
+    } else if (mArrays.ID) {
+        std::vector<int32_t> key(mArrays.ID, mArrays.ID + mN);
+        SortArrays(mArrays, mN, key.data());
+    }
+}
+
+void ThreadAdjust_cls::EntryMain()
+{
+    for (int64_t i = mFirst; i < mEnd; ++i) {
+        if (mTranslate && mPos)
+            for (int k = 0; k < 3; ++k)
+                mPos[i][k] += mTranslation[k];
+        if (mScale) {
+            for (int k = 0; k < 3; ++k) {
+                if (mPos) mPos[i][k] *= mScaleXYZR[k];
+                if (mVel) mVel[i][k] *= mScaleXYZR[k];
+                if (mHermite1) {
+                    mHermite1[i][k] *= mScaleXYZR[k];
+                    if (mHermite2) mHermite2[i][k] *= mScaleXYZR[k];
+                }
+            }
+            if (mRadius) mRadius[i] *= mScaleXYZR[3];
+            if (mRadiusRate) mRadiusRate[i] *= mScaleXYZR[3];
+        }
+        if (mValue1) {
+            if (mScaleValue1) {
+                mValue1[i] *= mValue1Scale;
+                if (mValue1Rate) mValue1Rate[i] *= mValue1Scale;
+            }
+            if (mLogarithm)
+                mValue1[i] = mValue1[i] > 0.0f ? std::log10(mValue1[i]) : 0.0f;
+        }
+    }
+    if (mJitter != 0.0f && mPos) {
+        // A private generator per range keeps the jitter reproducible with several workers.
+        std::mt19937 gen(0);
+        for (int64_t i = mFirst; i < mEnd; ++i) {
+            const double r = mRadius ? mRadius[i] : 1.0;
+            for (int k = 0; k < 3; ++k) {
+                const float u = static_cast<float>(gen() >> 1) * (1.0f / 2147483648.0f);
+                mPos[i][k] = static_cast<float>(mPos[i][k] + (static_cast<double>(u) - 0.5) * r * mJitter);
+            }
+        }
+    }
+}
+
+void ThreadFileReader_cls::DoAdjusting()
+{
+    const bool logOn = mLogarithm != 0.0f;
+    if (!mTranslate && !mScaleOn && !(mScaleValue1 && mValue1Scale != 1.0f) && !logOn && mJitter == 0.0f)
+        return;  // nothing would change
+    const int c = WorkerTier(mN);
+    std::vector<ThreadAdjust_cls> parts(static_cast<size_t>(c));
+    for (int k = 0; k < c; ++k) {
+        ThreadAdjust_cls& a = parts[static_cast<size_t>(k)];
+        a.mFirst = k * (mN / c);
+        a.mEnd = k + 1 == c ? mN : (k + 1) * (mN / c);
+        a.mPos = mArrays.Pos;
+        a.mVel = mArrays.Vel;
+        a.mHermite1 = mArrays.HermiteC2;
+        a.mHermite2 = mArrays.HermiteC3;
+        a.mRadius = mArrays.Radius;
+        a.mRadiusRate = mArrays.RadiusRate;
+        a.mValue1 = mArrays.Value1;
+        a.mValue1Rate = mArrays.Value1Rate;
+        a.mTranslate = mTranslate;
+        a.mScale = mScaleOn;
+        a.mScaleValue1 = mScaleValue1;
+        a.mLogarithm = logOn;
+        std::copy_n(mTranslation, 3, a.mTranslation);
+        std::copy_n(mScale, 4, a.mScaleXYZR);
+        a.mValue1Scale = mValue1Scale;
+        a.mJitter = mJitter;
+    }
+    if (c == 1) {
+        parts[0].EntryMain();
+        return;
+    }
+    std::vector<std::thread> team;
+    try {
+        for (auto& p : parts)
+            team.emplace_back([&p] { p.EntryMain(); });
+    } catch (const std::system_error&) {
+        ThreadCreationFailed();
+    }
+    for (auto& t : team)
+        t.join();
+}

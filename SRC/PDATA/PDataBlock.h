@@ -1,0 +1,77 @@
+// The particle arrays of one snapshot: storage, allocation, resizing, memory estimate,
+// bit reduction, header reading and the start of a reader. Owned by PDataSnap_cls; filled
+// by the reader threads of DATAIO.
+#pragma once
+#include "PDATA/BasicDataPointers.h"
+#include <atomic>
+#include <cstdint>
+#include <wx/string.h>
+
+class PDataSnap_cls;
+class DataLoader_cls;
+class DataLoaderInfo_cls;
+
+class PDataBlock_cls {
+public:
+    explicit PDataBlock_cls(PDataSnap_cls* owner);
+    ~PDataBlock_cls();
+    PDataBlock_cls(const PDataBlock_cls&) = delete;
+    PDataBlock_cls& operator=(const PDataBlock_cls&) = delete;
+
+    // The one data loader of the program, through which blocks reach the layout copy.
+    static DataLoader_cls* mspCDataLoaderLink;
+
+    PDataSnap_cls* Owner;
+    BasicDataPointers_cls* Pointers = nullptr;
+    float (*Pos)[3] = nullptr;
+    float (*Vel)[3] = nullptr;
+    float (*HermiteC2)[3] = nullptr;
+    float (*HermiteC3)[3] = nullptr;
+    float* Radius = nullptr;
+    float* RadiusRate = nullptr;
+    float* Value1 = nullptr;
+    float* Value1Rate = nullptr;
+    uint8_t* Type = nullptr;
+    uint8_t (*ColorRGBA)[4] = nullptr;
+    int32_t* ID = nullptr;
+    int64_t* IDLong = nullptr;
+    int64_t ParticleNumber = -1;
+    int64_t ParticleNumberOriginal = -1;
+    bool Allocated = false;
+    int32_t InterpolateType = 1;
+    int32_t ArrayMode = 1;
+    int32_t ExternalFile = 0;
+    int32_t VariableNumber = 0;
+    int32_t SearchLimit = 0;
+    bool UseID = true;
+    bool UseIDLong = false;
+    bool UseRadius = true;
+    bool UseValue1 = true;
+    bool UseColorRGBA = true;
+
+    void Allocate(int64_t n);
+    void ReAllocate(int64_t n);
+    void ReleaseData();
+    long GetUsedMemoryKB() const;
+    PDataBlock_cls* GetPCLinkedBlock(int i);
+    void LimitPNumBlock();
+    static void MakeBitMask(unsigned char* mask, int bits);
+    void ModifyBit();
+    void Special_Copy(const PDataBlock_cls* source);
+
+    // Loading (GUI thread): header, array choice, allocation and the start of a reader.
+    // False when the header could not be read; the reason has been shown and the
+    // snapshot is marked as having no usable file.
+    bool LoadData(wxString path);
+    bool LoadHeaderBinary(const wxString& path);
+    bool LoadHeaderAscii(const wxString& path);
+    bool LoadHeaderHDF5(const wxString& path);
+    bool LoadHeaderMayaPDC(const wxString& path);
+    bool StartLoadingData(const wxString& path);
+
+private:
+    void FreeArrays();
+    void RebuildPointers();
+    const DataLoaderInfo_cls* Info() const;
+    bool HeaderFailed(const wxString& message);
+};

@@ -1,0 +1,260 @@
+// Block loading on the GUI thread: missing-file twin, "EmptyFile", header reading with
+// every count checked against the file's size, the choice of arrays, allocation and the
+// start of a reader thread.
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
+#include "BASE/MsgBox.h"
+#include "DATAIO/DataFileIO.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/ReadAttributeBase.h"
+#include "DATAIO/SimpleBodyReader.h"
+#include "DATAIO/ThreadFileReader.h"
+#include "DATAIO/WordConvert.h"
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+bool IsEmptyFileName(const wxString& p)
+{
+    return p == "EmptyFile" || p == "EmptyFile.gz";
+}
+
+// The leading number of a text line (blanks skipped).
+template <typename T>
+bool LeadingNumber(const char* a, const char* b, T& v)
+{
+    while (a < b && (*a == ' ' || *a == '\t'))
+        ++a;
+    if (a < b && *a == '+')
+        ++a;
+    return std::from_chars(a, b, v).ec == std::errc();
+}
+}  // namespace
+
+bool PDataBlock_cls::HeaderFailed(const wxString& message)
+{
+    MsgBox(nullptr, message, wxString("Error!"));
+    ParticleNumber = -1;
+    ParticleNumberOriginal = -1;
+    Owner->FilenameStatus = 2;
+    for (PDataSnap_cls* s : Owner->SnapsInFile)
+        s->LoadingStarted.store(false, std::memory_order_relaxed);
+    return false;
+}
+
+bool PDataBlock_cls::LoadData(wxString path)
+{
+    DataLoader_cls* loader = mspCDataLoaderLink;
+    if (!loader)
+        return false;
+    const DataLoaderInfo_cls& info = loader->GetInfo();
+    if (!IsEmptyFileName(path) && !DataFileCanOpen(path))
+        path = DataFileTwinName(path);
+    if (IsEmptyFileName(path) && !DataFileCanOpen(path))
+        path = "EmptyFile";
+    if (ParticleNumber == -1) {
+        const int T = info.mDataType;
+        if (IsEmptyFileName(path)) {
+            Owner->Time = Owner->Index;
+            ParticleNumber = ParticleNumberOriginal = 1;
+        } else {
+            if ((T == GDT_SIMPLE_BINARY || T == GDT_SIMPLE_ASCII) && !info.IsItemExistHead(GHI_TIME))
+                Owner->Time = Owner->Index;
+            if (T == GDT_MAYA_PDC)
+                Owner->Time = Owner->Index;
+            bool ok = true;
+            switch (T) {
+            case GDT_SIMPLE_BINARY: ok = LoadHeaderBinary(path); break;
+            case GDT_SIMPLE_ASCII: ok = LoadHeaderAscii(path); break;
+            case GDT_HDF5_SIMPLE:
+            case GDT_HDF5_TOKI: ok = LoadHeaderHDF5(path); break;
+            case GDT_MAYA_PDC: ok = LoadHeaderMayaPDC(path); break;
+            default: ParticleNumber = ParticleNumberOriginal = 0; break;
+            }
+            if (!ok)
+                return false;
+        }
+        const int I = T == GDT_HDF5_TOKI ? 2 : static_cast<int>(info.mInterpolateType);
+        for (PDataSnap_cls* s : Owner->SnapsInFile) {
+            PDataBlock_cls* b = s->Block;
+            b->VariableNumber = static_cast<int32_t>(info.mVariableNumber);
+            b->InterpolateType = I;
+            b->SearchLimit = static_cast<int32_t>(info.mSearchLimit);
+            b->ExternalFile = static_cast<int32_t>(info.mExternalFile);
+            b->ArrayMode = I == 1 ? 1 : 0;
+            if (T == GDT_HDF5_SIMPLE && I == 2 && loader->GetHDF5Order() == 3)
+                b->ArrayMode = 1;
+            if (info.mReadAsSequence == 0 || I == 2) {
+                if (T == GDT_HDF5_TOKI)
+                    b->ArrayMode = 1;
+                else if (T != GDT_HDF5_SIMPLE)
+                    b->ArrayMode = 2;
+            } else if (T == GDT_HDF5_TOKI) {
+                b->ArrayMode = 1;
+            }
+            if (b->ExternalFile == 1 && b->ArrayMode == 1)
+                b->ArrayMode = 0;
+            const bool simpleOrPdc = T == GDT_SIMPLE_BINARY || T == GDT_SIMPLE_ASCII || T == GDT_MAYA_PDC;
+            b->UseID = simpleOrPdc ? info.DoesUseID() : true;
+            b->UseIDLong = info.DoesUseIDLong();
+            b->UseRadius = info.DoesUseRadius();
+            b->UseValue1 = info.DoesUseValue1();
+            b->UseColorRGBA = info.DoesUseColorRGBA();
+        }
+        Owner->LoadedPath = path;
+    }
+    std::printf("Start Loading Data And Allocate %d \n", Owner->Index);
+    Owner->AllocateSnapsInFile();
+    return StartLoadingData(path);
+}
+
+bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
+{
+    const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
+    DataFileSource_cls src;
+    wxString err;
+    if (!src.Open(path, err))
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
+    const uint64_t size = src.Size();
+    const uint64_t headerBytes = static_cast<uint64_t>(info.GetHeaderByte());
+    if (headerBytes > size)
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s holds %llu bytes, less than its %llu-byte header.",
+                                             path, static_cast<unsigned long long>(size),
+                                             static_cast<unsigned long long>(headerBytes)));
+    std::vector<char> head(static_cast<size_t>(headerBytes));
+    if (!src.Read(head.data(), 0, head.size()))
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s", path));
+    const unsigned base = info.mHeaderBase;
+    const char* p = head.data();
+    bool hasNumber = false;
+    int64_t number = 0;
+    for (int code : info.mHeadSimple) {
+        const int bytes = GrammerHeadItemByte(code, base);
+        if (code == GHI_TIME) {
+            Owner->Time = WordToFloat(p, base);
+        } else if (code == GHI_NUMBER) {
+            int32_t v;
+            std::memcpy(&v, p, 4);
+            number = v;
+            hasNumber = true;
+            std::printf("number=%d\n", v);
+        }
+        p += bytes;
+    }
+    const uint64_t record = static_cast<uint64_t>(info.GetBodyParticleByte());
+    const uint64_t bodyBytes = size - headerBytes;
+    if (hasNumber) {
+        if (number < 0)
+            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",
+                                                 path, static_cast<long long>(number)));
+        if (record > 0 && static_cast<uint64_t>(number) > bodyBytes / record)
+            return HeaderFailed(wxString::Format(
+                "Read Header Fails!!\n%s: the header gives %lld particles (%llu bytes), but the body holds only %llu bytes.",
+                path, static_cast<long long>(number), static_cast<unsigned long long>(number) * record,
+                static_cast<unsigned long long>(bodyBytes)));
+        ParticleNumber = number;
+    } else {
+        ParticleNumber = record > 0 ? static_cast<int64_t>(bodyBytes / record) : 0;
+    }
+    ParticleNumberOriginal = ParticleNumber;
+    LimitPNumBlock();
+    return true;
+}
+
+bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
+{
+    const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
+    std::string text;
+    wxString err;
+    if (!DataFileReadWhole(path, text, err))
+        return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    int lineNo = 0;
+    auto nextLine = [&](const char*& a, const char*& b) {
+        a = at;
+        const void* nl = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        b = nl ? static_cast<const char*>(nl) : end;
+        at = nl ? b + 1 : end;
+        ++lineNo;
+    };
+    bool hasNumber = false;
+    long long number = 0;
+    for (int code : info.mHeadSimple) {
+        const int lines = GrammerHeadItemLine(code);
+        for (int k = 0; k < lines; ++k) {
+            const char *a, *b;
+            nextLine(a, b);
+            if (k != 0)
+                continue;
+            if (code == GHI_TIME) {
+                double t;
+                if (!LeadingNumber(a, b, t))
+                    return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
+                Owner->Time = static_cast<float>(t);
+            } else if (code == GHI_NUMBER) {
+                if (!LeadingNumber(a, b, number) || number < 0)
+                    return HeaderFailed(wxString::Format(
+                        "Load Header Ascii Error\n%s: line %d should hold a particle count of 0 or more.", path, lineNo));
+                hasNumber = true;
+            }
+        }
+    }
+    int64_t L = SimpleAsciiLineCount(text.data(), text.size()) - info.GetHeaderLine();
+    if (L < 0)
+        L = 0;
+    if (info.mDirection == 1) {
+        int items = 0;
+        for (int code : info.mBodySimple)
+            if (GrammerBodyItemByte(code, GNB_FLOAT) > 0)
+                ++items;
+        L = items > 0 ? L / items : 0;
+    }
+    ParticleNumber = (!hasNumber || L < number) ? L : number;
+    ParticleNumberOriginal = ParticleNumber;
+    LimitPNumBlock();
+    return true;
+}
+
+// The HDF5 and PDC readers are not built in yet: their headers fail, the reason goes to
+// the log and the snapshot is left without particles.
+bool PDataBlock_cls::LoadHeaderHDF5(const wxString& path)
+{
+    ReadHDF5Data_cls& r = GetSharedReadHDF5();
+    GrammerHDF5_cls layout;
+    if (r.ReadHDF5Data(path) && r.CheckGrammer(layout))
+        return true;
+    r.ShowErrorMessage();
+    ParticleNumber = ParticleNumberOriginal = 0;
+    Owner->Time = 0;
+    return true;
+}
+
+bool PDataBlock_cls::LoadHeaderMayaPDC(const wxString& path)
+{
+    ReadPDCData_cls& r = GetSharedReadPDC();
+    GrammerPDC_cls layout;
+    if (r.ReadPDCData(path) && r.CheckGrammer(layout))
+        return true;
+    r.ShowErrorMessage();
+    ParticleNumber = ParticleNumberOriginal = 0;
+    Owner->Time = 0;
+    return true;
+}
+
+bool PDataBlock_cls::StartLoadingData(const wxString& path)
+{
+    const int slot = ThreadFileReader_cls::GetIdleThreadIndex();
+    if (slot < 0)
+        return false;
+    GAbThreadReaderFinished[slot].store(false, std::memory_order_release);
+    GAThreadReaderIndex[slot].store(Owner->Index, std::memory_order_release);
+    GAThreadReaderPercentage[slot].store(0, std::memory_order_relaxed);
+    auto* reader = new ThreadFileReader_cls;
+    reader->SetParameters(slot, mspCDataLoaderLink, this, path, ParticleNumber,
+                          std::max(ParticleNumber, ParticleNumberOriginal), UseID);
+    GApCThreadReader[slot].store(reader, std::memory_order_release);
+    reader->Run();
+    return true;
+}

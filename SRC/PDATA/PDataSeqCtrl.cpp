@@ -1,0 +1,65 @@
+// The sequence controller and the memory budget (see PDataSeqCtrl.h).
+#include "PDATA/PDataSeqCtrl.h"
+#include "DATAIO/DataLoader.h"
+#include <cstdio>
+#include <cstring>
+
+PDataSeqCtrl_cls::PDataSeqCtrl_cls(long freeMemoryMB) : mSequence(new PDataSequence_cls(0))
+{
+    MemoryLimitMB = ComputeMemoryLimitMB(freeMemoryMB >= 0 ? freeMemoryMB : QueryFreeMemoryMB());
+}
+
+int PDataSeqCtrl_cls::ComputeMemoryLimitMB(long freeMB)
+{
+    if (freeMB < 0)
+        return 4096;
+    int limit = freeMB >= 32768 ? 16384 : freeMB >= 16384 ? 8192 : 4096;
+    if (limit > 0.6 * static_cast<double>(freeMB))
+        limit = static_cast<int>(0.6 * static_cast<double>(freeMB));
+    return limit;
+}
+
+long PDataSeqCtrl_cls::QueryFreeMemoryMB()
+{
+    FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "MemAvailable:", 13) == 0) {
+            kb = std::strtol(line + 13, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kb < 0 ? -1 : kb / 1024;
+}
+
+int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames)
+{
+    return mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
+                                   loader.mSequenceInterval, loader.mSequenceMax,
+                                   loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
+}
+
+void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)
+{
+    if (sequence == -2 || sequence == -1)
+        mSequence->Clear(step, full);
+    else
+        mSequence->Clear(-2, full);
+}
+
+void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
+{
+    UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
+    mSequence->ReleaseMemoryOutofStep(step);
+    if (MemoryLimitMB >= UsedMemoryMB)
+        return;
+    while (mSequence->ReleaseMemoryAStep(current, step)) {
+        UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
+        if (MemoryLimitMB >= UsedMemoryMB)
+            return;
+    }
+}

@@ -1,0 +1,33 @@
+// The component through which the program reaches the particle data: opens and clears
+// the sequence and keeps the loaded snapshots within the memory budget.
+#pragma once
+#include "PDATA/PDataSequence.h"
+#include <memory>
+
+class DataLoader_cls;
+
+class PDataSeqCtrl_cls {
+public:
+    // freeMemoryMB: the free memory to size the budget from; negative asks the platform.
+    explicit PDataSeqCtrl_cls(long freeMemoryMB = -1);
+
+    // The budget for a free memory (MB); unknown (negative) free memory gives 4096 MB,
+    // the budget for an ordinary machine, rather than 0.
+    static int ComputeMemoryLimitMB(long freeMemoryMB);
+    // Free memory in MB from the platform, -1 when unknown.
+    static long QueryFreeMemoryMB();
+
+    PDataSequence_cls* GetPCActiveFileSequence() { return mSequence.get(); }
+    int OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames);
+    wxString GetStrActiveFileSequencePath() const { return mSequence->GetSourceName(); }
+    int GetActiveFileSequenceLength() const { return mSequence->GetSeqLength(); }
+    void ClearData(int sequence, int step, bool full);
+    void CleanUpMemory(int current, int step);
+    int CalcAndGetUsedTotalMemoryMB() const { return mSequence->GetUsedTotalMemoryMB(); }
+
+    int UsedMemoryMB = 0;
+    int MemoryLimitMB = 4096;
+
+private:
+    std::unique_ptr<PDataSequence_cls> mSequence;
+};

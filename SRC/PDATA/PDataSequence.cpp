@@ -1,0 +1,303 @@
+// The snapshot sequence and its naming (see PDataSequence.h).
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
+#include "BASE/MsgBox.h"
+#include "DATAIO/DataFileIO.h"
+#include <cmath>
+
+void PDataSeqNames_cls::Set(const wxString& text, int initial, int step)
+{
+    mStep = step;
+    if (text.empty()) {
+        mSource = text;
+        return;
+    }
+    mSource = text;
+    mInitial = initial;
+    mDigits = -1;
+    // "%0Nd" with N from 1 to 9
+    for (size_t i = 0; i + 3 < text.length(); ++i) {
+        if (text[i] == '%' && text[i + 1] == '0' && text[i + 2] >= '1' && text[i + 2] <= '9' && text[i + 3] == 'd') {
+            mPrefix = text.Left(i);
+            mSuffix = text.Mid(i + 4);
+            mDigits = static_cast<int>(text[i + 2].GetValue() - '0');
+            return;
+        }
+    }
+    const int pd = text.Find("%d");
+    if (pd != wxNOT_FOUND) {
+        mPrefix = text.Left(static_cast<size_t>(pd));
+        mSuffix = text.Mid(static_cast<size_t>(pd) + 2);
+        mDigits = 0;
+        return;
+    }
+    // Trailing digits of the file name before all its extensions.
+    const int slash = text.Find('/', true);
+    const size_t nameStart = slash == wxNOT_FOUND ? 0 : static_cast<size_t>(slash) + 1;
+    size_t dot = text.find('.', nameStart);
+    if (dot == wxString::npos)
+        dot = text.length();
+    size_t d = dot;
+    while (d > nameStart && (text[d - 1] >= '0' && text[d - 1] <= '9'))
+        --d;
+    if (d == dot) {
+        mPrefix = text;
+        mSuffix.clear();
+        return;
+    }
+    mPrefix = text.Left(d);
+    mSuffix = text.Mid(dot);
+    mDigits = static_cast<int>(dot - d);
+    long v = 0;
+    text.Mid(d, dot - d).ToLong(&v);
+    mInitial = static_cast<int>(v);
+}
+
+wxString PDataSeqNames_cls::GetModifiedStr(int index) const
+{
+    if (mDigits < 0)
+        return mPrefix + mSuffix;
+    const long long number = static_cast<long long>(index) * mStep + mInitial;
+    wxString num = wxString::Format("%lld", number < 0 ? -number : number);
+    while (static_cast<int>(num.length()) < mDigits)
+        num = "0" + num;
+    if (number < 0)
+        num = "-" + num;
+    return mPrefix + num + mSuffix;
+}
+
+int PDataSeqNames_cls::CalcMaxOffset(int limit) const
+{
+    if (mDigits < 0)
+        return 1;
+    int count = 0;
+    while (count < limit) {
+        const wxString name = GetModifiedStr(count);
+        if (!DataFileCanOpen(name) && !DataFileCanOpen(DataFileTwinName(name)))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
+{
+    mSnaps.reserve(GMaxSnapshots);
+    for (int i = 0; i < GMaxSnapshots; ++i)
+        mSnaps.emplace_back(new PDataSnap_cls(this, i));
+    for (int i = 0; i < GMaxSnapshots; ++i) {
+        if (i + 1 < GMaxSnapshots)
+            mSnaps[static_cast<size_t>(i)]->SetPNextSnap(mSnaps[static_cast<size_t>(i) + 1].get());
+        if (i > 0)
+            mSnaps[static_cast<size_t>(i)]->SetPPrevSnap(mSnaps[static_cast<size_t>(i) - 1].get());
+    }
+}
+
+PDataSequence_cls::~PDataSequence_cls() = default;
+
+int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, int initial, int step, int maximum,
+                                    const wxString& script, int frames)
+{
+    (void)script;  // irregular series (numbers from a script) need the Lua bridge
+    mNames.Set(path, initial, step);
+    int count;
+    if (path == "EmptyFile") {
+        count = readAsSequence ? frames : 1;
+    } else if (!readAsSequence) {
+        count = 1;
+    } else if (maximum != -1) {
+        count = maximum;
+    } else {
+        count = mNames.CalcMaxOffset(GMaxSnapshots + 1);
+    }
+    if (count > GMaxSnapshots) {
+        MsgBox(nullptr,
+               wxString::Format("Max file sequence number is %d: only the first %d of the files are used.",
+                                GMaxSnapshots, GMaxSnapshots),
+               wxString("Warning"));
+        count = GMaxSnapshots;
+    }
+    mFileCount = count < 0 ? 0 : count;
+    SetIndividualFilenames();
+    return mStepsPerFile;
+}
+
+void PDataSequence_cls::SetIndividualFilenames()
+{
+    for (int f = 0; f < mFileCount; ++f) {
+        PDataSnap_cls* s = mSnaps[static_cast<size_t>(f)].get();
+        s->SetFilePath(mNames.GetSource() == "EmptyFile" ? wxString("EmptyFile") : mNames.GetModifiedStr(f));
+        s->SnapsInFile = {s};
+    }
+    mStepsPerFile = 1;
+}
+
+void PDataSequence_cls::Clear(int index, bool full)
+{
+    if (index == -2) {
+        if (full) {
+            mNames = PDataSeqNames_cls();
+            mFileCount = 0;
+        }
+        for (auto& s : mSnaps)
+            s->Clear(full);
+        return;
+    }
+    if (index >= 0 && index < GMaxSnapshots)
+        mSnaps[static_cast<size_t>(index)]->Clear(full);
+}
+
+int PDataSequence_cls::GetStepCount() const
+{
+    return std::min(GMaxSnapshots, mFileCount * mStepsPerFile);
+}
+
+int PDataSequence_cls::ClampIndexWithinRange(int i) const
+{
+    const int L = GetStepCount();
+    if (L > 0 && i >= L)
+        i = L - 1;
+    if (i < 0)
+        i = 0;
+    if (i >= GMaxSnapshots)
+        i = GMaxSnapshots - 1;
+    return i;
+}
+
+wxString PDataSequence_cls::GetFilename(int i) const
+{
+    const PDataSnap_cls* s = GetSnap(i);
+    return !s->LoadedPath.empty() ? s->LoadedPath : s->FilePath;
+}
+
+long PDataSequence_cls::GetParticleNumber(int i) const
+{
+    return GetSnap(i)->GetParticleNumber();
+}
+
+double PDataSequence_cls::GetTime(int i) const
+{
+    return GetSnap(i)->Time;
+}
+
+void PDataSequence_cls::GetTimeInfo(double& time, double& offset, int i, double x) const
+{
+    const int L = GetStepCount();
+    if (L > 0)
+        i = ClampIndexWithinRange(i);
+    const PDataSnap_cls* s = mSnaps[static_cast<size_t>(std::max(0, std::min(i, GMaxSnapshots - 1)))].get();
+    time = s->Time;
+    const bool hasNext = L > 0 ? i + 1 < L : s->PNextSnap != nullptr;
+    offset = hasNext ? x * (s->PNextSnap->Time - s->Time) : 0.0;
+}
+
+void PDataSequence_cls::PrepareIndex(int i, double x, bool interpolate, bool wait)
+{
+    const bool need = interpolate || x != 0.0 || std::isnan(x);
+    GetSnap(i)->PrepareData(need, wait);
+}
+
+bool PDataSequence_cls::IsTheIndexReady(int i, double x, bool interpolate)
+{
+    const bool need = interpolate || x != 0.0 || std::isnan(x);
+    return GetSnap(i)->IsItReady(need);
+}
+
+bool PDataSequence_cls::IsTheIndexReading(int i) const
+{
+    return GetSnap(i)->IsItReading();
+}
+
+bool PDataSequence_cls::IsTheIndexLoaded(int i) const
+{
+    return GetSnap(i)->IsItLoaded();
+}
+
+void PDataSequence_cls::SetSnipping(int i)
+{
+    GetSnap(i)->Snipping = true;
+}
+
+void PDataSequence_cls::ClearSnipping()
+{
+    for (auto& s : mSnaps)
+        s->Snipping = false;
+}
+
+int PDataSequence_cls::GetLoadedFrameNumber() const
+{
+    int n = 0;
+    for (auto& s : mSnaps)
+        if (s->LoadingFinished.load(std::memory_order_acquire))
+            ++n;
+    return n;
+}
+
+int PDataSequence_cls::GetUsedTotalMemoryMB() const
+{
+    long long kb = 0;
+    for (auto& s : mSnaps)
+        kb += s->GetUsedMemoryKB();
+    return static_cast<int>(kb / 1024);
+}
+
+void PDataSequence_cls::ReleaseMemoryOutofStep(int step)
+{
+    if (step <= 2)
+        return;  // every step is landed on or interpolated toward
+    const int L = GetStepCount();
+    for (int k = 1; k < L; ++k) {
+        const int r = k % step;
+        PDataSnap_cls* s = mSnaps[static_cast<size_t>(k)].get();
+        if (r != 0 && r != 1 && s->IsItLoaded())
+            s->ReleaseData();
+    }
+}
+
+int PDataSequence_cls::SearchLowNeedStepLarge(int current, bool marked) const
+{
+    const int L = GetStepCount();
+    for (int k = L - 1; k > current; --k) {
+        const PDataSnap_cls* s = mSnaps[static_cast<size_t>(k)].get();
+        if (s->IsItLoaded() && s->Snipping == marked)
+            return k;
+    }
+    return -1;
+}
+
+int PDataSequence_cls::SearchLowNeedStepSmall(int current, bool marked) const
+{
+    const int L = GetStepCount();
+    for (int k = 0; k < current && k < L; ++k) {
+        const PDataSnap_cls* s = mSnaps[static_cast<size_t>(k)].get();
+        if (s->IsItLoaded() && s->Snipping == marked)
+            return k;
+    }
+    return -1;
+}
+
+bool PDataSequence_cls::ReleaseMemoryAStep(int current, int step)
+{
+    const int aU = SearchLowNeedStepLarge(current, false);
+    const int bU = SearchLowNeedStepSmall(current, false);
+    const int aS = SearchLowNeedStepLarge(current, true);
+    const int bS = SearchLowNeedStepSmall(current, true);
+    const int dAU = aU >= 0 ? aU - current : 0;
+    const int dBU = bU >= 0 ? current - bU : 0;
+    const int dAS = aS >= 0 ? aS - current : 0;
+    const int dBS = bS >= 0 ? current - bS : 0;
+    int release = -1;
+    if (2 * dBU < dAU && dAU > 3 * step && 2 * dAU > dAS)
+        release = aU;
+    else if (bU >= 0 && dBS < 2 * dBU)
+        release = bU;
+    else if (2 * dBS < dAS && dAS > 3 * step)
+        release = aS;
+    else if (bS >= 0)
+        release = bS;
+    if (release < 0)
+        return false;
+    mSnaps[static_cast<size_t>(release)]->ReleaseData();
+    return true;
+}

@@ -1,0 +1,73 @@
+// The time series of particle data: 10000 snapshot slots over one numbered series of data
+// files, per-step queries with index clamping, and the memory release policy's steps.
+// Owned by PDataSeqCtrl_cls.
+#pragma once
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class PDataSnap_cls;
+
+constexpr int GMaxSnapshots = 10000;
+
+// The numbered names of a data series: a "%0Nd" or "%d" tag in the name, else the digits
+// that end the file name before its extensions, else a single name.
+class PDataSeqNames_cls {
+public:
+    void Set(const wxString& text, int initial, int step);
+    wxString GetModifiedStr(int index) const;
+    // Counts the existing files (plain or ".gz") from the first number on, up to limit.
+    int CalcMaxOffset(int limit) const;
+    const wxString& GetSource() const { return mSource; }
+    bool HasNumber() const { return mDigits >= 0; }
+
+private:
+    wxString mSource, mPrefix, mSuffix;
+    int mInitial = 0, mStep = 1, mDigits = -1;
+};
+
+class PDataSequence_cls {
+public:
+    explicit PDataSequence_cls(int id);
+    ~PDataSequence_cls();
+    PDataSequence_cls(const PDataSequence_cls&) = delete;
+    PDataSequence_cls& operator=(const PDataSequence_cls&) = delete;
+
+    // Sets up the series; returns the steps per file. More than GMaxSnapshots files are
+    // cut to GMaxSnapshots with a message saying so.
+    int OpenDataFile(const wxString& path, bool readAsSequence, int initial, int step, int maximum,
+                     const wxString& script, int frames);
+    void SetIndividualFilenames();
+    void Clear(int index, bool full);
+
+    int ClampIndexWithinRange(int i) const;
+    PDataSnap_cls* GetSnap(int i) const { return mSnaps[static_cast<size_t>(ClampIndexWithinRange(i))].get(); }
+    wxString GetFilename(int i) const;
+    long GetParticleNumber(int i) const;
+    double GetTime(int i) const;
+    void GetTimeInfo(double& time, double& offset, int i, double x) const;
+    void PrepareIndex(int i, double x, bool interpolate, bool wait);
+    bool IsTheIndexReady(int i, double x, bool interpolate);
+    bool IsTheIndexReading(int i) const;
+    bool IsTheIndexLoaded(int i) const;
+    void SetSnipping(int i);
+    void ClearSnipping();
+    int GetLoadedFrameNumber() const;
+    int GetSeqLength() const { return mFileCount; }
+    int GetStepCount() const;
+    const wxString& GetSourceName() const { return mNames.GetSource(); }
+
+    // Memory release policy.
+    int GetUsedTotalMemoryMB() const;
+    void ReleaseMemoryOutofStep(int step);
+    int SearchLowNeedStepLarge(int current, bool marked) const;
+    int SearchLowNeedStepSmall(int current, bool marked) const;
+    bool ReleaseMemoryAStep(int current, int step);
+
+private:
+    std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
+    int mSequenceID;
+    PDataSeqNames_cls mNames;
+    int mFileCount = 0;
+    int mStepsPerFile = 1;
+};

@@ -1,0 +1,240 @@
+// One time step of the particle sequence (see PDataSnap.h).
+#include "PDATA/PDataSnap.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PostCommand.h"
+#include "BASE/MsgBox.h"
+#include "DATAIO/DataFileIO.h"
+#include "DATAIO/ThreadFileReader.h"
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+std::atomic<bool> GbGLLockForLoadingData{false};
+
+namespace {
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+}  // namespace
+
+PDataSnap_cls::PDataSnap_cls(PDataSequence_cls* sequence, int index)
+    : Block(new PDataBlock_cls(this)), Sequence(sequence), Index(index)
+{
+}
+
+PDataSnap_cls::~PDataSnap_cls()
+{
+    WaitThreadReading(this, true);
+    delete Block;
+}
+
+void PDataSnap_cls::SetFilePath(const wxString& path)
+{
+    FilePath = path;
+    FilenameStatus = 0;
+}
+
+long PDataSnap_cls::GetParticleNumber() const
+{
+    return Block->ParticleNumber < 0 ? 0 : static_cast<long>(Block->ParticleNumber);
+}
+
+bool PDataSnap_cls::IsFileValid()
+{
+    if (FilePath.empty())
+        return false;
+    if (FilenameStatus == 2)
+        return false;
+    if (FilenameStatus == 1)
+        return true;
+    if (FilePath == "EmptyFile" || DataFileCanOpen(FilePath) || DataFileCanOpen(DataFileTwinName(FilePath))) {
+        FilenameStatus = 1;
+        return true;
+    }
+    FilenameStatus = 2;
+    // Said once per file: the step stays empty and playback does not wait for it.
+    MsgBox(nullptr, wxString::Format("Can't find the data file %s (nor %s).", FilePath, DataFileTwinName(FilePath)),
+           wxString("Error!"));
+    return false;
+}
+
+void PDataSnap_cls::AllocateSnapsInFile()
+{
+    for (PDataSnap_cls* s : SnapsInFile)
+        s->Block->Allocate(s->Block->ParticleNumber);
+}
+
+void PDataSnap_cls::MarkLoadingStateStart()
+{
+    for (PDataSnap_cls* s : SnapsInFile) {
+        s->LoadingFailed.store(false, std::memory_order_relaxed);
+        s->LoadingStarted.store(true, std::memory_order_release);
+    }
+}
+
+void PDataSnap_cls::MarkLoadingStateFinished()
+{
+    for (PDataSnap_cls* s : SnapsInFile)
+        s->LoadingFinished.store(true, std::memory_order_release);
+}
+
+void PDataSnap_cls::MarkLoadingStateFailed()
+{
+    for (PDataSnap_cls* s : SnapsInFile) {
+        if (s != this)
+            s->FailText = FailText;
+        s->LoadingFailed.store(true, std::memory_order_release);
+    }
+}
+
+void PDataSnap_cls::TakeFailure()
+{
+    if (!LoadingFailed.load(std::memory_order_acquire) || !IsSlotDone())
+        return;
+    const wxString text = FailText;
+    for (PDataSnap_cls* s : SnapsInFile) {
+        s->LoadingFailed.store(false, std::memory_order_relaxed);
+        s->LoadingStarted.store(false, std::memory_order_relaxed);
+        s->Block->ReleaseData();
+        s->FilenameStatus = 2;
+    }
+    MsgBox(nullptr, text, wxString("Error!"));
+}
+
+bool PDataSnap_cls::IsSlotDone() const
+{
+    for (int i = 0; i < GReaderSlotCount; ++i)
+        if (GAThreadReaderIndex[i].load(std::memory_order_acquire) == Index &&
+            !GAbThreadReaderFinished[i].load(std::memory_order_acquire) &&
+            GApCThreadReader[i].load(std::memory_order_acquire) != nullptr)
+            return false;
+    return true;
+}
+
+void PDataSnap_cls::LoadData(bool force)
+{
+    if (!IsFileValid())
+        return;
+    if (!force && !ThreadFileReader_cls::IsReadThreadIdleAny())
+        return;
+    if (ThreadFileReader_cls::msIOThreadCount.load() <= 0)
+        return;  // no usable slot: nothing can ever start
+    while (!ThreadFileReader_cls::IsReadThreadIdleAny()) {
+        std::printf("Waiting Idle Thread\n");
+        SleepMs(5);
+    }
+    MarkLoadingStateStart();
+    std::printf("Begin Load Data %d\n", Index);
+    Block->LoadData(FilePath);
+}
+
+void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
+{
+    TakeFailure();
+    if (!LoadingStarted.load(std::memory_order_acquire) && !LoadingFinished.load(std::memory_order_acquire)) {
+        std::printf("Prepare Data -> LoadData %d\n", Index);
+        LoadData(wait);
+    }
+    if (wait) {
+        WaitThreadReading(this, true);
+        TakeFailure();
+    }
+    (void)interpolate;  // rates toward the next step are computed by the interpolation driver
+}
+
+void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
+{
+    if (ThreadFileReader_cls::IsReadThreadIdleAll() && IsSlotDone())
+        return;
+    if (flag != s->IsItReading())
+        return;
+    bool expected = false;
+    if (!GbGLLockForLoadingData.compare_exchange_strong(expected, true)) {
+        std::printf("waitnig??\n");
+        return;
+    }
+    int polls = 0;
+    while (!IsSlotDone()) {
+        SleepMs(5);
+        if (++polls % 100 == 0)
+            PDataPostCommand(GMenuRefreshStatusBar);
+    }
+    for (int i = 0; i < GReaderSlotCount; ++i) {
+        ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);
+        if (r && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
+            GApCThreadReader[i].compare_exchange_strong(r, nullptr);
+    }
+    GbGLLockForLoadingData.store(false, std::memory_order_release);
+}
+
+void PDataSnap_cls::ReleaseData()
+{
+    // The reader of this file must be done before its arrays go.
+    for (PDataSnap_cls* s : SnapsInFile)
+        while (!s->IsSlotDone())
+            SleepMs(5);
+    Block->ReleaseData();
+    LoadingStarted = false;
+    LoadingFinished = false;
+    InterpolationStarted = false;
+    InterpolationFinished = false;
+    LoadingFailed = false;
+}
+
+void PDataSnap_cls::Clear(bool full)
+{
+    ReleaseData();
+    if (full) {
+        Time = -9999.0;
+        FilePath.clear();
+        LoadedPath.clear();
+        FilenameStatus = 0;
+    }
+}
+
+long PDataSnap_cls::GetUsedMemoryKB() const
+{
+    return Block->GetUsedMemoryKB();
+}
+
+bool PDataSnap_cls::IsPreparing(bool interpolate) const
+{
+    const bool ls = LoadingStarted.load(std::memory_order_acquire);
+    const bool lf = LoadingFinished.load(std::memory_order_acquire);
+    if (!interpolate)
+        return ls && !lf;
+    if (lf)
+        return !InterpolationFinished.load(std::memory_order_acquire);
+    return ls || InterpolationStarted.load(std::memory_order_acquire);
+}
+
+bool PDataSnap_cls::IsItReady(bool interpolate)
+{
+    TakeFailure();
+    if (!IsFileValid())
+        return true;
+    if (Block->ParticleNumber == -1 && !LoadingStarted.load(std::memory_order_acquire))
+        return false;
+    const bool loaded = LoadingStarted.load(std::memory_order_acquire) && LoadingFinished.load(std::memory_order_acquire);
+    if (!interpolate)
+        return loaded;
+    return loaded && InterpolationStarted.load(std::memory_order_acquire) &&
+           InterpolationFinished.load(std::memory_order_acquire);
+}
+
+bool PDataSnap_cls::IsItReading() const
+{
+    return LoadingStarted.load(std::memory_order_acquire) && !LoadingFinished.load(std::memory_order_acquire);
+}
+
+bool PDataSnap_cls::IsItLoaded() const
+{
+    return LoadingStarted.load(std::memory_order_acquire) && LoadingFinished.load(std::memory_order_acquire);
+}
+
+void PDataSnap_cls::Special_Copy(PDataSnap_cls* other)
+{
+    if (other)
+        Block->Special_Copy(other->Block);
+}

@@ -1,0 +1,35 @@
+// Parallel first-touch fill of fresh buffers (see ParallelFill.h).
+#include "PDATA/ParallelFill.h"
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+int ParallelWorkerCount(size_t bytes)
+{
+    constexpr size_t perWorker = size_t(8) << 20;  // below 8 MB a thread costs more than it saves
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t want = bytes / perWorker + 1;
+    return static_cast<int>(std::min<size_t>({want, hw, 16}));
+}
+
+void ParallelFillBytes(void* p, int value, size_t bytes)
+{
+    if (!p || bytes == 0)
+        return;
+    const int workers = ParallelWorkerCount(bytes);
+    char* c = static_cast<char*>(p);
+    if (workers <= 1) {
+        std::memset(c, value, bytes);
+        return;
+    }
+    std::vector<std::thread> team;
+    const size_t part = bytes / static_cast<size_t>(workers);
+    for (int k = 0; k < workers; ++k) {
+        const size_t a = part * static_cast<size_t>(k);
+        const size_t b = (k + 1 == workers) ? bytes : a + part;
+        team.emplace_back([=] { std::memset(c + a, value, b - a); });
+    }
+    for (auto& t : team)
+        t.join();
+}
