@@ -1,0 +1,94 @@
+// The interpolation driver: worker counts and ranges, completion on every path, the one
+// driver slot, and repeated jobs (run under ThreadSanitizer too).
+#include "InterpTestSupport.h"
+#include "PDATA/PostCommand.h"
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct RecordingSink : PDataCommandSink_cls {
+    std::mutex m;
+    std::vector<int> ids;
+    PDataCommandSink_cls* previous;
+    RecordingSink() { previous = SetPDataCommandSink(this); }
+    ~RecordingSink() override { SetPDataCommandSink(previous); }
+    void Post(int id, const wxString&) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ids.push_back(id);
+    }
+};
+
+TEST(InterpDriver, WorkerCountsAndRanges)
+{
+    struct Row { int n, workers; } rows[] = {{100000, 1}, {100001, 2}, {300000, 2}, {300001, 3},
+                                             {1000001, 4}, {3000001, 5}, {10000000, 5}, {10000001, 6}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ThreadInterpolator_cls::CalcThreadNumber(r.n), r.workers) << r.n;
+    int b, e;
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 100001, 1, 2);
+    EXPECT_EQ(b, 50000);
+    EXPECT_EQ(e, 100001);
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 10000001, 5, 6);
+    EXPECT_EQ(b, 8333330);
+    EXPECT_EQ(e, 10000001);
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 10000001, 0, 6);
+    EXPECT_EQ(e, 1666666);
+}
+
+TEST(InterpDriver, NoInterpolationStillCompletes)
+{
+    RecordingSink sink;
+    auto a = MakeSnap(0, 10, 2, 0.0);
+    auto b = MakeSnap(1, 10, 2, 1.0);
+    RunDriver(*a, *b, 0);
+    EXPECT_TRUE(GbThreadInterpolateFinished.load());
+    EXPECT_EQ(GpCThreadInterpolate.load(), nullptr);
+    std::lock_guard<std::mutex> lock(sink.m);
+    EXPECT_EQ(sink.ids, std::vector<int>{GMenuRefreshTimeline});
+}
+
+TEST(InterpDriver, ZeroDtRunsNoWorker)
+{
+    auto a = MakeSnap(0, 1, 0, 0.0);
+    auto b = MakeSnap(1, 1, 0, 0.0);
+    a->Block->Vel[0][0] = 7;
+    b->Block->Pos[0][0] = 1;
+    ASSERT_TRUE(ThreadInterpolator_cls::Start(&a->InterpolationFinished, nullptr, 1, 1, 0.0f, 0, 0, 0,
+                                              a->Block->Pointers, b->Block->Pointers));
+    ThreadInterpolator_cls::WaitFinished(1);
+    EXPECT_TRUE(a->InterpolationFinished.load());
+    EXPECT_EQ(a->Block->Vel[0][0], 7);
+}
+
+TEST(InterpDriver, OnlyOneDriverHoldsTheSlot)
+{
+    auto a = MakeSnap(0, 1, 0, 0.0);
+    auto b = MakeSnap(1, 1, 0, 1.0);
+    // Another driver holds the slot: a request starts nothing.
+    auto* holder = reinterpret_cast<ThreadInterpolator_cls*>(&a);
+    GpCThreadInterpolate.store(holder);
+    EXPECT_FALSE(ThreadInterpolator_cls::Start(&a->InterpolationFinished, nullptr, 1, 1, 1.0f, 0, 0, 0,
+                                               a->Block->Pointers, b->Block->Pointers));
+    EXPECT_FALSE(a->InterpolationFinished.load());
+    GpCThreadInterpolate.store(nullptr);
+}
+
+TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
+{
+    // Several workers per job; each job's rates must be complete once its flag is seen.
+    auto a = MakeSnap(0, 250000, 0, 0.0);
+    auto b = MakeSnap(1, 250000, 0, 2.0);
+    for (int i = 0; i < 250000; ++i)
+        b->Block->Pos[i][0] = static_cast<float>(i);
+    for (int round = 0; round < 5; ++round) {
+        a->InterpolationFinished = false;
+        RunDriver(*a, *b, round % 2);
+        for (int i = 0; i < 250000; i += 997)
+            ASSERT_FLOAT_EQ(a->Block->Vel[i][0], i / 2.0f);
+    }
+}
+
+}  // namespace
