@@ -48,7 +48,7 @@ bool PDataSnap_cls::IsFileValid()
         return false;
     if (FilenameStatus == 1)
         return true;
-    if (FilePath == "EmptyFile" || DataFileCanOpen(FilePath) || DataFileCanOpen(DataFileTwinName(FilePath))) {
+    if (FilePath == "EmptyFile" || FilePath == "EmptyFile.gz" || DataFileCanOpen(FilePath) || DataFileCanOpen(DataFileTwinName(FilePath))) {
         FilenameStatus = 1;
         return true;
     }

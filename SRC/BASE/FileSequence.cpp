@@ -1,0 +1,244 @@
+// Numbered file-name sequences; see FileSequence.h. Names are built by splicing the formatted
+// number into the pattern, so a '%' anywhere else in a path stays a plain character.
+#include "BASE/FileSequence.h"
+#include "BASE/Filename.h"
+#include <cstdio>
+#include <wx/filename.h>
+
+namespace {
+
+// Splits a path at its last separator: the directory with that separator, and the file name.
+void SplitDirectory(const wxString& text, wxString& dirWithSep, wxString& fileName)
+{
+    size_t sep = text.find_last_of(wxFileName::GetPathSeparators());
+    if (sep == wxString::npos) {
+        dirWithSep.clear();
+        fileName = text;
+    } else {
+        dirWithSep = text.substr(0, sep + 1);
+        fileName = text.substr(sep + 1);
+    }
+}
+
+bool CanOpen(const wxString& name)
+{
+    std::string fs = Filename_cls::ToFileSystem(name);
+    if (fs.empty())
+        return false;
+    FILE* f = fopen(fs.c_str(), "rb");
+    if (!f)
+        return false;
+    fclose(f);
+    return true;
+}
+
+// The name or its gzip twin (x.dat <-> x.dat.gz) can be opened.
+bool NameOrTwinExists(const wxString& name)
+{
+    if (CanOpen(name))
+        return true;
+    if (Filename_cls::GetExtension(name) == wxT("gz"))
+        return CanOpen(name.substr(0, name.length() - 3));
+    return CanOpen(name + wxT(".gz"));
+}
+
+}  // namespace
+
+bool FileSequence_cls::FindNumberField(const wxString& pattern, size_t& pos, size_t& len, int& digits)
+{
+    // "%0Nd" fields first, the rightmost one: in a path the file's own number comes last.
+    for (size_t p = pattern.length(); p-- > 0;) {
+        if (p + 4 <= pattern.length() && pattern[p] == '%' && pattern[p + 1] == '0' && pattern[p + 2] >= '1' &&
+            pattern[p + 2] <= '9' && pattern[p + 3] == 'd') {
+            pos = p;
+            len = 4;
+            digits = static_cast<int>(pattern[p + 2].GetValue() - '0');
+            return true;
+        }
+    }
+    size_t p = pattern.rfind(wxT("%d"));
+    if (p != wxString::npos) {
+        pos = p;
+        len = 2;
+        digits = 0;
+        return true;
+    }
+    return false;
+}
+
+void FileSequence_cls::Set(const wxString& text, int initial, int step)
+{
+    miStep = step;
+    mstrSource = text;
+    if (text.empty())
+        return;
+    size_t pos, len;
+    int digits;
+    if (FindNumberField(text, pos, len, digits)) {
+        miDigits = digits;
+        mstrFormat = text;
+        mstrPrefix = text.substr(0, pos);
+        bool hasExt = false;
+        wxString ext;
+        Filename_cls::SplitPath(text, nullptr, nullptr, &ext, &hasExt);
+        mstrExtension = hasExt ? wxT(".") + ext : wxString();
+        miInitialNumber = initial;
+        return;
+    }
+    SetFromExampleName(text);
+}
+
+void FileSequence_cls::SetFromExampleName(const wxString& text)
+{
+    wxString dir, name;
+    SplitDirectory(text, dir, name);
+    // Peel every extension off: snap0012.dat.gz gives snap0012 and ".dat.gz".
+    wxString extText;
+    for (;;) {
+        wxString stem, ext;
+        bool hasExt = false;
+        Filename_cls::SplitPath(name, nullptr, &stem, &ext, &hasExt);
+        if (!hasExt || stem.empty())
+            break;
+        extText = wxT(".") + ext + extText;
+        name = stem;
+    }
+    wxString base = dir + name;
+
+    // The trailing digits of the name; at most nine, so that the number fits a signed 32-bit
+    // value and the field stays one that Set recognises (longer runs keep their leading digits
+    // in the prefix).
+    size_t run = 0;
+    while (run < name.length() && run < 9) {
+        wxUniChar c = name[name.length() - 1 - run];
+        if (c < '0' || c > '9')
+            break;
+        ++run;
+    }
+    if (run == 0) {
+        miInitialNumber = 0;
+        miDigits = -1;
+        mstrPrefix = base;
+        mstrExtension = extText;
+        mstrFormat = text;
+        return;
+    }
+    mstrPrefix = base.substr(0, base.length() - run);
+    long value = 0;
+    base.substr(base.length() - run).ToLong(&value);
+    miInitialNumber = static_cast<int>(value);
+    miDigits = static_cast<int>(run);
+    mstrExtension = extText;
+    mstrFormat = mstrPrefix + wxString::Format(wxT("%%0%dd"), miDigits) + extText;
+}
+
+wxString FileSequence_cls::ExpandNumber(long long number, const wxString& marker) const
+{
+    size_t pos, len;
+    int digits;
+    if (FindNumberField(mstrFormat, pos, len, digits)) {
+        char num[32];
+        // Our own fixed format; the pattern text itself is never a format.
+        if (digits > 0)
+            snprintf(num, sizeof num, "%0*lld", digits, number);
+        else
+            snprintf(num, sizeof num, "%lld", number);
+        return mstrFormat.substr(0, pos) + marker + wxString(num) + mstrFormat.substr(pos + len);
+    }
+    if (marker.empty())
+        return mstrFormat;
+    // A name without number: the marker goes before the last extension (img.png gives imgL.png).
+    wxString dir, fileName;
+    SplitDirectory(mstrFormat, dir, fileName);
+    wxString stem, ext;
+    bool hasExt = false;
+    Filename_cls::SplitPath(fileName, nullptr, &stem, &ext, &hasExt);
+    return dir + stem + marker + (hasExt ? wxT(".") + ext : wxString());
+}
+
+wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString& script) const
+{
+    long long number = static_cast<long long>(index) * miStep + miInitialNumber;
+    if (!script.empty())
+        number = RunNamingScript(script, index, number);
+    wxString marker;
+    if (stereo == 1)
+        marker = wxT("L");
+    else if (stereo == 2)
+        marker = wxT("R");
+    return ExpandNumber(number, marker);
+}
+
+bool FileSequence_cls::CalcMaxOffset(bool)
+{
+    if (miDigits == -1) {
+        miFileCount = 1;
+        return true;
+    }
+    miFileCount = 0;
+    if (!CanOpen(GetModifiedStr(0, 0, wxString())))
+        return false;
+    if (miStep == 0) {  // every index names the same file
+        miFileCount = 1;
+        return true;
+    }
+    // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous.
+    constexpr int kMaxIndex = 1000000000;
+    int count = 0;
+    int last = 0;
+    int step = 100;
+    for (;;) {
+        if (last <= kMaxIndex - step && NameOrTwinExists(GetModifiedStr(last + step, 0, wxString()))) {
+            count += step;
+            last += step;
+        } else {
+            if (step == 1)
+                break;
+            step /= 10;
+        }
+    }
+    miFileCount = count + 1;
+    return true;
+}
+
+void FileSequence_cls::AppendDefaultSequenceTag()
+{
+    Set(mstrPrefix + wxT("%04d") + mstrExtension, 0, 1);
+}
+
+bool FileSequence_cls::CheckStereoLR() const
+{
+    size_t pos, len;
+    int digits;
+    if (!FindNumberField(mstrFormat, pos, len, digits) || pos == 0)
+        return false;
+    return mstrFormat[pos - 1] == 'L' || mstrFormat[pos - 1] == 'R';
+}
+
+void FileSequence_cls::RemoveStereoLR()
+{
+    if (CheckStereoLR()) {
+        size_t pos, len;
+        int digits;
+        FindNumberField(mstrFormat, pos, len, digits);
+        mstrFormat.erase(pos - 1, 1);
+    }
+}
+
+int FileSequence_cls::CountString(const wxString& text, const wxString& part)
+{
+    if (part.empty())
+        return 0;
+    int count = 0;
+    for (size_t p = text.find(part); p != wxString::npos; p = text.find(part, p + part.length()))
+        ++count;
+    return count;
+}
+
+wxString FileSequence_cls::GetInfoStr() const
+{
+    wxString info = mstrFormat;
+    if (miDigits != -1)
+        info += wxString::Format(wxT(" (%d-%d)"), miInitialNumber, miInitialNumber + miFileCount);
+    return info;
+}

@@ -1,0 +1,62 @@
+// Numbered file-name sequences (snap0000.dat, snap0001.dat, ...): patterns from example names,
+// names of an index with stereo markers, counting the files on disk. Used by the particle-file
+// sequence, the image sequence, the exporter, textures and the object filter.
+#pragma once
+#include <wx/string.h>
+
+class FileSequence_cls {
+public:
+    FileSequence_cls() = default;
+    explicit FileSequence_cls(const wxString& text) { Set(text, 0, 1); }
+
+    // Sets the sequence from a pattern with a number field ("%0Nd", N 1 to 9, or "%d"; the given
+    // initial number is used) or from an example name whose trailing digits, before all its
+    // extensions, become the field and the initial number. An empty text sets only source and step.
+    void Set(const wxString& text, int initial, int step);
+    wxString GetFormat() const { return mstrFormat; }
+
+    // The file name of an index: the number index * step + initial (or the naming script's
+    // result, when a script is given) spliced into the pattern's number field. Stereo 1 puts the
+    // marker "L", 2 the marker "R" directly before the field (or before the last extension of a
+    // name without field); other values put none.
+    wxString GetModifiedStr(int index, int stereo, const wxString& script) const;
+
+    // Counts the files of the sequence present on disk (index 0 up, each name or its ".gz" twin)
+    // into miFileCount. A name without number counts 1. False, with the count 0, when the file of
+    // index 0 cannot be opened. The flag has no effect.
+    bool CalcMaxOffset(bool flag);
+
+    // Turns a name without number into a sequence: prefix + "%04d" + extension, initial 0, step 1.
+    void AppendDefaultSequenceTag();
+
+    // Whether a stereo marker "L" or "R" stands directly before the number field, and its removal
+    // (an "L" is removed in preference to an "R").
+    bool CheckStereoLR() const;
+    void RemoveStereoLR();
+
+    // Number of non-overlapping occurrences of part in text (0 for an empty part).
+    static int CountString(const wxString& text, const wxString& part);
+
+    // The pattern, followed by " (first-last)" for a numbered sequence.
+    wxString GetInfoStr() const;
+
+    // Finds the number field of a pattern: the rightmost "%0Nd" (N 1 to 9), else the rightmost
+    // "%d". Every other '%' is a literal character. digits is N, or 0 for "%d".
+    static bool FindNumberField(const wxString& pattern, size_t& pos, size_t& len, int& digits);
+
+    wxString mstrSource;     // the text the sequence was last set from
+    wxString mstrPrefix;     // the part of the name before the number field
+    wxString mstrFormat;     // the name pattern with one number field, or the plain name
+    wxString mstrExtension;  // the extensions after the number field, with their dots
+    int miInitialNumber = 0;
+    int miStep = 1;
+    int miDigits = -1;       // -1 no number field, 0 "%d", 1-9 zero-padded to that many digits
+    int miFileCount = -1;    // -1 not yet counted
+
+private:
+    void SetFromExampleName(const wxString& text);
+    wxString ExpandNumber(long long number, const wxString& marker) const;
+    // Lets the user's naming script decide the number of an index; returns number unchanged when
+    // there is no script engine or the script fails.
+    long long RunNamingScript(const wxString& script, int index, long long number) const;
+};

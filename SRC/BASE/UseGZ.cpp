@@ -1,0 +1,434 @@
+// Whole-file and gzip I/O over zlib; see UseGZ.h.
+#include "BASE/UseGZ.h"
+#include "BASE/Filename.h"
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+long UseGZ_cls::msVersionMajor = 0;
+long UseGZ_cls::msVersionSub = 0;
+long UseGZ_cls::msVersionSubSub = 0;
+
+namespace {
+
+std::atomic<UseGZ_cls::GZQualitySource> sGZQualitySource{nullptr};
+
+// zlib's buffer and our chunk size for the readers: large pieces keep the number of calls low.
+constexpr unsigned kGZChunk = 524288;
+constexpr size_t kPlainLineChunk = 8192;
+
+// Large result buffers are filled once from start to end; asking for huge pages there saves most of
+// the page faults, which cost more than the decompression itself on some virtual machines.
+void AdviseHugePages(char* p, size_t n)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr size_t kMin = 4u << 20;
+    if (n < kMin)
+        return;
+    uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only advice
+#endif
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+FilePtr OpenForReading(const wxString& name)
+{
+    std::string fs = Filename_cls::ToFileSystem(name);
+    if (fs.empty())
+        return nullptr;
+    return FilePtr(fopen(fs.c_str(), "rb"));
+}
+
+// Size of an open plain file from its end position; -1 when it cannot be told.
+long long PlainFileSize(FILE* f)
+{
+    if (fseeko(f, 0, SEEK_END) != 0)
+        return -1;
+    off_t end = ftello(f);
+    if (end < 0 || fseeko(f, 0, SEEK_SET) != 0)
+        return -1;
+    return static_cast<long long>(end);
+}
+
+// Expected data length of a gzip file, from the length field at the end of its last member
+// (modulo 4 GiB). It comes from the file, so it is only a first allocation size: it is capped by
+// what deflate can expand the file to (about 1032:1), and the reader grows the buffer when the
+// data turns out longer. A file that is not gzip data is read as it is: its own size.
+unsigned long long GZSizeHint(const std::string& fs)
+{
+    FILE* f = fopen(fs.c_str(), "rb");
+    if (!f)
+        return 0;
+    unsigned long long hint = 0;
+    long long size = PlainFileSize(f);
+    unsigned char head[2] = {0, 0};
+    unsigned char tail[4];
+    if (size > 0 && fread(head, 1, 2, f) == 2) {
+        if (head[0] != 0x1f || head[1] != 0x8b)
+            hint = static_cast<unsigned long long>(size);
+        else if (size >= 18 && fseeko(f, -4, SEEK_END) == 0 && fread(tail, 1, 4, f) == 4)
+            hint = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<unsigned long long>(tail[3]) << 24);
+        unsigned long long cap = static_cast<unsigned long long>(size) * 1032 + 65536;
+        if (hint > cap)
+            hint = cap;
+    }
+    fclose(f);
+    return hint;
+}
+
+// Growable output of the gzip reader: a byte string, or a new[] array.
+struct StringOut {
+    std::string& s;
+    char* Grow(size_t cap)
+    {
+        s.reserve(cap);
+        AdviseHugePages(&s[0], cap);
+        s.resize(cap);
+        return &s[0];
+    }
+    void Finish(size_t n) { s.resize(n); }
+};
+
+struct ArrayOut {
+    std::unique_ptr<char[]> data;
+    size_t cap = 0;
+    char* Grow(size_t newCap)
+    {
+        std::unique_ptr<char[]> bigger(new char[newCap]);
+        AdviseHugePages(bigger.get(), newCap);
+        if (cap)
+            memcpy(bigger.get(), data.get(), cap < newCap ? cap : newCap);
+        data = std::move(bigger);
+        cap = newCap;
+        return data.get();
+    }
+    void Finish(size_t n)
+    {
+        if (cap - n > (1u << 20))  // a generous size hint: give the rest back
+            Grow(n);
+    }
+};
+
+// Decompresses the whole file straight into out, followed by one zero byte, and sets n to the data
+// length (without the zero). False when the file cannot be opened, the stream is damaged or
+// truncated (zlib reports a read error, or at close a stream that ended early), or memory runs
+// out. A plain file named ".gz" is passed through by zlib unchanged.
+template <class Out>
+bool ReadGZ(const wxString& name, Out& out, size_t& n)
+{
+    std::string fs = Filename_cls::ToFileSystem(name);
+    if (fs.empty())
+        return false;
+    gzFile gz = gzopen(fs.c_str(), "rb");
+    if (!gz)
+        return false;
+    gzbuffer(gz, kGZChunk);
+    const size_t maxSize = std::string().max_size() / 2;
+    bool ok = true;
+    n = 0;
+    try {
+        // One more byte than the expected length, so that the end is seen without growing.
+        unsigned long long hint = GZSizeHint(fs);
+        size_t cap = static_cast<size_t>(std::min<unsigned long long>(hint, maxSize)) + 1;
+        if (cap < 65536)
+            cap = 65536;
+        char* data = out.Grow(cap);
+        for (;;) {
+            if (n == cap) {
+                if (cap >= maxSize) {
+                    ok = false;
+                    break;
+                }
+                cap = cap < maxSize / 2 ? cap * 2 : maxSize;
+                data = out.Grow(cap);
+            }
+            size_t want = std::min<size_t>(cap - n, 1u << 30);
+            int got = gzread(gz, data + n, static_cast<unsigned>(want));
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            n += static_cast<size_t>(got);
+        }
+        if (ok) {
+            if (n == cap)
+                data = out.Grow(cap + 1);
+            data[n] = 0;
+            out.Finish(n + 1);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    } catch (const std::length_error&) {
+        ok = false;
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    if (errnum != Z_OK)
+        ok = false;
+    if (gzclose(gz) != Z_OK)  // Z_BUF_ERROR: the stream ended in the middle
+        ok = false;
+    return ok;
+}
+
+int ClampLines(long long lines)
+{
+    return lines > INT_MAX ? INT_MAX : static_cast<int>(lines);
+}
+
+}  // namespace
+
+bool UseGZ_cls::IsGZName(const wxString& name)
+{
+    return Filename_cls::GetExtension(name) == wxT("gz");
+}
+
+char* UseGZ_cls::CopyToMemory(const wxString& name, long long& size)
+{
+    if (IsGZName(name))
+        return CopyToMemoryGZ(name, size);
+    FilePtr f = OpenForReading(name);
+    if (!f)
+        return nullptr;
+    long long n = PlainFileSize(f.get());
+    // The size comes from the file system: refuse what cannot be addressed before allocating.
+    if (n < 0 || static_cast<unsigned long long>(n) >= static_cast<unsigned long long>(PTRDIFF_MAX))
+        return nullptr;
+    char* buf = new (std::nothrow) char[static_cast<size_t>(n) + 1];
+    if (!buf)
+        return nullptr;
+    AdviseHugePages(buf, static_cast<size_t>(n) + 1);
+    buf[n] = 0;
+    if (n > 0 && fread(buf, 1, static_cast<size_t>(n), f.get()) != static_cast<size_t>(n)) {
+        delete[] buf;
+        return nullptr;
+    }
+    size = n + 1;
+    return buf;
+}
+
+char* UseGZ_cls::CopyToMemoryGZ(const wxString& name, long long& size)
+{
+    ArrayOut out;
+    size_t n = 0;
+    if (!ReadGZ(name, out, n))
+        return nullptr;
+    size = static_cast<long long>(n) + 1;
+    return out.data.release();
+}
+
+bool UseGZ_cls::CopyToString(std::string* out, const wxString& name)
+{
+    if (!out)
+        return false;
+    if (IsGZName(name))
+        return CopyToStringGZ(out, name);
+    FilePtr f = OpenForReading(name);
+    if (!f)
+        return false;
+    long long n = PlainFileSize(f.get());
+    if (n < 0 || static_cast<unsigned long long>(n) >= out->max_size())
+        return false;
+    try {
+        std::string data;
+        data.reserve(static_cast<size_t>(n) + 1);
+        AdviseHugePages(&data[0], static_cast<size_t>(n) + 1);
+        data.resize(static_cast<size_t>(n) + 1);
+        if (n > 0 && fread(&data[0], 1, static_cast<size_t>(n), f.get()) != static_cast<size_t>(n))
+            return false;
+        out->swap(data);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool UseGZ_cls::CopyToStringGZ(std::string* out, const wxString& name)
+{
+    if (!out)
+        return false;
+    std::string result;
+    StringOut sink{result};
+    size_t n = 0;
+    if (!ReadGZ(name, sink, n))
+        return false;
+    out->swap(result);
+    return true;
+}
+
+wchar_t* UseGZ_cls::Convert2wchar_tDeleteBuf(char* buffer)
+{
+    wchar_t* result = nullptr;
+    if (buffer) {
+        size_t len = mbstowcs(nullptr, buffer, 0);
+        if (len != static_cast<size_t>(-1)) {
+            result = new (std::nothrow) wchar_t[len + 1];
+            if (result)
+                mbstowcs(result, buffer, len + 1);
+        }
+        delete[] buffer;
+    }
+    if (!result)
+        result = new wchar_t[1]{0};
+    return result;
+}
+
+int UseGZ_cls::GetLineNumber(const wxString& name)
+{
+    if (IsGZName(name))
+        return GetLineNumberGZ(name);
+    FilePtr f = OpenForReading(name);
+    if (!f)
+        return 0;
+    std::unique_ptr<char[]> buf(new char[kPlainLineChunk]);
+    long long lines = 0;
+    char last = '\n';
+    size_t n;
+    while ((n = fread(buf.get(), 1, kPlainLineChunk, f.get())) > 0) {
+        lines += std::count(buf.get(), buf.get() + n, '\n');
+        last = buf[n - 1];
+    }
+    if (ferror(f.get()))
+        return 0;
+    if (last != '\n')
+        ++lines;
+    return ClampLines(lines);
+}
+
+int UseGZ_cls::GetLineNumberGZ(const wxString& name)
+{
+    std::string fs = Filename_cls::ToFileSystem(name);
+    if (fs.empty())
+        return 0;
+    gzFile gz = gzopen(fs.c_str(), "rb");
+    if (!gz)
+        return 0;
+    gzbuffer(gz, kGZChunk);
+    std::unique_ptr<char[]> buf(new char[kGZChunk]);
+    long long lines = 0;
+    char last = '\n';
+    int n;
+    while ((n = gzread(gz, buf.get(), kGZChunk)) > 0) {
+        lines += std::count(buf.get(), buf.get() + n, '\n');
+        last = buf[n - 1];
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    bool ok = n == 0 && errnum == Z_OK;
+    if (gzclose(gz) != Z_OK)
+        ok = false;
+    if (!ok)
+        return 0;
+    if (last != '\n')
+        ++lines;
+    return ClampLines(lines);
+}
+
+bool UseGZ_cls::SaveMemoryToGZ(const wxString& name, const char* buffer, long long size)
+{
+    if (size < 0 || (size > 0 && !buffer))
+        return false;
+    std::string target = Filename_cls::ToFileSystem(name);
+    if (target.empty())
+        return false;
+
+    // A temporary file beside the target; created exclusively so that no other file is touched.
+    static std::atomic<unsigned> sCounter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(sCounter.fetch_add(1));
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        fchmod(fd, old.st_mode & 07777);  // a replaced file keeps its permissions
+
+    // gzclose closes the descriptor; a duplicate lets the data be flushed to disk before the rename.
+    int syncFd = dup(fd);
+    char mode[8];
+    snprintf(mode, sizeof mode, "wb%d", GetGZLevel());
+    gzFile gz = syncFd >= 0 ? gzdopen(fd, mode) : nullptr;
+    bool ok = gz != nullptr;
+    if (!gz)
+        close(fd);
+    // gzwrite takes a 32-bit length: large buffers go in pieces.
+    constexpr long long kPiece = 1LL << 30;
+    for (long long done = 0; ok && done < size;) {
+        unsigned piece = static_cast<unsigned>(size - done < kPiece ? size - done : kPiece);
+        if (gzwrite(gz, buffer + done, piece) != static_cast<int>(piece))
+            ok = false;
+        done += piece;
+    }
+    if (gz && gzclose(gz) != Z_OK)
+        ok = false;
+    if (syncFd >= 0) {
+        if (ok && fsync(syncFd) != 0)
+            ok = false;
+        close(syncFd);
+    }
+    if (ok && rename(temp.c_str(), target.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+
+void UseGZ_cls::VersionCheck()
+{
+    VersionCheck(zlibVersion());
+}
+
+void UseGZ_cls::VersionCheck(const char* text)
+{
+    // One digit per part, at positions 0, 2 and 4; anything else (or a short text) gives 0.
+    auto digitAt = [text](size_t pos) -> long {
+        if (!text)
+            return 0;
+        for (size_t i = 0; i < pos; ++i)
+            if (text[i] == 0)
+                return 0;
+        char c = text[pos];
+        return (c >= '0' && c <= '9') ? c - '0' : 0;
+    };
+    msVersionMajor = digitAt(0);
+    msVersionSub = digitAt(2);
+    msVersionSubSub = digitAt(4);
+}
+
+void UseGZ_cls::SetGZQualitySource(GZQualitySource source)
+{
+    sGZQualitySource.store(source, std::memory_order_release);
+}
+
+int UseGZ_cls::GetGZLevel()
+{
+    GZQualitySource source = sGZQualitySource.load(std::memory_order_acquire);
+    return (source && source() == 1) ? 1 : 9;
+}

@@ -1,0 +1,51 @@
+// Whole-file reading and writing, gzip-compressed for names whose extension is "gz"; used by every
+// reader of project, configuration, layout and particle files and by the particle-data exporter.
+#pragma once
+#include <string>
+#include <wx/string.h>
+
+class UseGZ_cls {
+public:
+    // Digits of the zlib version, set by VersionCheck.
+    static long msVersionMajor;
+    static long msVersionSub;
+    static long msVersionSubSub;
+
+    // True when the extension of the name is exactly "gz" (".GZ" is a plain file).
+    static bool IsGZName(const wxString& name);
+
+    // Reads the whole file into a new array of n + 1 bytes (the data and one zero byte) and sets
+    // size to n + 1; the caller frees it with delete[]. Null, size untouched, when the file cannot
+    // be opened or read, is damaged gzip data, or is too large to hold.
+    static char* CopyToMemory(const wxString& name, long long& size);
+    static char* CopyToMemoryGZ(const wxString& name, long long& size);
+
+    // The same into a byte string of size n + 1 whose last byte is the zero; false (string
+    // untouched) on the failures above.
+    static bool CopyToString(std::string* out, const wxString& name);
+    static bool CopyToStringGZ(std::string* out, const wxString& name);
+
+    // Converts a zero-terminated multibyte text (the current locale's encoding) into a new wide text
+    // and frees the given buffer (delete[]). Text invalid in that encoding gives an empty wide text.
+    static wchar_t* Convert2wchar_tDeleteBuf(char* buffer);
+
+    // Number of line feeds, plus one when the data does not end with one; 0 for an empty file and
+    // for a file that cannot be read completely.
+    static int GetLineNumber(const wxString& name);
+    static int GetLineNumberGZ(const wxString& name);
+
+    // Writes size bytes as a gzip file, whatever the extension of the name: level 1 when the gzip
+    // quality preference is 1, else level 9. The data goes to a temporary file in the same folder
+    // that then replaces the target, so a failure (false) leaves an existing file untouched.
+    static bool SaveMemoryToGZ(const wxString& name, const char* buffer, long long size);
+
+    // Sets the version digits from zlib's version text ("1.2.13" gives 1, 2, 1).
+    static void VersionCheck();
+    static void VersionCheck(const char* versionText);
+
+    // Where the writer reads the "PREF_GZ_QUALITY=" preference; the preferences install it when
+    // they are built. Without a source the quality counts as 0 (level 9).
+    using GZQualitySource = unsigned (*)();
+    static void SetGZQualitySource(GZQualitySource source);
+    static int GetGZLevel();
+};

@@ -1,0 +1,148 @@
+// Binary load of a 10-million-particle snapshot (positions, radius, one value: 200 MB) from
+// the page cache against cat, and ASCII parse throughput against a one-thread from_chars
+// parse. The files are made in /tmp at bench time and removed afterwards.
+#include "DATAIO/DataFileIO.h"
+#include "DATAIO/SimpleBodyReader.h"
+#include "PDATA/ParallelFill.h"
+#include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+constexpr int64_t N = 10000000;
+const char* const BinPath = "/tmp/p3bench_10M.dat";
+
+void MakeBinary()
+{
+    static bool done = false;
+    if (done)
+        return;
+    FILE* f = std::fopen(BinPath, "wb");
+    std::vector<float> rec(5 * 100000);
+    for (int64_t i = 0; i < N; i += 100000) {
+        for (size_t k = 0; k < rec.size(); ++k)
+            rec[k] = static_cast<float>(i + static_cast<int64_t>(k));
+        std::fwrite(rec.data(), sizeof(float), rec.size(), f);
+    }
+    std::fclose(f);
+    // Warm the page cache.
+    std::string all;
+    wxString err;
+    DataFileReadWhole(BinPath, all, err);
+    done = true;
+}
+
+struct Arrays {
+    std::unique_ptr<float[][3]> pos;
+    std::unique_ptr<float[]> radius, value1;
+    BasicDataPointers_cls d;
+    Arrays()
+        : pos(new float[N][3]), radius(new float[N]), value1(new float[N])  // fresh, untouched pages
+    {
+        d.Pos = pos.get();
+        d.Radius = radius.get();
+        d.Value1 = value1.get();
+    }
+};
+
+void BM_BinaryLoad10M(benchmark::State& state)
+{
+    MakeBinary();
+    SimpleBodyLayout layout;
+    layout.body = {0, 5, 8};
+    for (auto _ : state) {
+        Arrays a;  // a fresh 200 MB destination every time: first-touch cost included
+        DataFileSource_cls src;
+        wxString err;
+        src.Open(BinPath, err);
+        if (!ReadSimpleBinaryBody(src, layout, N, N, a.d, false, {}, err))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(a.pos[N - 1][0]);
+    }
+    state.SetBytesProcessed(state.iterations() * N * 20);
+}
+BENCHMARK(BM_BinaryLoad10M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CatToDevNull(benchmark::State& state)
+{
+    MakeBinary();
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            FILE* out = std::freopen("/dev/null", "w", stdout);
+            (void)out;
+            execl("/bin/cat", "cat", BinPath, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+    }
+    state.SetBytesProcessed(state.iterations() * N * 20);
+}
+BENCHMARK(BM_CatToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& AsciiText()
+{
+    static std::string text;
+    if (text.empty()) {
+        text.reserve(2000000 * 40);
+        char line[128];
+        for (int i = 0; i < 2000000; ++i) {
+            const int len = std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.4f %d\n", i * 0.001, -i * 0.5, 3.25,
+                                          i * 1e-4, i % 4);
+            text.append(line, static_cast<size_t>(len));
+        }
+    }
+    return text;
+}
+
+void BM_AsciiParse(benchmark::State& state)
+{
+    const std::string& text = AsciiText();
+    const int64_t n = 2000000;
+    std::vector<float> pos(3 * n), v(n);
+    std::vector<uint8_t> t(n);
+    BasicDataPointers_cls d;
+    d.Pos = reinterpret_cast<float(*)[3]>(pos.data());
+    d.Value1 = v.data();
+    d.Type = t.data();
+    SimpleBodyLayout layout;
+    layout.body = {0, 8, 7};
+    for (auto _ : state) {
+        wxString err;
+        ReadSimpleAsciiBody(text, layout, n, d, false, static_cast<int>(state.range(0)), {}, err);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_AsciiParse)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: one thread, std::from_chars on every value, no line bookkeeping.
+void BM_AsciiFromCharsOneThread(benchmark::State& state)
+{
+    const std::string& text = AsciiText();
+    std::vector<float> out(5 * 2000000);
+    for (auto _ : state) {
+        const char* p = text.data();
+        const char* e = p + text.size();
+        size_t k = 0;
+        while (p < e && k < out.size()) {
+            while (p < e && (*p == ' ' || *p == '\n'))
+                ++p;
+            auto r = std::from_chars(p, e, out[k++]);
+            p = r.ptr;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_AsciiFromCharsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Cleanup {
+    ~Cleanup() { std::remove(BinPath); }
+} cleanup;
+}  // namespace

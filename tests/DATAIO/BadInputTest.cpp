@@ -1,0 +1,138 @@
+// Bad particle files give their message, leave the snapshot unloaded and never crash.
+#include "LoaderHarness.h"
+#include "DATAIO/ThreadFileReader.h"
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+std::string Header(int32_t count)
+{
+    std::string h(8, '\0');
+    const float t = 1.0f;
+    std::memcpy(&h[0], &t, 4);
+    std::memcpy(&h[4], &count, 4);
+    return h;
+}
+}  // namespace
+
+TEST(BadInput, BinaryHeadersThatDoNotFitTheFile)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"count larger than the file", Header(1000) + std::string(40 * 10, '\0'), "the body holds only"},
+        {"negative count", Header(-5) + std::string(40, '\0'), "negative particle count"},
+        {"file shorter than its header", std::string(5, '\0'), "less than its 8-byte header"},
+    };
+    for (auto& c : cases) {
+        LoaderHarness h;
+        WriteFile(h.dir + "/bad.dat", c.bytes);
+        h.Open(h.dir + "/bad.dat", false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        EXPECT_FALSE(s->IsItLoaded()) << c.what;
+        EXPECT_TRUE(s->IsItReady(false)) << c.what;  // playback does not wait for it
+        auto boxes = h.boxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_TRUE(boxes[0].message.Contains(c.message)) << c.what << ": " << boxes[0].message;
+        EXPECT_TRUE(boxes[0].message.Contains("bad.dat")) << c.what;
+    }
+}
+
+TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
+{
+    LoaderHarness h;
+    ASSERT_TRUE(MakeParticles(h.dir, {"t.dat", "--n", "20000", "--gz"}));
+    const std::string gz = h.dir + "/t.dat.gz";
+    std::vector<char> raw = ReadRaw(gz);
+    raw.resize(raw.size() / 2);
+    WriteFile(gz, std::string(raw.begin(), raw.end()));
+    h.Open(gz, false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    EXPECT_FALSE(s->IsItLoaded());
+    auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("truncated")) << boxes[0].message;
+}
+
+TEST(BadInput, BodyTruncatedAfterTheHeaderWasReadFailsTheRead)
+{
+    LoaderHarness h;
+    const std::string path = h.dir + "/cut.dat";
+    WriteFile(path, Header(10) + std::string(400, '\0'));
+    h.Open(path, false);
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    PDataSnap_cls* s = seq->GetSnap(0);
+    // The file shrinks between header and body: the reader must notice, not read past.
+    ThreadFileReader_cls::msIOThreadCount = 0;
+    s->MarkLoadingStateStart();
+    s->Block->LoadData(path);
+    WriteFile(path, Header(10) + std::string(100, '\0'));
+    ThreadFileReader_cls::msIOThreadCount = 1;
+    ASSERT_TRUE(s->Block->StartLoadingData(path));
+    LoaderHarness::WaitIdle();
+    s->PrepareData(false, true);
+    EXPECT_FALSE(s->IsItLoaded());
+    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("too short")) << h.boxes.Boxes()[0].message;
+    ASSERT_EQ(h.commands.Logs().size(), 1u);
+}
+
+TEST(BadInput, GarbageAsciiTextGivesTheLineAndNoLoad)
+{
+    LoaderHarness h;
+    const std::string path = h.dir + "/g.txt";
+    WriteFile(path, "1.5\n3\n1 2 3\n4 five 6\n7 8 9\n");
+    h.Layout(1, {0, 1}, {0}, 0, false, 0);
+    h.Open(path, false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    EXPECT_FALSE(s->IsItLoaded());
+    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 4")) << h.boxes.Boxes()[0].message;
+}
+
+TEST(BadInput, AsciiCountLineThatIsNotANumber)
+{
+    LoaderHarness h;
+    const std::string path = h.dir + "/c.txt";
+    WriteFile(path, "1.5\nmany\n1 2 3\n");
+    h.Layout(1, {0, 1}, {0}, 0, false, 0);
+    h.Open(path, false);
+    EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
+    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 2"));
+}
+
+TEST(BadInput, MissingFileInTheMiddleOfASeries)
+{
+    LoaderHarness h;
+    for (int i : {0, 1, 3})
+        WriteFile(h.dir + "/s" + std::to_string(i) + ".dat", Header(1) + std::string(40, '\0'));
+    h.loader.mSequenceMax = 4;
+    ASSERT_EQ(h.Open(h.dir + "/s0.dat", true), 4);
+    EXPECT_TRUE(h.LoadStep(1)->IsItLoaded());
+    PDataSnap_cls* gap = h.LoadStep(2);
+    EXPECT_FALSE(gap->IsItLoaded());
+    EXPECT_TRUE(gap->IsItReady(false));
+    EXPECT_TRUE(h.LoadStep(3)->IsItLoaded());
+    auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("s2.dat"));
+}
+
+TEST(BadInput, MissingFileOpenedAloneGivesItsMessage)
+{
+    LoaderHarness h;
+    h.Open(h.dir + "/nothing.dat", false);
+    EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
+    EXPECT_EQ(h.boxes.Boxes().size(), 1u);
+}

@@ -1,0 +1,245 @@
+// Simple particle files made by numpy (every base, both directions, headers, gzip by the
+// real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins.
+#include "LoaderHarness.h"
+#include "DATAIO/SimpleBodyReader.h"
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+struct Case {
+    const char* name;
+    bool ascii;
+    unsigned base;
+    bool vertical;
+    const char* head;
+    const char* body;
+    bool gz;
+    int n;
+};
+
+std::vector<int> Codes(const char* text)
+{
+    std::vector<int> out;
+    for (const char* p = text; *p;) {
+        out.push_back(std::atoi(p));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return out;
+}
+
+template <typename T>
+void ExpectArray(const std::string& file, const T* got, size_t count, const char* what)
+{
+    const std::vector<char> raw = ReadRaw(file);
+    ASSERT_EQ(raw.size(), count * sizeof(T)) << what;
+    ASSERT_NE(got, nullptr) << what;
+    EXPECT_EQ(std::memcmp(raw.data(), got, raw.size()), 0) << what << " differs";
+}
+
+class ToolSimpleFiles : public testing::TestWithParam<Case> {};
+}  // namespace
+
+TEST_P(ToolSimpleFiles, LoadEqualsNumpyArrays)
+{
+    const Case c = GetParam();
+    LoaderHarness h;
+    std::vector<std::string> args = {c.name, "--n", std::to_string(c.n), "--head", c.head, "--body", c.body,
+                                     "--base", std::to_string(c.base)};
+    if (c.ascii) args.push_back("--ascii");
+    if (c.vertical) args.push_back("--vertical");
+    if (c.gz) args.push_back("--gz");
+    ASSERT_TRUE(MakeParticles(h.dir, args));
+    const std::vector<int> body = Codes(c.body);
+    h.Layout(c.ascii ? 1 : 0, Codes(c.head), body, c.base, c.vertical, c.base);
+    const std::string stem = h.dir + "/" + c.name;
+    h.loader.mSequenceMax = 1;  // a sequence of one file keeps the velocity arrays
+    ASSERT_EQ(h.Open(stem + (c.gz ? ".gz" : ""), true), 1);
+    PDataSnap_cls* s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded()) << "boxes: " << h.boxes.Boxes().size();
+    PDataBlock_cls* b = s->Block;
+    ASSERT_EQ(b->ParticleNumber, c.n);
+    const size_t n = static_cast<size_t>(c.n);
+    ExpectArray(stem + ".pos", &b->Pos[0][0], 3 * n, "positions");
+    ExpectArray(stem + ".type", b->Type, n, "types");
+    if (std::find(body.begin(), body.end(), 1) != body.end())
+        ExpectArray(stem + ".vel", &b->Vel[0][0], 3 * n, "velocities");
+    if (b->Radius) ExpectArray(stem + ".radius", b->Radius, n, "radii");
+    if (b->Value1) ExpectArray(stem + ".value1", b->Value1, n, "value1");
+    if (b->ID) ExpectArray(stem + ".id", b->ID, n, "IDs");
+    if (b->IDLong) ExpectArray(stem + ".idlong", b->IDLong, n, "long IDs");
+    if (b->ColorRGBA) ExpectArray(stem + ".rgba", &b->ColorRGBA[0][0], 4 * n, "colours");
+    if (std::string(c.head).find('0') != std::string::npos)
+        EXPECT_DOUBLE_EQ(s->Time, 2.5);
+    else
+        EXPECT_DOUBLE_EQ(s->Time, 0.0);  // no Time item: the index
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+}
+
+// Bodies: the default list (fast path in the original format), positions-radius-value, and
+// single components with colours, long IDs, dummies and a code simple files skip (12).
+#define BODIES(NAME, ASCII, BASE, VERT, GZ, N)                                                          \
+    Case{NAME "_def", ASCII, BASE, VERT, "0,1", "0,1,5,6,7,8", GZ, N},                                 \
+        Case{NAME "_prv", ASCII, BASE, VERT, "2,1,0", "0,5,8", GZ, N},                                 \
+        Case{NAME "_mix", ASCII, BASE, VERT, "3,0", "18,16,9,2,22,12,7,17,4,10", GZ, N}
+
+INSTANTIATE_TEST_SUITE_P(Binary, ToolSimpleFiles,
+                         testing::Values(BODIES("bf", false, 0, false, false, 1500),
+                                         BODIES("bd", false, 1, false, false, 700),
+                                         BODIES("bh", false, 2, false, false, 900),
+                                         BODIES("vf", false, 0, true, false, 1200),
+                                         BODIES("vd", false, 1, true, false, 300),
+                                         BODIES("vh", false, 2, true, false, 333),
+                                         BODIES("gf", false, 0, false, true, 200000),
+                                         BODIES("gv", false, 2, true, true, 500)),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Ascii, ToolSimpleFiles,
+                         testing::Values(BODIES("ah", true, 0, false, false, 1000),
+                                         BODIES("av", true, 0, true, false, 800),
+                                         BODIES("ag", true, 0, false, true, 120000),
+                                         BODIES("agv", true, 0, true, true, 90000)),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(ToolSimpleSeries, TwentyFilesOpenAsTwentySnapshots)
+{
+    LoaderHarness h;
+    for (int i = 0; i < 20; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "snap%04d.dat", i);
+        ASSERT_TRUE(MakeParticles(h.dir, {name, "--n", std::to_string(10 + i), "--seed", std::to_string(i),
+                                          "--head", "1", "--body", "0,5"}));
+    }
+    h.Layout(0, {1}, {0, 5}, 0, false, 0);
+    h.loader.mSequenceInit = 0;
+    ASSERT_EQ(h.Open(h.dir + "/snap0000.dat", true), 20);
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    for (int i : {0, 7, 19}) {
+        PDataSnap_cls* s = h.LoadStep(i);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_EQ(s->GetParticleNumber(), 10 + i);
+        EXPECT_DOUBLE_EQ(s->Time, i);  // no Time item: the index
+    }
+    EXPECT_EQ(seq->GetSnap(25)->Index, 19);  // clamped to the last step
+    EXPECT_EQ(seq->GetLoadedFrameNumber(), 3);
+}
+
+TEST(ToolSimpleSeries, MissingFileIsReadFromItsGzTwinAndPlainNameFromGzTwin)
+{
+    LoaderHarness h;
+    ASSERT_TRUE(MakeParticles(h.dir, {"z.dat", "--n", "50", "--gz"}));
+    ASSERT_TRUE(MakeParticles(h.dir, {"p.dat", "--n", "40"}));
+    h.Layout(0, {0, 1}, {0, 1, 5, 6, 7, 8}, 0, false, 0);
+    h.Open(h.dir + "/z.dat", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded());
+    EXPECT_EQ(s->GetParticleNumber(), 50);
+    EXPECT_EQ(s->LoadedPath, wxString(h.dir + "/z.dat.gz"));
+    h.Open(h.dir + "/p.dat.gz", false);
+    s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded());
+    EXPECT_EQ(s->GetParticleNumber(), 40);
+}
+
+TEST(EmptyFile, OneParticleAtTheOriginForEveryFrame)
+{
+    for (const char* name : {"EmptyFile", "EmptyFile.gz"}) {
+        LoaderHarness h;
+        const bool series = std::string(name) == "EmptyFile";
+        ASSERT_EQ(h.Open(name, series, 5), series ? 5 : 1);
+        PDataSnap_cls* s = h.LoadStep(series ? 3 : 0);
+        ASSERT_TRUE(s->IsItLoaded()) << name;
+        PDataBlock_cls* b = s->Block;
+        ASSERT_EQ(b->ParticleNumber, 1);
+        EXPECT_EQ(b->Pos[0][0], 0.0f);
+        EXPECT_EQ(b->Radius[0], 1.0f);
+        EXPECT_EQ(b->Type[0], 0);
+        EXPECT_EQ(b->ID[0], 0);
+        EXPECT_DOUBLE_EQ(s->Time, series ? 3.0 : 0.0);
+    }
+}
+
+TEST(EmptyFile, PostProcessScriptMakesParticles)
+{
+    LoaderHarness h;
+    h.loader.mPostProcessMode = 2;
+    h.loader.mPostProcessString =
+        "C.SetParticleNumber(4)\nfor i=0,3 do C.SetDataPosition(i, i, frame, 0) C.SetDataType(i, 9) end\n"
+        "C.SetDataRadius(0, 2)";
+    h.Open("EmptyFile", true, 3);
+    PDataSnap_cls* s = h.LoadStep(2);
+    ASSERT_TRUE(s->IsItLoaded());
+    PDataBlock_cls* b = s->Block;
+    ASSERT_EQ(b->ParticleNumber, 4);
+    EXPECT_EQ(b->Pos[3][0], 3.0f);
+    EXPECT_EQ(b->Pos[3][1], 2.0f);
+    EXPECT_EQ(b->Type[1], 3);  // clamped
+    EXPECT_TRUE(h.commands.Logs().empty());
+}
+
+TEST(PostProcess, ScriptErrorsAndRefusedWritesAreLogged)
+{
+    LoaderHarness h;
+    h.loader.GetGrammer().SetBodyGrammer({0});
+    h.loader.mPostProcessMode = 1;
+    h.loader.mPostProcessString = "for i=0,PNum-1 do C.SetDataRadius(i, 1) end\nerror('boom')";
+    h.Open("EmptyFile", false);
+    ASSERT_TRUE(h.LoadStep(0)->IsItLoaded());
+    auto logs = h.commands.Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_TRUE(logs[0].EndsWith("Data Script"));
+    EXPECT_EQ(logs[1], "Radius is not allocated, but lua script tried to set Radius.");
+}
+
+TEST(PostProcess, SandboxHasNoFileAccess)
+{
+    LoaderHarness h;
+    h.loader.mPostProcessMode = 1;
+    h.loader.mPostProcessString = "io.open('/tmp/x','w')";
+    h.Open("EmptyFile", false);
+    ASSERT_TRUE(h.LoadStep(0)->IsItLoaded());
+    ASSERT_EQ(h.commands.Logs().size(), 1u);
+    EXPECT_TRUE(h.commands.Logs()[0].Contains("io"));
+}
+
+TEST(Reader, CompletionEventsComeBeforeTheFinishedFlag)
+{
+    LoaderHarness h;
+    h.Open("EmptyFile", false);
+    h.LoadStep(0);
+    auto posted = h.commands.Posted();
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[posted.size() - 2].first, GMenuRefreshStatusBar);
+    EXPECT_EQ(posted.back().first, GMenuRefreshTimeline);
+}
+
+TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
+{
+    // 3000 lines of x y z type value, parsed with 1 and with 4 threads.
+    std::string text = "7\n";
+    for (int i = 0; i < 30000; ++i)
+        text += std::to_string(i * 0.5) + " " + std::to_string(-i) + " 1e-3 " + std::to_string(i % 7 - 2) + " +" +
+                std::to_string(i) + "\n";
+    SimpleBodyLayout layout;
+    layout.body = {0, 7, 8};
+    layout.headerLines = 1;
+    std::vector<float> pos1(90000), pos4(90000), v1(30000), v4(30000);
+    std::vector<uint8_t> t1(30000), t4(30000);
+    BasicDataPointers_cls d1, d4;
+    d1.Pos = reinterpret_cast<float(*)[3]>(pos1.data());
+    d1.Value1 = v1.data();
+    d1.Type = t1.data();
+    d4.Pos = reinterpret_cast<float(*)[3]>(pos4.data());
+    d4.Value1 = v4.data();
+    d4.Type = t4.data();
+    wxString err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d1, false, 1, {}, err)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d4, false, 4, {}, err)) << err;
+    EXPECT_EQ(pos1, pos4);
+    EXPECT_EQ(v1, v4);
+    EXPECT_EQ(t1, t4);
+    EXPECT_EQ(pos1[3 * 29999], 29999 * 0.5f);
+    EXPECT_EQ(t1[0], 0);  // -2 clamps to 0
+    EXPECT_EQ(t1[6], 3);  // 4 clamps to 3
+    EXPECT_EQ(v1[12], 12.0f);
+}
