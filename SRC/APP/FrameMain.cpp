@@ -1,21 +1,281 @@
-// The main window: title, menu bar with Quit, status bar.
+// The main window: two-step construction, layout (splitter, status bar, gauges), its settings
+// block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "BASE/MenuCommandSink.h"
+#include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
+#include "APP/Shortcut.h"
 #include "BASE/BuildInfo.h"
+#include "VIEW/GLInfo.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/Overlay.h"
+#include <sstream>
+#include <string>
+#include <wx/gauge.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+#include <zlib.h>
 
-FrameMain_cls::FrameMain_cls()
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(BuildInfo::TitleText()), wxDefaultPosition,
-              wxSize(1024, 768))
+bool GbInitializing = true;
+std::atomic<bool> GbQueueStopPlaying{false};
+std::atomic<bool> GbQuitApplication{false};
+std::atomic<int> GDrawingPercentage{100};
+std::atomic<int> GOutputPercentage{100};
+int GDrawingStage = 0;
+int GTotalFBO = 1;
+int GDrawingFBO = 0;
+int GTotalStereo = 1;
+int GDrawingStereo = 0;
+std::atomic<int> GReadingXYZ{0};
+FrameMain_cls* GpCMainFrameCLS = nullptr;
+wxString GMessageTmp;
+int GShortcutModifier = 0;
+int GShortcutKeycode = 0;
+
+FrameMain_cls* FrameMain_cls::mspCThis = nullptr;
+
+namespace {
+// Requests from any thread become menu events queued on the main window, served in order.
+class FrameMainSink_cls : public MenuCommandSink_cls {
+public:
+    void PostMenuCommand(const MenuCommandEvent_cls& request) override
+    {
+        FrameMain_cls* frame = GpCMainFrameCLS;
+        if (!frame)
+            return;
+        wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, request.id);
+        event->SetInt(request.integer);
+        event->SetExtraLong(request.extraLong);
+        event->SetString(request.text.Clone());
+        frame->GetEventHandler()->QueueEvent(event);
+    }
+};
+FrameMainSink_cls gFrameMainSink;
+}  // namespace
+
+FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y, int width,
+                             int height)
+    : wxFrame(nullptr, wxID_ANY, title, wxPoint(x, y), wxSize(width, height),
+              wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
+      mCTimer(this, 0)
 {
-    wxMenu* fileMenu = new wxMenu;
-    fileMenu->Append(wxID_EXIT, "Quit\tCtrl+Q");
-    wxMenuBar* bar = new wxMenuBar;
-    bar->Append(fileMenu, "File");
-    SetMenuBar(bar);
-    CreateStatusBar(4);
-    Bind(wxEVT_MENU, &FrameMain_cls::OnQuit, this, wxID_EXIT);
+    Show(true);
+    DragAcceptFiles(true);
+    mpCMain = main;
+    mbProjectNamed = false;
+    mbPlayStateHandled = false;
+    mspCThis = this;
+    GpCMainFrameCLS = this;
+    SetMenuCommandSink(&gFrameMainSink);
+
+    mpCLogWindow = new wxLogWindow(this, "Log", false, false);
+    wxLog::SetLogLevel(6);
+    if (wxFrame* logFrame = mpCLogWindow->GetFrame())
+        logFrame->SetWindowStyleFlag(logFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
 }
 
-void FrameMain_cls::OnQuit(wxCommandEvent&)
+FrameMain_cls::~FrameMain_cls()
 {
-    Close(true);
+    if (GetMenuCommandSink() == &gFrameMainSink)
+        SetMenuCommandSink(nullptr);
+    mCTimer.Stop();
+    delete mpCGLInfo;
+    delete mpCPreference;
+    delete mpCShortcut;
+    delete mpCMenuFilterEdit;
+    MainGLCanvas_cls::DestructStaticMembers();
+    if (mpCLogWindow) {
+        wxLog::SetActiveTarget(nullptr);
+        delete mpCLogWindow;
+        mpCLogWindow = nullptr;
+    }
+    if (mpCMain && mpCMain->mpCFrameMain == this)
+        mpCMain->mpCFrameMain = nullptr;
+    if (GpCMainFrameCLS == this)
+        GpCMainFrameCLS = nullptr;
+    if (mspCThis == this)
+        mspCThis = nullptr;
 }
+
+void FrameMain_cls::SetContents()
+{
+    mpCPreference = new Preference_cls();
+
+    // The views take these two preferences at their creation, before the configuration is read.
+    wxString configPath = mpCMain->GetConfigurePath();
+    gzFile file = gzopen(configPath.fn_str(), "rb");
+    if (file) {
+        std::string bytes;
+        char buffer[65536];
+        int n;
+        while ((n = gzread(file, buffer, sizeof buffer)) > 0 && bytes.size() < (64u << 20))
+            bytes.append(buffer, static_cast<size_t>(n));
+        gzclose(file);
+        wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+        std::wistringstream stream(text.ToStdWstring());
+        std::wstring raw;
+        while (std::getline(stream, raw))
+            mpCPreference->ReadStartupLine(wxString(raw));
+    } else {
+        GMessageTmp += "Fail" + configPath;
+    }
+
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    mCTimer.Start(500, wxTIMER_CONTINUOUS);
+
+    mCConfList.SetTag("FrameMainConfList");
+    mCConfList.Add(&mCLastFileRKV, "LastFileRKV=", "None");
+    mCConfList.Add(&mCLastFileGRM, "LastFileGRM=", "None");
+    mCConfList.Add(&mCLastFileOUT, "LastFileOUT=", "None");
+    mCConfList.Add(&mCLastFileOBJ, "LastFileOBJ=", "None");
+    mCConfList.Add(&mCLastFileTEX, "LastFileTEX=", "None");
+    mCConfList.Add(&mCLastFileTXT, "LastFileTXT=", "None");
+    mCConfList.Add(&mCLastFileLTBL, "LastFileLTBL=", "None");
+    mCConfList.Add(&mCLastFileLSCR, "LastFileLSCR=", "None");
+    mCConfList.Add(&mCMemoString, "MemoString=", "Memo");
+    mCConfList.Add(&mCVersionProject, "VersionProject=", BuildInfo::VersionText());
+
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    mpCSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
+                                       "splitter");
+    mpCSplitter->SetSashGravity(0.0);
+    mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
+    // The view half and the time-line half; their contents are built with the views and the
+    // parameter panels.
+    mpCTopHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCTopHalfPanel->SetBackgroundColour(wxColour("WHITE"));
+    mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
+    mpCSplitter->SplitHorizontally(mpCTopHalfPanel, mpCBtmHalfPanel, -30);
+    sizer->Add(mpCSplitter, 1, wxEXPAND);
+
+    // The play-control row and the menus use what start-up thread A builds.
+    mpCMain->WaitForThreadA();
+    InitMenu();
+
+    wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
+    const int widths[5] = {-1, 180, 180, 240, 90};
+    status->SetStatusWidths(5, widths);
+    for (int i = 0; i < 5; ++i)
+        status->SetStatusText(wxString::Format("field_%d", i), i);
+    mpCGaugeDrawing = new wxGauge(status, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
+                                  wxGA_HORIZONTAL);
+    mpCGaugeOutput = new wxGauge(status, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
+                                 wxGA_HORIZONTAL);
+
+    SetSizer(sizer);
+    SetFocus();
+
+    MainGLCanvas_cls::InitializeStaticMembers(mpCMain->mpCOverlay);
+    mSashOffset = mpCMain->mDisplayHeight > 1000 ? 210 : 150;
+    UpdateTitle();
+}
+
+void FrameMain_cls::Serialize(wxString& out) const
+{
+    // The view half's settings are written by the view panels once they exist.
+}
+
+void FrameMain_cls::SerializeForConfigure(wxString& out) const
+{
+    mCConfList.SerializeAllWithTag(out);
+}
+
+void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    mCConfList.ReadStrLineAllWithTag(stream, line);
+}
+
+void FrameMain_cls::SetProjectPath(const wxString& path)
+{
+    mCLastFileRKV.SetItem("LastFileRKV=", path);
+}
+
+wxString FrameMain_cls::GetProjectPath() const
+{
+    return mCLastFileRKV.mStr;
+}
+
+void FrameMain_cls::SetVersionProject(const wxString& version)
+{
+    mCVersionProject.SetItem("VersionProject=", version);
+}
+
+void FrameMain_cls::OnSize(wxSizeEvent& event)
+{
+    if (wxStatusBar* status = GetStatusBar()) {
+        wxRect r;
+        if (mpCGaugeDrawing && status->GetFieldRect(1, r)) {
+            mpCGaugeDrawing->SetSize(r.x, r.y + 2, r.width, r.height - 4);
+            mpCGaugeDrawing->SetRange(100);
+        }
+        if (mpCGaugeOutput && status->GetFieldRect(4, r)) {
+            mpCGaugeOutput->SetSize(r.x, r.y + 2, r.width, r.height - 4);
+            mpCGaugeOutput->SetRange(100);
+        }
+    }
+    event.Skip();
+}
+
+void FrameMain_cls::OnSash(wxSplitterEvent& event)
+{
+    event.Skip();
+}
+
+void FrameMain_cls::FitSplitterWindow(bool force)
+{
+    if (!mpCSplitter)
+        return;
+    int minimum = 0;
+    if (mpCBtmHalfPanel && mpCBtmHalfPanel->GetSizer())
+        minimum = mpCBtmHalfPanel->GetSizer()->GetMinSize().y;
+    minimum = std::min(minimum, 120);
+    mpCSplitter->SetMinimumPaneSize(80);
+    int height = mpCSplitter->GetClientSize().y;
+    if (height - minimum < mpCSplitter->GetSashPosition() || force) {
+        mpCSplitter->SetSashPosition(height - mSashOffset);
+        Refresh();
+    }
+}
+
+void FrameMain_cls::UpdateStatusText()
+{
+    wxStatusBar* status = GetStatusBar();
+    if (!status)
+        return;
+    int drawing = GDrawingPercentage.load(std::memory_order_acquire);
+    if (mpCGaugeDrawing)
+        mpCGaugeDrawing->SetValue(drawing < 0 ? 0 : std::min(drawing, 100));
+    int output = GOutputPercentage.load(std::memory_order_acquire);
+    if (mpCGaugeOutput && output >= 0)
+        mpCGaugeOutput->SetValue(std::min(output, 100));
+}
+
+void FrameMain_cls::UpdateTitle()
+{
+    wxString path = GetProjectPath();
+    if (path.empty() || path == "None")
+        SetTitle(wxString::FromUTF8(BuildInfo::TitleText()));
+    else if (mbProjectNamed)
+        SetTitle("Pelistra3 - " + path);
+}
+
+void FrameMain_cls::CheckAbortion()
+{
+    // The play-control row's abort button belongs to the time control.
+}
+
+void FrameMain_cls::RefreshGLPanels()
+{
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->Refresh(false);
+}
+
+void FrameMain_cls::ShortcutDisplayMode(int) {}
+void FrameMain_cls::ShortcutNavigatorMode(int) {}
+void FrameMain_cls::ShortcutDragAxis(int) {}
+void FrameMain_cls::ShortcutTimeAction(int) {}

@@ -1,11 +1,140 @@
-// The main window of the program.
+// The main window: splitter with the view half above and the time-line half below, menu bar
+// from the shortcut table, five-field status bar with two gauges, the command dispatch of
+// every MenuCommandId, the idle loop and the reader-slot timer.
 #pragma once
+#include "CONFITEM/ConfItem.h"
+#include "CONFITEM/ConfItemList.h"
+#include <atomic>
+#include <istream>
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+class Main_cls;
+class Preference_cls;
+class Shortcut_cls;
+class GLInfo_cls;
+class wxSplitterWindow;
+class wxSplitterEvent;
+class wxGauge;
+class wxLogWindow;
+class wxMenu;
+class wxMenuItem;
+class wxMenuBar;
+
+// Globals kept with the main window.
+extern bool GbInitializing;
+extern std::atomic<bool> GbQueueStopPlaying;
+extern std::atomic<bool> GbQuitApplication;
+extern std::atomic<int> GDrawingPercentage;
+extern std::atomic<int> GOutputPercentage;
+extern int GDrawingStage;
+extern int GTotalFBO;
+extern int GDrawingFBO;
+extern int GTotalStereo;
+extern int GDrawingStereo;
+extern std::atomic<int> GReadingXYZ;
+extern class FrameMain_cls* GpCMainFrameCLS;
+extern wxString GMessageTmp;
+extern int GShortcutModifier;
+extern int GShortcutKeycode;
 
 class FrameMain_cls : public wxFrame {
 public:
-    FrameMain_cls();
+    static FrameMain_cls* mspCThis;
+
+    Main_cls* mpCMain;
+    wxSplitterWindow* mpCSplitter = nullptr;
+    wxWindow* mpCTopHalfPanel = nullptr;
+    wxWindow* mpCBtmHalfPanel = nullptr;
+    wxGauge* mpCGaugeDrawing = nullptr;
+    wxGauge* mpCGaugeOutput = nullptr;
+    wxMenuBar* mpCMenuBar = nullptr;
+    wxMenu* mpCMenuEdit = nullptr;
+    wxMenu* mpCMenuRecent = nullptr;
+    wxMenu* mpCMenuFilterEdit = nullptr;
+    wxMenu* mpCMenuFilterAdd[3] = {nullptr, nullptr, nullptr};
+    wxMenuItem* mpCMenuPov[4] = {nullptr, nullptr, nullptr, nullptr};
+    wxTimer mCTimer;
+    wxString mActiveSelection;
+    Preference_cls* mpCPreference = nullptr;
+    Shortcut_cls* mpCShortcut = nullptr;  // made by start-up thread A
+    GLInfo_cls* mpCGLInfo = nullptr;      // made by start-up thread A
+    wxLogWindow* mpCLogWindow = nullptr;
+    int mSashOffset = 150;
+    bool mbPlayStateHandled = false;
+    bool mbProjectNamed = false;
+    wxString mstrScriptPath;
+
+    ConfItemList_cls mCConfList;
+    ConfItemSTR_cls mCLastFileRKV, mCLastFileGRM, mCLastFileOUT, mCLastFileOBJ, mCLastFileTEX,
+        mCLastFileTXT, mCLastFileLTBL, mCLastFileLSCR, mCMemoString, mCVersionProject;
+
+    FrameMain_cls(const wxString& title, Main_cls* main, int x, int y, int width, int height);
+    ~FrameMain_cls() override;
+    void SetContents();
+
+    void Serialize(wxString& out) const;
+    void SerializeForConfigure(wxString& out) const;
+    void ReadStrLine(std::wistream& stream, const wxString& line);
+    void SetProjectPath(const wxString& path);
+    wxString GetProjectPath() const;
+    void SetVersionProject(const wxString& version);
+
+    // Menus (built through the shortcut table).
+    void InitMenu();
+    void SetMenuItem();
+    void UpdateMenu();
+    void UpdateRecentMenu();
+    void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
+
+    void UpdateStatusText();
+    void UpdateTitle();
+    void CheckAbortion();
+    void FitSplitterWindow(bool force);
+    void RefreshGLPanels();
+
+    // Direct shortcut actions on the main view and the time control.
+    void ShortcutDisplayMode(int direction);
+    void ShortcutNavigatorMode(int mode);
+    void ShortcutDragAxis(int axis);
+    void ShortcutTimeAction(int type);
+
+    void OpenProject(const wxString& path);
+    bool SaveProject();
+    bool SaveProjectAs(const wxString& chosenPath);
+
+    // The log window's recent lines (also what 6057 appended), newest last.
+    const wxArrayString& GetLogLines() const { return mastrLog; }
 
 private:
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnSash(wxSplitterEvent& event);
+
     void OnQuit(wxCommandEvent& event);
+    void OnOpenProject(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnSaveProjectAs(wxCommandEvent& event);
+    void OnRecent(wxCommandEvent& event);
+    void OnRedraw(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnStatusRefresh(wxCommandEvent& event);
+    void OnForwardedShortcut(wxCommandEvent& event);
+    void OnActiveSelection(wxCommandEvent& event);
+    void OnLogLine(wxCommandEvent& event);
+    void OnLogDialog(wxCommandEvent& event);
+    void OnUnlock(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnTimeRemap(wxCommandEvent& event);
+    void OnPreference(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+
+    bool mbFirstIdlePassDone = false;
+    wxArrayString mastrLog;
+    wxDECLARE_EVENT_TABLE();
 };

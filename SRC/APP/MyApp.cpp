@@ -1,18 +1,68 @@
-// Start-up and shutdown of the program: image handlers, the main window, exit status.
+// Start-up and shutdown of the program: locale, image handlers, message boxes, the main object.
 #include "APP/MyApp.h"
 #include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "BASE/MsgBox.h"
+#include <cstdio>
+#include <iostream>
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace {
+// Message boxes as modal dialogs, until the widget toolkit's dialog sink is installed instead.
+class DialogMsgBox_cls : public MsgBoxSink_cls {
+public:
+    void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
+    {
+        wxMessageDialog(parent, message, caption, wxOK | wxCENTRE).ShowModal();
+    }
+    bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override
+    {
+        return wxMessageDialog(parent, message, caption, wxYES_NO | wxCENTRE).ShowModal() == wxID_YES;
+    }
+};
+DialogMsgBox_cls gDialogMsgBox;
+
+// Failed checks inside the toolkit are reported on stderr; they never open a dialog.
+void PrintAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                 const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()),
+                 line, static_cast<const char*>(func.utf8_str()),
+                 static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(msg.utf8_str()));
+}
+}  // namespace
 
 bool MyApp::OnInit()
 {
-    wxInitAllImageHandlers();
-    FrameMain_cls* frame = new FrameMain_cls();
-    frame->Show(true);
-    SetTopWindow(frame);
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(PrintAssert);
+    mCLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    mCLocale.AddCatalogLookupPathPrefix(".");
+    mCLocale.AddCatalogLookupPathPrefix("./locale");
+    mCLocale.AddCatalog("Pelistra2");
+    std::ios::sync_with_stdio(false);
+
+    wxImage::AddHandler(new wxBMPHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxTIFFHandler);
+    wxImage::AddHandler(new wxTGAHandler);
+
+    if (!GetMsgBoxSink())
+        SetMsgBoxSink(&gDialogMsgBox);
+
+    mpCMain = new Main_cls(true);
+    SetTopWindow(mpCMain->mpCFrameMain);
     return true;
 }
 
 int MyApp::OnExit()
 {
-    return wxApp::OnExit();
+    delete mpCMain;
+    mpCMain = nullptr;
+    if (GetMsgBoxSink() == &gDialogMsgBox)
+        SetMsgBoxSink(nullptr);
+    return 0;
 }

@@ -1,6 +1,8 @@
 // Particle-type attributes (see GLAttribute.h).
 #include "APPEARANCE/GLAttribute.h"
 
+ShaderCtrl_cls* GLAttribute_cls::mspCShaderCtrl = nullptr;
+FilterCtrl_cls* GLAttribute_cls::mspCFilterCtrlObjectLink = nullptr;
 DrawOption_cls* GLAttribute_cls::mspCDrawOptionLink = nullptr;
 
 GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber) : miType(type)

@@ -8,7 +8,9 @@
 #include <memory>
 
 class DrawOption_cls;
+class FilterCtrl_cls;
 class PDataSequence_cls;
+class ShaderCtrl_cls;
 
 class GLAttribute_cls {
 public:
@@ -20,6 +22,9 @@ public:
     GLAttribute_cls(const GLAttribute_cls&) = delete;
     GLAttribute_cls& operator=(const GLAttribute_cls&) = delete;
 
+    // Set by the main object at start-up.
+    static ShaderCtrl_cls* mspCShaderCtrl;
+    static FilterCtrl_cls* mspCFilterCtrlObjectLink;
     static DrawOption_cls* mspCDrawOptionLink;
 
     int miType;

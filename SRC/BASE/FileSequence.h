@@ -56,7 +56,7 @@ public:
 private:
     void SetFromExampleName(const wxString& text);
     wxString ExpandNumber(long long number, const wxString& marker) const;
-    // Lets the user's naming script decide the number of an index; returns number unchanged when
-    // there is no script engine or the script fails.
+    // Lets the user's naming script decide the number of an index (run in a fresh sandboxed Lua
+    // state); returns number unchanged when the script fails, which is reported as "FileSequence".
     long long RunNamingScript(const wxString& script, int index, long long number) const;
 };

@@ -101,10 +101,11 @@ CommandFilterMake_cls::CommandFilterMake_cls(FilterCtrl_cls* ctrl, int type, int
         return;
     // The command keeps its own copy: the filter it was taken from may be gone when it runs.
     // Analytics data (type 12) is copied like the others, so undoing its deletion restores it.
+    // Building the command's copies must record nothing on the undo list.
+    NoParamUndo quiet;
     mpCData = NewFilterDataOfType(type);
     if (mpCData)
         mpCData->CopyFilterDataFromP(data, nullptr, nullptr, nullptr);
-    NoParamUndo quiet;
     mpCTranslate->CopyFromP(data->mpCTranslate);
     mpCRotate->CopyFromP(data->mpCRotation);
     mpCScale->CopyFromP(data->mpCScale);

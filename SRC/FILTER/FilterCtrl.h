@@ -2,6 +2,7 @@
 // Owned by the main object; its filters are changed through the undo commands of
 // CommandsFilter.h. Only the data side is here; panels attach later.
 #pragma once
+#include <istream>
 #include <vector>
 #include <wx/string.h>
 
@@ -45,6 +46,12 @@ public:
     wxString GetHeaderStrFromPointer(const void* variable) const;
     void SetValue(wxString key, double number, int integer, wxString text);
     void SetParamInit(wxString filterName, wxString tag, int count, const double* values);
+
+    // Project block "---FilterCtrl<n>Begin" ... "---FilterCtrl<n>End" (FilterCtrlFile.cpp).
+    void Serialize(wxString& out) const;
+    // Reads the block when the line is its begin line (true then); paste adds to the list.
+    bool ReadStrLine(std::wistream& stream, const wxString& line, bool paste);
+    wxString GetStrSerialSelectedFilter() const { return wxString(); }
 
     FilterBase_cls* GetPCBase(int position) const;
     FilterBase_cls* GetPCFilterByName(const wxString& name) const;

@@ -1,25 +1,147 @@
-// A group of keyframed parameters (e.g. a filter's "Translate" x, y, z). Held by scene
-// objects and filters; copied by the filter undo commands.
+// A parameter group: N keyframed scalars (one per component id) evaluated together, with an
+// optional Lua expression, its text block and clipboard forms, and the group-wide key edits.
+// Every animated value of the program is one; dimension 0 makes it a folder of child groups.
 #pragma once
+#include <iosfwd>
 #include <vector>
 #include <wx/string.h>
 
+#include "CONFITEM/ConfItem.h"
+#include "CONFITEM/ConfItemList.h"
+#ifdef P3_PARAM_HAVE_LUA
+#include "LUA/LuaBase.h"
+#endif
+#include "PARAM/Parameters.h"
+
+class SceneObj_cls;
+
 class ParamGroup_cls {
 public:
-    // ids points to dimension strings (may be null for dimension 0).
-    ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits,
-                   bool timeDependent);
-
-    // Copies the settings and keys of another group (name and ids stay).
-    void CopyFromP(const ParamGroup_cls* other);
-    // Keys every component at the current time; values holds one value per component.
-    void SetKeyFrame(const double* values, int count);
-
+    std::vector<Parameters_cls> mvCParam;     // components, in id order
+    std::vector<ParamGroup_cls*> mvpCChild;   // child groups (not owned)
+    std::vector<wxString> mvstrID;
     wxString mStrName;
-    int miDimension;
-    std::vector<wxString> mvStrIds;
-    long long mllUpdateBits;
-    bool mbTimeDependent;
-    // Keyed value of each component at the current time.
-    std::vector<double> mvdValues;
+    wxString mstrLabel;
+    wxString mstrIndexText;
+    SceneObj_cls* mpCSceneObj = nullptr;
+    int mActiveComponent = -1;
+    bool mbFolder = false;
+    bool mbListed = true;
+    bool mbShownOnTL = true;
+    bool mbVisible = true;
+    ConfItemList_cls mCConfList;
+    ConfItemINT_cls mCDimension;      // "dimension="
+    ConfItemBOOL_cls mCLink;          // "link="
+    ConfItemBOOL_cls mCExpression;    // "expression="
+    ConfItemBOOL_cls mCShy;           // "shy="
+    ConfItemSTR_cls mCStrExpression;  // "strExpression="
+    wxString mstrCompiledExpression;
+    int mReadDimension = 0;
+    // Fixed at construction (the component count); read by the filter controller.
+    int miDimension = 0;
+    // Values last keyed through SetKeyFrame(values, count): the filter commands read them.
+    std::vector<double> mvdValues;  // "dimension=" of the block last read, before clamping
+
+    // Window-side hooks: panel refresh of a group, and the clipboard text (get returns false
+    // when the clipboard offers no text).
+    using RefreshPanelsFn = void (*)(ParamGroup_cls* group);
+    using SetClipboardFn = bool (*)(const wxString& text);
+    using GetClipboardFn = bool (*)(wxString& text);
+    static RefreshPanelsFn msfnRefreshPanels;
+    static SetClipboardFn msfnSetClipboardText;
+    static GetClipboardFn msfnGetClipboardText;
+
+    ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits, bool timeDependent);
+    ~ParamGroup_cls();
+    ParamGroup_cls(const ParamGroup_cls&) = delete;
+    ParamGroup_cls& operator=(const ParamGroup_cls&) = delete;
+
+    int GetDimension() const { return static_cast<int>(mvCParam.size()); }
+    bool IsLinked() const { return mCLink.mValue; }
+    void RefreshPanels();
+
+    // Hierarchy.
+    void AddUpdateBit(int bits);
+    void ReplaceID(const wxString& from, const wxString& to);
+    Parameters_cls* GetPCParamFromID(const wxString& fullName);
+    void SetShownOnTLRecursive(bool shown);
+    void CheckSnippingTag(std::vector<bool>* frames);
+    void RemapKeys(double factor);
+    bool IsConstant() const;
+    bool IsKeyFrameAll(double t, double tolerance) const;
+
+    // Evaluation.
+    std::vector<double> CalcInterpolatedValue(double t, double tolerance, bool wrap);
+    std::vector<double> GetExpressionValue(double t, double tolerance, int index, bool wrap);
+    std::vector<double> GetVelocityValue(double t) const;
+    void GetInterpolatedValue4Fast(float* out, double t, double, bool wrap) const;
+    float GetInterpolatedAlphaValueFast(double t, bool wrap) const;
+    double GetNextKeyPosDoubleIndex(double t, double tolerance) const;
+    double GetPrevKeyPosDoubleIndex(double t, double tolerance) const;
+
+    // Expression.
+    void OpenLua();
+    std::vector<double> CallLuaExpression(const std::vector<double>& values, int index);
+    // The undoable change of the expression text (the editor's OK).
+    void SetExpressionCommand(const wxString& text);
+    wxString GetExpressionHelpText() const;
+    wxString GetStrExpression() const;
+
+    // Text block and clipboard.
+    wxString Serialize() const;
+    wxString SerializeChilds() const;
+    bool ReadStrLine(std::wistream& stream, const wxString& line);
+    void CopyTLToCB();
+    void PasteTLFromCB();
+    bool PasteTLFromText(const wxString& text);
+    wxString GetKeyFrameText() const;
+    void CopyKeyFrameToCB();
+    void PasteKeyFrameFromCB();
+    void PasteKeyFrameFromText(const wxString& text);
+    void Export();
+    void CopyFromP(const ParamGroup_cls* source);
+    void CopyParamGroupFromP(ParamGroup_cls* source);
+
+    // Group-wide key edits.
+    void OpenUndoBlock(const wxString& name);
+    void CloseUndoBlock(const wxString& name);
+    void SetKeyFrame(const double* values, bool force, double t, double tolerance);
+    // Keys every component at the current time with count values (the filter's "ParamInit").
+    void SetKeyFrame(const double* values, int count);
+    void SetKeyFrameIfChanged(double t);
+    void InsertKey(int component, double t, double value, double tolerance);
+    void DeleteSelectedKey();
+    bool DeleteKey(double t);
+    void SetTimeDependent(bool on);
+    void Flip();
+    void Swap(int count);
+    // The key dialog's OK: values, velocities and ease factors per component, one ease factor
+    // for the whole group (ease0), the chosen and the starting interpolation type.
+    void ApplyKeyDialog(double t, const double* values, const double* velocities, double ease0, int chosenType,
+                        int startType);
+
+    // Selection.
+    void SelectAll(bool select);
+    void ClearLastSelectedKey();
+    bool SelectKeyFrame(double t, double tolerance, bool keepOnMiss, bool exclusive);
+    bool SelectKeyFrameRegion(double timeFrom, double timeTo, double valueFrom, double valueTo, int row, bool flag);
+    bool SelectKeyByXY(double x, double y, double toleranceX, double toleranceY, bool additive);
+    bool SelectSelectedKeyByXY(double x, double y, double toleranceX, double toleranceY, bool additive);
+    int GetMouseDimension() const { return -1; }  // the tracks answer this on the window side
+    void SetDragTargetOffExcept(int component);
+
+    // Moving.
+    bool MoveSelectedKeyByXY(double dt, double dv, double tolerance, double tMin, double tMax, double vMin, double vMax);
+    bool MoveSelectedKeyByVY(double dVelocity, double tolerance, double a, double b);
+    // A whole drag of keys of this group as one undo entry (see Parameters_cls::BeginDrag).
+    void BeginDrag();
+    void EndDrag();
+
+private:
+#ifdef P3_PARAM_HAVE_LUA
+    LuaBase_cls mCLua;
+#endif
+    std::vector<Parameters_cls*> mvpDragSnapshot;
+    bool IsActive(int i) const { return mActiveComponent == -1 || mActiveComponent == i; }
+    wxString JoinIds(bool luaNames) const;
 };

@@ -1,9 +1,11 @@
-// Each of the three programs starts in the run-time data folder, shows its main window
-// with the program title, and exits with status 0 when the window is asked to close.
+// Each of the three programs starts in a temporary copy of the run-time data folder, shows its
+// main window with the program title, and exits with status 0 when the window is asked to close,
+// leaving its configuration and recent-files files in that folder.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
 #include "X11Window.h"
+#include "TempDataDir.h"
 #include <chrono>
 #include <thread>
 
@@ -14,7 +16,8 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     std::string program = std::string(P3_BINARY_DIR) + "/bin/" + GetParam();
-    pid_t pid = testproc::Spawn({program}, P3_SOURCE_DIR);
+    TempDataDir dir;
+    pid_t pid = testproc::Spawn({program}, dir.Path());
     ASSERT_GT(pid, 0);
     testproc::ChildGuard guard(pid);
 
@@ -26,6 +29,7 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
     testx11::SendDeleteWindow(display, window);
     EXPECT_EQ(guard.Wait(15000), 0);
+    EXPECT_TRUE(dir.Exists("Pelistra3Configure.txt"));
     XCloseDisplay(display);
 }
 

@@ -1,0 +1,87 @@
+// The component registry's getters.
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "VIEW/ImageIO.h"
+
+ClassProvider_cls GCClassProvider;
+
+FrameMain_cls* ClassProvider_cls::GetPCFrameMain() const
+{
+    return mpCMain->mpCFrameMain;
+}
+
+CameraPathCtrl_cls* ClassProvider_cls::GetPCCameraPathCtrl() const
+{
+    return mpCMain->mpCCameraPathCtrl;
+}
+
+int ClassProvider_cls::GetFilterCategoryFromType(int type)
+{
+    static const int kCategory[15] = {0, 2, 1, 1, 1, 2, 0, 2, 1, 2, 0, 0, 2, 1, 0};
+    if (type < 0 || type > 14)
+        return -1;
+    return kCategory[type];
+}
+
+FilterCtrl_cls* ClassProvider_cls::GetPCFilterCtrlFromType(int type) const
+{
+    int category = GetFilterCategoryFromType(type);
+    return category < 0 ? nullptr : mpCMain->mpCFilterCtrl[category];
+}
+
+LightSRCCtrl_cls* ClassProvider_cls::GetPCLightsSRCCtrl() const
+{
+    return mpCMain->mpCLightSRCCtrl;
+}
+
+StereoGram_cls* ClassProvider_cls::GetPCStereogram() const
+{
+    return mpCMain->mpCStereoGram;
+}
+
+PovRayCtrl_cls* ClassProvider_cls::GetPCPovRayCtrl() const
+{
+    return mpCMain->mpCPovRayCtrl;
+}
+
+Preference_cls* ClassProvider_cls::GetPCPreference() const
+{
+    return mpCMain->GetPCPreference();
+}
+
+Shortcut_cls* ClassProvider_cls::GetPCShortcut() const
+{
+    return mpCMain->GetPCShortcut();
+}
+
+ShaderCtrl_cls* ClassProvider_cls::GetPCShaderCtrl() const
+{
+    return GLAttribute_cls::mspCShaderCtrl;
+}
+
+GraphEditorCtrl_cls* ClassProvider_cls::GetPCGraphEditorCtrl() const
+{
+    return mpCMain ? mpCMain->mpCGraphEditorCtrl : nullptr;
+}
+
+GraphEditorDialogCtrl_cls* ClassProvider_cls::GetPCGraphEditorDialogCtrl() const
+{
+    return mpCMain ? mpCMain->mpCGraphEditorDialogCtrl : nullptr;
+}
+
+ImageIO_cls* ClassProvider_cls::GetPCImageIO() const
+{
+    return &GCImgIO;
+}
+
+ImgSequence_cls* ClassProvider_cls::GetPCImgSequence() const
+{
+    return mpCMain->mpCImgSequence;
+}
+
+DrawOption_cls* ClassProvider_cls::GetPCDrawOption() const
+{
+    return mpCMain->mpCDrawOption;
+}

@@ -1,0 +1,48 @@
+// The component registry: every component reaches the others through GCClassProvider, which
+// follows the main object to the component it owns, to the main window, or to a global.
+#pragma once
+
+class Main_cls;
+class FrameMain_cls;
+class DrawOption_cls;
+class FilterCtrl_cls;
+class LightSRCCtrl_cls;
+class StereoGram_cls;
+class PovRayCtrl_cls;
+class Preference_cls;
+class ShaderCtrl_cls;
+class GraphEditorCtrl_cls;
+class GraphEditorDialogCtrl_cls;
+class ImageIO_cls;
+class ImgSequence_cls;
+class CameraPathCtrl_cls;
+class Shortcut_cls;
+
+class ClassProvider_cls {
+public:
+    Main_cls* mpCMain = nullptr;
+
+    void SetMain(Main_cls* main) { mpCMain = main; }
+
+    Main_cls* GetPCMain() const { return mpCMain; }
+    FrameMain_cls* GetPCFrameMain() const;
+    CameraPathCtrl_cls* GetPCCameraPathCtrl() const;
+    // By filter type: 0, 6, 10, 11, 14 Filtering; 2, 3, 4, 8, 13 Object; 1, 5, 7, 9, 12 World;
+    // any other value null.
+    FilterCtrl_cls* GetPCFilterCtrlFromType(int type) const;
+    static int GetFilterCategoryFromType(int type);
+    LightSRCCtrl_cls* GetPCLightsSRCCtrl() const;
+    StereoGram_cls* GetPCStereogram() const;
+    PovRayCtrl_cls* GetPCPovRayCtrl() const;
+    Preference_cls* GetPCPreference() const;
+    Shortcut_cls* GetPCShortcut() const;
+    ShaderCtrl_cls* GetPCShaderCtrl() const;
+    // These two may be asked before a main object exists; they return null then.
+    GraphEditorCtrl_cls* GetPCGraphEditorCtrl() const;
+    GraphEditorDialogCtrl_cls* GetPCGraphEditorDialogCtrl() const;
+    ImageIO_cls* GetPCImageIO() const;
+    ImgSequence_cls* GetPCImgSequence() const;
+    DrawOption_cls* GetPCDrawOption() const;
+};
+
+extern ClassProvider_cls GCClassProvider;

@@ -1,0 +1,269 @@
+// The main window's dispatch table and its command handlers: project files, quit and close,
+// keys, log lines and the refresh requests other components post.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/Shortcut.h"
+#include "BASE/MsgBox.h"
+#include "VIEW/MainGLCanvas.h"
+#include <chrono>
+#include <thread>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace MC = MenuCommandId;
+
+wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
+    EVT_CLOSE(FrameMain_cls::OnClose)
+    EVT_SIZE(FrameMain_cls::OnSize)
+    EVT_KEY_DOWN(FrameMain_cls::OnKeyDown)
+    EVT_DROP_FILES(FrameMain_cls::OnDropFiles)
+    EVT_IDLE(FrameMain_cls::OnIdle)
+    EVT_TIMER(0, FrameMain_cls::OnTimer)
+    EVT_MENU(MC::Quit, FrameMain_cls::OnQuit)
+    EVT_MENU(MC::OpenProject, FrameMain_cls::OnOpenProject)
+    EVT_MENU(MC::SaveProject, FrameMain_cls::OnSaveProject)
+    EVT_MENU(MC::SaveProjectAs, FrameMain_cls::OnSaveProjectAs)
+    EVT_MENU_RANGE(MC::RecentFirst, MC::RecentLast, FrameMain_cls::OnRecent)
+    EVT_MENU(MC::Undo, FrameMain_cls::OnUndo)
+    EVT_MENU(MC::Redo, FrameMain_cls::OnRedo)
+    EVT_MENU(MC::TimeRemap, FrameMain_cls::OnTimeRemap)
+    EVT_MENU(MC::RedrawViews, FrameMain_cls::OnRedraw)
+    EVT_MENU(MC::RebakeViews, FrameMain_cls::OnRedraw)
+    EVT_MENU_RANGE(MC::RefreshTimeLine, MC::RefreshTimeLine, FrameMain_cls::OnRefresh)
+    EVT_MENU(MC::RefreshStatusBar, FrameMain_cls::OnStatusRefresh)
+    EVT_MENU_RANGE(MC::RefreshAttributes, MC::TimeLineResized, FrameMain_cls::OnRefresh)
+    EVT_MENU(MC::ForwardedShortcut, FrameMain_cls::OnForwardedShortcut)
+    EVT_MENU(MC::ActiveSelectionChanged, FrameMain_cls::OnActiveSelection)
+    EVT_MENU(MC::LogLine, FrameMain_cls::OnLogLine)
+    EVT_MENU(MC::LogDialog, FrameMain_cls::OnLogDialog)
+    EVT_MENU(MC::Preference, FrameMain_cls::OnPreference)
+    EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
+    EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+wxEND_EVENT_TABLE()
+
+void FrameMain_cls::OnQuit(wxCommandEvent&)
+{
+    if (GbGLLockModalDialog)
+        return;
+    GbGLLockModalDialog = true;
+    bool yes = MsgBoxYesno(this, wxGetTranslation("Query").wc_str(),
+                           wxGetTranslation("Really Quit ?").wc_str());
+    if (yes)
+        Close(true);
+    GbGLLockModalDialog = false;
+}
+
+void FrameMain_cls::OnClose(wxCloseEvent& event)
+{
+    if (mpCLogWindow) {
+        wxLog::SetActiveTarget(nullptr);
+        delete mpCLogWindow;
+        mpCLogWindow = nullptr;
+    }
+    GbQuitApplication.store(true, std::memory_order_release);
+    mpCMain->WaitAllThreadFinish();
+    mpCMain->QuitProcess();
+    event.Skip();
+}
+
+void FrameMain_cls::OnKeyDown(wxKeyEvent& event)
+{
+    int modifiers = (event.AltDown() ? 1 : 0) | (event.ControlDown() ? 2 : 0) |
+                    (event.ShiftDown() ? 4 : 0) | (event.MetaDown() ? 8 : 0);
+    if (mpCShortcut)
+        mpCShortcut->ProcShortcutKey(modifiers, event.GetKeyCode());
+    event.Skip();
+}
+
+void FrameMain_cls::OnForwardedShortcut(wxCommandEvent&)
+{
+    if (mpCShortcut)
+        mpCShortcut->ProcShortcutKey(GShortcutModifier, GShortcutKeycode);
+}
+
+void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() < 1)
+        return;
+    wxString path = event.GetFiles()[0];
+    if (!wxFileExists(path))
+        return;
+    if (path.EndsWith(".rkv") || path.EndsWith(".rkv.gz"))
+        OpenProject(path);
+}
+
+void FrameMain_cls::OnOpenProject(wxCommandEvent&)
+{
+    wxString path = GetProjectPath();
+    wxString dir, name;
+    if (!path.empty() && path != "None") {
+        wxFileName fn(path);
+        dir = fn.GetPath();
+        name = fn.GetFullName();
+    }
+    wxFileDialog dialog(this, "Select a project file", dir, name,
+                        "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK)
+        OpenProject(dialog.GetPath());
+}
+
+void FrameMain_cls::OpenProject(const wxString& path)
+{
+    wxBusyCursor busy;
+    if (GetStatusBar())
+        SetStatusText("Reading Project...", 3);
+    mpCMain->ClearFilters();
+    if (mpCMain->ReadProjectFile(path)) {
+        SetProjectPath(path);
+        mbProjectNamed = true;
+    } else {
+        // Nothing was read: the scene stays unnamed so that Save cannot overwrite the file
+        // that failed.
+        SetProjectPath("None");
+        mbProjectNamed = false;
+    }
+    mpCMain->UpdateGUIItems();
+    RefreshGLPanels();
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshFilters));
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshDrawOption));
+    if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
+        mpCMenuEdit->Check(MC::TimeRemap, false);
+    if (GetStatusBar())
+        SetStatusText("", 3);
+    UpdateTitle();
+    UpdateRecentMenu();
+}
+
+bool FrameMain_cls::SaveProject()
+{
+    if (!mbProjectNamed) {
+        wxCommandEvent event;
+        OnSaveProjectAs(event);
+        return mbProjectNamed;
+    }
+    if (GbGLLockModalDialog)
+        return false;
+    GbGLLockModalDialog = true;
+    bool ok;
+    {
+        wxBusyCursor busy;
+        ok = mpCMain->SaveProjectFile(GetProjectPath(), true);
+        UpdateRecentMenu();
+    }
+    if (!ok)
+        MsgBox(this, wxString("File writing failed."), wxString("Error"));
+    GbGLLockModalDialog = false;
+    UpdateTitle();
+    return ok;
+}
+
+bool FrameMain_cls::SaveProjectAs(const wxString& chosenPath)
+{
+    bool ok = mpCMain->SaveProjectFile(chosenPath, true);
+    if (!ok)
+        MsgBox(this, wxString("File writing failed."), wxString("Error"));
+    mbProjectNamed = true;
+    SetProjectPath(chosenPath);
+    UpdateTitle();
+    UpdateRecentMenu();
+    return ok;
+}
+
+void FrameMain_cls::OnSaveProject(wxCommandEvent&)
+{
+    SaveProject();
+}
+
+void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
+{
+    wxString path = GetProjectPath();
+    wxString dir, name;
+    if (!path.empty() && path != "None") {
+        wxFileName fn(path);
+        dir = fn.GetPath();
+        name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
+    }
+    wxFileDialog dialog(this, "Select project file name to save", dir, name,
+                        "Project file (*.rkv)|*.rkv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    SaveProjectAs(dialog.GetPath());
+}
+
+void FrameMain_cls::OnRecent(wxCommandEvent& event)
+{
+    int index = event.GetId() - MC::RecentFirst;
+    if (index < 0 || index >= Main_cls::kRecentCount)
+        return;
+    wxString path = mpCMain->mastrRecent[index];
+    if (!path.empty())
+        OpenProject(path);
+}
+
+void FrameMain_cls::OnUndo(wxCommandEvent&)
+{
+    mpCMain->Undo();
+}
+
+void FrameMain_cls::OnRedo(wxCommandEvent&)
+{
+    mpCMain->Redo();
+}
+
+void FrameMain_cls::OnTimeRemap(wxCommandEvent&) {}
+
+void FrameMain_cls::OnRedraw(wxCommandEvent&)
+{
+    if (GbInitializing)
+        return;
+    RefreshGLPanels();
+}
+
+void FrameMain_cls::OnRefresh(wxCommandEvent& event)
+{
+    if (GbInitializing)
+        return;
+    // The panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)
+{
+    UpdateStatusText();
+}
+
+void FrameMain_cls::OnActiveSelection(wxCommandEvent& event)
+{
+    mActiveSelection = event.GetString();
+}
+
+void FrameMain_cls::OnLogLine(wxCommandEvent& event)
+{
+    mastrLog.Add(event.GetString());
+    if (mastrLog.size() > 1000)
+        mastrLog.RemoveAt(0, mastrLog.size() - 1000);
+    if (mpCLogWindow)
+        wxLogMessage("Log::%s", event.GetString());
+}
+
+void FrameMain_cls::OnLogDialog(wxCommandEvent&)
+{
+    if (mpCLogWindow)
+        mpCLogWindow->Show(true);
+}
+
+void FrameMain_cls::OnPreference(wxCommandEvent&) {}
+
+void FrameMain_cls::OnUnlock(wxCommandEvent&)
+{
+    GbGLLockDrawing = false;
+}
+
+void FrameMain_cls::OnStop(wxCommandEvent&)
+{
+    mbPlayStateHandled = false;
+}

@@ -1,0 +1,252 @@
+// Construction, linking and deletion of every component, and the start-up threads' shares.
+#include "APP/Main.h"
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/InitializeParallel.h"
+#include "BASE/MenuCommandSink.h"
+#include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
+#include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/BuildInfo.h"
+#include "BASE/MsgBox.h"
+#include "DRAW/ShadowVolume.h"
+#include "FILTER/FilterCtrl.h"
+#include "POVRAY/PovRayCtrl.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "SCENE/TexPropertyCtrl.h"
+#include "VIEW/DrawOption.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/GLInfo.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/Information.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/StereoGram.h"
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+#include <wx/display.h>
+#include <wx/filefn.h>
+
+const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
+const char* const GstrRecentFileName = "Pelistra3Recent.txt";
+
+Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
+{
+    GCClassProvider.SetMain(this);
+    mCStopWatch.Start();
+    mstrExeDir = wxGetCwd();
+    mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
+
+    mpCDrawOption = new DrawOption_cls();
+    mpCDrawOption->Initialize();
+    for (int i = 0; i < 3; ++i)
+        mpCFilterCtrl[i] = new FilterCtrl_cls(this, i);
+    mpCExposure = new Exposure_cls();
+    mpCInformation = new Information_cls();
+    mpCOverlay = new Overlay_cls();
+    LinkedCreateMain();
+
+    int height = 1020;
+    if (mbWithWindows) {
+        wxRect area = wxDisplay(0u).GetClientArea();
+        mDisplayWidth = area.width;
+        mDisplayHeight = area.height;
+        height = mDisplayHeight > 960 ? 1020 : 960;
+    }
+    GbGLLockProjectLoading.store(true, std::memory_order_release);
+
+    if (mbWithWindows) {
+        wxRect rect(0, 0, 1280, height);
+        rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
+        rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
+        mpCFrameMain = new FrameMain_cls(wxString::FromUTF8(BuildInfo::TitleText()), this, rect.x,
+                                         rect.y, rect.width, rect.height);
+    }
+
+    StartThread(mpCThreadA.get(), &mbThreadAFinished);
+    if (mpCFrameMain)
+        mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
+    mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
+    WaitForThreadA();
+    if (!mpCFrameMain) {
+        mpCPreferenceNoWindow = new Preference_cls();
+        mpCShortcutNoWindow = new Shortcut_cls(nullptr);
+        MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
+    }
+    mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
+
+    // The configuration is read before the dialog windows are built, so that no component is
+    // read by one thread while another builds its window.
+    mpCThreadB = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindB);
+    StartThread(mpCThreadB.get(), &mbThreadBFinished);
+    WaitFlag(mbThreadBFinished);
+    mpCThreadB.reset();
+
+    if (mpCFrameMain) {
+        GetPCPreference()->InitGUI(mpCFrameMain);
+        mpCCameraPathCtrl->InitGUI(mpCFrameMain);
+        mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
+        mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
+        mpCImgSequence->InitGUI(mpCFrameMain);
+        mpCPovRayCtrl->InitGUI(mpCFrameMain);
+    }
+
+    GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
+    GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
+    LinkedLinkStatics();
+
+    UpdateGUIItems();
+    if (mpCFrameMain)
+        mpCFrameMain->UpdateRecentMenu();
+
+    GbGLLockProjectLoading.store(false, std::memory_order_release);
+    PostMenuCommand(MenuCommandId::RedrawViews);
+    mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
+}
+
+Main_cls::~Main_cls()
+{
+    delete mpCDrawOption;
+    for (FilterCtrl_cls*& f : mpCFilterCtrl) {
+        delete f;
+        f = nullptr;
+    }
+    delete mpCOverlay;
+    delete mpCExposure;
+    delete mpCInformation;
+    delete mpCCameraPath;
+    delete mpCColorCurveCtrl;
+    delete mpCTexPropertyCtrl;
+    delete mpCPovRayCtrl;
+    delete mpCAnchorPath;
+    delete mpCLightSRCCtrl;
+    delete mpCCameraPathCtrl;
+    delete mpCImgSequence;
+    delete mpCStereoGram;
+    LinkedDelete();
+    ShadowVolume_cls::DestructStaticMembers();
+    delete mpCGraphEditorDialogCtrl;
+    delete mpCGraphEditorCtrl;
+    delete GLAttribute_cls::mspCShaderCtrl;
+    GLAttribute_cls::mspCShaderCtrl = nullptr;
+    delete mpCPreferenceNoWindow;
+    delete mpCShortcutNoWindow;
+    GCClassProvider.SetMain(nullptr);
+}
+
+void Main_cls::StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished)
+{
+    finished->store(false, std::memory_order_release);
+    if (!thread->SetParameters(finished, this))
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+}
+
+void Main_cls::WaitFlag(const std::atomic<bool>& flag)
+{
+    while (!flag.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void Main_cls::WaitForThreadA()
+{
+    WaitFlag(mbThreadAFinished);
+    if (mpCThreadA)
+        mpCThreadA.reset();  // the thread has ended its work; joining it is immediate
+}
+
+void Main_cls::InitializeParallelA()
+{
+    mProcessId = static_cast<int32_t>(getpid());
+    mpCCameraPath = new CameraPath_cls();
+    mpCAnchorPath = new AnchorPath_cls();
+    mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
+    mpCLightSRCCtrl = new LightSRCCtrl_cls();
+    mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
+    mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
+    mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
+    mpCImgSequence = new ImgSequence_cls(this);
+    mpCStereoGram = new StereoGram_cls();
+    mpCPovRayCtrl = new PovRayCtrl_cls();
+    LinkedCreateThreadA();
+    if (mpCFrameMain) {
+        // Only thread A writes these two members; the main window reads them after waiting.
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
+    }
+    ShadowVolume_cls::InitializeStaticMembers();
+    GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+}
+
+void Main_cls::InitializeParallelB()
+{
+    ReadProjectFile(GetConfigurePath());
+    ReadRecentList(GetRecentPath());
+}
+
+Preference_cls* Main_cls::GetPCPreference() const
+{
+    return mpCFrameMain ? mpCFrameMain->mpCPreference : mpCPreferenceNoWindow;
+}
+
+Shortcut_cls* Main_cls::GetPCShortcut() const
+{
+    return mpCFrameMain ? mpCFrameMain->mpCShortcut : mpCShortcutNoWindow;
+}
+
+wxString Main_cls::GetConfigurePath() const
+{
+    return mstrExeDir + "/" + GstrConfigureFileName;
+}
+
+wxString Main_cls::GetRecentPath() const
+{
+    return mstrExeDir + "/" + GstrRecentFileName;
+}
+
+void Main_cls::WaitAllThreadFinish()
+{
+    // Reader and interpolation threads belong to the data model; see LinkedBeforeQuit.
+    LinkedBeforeQuit();
+}
+
+void Main_cls::QuitProcess()
+{
+    SaveProjectFile(GetConfigurePath(), false);
+    SaveRecentFile(GetRecentPath());
+}
+
+void Main_cls::UpdateGUIItems()
+{
+    if (mpCFrameMain)
+        mpCFrameMain->Freeze();
+    mpCLightSRCCtrl->UpdateTLShown();
+    mpCStereoGram->UpdateTLShown();
+    mpCPovRayCtrl->UpdateItems(true);
+    GetPCPreference()->UpdateShortcutItems();
+    if (mpCFrameMain)
+        mpCFrameMain->UpdateMenu();
+    PostMenuCommand(MenuCommandId::UpdateViewControls);
+    LinkedClearUndo();
+    if (mpCFrameMain)
+        mpCFrameMain->Thaw();
+}
+
+
+void Main_cls::CopySelectedFilter() {}
+
+void Main_cls::ClearFilters()
+{
+    for (FilterCtrl_cls* f : mpCFilterCtrl)
+        f->ClearFilters();
+}

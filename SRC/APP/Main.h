@@ -1,0 +1,134 @@
+// The main object: creates, links, serialises and deletes every component, and reads and
+// writes the project, configuration and recent-files files. One instance, made by MyApp.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+
+class FrameMain_cls;
+class DrawOption_cls;
+class FilterCtrl_cls;
+class Overlay_cls;
+class Exposure_cls;
+class Information_cls;
+class CameraPath_cls;
+class AnchorPath_cls;
+class CameraPathCtrl_cls;
+class LightSRCCtrl_cls;
+class ColorCurveCtrl_cls;
+class GraphEditorCtrl_cls;
+class GraphEditorDialogCtrl_cls;
+class StereoGram_cls;
+class ImgSequence_cls;
+class TexPropertyCtrl_cls;
+class PovRayCtrl_cls;
+class Preference_cls;
+class Shortcut_cls;
+class InitializeParallel_cls;
+
+// File names of the two per-user files, kept in the program's run-time data folder.
+extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
+extern const char* const GstrRecentFileName;     // "Pelistra3Recent.txt"
+
+class Main_cls {
+public:
+    static constexpr int kRecentCount = 10;
+
+    int32_t mProcessId = 0;
+    int32_t mInitializeTimeA = 0;
+    int32_t mInitializeTimeB = 0;
+    int32_t mInitializeTimeC = 0;
+
+    DrawOption_cls* mpCDrawOption = nullptr;
+    FilterCtrl_cls* mpCFilterCtrl[3] = {nullptr, nullptr, nullptr};
+    Overlay_cls* mpCOverlay = nullptr;
+    Exposure_cls* mpCExposure = nullptr;
+    Information_cls* mpCInformation = nullptr;
+    CameraPath_cls* mpCCameraPath = nullptr;
+    AnchorPath_cls* mpCAnchorPath = nullptr;
+    CameraPathCtrl_cls* mpCCameraPathCtrl = nullptr;
+    LightSRCCtrl_cls* mpCLightSRCCtrl = nullptr;
+    ColorCurveCtrl_cls* mpCColorCurveCtrl = nullptr;
+    GraphEditorCtrl_cls* mpCGraphEditorCtrl = nullptr;
+    GraphEditorDialogCtrl_cls* mpCGraphEditorDialogCtrl = nullptr;
+    StereoGram_cls* mpCStereoGram = nullptr;
+    FrameMain_cls* mpCFrameMain = nullptr;  // destroyed by the toolkit
+    ImgSequence_cls* mpCImgSequence = nullptr;
+    // The run-time data folder (the working directory at start); the configuration and
+    // recent-files files live here.
+    wxString mstrExeDir;
+    wxString mastrRecent[kRecentCount];
+    TexPropertyCtrl_cls* mpCTexPropertyCtrl = nullptr;
+    PovRayCtrl_cls* mpCPovRayCtrl = nullptr;
+    int32_t mDisplayWidth = 0;
+    int32_t mDisplayHeight = 0;
+
+    // Without windows the main object owns the preferences and shortcuts itself, so that the
+    // whole component set can be built, saved and read without a display.
+    explicit Main_cls(bool withWindows = true);
+    ~Main_cls();
+    Main_cls(const Main_cls&) = delete;
+    Main_cls& operator=(const Main_cls&) = delete;
+
+    void WaitAllThreadFinish();
+    void QuitProcess();
+    FrameMain_cls* GetPTopLevelWindow() const { return mpCFrameMain; }
+    Preference_cls* GetPCPreference() const;
+    Shortcut_cls* GetPCShortcut() const;
+
+    // Start-up thread A's share of the construction (runs on that thread).
+    void InitializeParallelA();
+    // Start-up thread B's share: the configuration and recent-files files.
+    void InitializeParallelB();
+    // The main window's contents wait here for the objects thread A builds for them.
+    void WaitForThreadA();
+
+    // Project, configuration and recent-files files.
+    bool SaveProjectFile(const wxString& path, bool bProject);
+    // False (after its message, for a project) when the file could not be read.
+    bool ReadProjectFile(const wxString& path);
+    void ReadRecentList(const wxString& path);
+    bool SaveRecentFile(const wxString& path);
+    void PushBackRecent(const wxString& path);
+    static bool IsConfigureFile(const wxString& path);
+    wxString BuildProjectText(bool bProject) const;
+    void ReadProjectText(const wxString& text);
+    wxString GetConfigurePath() const;
+    wxString GetRecentPath() const;
+
+    // Operations across components.
+    void UpdateGUIItems();
+    void Undo();
+    void Redo();
+    void CopySelectedFilter();
+    void ClearFilters();
+
+private:
+    // Components whose subsystems are built elsewhere are created, linked, written and read
+    // through these places (MainLinks.cpp), one per component.
+    enum class Linked { DataLoader, DataExporter, TimeCtrl, LuaTable, PDataSeqCtrl, Periodic,
+                        SnapModifier, ConstantPos };
+    void LinkedCreateMain();
+    void LinkedCreateThreadA();
+    void LinkedLinkStatics();
+    void LinkedDelete();
+    void LinkedSerialize(Linked which, wxString& text) const;
+    void LinkedReadStrLine(Linked which, std::wistream& stream, const wxString& line);
+    void LinkedClearUndo();
+    void LinkedBeforeQuit();
+
+    void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
+    static void WaitFlag(const std::atomic<bool>& flag);
+
+    bool mbWithWindows;
+    wxStopWatch mCStopWatch;
+    std::atomic<bool> mbThreadAFinished{true};
+    std::atomic<bool> mbThreadBFinished{true};
+    std::unique_ptr<InitializeParallel_cls> mpCThreadA;
+    std::unique_ptr<InitializeParallel_cls> mpCThreadB;
+    Preference_cls* mpCPreferenceNoWindow = nullptr;
+    Shortcut_cls* mpCShortcutNoWindow = nullptr;
+};

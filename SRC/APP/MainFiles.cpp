@@ -1,0 +1,284 @@
+// The project, configuration and recent-files files of the main object: the fixed block
+// order, line-by-line reading, atomic saves, and the recent-projects list.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/Preference.h"
+#include "APP/Shortcut.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/BuildInfo.h"
+#include "BASE/MsgBox.h"
+#include "DRAW/ShadowVolume.h"
+#include "FILTER/FilterCtrl.h"
+#include "POVRAY/PovRayCtrl.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "VIEW/DrawOption.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/StereoGram.h"
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+// Files larger than this are not settings text; refusing them keeps a bad file from
+// exhausting memory.
+constexpr size_t kMaxSettingsFileBytes = 256u * 1024u * 1024u;
+
+bool EndsWithGz(const wxString& path)
+{
+    return path.Lower().EndsWith(".gz");
+}
+
+// Reads a whole file; gzip data is decompressed (zlib reads plain files unchanged).
+bool ReadWholeFile(const wxString& path, std::string& bytes)
+{
+    bytes.clear();
+    gzFile file = gzopen(path.fn_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        int n = gzread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > kMaxSettingsFileBytes) {
+            ok = false;
+            break;
+        }
+    }
+    if (gzclose(file) != Z_OK)
+        ok = false;
+    return ok;
+}
+
+// Writes the bytes to a temporary file beside the target, checks every write, and renames
+// it over the target; gzip-compressed when the name ends in ".gz".
+bool WriteFileAtomic(const wxString& path, const std::string& bytes)
+{
+    std::string target(path.fn_str());
+    std::string temp = target + ".tmpXXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    fchmod(fd, 0644);
+    bool ok = true;
+    if (EndsWithGz(path)) {
+        gzFile gz = gzdopen(fd, "wb9");
+        if (!gz) {
+            close(fd);
+            ok = false;
+        } else {
+            size_t done = 0;
+            while (ok && done < bytes.size()) {
+                unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 20));
+                if (gzwrite(gz, bytes.data() + done, chunk) != static_cast<int>(chunk))
+                    ok = false;
+                done += chunk;
+            }
+            if (gzclose(gz) != Z_OK)
+                ok = false;
+        }
+    } else {
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<size_t>(n);
+        }
+        if (ok && fsync(fd) != 0)
+            ok = false;
+        if (close(fd) != 0)
+            ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
+wxString DecodeText(const std::string& bytes)
+{
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());  // not UTF-8: older files
+    return text;
+}
+}  // namespace
+
+bool Main_cls::IsConfigureFile(const wxString& path)
+{
+    return path.EndsWith(GstrConfigureFileName);
+}
+
+void Main_cls::PushBackRecent(const wxString& path)
+{
+    int found = kRecentCount - 1;  // none equal: everything moves down, the last is dropped
+    for (int i = 0; i < kRecentCount; ++i) {
+        if (mastrRecent[i] == path) {
+            found = i;
+            break;
+        }
+    }
+    for (int i = found; i > 0; --i)
+        mastrRecent[i] = mastrRecent[i - 1];
+    mastrRecent[0] = path;
+}
+
+wxString Main_cls::BuildProjectText(bool bProject) const
+{
+    wxString text;
+    LinkedSerialize(Linked::DataLoader, text);
+    LinkedSerialize(Linked::DataExporter, text);
+    if (mpCFrameMain)
+        mpCFrameMain->SerializeForConfigure(text);
+    text += mpCPovRayCtrl->SerializeForConfigure();
+    text += GCImgIO.Serialize();
+    text += GetPCPreference()->SerializeForConfigure();
+    if (!bProject) {
+        text += GetPCShortcut()->SerializeForConfigure();
+        return text;
+    }
+    if (mpCFrameMain)
+        mpCFrameMain->Serialize(text);
+    LinkedSerialize(Linked::TimeCtrl, text);
+    text += mpCDrawOption->Serialize();
+    text += mpCOverlay->Serialize();
+    text += mpCExposure->Serialize();
+    LinkedSerialize(Linked::LuaTable, text);
+    LinkedSerialize(Linked::PDataSeqCtrl, text);
+    LinkedSerialize(Linked::Periodic, text);
+    LinkedSerialize(Linked::SnapModifier, text);
+    text += mpCCameraPath->Serialize();
+    text += mpCAnchorPath->Serialize();
+    text += mpCLightSRCCtrl->Serialize();
+    text += mpCStereoGram->Serialize();
+    mpCPovRayCtrl->Serialize(text);
+    mpCGraphEditorCtrl->Serialize(text);
+    GetPCPreference()->Serialize(text);
+    text += MainGLCanvas_cls::SerializeStaticMember();
+    text += ShadowVolume_cls::SerializeStaticMember();
+    GLAttribute_cls::mspCShaderCtrl->Serialize(text);
+    LinkedSerialize(Linked::ConstantPos, text);
+    for (FilterCtrl_cls* f : mpCFilterCtrl)
+        f->Serialize(text);
+    return text;
+}
+
+bool Main_cls::SaveProjectFile(const wxString& path, bool bProject)
+{
+    if (!IsConfigureFile(path)) {
+        if (mpCFrameMain)
+            mpCFrameMain->SetProjectPath(path);
+        PushBackRecent(path);
+    }
+    if (mpCFrameMain)
+        mpCFrameMain->SetVersionProject(BuildInfo::VersionText());
+    wxString text = BuildProjectText(bProject);
+    wxScopedCharBuffer utf8 = text.utf8_str();
+    return WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+}
+
+void Main_cls::ReadProjectText(const wxString& text)
+{
+    std::wistringstream stream(text.ToStdWstring());
+    std::wstring raw;
+    while (std::getline(stream, raw)) {
+        wxString line(raw);
+        LinkedReadStrLine(Linked::DataLoader, stream, line);
+        LinkedReadStrLine(Linked::DataExporter, stream, line);
+        if (mpCFrameMain)
+            mpCFrameMain->ReadStrLine(stream, line);
+        LinkedReadStrLine(Linked::TimeCtrl, stream, line);
+        mpCDrawOption->ReadStrLine(line);
+        mpCOverlay->ReadStrLine(line);
+        mpCExposure->ReadStrLine(line);
+        LinkedReadStrLine(Linked::PDataSeqCtrl, stream, line);
+        LinkedReadStrLine(Linked::Periodic, stream, line);
+        LinkedReadStrLine(Linked::SnapModifier, stream, line);
+        mpCCameraPath->ReadStrLine(stream, line);
+        mpCAnchorPath->ReadStrLine(stream, line);
+        mpCLightSRCCtrl->ReadStrLine(stream, line);
+        LinkedReadStrLine(Linked::LuaTable, stream, line);
+        mpCStereoGram->ReadStrLine(stream, line);
+        mpCPovRayCtrl->ReadStrLine(line);
+        LinkedReadStrLine(Linked::ConstantPos, stream, line);
+        mpCGraphEditorCtrl->ReadStrLine(stream, line);
+        GCImgIO.ReadStrLine(line);
+        GetPCPreference()->ReadStrLine(stream, line);
+        GetPCShortcut()->ReadStrLine(stream, line);
+        MainGLCanvas_cls::ReadStrLineStaticMember(stream, line);
+        ShadowVolume_cls::ReadStrLineStaticMember(stream, line);
+        GLAttribute_cls::mspCShaderCtrl->ReadStrLine(stream, line);
+        for (FilterCtrl_cls* f : mpCFilterCtrl)
+            f->ReadStrLine(stream, line, false);
+    }
+}
+
+bool Main_cls::ReadProjectFile(const wxString& path)
+{
+    std::string bytes;
+    bool isConfigure = IsConfigureFile(path);
+    if (!ReadWholeFile(path, bytes)) {
+        if (!isConfigure)
+            MsgBox(nullptr, wxString("Read Configure Fails ") + path, wxString("Warning"));
+        return false;
+    }
+    if (!isConfigure)
+        PushBackRecent(path);
+    wxString text = DecodeText(bytes);
+    GbGLLockProjectLoading.store(true, std::memory_order_release);
+    ReadProjectText(text);
+    return true;
+}
+
+void Main_cls::ReadRecentList(const wxString& path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    wxString text = DecodeText(bytes);
+    std::wistringstream stream(text.ToStdWstring());
+    std::wstring raw;
+    int entry = 0;
+    while (entry < kRecentCount && std::getline(stream, raw)) {
+        wxString line(raw);
+        line.Trim(true);
+        if (line.empty())
+            continue;
+        mastrRecent[entry++] = line;
+    }
+}
+
+bool Main_cls::SaveRecentFile(const wxString& path)
+{
+    wxString text;
+    for (const wxString& entry : mastrRecent)
+        if (!entry.empty())
+            text += entry + "\n";
+    wxScopedCharBuffer utf8 = text.utf8_str();
+    return WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+}

@@ -1,0 +1,31 @@
+// Progress and abort for long drawing loops: the views and particle drawers derive from this
+// class; it refreshes the status bar at most every 200 ms and decides when a paint must stop.
+#pragma once
+#include <cstdint>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+
+extern bool GbForceAbort;
+extern int32_t GbAbortCounter;
+
+class UpdateStatusBar_cls {
+public:
+    int32_t mItemCount = 0;
+
+    static wxStopWatch msCStopWatch;
+    static int32_t msDispatchTime;
+    static float msIniFactor;
+    static float msFinFactor;
+    static bool msbUseAbortion;
+    static int32_t msAbortLimitMS;
+    static wxString msstrWarning;
+
+    static void BeginProgress();
+    static void ClearAbort();
+    static bool IsTimeLapsedEnough();
+    static void UpdateStatusBar();
+    static bool CheckAbortion();
+    int GetProgressInterval(int count);
+    static void SetFactor(int part, int parts);
+    int CalcPercentage(int index) const;
+};

@@ -1,0 +1,321 @@
+// Lua state holder, the sandboxed state factory and script error reporting.
+// Every Lua state of the program that runs user or file text is made by NewSandboxState.
+#include "LUA/LuaBase.h"
+#include "BASE/MsgBox.h"
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+wxString LuaTimeVariables_cls::msstrVariables;
+
+namespace {
+// A script that allocates without bound must fail inside Lua, not take the machine's memory.
+constexpr size_t kStateMemoryLimit = size_t(1) << 30;
+
+struct StateMemory {
+    size_t used = 0;
+};
+
+void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
+{
+    auto* mem = static_cast<StateMemory*>(ud);
+    const size_t old = ptr ? osize : 0;
+    if (nsize == 0) {
+        std::free(ptr);
+        mem->used -= old;
+        return nullptr;
+    }
+    if (nsize > old && mem->used - old + nsize > kStateMemoryLimit)
+        return nullptr;
+    void* block = std::realloc(ptr, nsize);
+    if (block)
+        mem->used = mem->used - old + nsize;
+    return block;
+}
+
+// load/loadstring for scripts: the mode argument is forced to "t" so precompiled chunks
+// (which can break the interpreter) are refused. The original function is upvalue 1.
+int TextOnlyLoad(lua_State* L)
+{
+    if (lua_gettop(L) < 3)
+        lua_settop(L, 3);  // a nil chunk name means the default name
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+struct SetupArgs {
+    const luaL_Reg* list;
+    size_t count;
+};
+
+// Runs protected, so an allocation failure while setting up gives an error code, not a panic.
+int SetupSandbox(lua_State* L)
+{
+    const auto* args = static_cast<const SetupArgs*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+
+    luaL_requiref(L, "_G", luaopen_base, 1);
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    for (const char* name : {"load", "loadstring"}) {
+        lua_getglobal(L, name);
+        if (lua_isfunction(L, -1)) {
+            lua_pushcclosure(L, TextOnlyLoad, 1);
+            lua_setglobal(L, name);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    lua_settop(L, 0);
+
+    // From os only the clock and date functions; the full table is never made global.
+    lua_pushcfunction(L, luaopen_os);
+    lua_call(L, 0, 1);
+    lua_createtable(L, 0, 4);
+    for (const char* name : {"clock", "time", "date", "difftime"}) {
+        lua_getfield(L, 1, name);
+        lua_setfield(L, 2, name);
+    }
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_settop(L, 0);
+
+    // The program's functions, in list order.
+    lua_newtable(L);
+    if (args->list) {
+        for (size_t i = 0; i < args->count && args->list[i].name; ++i) {
+            if (!args->list[i].func)
+                continue;
+            lua_pushcfunction(L, args->list[i].func);
+            lua_setfield(L, -2, args->list[i].name);
+        }
+    }
+    lua_setglobal(L, "C");
+    return 0;
+}
+
+bool IsWordChar(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c > 127;
+}
+}  // namespace
+
+lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count)
+{
+    auto* mem = new (std::nothrow) StateMemory;
+    if (!mem)
+        return nullptr;
+    lua_State* L = lua_newstate(LimitedAlloc, mem);
+    if (!L) {
+        delete mem;
+        return nullptr;
+    }
+    SetupArgs args{list, count};
+    lua_pushcfunction(L, SetupSandbox);
+    lua_pushlightuserdata(L, &args);
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+        CloseState(L);
+        return nullptr;
+    }
+    return L;
+}
+
+void LuaBase_cls::CloseState(lua_State* state)
+{
+    if (!state)
+        return;
+    void* ud = nullptr;
+    lua_Alloc alloc = lua_getallocf(state, &ud);
+    lua_close(state);
+    if (alloc == LimitedAlloc)
+        delete static_cast<StateMemory*>(ud);
+}
+
+int LuaBase_cls::RunChunk(lua_State* state, const std::string& chunk, const char* chunkName)
+{
+    if (!state)
+        return LUA_ERRRUN;
+    int rc = luaL_loadbufferx(state, chunk.data(), chunk.size(), chunkName ? chunkName : chunk.c_str(), "t");
+    if (rc != LUA_OK)
+        return rc;
+    return lua_pcall(state, 0, LUA_MULTRET, 0);
+}
+
+std::string LuaBase_cls::ToUtf8Chunk(const wxString& text)
+{
+    const wxScopedCharBuffer buf = text.utf8_str();
+    return std::string(buf.data(), buf.length());
+}
+
+std::string LuaBase_cls::ToAsciiChunk(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        out.push_back(c.IsAscii() ? static_cast<char>(c.GetValue()) : '_');
+    }
+    return out;
+}
+
+wxString LuaBase_cls::QuoteLuaString(const wxString& text)
+{
+    const std::string bytes = ToUtf8Chunk(text);
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c >= 32 && c < 127) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            // Three digits always, so a digit that follows cannot join the escape.
+            char esc[5];
+            std::snprintf(esc, sizeof esc, "\\%03u", static_cast<unsigned>(c));
+            out += esc;
+        }
+    }
+    out.push_back('"');
+    return wxString::FromAscii(out.c_str());
+}
+
+wxString LuaBase_cls::MakeLuaIdentifier(const wxString& id)
+{
+    static const char* const kReserved[] = {"and", "break", "do", "else", "elseif", "end", "false",
+        "for", "function", "goto", "if", "in", "local", "nil", "not", "or", "repeat", "return",
+        "then", "true", "until", "while"};
+    wxString out;
+    for (wxString::const_iterator it = id.begin(); it != id.end(); ++it) {
+        const wxUniChar c = *it;
+        const bool ok = c.IsAscii() && (std::isalnum(static_cast<unsigned char>(c.GetValue())) || c == '_');
+        out += ok ? wxUniChar(c) : wxUniChar('_');
+    }
+    bool prefix = out.empty() || (out[0] >= '0' && out[0] <= '9');
+    for (const char* word : kReserved)
+        if (out == word)
+            prefix = true;
+    return prefix ? "_" + out : out;
+}
+
+LuaBase_cls::~LuaBase_cls()
+{
+    Close(mpLuaState);
+}
+
+void LuaBase_cls::Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list)
+{
+    // The list is used only when the state is made; a changed script needs a close first.
+    if (!state)
+        state = NewSandboxState(list);
+    if (!state)
+        return;
+    RunChunk(state, ToUtf8Chunk(chunk));
+}
+
+void LuaBase_cls::Close(lua_State*& state)
+{
+    CloseState(state);
+    state = nullptr;
+}
+
+void LuaBase_cls::OpenLuaBase(const wxString& chunk, const luaL_Reg* list)
+{
+    Open(mpLuaState, chunk, list);
+}
+
+void LuaBase_cls::OpenLuaBaseSubThread(const wxString& chunk, const luaL_Reg* list)
+{
+    Open(mpLuaStateSubThread, chunk, list);
+}
+
+void LuaBase_cls::CloseLuaBase()
+{
+    Close(mpLuaState);
+}
+
+void LuaBase_cls::CloseLuaBaseSubThread()
+{
+    Close(mpLuaStateSubThread);
+}
+
+void LuaBase_cls::ClearLuaStack()
+{
+    if (mpLuaState)
+        lua_settop(mpLuaState, 0);
+}
+
+void LuaBase_cls::ClearLuaStackSubThread()
+{
+    if (mpLuaStateSubThread)
+        lua_settop(mpLuaStateSubThread, 0);
+}
+
+void LuaBase_cls::SetVariable(lua_State* state, double value, const char* name)
+{
+    if (!state || !name)
+        return;
+    lua_pushnumber(state, value);
+    lua_setglobal(state, name);
+}
+
+void LuaBase_cls::SetVariable(lua_State* state, int value, const char* name)
+{
+    SetVariable(state, static_cast<double>(value), name);
+}
+
+wxString LuaBase_cls::GetErrorText(lua_State* state)
+{
+    if (!state || lua_gettop(state) == 0)
+        return "(no error message)";
+    size_t len = 0;
+    const char* text = lua_tolstring(state, -1, &len);
+    if (!text)
+        return wxString::Format("(error object is a %s value)", luaL_typename(state, -1));
+    // lua_tolstring turned a number into text in place; that is harmless for an error value.
+    wxString out = wxString::FromUTF8(text, len);
+    if (out.empty() && len > 0)
+        out = wxString(text, wxConvISO8859_1, len);
+    return out;
+}
+
+void LuaBase_cls::CheckErrorMessage(lua_State* state, const wxString& tag)
+{
+    // The message is the script's text followed by its owner's tag; it is never a format.
+    MsgBox(nullptr, GetErrorText(state) + tag, wxString("Lua Error"));
+}
+
+bool LuaBase_cls::IsWordExist(const wxString& text, const wxString& word)
+{
+    if (word.empty())
+        return false;
+    const std::wstring t = text.ToStdWstring();
+    const std::wstring w = word.ToStdWstring();
+    for (size_t pos = t.find(w); pos != std::wstring::npos; pos = t.find(w, pos + 1)) {
+        if (pos == 0 || !IsWordChar(t[pos - 1]))
+            return true;
+    }
+    return false;
+}
+
+void LuaTimeVariables_cls::SetParameters(int frame, double normalizedTime, double time, int slot)
+{
+    mSlot = slot;
+    mFrame = frame;
+    mNt = normalizedTime;
+    mTime = time;
+}
+
+void LuaTimeVariables_cls::AppendVariablesText()
+{
+    msstrVariables += "nt = normalized time\ntime = time\nframe = frame\n";
+}

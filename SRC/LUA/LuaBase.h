@@ -1,0 +1,92 @@
+// Lua state holder of a component (main and sub-thread states), the sandboxed state factory,
+// error reporting and text helpers; used by every component that runs user scripts.
+#pragma once
+#include <lua.hpp>
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+// Holds the interpreter states of one component. A state opened here runs user text, so it
+// only ever gets the sandboxed libraries (see NewSandboxState) and the global table "C" of
+// program functions.
+class LuaBase_cls {
+public:
+    LuaBase_cls() = default;
+    ~LuaBase_cls();
+    LuaBase_cls(const LuaBase_cls&) = delete;
+    LuaBase_cls& operator=(const LuaBase_cls&) = delete;
+
+    // Creates the main state when it is closed (registering the list, ended by a null name, as
+    // table "C"; a null list leaves "C" empty), then runs the chunk (converted to UTF-8).
+    // Compile and run errors are not reported: the message stays on the stack and the
+    // functions the chunk should define are simply absent.
+    void OpenLuaBase(const wxString& chunk, const luaL_Reg* list = nullptr);
+    void OpenLuaBaseSubThread(const wxString& chunk, const luaL_Reg* list = nullptr);
+    void CloseLuaBase();
+    void CloseLuaBaseSubThread();
+    void ClearLuaStack();
+    void ClearLuaStackSubThread();
+
+    lua_State* GetLuaState() const { return mpLuaState; }
+    lua_State* GetLuaStateSubThread() const { return mpLuaStateSubThread; }
+
+    static void SetVariable(lua_State* state, double value, const char* name);
+    static void SetVariable(lua_State* state, int value, const char* name);
+
+    // Reports the error text at the top of the stack followed directly by the tag; the stack
+    // keeps its values. Never ends the program.
+    static void CheckErrorMessage(lua_State* state, const wxString& tag);
+    // The error text at the top of the stack (a non-text error object is described instead).
+    static wxString GetErrorText(lua_State* state);
+
+    // True when the word occurs in the text with no word character (A-Z, a-z, _ or non-ASCII)
+    // directly before it; the character after it is not examined.
+    static bool IsWordExist(const wxString& text, const wxString& word);
+
+    // --- Sandbox and chunk helpers shared by the other Lua classes ---
+
+    // A new state with only the safe libraries: base without dofile/loadfile (load takes text
+    // chunks only), string, table, math and os.clock/time/date/difftime; plus the table "C"
+    // filled from the list (at most count entries, stopping at a null name). Null on failure.
+    static lua_State* NewSandboxState(const luaL_Reg* list, size_t count = static_cast<size_t>(-1));
+    // Closes a state made by NewSandboxState (null is allowed).
+    static void CloseState(lua_State* state);
+    // Compiles the bytes as a text chunk (binary chunks are refused) and runs it protected.
+    // Returns LUA_OK, or the Lua error code with the message left on the stack. Without a chunk
+    // name the text itself names the chunk in messages, as luaL_loadstring does.
+    static int RunChunk(lua_State* state, const std::string& chunk, const char* chunkName = nullptr);
+    // Chunk texts: UTF-8, or 7-bit ASCII with every other character turned into an underscore.
+    static std::string ToUtf8Chunk(const wxString& text);
+    static std::string ToAsciiChunk(const wxString& text);
+    // A Lua string literal holding the text (quotes, backslashes and control bytes escaped).
+    static wxString QuoteLuaString(const wxString& text);
+    // A valid Lua name made from an id such as "Clip Min": every character other than ASCII
+    // letters, digits and underscore becomes an underscore; a leading digit, an empty id or a
+    // reserved word gets a leading underscore.
+    static wxString MakeLuaIdentifier(const wxString& id);
+
+protected:
+    lua_State* mpLuaState = nullptr;           // main state; null when closed
+    lua_State* mpLuaStateSubThread = nullptr;  // next-frame preparation state; null when closed
+
+private:
+    static void Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list);
+    static void Close(lua_State*& state);
+};
+
+// Frame and time values of one drawn snapshot, handed to per-particle script workers.
+class LuaTimeVariables_cls {
+public:
+    // Stores the worker slot and the snapshot's frame, normalised time and data time.
+    void SetParameters(int frame, double normalizedTime, double time, int slot);
+
+    int mSlot = 0;
+    int mFrame = 0;
+    double mNt = 0.0;
+    double mTime = 0.0;
+
+    // Help text of the time variables shown by the expression editors; start-up fills it
+    // through AppendVariablesText.
+    static wxString msstrVariables;
+    static void AppendVariablesText();
+};

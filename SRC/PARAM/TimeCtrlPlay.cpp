@@ -1,0 +1,578 @@
+// Scene clock: the appliers, the working-area position rules, the undoable time-control and
+// marker commands, and playback (one play step per idle pass, paced to the frame interval).
+#include <algorithm>
+
+#include "BASE/CommandItem.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/CommandsTimeCtrl.h"
+#include "PARAM/Parameters.h"
+#include "PARAM/TimeCtrl.h"
+
+namespace {
+constexpr int kRefreshTL = 6034;
+constexpr int kRefreshGraph = 6045;
+constexpr int kRefreshGL = 6032;
+constexpr int kFilterRefresh = 6091;
+constexpr int kStopPlaying = 6083;
+
+void RefreshGLPanels() {
+    PostMenuCommand(kRefreshGL);
+    PostMenuCommand(kFilterRefresh);
+}
+}  // namespace
+
+// ---- appliers ----
+
+void TimeCtrl_cls::SetFrameNative(int frame, int bits) {
+    miFrame = frame;
+    Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
+    CommandItem_cls::UpdateBit(bits);
+    PostMenuCommand(kRefreshGraph);
+}
+
+void TimeCtrl_cls::SetInterpStepNative(int step, int bits) {
+    miInterpStep = step;
+    CommandItem_cls::UpdateBit(bits);
+    PostMenuCommand(kRefreshGraph);
+}
+
+void TimeCtrl_cls::SetWAMinNative(int frame) {
+    miTimeWorkAreaMin = frame;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetWAMaxNative(int frame) {
+    miTimeWorkAreaMax = frame;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetWASubMinNative(int step) {
+    miTimeWorkAreaSubMin = step;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetWASubMaxNative(int step) {
+    miTimeWorkAreaSubMax = step;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetAAMinNative(int frame) {
+    miTimeActiveAreaMin = frame;
+    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(kRefreshGraph);
+}
+
+void TimeCtrl_cls::SetAAMaxNative(int frame) {
+    miTimeActiveAreaMax = frame;
+    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(kRefreshGraph);
+}
+
+void TimeCtrl_cls::SetRepeatNative(bool repeat) {
+    mbTimeRepeat = repeat;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetAnimStepNative(int frames) {
+    miTimeAnimStep = frames > 0 ? frames : 1;  // divides every position rule
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetAnimInterpNative(int steps) {
+    miTimeAnimInterp = steps > 0 ? steps : 1;
+    Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetPrefetchNative(int frames) {
+    miPrefetch = frames;
+    PostMenuCommand(kRefreshTL);
+}
+
+void TimeCtrl_cls::SetMaxFrameNative(int frame) {
+    miTimeMaxFrame = frame;
+    CheckAfterMaxFrameChange();
+    Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    RefreshGUI();
+}
+
+void TimeCtrl_cls::CheckAfterMaxFrameChange() {
+    const int p = msPrevMaxFrame;
+    const int n = miTimeMaxFrame;
+    if (n != p) {
+        if (miTimeActiveAreaMax == p) {
+            miTimeActiveAreaMax = n;
+            if (miTimeWorkAreaMax == p || miTimeWorkAreaMax > n) miTimeWorkAreaMax = n;
+        } else if (miTimeWorkAreaMax == p) {
+            miTimeWorkAreaMax = n;
+            if (miTimeActiveAreaMax > n) miTimeActiveAreaMax = n;
+        } else {
+            if (miTimeWorkAreaMax > n) miTimeWorkAreaMax = n;
+            if (miTimeActiveAreaMax > n) miTimeActiveAreaMax = n;
+        }
+        msPrevMaxFrame = n;
+    }
+    if (miFrame > n) miFrame = 0;
+}
+
+// ---- position rules ----
+
+void TimeCtrl_cls::PlayRange(int& lo, int& hi) const {
+    lo = mbRangeOverride ? miOverrideFirst : miTimeWorkAreaMin;
+    hi = mbRangeOverride ? miOverrideLast : miTimeWorkAreaMax;
+}
+
+void TimeCtrl_cls::Rule1(int& f, bool u, bool forward) const {
+    if (f <= miTimeMaxFrame) return;
+    if (forward)
+        f = (u && mbTimeRepeat) ? 0 : miTimeMaxFrame;
+    else
+        f = (u && mbTimeRepeat) ? miTimeMaxFrame : 0;
+}
+
+void TimeCtrl_cls::Rule2(int& f) const {
+    int lo, hi;
+    PlayRange(lo, hi);
+    if (f >= hi) f = hi;
+    f = std::max(lo, f);
+}
+
+void TimeCtrl_cls::Rule3(int& f, int& k) const {
+    int lo, hi;
+    PlayRange(lo, hi);
+    const int N = miTimeAnimInterp, S = miTimeWorkAreaSubMin, E = miTimeWorkAreaSubMax;
+    if (f >= hi) {
+        if (E >= N) {
+            f = hi;
+            k = 0;
+        } else if (k >= E) {
+            f = hi;
+            k = E;
+        } else {
+            f = hi;
+        }
+    }
+    if (f == lo) {
+        if (S < N && k < S) k = S;
+    } else if (f < lo) {
+        f = lo;
+        k = 0;
+    }
+}
+
+void TimeCtrl_cls::Rule5(int& f) const { f = (f / miTimeAnimStep) * miTimeAnimStep; }
+
+void TimeCtrl_cls::CalcNextFrameFromStep(int* frame, int* step, bool useRange, bool useRepeat) const {
+    int f = (*frame == -1) ? miFrame : *frame;
+    int k = *step;
+    bool forward = true;
+    if (k == -1) {
+        f -= miTimeAnimStep;
+        k = miTimeAnimInterp - 1;
+        forward = false;
+    } else if (k >= miTimeAnimInterp) {
+        f += miTimeAnimStep;
+        k = 0;
+    }
+    Rule1(f, useRepeat, forward);
+    if (useRange) Rule3(f, k);
+    Rule4(f, k);
+    Rule5(f);
+    *frame = f;
+    *step = k;
+}
+
+int TimeCtrl_cls::CalcNextFrame(int frame, int n, bool useRange, bool useRepeat) const {
+    int f = ((frame == -1) ? miFrame : frame) + n * miTimeAnimStep;
+    Rule1(f, useRepeat, n >= 0);
+    if (useRange) Rule2(f);
+    Rule5(f);
+    return f;
+}
+
+void TimeCtrl_cls::AdjustFrameByRange(int* frame, int* step, int direction, bool useRange, bool useRepeat) const {
+    int f = *frame, k = *step;
+    Rule1(f, useRepeat, direction >= 0);
+    if (useRange) Rule3(f, k);
+    Rule4(f, k);
+    Rule5(f);
+    *frame = f;
+    *step = k;
+}
+
+bool TimeCtrl_cls::IsWorkingArea(int f, int k) const {
+    bool afterStart = f > miTimeWorkAreaMin || (f == miTimeWorkAreaMin && k >= miTimeWorkAreaSubMin);
+    bool beforeEnd = f < miTimeWorkAreaMax || (f == miTimeWorkAreaMax && k <= miTimeWorkAreaSubMax);
+    return afterStart && beforeEnd && f <= miTimeMaxFrame;
+}
+
+void TimeCtrl_cls::SetIndexWithinWA() {
+    miFrame = std::min(miFrame, miTimeWorkAreaMax);
+    miFrame = std::max(miFrame, miTimeWorkAreaMin);
+}
+
+void TimeCtrl_cls::CheckWorkingArea() {
+    if (miTimeWorkAreaMax > miTimeMaxFrame) miTimeWorkAreaMax = miTimeMaxFrame;
+    if (miTimeWorkAreaMax < miTimeWorkAreaMin) std::swap(miTimeWorkAreaMin, miTimeWorkAreaMax);
+    if (miTimeActiveAreaMax > miTimeMaxFrame) miTimeActiveAreaMax = miTimeMaxFrame;
+    if (miTimeActiveAreaMax < miTimeActiveAreaMin) std::swap(miTimeActiveAreaMin, miTimeActiveAreaMax);
+    if (miFrame < miTimeActiveAreaMin) miFrame = miTimeActiveAreaMin;
+    int g = std::min(miFrame, miTimeActiveAreaMax);
+    if (g > miTimeMaxFrame) g = mbTimeRepeat ? 0 : miTimeMaxFrame;
+    Rule2(g);
+    miFrame = (g / miTimeAnimStep) * miTimeAnimStep;
+}
+
+void TimeCtrl_cls::SetIndex(unsigned frame) {
+    long long f = frame;
+    if (f > miTimeMaxFrame) f = mbTimeRepeat ? 0 : miTimeMaxFrame;
+    int fi = static_cast<int>(f);
+    Rule2(fi);
+    miFrame = (fi / miTimeAnimStep) * miTimeAnimStep;
+    CheckWorkingArea();
+}
+
+void TimeCtrl_cls::SetWAInHere() {
+    miTimeWorkAreaMin = miFrame;
+    CheckWorkingArea();
+}
+
+void TimeCtrl_cls::SetWAOutHere() {
+    miTimeWorkAreaMax = miFrame;
+    CheckWorkingArea();
+}
+
+void TimeCtrl_cls::SetWorkingArea(int n) {
+    miTimeActiveAreaMin = miTimeWorkAreaMin = 0;
+    miTimeActiveAreaMax = miTimeWorkAreaMax = n;
+}
+
+// ---- commands ----
+
+void TimeCtrl_cls::PushPair(int kind, int value, int undoValue) {
+    GCUndoList.PushNewCommand(new CommandSetTimeCtrlValue_cls(this, kind, value),
+                              new CommandSetTimeCtrlValue_cls(this, kind, undoValue));
+    GCUndoList.ExecCurrent();
+}
+
+void TimeCtrl_cls::SetValueCommand(int kind, int value, int old) { PushPair(kind, value, old); }
+void TimeCtrl_cls::SetFrameCommand(int frame, int old) { PushPair(0, frame, old == -1 ? miFrame : old); }
+void TimeCtrl_cls::SetInterpStepCommand(int step) { PushPair(1, step, miInterpStep); }
+void TimeCtrl_cls::SetWASubMinCommand(int v, int old) { PushPair(11, v, old == -1 ? miTimeWorkAreaSubMin : old); }
+void TimeCtrl_cls::SetWASubMaxCommand(int v, int old) { PushPair(12, v, old == -1 ? miTimeWorkAreaSubMax : old); }
+void TimeCtrl_cls::SetAAMinCommand(int v, int old) { PushPair(4, v, old == -1 ? miTimeActiveAreaMin : old); }
+void TimeCtrl_cls::SetAAMaxCommand(int v, int old) { PushPair(5, v, old == -1 ? miTimeActiveAreaMax : old); }
+void TimeCtrl_cls::SetRepeatCommand(int v, int old) { PushPair(6, v, old); }
+void TimeCtrl_cls::SetPrefetchCommand(int v, int old) { PushPair(9, v, old); }
+void TimeCtrl_cls::SetMaxFrameCommand(int n) { PushPair(10, n, miTimeMaxFrame); }
+
+void TimeCtrl_cls::SetWAMinCommand(int start, int old) {
+    if (old == -1) old = miTimeWorkAreaMin;
+    if (start <= miTimeWorkAreaMax) {
+        PushPair(2, start, old);
+        return;
+    }
+    int curStart = miTimeWorkAreaMin, curEnd = miTimeWorkAreaMax;
+    GCUndoList.OpenBlock("");
+    PushPair(2, start, old);
+    PushPair(3, std::min(miTimeMaxFrame, curEnd - curStart + start), curEnd);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::SetWAMaxCommand(int end, int old) {
+    if (old == -1) old = miTimeWorkAreaMax;
+    if (end >= miTimeWorkAreaMin) {
+        PushPair(3, end, old);
+        return;
+    }
+    int curStart = miTimeWorkAreaMin, curEnd = miTimeWorkAreaMax;
+    GCUndoList.OpenBlock("");
+    PushPair(2, std::max(0, curStart + end - curEnd), curStart);
+    PushPair(3, end, old);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::SetAnimStepCommand(int n, int old) {
+    GCUndoList.OpenBlock("");
+    PushPair(7, n, old);
+    int r = RoundFrame(miFrame);
+    if (r != miFrame) PushPair(0, r, miFrame);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::SetAnimInterpCommand(int n, int old) {
+    if (miInterpStep >= n) {
+        int cur = miInterpStep;
+        GCUndoList.OpenBlock("");
+        PushPair(8, n, old);
+        PushPair(1, n - 1, cur);
+        GCUndoList.CloseBlock("");
+    } else {
+        PushPair(8, n, old);
+    }
+}
+
+void TimeCtrl_cls::MoveFrameCommand(int n) {
+    int f = CalcNextFrame(-1, n, true, true);
+    if (f != miFrame) PushPair(0, f, miFrame);
+}
+
+void TimeCtrl_cls::MoveInterpStepCommand(int n) {
+    int f = miFrame, k = miInterpStep + n;
+    CalcNextFrameFromStep(&f, &k, true, true);
+    if (f == miFrame && k == miInterpStep) return;
+    int curF = miFrame, curK = miInterpStep;
+    GCUndoList.OpenBlock("");
+    PushPair(1, k, curK);
+    PushPair(0, f, curF);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::MoveFrameCommandLarge(int n) {
+    int f, k;
+    if (n < 0) {
+        f = miTimeWorkAreaMin;
+        k = miTimeWorkAreaSubMin < miTimeAnimInterp ? miTimeWorkAreaSubMin : 0;
+    } else {
+        f = miTimeWorkAreaMax;
+        k = miTimeWorkAreaSubMax < miTimeAnimInterp ? miTimeWorkAreaSubMax : 0;
+    }
+    if (f == miFrame && k == miInterpStep) return;
+    int curF = miFrame, curK = miInterpStep;
+    GCUndoList.OpenBlock("");
+    PushPair(1, k, curK);
+    PushPair(0, f, curF);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::MoveFrameCommandSnip(int n) {
+    int target = n >= 1 ? GetSnipNext() : GetSnipPrev();
+    int curF = miFrame, curK = miInterpStep;
+    GCUndoList.OpenBlock("");
+    PushPair(1, 0, curK);
+    PushPair(0, target, curF);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::SetFrameFromDoubleCommand(double t) {
+    int f = GetIndexFromDouble(t);
+    if (f == miFrame && miInterpStep == 0) return;
+    int curF = miFrame, curK = miInterpStep;
+    GCUndoList.OpenBlock("");
+    PushPair(1, 0, curK);
+    PushPair(0, f, curF);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::ExpandAACommand(bool zoomIn) {
+    const int f = miFrame, s = miTimeActiveAreaMin, e = miTimeActiveAreaMax;
+    int s2, e2;
+    if (zoomIn) {
+        s2 = f - (f - s) / 2;
+        e2 = f + (e - f) / 2;
+    } else {
+        s2 = 2 * s - f;
+        e2 = 2 * e - f;
+    }
+    s2 = std::min(std::max(s2, 0), f);
+    e2 = std::max(std::min(e2, miTimeMaxFrame), f);
+    if (s2 == s && e2 == e) return;
+    GCUndoList.OpenBlock("");
+    PushPair(4, s2, s);
+    PushPair(5, e2, e);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrl_cls::RemapParameterKeys(double ratio) {
+    Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    GCUndoList.OpenBlock("");
+    if (msHooks.remapParameterKeys) msHooks.remapParameterKeys(ratio);
+    GCUndoList.CloseBlock("");
+}
+
+// ---- markers ----
+
+void TimeCtrl_cls::AddMarkerNative(int position, int frame) {
+    if (position < 0 || position > static_cast<int>(mvCMarkers.size())) return;
+    mvCMarkers.insert(mvCMarkers.begin() + position, TLMarker_cls(nullptr, frame, 0));
+}
+
+void TimeCtrl_cls::RemoveMarkerNative(int position) {
+    if (position < 0 || position >= static_cast<int>(mvCMarkers.size())) return;
+    mvCMarkers.erase(mvCMarkers.begin() + position);
+}
+
+void TimeCtrl_cls::SetMarkerNative(int position, int frame) {
+    if (position < 0 || position >= static_cast<int>(mvCMarkers.size())) return;
+    mvCMarkers[position].miFrame = frame;
+    RefreshGUI();
+}
+
+void TimeCtrl_cls::SetMarkerTagNative(int position, int tag) {
+    if (position < 0 || position >= static_cast<int>(mvCMarkers.size())) return;
+    mvCMarkers[position].miTag = tag;
+}
+
+void TimeCtrl_cls::AddMarkerCommand(int frame) {
+    int pos = static_cast<int>(mvCMarkers.size());
+    GCUndoList.PushNewCommand(new CommandAddTimeCtrlMarker_cls(this, pos, frame),
+                              new CommandRemoveTimeCtrlMarker_cls(this, pos));
+    GCUndoList.ExecCurrent();
+}
+
+void TimeCtrl_cls::RemoveMarkerCommand(int i) {
+    if (i < 0 || i >= static_cast<int>(mvCMarkers.size())) return;
+    GCUndoList.PushNewCommand(new CommandRemoveTimeCtrlMarker_cls(this, i),
+                              new CommandAddTimeCtrlMarker_cls(this, i, mvCMarkers[i].miFrame));
+    GCUndoList.ExecCurrent();
+}
+
+void TimeCtrl_cls::SetMarkerCommand(int i, int frame, int old) {
+    GCUndoList.PushNewCommand(new CommandSetTimeCtrlMarker_cls(this, i, frame),
+                              new CommandSetTimeCtrlMarker_cls(this, i, old));
+    GCUndoList.ExecCurrent();
+}
+
+void TimeCtrl_cls::SetMarkerTagCommand(int i, int tag) {
+    if (i < 0 || i >= static_cast<int>(mvCMarkers.size())) return;
+    GCUndoList.PushNewCommand(new CommandSetMarkerTag_cls(this, i, tag),
+                              new CommandSetMarkerTag_cls(this, i, mvCMarkers[i].miTag));
+    GCUndoList.ExecCurrent();
+}
+
+// ---- playback ----
+
+void TimeCtrl_cls::StartPlayCommand(int direction) {
+    if (mbPlaying) {
+        ProcStopPlaying();
+    } else {
+        GCUndoList.PushNewCommand(new CommandStartAnim_cls(this, direction),
+                                  new CommandStopAnim_cls(this, miFrame, miInterpStep));
+        GCUndoList.ExecCurrent();
+    }
+    if (msHooks.updateButtonColor) msHooks.updateButtonColor(this);
+}
+
+void TimeCtrl_cls::StartPlay(int direction) {
+    mbPlaying = true;
+    miPlayDirection = direction;
+    int f = miFrame, k = miInterpStep + direction;
+    CalcNextFrameFromStep(&f, &k, true, true);
+    if (IsPlayConditionSatisfied(f, k)) return;
+    // Outside the working area: move one anim step into it. Applied directly: this runs
+    // inside the start command, and undoing the start restores the position anyway.
+    int nf = CalcNextFrame(-1, direction, true, true);
+    if (nf != miFrame) SetFrameNative(nf, 0x4006);
+    RefreshGLPanels();
+}
+
+void TimeCtrl_cls::StopAnimationAt(int frame, int step) {
+    mbPlaying = false;
+    SetInterpStepNative(step, 6);
+    SetFrameNative(frame, 0x4006);
+}
+
+void TimeCtrl_cls::ProcStopPlaying() {
+    mbPlaying = false;
+    mbRangeOverride = false;
+    mCMotionBlur.EndMotionBlur();
+    if (miResetFrame != -1) {
+        miFrame = miResetFrame;
+        miResetFrame = -1;
+    }
+    if (miResetStep != -1) {
+        miInterpStep = miResetStep;
+        miResetStep = -1;
+    }
+    if (mbTimeRepeat) {
+        if (miPlayDirection == 1 && miFrame == miTimeWorkAreaMax) {
+            mbPlaying = true;
+            mbRestartPlaying = true;
+            miFrame = miTimeWorkAreaMin;
+        } else if (miPlayDirection == -1 && miFrame == miTimeWorkAreaMin) {
+            mbPlaying = true;
+            mbRestartPlaying = true;
+            miFrame = miTimeWorkAreaMax;
+        }
+    }
+    if (msHooks.updateButtonColor) msHooks.updateButtonColor(this);
+    PostMenuCommand(kStopPlaying);
+}
+
+bool TimeCtrl_cls::ProcPlaying() {
+    int f = miFrame, k = miInterpStep;
+    bool samePosition = false;
+    if (mCMotionBlur.mbActive && !mCMotionBlur.Increment(miPlayDirection)) samePosition = true;
+    if (!samePosition) {
+        int carry = 1;
+        k = miInterpStep + miPlayDirection;
+        if (k == -1) {
+            f = miFrame - miTimeAnimStep;
+            k = miTimeAnimInterp - 1;
+            carry = -1;
+        } else if (k >= miTimeAnimInterp) {
+            f = miFrame + miTimeAnimStep;
+            k = 0;
+        }
+        AdjustFrameByRange(&f, &k, carry, true, true);
+        if (f == miFrame && k == miInterpStep) {
+            ProcStopPlaying();
+            return false;
+        }
+    }
+    Wait();
+    // Step first, so that the frame applier publishes the scene time of the new position.
+    SetInterpStepNative(k, 6);
+    SetFrameNative(f, 0x4006);
+    RefreshGLPanels();
+    if (miFrame == miTimeMaxFrame) mbQueueStopPlaying = true;
+    return true;
+}
+
+void TimeCtrl_cls::Wait() {
+    while (Tick() - mllLastStepTime < mllFrameInterval) Sleep(3);
+    mllLastStepTime = Tick();
+}
+
+bool TimeCtrl_cls::IsTimeLapsedEnough(int view) {
+    if (view < 0 || view > 4) return true;
+    long long now = Tick();
+    if (now - mallViewRefreshTime[view] < mllFrameInterval) return false;
+    mallViewRefreshTime[view] = now;
+    return true;
+}
+
+bool TimeCtrl_cls::GetNextStepInfo(int& frame, int& step) {
+    if (mCMotionBlur.mbActive) {
+        bool inside = miPlayDirection == 1 ? mCMotionBlur.miCurrent + 1 < mCMotionBlur.miSampleNum
+                                           : mCMotionBlur.miCurrent - 1 >= 0;
+        if (inside) {
+            frame = miFrame;
+            step = miInterpStep;
+            return true;
+        }
+    }
+    int f = miFrame, k = miInterpStep + miPlayDirection;
+    CalcNextFrameFromStep(&f, &k, true, true);
+    frame = f;
+    step = k;
+    return f != miFrame || k != miInterpStep;
+}
+
+void TimeCtrl_cls::SetResetPosition() {
+    miResetFrame = miFrame;
+    miResetStep = miInterpStep;
+}
+
+void TimeCtrl_cls::StartImgSeqCommand(bool fromCurrent) {
+    if (fromCurrent) {
+        StartPlayCommand(1);
+    } else {
+        GCUndoList.OpenBlock("");
+        StartPlayCommand(1);
+        MoveFrameCommandLarge(-1);
+        GCUndoList.CloseBlock("");
+    }
+    if (mbTimeUseMotionBlur) mCMotionBlur.BeginMotionBlur(miPlayDirection);
+}

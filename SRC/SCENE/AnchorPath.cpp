@@ -1,0 +1,25 @@
+// The anchor object "Anchor" and its path: defaults and the settings block.
+#include "SCENE/AnchorPath.h"
+
+AnchorPath_cls::AnchorPath_cls()
+{
+    mCConfList.SetTag("AnchorPath");
+    SetToDefault();
+}
+
+void AnchorPath_cls::SetToDefault()
+{
+    mCConfList.Clear();
+}
+
+wxString AnchorPath_cls::Serialize() const
+{
+    wxString text;
+    mCConfList.SerializeAllWithTag(text);
+    return text;
+}
+
+void AnchorPath_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    mCConfList.ReadStrLineAllWithTag(stream, line);
+}

@@ -1,0 +1,32 @@
+// Controller of the seven light sources: defaults and the settings block.
+#include "SCENE/LightSRCCtrl.h"
+
+LightSRCCtrl_cls::LightSRCCtrl_cls()
+{
+    mCConfList.SetTag("AllLightSource");
+    SetToDefault();
+}
+
+void LightSRCCtrl_cls::SetToDefault()
+{
+    mCConfList.Clear();
+}
+
+wxString LightSRCCtrl_cls::Serialize() const
+{
+    wxString text;
+    mCConfList.SerializeAllWithTag(text);
+    return text;
+}
+
+void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    mCConfList.ReadStrLineAllWithTag(stream, line);
+}
+
+void LightSRCCtrl_cls::InitGUI(FrameMain_cls*)
+{
+    // The dialog is built with the dialog toolkit; until then there is no window.
+}
+
+void LightSRCCtrl_cls::OpenWindow(wxWindow*) {}

@@ -1,0 +1,26 @@
+// Controller of the texture dialog.
+// The settings block is written and read with the settings-item lists; the shell keeps it.
+#pragma once
+#include "CONFITEM/ConfItem.h"
+#include "CONFITEM/ConfItemList.h"
+#include <istream>
+#include <wx/string.h>
+
+class FrameMain_cls;
+class wxWindow;
+
+class TexPropertyCtrl_cls {
+public:
+    ConfItemList_cls mCConfList;
+    wxString mstrTextureName;
+    void ReconnectTexture(void* texture, const wxString& name) { mpTexture = texture; mstrTextureName = name; }
+    void* mpTexture = nullptr;
+    TexPropertyCtrl_cls();
+    void SetToDefault();
+    wxString Serialize() const;
+    void ReadStrLine(std::wistream& stream, const wxString& line);
+    wxWindow* mpCDialog = nullptr;
+    void InitGUI(FrameMain_cls* frame);
+    void UpdateItems(bool all) {}
+    void OpenWindow(wxWindow* caller);
+};

@@ -1,0 +1,160 @@
+// Key forwarding buttons, check box and slider; the row-dragging report list (see ControlsEX.h).
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/MyArtProvider.h"
+#include <wx/artprov.h>
+#include <wx/cursor.h>
+
+wxButtonEX::wxButtonEX(wxWindow* parent, int id, const wxString& label, const wxPoint& pos,
+                       const wxSize& size, long style, const wxValidator& validator, const wxString& name)
+    : wxButton(parent, id, label, pos, size, style, validator, name)
+{
+    Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(wxButtonEX::OnKeyDown));
+    Connect(GetId(), wxEVT_RIGHT_DOWN, wxMouseEventHandler(wxButtonEX::OnMouse));
+}
+
+void wxButtonEX::OnMouse(wxMouseEvent& event)
+{
+    if (wxWindow* parent = GetParent())
+        parent->GetEventHandler()->AddPendingEvent(event);
+    event.Skip();
+}
+
+wxBitmapButtonEX::wxBitmapButtonEX(wxWindow* parent, int id, const wxBitmap& bitmap, const wxPoint& pos,
+                                   const wxSize& size, long style, const wxValidator& validator,
+                                   const wxString& name)
+    : wxBitmapButton(parent, id, bitmap, pos, size, style, validator, name)
+{
+    Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(wxBitmapButtonEX::OnKeyDown));
+    Connect(GetId(), wxEVT_RIGHT_DOWN, wxMouseEventHandler(wxBitmapButtonEX::OnMouse));
+}
+
+void wxBitmapButtonEX::OnMouse(wxMouseEvent& event)
+{
+    if (wxWindow* parent = GetParent())
+        parent->GetEventHandler()->AddPendingEvent(event);
+    event.Skip();
+}
+
+wxCheckBoxEX::wxCheckBoxEX(wxWindow* parent, int id, const wxString& label, const wxPoint& pos,
+                           const wxSize& size, long style, const wxValidator& validator,
+                           const wxString& name)
+    : wxCheckBox(parent, id, label, pos, size, style, validator, name)
+{
+    Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(wxCheckBoxEX::OnKeyDown));
+    Connect(GetId(), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(wxCheckBoxEX::OnCheckBox));
+}
+
+void wxCheckBoxEX::OnCheckBox(wxCommandEvent& event)
+{
+    if (wxValidator* v = GetValidator())
+        v->TransferFromWindow();
+    event.Skip();
+}
+
+wxSliderEX::wxSliderEX(wxWindow* parent, int id, int value, int minValue, int maxValue,
+                       const wxPoint& pos, const wxSize& size, long style, const wxValidator& validator,
+                       const wxString& name)
+    : wxSlider(parent, id, value, minValue, maxValue, pos, size, style, validator, name)
+{
+    Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(wxSliderEX::OnKeyDown));
+}
+
+void wxSliderEX::OnKeyDown(wxKeyEvent& event)
+{
+    // Keys never move the slider; they go to the parent (the skip target is not consulted).
+    wxWindow* parent = GetParent();
+    if (!parent)
+        return;
+    event.SetId(parent->GetId());
+    parent->GetEventHandler()->AddPendingEvent(event);
+}
+
+int wxListCtrlEX::msCursor = 0;
+
+BEGIN_EVENT_TABLE(wxListCtrlEX, wxListCtrl)
+EVT_MOUSE_EVENTS(wxListCtrlEX::OnMouse)
+END_EVENT_TABLE()
+
+wxListCtrlEX::wxListCtrlEX(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style)
+    : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, wxListCtrlNameStr)
+{
+    Connect(GetId(), wxEVT_COMMAND_LIST_KEY_DOWN, wxListEventHandler(wxListCtrlEX::OnListKeyDown));
+}
+
+void wxListCtrlEX::AddListItem(int row, std::vector<wxString> texts)
+{
+    if (texts.empty())
+        return;  // the first text is required
+    long at = row;
+    if (row == -1) {
+        long sel = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        at = sel >= 0 ? sel : GetItemCount();
+    }
+    long index = InsertItem(at, texts[0]);
+    if (index < 0)
+        return;
+    SetItemData(index, 0);
+    for (size_t c = 1; c < texts.size(); ++c)
+        SetItem(index, (int)c, texts[c]);
+}
+
+void wxListCtrlEX::SetListItem(int row, std::vector<wxString> texts)
+{
+    for (size_t c = 0; c < texts.size(); ++c)
+        SetItem(row, (int)c, texts[c], -1);
+}
+
+void wxListCtrlEX::OnListKeyDown(wxListEvent& event)
+{
+    if (wxWindow* parent = GetParent())
+        parent->GetEventHandler()->AddPendingEvent(event);
+}
+
+void wxListCtrlEX::SetRowsWhite()
+{
+    for (int r = 0; r < GetItemCount(); ++r)
+        if (GetItemBackgroundColour(r) != *wxWHITE)
+            SetItemBackgroundColour(r, *wxWHITE);
+}
+
+void wxListCtrlEX::OnMouse(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    int flags = 0;
+    const long hit = HitTest(event.GetPosition(), flags);
+    bool handledCursor = false;
+    if (type == wxEVT_LEFT_DOWN)
+        miDragSourceRow = (int)hit;
+    if (type == wxEVT_LEFT_UP && miDragSourceRow != -1)
+        miDropTargetRow = hit >= 0 ? (int)hit : GetItemCount() - 1;
+    if (type == wxEVT_MOTION && event.ButtonIsDown(wxMOUSE_BTN_ANY)) {
+        handledCursor = true;
+        if (event.LeftIsDown() && msCursor == 0) {
+            wxBitmap b = wxArtProvider::GetBitmap(wxART_DRAG_ITEM, wxART_OTHER, wxDefaultSize);
+            if (b.IsOk())
+                SetCursor(wxCursor(b.ConvertToImage()));
+            msCursor = 1;
+        }
+        const wxColour hover(255, 255, 216);
+        for (int r = 0; r < GetItemCount(); ++r) {
+            const wxColour want = (r == hit) ? hover : *wxWHITE;
+            if (GetItemBackgroundColour(r) != want)
+                SetItemBackgroundColour(r, want);
+        }
+    }
+    if (!handledCursor && msCursor == 1) {
+        SetCursor(wxNullCursor);
+        msCursor = 0;
+    }
+    if (type == wxEVT_LEFT_UP || type == wxEVT_LEAVE_WINDOW)
+        SetRowsWhite();
+    if (type == wxEVT_RIGHT_DOWN || type == wxEVT_LEFT_UP) {
+        if (wxWindow* parent = GetParent()) {
+            wxMouseEvent copy(event);
+            copy.SetId(GetId());
+            parent->GetEventHandler()->AddPendingEvent(copy);
+        }
+        return;
+    }
+    event.Skip();
+}

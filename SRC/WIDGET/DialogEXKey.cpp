@@ -1,0 +1,142 @@
+// Tool dialogs and frames: look, close keys, hide-on-close and the show/refresh pattern of owners.
+#include "WIDGET/DialogEXKey.h"
+#include "WIDGET/FontProvider.h"
+#include <wx/icon.h>
+#include <wx/stattext.h>
+
+BEGIN_EVENT_TABLE(wxDialogEXKey, wxDialog)
+EVT_CLOSE(wxDialogEXKey::OnClose)
+END_EVENT_TABLE()
+
+wxDialogEXKey::wxDialogEXKey(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, wxBitmap icon, long style, const wxString& name)
+    : wxDialog(parent, id, title, pos, size, style | wxFRAME_FLOAT_ON_PARENT, name)
+{
+    SetBackgroundColour(wxColour("WHEAT"));
+    SetFont(FontProvider_cls::GetFont(0));
+    Connect(id, wxEVT_KEY_DOWN, wxKeyEventHandler(wxDialogEXKey::OnKeyDown));
+    if (icon.IsOk()) {
+        wxIcon ic;
+        ic.CopyFromBitmap(icon);
+        SetIcon(ic);
+    }
+}
+
+void wxDialogEXKey::CloseEXKey(int code)
+{
+    if (mpCPosInfoAtClose)
+        *mpCPosInfoAtClose = GetScreenPosition();
+    if (IsModal())
+        EndModal(code);
+    else
+        Show(false);
+}
+
+void wxDialogEXKey::OnClose(wxCloseEvent& event)
+{
+    if (mpCPosInfoAtClose)
+        *mpCPosInfoAtClose = GetScreenPosition();
+    event.Skip();
+}
+
+void wxDialogEXKey::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool esc = key == WXK_ESCAPE;
+    const bool ctrlW = key == 'W' && event.GetModifiers() == wxMOD_CONTROL && miCloseButtonID != -3;
+    if (esc || ctrlW)
+        SendButtonEvent(this, wxID_CANCEL);
+    event.Skip();
+}
+
+void wxDialogEXKey::ResizeDialog()
+{
+    wxSizer* sizer = GetSizer();
+    if (sizer) {
+        sizer->Layout();
+        SetSizerAndFit(sizer, false);
+    }
+    Refresh(true);
+}
+
+wxBoxSizer* wxDialogEXKey::GetPSizerStaticTextVCenter(wxWindow* parent, wxString text)
+{
+    wxBoxSizer* s = new wxBoxSizer(wxVERTICAL);
+    s->AddStretchSpacer(1);
+    s->Add(new wxStaticText(parent, -1, text), 0, wxEXPAND);
+    s->AddStretchSpacer(1);
+    return s;
+}
+
+void DialogControl_cls::OpenWindow(wxWindow*)
+{
+    if (!mpCDialog)
+        return;
+    if (!mpCDialog->IsShownOnScreen()) {
+        UpdateItems(true);
+        mpCDialog->Show(true);
+    }
+    mpCDialog->Raise();
+}
+
+bool DialogControl_cls::OpenWindowModal(wxWindow*)
+{
+    if (!mpCDialog)
+        return false;
+    if (!mpCDialog->IsShownOnScreen()) {
+        UpdateItems(true);
+        return mpCDialog->ShowModal() == wxID_OK;
+    }
+    mpCDialog->SetFocus();
+    return false;
+}
+
+bool DialogControl_cls::IsGUIShownOnScreen() const
+{
+    return mpCDialog && mpCDialog->IsShownOnScreen();
+}
+
+wxFrameEX_cls::wxFrameEX_cls(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, wxBitmap icon, long style, const wxString& name)
+    : wxFrame(parent, id, title, pos, size, style | wxFRAME_FLOAT_ON_PARENT, name)
+{
+    SetBackgroundColour(wxColour("WHEAT"));
+    if (icon.IsOk()) {
+        wxIcon ic;
+        ic.CopyFromBitmap(icon);
+        SetIcon(ic);
+    }
+}
+
+void wxFrameEX_cls::ResizeFrame()
+{
+    if (wxSizer* sizer = GetSizer()) {
+        sizer->Layout();
+        SetSizerAndFit(sizer, false);
+    }
+    Refresh(false);
+    SizeAdjuster_cls::AdjustWindowFitting(this);
+}
+
+void wxFrameEX_cls::OnClose(wxCloseEvent&)
+{
+    Show(false);
+}
+
+void FrameEXController_cls::OpenWindow(wxWindow* parent)
+{
+    if (!mpCFrame)
+        InitFrame(parent);
+    if (!mpCFrame)
+        return;
+    if (!mpCFrame->IsShownOnScreen()) {
+        UpdateItems(true);
+        mpCFrame->Show(true);
+    }
+    mpCFrame->Raise();
+}
+
+bool FrameEXController_cls::IsGUIShownOnScreen() const
+{
+    return mpCFrame && mpCFrame->IsShownOnScreen();
+}

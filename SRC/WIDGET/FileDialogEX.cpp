@@ -1,0 +1,192 @@
+// Shared file and colour choosers (see FileDialogEX.h).
+#include "WIDGET/FileDialogEX.h"
+#include <sstream>
+#include <wx/colordlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
+{
+    mpCDialog = new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString,
+                                 wxFileSelectorDefaultWildcardStr, wxFD_OPEN);
+}
+
+wxFileDialogEX::~wxFileDialogEX()
+{
+    if (mpCDialog)
+        mpCDialog->Destroy();
+}
+
+void wxFileDialogEX::SetMessage(wxString message)
+{
+    mpCDialog->SetMessage(message);
+}
+
+void wxFileDialogEX::SetInitPath(wxString dir, wxString file)
+{
+    if (!dir.empty())
+        mpCDialog->SetDirectory(dir);
+    if (!file.empty())
+        mpCDialog->SetFilename(file);
+}
+
+bool wxFileDialogEX::SplitInitPath(const wxString& path, wxString& dir, wxString& file)
+{
+    if (path == "None")
+        return false;
+    wxFileName fn(path);
+    dir = fn.GetVolume().empty() ? fn.GetPath() : fn.GetVolume() + wxFileName::GetVolumeSeparator() + fn.GetPath();
+    file = fn.GetFullName();
+    return true;
+}
+
+void wxFileDialogEX::SetInitPathFull(wxString path)
+{
+    wxString dir, file;
+    if (!SplitInitPath(path, dir, file))
+        return;
+    mpCDialog->SetDirectory(dir);
+    mpCDialog->SetFilename(file);
+}
+
+wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
+{
+    const bool exr = w == "IMAGE|EXR";
+    if (w != "IMAGE" && !exr)
+        return w;
+    wxString s = "image (*.png, *.jpg, *.tiff, *.tga, *.bmp";
+    if (exr)
+        s += ", *.exr";
+    s += ")|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.tif;*.TIF;*.tga;*.TGA;*.bmp;*.BMP;";
+    if (exr)
+        s += "*.exr;*.EXR;";
+    s += "|png (*.png)|*.png;*.PNG|jpg (*.jpg)|*.jpg;*.JPG;*.jpeg;*.JPEG|tiff (*.tiff)|*.tif;*.TIF;"
+         "*.tiff;*.TIFF|tga (*.tga)|*.tga;*.TGA|bmp (*.bmp)|*.bmp;*.BMP";
+    if (exr)
+        s += "|exr (*.exr)|*.exr;*.EXR";
+    s += "|all|*";
+    return s;
+}
+
+void wxFileDialogEX::SetWildcard(wxString wildcard)
+{
+    mpCDialog->SetWildcard(ExpandWildcard(wildcard));
+}
+
+void wxFileDialogEX::SetStyle(long style)
+{
+    mpCDialog->SetWindowStyle(style);
+}
+
+int wxFileDialogEX::ShowModal()
+{
+    if (mbLock)
+        return 0;
+    mbLock = true;
+    int r = mpCDialog->ShowModal();
+    mbLock = false;
+    // A save style set by one caller must not leak into the next.
+    mpCDialog->SetWindowStyle(wxFD_OPEN);
+    return r;
+}
+
+wxString wxFileDialogEX::GetPath() const { return mpCDialog->GetPath(); }
+wxString wxFileDialogEX::GetDirectory() const { return mpCDialog->GetDirectory(); }
+wxString wxFileDialogEX::GetFileName() const { return mpCDialog->GetFilename(); }
+
+int wxColourDialogEX::msLock = 0;
+
+wxColourDialogEX::wxColourDialogEX(wxWindow* parent, wxColour initial, bool chooseFull)
+    : mCColour(initial), mpCParent(parent)
+{
+    mCColourData.SetColour(initial);
+    mCColourData.SetChooseFull(chooseFull);
+    mpCDialog = new wxColourDialog(parent, &mCColourData);
+}
+
+wxColourDialogEX::~wxColourDialogEX()
+{
+    if (mpCDialog)
+        mpCDialog->Destroy();
+}
+
+unsigned char wxColourDialogEX::FloatToComponent(float v)
+{
+    return (unsigned char)(((int)(v * 255.0f)) & 0xff);
+}
+
+void wxColourDialogEX::SetColourFloat(float* rgb)
+{
+    for (int i = 0; i < 3; ++i)
+        mafColor[i] = rgb[i];
+    mCColour = wxColour(FloatToComponent(rgb[0]), FloatToComponent(rgb[1]), FloatToComponent(rgb[2]), 255);
+}
+
+int wxColourDialogEX::ShowModal()
+{
+    if (msLock)
+        return wxID_CANCEL;
+    msLock = 1;
+    mpCDialog->GetColourData().SetColour(mCColour);
+    int r = mpCDialog->ShowModal();
+    msLock = 0;
+    return r;
+}
+
+int wxColourDialogEX::GetR() const { return mpCDialog->GetColourData().GetColour().Red(); }
+int wxColourDialogEX::GetG() const { return mpCDialog->GetColourData().GetColour().Green(); }
+int wxColourDialogEX::GetB() const { return mpCDialog->GetColourData().GetColour().Blue(); }
+
+float* wxColourDialogEX::GetPColorFloat()
+{
+    mafColor[0] = GetR() / 255.0f;
+    mafColor[1] = GetG() / 255.0f;
+    mafColor[2] = GetB() / 255.0f;
+    return mafColor;
+}
+
+wxString wxColourDialogEX::SerializeCustomColorData(const wxColourData& data)
+{
+    wxString s = "---CustomColors\n";
+    for (int i = 0; i < 16; ++i) {
+        wxColour c = data.GetCustomColour(i);
+        if (!c.IsOk())
+            c = wxColour(255, 255, 255);
+        s += wxString::Format("%d %d %d\n", (int)c.Red(), (int)c.Green(), (int)c.Blue());
+    }
+    s += "---END\n";
+    return s;
+}
+
+wxString wxColourDialogEX::SerializeCustomColors()
+{
+    mCColourData = mpCDialog->GetColourData();
+    return SerializeCustomColorData(mCColourData);
+}
+
+void wxColourDialogEX::ReadCustomColorData(std::wistream& in, wxColourData& data)
+{
+    std::wstring line;
+    for (int i = 0; i < 16; ++i) {
+        if (!std::getline(in, line))
+            return;
+        if (line.find(L"---END") != std::wstring::npos)
+            return;
+        std::wistringstream ls(line);
+        long r, g, b;
+        if (ls >> r >> g >> b)
+            data.SetCustomColour(i, wxColour((unsigned char)(r & 0xff), (unsigned char)(g & 0xff),
+                                             (unsigned char)(b & 0xff), 255));
+    }
+    std::getline(in, line);  // the "---END" line
+}
+
+void wxColourDialogEX::ReadStrLine(std::wistream& in, std::wstring line)
+{
+    if (line.find(L"---CustomColors") == std::wstring::npos)
+        return;
+    mCColourData = mpCDialog->GetColourData();
+    ReadCustomColorData(in, mCColourData);
+    mpCDialog->Destroy();
+    mpCDialog = new wxColourDialog(mpCParent, &mCColourData);
+}

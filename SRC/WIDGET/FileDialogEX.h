@@ -1,0 +1,71 @@
+// The one file chooser and the one colour chooser of the run: kept alive between uses, refuse a
+// second opening while one runs, expand the image wildcard shorthands, convert float colours.
+#pragma once
+#include <istream>
+#include <string>
+#include <wx/colourdata.h>
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class wxFileDialog;
+class wxColourDialog;
+class wxWindow;
+
+class wxFileDialogEX {
+public:
+    explicit wxFileDialogEX(wxWindow* parent);
+    ~wxFileDialogEX();
+    void SetMessage(wxString message);
+    void SetInitPath(wxString dir, wxString file);
+    void SetInitPathFull(wxString path);
+    void SetWildcard(wxString wildcard);
+    void SetStyle(long style);
+    int ShowModal();
+    void UnLock() { mbLock = false; }
+    wxString GetPath() const;
+    wxString GetDirectory() const;
+    wxString GetFileName() const;
+    wxFileDialog* GetPDialog() const { return mpCDialog; }
+
+    // "IMAGE" and "IMAGE|EXR" expanded to the image filters; anything else unchanged.
+    static wxString ExpandWildcard(const wxString& wildcard);
+    // Folder and file name of a full path ("None" gives false: nothing to set).
+    static bool SplitInitPath(const wxString& path, wxString& dir, wxString& file);
+
+private:
+    wxFileDialog* mpCDialog = nullptr;
+    bool mbLock = false;
+};
+
+class wxColourDialogEX {
+public:
+    wxColourDialogEX(wxWindow* parent, wxColour initial, bool chooseFull);
+    ~wxColourDialogEX();
+    void SetColourFloat(float* rgb);
+    void SetColour(wxColour c) { mCColour = c; }
+    wxColour GetColour() const { return mCColour; }
+    int ShowModal();
+    int GetR() const;
+    int GetG() const;
+    int GetB() const;
+    float* GetPColorFloat();
+    wxString SerializeCustomColors();
+    void ReadStrLine(std::wistream& in, std::wstring line);
+    wxColourDialog* GetPDialog() const { return mpCDialog; }
+
+    // Component of a float colour: (int)(v * 255) reduced to its low 8 bits.
+    static unsigned char FloatToComponent(float v);
+    static wxString SerializeCustomColorData(const wxColourData& data);
+    // Reads the 16 custom colour lines after "---CustomColors" and the "---END" line. A line
+    // without three integers leaves that colour as it was; an early "---END" ends the block.
+    static void ReadCustomColorData(std::wistream& in, wxColourData& data);
+
+    static int msLock;
+
+private:
+    wxColour mCColour;
+    wxColourData mCColourData;
+    wxColourDialog* mpCDialog = nullptr;
+    wxWindow* mpCParent = nullptr;
+    float mafColor[3] = {0, 0, 0};
+};

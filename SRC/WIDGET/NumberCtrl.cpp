@@ -1,0 +1,404 @@
+// Commit rules of the entry fields, list field keys and slider undo blocks (see NumberCtrl.h).
+#include "WIDGET/NumberCtrl.h"
+#include "BASE/UndoManager.h"
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+static NumberFieldEvaluator sEvaluator = nullptr;
+
+void SetNumberFieldEvaluator(NumberFieldEvaluator evaluator)
+{
+    sEvaluator = evaluator;
+}
+
+bool IsNumberFieldExpression(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c == '+' || c == '-' || c == '*' || c == '/')
+            return true;
+    return false;
+}
+
+double EvaluateNumberField(const wxString& expression)
+{
+    if (!sEvaluator)
+        return wxAtof(expression);
+    return sEvaluator(expression);
+}
+
+static wxString FirstLine(const wxString& text)
+{
+    int nl = text.Find('\n');
+    return nl == wxNOT_FOUND ? text : text.Left(nl);
+}
+
+static void PostEnter(wxWindow* field)
+{
+    wxWindow* parent = field->GetParent();
+    if (!parent)
+        return;
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(field->GetId());
+    enter.SetEventObject(field);
+    parent->GetEventHandler()->AddPendingEvent(enter);
+}
+
+AtoSTextCtrl_cls::AtoSTextCtrl_cls(wxWindow* parent, int id, wxString value, wxPoint pos, wxSize size,
+                                   long style)
+    : TextCtrlEX_cls(parent, id, value, pos, size, style)
+{
+}
+
+void AtoSTextCtrl_cls::UpdateValueFromText(bool notify)
+{
+    wxString line = FirstLine(wxTextCtrl::GetValue());
+    if (notify && line != mstrLast)
+        PostEnter(this);
+    mstrLast = line;
+}
+
+AtofTextCtrl_cls::AtofTextCtrl_cls(wxWindow* parent, int id, float value, wxPoint pos, wxSize size)
+    : TextCtrlEX_cls(parent, id, FormatG(value), pos, size, 0), mdLast(value)
+{
+}
+
+wxString AtofTextCtrl_cls::FormatG(double v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%g", v);
+    return wxString(buf);
+}
+
+wxString AtofTextCtrl_cls::FormatExact(double v)
+{
+    char buf[40];
+    snprintf(buf, sizeof buf, "%.15g", v);
+    if (std::strtod(buf, nullptr) != v)
+        snprintf(buf, sizeof buf, "%.17g", v);
+    return wxString(buf);
+}
+
+double AtofTextCtrl_cls::ReadLeadingNumber(const wxString& text)
+{
+    // wxAtof reads in the C library's locale; a decimal comma of the user's locale is accepted too.
+    wxString s = FirstLine(text);
+    return wxAtof(s);
+}
+
+float AtofTextCtrl_cls::GetValueFloat() const
+{
+    return (float)ReadLeadingNumber(wxTextCtrl::GetValue());
+}
+
+double AtofTextCtrl_cls::GetValueDouble() const
+{
+    double v = ReadLeadingNumber(wxTextCtrl::GetValue());
+    return mbDouble ? v : (double)(float)v;
+}
+
+void AtofTextCtrl_cls::SetValueFloat(float x)
+{
+    ChangeValue(mbDouble ? FormatExact(x) : FormatG(x));
+}
+
+void AtofTextCtrl_cls::SetValueDouble(double x)
+{
+    ChangeValue(mbDouble ? FormatExact(x) : FormatG(x));
+}
+
+void AtofTextCtrl_cls::UpdateValueFromText(bool notify)
+{
+    wxString line = FirstLine(wxTextCtrl::GetValue());
+    double v = ReadLeadingNumber(line);
+    if (IsNumberFieldExpression(line)) {
+        v = EvaluateNumberField(line);
+        if (!mbDouble)
+            v = (double)(float)v;
+        ChangeValue(mbDouble ? FormatExact(v) : FormatG(v));
+        if (!mbDouble)
+            v = (double)(float)ReadLeadingNumber(wxTextCtrl::GetValue());
+        SetInsertionPointEnd();
+    } else if (!mbDouble) {
+        v = (double)(float)v;
+    }
+    if (mdMin != 0 || mdMax != 0) {
+        if (v < mdMin)
+            v = mbDouble ? mdMin : (double)(float)mdMin;
+        if (v > mdMax)
+            v = mbDouble ? mdMax : (double)(float)mdMax;
+        ChangeValue(mbDouble ? FormatExact(v) : FormatG(v));
+    }
+    const bool changed = std::isnan(v) || std::isnan(mdLast) || v != mdLast;
+    if (notify && changed) {
+        PostEnter(this);
+        printf("Send RETURN\n");
+    }
+    mdLast = v;
+}
+
+AtoiTextCtrl_cls::AtoiTextCtrl_cls(wxWindow* parent, int id, int value, wxPoint pos, wxSize size)
+    : TextCtrlEX_cls(parent, id, wxString::Format("%d", value), pos, size, 0)
+{
+}
+
+long long AtoiTextCtrl_cls::ReadLeadingInteger(const wxString& text)
+{
+    wxString line = FirstLine(text);
+    const std::string ascii = line.ToStdString(wxConvLibc);
+    return std::strtoll(ascii.c_str(), nullptr, 10);
+}
+
+long long AtoiTextCtrl_cls::GetValueInt64() const
+{
+    return ReadLeadingInteger(wxTextCtrl::GetValue());
+}
+
+void AtoiTextCtrl_cls::SetValueInt(long long v)
+{
+    ChangeValue(wxString::Format("%lld", v));
+}
+
+void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
+{
+    wxString line = FirstLine(wxTextCtrl::GetValue());
+    int v = (int)ReadLeadingInteger(line);
+    if (IsNumberFieldExpression(line)) {
+        float f = (float)EvaluateNumberField(line);
+        v = (std::isfinite(f) && std::fabs(f) < 2147483647.0f) ? (int)f : 0;
+        ChangeValue(wxString::Format("%lld", (long long)v));
+        SetInsertionPointEnd();
+    }
+    if (!(mllMin == -1 && mllMax == -1)) {
+        if ((long long)v < mllMin)
+            v = (int)mllMin;
+        if ((long long)v > mllMax)
+            v = (int)mllMax;
+        ChangeValue(wxString::Format("%lld", (long long)v));
+    }
+    if (notify)
+        PostEnter(this);
+}
+
+AtoiSpinCtrl_cls::AtoiSpinCtrl_cls(wxWindow* parent, int id, int value, wxPoint pos, wxSize size)
+    : SpinCtrlEX_cls(parent, id, wxString::Format("%d", value), pos, size, wxSP_ARROW_KEYS, -99999, 99999)
+{
+    wxSpinCtrl::SetValue(value);
+}
+
+void AtoiSpinCtrl_cls::UpdateValueFromText(bool notify)
+{
+    if (notify)
+        PostEnterToParent();
+}
+
+void AtoiSpinCtrl_cls::SetRange(int min, int max)
+{
+    miMin = min;
+    miMax = max;
+    wxSpinCtrl::SetRange(min, max);
+}
+
+void AtoiSpinCtrl_cls::SetValueInt(int v)
+{
+    wxSpinCtrl::SetValue(v);
+}
+
+AtoiComboCtrl_cls::AtoiComboCtrl_cls(wxWindow* parent, int id, wxString value, unsigned count,
+                                     wxString* labels, wxSize size)
+    : wxComboBox(parent, id, value, wxDefaultPosition, size, (int)count, labels,
+                 wxCB_READONLY | wxCB_DROPDOWN | wxWANTS_CHARS)
+{
+    for (unsigned i = 0; i < count; ++i)
+        mvstrLabel.push_back(labels[i]);
+    muCount = count;
+    Connect(GetId(), wxEVT_CHAR, wxKeyEventHandler(AtoiComboCtrl_cls::OnChar));
+    Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(AtoiComboCtrl_cls::OnKeyDown));
+}
+
+int AtoiComboCtrl_cls::GetValueInt() const
+{
+    const wxString text = wxComboBox::GetValue();
+    for (unsigned i = 0; i < muCount && i < mvstrLabel.size(); ++i)
+        if (mvstrLabel[i] == text)
+            return (int)i;
+    return -1;
+}
+
+void AtoiComboCtrl_cls::SetValueInt(unsigned index)
+{
+    if (index < muCount && index < mvstrLabel.size() && wxComboBox::GetValue() != mvstrLabel[index])
+        SetSelection((int)index);
+}
+
+void AtoiComboCtrl_cls::Append(const wxString& label)
+{
+    mvstrLabel.push_back(label);
+    ++muCount;
+    wxComboBox::Append(label);
+}
+
+void AtoiComboCtrl_cls::Clear()
+{
+    mvstrLabel.clear();
+    muCount = 0;
+    wxComboBox::Clear();
+}
+
+void AtoiComboCtrl_cls::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_TAB) {
+        if (!OnCharTab(event))
+            Navigate(IsBackwards(event) ? wxNavigationKeyEvent::IsBackward
+                                        : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    event.Skip();
+}
+
+void AtoiComboCtrl_cls::OnKeyDown(wxKeyEvent& event)
+{
+    // Shortcut keys reach the input panel; Tab stays with the control.
+    wxWindow* parent = GetParent();
+    if (event.GetModifiers() == wxMOD_NONE) {
+        event.Skip();
+        if (event.GetKeyCode() != WXK_TAB && parent)
+            parent->GetEventHandler()->AddPendingEvent(event);
+        return;
+    }
+    if (event.GetKeyCode() == WXK_TAB) {
+        event.Skip();
+        return;
+    }
+    if (parent)
+        parent->GetEventHandler()->AddPendingEvent(event);
+}
+
+SliderInt_cls::SliderInt_cls(wxWindow* parent, int id, int value, int min, int max, wxPoint pos,
+                             wxSize size)
+    : wxSliderEX(parent, id, value, min, max, pos, size, 0, wxDefaultValidator, "slider"),
+      miClampMin(min), miClampMax(max)
+{
+    SetPageSize(1);
+    const int myId = GetId();
+    Connect(myId, wxEVT_SCROLL_CHANGED, wxScrollEventHandler(SliderInt_cls::OnScrollChanged));
+    Connect(myId, wxEVT_SCROLL_THUMBTRACK, wxScrollEventHandler(SliderInt_cls::OnThumbTrack));
+    Connect(myId, wxEVT_SCROLL_THUMBRELEASE, wxScrollEventHandler(SliderInt_cls::OnThumbRelease));
+    Connect(myId, wxEVT_SHOW, wxShowEventHandler(SliderInt_cls::OnShow));
+    Connect(myId, wxEVT_MOUSE_CAPTURE_LOST, wxMouseCaptureLostEventHandler(SliderInt_cls::OnCaptureLost));
+}
+
+SliderInt_cls::~SliderInt_cls()
+{
+    CloseUndoBlock();
+}
+
+void SliderInt_cls::Clamp()
+{
+    if (miClampMin == 0 && miClampMax == 0)
+        return;
+    int v = wxSlider::GetValue();
+    int c = std::min(std::max(v, miClampMin), miClampMax);
+    if (c != v)
+        SetValue(c);
+}
+
+void SliderInt_cls::UpdateValueFromSlider()
+{
+    Clamp();
+}
+
+void SliderInt_cls::CloseUndoBlock()
+{
+    if (!mbUndoBlockOpen)
+        return;
+    mbUndoBlockOpen = false;
+    GCUndoList.CloseBlock(wxEmptyString);
+}
+
+void SliderInt_cls::OnThumbTrack(wxScrollEvent& event)
+{
+    if (!mbUndoBlockOpen) {
+        GCUndoList.OpenBlock(wxEmptyString);
+        mbUndoBlockOpen = true;
+    }
+    Clamp();
+    event.Skip();
+    if (mbReleaseOnTrack) {
+        if (wxWindow* parent = GetParent()) {
+            wxScrollEvent release(wxEVT_SCROLL_THUMBRELEASE, GetId(), wxSlider::GetValue(),
+                                  GetWindowStyle() & wxSL_VERTICAL ? wxVERTICAL : wxHORIZONTAL);
+            release.SetEventObject(this);
+            parent->GetEventHandler()->AddPendingEvent(release);
+        }
+        GCUndoList.ExecUpdate();
+    }
+}
+
+void SliderInt_cls::OnThumbRelease(wxScrollEvent& event)
+{
+    event.Skip();
+    // Closed after the panel has written the final position back, so it lands inside the block.
+    if (mbUndoBlockOpen)
+        CallAfter([this]() { CloseUndoBlock(); });
+}
+
+void SliderInt_cls::OnScrollChanged(wxScrollEvent& event)
+{
+    Clamp();
+    event.Skip();
+    if (wxWindow* parent = GetParent()) {
+        wxScrollEvent copy(event);
+        parent->GetEventHandler()->AddPendingEvent(copy);
+    }
+}
+
+void SliderInt_cls::OnShow(wxShowEvent& event)
+{
+    if (!event.IsShown())
+        CloseUndoBlock();
+    event.Skip();
+}
+
+void SliderInt_cls::OnCaptureLost(wxMouseCaptureLostEvent& event)
+{
+    CloseUndoBlock();
+    event.Skip();
+}
+
+SliderFloat_cls::SliderFloat_cls(wxWindow* parent, int id, int position, int min, int max, int scale,
+                                 wxPoint pos, wxSize size)
+    : SliderInt_cls(parent, id, position, min, max, pos, size)
+{
+    miScale = scale != 0 ? scale : 1;
+}
+
+void SliderFloat_cls::SetRangeSliderWrapperFloat(int min, int max, int scale)
+{
+    miClampMin = min;
+    miClampMax = max;
+    miScale = scale != 0 ? scale : 1;
+    if (scale > 10)
+        SetPageSize(10);
+    SetRange(min, max);
+}
+
+SliderDouble_cls::SliderDouble_cls(wxWindow* parent, int id, int position, int min, int max, int scale,
+                                   wxPoint pos, wxSize size)
+    : SliderInt_cls(parent, id, position, min, max, pos, size)
+{
+    miScale = scale != 0 ? scale : 1;
+}
+
+void SliderDouble_cls::SetRangeSliderWrapperDouble(int min, int max, int scale)
+{
+    miClampMin = min;
+    miClampMax = max;
+    miScale = scale != 0 ? scale : 1;
+    if (scale > 10)
+        SetPageSize(10);
+    SetRange(min, max);
+}

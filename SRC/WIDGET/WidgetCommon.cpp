@@ -1,0 +1,91 @@
+// Event posting helpers and key forwarding shared by the program's windows and controls.
+#include "WIDGET/WidgetCommon.h"
+#include <wx/toplevel.h>
+
+wxWindow* WidgetCommon_cls::GetTopWindowOf(wxWindow* win)
+{
+    return win ? wxGetTopLevelParent(win) : nullptr;
+}
+
+wxWindow* WidgetCommon_cls::GetTopParentOf(wxWindow* win)
+{
+    wxWindow* top = GetTopWindowOf(win);
+    return top ? top->GetParent() : nullptr;
+}
+
+void WidgetCommon_cls::SendEvent(wxWindow* win, wxEventType type, int id)
+{
+    if (!win)
+        return;
+    wxCommandEvent event(type, id);
+    win->GetEventHandler()->AddPendingEvent(event);
+}
+
+void WidgetCommon_cls::SendEventToTop(wxWindow* win, wxEventType type, int id)
+{
+    SendEvent(GetTopWindowOf(win), type, id);
+}
+
+void WidgetCommon_cls::SendEventToTopParent(wxWindow* win, wxEventType type, int id)
+{
+    SendEvent(GetTopParentOf(win), type, id);
+}
+
+void WidgetCommon_cls::SendMenuEvent(wxWindow* win, int id)
+{
+    SendEvent(win, wxEVT_COMMAND_MENU_SELECTED, id);
+}
+
+void WidgetCommon_cls::SendMenuEventToTop(wxWindow* win, int id)
+{
+    SendEvent(GetTopWindowOf(win), wxEVT_COMMAND_MENU_SELECTED, id);
+}
+
+void WidgetCommon_cls::SendMenuEventToTopParent(wxWindow* win, int id)
+{
+    SendEvent(GetTopParentOf(win), wxEVT_COMMAND_MENU_SELECTED, id);
+}
+
+void WidgetCommon_cls::SendButtonEvent(wxWindow* win, int id)
+{
+    SendEvent(win, wxEVT_COMMAND_BUTTON_CLICKED, id);
+}
+
+void WidgetCommon_cls::SendKeyEventToTop(wxWindow* win, wxKeyEvent& event)
+{
+    wxWindow* top = GetTopWindowOf(win);
+    if (!top)
+        return;
+    // The top-level window connects its key handler for its own id.
+    event.SetId(top->GetId());
+    top->GetEventHandler()->AddPendingEvent(event);
+}
+
+void WidgetCommon_cls::SendMouseEvent(wxWindow* win, wxMouseEvent& event)
+{
+    if (win)
+        win->GetEventHandler()->AddPendingEvent(event);
+}
+
+void WidgetCommon_cls::SendMouseEvent(wxWindow* win, wxEventType type, int id)
+{
+    if (!win)
+        return;
+    wxMouseEvent event(type);
+    event.SetId(id);
+    win->GetEventHandler()->AddPendingEvent(event);
+}
+
+void WidgetEX_cls::ProcessKeyEvent(wxKeyEvent& event)
+{
+    wxWindow* self = GetPWindow();
+    wxWindow* target = nullptr;
+    if (miKeyEventSkipTarget == 0)
+        target = self ? wxGetTopLevelParent(self) : nullptr;
+    else if (miKeyEventSkipTarget == 1)
+        target = self ? self->GetParent() : nullptr;
+    if (!target)
+        return;  // left unskipped: the control itself never handles the key
+    event.SetId(target->GetId());
+    target->GetEventHandler()->AddPendingEvent(event);
+}

@@ -1,0 +1,174 @@
+// The main window inside the test process (under Xvfb): title, status fields, menus labelled
+// from the shortcut table, requests served in posting order, and a project that survives a
+// restart byte for byte. Each test runs in a temp data folder.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "BASE/MenuCommandSink.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+namespace {
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond,
+                   const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
+                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+    std::abort();
+}
+
+// Records the menu events that reach the main window, in the order they are handled.
+class MenuRecorder : public wxEventFilter {
+public:
+    std::vector<int> ids;
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU && event.GetEventObject() == nullptr)
+            ids.push_back(event.GetId());
+        return Event_Skip;
+    }
+};
+
+class GuiShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+    }
+    void TearDown() override
+    {
+        Stop();
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Start()
+    {
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        Pump();
+    }
+    void Stop()
+    {
+        if (!mMain)
+            return;
+        if (mMain->mpCFrameMain)
+            mMain->mpCFrameMain->Close(true);
+        Pump();
+        delete mMain;
+        mMain = nullptr;
+        wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+    }
+    wxString MenuLabel(int id)
+    {
+        wxMenuItem* item = mMain->mpCFrameMain->GetMenuBar()->FindItem(id);
+        return item ? item->GetItemLabel() : wxString("(missing)");
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Pelistra 3 ver 1.04");
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 5);
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 8u);
+    EXPECT_EQ(bar->GetMenuLabel(3), "Pov-Ray(&P)");
+    EXPECT_EQ(MenuLabel(6001), "Save Project\tCtrl-S");
+    EXPECT_EQ(MenuLabel(6002), "Save Project As\tShift-Ctrl-S");
+    EXPECT_EQ(MenuLabel(6074), "Preference\tAlt-Ctrl-P");
+    EXPECT_EQ(MenuLabel(6014), "empty...");
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)
+{
+    Start();
+    MenuRecorder recorder;
+    wxEvtHandler::AddFilter(&recorder);
+    PostMenuCommand(6057, 0, 0, "first");
+    PostMenuCommand(6080);
+    PostMenuCommand(6057, 0, 0, "second");
+    PostMenuCommand(6022);  // no entry: ignored
+    PostMenuCommand(6057, 0, 0, "third");
+    Pump();
+    wxEvtHandler::RemoveFilter(&recorder);
+    std::vector<int> served;
+    for (int id : recorder.ids)
+        if (id == 6057 || id == 6080 || id == 6022)
+            served.push_back(id);
+    EXPECT_EQ(served, (std::vector<int>{6057, 6080, 6057, 6022, 6057}));
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "first");
+    EXPECT_EQ(log[log.size() - 2], "second");
+    EXPECT_EQ(log[log.size() - 1], "third");
+}
+
+TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
+{
+    Start();
+    wxString project = wxString::FromUTF8(mDir.File("scene.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(project));
+    std::string saved = mDir.Read("scene.rkv");
+    EXPECT_EQ(mMain->mpCFrameMain->GetTitle(), "Pelistra3 - " + project);
+    Stop();  // quitting writes the configuration and recent files
+
+    std::string config = mDir.Read("Pelistra3Configure.txt");
+    ASSERT_NE(config.find("-ShortcutBegin"), std::string::npos);
+    // Rebind Save Project to F2 in the configuration file.
+    size_t at = config.find("Save Project\n0 1 0 83\n");
+    ASSERT_NE(at, std::string::npos);
+    config.replace(at, 22, "Save Project\n0 0 0 341\n");
+    mDir.Write("Pelistra3Configure.txt", config);
+
+    Start();
+    EXPECT_EQ(MenuLabel(6001), "Save Project\tF2");
+    EXPECT_EQ(mMain->mastrRecent[0], project);
+    EXPECT_EQ(MenuLabel(6004), "scene.rkv\tAlt-Shift-Ctrl-P");
+    mMain->mpCFrameMain->OpenProject(project);
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProject());
+    EXPECT_EQ(mDir.Read("scene.rkv"), saved);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}

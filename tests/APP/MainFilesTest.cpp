@@ -1,0 +1,147 @@
+// The main object without windows: registry getters, the project block order, reading back,
+// the recent-projects rules, gzip projects and failed reads. Each test runs in a temp folder.
+#include "APP/ClassProvider.h"
+#include "APP/Main.h"
+#include "APP/Preference.h"
+#include "FILTER/FilterCtrl.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+class MainNoWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        mMain = std::make_unique<Main_cls>(false);
+    }
+    void TearDown() override
+    {
+        mMain.reset();
+        (void)chdir(mOldDir.c_str());
+    }
+    wxString P(const char* name) const { return wxString::FromUTF8(mDir.File(name)); }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    std::unique_ptr<Main_cls> mMain;
+};
+}  // namespace
+
+TEST(Registry, NoMainObjectGivesNullForTheGraphEditors)
+{
+    ClassProvider_cls provider;
+    EXPECT_EQ(provider.GetPCGraphEditorCtrl(), nullptr);
+    EXPECT_EQ(provider.GetPCGraphEditorDialogCtrl(), nullptr);
+}
+
+TEST_F(MainNoWindow, FilterControlsByEveryType)
+{
+    const int expected[17] = {-1, 0, 2, 1, 1, 1, 2, 0, 2, 1, 2, 0, 0, 2, 1, 0, -1};
+    for (int type = -1; type <= 15; ++type) {
+        FilterCtrl_cls* ctrl = GCClassProvider.GetPCFilterCtrlFromType(type);
+        int want = expected[type + 1];
+        EXPECT_EQ(ctrl, want < 0 ? nullptr : mMain->mpCFilterCtrl[want]) << type;
+    }
+    EXPECT_EQ(GCClassProvider.GetPCMain(), mMain.get());
+    EXPECT_NE(GCClassProvider.GetPCGraphEditorCtrl(), nullptr);
+    EXPECT_NE(GCClassProvider.GetPCShaderCtrl(), nullptr);
+}
+
+TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
+{
+    mMain->mpCFilterCtrl[1]->AddFilter(3, -1, nullptr, nullptr, nullptr, nullptr);
+    wxString text = mMain->BuildProjectText(true);
+    const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemDrawOption", "-BeginConfItemOverlay",
+                           "-BeginConfItemExposure", "-BeginConfItemCameraPath",
+                           "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
+                           "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
+                           "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
+                           "-BeginConfItemPREF_PARAM", "-BeginConfItemGLCanvasStatic",
+                           "-BeginConfItemShadowVolume", "-BeginConfItemShaderCtrl",
+                           "---FilterCtrl0Begin", "---FilterCtrl1Begin", "---FilterCtrl2Begin"};
+    int last = -1;
+    for (const char* block : order) {
+        int at = text.Find(block);
+        EXPECT_GT(at, last) << block;
+        last = at;
+    }
+    EXPECT_TRUE(text.EndsWith("---FilterCtrl2End\n"));
+    EXPECT_EQ(text.Find("-ShortcutBegin"), wxNOT_FOUND);
+    wxString config = mMain->BuildProjectText(false);
+    EXPECT_TRUE(config.EndsWith("-ShortcutEnd\n"));
+    EXPECT_EQ(config.Find("PREF_MOUSE"), wxNOT_FOUND);
+
+    ASSERT_TRUE(mMain->SaveProjectFile(P("a.rkv"), true));
+    mMain->ClearFilters();
+    mMain->GetPCPreference()->mCZoom.mValue = 0;
+    ASSERT_TRUE(mMain->ReadProjectFile(P("a.rkv")));
+    EXPECT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
+    EXPECT_EQ(mMain->BuildProjectText(true), text);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(MainNoWindow, RecentListRules)
+{
+    mMain->SaveProjectFile(P("A.rkv"), true);
+    mMain->SaveProjectFile(P("B.rkv"), true);
+    mMain->SaveProjectFile(P("A.rkv"), true);
+    EXPECT_EQ(mMain->mastrRecent[0], P("A.rkv"));
+    EXPECT_EQ(mMain->mastrRecent[1], P("B.rkv"));
+    EXPECT_TRUE(mMain->mastrRecent[2].empty());
+    mMain->SaveProjectFile(P("sub-Pelistra3Configure.txt"), true);  // a configuration name
+    EXPECT_EQ(mMain->mastrRecent[0], P("A.rkv"));
+    for (int i = 0; i < 11; ++i)
+        mMain->PushBackRecent(wxString::Format("p%d", i));
+    EXPECT_EQ(mMain->mastrRecent[0], "p10");
+    EXPECT_EQ(mMain->mastrRecent[9], "p1");
+
+    mDir.Write("r1.txt", "one\n\n  \r\ntwo  \n");
+    Main_cls* m = mMain.get();
+    for (wxString& e : m->mastrRecent)
+        e.clear();
+    m->ReadRecentList(P("r1.txt"));
+    EXPECT_EQ(m->mastrRecent[0], "one");
+    EXPECT_EQ(m->mastrRecent[1], "two");
+    EXPECT_TRUE(m->mastrRecent[2].empty());
+    std::string twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "path" + std::to_string(i) + "\n";
+    mDir.Write("r2.txt", twelve);
+    m->ReadRecentList(P("r2.txt"));
+    EXPECT_EQ(m->mastrRecent[9], "path9");
+    ASSERT_TRUE(m->SaveRecentFile(P("r3.txt")));
+    EXPECT_EQ(mDir.Read("r3.txt").substr(0, 12), "path0\npath1\n");
+}
+
+TEST_F(MainNoWindow, FailedReadShowsMessageAndChangesNothing)
+{
+    wxString before = mMain->BuildProjectText(true);
+    EXPECT_FALSE(mMain->ReadProjectFile(P("missing.rkv")));
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(mBoxes.Boxes()[0].message, "Read Configure Fails " + P("missing.rkv"));
+    EXPECT_EQ(mBoxes.Boxes()[0].caption, "Warning");
+    EXPECT_TRUE(mMain->mastrRecent[0].empty());
+    EXPECT_EQ(mMain->BuildProjectText(true), before);
+    // A missing configuration file is silent.
+    EXPECT_FALSE(mMain->ReadProjectFile(P("Pelistra3Configure.txt")));
+    EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+}
+
+TEST_F(MainNoWindow, ToolGzipProjectsOpenAndSave)
+{
+    ASSERT_TRUE(mMain->SaveProjectFile(P("plain.rkv"), true));
+    std::string cmd = "gzip -c '" + mDir.File("plain.rkv") + "' > '" + mDir.File("g.rkv.gz") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(mMain->ReadProjectFile(P("g.rkv.gz")));
+    ASSERT_TRUE(mMain->SaveProjectFile(P("out.rkv.gz"), true));
+    cmd = "gzip -dc '" + mDir.File("out.rkv.gz") + "' > '" + mDir.File("out.txt") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(mDir.Read("out.txt"), std::string(mMain->BuildProjectText(true).utf8_str()));
+}
