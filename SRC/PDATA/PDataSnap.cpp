@@ -2,6 +2,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PostCommand.h"
+#include "PDATA/ThreadInterpolator.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/ThreadFileReader.h"
@@ -140,7 +141,12 @@ void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
         WaitThreadReading(this, true);
         TakeFailure();
     }
-    (void)interpolate;  // rates toward the next step are computed by the interpolation driver
+    if (!interpolate)
+        return;
+    if (!InterpolationStarted.load(std::memory_order_acquire) && !InterpolationFinished.load(std::memory_order_acquire))
+        InterpolateData(wait);
+    if (wait)
+        WaitThreadInterpolate(this, true);
 }
 
 void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
@@ -174,6 +180,8 @@ void PDataSnap_cls::ReleaseData()
     for (PDataSnap_cls* s : SnapsInFile)
         while (!s->IsSlotDone())
             SleepMs(5);
+    // A running interpolation may read or write this block (as either step).
+    ThreadInterpolator_cls::WaitFinished(3);
     Block->ReleaseData();
     LoadingStarted = false;
     LoadingFinished = false;

@@ -92,3 +92,45 @@ TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
 }
 
 }  // namespace
+
+namespace {
+
+void MarkLoaded(PDataSnap_cls& s)
+{
+    s.SetFilePath("EmptyFile");
+    s.LoadingStarted = true;
+    s.LoadingFinished = true;
+}
+
+TEST(InterpDriver, PrepareDataInterpolatesTowardTheNextStep)
+{
+    auto a = MakeSnap(0, 3, 0, 0.0);
+    auto b = MakeSnap(1, 3, 0, 2.0);
+    MarkLoaded(*a);
+    MarkLoaded(*b);
+    a->SetPNextSnap(b.get());
+    b->Block->Pos[2][0] = 4;
+    a->PrepareData(true, true);
+    EXPECT_TRUE(a->IsItReady(true));
+    EXPECT_FLOAT_EQ(a->Block->Vel[2][0], 2.0f);
+    // The last step interpolates toward itself.
+    b->PrepareData(true, true);
+    EXPECT_TRUE(b->IsItReady(true));
+    EXPECT_FLOAT_EQ(b->Block->Vel[2][0], 0.0f);
+    // A step without particles is ready without a driver.
+    auto e = MakeSnap(2, 0, 0, 3.0);
+    MarkLoaded(*e);
+    e->PrepareData(true, true);
+    EXPECT_TRUE(e->IsItReady(true));
+    // While another driver holds the slot a request is refused and nothing is marked started.
+    auto c = MakeSnap(3, 3, 0, 0.0);
+    MarkLoaded(*c);
+    GpCThreadInterpolate.store(reinterpret_cast<ThreadInterpolator_cls*>(c.get()));
+    GbThreadInterpolateFinished = false;
+    EXPECT_FALSE(c->Block->InterpolateData(c->Block));
+    GpCThreadInterpolate.store(nullptr);
+    GbThreadInterpolateFinished = true;
+    EXPECT_FALSE(c->InterpolationStarted.load());
+}
+
+}  // namespace
