@@ -1,6 +1,9 @@
 // ID searches over a block and the ID-to-index map used by the staged search.
 #include "PDATA/PairByID.h"
+#include "BASE/MsgBox.h"
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace {
 inline uint64_t Mix(uint64_t x)
@@ -71,35 +74,74 @@ const int kStages[4] = {10, 100, 1000, 10000};
 
 // ---- IDIndexMap_cls ----
 
-size_t IDIndexMap_cls::Slot(int64_t id) const
+namespace {
+inline void SetIdPointers(const int32_t* ids, const int32_t*& p32, const int64_t*&) { p32 = ids; }
+inline void SetIdPointers(const int64_t* ids, const int32_t*&, const int64_t*& p64) { p64 = ids; }
+}  // namespace
+
+template <class T>
+void IDIndexMap_cls::BuildPart(const T* ids, int p)
 {
-    return static_cast<size_t>(Mix(static_cast<uint64_t>(id))) & mMask;
+    Part& part = mParts[static_cast<size_t>(p)];
+    const int parts = static_cast<int>(mParts.size());
+    // Descending insertion at the chain head leaves every chain in ascending index order.
+    for (int i = mCount - 1; i >= 0; --i) {
+        const int64_t key = static_cast<int64_t>(ids[i]);
+        const uint64_t h = Mix(static_cast<uint64_t>(key));
+        if (parts > 1 && static_cast<int>(h >> mPartShift) != p)
+            continue;
+        size_t s = static_cast<size_t>(h) & part.mask;
+        while (part.slots[s] >= 0 && KeyAt(part.slots[s]) != key)
+            s = (s + 1) & part.mask;
+        if (part.slots[s] >= 0)
+            mNext[static_cast<size_t>(i)] = part.slots[s];
+        part.slots[s] = i;
+    }
 }
 
 template <class T>
 void IDIndexMap_cls::BuildT(const T* ids, int count)
 {
     mCount = count < 0 ? 0 : count;
-    size_t cap = 16;
-    while (cap < static_cast<size_t>(mCount) * 2)
-        cap <<= 1;
-    mMask = cap - 1;
-    mKeys.assign(cap, 0);
-    mHeads.assign(cap, -1);
+    mIds32 = nullptr;
+    mIds64 = nullptr;
+    SetIdPointers(ids, mIds32, mIds64);
     mNext.assign(static_cast<size_t>(mCount), -1);
+    int parts = 1;
+    if (mCount >= 1000000) {
+        const unsigned hw = std::thread::hardware_concurrency();
+        while (parts < 16 && static_cast<unsigned>(parts * 2) <= (hw ? hw : 1))
+            parts *= 2;
+    }
+    int bits = 0;
+    while ((1 << bits) < parts)
+        ++bits;
+    mPartShift = 64 - bits;
+    size_t cap = 16;
+    while (cap < static_cast<size_t>(mCount) * 3 / 2 / static_cast<size_t>(parts))
+        cap <<= 1;
+    mParts.resize(static_cast<size_t>(parts));
     if (!ids)
         return;
-    // Descending insertion at the chain head leaves every chain in ascending index order.
-    for (int i = mCount - 1; i >= 0; --i) {
-        const int64_t key = static_cast<int64_t>(ids[i]);
-        size_t s = Slot(key);
-        while (mHeads[s] >= 0 && mKeys[s] != key)
-            s = (s + 1) & mMask;
-        if (mHeads[s] >= 0)
-            mNext[static_cast<size_t>(i)] = mHeads[s];
-        mKeys[s] = key;
-        mHeads[s] = i;
+    auto build = [this, ids, cap](int p) {
+        mParts[static_cast<size_t>(p)].slots.assign(cap, -1);
+        mParts[static_cast<size_t>(p)].mask = cap - 1;
+        BuildPart(ids, p);
+    };
+    if (parts == 1) {
+        build(0);
+        return;
     }
+    std::vector<std::thread> team;
+    try {
+        for (int p = 1; p < parts; ++p)
+            team.emplace_back(build, p);
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    }
+    build(0);
+    for (auto& t : team)
+        t.join();
 }
 
 void IDIndexMap_cls::Build(const int32_t* ids, int count) { BuildT(ids, count); }
@@ -107,20 +149,24 @@ void IDIndexMap_cls::Build(const int64_t* ids, int count) { BuildT(ids, count); 
 
 int IDIndexMap_cls::First(int64_t id) const
 {
-    if (mCount <= 0)
+    if (mCount <= 0 || mParts.empty())
         return -1;
-    size_t s = Slot(id);
-    while (mHeads[s] >= 0) {
-        if (mKeys[s] == id)
-            return mHeads[s];
-        s = (s + 1) & mMask;
+    const uint64_t h = Mix(static_cast<uint64_t>(id));
+    const Part& part = mParts[mParts.size() > 1 ? static_cast<size_t>(h >> mPartShift) : 0];
+    if (part.slots.empty())
+        return -1;
+    size_t s = static_cast<size_t>(h) & part.mask;
+    while (part.slots[s] >= 0) {
+        if (KeyAt(part.slots[s]) == id)
+            return part.slots[s];
+        s = (s + 1) & part.mask;
     }
     return -1;
 }
 
-int IDIndexMap_cls::FirstIn(int64_t id, int lo, int hi) const
+int IDIndexMap_cls::FirstIn(int first, int lo, int hi) const
 {
-    for (int i = First(id); i >= 0 && i < hi; i = Next(i))
+    for (int i = first; i >= 0 && i < hi; i = Next(i))
         if (i >= lo)
             return i;
     return -1;
@@ -166,7 +212,7 @@ int Staged(const T* ids, int count, IDIndexMapLazy_cls* lazy, int centre, T id, 
                 continue;
             const int lo = static_cast<int>(std::max<long long>(0, lo64));
             const int hi = static_cast<int>(std::min<long long>(static_cast<long long>(centre) + w, count));
-            const int r = map->FirstIn(static_cast<int64_t>(id), lo, hi);
+            const int r = map->FirstIn(first, lo, hi);
             if (r >= 0)
                 return r;
         }
@@ -185,11 +231,11 @@ const IDIndexMap_cls* IDIndexMapLazy_cls::Get()
 {
     std::call_once(mOnce, [this] {
         if (mIdsLong)
-            mMap.Build(mIdsLong, mCount);
+            mpMap->Build(mIdsLong, mCount);
         else
-            mMap.Build(mIds, mCount);
+            mpMap->Build(mIds, mCount);
     });
-    return &mMap;
+    return mpMap;
 }
 
 int ThreadInterporateCommon_cls::SearchIDNear(int centre, int id, int halfWidth) const

@@ -18,16 +18,26 @@ public:
     int First(int64_t id) const;
     // Next index after i with the same ID, -1 when none.
     int Next(int i) const { return mNext[static_cast<size_t>(i)]; }
-    // Lowest index with the ID inside [lo, hi), -1 when none.
-    int FirstIn(int64_t id, int lo, int hi) const;
+    // Lowest index inside [lo, hi) on the chain that starts at first (from First), -1 when none.
+    int FirstIn(int first, int lo, int hi) const;
 
 private:
+    // The map is split by the hash's top bits into parts built at the same time by several
+    // threads; each part keeps its chains in ascending index order. A slot holds only the
+    // lowest index of its ID (-1 empty); the key is read from the ID array itself, which keeps
+    // the table small (fresh memory is slow to fault in).
+    struct Part {
+        std::vector<int32_t> slots;
+        size_t mask = 0;
+    };
+    int64_t KeyAt(int i) const { return mIds64 ? mIds64[i] : static_cast<int64_t>(mIds32[i]); }
+    const int32_t* mIds32 = nullptr;
+    const int64_t* mIds64 = nullptr;
     template <class T> void BuildT(const T* ids, int count);
-    size_t Slot(int64_t id) const;
-    std::vector<int64_t> mKeys;
-    std::vector<int32_t> mHeads;  // -1: empty slot
+    template <class T> void BuildPart(const T* ids, int part);
+    std::vector<Part> mParts;
     std::vector<int32_t> mNext;
-    size_t mMask = 0;
+    int mPartShift = 64;
     int mCount = -1;
 };
 
@@ -35,13 +45,15 @@ private:
 // Particles that keep their place between snapshots never pay for it.
 class IDIndexMapLazy_cls {
 public:
-    IDIndexMapLazy_cls(const int32_t* ids, const int64_t* idsLong, int count)
-        : mIds(ids), mIdsLong(idsLong), mCount(count) {}
+    // storage: a map whose memory is reused from job to job (null: one of its own).
+    IDIndexMapLazy_cls(const int32_t* ids, const int64_t* idsLong, int count, IDIndexMap_cls* storage = nullptr)
+        : mpMap(storage ? storage : &mOwn), mIds(ids), mIdsLong(idsLong), mCount(count) {}
     const IDIndexMap_cls* Get();
 
 private:
     std::once_flag mOnce;
-    IDIndexMap_cls mMap;
+    IDIndexMap_cls mOwn;
+    IDIndexMap_cls* mpMap;
     const int32_t* mIds;
     const int64_t* mIdsLong;
     int mCount;

@@ -14,6 +14,12 @@
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
 std::atomic<bool> GbThreadInterpolateFinished{true};
 
+namespace {
+// The ID map of the staged search; only the one running driver uses it, and its memory stays
+// for the next job (faulting fresh pages in costs more than the search itself).
+IDIndexMap_cls sMapStorage;
+}  // namespace
+
 bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext,
                                    float dt, int interpolationType, int pairingMode, int searchLimit,
                                    BasicDataPointers_cls* thisBlock, BasicDataPointers_cls* nextBlock)
@@ -96,7 +102,8 @@ void ThreadInterpolator_cls::Entry()
     std::unique_ptr<IDIndexMapLazy_cls> map;
     if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
         if (mPairingMode == 1)
-            map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext));
+            map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
+                                             &sMapStorage));
         for (int j = 0; j < W; ++j) {
             ThreadInterpBlockBase_cls* w = mInterpolationType == 0
                                                ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)

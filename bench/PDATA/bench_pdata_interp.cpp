@@ -54,7 +54,7 @@ void RunJob(PDataSnap_cls& a, PDataSnap_cls& b, int mode)
     a.InterpolationFinished = false;
     ThreadInterpolator_cls::Start(&a.InterpolationFinished, nullptr, kN, kN, 1.0f, a.Block->ArrayMode, mode, 0,
                                   a.Block->Pointers, b.Block->Pointers);
-    ThreadInterpolator_cls::WaitFinished(0);
+    ThreadInterpolator_cls::WaitFinished(1);
 }
 
 void Setup()
