@@ -162,7 +162,7 @@ void ThreadSnapSetAlphaExpressionList::SetParameters(std::atomic<bool>* finish, 
                                                      SnapData_cls* snapshot, float* output, uint8_t* types,
                                                      int selectedType)
 {
-    LuaTimeVariables_cls::SetParameters(snapshot, slot);
+    SetTimeVariables(*this, snapshot, slot);
     mpbFinish = finish;
     mFirst = first;
     mEnd = end;
@@ -185,15 +185,15 @@ void ThreadSnapSetAlphaExpressionList::Entry()
 {
     if (mpCAttrs && mpOut) {
         LuaAlphaDepend_cls& lua = mpCAttrs->mCLuaAlphaDepend;
-        lua.OpenLua(miSlot, mbMainLink);
+        lua.OpenLua(mSlot, mbMainLink);
         DependArgs_cls a;
-        a.slot = miSlot;
+        a.slot = mSlot;
         a.start = SnapFirstMultiple(mFirst, mK);
         a.end = mEnd;
         a.k = mK;
-        a.frame = miFrame;
-        a.normalizedTime = mdNormalizedTime;
-        a.time = mdTime;
+        a.frame = mFrame;
+        a.normalizedTime = mNt;
+        a.time = mTime;
         a.alpha = mfFactor;
         a.out = mpOut;
         a.positions = mpPos;
@@ -205,7 +205,7 @@ void ThreadSnapSetAlphaExpressionList::Entry()
         a.types = mpType;
         a.selectedType = miSelectedType;
         lua.CalcDepend(a);
-        lua.CloseLua(miSlot);
+        lua.CloseLua(mSlot);
     }
     if (mpbFinish)
         mpbFinish->store(true, std::memory_order_release);

@@ -9,17 +9,17 @@
 #include <cmath>
 #include <vector>
 
-void LuaTimeVariables_cls::SetParameters(const SnapData_cls* snapshot, int slot)
+void SetTimeVariables(LuaTimeVariables_cls& variables, const SnapData_cls* snapshot, int slot)
 {
-    miSlot = slot;
-    miFrame = snapshot ? snapshot->frame : 0;
-    mdNormalizedTime = snapshot ? snapshot->normalizedTime : 0;
-    mdTime = snapshot ? snapshot->time : 0;
+    if (snapshot)
+        variables.SetParameters(snapshot->frame, snapshot->normalizedTime, snapshot->time, slot);
+    else
+        variables.SetParameters(0, 0.0, 0.0, slot);
 }
 
 void ThreadSetValue1DashBase_cls::SetParameters(const SnapData_cls* snapshot, int slot, ColorCurve_cls* curve)
 {
-    LuaTimeVariables_cls::SetParameters(snapshot, slot);
+    SetTimeVariables(*this, snapshot, slot);
     mpCCurve = curve;
     miDependType = curve ? curve->GetDependType() : 0;
 }
@@ -111,15 +111,15 @@ void ThreadSetValue1DashType0_cls::SetValue1DashExpression()
     if (!mpCCurve || !mpOut)
         return;
     LuaColorDepend_cls& lua = mpCCurve->mCLuaColorDepend;
-    lua.OpenLua(miSlot);
+    lua.OpenLua(mSlot);
     DependArgs_cls a;
-    a.slot = miSlot;
+    a.slot = mSlot;
     a.start = SnapFirstMultiple(mFirst, mK);
     a.end = mEnd;
     a.k = mK;
-    a.frame = miFrame;
-    a.normalizedTime = mdNormalizedTime;
-    a.time = mdTime;
+    a.frame = mFrame;
+    a.normalizedTime = mNt;
+    a.time = mTime;
     a.out = mpOut;
     a.positions = mpPos;
     a.velocities = mpVel;
@@ -130,7 +130,7 @@ void ThreadSetValue1DashType0_cls::SetValue1DashExpression()
     a.types = miSelectedType >= 0 ? mpType : nullptr;
     a.selectedType = miSelectedType >= 0 ? miSelectedType : -1;
     lua.CalcDepend(a);
-    lua.CloseLua(miSlot);
+    lua.CloseLua(mSlot);
 }
 
 void SnapData_cls::SetPValue1(float** out, GLAttribute_cls* attributes, int a, int s)

@@ -3,19 +3,13 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "LUA/LuaBase.h"
 
 class ColorCurve_cls;
 class SnapData_cls;
 
 // Slot, frame, normalised time and data time of a snapshot, handed to per-particle workers.
-class LuaTimeVariables_cls {
-public:
-    void SetParameters(const SnapData_cls* snapshot, int slot);
-    int miSlot = 0;
-    int miFrame = 0;
-    double mdNormalizedTime = 0;
-    double mdTime = 0;
-};
+void SetTimeVariables(LuaTimeVariables_cls& variables, const SnapData_cls* snapshot, int slot);
 
 class ThreadSetValue1DashBase_cls : public LuaTimeVariables_cls {
 public:
