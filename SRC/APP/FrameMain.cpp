@@ -1,6 +1,7 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "PDATA/ConstantPos.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
@@ -31,7 +32,6 @@ int GTotalFBO = 1;
 int GDrawingFBO = 0;
 int GTotalStereo = 1;
 int GDrawingStereo = 0;
-std::atomic<int> GReadingXYZ{0};
 FrameMain_cls* GpCMainFrameCLS = nullptr;
 wxString GMessageTmp;
 int GShortcutModifier = 0;

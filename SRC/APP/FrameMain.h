@@ -32,7 +32,6 @@ extern int GTotalFBO;
 extern int GDrawingFBO;
 extern int GTotalStereo;
 extern int GDrawingStereo;
-extern std::atomic<int> GReadingXYZ;
 extern class FrameMain_cls* GpCMainFrameCLS;
 extern wxString GMessageTmp;
 extern int GShortcutModifier;

@@ -11,7 +11,7 @@ class Overlay_cls;
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
 extern bool GbGLLockPlayWait;
-extern bool GbGLLockForLoadingData;
+// GbGLLockForLoadingData belongs to the data model (PDATA/PDataSnap.h).
 extern bool GbGLLockModalDialog;
 extern bool GbGLLockDrawing;
 extern int GRefreshQueueCounter;
