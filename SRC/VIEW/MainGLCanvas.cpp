@@ -3,7 +3,6 @@
 
 std::atomic<bool> GbGLLockProjectLoading{false};
 bool GbGLLockPlayWait = false;
-bool GbGLLockForLoadingData = false;
 bool GbGLLockModalDialog = false;
 bool GbGLLockDrawing = false;
 int GRefreshQueueCounter = 0;
