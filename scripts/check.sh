@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The full check: installs what is needed, builds everything, runs every test,
-# then the unit and tool tests under AddressSanitizer and ThreadSanitizer.
+# then the unit and tool tests under AddressSanitizer and ThreadSanitizer, and the
+# threaded start-up and shutdown under ThreadSanitizer.
 # The sanitizer runs keep the whole check within its time budget: each one starts only while
 # the check has used less than P3_SANITIZE_BUDGET seconds (default 900), so a slow machine
 # still finishes in time; what is skipped is said at the end.
@@ -12,10 +13,14 @@ scripts/install-deps.sh
 scripts/build.sh build
 scripts/test.sh build
 skipped=()
-for kind in address thread; do
+for kind in address thread startup; do
   used=$(( $(date +%s) - START ))
   if [ "$used" -lt "$BUDGET" ]; then
-    scripts/sanitize.sh "$kind"
+    if [ "$kind" = startup ]; then
+      scripts/tsan-startup.sh  # threaded start-up and shutdown of the main object under TSan
+    else
+      scripts/sanitize.sh "$kind"
+    fi
   else
     skipped+=("$kind")
   fi

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the shell's test program with ThreadSanitizer (build-tsan-app/, programs included)
+# Builds the shell's test program with ThreadSanitizer (build-tsan-app/, only what test_app needs)
 # and runs the threaded start-up and shutdown of the main object without windows.
 # Usage: scripts/tsan-startup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build-tsan-app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DP3_SANITIZE=thread \
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/pelistra3-ccache}
+GEN=()
+command -v ninja >/dev/null && GEN=(-G Ninja)
+[ -f build-tsan-app/CMakeCache.txt ] || GEN_ARGS=("${GEN[@]}")
+cmake -S . -B build-tsan-app ${GEN_ARGS[@]+"${GEN_ARGS[@]}"} -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DP3_SANITIZE=thread \
   -DP3_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan-app -j "$(nproc)" --target test_app
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'

@@ -23,7 +23,7 @@
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/TexPropertyCtrl.h"
-#include "VIEW/DrawOption.h"
+#include "APPEARANCE/DrawOption.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImgSequence.h"

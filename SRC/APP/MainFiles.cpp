@@ -15,7 +15,7 @@
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/LightSRCCtrl.h"
-#include "VIEW/DrawOption.h"
+#include "APPEARANCE/DrawOption.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/MainGLCanvas.h"

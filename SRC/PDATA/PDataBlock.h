@@ -68,6 +68,10 @@ public:
     bool LoadHeaderHDF5(const wxString& path);
     bool LoadHeaderMayaPDC(const wxString& path);
     bool StartLoadingData(const wxString& path);
+    // Starts the one interpolation driver toward next (this block when there is no next);
+    // false when nothing was started (another driver runs, next holds no arrays, or this
+    // block has no particles).
+    bool InterpolateData(PDataBlock_cls* next);
 
 private:
     void FreeArrays();

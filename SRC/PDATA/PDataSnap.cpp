@@ -3,6 +3,7 @@
 #include "PDATA/PDataBlock.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
+#include "PDATA/ThreadInterpolator.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/ThreadFileReader.h"
@@ -139,9 +140,18 @@ void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
     }
     if (wait) {
         WaitThreadReading(this, true);
+        // The reader marks the snapshot loaded before its last reports; a caller that asked to
+        // wait gets the reader fully done, not just the data in place.
+        while (!IsSlotDone())
+            SleepMs(5);
         TakeFailure();
     }
-    (void)interpolate;  // rates toward the next step are computed by the interpolation driver
+    if (!interpolate)
+        return;
+    if (!InterpolationStarted.load(std::memory_order_acquire) && !InterpolationFinished.load(std::memory_order_acquire))
+        InterpolateData(wait);
+    if (wait)
+        WaitThreadInterpolate(this, true);
 }
 
 void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
@@ -175,6 +185,8 @@ void PDataSnap_cls::ReleaseData()
     for (PDataSnap_cls* s : SnapsInFile)
         while (!s->IsSlotDone())
             SleepMs(5);
+    // A running interpolation may read or write this block (as either step).
+    ThreadInterpolator_cls::WaitFinished(3);
     Block->ReleaseData();
     LoadingStarted = false;
     LoadingFinished = false;

@@ -49,6 +49,9 @@ public:
     void MarkLoadingStateFailed();
     void LoadData(bool force);
     void PrepareData(bool interpolate, bool wait);
+    // Rates toward the next step (PDataSnapInterp.cpp).
+    void InterpolateData(bool wait);
+    void WaitThreadInterpolate(PDataSnap_cls* s, bool flag);
     void WaitThreadReading(PDataSnap_cls* s, bool flag);
     void ReleaseData();
     void Clear(bool full);
@@ -67,5 +70,6 @@ private:
     bool IsSlotDone() const;
 };
 
-// Set while the GUI thread waits for a reader; paints skip meanwhile.
+// Set while the GUI thread waits for a reader / for the interpolation; paints skip meanwhile.
 extern std::atomic<bool> GbGLLockForLoadingData;
+extern std::atomic<bool> GbGLLockForInterplateData;

@@ -67,7 +67,7 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->AddMarkerNative(0, 30);
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
-                           "-BeginConfItemDrawOption", "-BeginConfItemOverlay",
+                           "DownSizing=", "-BeginConfItemOverlay",
                            "-BeginConfItemExposure", "-BeginConfItemCameraPath",
                            "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",

@@ -1,0 +1,273 @@
+// Colour pass of the drawn snapshot: SnapData_cls::InterpolateColor, the alpha-expression
+// workers and the colour workers.
+#include "PDATA/ColorWorkers.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
+#include "PDATA/SnapDataWorkers.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+inline uint16_t Channel16(float c)
+{
+    const float v = c * 4096.0f;
+    if (!(v > 0.0f))  // also NaN
+        return 0;
+    return v >= 65535.0f ? 65535 : static_cast<uint16_t>(v);
+}
+}  // namespace
+
+float ThreadSnapInterpColor_cls::GetDownsizeAlphaFactor(int k)
+{
+    const float m = 1.0f + static_cast<float>(k - 1) * std::max(0.2f, 0.8f - 0.006f * static_cast<float>(k));
+    return std::min(5.0f, m);
+}
+
+void ThreadSnapInterpColor_cls::Store(uint16_t* rec, const float* rgb, float alpha)
+{
+    rec[0] = Channel16(rgb[0]);
+    rec[1] = Channel16(rgb[1]);
+    rec[2] = Channel16(rgb[2]);
+    rec[3] = alpha > 15.0f ? 61440 : Channel16(alpha);
+}
+
+void ThreadSnapInterpColor_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k,
+                                              SnapData_cls* snapshot, float** scalars, ColorCurve_cls** curves,
+                                              int* alphaRules, float* bases, float* maxima, float* factors,
+                                              float* expressionValues)
+{
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mpCSnap = snapshot;
+    mpCBlock = snapshot ? snapshot->block : nullptr;
+    for (int t = 0; t < 4; ++t) {
+        mpScalar[t] = scalars[t];
+        mpCCurve[t] = curves[t];
+        miAlphaRule[t] = alphaRules[t];
+        mfBase[t] = bases[t];
+        mfMax[t] = maxima[t];
+        mfFactor[t] = factors[t];
+    }
+    mpExpression = expressionValues;
+    mfMultiplier = GetDownsizeAlphaFactor(mK);
+    miClassify = SnapData_cls::GetClassifyMode();
+}
+
+void ThreadSnapInterpColor_cls::Entry()
+{
+    InterpolateColor();
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+float ThreadSnapInterpColor_cls::Alpha(int t, int i, float a) const
+{
+    const float* radius = mpCSnap->radius;
+    switch (miAlphaRule[t]) {
+    case 1:
+        if (radius)
+            return std::min(mfMax[t], mfBase[t] * mfBase[t] / radius[i] / radius[i] * a);
+        return mfBase[t] * mfBase[t] * a;
+    case 2:
+        return a * (mpExpression ? mpExpression[i] : 0.5f);
+    default:
+        return mfFactor[t] * a;
+    }
+}
+
+void ThreadSnapInterpColor_cls::InterpolateColor()
+{
+    if (!mpCSnap || !mpCSnap->color)
+        return;
+    if (miClassify == 0) {
+        InterpolateColorParticle0();
+        return;
+    }
+    const uint8_t* types = mpCSnap->type;
+    uint8_t (*rgbaBytes)[4] = mpCBlock ? mpCBlock->ColorRGBA : nullptr;
+    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
+        const int t = types && types[i] < 4 ? types[i] : 0;
+        ColorCurve_cls* c = mpCCurve[t];
+        float rgba[4] = {0, 0, 0, 1};
+        if (rgbaBytes && c && c->IsUse() && c->GetDependType() == 11) {
+            for (int q = 0; q < 4; ++q)
+                rgba[q] = rgbaBytes[i][q] / 256.0f;
+        } else if (c) {
+            c->GetColor4fScaled(rgba, mpScalar[t] ? mpScalar[t][i] : 0.0f);
+        }
+        Store(mpCSnap->color[i], rgba, Alpha(t, i, rgba[3]) * mfMultiplier);
+    }
+}
+
+void ThreadSnapInterpColor_cls::InterpolateColorParticle0()
+{
+    ColorCurve_cls* c = mpCCurve[0];
+    if (mpCBlock && mpCBlock->ColorRGBA && c && c->IsUse() && c->GetDependType() == 11) {
+        InterpolateColorParticle0RGBA();
+        return;
+    }
+    if (!mpScalar[0] || !c) {
+        InterpolateColorParticle0Const();
+        return;
+    }
+    const float* s = mpScalar[0];
+    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
+        float rgba[4];
+        c->GetColor4fScaled(rgba, s[i]);
+        Store(mpCSnap->color[i], rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
+    }
+}
+
+void ThreadSnapInterpColor_cls::InterpolateColorParticle0RGBA()
+{
+    uint8_t (*bytes)[4] = mpCBlock->ColorRGBA;
+    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
+        uint16_t* rec = mpCSnap->color[i];
+        rec[0] = static_cast<uint16_t>(bytes[i][0] * 16);
+        rec[1] = static_cast<uint16_t>(bytes[i][1] * 16);
+        rec[2] = static_cast<uint16_t>(bytes[i][2] * 16);
+        const float a = bytes[i][3] / 256.0f * mfFactor[0] * mfMultiplier;
+        rec[3] = a > 15.0f ? 61440 : Channel16(a);
+    }
+}
+
+void ThreadSnapInterpColor_cls::InterpolateColorParticle0Const()
+{
+    ColorCurve_cls* c = mpCCurve[0];
+    float rgba[4] = {0, 0, 0, 1};
+    if (c)
+        c->GetColor4fScaled(rgba, 0.0f);
+    if (mpCSnap->radius || miAlphaRule[0] == 2) {
+        for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)
+            Store(mpCSnap->color[i], rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
+        return;
+    }
+    const float a = miAlphaRule[0] == 1 ? mfBase[0] * mfBase[0] * rgba[3] : mfFactor[0] * rgba[3];
+    uint16_t rec[4];
+    Store(rec, rgba, a * mfMultiplier);
+    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)
+        std::copy(rec, rec + 4, mpCSnap->color[i]);
+}
+
+// ---- alpha expressions ----
+
+void ThreadSnapSetAlphaExpressionList::SetParameters(std::atomic<bool>* finish, int slot, int first, int end,
+                                                     int k, GLAttribute_cls* attrs, float factor,
+                                                     SnapData_cls* snapshot, float* output, uint8_t* types,
+                                                     int selectedType)
+{
+    SetTimeVariables(*this, snapshot, slot);
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mpCAttrs = attrs;
+    mfFactor = factor;
+    mpOut = output;
+    mpType = types;
+    miSelectedType = selectedType;
+    mbMainLink = snapshot->isMainLink;
+    mpPos = snapshot->position;
+    mpRadius = snapshot->radius;
+    mpValue1 = snapshot->value1;
+    mpVel = snapshot->velocity;
+    mpID = snapshot->id;
+    mpIDLong = snapshot->block ? snapshot->block->IDLong : nullptr;
+}
+
+void ThreadSnapSetAlphaExpressionList::Entry()
+{
+    if (mpCAttrs && mpOut) {
+        LuaAlphaDepend_cls& lua = mpCAttrs->mCLuaAlphaDepend;
+        lua.OpenLua(mSlot, mbMainLink);
+        DependArgs_cls a;
+        a.slot = mSlot;
+        a.start = SnapFirstMultiple(mFirst, mK);
+        a.end = mEnd;
+        a.k = mK;
+        a.frame = mFrame;
+        a.normalizedTime = mNt;
+        a.time = mTime;
+        a.alpha = mfFactor;
+        a.out = mpOut;
+        a.positions = mpPos;
+        a.velocities = mpVel;
+        a.ids = mpID;
+        a.longIds = mpIDLong;
+        a.value1 = mpValue1;
+        a.radii = mpRadius;
+        a.types = mpType;
+        a.selectedType = miSelectedType;
+        lua.CalcDepend(a);
+        lua.CloseLua(mSlot);
+    }
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+// ---- the pass ----
+
+void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
+{
+    if (!attrs || particleNum <= 0 || !color)
+        return;
+    float* scalars[4] = {};
+    ColorCurve_cls* curves[4] = {};
+    int rules[4] = {};
+    float bases[4] = {}, maxima[4] = {}, factors[4] = {};
+    bool anyExpression = false;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        if (!a)
+            continue;
+        const int drawType = a->GetDrawType();
+        factors[t] = drawType == 2 || drawType == 3 ? a->mCAlphaFactorObj.mValue : a->mCAlphaFactor.mValue;
+        rules[t] = a->GetAlphaType();
+        bases[t] = a->mCAlphaDependBase.mValue;
+        maxima[t] = a->mCAlphaMax.mValue;
+        curves[t] = a->GetColorCurve(0);
+        anyExpression = anyExpression || rules[t] == 2;
+    }
+    for (int t = 0; t < 4; ++t)
+        if (attrs[t])
+            SetPValue1(&scalars[t], attrs[t], t, 0);
+    const int k = GetEffectiveStep();
+    std::unique_ptr<float[]> expression;
+    if (anyExpression) {
+        expression.reset(new float[static_cast<size_t>(particleNum)]);
+        std::fill(expression.get(), expression.get() + particleNum, 0.5f);
+        for (int t = 0; t < 4; ++t) {
+            if (rules[t] != 2)
+                continue;
+            int count = 0;
+            std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
+            std::vector<ThreadSnapSetAlphaExpressionList> workers(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                int first, end;
+                GetIniAndFin(first, end, i, count, particleNum);
+                ThreadSnapSetAlphaExpressionList* w = &workers[static_cast<size_t>(i)];
+                w->SetParameters(&flags[i], i, first, end, k, attrs[t], factors[t], this, expression.get(), type, t);
+                StartDetached([w] { w->Entry(); });
+            }
+            WaitThreadsAndDeleteFlag(flags, count, 3);
+        }
+    }
+    int count = 0;
+    std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
+    std::vector<ThreadSnapInterpColor_cls> workers(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int first, end;
+        GetIniAndFin(first, end, i, count, particleNum);
+        ThreadSnapInterpColor_cls* w = &workers[static_cast<size_t>(i)];
+        w->SetParameters(&flags[i], first, end, k, this, scalars, curves, rules, bases, maxima, factors,
+                         expression.get());
+        StartDetached([w] { w->Entry(); });
+    }
+    WaitThreadsAndDeleteFlag(flags, count, 3);
+}

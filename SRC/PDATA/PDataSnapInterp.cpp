@@ -1,0 +1,91 @@
+// Starting and waiting for the interpolation toward the next step: the block's request to the
+// one driver and the snapshot's side of it. Runs on the GUI thread.
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
+#include "DATAIO/DataFileIO.h"
+#include "PDATA/ThreadInterpolator.h"
+#include "DATAIO/DataLoader.h"
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+std::atomic<bool> GbGLLockForInterplateData{false};
+
+bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
+{
+    if (GpCThreadInterpolate.load(std::memory_order_acquire) != nullptr || !next || !next->Allocated ||
+        ParticleNumber <= 0)
+        return false;
+    const double t0 = Owner ? Owner->Time : 0.0;
+    const double t1 = next->Owner ? next->Owner->Time : 0.0;
+    float dt = static_cast<float>(t1 - t0);
+    if (t1 - t0 == 0.0)
+        dt = 1.0f;
+    int v = VariableNumber;
+    const DataLoader_cls* loader = mspCDataLoaderLink;
+    const bool hasIds = loader ? (loader->DoesUseID() || loader->DoesUseIDLong()) : (ID || IDLong);
+    if (v != 0 && !hasIds) {
+        DataPostLog("Data does not have ID. Interpolate is based on index");
+        v = 0;
+    }
+    Owner->InterpolationFinished.store(false, std::memory_order_release);
+    if (!ThreadInterpolator_cls::Start(&Owner->InterpolationFinished, mspCDataLoaderLink,
+                                       static_cast<int>(ParticleNumber), static_cast<int>(next->ParticleNumber), dt,
+                                       InterpolateType, v, SearchLimit, Pointers, next->Pointers))
+        return false;
+    std::printf("Start Interpolate between %d and %d InterpolateType = %d\n", Owner->Index,
+                next->Owner ? next->Owner->Index : Owner->Index, InterpolateType);
+    return true;
+}
+
+void PDataSnap_cls::InterpolateData(bool wait)
+{
+    if (!LoadingFinished.load(std::memory_order_acquire))
+        return;
+    PDataSnap_cls* next = PNextSnap;
+    PDataBlock_cls* target = Block;
+    if (next && next->IsFileValid()) {
+        if (!next->LoadingFinished.load(std::memory_order_acquire)) {
+            if (next->LoadingStarted.load(std::memory_order_acquire)) {
+                std::printf("NextStep->LoadData Skip\n");
+            } else {
+                std::printf("NextStep->LoadData %d\n", next->Index);
+                next->LoadData(true);
+            }
+            if (!wait)
+                return;
+            while (!(next->LoadingStarted.load(std::memory_order_acquire) &&
+                     next->LoadingFinished.load(std::memory_order_acquire))) {
+                if (!next->LoadingStarted.load(std::memory_order_acquire))
+                    return;  // the read failed and was dropped: nothing to wait for
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        target = next->Block;
+    }
+    // The one driver slot must be free before a new job; the previous job may be another step's.
+    GbGLLockForInterplateData.store(true, std::memory_order_release);
+    ThreadInterpolator_cls::WaitFinished(3);
+    GbGLLockForInterplateData.store(false, std::memory_order_release);
+    if (Block->ParticleNumber <= 0) {
+        // Nothing to interpolate: the step is ready as it is.
+        InterpolationStarted.store(true, std::memory_order_release);
+        InterpolationFinished.store(true, std::memory_order_release);
+        return;
+    }
+    // Started is only set when a driver really took the job, so a snapshot never waits
+    // for a driver that does not exist; a refused request is retried by the next PrepareData.
+    if (Block->InterpolateData(target))
+        InterpolationStarted.store(true, std::memory_order_release);
+}
+
+void PDataSnap_cls::WaitThreadInterpolate(PDataSnap_cls* s, bool flag)
+{
+    if (GpCThreadInterpolate.load(std::memory_order_acquire) == nullptr || s->IsPreparing(true) != flag)
+        return;
+    GbGLLockForInterplateData.store(true, std::memory_order_release);
+    ThreadInterpolator_cls::WaitFinished(3);
+    GbGLLockForInterplateData.store(false, std::memory_order_release);
+}

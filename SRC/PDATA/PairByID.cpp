@@ -1,0 +1,291 @@
+// ID searches over a block and the ID-to-index map used by the staged search.
+#include "PDATA/PairByID.h"
+#include "BASE/MsgBox.h"
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace {
+inline uint64_t Mix(uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+template <class T>
+int Near(const T* ids, int count, int centre, T id, int w)
+{
+    if (!ids || count <= 0)
+        return -1;
+    const long long lo64 = static_cast<long long>(centre) - w;
+    if (lo64 > count)
+        return -1;
+    const int lo = static_cast<int>(std::max<long long>(0, lo64));
+    const int hi = static_cast<int>(std::min<long long>(static_cast<long long>(centre) + w, count));
+    for (int i = lo; i < hi; ++i)
+        if (ids[i] == id)
+            return i;
+    return -1;
+}
+
+template <class T>
+int Full(const T* ids, int count, T id)
+{
+    if (!ids || count <= 0)
+        return -1;
+    for (int i = 0; i < count; ++i)
+        if (ids[i] == id)
+            return i;
+    return -1;
+}
+
+template <class T>
+int From(const T* ids, int count, int* cursor, T id)
+{
+    int s = *cursor;
+    if (!ids || s < 0 || s >= count)
+        return -1;
+    if (ids[s] == id) {
+        *cursor = s + 1;
+        return s;
+    }
+    if (id < ids[s])
+        return -1;
+    for (int r = s + 1;; ++r) {
+        if (r >= count) {
+            *cursor = count;
+            return -1;
+        }
+        if (ids[r] == id) {
+            *cursor = r + 1;
+            return r;
+        }
+        if (ids[r] > id) {
+            *cursor = r - 1;
+            return -1;
+        }
+    }
+}
+
+const int kStages[4] = {10, 100, 1000, 10000};
+}  // namespace
+
+// ---- IDIndexMap_cls ----
+
+namespace {
+inline void SetIdPointers(const int32_t* ids, const int32_t*& p32, const int64_t*&) { p32 = ids; }
+inline void SetIdPointers(const int64_t* ids, const int32_t*&, const int64_t*& p64) { p64 = ids; }
+}  // namespace
+
+template <class T>
+void IDIndexMap_cls::BuildPart(const T* ids, int p)
+{
+    Part& part = mParts[static_cast<size_t>(p)];
+    const int parts = static_cast<int>(mParts.size());
+    // Descending insertion at the chain head leaves every chain in ascending index order.
+    for (int i = mCount - 1; i >= 0; --i) {
+        const int64_t key = static_cast<int64_t>(ids[i]);
+        const uint64_t h = Mix(static_cast<uint64_t>(key));
+        if (parts > 1 && static_cast<int>(h >> mPartShift) != p)
+            continue;
+        size_t s = static_cast<size_t>(h) & part.mask;
+        while (part.slots[s] >= 0 && KeyAt(part.slots[s]) != key)
+            s = (s + 1) & part.mask;
+        if (part.slots[s] >= 0)
+            mNext[static_cast<size_t>(i)] = part.slots[s];
+        part.slots[s] = i;
+    }
+}
+
+template <class T>
+void IDIndexMap_cls::BuildT(const T* ids, int count)
+{
+    mCount = count < 0 ? 0 : count;
+    mIds32 = nullptr;
+    mIds64 = nullptr;
+    SetIdPointers(ids, mIds32, mIds64);
+    mNext.assign(static_cast<size_t>(mCount), -1);
+    int parts = 1;
+    if (mCount >= 1000000) {
+        const unsigned hw = std::thread::hardware_concurrency();
+        while (parts < 16 && static_cast<unsigned>(parts * 2) <= (hw ? hw : 1))
+            parts *= 2;
+    }
+    int bits = 0;
+    while ((1 << bits) < parts)
+        ++bits;
+    mPartShift = 64 - bits;
+    size_t cap = 16;
+    while (cap < static_cast<size_t>(mCount) * 3 / 2 / static_cast<size_t>(parts))
+        cap <<= 1;
+    mParts.resize(static_cast<size_t>(parts));
+    if (!ids)
+        return;
+    auto build = [this, ids, cap](int p) {
+        mParts[static_cast<size_t>(p)].slots.assign(cap, -1);
+        mParts[static_cast<size_t>(p)].mask = cap - 1;
+        BuildPart(ids, p);
+    };
+    if (parts == 1) {
+        build(0);
+        return;
+    }
+    std::vector<std::thread> team;
+    try {
+        for (int p = 1; p < parts; ++p)
+            team.emplace_back(build, p);
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    }
+    build(0);
+    for (auto& t : team)
+        t.join();
+}
+
+void IDIndexMap_cls::Build(const int32_t* ids, int count) { BuildT(ids, count); }
+void IDIndexMap_cls::Build(const int64_t* ids, int count) { BuildT(ids, count); }
+
+int IDIndexMap_cls::First(int64_t id) const
+{
+    if (mCount <= 0 || mParts.empty())
+        return -1;
+    const uint64_t h = Mix(static_cast<uint64_t>(id));
+    const Part& part = mParts[mParts.size() > 1 ? static_cast<size_t>(h >> mPartShift) : 0];
+    if (part.slots.empty())
+        return -1;
+    size_t s = static_cast<size_t>(h) & part.mask;
+    while (part.slots[s] >= 0) {
+        if (KeyAt(part.slots[s]) == id)
+            return part.slots[s];
+        s = (s + 1) & part.mask;
+    }
+    return -1;
+}
+
+int IDIndexMap_cls::FirstIn(int first, int lo, int hi) const
+{
+    for (int i = first; i >= 0 && i < hi; i = Next(i))
+        if (i >= lo)
+            return i;
+    return -1;
+}
+
+// ---- ThreadInterporateCommon_cls ----
+
+int ThreadInterporateCommon_cls::StagedMaxHalfWidth(int limit)
+{
+    if (limit == 1)
+        return 100;
+    if (limit >= 2)
+        return 10000;
+    return -1;
+}
+
+namespace {
+// The staged search: windows of +-10, +-100, +-1000, +-10000 up to the limit's widest,
+// then (limit 0) the whole block. The first window holding the ID decides, lowest index wins.
+template <class T>
+int Staged(const T* ids, int count, IDIndexMapLazy_cls* lazy, int centre, T id, int limit)
+{
+    if (!ids || count <= 0)
+        return -1;
+    const int widest = ThreadInterporateCommon_cls::StagedMaxHalfWidth(limit);
+    int stage = 0;
+    for (; stage < 2; ++stage) {
+        const int r = Near(ids, count, centre, id, kStages[stage]);
+        if (r >= 0)
+            return r;
+    }
+    if (widest == 100)
+        return -1;
+    if (lazy) {
+        const IDIndexMap_cls* map = lazy->Get();
+        const int first = map->First(static_cast<int64_t>(id));
+        if (first < 0)
+            return -1;
+        for (; stage < 4; ++stage) {
+            const int w = kStages[stage];
+            const long long lo64 = static_cast<long long>(centre) - w;
+            if (lo64 > count)
+                continue;
+            const int lo = static_cast<int>(std::max<long long>(0, lo64));
+            const int hi = static_cast<int>(std::min<long long>(static_cast<long long>(centre) + w, count));
+            const int r = map->FirstIn(first, lo, hi);
+            if (r >= 0)
+                return r;
+        }
+        return widest >= 0 ? -1 : first;
+    }
+    for (; stage < 4; ++stage) {
+        const int r = Near(ids, count, centre, id, kStages[stage]);
+        if (r >= 0)
+            return r;
+    }
+    return widest >= 0 ? -1 : Full(ids, count, id);
+}
+}  // namespace
+
+const IDIndexMap_cls* IDIndexMapLazy_cls::Get()
+{
+    std::call_once(mOnce, [this] {
+        if (mIdsLong)
+            mpMap->Build(mIdsLong, mCount);
+        else
+            mpMap->Build(mIds, mCount);
+    });
+    return mpMap;
+}
+
+int ThreadInterporateCommon_cls::SearchIDNear(int centre, int id, int halfWidth) const
+{
+    return Near<int32_t>(mpID, mCount, centre, id, halfWidth);
+}
+
+int ThreadInterporateCommon_cls::SearchIDFull(int id) const
+{
+    return Full<int32_t>(mpID, mCount, id);
+}
+
+int ThreadInterporateCommon_cls::SearchIDNearBy(int centre, int id, int limit) const
+{
+    return Staged<int32_t>(mpID, mCount, mpIDMap, centre, id, limit);
+}
+
+int ThreadInterporateCommon_cls::SearchIDFrom(int* cursor, int id) const
+{
+    return From<int32_t>(mpID, mCount, cursor, id);
+}
+
+int ThreadInterporateCommon_cls::SearchIDLongNear(int centre, long long id, int halfWidth) const
+{
+    return Near<int64_t>(mpIDLong, mCount, centre, id, halfWidth);
+}
+
+int ThreadInterporateCommon_cls::SearchIDLongFull(long long id) const
+{
+    return Full<int64_t>(mpIDLong, mCount, id);
+}
+
+int ThreadInterporateCommon_cls::SearchIDLongNearBy(int centre, long long id, int limit) const
+{
+    return Staged<int64_t>(mpIDLong, mCount, mpIDMap, centre, id, limit);
+}
+
+int ThreadInterporateCommon_cls::SearchIDLongFrom(int* cursor, long long id) const
+{
+    return From<int64_t>(mpIDLong, mCount, cursor, id);
+}
+
+int ThreadInterporateCommon_cls::SortedCursorStart(int64_t id) const
+{
+    if (mCount <= 0)
+        return 0;
+    if (mpIDLong)
+        return static_cast<int>(std::lower_bound(mpIDLong, mpIDLong + mCount, id) - mpIDLong);
+    if (mpID)
+        return static_cast<int>(std::lower_bound(mpID, mpID + mCount, id,
+                                                 [](int32_t a, int64_t b) { return a < b; }) - mpID);
+    return 0;
+}

@@ -1,0 +1,288 @@
+// The drawn snapshot: construction, rebuild, arrays, reuse test, classification and the
+// small queries. The worker passes are in SnapDataWorkers.cpp, SnapDataValue1Dash.cpp and
+// ColorWorkers.cpp.
+#include "PDATA/SnapData.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/UpdateBits.h"
+#include "DATAIO/DataLoader.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+std::atomic<int> SnapData_cls::msPrefDownsizeType{0};
+
+namespace {
+std::atomic<uint64_t> gStampCounter{0};
+}
+
+uint64_t SnapData_cls::NewStamp()
+{
+    return gStampCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int SnapData_cls::GetClassifyMode()
+{
+    const DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    return o ? o->GetClassify() : 1;
+}
+
+int SnapData_cls::GetEffectiveStep() const
+{
+    if (msPrefDownsizeType.load(std::memory_order_relaxed) == 1)
+        return 1;
+    return downSizing > 1 ? downSizing : 1;
+}
+
+SnapData_cls::SnapData_cls(PDataBlock_cls* blk, GLAttribute_cls** attrs, double dt, int step, double nt, int frm,
+                           bool mainLink)
+{
+    block = blk;
+    Allocate(blk);
+    if (PDataBlock_cls::mspCDataLoaderLink)
+        dataType = PDataBlock_cls::mspCDataLoaderLink->GetInfo().mDataType;
+    time = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
+    normalizedTime = nt;
+    downSizing = step;
+    frame = frm;
+    isMainLink = mainLink;
+    Build(attrs, dt, true);
+}
+
+SnapData_cls::~SnapData_cls()
+{
+    if (isAllocated)
+        ReleaseData();
+}
+
+void SnapData_cls::ReconstructData(PDataBlock_cls* blk, GLAttribute_cls** attrs, double dt, int step, double nt,
+                                   int frm, bool mainLink)
+{
+    block = blk;
+    time = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
+    normalizedTime = nt;
+    downSizing = step;
+    frame = frm;
+    isMainLink = mainLink;
+    for (int s = 0; s < 4; ++s)
+        value1DashDepend[s] = -1;
+    Build(attrs, dt, false);
+}
+
+void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
+{
+    timeStamp = NewStamp();
+    if (block) {
+        interpType = block->ArrayMode;
+        useConstantPos = block->ExternalFile;
+    }
+    Interpolate(attrs, dt);
+    if (construct)
+        isOwnTypeCleared = false;
+    id = block ? block->ID : nullptr;
+    velocity = block ? block->Vel : nullptr;
+    Classify(attrs);
+    InterpolateColor(attrs);
+}
+
+void SnapData_cls::Allocate(PDataBlock_cls* blk)
+{
+    const int64_t n = blk ? blk->ParticleNumber : -1;
+    particleNum = n < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+    if (particleNum <= 0)
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    position = new float[un][3];
+    if (blk->Radius)
+        radius = new float[un];
+    if (blk->Value1)
+        value1 = new float[un];
+    color = new uint16_t[un][4]();
+    isAllocated = true;
+}
+
+void SnapData_cls::AllocateValue1Dash(int slot)
+{
+    if (slot < 0 || slot > 3 || isValue1DashAllocated[slot] || particleNum <= 0)
+        return;
+    value1Dash[slot] = new float[static_cast<size_t>(particleNum)];
+    isValue1DashAllocated[slot] = true;
+}
+
+void SnapData_cls::AllocateType()
+{
+    if (isOwnTypeAllocated || particleNum <= 0)
+        return;
+    ownType = new uint8_t[static_cast<size_t>(particleNum)];
+    isOwnTypeAllocated = true;
+}
+
+void SnapData_cls::AllocateAtrasIndex()
+{
+    if (isAtrasIndexAllocated || particleNum <= 0)
+        return;
+    atrasIndex = new uint8_t[static_cast<size_t>(particleNum)];
+    isAtrasIndexAllocated = true;
+}
+
+void SnapData_cls::ReleaseData()
+{
+    if (!isAllocated) {
+        std::printf("Release Snap failed\n");
+        return;
+    }
+    delete[] position;
+    delete[] radius;
+    delete[] value1;
+    delete[] color;
+    position = nullptr;
+    radius = nullptr;
+    value1 = nullptr;
+    color = nullptr;
+    for (int s = 0; s < 4; ++s) {
+        delete[] value1Dash[s];
+        value1Dash[s] = nullptr;
+        isValue1DashAllocated[s] = false;
+    }
+    delete[] ownType;
+    ownType = nullptr;
+    isOwnTypeAllocated = false;
+    if (type != nullptr && !(block && type == block->Type))
+        type = nullptr;
+    delete[] atrasIndex;
+    atrasIndex = nullptr;
+    isAtrasIndexAllocated = false;
+    delete[] boxIndex;
+    boxIndex = nullptr;
+    isBoxIndexAllocated = false;
+    isAllocated = false;
+}
+
+bool SnapData_cls::IsItSameSnap(PDataBlock_cls* blk, double dt, int step, int frm)
+{
+    bool expected = true;
+    if (GbSnapDataRefresh.compare_exchange_strong(expected, false, std::memory_order_acq_rel))
+        return false;
+    // Another block at the same time (a reopened series) is another snapshot.
+    if (blk != block)
+        return false;
+    const double t = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
+    if (t != time)
+        return false;
+    if (step != downSizing && downSizing != 1)
+        return false;
+    if (frm == frame)
+        return true;
+    return GetClassifyMode() != 2;
+}
+
+bool SnapData_cls::IsInterpolateRequired(GLAttribute_cls** attrs)
+{
+    if (GetClassifyMode() == 2)
+        return true;
+    if (!attrs)
+        return false;
+    for (int t = 0; t < 4; ++t) {
+        const GLAttribute_cls* a = attrs[t];
+        if (!a)
+            continue;
+        if (a->GetAlphaType() == 2)
+            return true;
+        if (a->GetDrawType() == GLAttribute_cls::DRAW_SPHERE) {
+            for (int s = 1; s < 4; ++s)
+                if (a->GetColorCurve(s) && a->GetColorCurve(s)->GetDependType() >= 2)
+                    return true;
+        } else if (a->GetColorCurve(0) && a->GetColorCurve(0)->GetDependType() >= 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SnapData_cls::Classify(GLAttribute_cls** attrs)
+{
+    const int mode = GetClassifyMode();
+    // Types from the data need the block's type array; without it every particle is type 0.
+    const bool fromData = mode == 1 && block && block->Type;
+    if (fromData) {
+        type = block->Type;
+    } else if (mode == 0 || mode == 1) {
+        AllocateType();
+        if (!isOwnTypeCleared && ownType)
+            std::memset(ownType, 0, static_cast<size_t>(particleNum));
+        isOwnTypeCleared = true;
+        type = ownType;
+    } else if (mode == 2) {
+        AllocateType();
+        DrawOption_cls temp;
+        if (const DrawOption_cls* live = GLAttribute_cls::mspCDrawOptionLink) {
+            temp.mCDownSizing.mValue = live->mCDownSizing.mValue;
+            temp.mCSortOrder.mValue = live->mCSortOrder.mValue;
+            temp.mCClassify.mValue = live->mCClassify.mValue;
+            temp.mCClassifyExpression.mStr = live->mCClassifyExpression.mStr;
+            temp.mClassifier = live->mClassifier;
+        }
+        temp.GetTypeClassified(this, ownType, particleNum);
+        isOwnTypeCleared = false;
+        type = ownType;
+    }
+    if (!type && particleNum > 0) {
+        // A classification value outside 0-2 before any type was set: all type 0.
+        AllocateType();
+        std::memset(ownType, 0, static_cast<size_t>(particleNum));
+        isOwnTypeCleared = true;
+        type = ownType;
+    }
+    // Atlas indices need the object filters' mesh-choice scripts (not available here).
+    CountTypeNumber();
+}
+
+void SnapData_cls::CountTypeNumber()
+{
+    for (int t = 0; t < 4; ++t)
+        typeNum[t] = 0;
+    if (!type)
+        return;
+    for (int i = 0; i < particleNum; ++i)
+        if (type[i] < 4)
+            ++typeNum[type[i]];
+}
+
+bool SnapData_cls::IsAtrasNeeded(GLAttribute_cls** attrs) const
+{
+    if (!attrs)
+        return false;
+    for (int t = 0; t < 4; ++t)
+        if (attrs[t] && attrs[t]->IsAtrasNeeded())
+            return true;
+    return false;
+}
+
+std::vector<float> SnapData_cls::GetVCenterOfMass() const
+{
+    if (particleNum <= 0 || !position)
+        return {0.0f, 0.0f, 0.0f};
+    double s[3] = {0, 0, 0};
+    for (int i = 0; i < particleNum; ++i)
+        for (int k = 0; k < 3; ++k)
+            s[k] += position[i][k];
+    return {static_cast<float>(s[0] / particleNum), static_cast<float>(s[1] / particleNum),
+            static_cast<float>(s[2] / particleNum)};
+}
+
+std::vector<float> SnapData_cls::GetVParticleRange() const
+{
+    if (particleNum <= 0 || !position)
+        return {-10, 10, -10, 10, -10, 10};
+    std::vector<float> r = {position[0][0], position[0][0], position[0][1],
+                            position[0][1], position[0][2], position[0][2]};
+    for (int i = 1; i < particleNum; ++i)
+        for (int k = 0; k < 3; ++k) {
+            r[static_cast<size_t>(2 * k)] = std::min(r[static_cast<size_t>(2 * k)], position[i][k]);
+            r[static_cast<size_t>(2 * k + 1)] = std::max(r[static_cast<size_t>(2 * k + 1)], position[i][k]);
+        }
+    return r;
+}

@@ -1,0 +1,86 @@
+// The drawn snapshot: the particle set of one instant, built from one block and a time
+// offset: interpolated positions, radii and value1, effective types, colours and the derived
+// scalars of the colour curves. Built by the particle drawer and the next-frame preparation;
+// read by drawers, filters, scripts and the exporters.
+#pragma once
+#include "BASE/ThreadCommon.h"
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class PDataBlock_cls;
+class GLAttribute_cls;
+class ColorCurve_cls;
+
+class SnapData_cls : public ThreadCommon_cls {
+public:
+    SnapData_cls(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing, double normalizedTime,
+                 int frame, bool isMainLink);
+    ~SnapData_cls();
+    SnapData_cls(const SnapData_cls&) = delete;
+    SnapData_cls& operator=(const SnapData_cls&) = delete;
+
+    // Mirror of the preference "PREF_DOWNSIZE_TYPE=": 1 computes every particle whatever the step.
+    static std::atomic<int> msPrefDownsizeType;
+
+    PDataBlock_cls* block = nullptr;
+    bool isMainLink = true;
+    bool isAllocated = false;
+    bool isValue1DashAllocated[4] = {false, false, false, false};
+    bool isOwnTypeAllocated = false;
+    bool isAtrasIndexAllocated = false;
+    bool isBoxIndexAllocated = false;
+    int32_t particleNum = 0;
+    int32_t interpType = 2;
+    int32_t useConstantPos = 0;
+    int32_t dataType = 0;
+    double time = 0.0;
+    int32_t downSizing = 1;
+    double normalizedTime = 0.0;
+    int32_t frame = 0;
+    int32_t typeNum[4] = {0, 0, 0, 0};
+    // Creation stamp: a program-wide counter, new at every build and rebuild; caches compare it.
+    uint64_t timeStamp = 0;
+    float (*position)[3] = nullptr;
+    float* radius = nullptr;
+    float* value1 = nullptr;
+    float* value1Dash[4] = {nullptr, nullptr, nullptr, nullptr};
+    int32_t value1DashDepend[4] = {-1, -1, -1, -1};
+    uint16_t (*color)[4] = nullptr;
+    uint8_t* ownType = nullptr;
+    bool isOwnTypeCleared = false;
+    uint8_t* type = nullptr;
+    uint8_t* atrasIndex = nullptr;
+    int32_t* id = nullptr;
+    float (*velocity)[3] = nullptr;
+    uint16_t* boxIndex = nullptr;
+
+    void ReconstructData(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing,
+                         double normalizedTime, int frame, bool isMainLink);
+    void Allocate(PDataBlock_cls* block);
+    void AllocateValue1Dash(int slot);
+    void AllocateType();
+    void AllocateAtrasIndex();
+    void ReleaseData();
+    bool IsItSameSnap(PDataBlock_cls* block, double dt, int downSizing, int frame);
+    static bool IsInterpolateRequired(GLAttribute_cls** attrs);
+    void InterpolateNot(PDataBlock_cls* block, GLAttribute_cls** attrs);
+    void Interpolate(GLAttribute_cls** attrs, double dt);
+    void Classify(GLAttribute_cls** attrs);
+    void CountTypeNumber();
+    bool IsAtrasNeeded(GLAttribute_cls** attrs) const;
+    void SetPValue1(float** out, GLAttribute_cls* attributes, int typeIndex, int slot);
+    void SetValue1Dash(int typeIndex, ColorCurve_cls* curve, int slot);
+    void InterpolateColor(GLAttribute_cls** attrs);
+    std::vector<float> GetVCenterOfMass() const;
+    std::vector<float> GetVParticleRange() const;
+
+    // The effective downsizing step of the worker passes.
+    int GetEffectiveStep() const;
+    // "Classify=" of the live draw options (1 without options).
+    static int GetClassifyMode();
+
+private:
+    void Build(GLAttribute_cls** attrs, double dt, bool construct);
+    static uint64_t NewStamp();
+};

@@ -1,0 +1,53 @@
+// Colour-curve scalar workers: the derived per-particle scalar ("value1-dash") that drives a
+// colour curve, for every particle (classification off) or for one effective type.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "LUA/LuaBase.h"
+
+class ColorCurve_cls;
+class SnapData_cls;
+
+// Slot, frame, normalised time and data time of a snapshot, handed to per-particle workers.
+void SetTimeVariables(LuaTimeVariables_cls& variables, const SnapData_cls* snapshot, int slot);
+
+class ThreadSetValue1DashBase_cls : public LuaTimeVariables_cls {
+public:
+    void SetParameters(const SnapData_cls* snapshot, int slot, ColorCurve_cls* curve);
+    ColorCurve_cls* mpCCurve = nullptr;
+    int32_t miDependType = 0;
+};
+
+class ThreadSetValue1DashType0_cls : public ThreadSetValue1DashBase_cls {
+public:
+    void SetParameters(std::atomic<bool>* finish, const SnapData_cls* snapshot, int slot, int first, int end, int k,
+                       ColorCurve_cls* curve, float* out, float (*pos)[3], float (*vel)[3], int32_t* ids,
+                       int64_t* longIds, float* radii, float* value1);
+    void Entry();
+    void SetValue1Dash();
+    void SetValue1DashExpression();
+
+    std::atomic<bool>* mpbFinish = nullptr;
+    float* mpOut = nullptr;
+    float (*mpPos)[3] = nullptr;
+    float (*mpVel)[3] = nullptr;
+    int32_t* mpID = nullptr;
+    int64_t* mpIDLong = nullptr;
+    float* mpRadius = nullptr;
+    float* mpValue1 = nullptr;
+    int mFirst = 0, mEnd = 0, mK = 1;
+    // Classify variant: only particles whose type equals the selected one (-1: all).
+    int32_t miSelectedType = -1;
+    uint8_t* mpType = nullptr;
+};
+
+class ThreadSetValue1DashClassify_cls : public ThreadSetValue1DashType0_cls {
+public:
+    void SetParameters(std::atomic<bool>* finish, const SnapData_cls* snapshot, int slot, int first, int end, int k,
+                       ColorCurve_cls* curve, float* out, float (*pos)[3], float (*vel)[3], int32_t* ids,
+                       int64_t* longIds, float* radii, float* value1, int selectedType, uint8_t* types);
+};
+
+// The scalar of one dependence kind for particle i (kinds 0, 11, 12 and above 12 give 0).
+float Value1DashScalar(int kind, int i, const float (*pos)[3], const float (*vel)[3], const int32_t* ids,
+                       const int64_t* longIds, const float* radii);

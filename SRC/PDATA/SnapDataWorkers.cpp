@@ -1,0 +1,275 @@
+// Drawn-snapshot position pass: SnapData_cls::Interpolate, the zero-offset copy and the step,
+// linear and Hermite workers.
+#include "PDATA/SnapDataWorkers.h"
+#include "PDATA/ConstantPos.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
+#include "APPEARANCE/GLAttribute.h"
+#include <cstring>
+#include <vector>
+
+namespace {
+// out = src + rate * t over [first, end) every k-th; rate null: out = src.
+inline void RateLine(float* out, const float* src, const float* rate, float t, int first, int end, int k)
+{
+    if (!out || !src)
+        return;
+    if (k <= 1) {
+        if (first >= end)
+            return;
+        std::memcpy(out + first, src + first, static_cast<size_t>(end - first) * sizeof(float));
+        if (rate)
+            for (int i = first; i < end; ++i)
+                out[i] += rate[i] * t;
+        return;
+    }
+    for (int i = SnapFirstMultiple(first, k); i < end; i += k)
+        out[i] = rate ? src[i] + rate[i] * t : src[i];
+}
+
+inline void RateVec(float (*out)[3], float (*src)[3], float (*rate)[3], float t, int first, int end, int k)
+{
+    if (!out || !src)
+        return;
+    if (k <= 1) {
+        RateLine(&out[0][0], &src[0][0], rate ? &rate[0][0] : nullptr, t, 3 * first, 3 * end, 1);
+        return;
+    }
+    for (int i = SnapFirstMultiple(first, k); i < end; i += k)
+        for (int c = 0; c < 3; ++c)
+            out[i][c] = rate ? src[i][c] + rate[i][c] * t : src[i][c];
+}
+}  // namespace
+
+// ---- step ----
+
+void ThreadSnapInterpStep_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                             float (*pos)[3], float* radii, float* value1, float (*outPos)[3],
+                                             float* outRadii, float* outValue1)
+{
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mT = t;
+    mpPos = pos;
+    mpRadius = radii;
+    mpValue1 = value1;
+    mpOutPos = outPos;
+    mpOutRadius = outRadii;
+    mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpStep_cls::Entry()
+{
+    if (mpPos)
+        InterpolateDataStep();
+    else
+        InterpolateDataStepConstantPos();
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+void ThreadSnapInterpStep_cls::InterpolateDataStep()
+{
+    RateVec(mpOutPos, mpPos, nullptr, 0, mFirst, mEnd, mK);
+    RateLine(mpOutRadius, mpRadius, nullptr, 0, mFirst, mEnd, mK);
+    RateLine(mpOutValue1, mpValue1, nullptr, 0, mFirst, mEnd, mK);
+}
+
+void ThreadSnapInterpStep_cls::InterpolateDataStepConstantPos()
+{
+    if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+        c->CopyPosRange(mpOutPos, mFirst, mEnd);
+    RateLine(mpOutRadius, mpRadius, nullptr, 0, mFirst, mEnd, mK);
+    RateLine(mpOutValue1, mpValue1, nullptr, 0, mFirst, mEnd, mK);
+}
+
+// ---- linear ----
+
+void ThreadSnapInterpLinear_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                               float (*pos)[3], float (*rates)[3], float* radii,
+                                               float* radiusRates, float* value1, float* value1Rates,
+                                               float (*outPos)[3], float* outRadii, float* outValue1)
+{
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mT = t;
+    mpPos = pos;
+    mpRate = rates;
+    mpRadius = radii;
+    mpRadiusRate = radiusRates;
+    mpValue1 = value1;
+    mpValue1Rate = value1Rates;
+    mpOutPos = outPos;
+    mpOutRadius = outRadii;
+    mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpLinear_cls::Entry()
+{
+    if (mpPos)
+        InterpolateDataLinear();
+    else
+        InterpolateDataLinearConstantPos();
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+void ThreadSnapInterpLinear_cls::Scalars()
+{
+    RateLine(mpOutRadius, mpRadius, mpRadiusRate, mT, mFirst, mEnd, mK);
+    RateLine(mpOutValue1, mpValue1, mpValue1Rate, mT, mFirst, mEnd, mK);
+}
+
+void ThreadSnapInterpLinear_cls::InterpolateDataLinear()
+{
+    RateVec(mpOutPos, mpPos, mpRate, mT, mFirst, mEnd, mK);
+    Scalars();
+}
+
+void ThreadSnapInterpLinear_cls::InterpolateDataLinearConstantPos()
+{
+    if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+        c->CopyPosRange(mpOutPos, mFirst, mEnd);
+    Scalars();
+}
+
+// ---- Hermite ----
+
+void ThreadSnapInterpHermite_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                                float (*pos)[3], float (*vel)[3], float (*c2)[3], float (*c3)[3],
+                                                float* radii, float* radiusRates, float* value1,
+                                                float* value1Rates, float (*outPos)[3], float* outRadii,
+                                                float* outValue1)
+{
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mT = t;
+    mpPos = pos;
+    mpVel = vel;
+    mpC2 = c2;
+    mpC3 = c3;
+    mpRadius = radii;
+    mpRadiusRate = radiusRates;
+    mpValue1 = value1;
+    mpValue1Rate = value1Rates;
+    mpOutPos = outPos;
+    mpOutRadius = outRadii;
+    mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpHermite_cls::Entry()
+{
+    InterpolateDataHermite();
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
+{
+    RateLine(mpOutRadius, mpRadius, mpRadiusRate, mT, mFirst, mEnd, mK);
+    RateLine(mpOutValue1, mpValue1, mpValue1Rate, mT, mFirst, mEnd, mK);
+    if (!mpOutPos || !mpPos)
+        return;
+    const float t = mT;
+    const float t2 = t * t;
+    const float t3 = t * t * t;
+    if (!mpVel || !mpC2 || !mpC3) {
+        // Missing coefficients count as 0: linear in what is there, else the start value.
+        RateVec(mpOutPos, mpPos, mpVel, t, mFirst, mEnd, mK);
+        return;
+    }
+    if (mK <= 1) {
+        float* out = &mpOutPos[0][0];
+        const float* p = &mpPos[0][0];
+        const float* v = &mpVel[0][0];
+        const float* c2 = &mpC2[0][0];
+        const float* c3 = &mpC3[0][0];
+        for (long long j = 3LL * mFirst; j < 3LL * mEnd; ++j)
+            out[j] = p[j] + (c2[j] * t2 + v[j] * t + c3[j] * t3);
+        return;
+    }
+    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)
+        for (int c = 0; c < 3; ++c)
+            mpOutPos[i][c] = mpPos[i][c] + (mpC2[i][c] * t2 + mpVel[i][c] * t + mpC3[i][c] * t3);
+}
+
+// ---- the pass ----
+
+void SnapData_cls::InterpolateNot(PDataBlock_cls* blk, GLAttribute_cls** attrs)
+{
+    for (int t = 0; t < 4; ++t)
+        if (attrs && attrs[t] && attrs[t]->GetColorCurve(0))
+            attrs[t]->GetColorCurve(0)->PreCalcScaleFactor(frame, normalizedTime);
+    if (particleNum <= 0 || !blk)
+        return;
+    const size_t n = static_cast<size_t>(particleNum);
+    if (useConstantPos == 1) {
+        if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+            c->CopyPos(position, particleNum);
+    } else if (blk->Pos && position) {
+        std::memcpy(position, blk->Pos, n * sizeof(float[3]));
+    }
+    if (blk->Radius && radius)
+        std::memcpy(radius, blk->Radius, n * sizeof(float));
+    if (blk->Value1 && value1)
+        std::memcpy(value1, blk->Value1, n * sizeof(float));
+}
+
+void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
+{
+    if (useConstantPos == 1)
+        if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+            c->ReadFileIfNotYet(dataType, PDataBlock_cls::mspCDataLoaderLink);
+    if (dt == 0.0 && !IsInterpolateRequired(attrs)) {
+        InterpolateNot(block, attrs);
+        return;
+    }
+    for (int t = 0; t < 4; ++t)
+        if (attrs && attrs[t] && attrs[t]->GetColorCurve(0))
+            attrs[t]->GetColorCurve(0)->PreCalcScaleFactor(frame, normalizedTime);
+    if (!block || particleNum <= 0 || (interpType < 0 || interpType > 2))
+        return;
+    const int k = GetEffectiveStep();
+    const float t = static_cast<float>(dt);
+    PDataBlock_cls* b = block;
+    // Constant-position blocks hold no positions; their workers copy from the file's.
+    float (*src)[3] = useConstantPos == 1 ? nullptr : b->Pos;
+    int count = 0;
+    std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
+    std::vector<ThreadSnapInterpStep_cls> steps;
+    std::vector<ThreadSnapInterpLinear_cls> linears;
+    std::vector<ThreadSnapInterpHermite_cls> hermites;
+    if (interpType == 2)
+        steps.resize(static_cast<size_t>(count));
+    else if (interpType == 0 || src == nullptr)
+        linears.resize(static_cast<size_t>(count));
+    else
+        hermites.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int first, end;
+        GetIniAndFin(first, end, i, count, particleNum);
+        std::atomic<bool>* f = &flags[i];
+        if (!steps.empty()) {
+            ThreadSnapInterpStep_cls* w = &steps[static_cast<size_t>(i)];
+            w->SetParameters(f, first, end, k, t, src, b->Radius, b->Value1, position, radius, value1);
+            StartDetached([w] { w->Entry(); });
+        } else if (!linears.empty()) {
+            ThreadSnapInterpLinear_cls* w = &linears[static_cast<size_t>(i)];
+            w->SetParameters(f, first, end, k, t, src, src ? b->Vel : nullptr, b->Radius, b->RadiusRate,
+                             b->Value1, b->Value1Rate, position, radius, value1);
+            StartDetached([w] { w->Entry(); });
+        } else {
+            ThreadSnapInterpHermite_cls* w = &hermites[static_cast<size_t>(i)];
+            w->SetParameters(f, first, end, k, t, src, b->Vel, b->HermiteC2, b->HermiteC3, b->Radius,
+                             b->RadiusRate, b->Value1, b->Value1Rate, position, radius, value1);
+            StartDetached([w] { w->Entry(); });
+        }
+    }
+    WaitThreadsAndDeleteFlag(flags, count, 3);
+}

@@ -1,0 +1,91 @@
+// Rate workers of the time interpolation: for one index range of the earlier of two blocks,
+// position rates (linear) or cubic Hermite coefficients, radius and value1 rates toward the
+// later block, pairing particles by index, by ID search or by sorted IDs, optionally across
+// the periodic box. Started by ThreadInterpolator_cls, one per range.
+#pragma once
+#include "PDATA/BasicDataPointers.h"
+#include "PDATA/PairByID.h"
+#include <thread>
+
+class PeriodicBoundary_cls;
+
+// What the linear and Hermite workers share: parameters, thread handling and path choice.
+class ThreadInterpBlockBase_cls : public ThreadInterporateCommon_cls {
+public:
+    virtual ~ThreadInterpBlockBase_cls();
+    void SetParameters(int begin, int end, int countNext, float dt, int pairingMode, int searchLimit,
+                       PeriodicBoundary_cls* box, BasicDataPointers_cls* thisBlock,
+                       BasicDataPointers_cls* nextBlock);
+    // Starts the worker thread; failure ends the program with "Can't create thread".
+    void Run();
+    // Joins the worker thread (no-op when it was never started).
+    void Wait();
+    // The job; runs on the worker thread (tests may call it directly).
+    virtual void Entry() = 0;
+
+    int mPairingMode = 0;
+    int mSearchLimit = 0;
+    int mPeriodicType = 0;
+    float mLx = 0, mLy = 0, mLz = 0;
+    int mPeriodicEffect = 0;
+    BasicDataPointers_cls mThis;
+    BasicDataPointers_cls mNext;
+    int mBegin = 0, mEnd = 0;
+    float mDt = 1.0f;
+
+protected:
+    // Partner of particle i in the later block by the staged ID search, -1 when none.
+    int FindPartnerStaged(int i) const;
+    // Partner by the sorted cursor, -1 when none.
+    int FindPartnerSorted(int i, int* cursor) const;
+    int64_t IdOf(int i) const;
+    // Radius and value1 rates of particle a toward b.
+    void ScalarRates(int a, int b, float dt);
+    // Index paths: radius and value1 rates over [begin, m) array by array.
+    void ScalarRatesRange(int begin, int m, float dt);
+
+private:
+    std::thread mThread;
+};
+
+class ThreadInterpBlockLinear_cls : public ThreadInterpBlockBase_cls {
+public:
+    void Entry() override;
+    void InterpolateDataLinear();
+    void InterpolateDataLinearPeriodic();
+    void InterpolateDataLinearSearchingID();
+    void InterpolateDataLinearSearchingIDSorted();
+    void InterpolatePairlessParticles(int begin, int end);
+    void InterpolateDataLinearCore(int a, int b, float dt);
+    void InterpolateDataLinearCorePeriodicXYEeffect0(int a, int b, float dt);
+    void InterpolateDataLinearCorePeriodicXYEeffect1(int a, int b, float dt);
+    void InterpolateDataLinearCorePeriodicXYZEeffect0(int a, int b, float dt);
+    void InterpolateDataLinearCorePeriodicXYZEeffect1(int a, int b, float dt);
+
+private:
+    void Unpaired(int i);
+    // The core for the box's type and effect (a type outside 0-2 counts as no box, an
+    // effect other than 1 as effect 0).
+    void CoreChosen(int a, int b);
+};
+
+class ThreadInterpBlockHermite_cls : public ThreadInterpBlockBase_cls {
+public:
+    void Entry() override;
+    void InterpolateHermite();
+    void InterpolateHermitePeriodic();
+    void InterpolateHermiteSearchingID();
+    void InterpolateHermiteSearchingIDSorted();
+    void InterpolatePairlessParticles(int begin, int end);
+    void InterpolateHermiteCore(int a, int b, float dt);
+    void InterpolateHermiteCorePeriodicXYEeffect0(int a, int b, float dt);
+    void InterpolateHermiteCorePeriodicXYEeffect1(int a, int b, float dt);
+    void InterpolateHermiteCorePeriodicXYZEeffect0(int a, int b, float dt);
+    void InterpolateHermiteCorePeriodicXYZEeffect1(int a, int b, float dt);
+
+private:
+    void Unpaired(int i);
+    void CoreChosen(int a, int b);
+    // One axis of the cubic with start x0 (possibly a periodic image of the stored one).
+    void HermiteAxis(int a, int b, int k, float x0, float dt, float dt2);
+};

@@ -1,0 +1,136 @@
+// The time-interpolation driver thread (see ThreadInterpolator.h).
+#include "PDATA/ThreadInterpolator.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
+#include "PDATA/ThreadInterpBlock.h"
+#include "BASE/MsgBox.h"
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
+std::atomic<bool> GbThreadInterpolateFinished{true};
+
+namespace {
+// The ID map of the staged search; only the one running driver uses it, and its memory stays
+// for the next job (faulting fresh pages in costs more than the search itself).
+IDIndexMap_cls sMapStorage;
+}  // namespace
+
+bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext,
+                                   float dt, int interpolationType, int pairingMode, int searchLimit,
+                                   BasicDataPointers_cls* thisBlock, BasicDataPointers_cls* nextBlock)
+{
+    auto* driver = new ThreadInterpolator_cls;
+    ThreadInterpolator_cls* expected = nullptr;
+    // The slot is claimed before anything else happens, so two requests can never both run.
+    if (!GpCThreadInterpolate.compare_exchange_strong(expected, driver, std::memory_order_acq_rel)) {
+        delete driver;
+        return false;
+    }
+    GbThreadInterpolateFinished.store(false, std::memory_order_release);
+    driver->SetParameters(finished, loader, count, countNext, dt, interpolationType, pairingMode, searchLimit,
+                          thisBlock, nextBlock);
+    driver->mSelfDelete = true;
+    try {
+        std::thread([driver] { driver->Entry(); }).detach();
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    }
+    return true;
+}
+
+void ThreadInterpolator_cls::WaitFinished(int ms)
+{
+    while (GpCThreadInterpolate.load(std::memory_order_acquire) != nullptr &&
+           !GbThreadInterpolateFinished.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // The driver frees the slot itself; this only covers the moment between its two stores.
+    while (GpCThreadInterpolate.load(std::memory_order_acquire) != nullptr)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? 1 : 0));
+}
+
+void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count,
+                                           int countNext, float dt, int interpolationType, int pairingMode,
+                                           int searchLimit, BasicDataPointers_cls* thisBlock,
+                                           BasicDataPointers_cls* nextBlock)
+{
+    mpbFinished = finished;
+    mpCLoader = loader;
+    mpCPeriodic = PeriodicBoundary_cls::GetPCPeriodic();
+    mCount = count < 0 ? 0 : count;
+    mCountNext = countNext < 0 ? 0 : countNext;
+    mDt = dt;
+    mInterpolationType = interpolationType;
+    mPairingMode = pairingMode;
+    mSearchLimit = searchLimit;
+    mpThis = thisBlock;
+    mpNext = nextBlock;
+}
+
+int ThreadInterpolator_cls::CalcThreadNumber(int n)
+{
+    if (n <= 100000)
+        return 1;
+    if (n <= 300000)
+        return 2;
+    if (n <= 1000000)
+        return 3;
+    if (n <= 3000000)
+        return 4;
+    if (n <= 10000000)
+        return 5;
+    return 6;
+}
+
+void ThreadInterpolator_cls::CalcPInitPFin(int& begin, int& end, int count, int index, int workers)
+{
+    const int q = workers > 0 ? count / workers : count;
+    begin = index * q;
+    end = index == workers - 1 ? count : (index + 1) * q;
+}
+
+void ThreadInterpolator_cls::Entry()
+{
+    if (mDt == 0.0f)
+        mInterpolationType = 2;
+    const int W = CalcThreadNumber();
+    std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
+    std::unique_ptr<IDIndexMapLazy_cls> map;
+    if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
+        if (mPairingMode == 1)
+            map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
+                                             &sMapStorage));
+        for (int j = 0; j < W; ++j) {
+            ThreadInterpBlockBase_cls* w = mInterpolationType == 0
+                                               ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)
+                                               : new ThreadInterpBlockHermite_cls;
+            int begin, end;
+            CalcPInitPFin(begin, end, mCount, j, W);
+            w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
+            w->mpIDMap = map.get();
+            workers.emplace_back(w);
+        }
+        for (auto& w : workers)
+            w->Run();
+        for (auto& w : workers)
+            w->Wait();
+        workers.clear();
+    }
+    map.reset();
+    // Release stores: a poller that sees either flag also sees every rate written above.
+    if (mpbFinished)
+        mpbFinished->store(true, std::memory_order_release);
+    GbThreadInterpolateFinished.store(true, std::memory_order_release);
+    PostMenuCommand(REQUEST_REFRESH_TL);
+    std::printf("Thread Interpolate Finished\n");
+    // Free the slot (only if it still names this driver), then go.
+    ThreadInterpolator_cls* self = this;
+    GpCThreadInterpolate.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    if (mSelfDelete)
+        delete this;
+}

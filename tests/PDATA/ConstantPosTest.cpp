@@ -1,0 +1,130 @@
+// Constant positions: both file forms, counts, the compressed ASCII refusal, the loader's
+// adjusting, reading once, and the copies into drawn snapshots.
+#include "InterpTestSupport.h"
+#include "PDATA/ConstantPos.h"
+#include "DATAIO/DataLoader.h"
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ConstantPosFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() / ("p3_constpos_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path dir;
+    DataLoader_cls loader;
+};
+
+std::string Floats(std::initializer_list<float> v)
+{
+    std::string s;
+    for (float f : v)
+        s.append(reinterpret_cast<const char*>(&f), sizeof f);
+    return s;
+}
+
+TEST_F(ConstantPosFiles, BinaryCountsWholeTriplets)
+{
+    ConstantPos_cls c;
+    c.mCFileName.mStr = Write("p.bin", Floats({1, 2, 3, 4, 5, 6}) + "x");
+    c.ReadFileIfNotYet(0, &loader);
+    ASSERT_EQ(c.mllCount, 2);
+    EXPECT_EQ(c.mpPos[1][2], 6);
+    float out[2][3] = {};
+    c.CopyPos(out, 3);
+    EXPECT_EQ(out[1][2], 0);  // another count: nothing copied
+    c.CopyPos(out, 2);
+    EXPECT_EQ(out[1][2], 6);
+
+    ConstantPos_cls e;
+    e.mCFileName.mStr = Write("e.bin", "");
+    e.ReadFileIfNotYet(0, &loader);
+    EXPECT_EQ(e.mllCount, 0);
+    EXPECT_EQ(e.mpPos, nullptr);
+}
+
+TEST_F(ConstantPosFiles, AsciiLinesWithAndWithoutFinalNewline)
+{
+    for (const char* text : {"1 2 3\n4 5 6\n7,5 8 9", "1 2 3\r\n4 5 6\r\n7.5 8 9\r\n"}) {
+        ConstantPos_cls c;
+        c.mCFileName.mStr = Write("p.txt", text);
+        c.ReadFileIfNotYet(1, &loader);
+        ASSERT_EQ(c.mllCount, 3) << text;
+        EXPECT_EQ(c.mpPos[2][0], 7.5f);
+        EXPECT_EQ(c.mpPos[1][2], 6);
+    }
+}
+
+TEST_F(ConstantPosFiles, CompressedAsciiAndMissingFilesAreNotRead)
+{
+    ConstantPos_cls c;
+    c.mCFileName.mStr = Write("p.gz", "1 2 3\n");
+    c.ReadFileIfNotYet(1, &loader);
+    EXPECT_EQ(c.mllCount, -1);
+    EXPECT_TRUE(c.mStrLoadedName.empty());
+    c.mCFileName.mStr = "None";
+    c.ReadFileIfNotYet(0, &loader);
+    EXPECT_EQ(c.mllCount, -1);
+    EXPECT_EQ(GReadingXYZ.load(), 0);
+}
+
+TEST_F(ConstantPosFiles, AdjustedOnceAndReadOnce)
+{
+    loader.mTranslate = {1, 0, 0};
+    loader.mScale = {2, 2, 2, 1};
+    ConstantPos_cls c;
+    const std::string path = Write("p.txt", "1 1 1\n");
+    c.mCFileName.mStr = path;
+    c.ReadFileIfNotYet(1, &loader);
+    EXPECT_EQ(c.mpPos[0][0], 4);
+    EXPECT_EQ(c.mpPos[0][1], 2);
+    Write("p.txt", "9 9 9\n");
+    c.ReadFileIfNotYet(1, &loader);  // same name: only copies from now on
+    EXPECT_EQ(c.mpPos[0][0], 4);
+    c.ReleaseData();  // a new data file: read and adjust again
+    c.ReadFileIfNotYet(1, &loader);
+    EXPECT_EQ(c.mpPos[0][0], 20);
+    wxString text;
+    c.Serialize(text);
+    EXPECT_EQ(text, "ConstantPosFile=" + wxString(path) + "\n");
+    EXPECT_TRUE(c.ReadStrLine("ConstantPosFile=None"));
+    EXPECT_EQ(c.GetFileName(), "None");
+}
+
+TEST_F(ConstantPosFiles, DrawnSnapshotTakesTheFilePositions)
+{
+    ConstantPos_cls c;
+    ConstantPos_cls* previous = ConstantPos_cls::mspCInstance;
+    ConstantPos_cls::mspCInstance = &c;
+    c.mCFileName.mStr = Write("p.bin", Floats({1, 2, 3, 4, 5, 6}));
+    auto a = MakeSnap(0, 3, 0, 0.0);  // one particle more than the file holds
+    a->Block->ExternalFile = 1;
+    a->Block->Allocate(3);
+    for (int i = 0; i < 3; ++i) {
+        a->Block->Radius[i] = 1;
+        a->Block->RadiusRate[i] = 2;
+        a->Block->Type[i] = 0;
+    }
+    TypeAttributes attrs;
+    SnapData_cls moved(a->Block, attrs.get(), 0.5, 1, 0, 0, true);
+    EXPECT_EQ(moved.position[1][0], 4);
+    EXPECT_EQ(moved.position[2][0], 0);  // past the held count
+    EXPECT_EQ(moved.radius[2], 2);
+    ConstantPos_cls::mspCInstance = previous;
+}
+
+}  // namespace

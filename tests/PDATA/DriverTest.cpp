@@ -1,0 +1,137 @@
+// The interpolation driver: worker counts and ranges, completion on every path, the one
+// driver slot, and repeated jobs (run under ThreadSanitizer too).
+#include "InterpTestSupport.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct RecordingSink : MenuCommandSink_cls {
+    std::mutex m;
+    std::vector<int> ids;
+    MenuCommandSink_cls* previous;
+    RecordingSink() { previous = SetMenuCommandSink(this); }
+    ~RecordingSink() override { SetMenuCommandSink(previous); }
+    void PostMenuCommand(const MenuCommandEvent_cls& event) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ids.push_back(event.id);
+    }
+};
+
+TEST(InterpDriver, WorkerCountsAndRanges)
+{
+    struct Row { int n, workers; } rows[] = {{100000, 1}, {100001, 2}, {300000, 2}, {300001, 3},
+                                             {1000001, 4}, {3000001, 5}, {10000000, 5}, {10000001, 6}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ThreadInterpolator_cls::CalcThreadNumber(r.n), r.workers) << r.n;
+    int b, e;
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 100001, 1, 2);
+    EXPECT_EQ(b, 50000);
+    EXPECT_EQ(e, 100001);
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 10000001, 5, 6);
+    EXPECT_EQ(b, 8333330);
+    EXPECT_EQ(e, 10000001);
+    ThreadInterpolator_cls::CalcPInitPFin(b, e, 10000001, 0, 6);
+    EXPECT_EQ(e, 1666666);
+}
+
+TEST(InterpDriver, NoInterpolationStillCompletes)
+{
+    RecordingSink sink;
+    auto a = MakeSnap(0, 10, 2, 0.0);
+    auto b = MakeSnap(1, 10, 2, 1.0);
+    RunDriver(*a, *b, 0);
+    EXPECT_TRUE(GbThreadInterpolateFinished.load());
+    EXPECT_EQ(GpCThreadInterpolate.load(), nullptr);
+    std::lock_guard<std::mutex> lock(sink.m);
+    EXPECT_EQ(sink.ids, std::vector<int>{REQUEST_REFRESH_TL});
+}
+
+TEST(InterpDriver, ZeroDtRunsNoWorker)
+{
+    auto a = MakeSnap(0, 1, 0, 0.0);
+    auto b = MakeSnap(1, 1, 0, 0.0);
+    a->Block->Vel[0][0] = 7;
+    b->Block->Pos[0][0] = 1;
+    ASSERT_TRUE(ThreadInterpolator_cls::Start(&a->InterpolationFinished, nullptr, 1, 1, 0.0f, 0, 0, 0,
+                                              a->Block->Pointers, b->Block->Pointers));
+    ThreadInterpolator_cls::WaitFinished(1);
+    EXPECT_TRUE(a->InterpolationFinished.load());
+    EXPECT_EQ(a->Block->Vel[0][0], 7);
+}
+
+TEST(InterpDriver, OnlyOneDriverHoldsTheSlot)
+{
+    auto a = MakeSnap(0, 1, 0, 0.0);
+    auto b = MakeSnap(1, 1, 0, 1.0);
+    // Another driver holds the slot: a request starts nothing.
+    auto* holder = reinterpret_cast<ThreadInterpolator_cls*>(&a);
+    GpCThreadInterpolate.store(holder);
+    EXPECT_FALSE(ThreadInterpolator_cls::Start(&a->InterpolationFinished, nullptr, 1, 1, 1.0f, 0, 0, 0,
+                                               a->Block->Pointers, b->Block->Pointers));
+    EXPECT_FALSE(a->InterpolationFinished.load());
+    GpCThreadInterpolate.store(nullptr);
+}
+
+TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
+{
+    // Several workers per job; each job's rates must be complete once its flag is seen.
+    auto a = MakeSnap(0, 250000, 0, 0.0);
+    auto b = MakeSnap(1, 250000, 0, 2.0);
+    for (int i = 0; i < 250000; ++i)
+        b->Block->Pos[i][0] = static_cast<float>(i);
+    for (int round = 0; round < 5; ++round) {
+        a->InterpolationFinished = false;
+        RunDriver(*a, *b, round % 2);
+        for (int i = 0; i < 250000; i += 997)
+            ASSERT_FLOAT_EQ(a->Block->Vel[i][0], i / 2.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void MarkLoaded(PDataSnap_cls& s)
+{
+    s.SetFilePath("EmptyFile");
+    s.LoadingStarted = true;
+    s.LoadingFinished = true;
+}
+
+TEST(InterpDriver, PrepareDataInterpolatesTowardTheNextStep)
+{
+    auto a = MakeSnap(0, 3, 0, 0.0);
+    auto b = MakeSnap(1, 3, 0, 2.0);
+    MarkLoaded(*a);
+    MarkLoaded(*b);
+    a->SetPNextSnap(b.get());
+    b->Block->Pos[2][0] = 4;
+    a->PrepareData(true, true);
+    EXPECT_TRUE(a->IsItReady(true));
+    EXPECT_FLOAT_EQ(a->Block->Vel[2][0], 2.0f);
+    // The last step interpolates toward itself.
+    b->PrepareData(true, true);
+    EXPECT_TRUE(b->IsItReady(true));
+    EXPECT_FLOAT_EQ(b->Block->Vel[2][0], 0.0f);
+    // A step without particles is ready without a driver.
+    auto e = MakeSnap(2, 0, 0, 3.0);
+    MarkLoaded(*e);
+    e->PrepareData(true, true);
+    EXPECT_TRUE(e->IsItReady(true));
+    // While another driver holds the slot a request is refused and nothing is marked started.
+    auto c = MakeSnap(3, 3, 0, 0.0);
+    MarkLoaded(*c);
+    GpCThreadInterpolate.store(reinterpret_cast<ThreadInterpolator_cls*>(c.get()));
+    GbThreadInterpolateFinished = false;
+    EXPECT_FALSE(c->Block->InterpolateData(c->Block));
+    GpCThreadInterpolate.store(nullptr);
+    GbThreadInterpolateFinished = true;
+    EXPECT_FALSE(c->InterpolationStarted.load());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Searches of a particle by ID over another block: windows, stages and their limits,
+// duplicates, the sorted cursor, and the ID map giving the same answers as the scans.
+#include "PDATA/PairByID.h"
+#include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Searcher : ThreadInterporateCommon_cls {
+    std::vector<int32_t> ids;
+    std::vector<int64_t> longIds;
+    explicit Searcher(std::vector<int32_t> v) : ids(std::move(v))
+    {
+        longIds.assign(ids.begin(), ids.end());
+        mpID = ids.data();
+        mpIDLong = longIds.data();
+        mCount = static_cast<int>(ids.size());
+    }
+};
+
+std::vector<int32_t> Iota(int n, int start = 0)
+{
+    std::vector<int32_t> v(static_cast<size_t>(n));
+    std::iota(v.begin(), v.end(), start);
+    return v;
+}
+
+TEST(PairByID, EmptyBlockFindsNothing)
+{
+    Searcher s({});
+    int cursor = 0;
+    EXPECT_EQ(s.SearchIDNear(0, 1, 10), -1);
+    EXPECT_EQ(s.SearchIDFull(1), -1);
+    EXPECT_EQ(s.SearchIDNearBy(0, 1, 0), -1);
+    EXPECT_EQ(s.SearchIDFrom(&cursor, 1), -1);
+    EXPECT_EQ(s.SearchIDLongNearBy(0, 1, 0), -1);
+}
+
+TEST(PairByID, WindowBounds)
+{
+    Searcher s(Iota(50));
+    EXPECT_EQ(s.SearchIDNear(45, 35, 10), 35);
+    EXPECT_EQ(s.SearchIDNear(45, 34, 10), -1);
+    EXPECT_EQ(s.SearchIDNear(45, 49, 10), 49);
+    EXPECT_EQ(s.SearchIDNear(0, 9, 10), 9);
+    EXPECT_EQ(s.SearchIDNear(0, 10, 10), -1);  // w below the centre, w - 1 above
+    EXPECT_EQ(s.SearchIDNear(100, 49, 10), -1);
+}
+
+TEST(PairByID, StagesFollowTheLimitLabels)
+{
+    // ID k sits at index k; the centre is 0 (and 20000 for the far case).
+    Searcher s(Iota(40000));
+    struct Row { int centre, id, limit, want; } rows[] = {
+        {0, 10, 2, 10},        // just past +-10: found by the +-100 window
+        {0, 500, 1, -1},       // "Near 100" stops after +-100
+        {0, 500, 2, 500},      // "Near 10000" reaches it
+        {0, 20000, 2, -1},     // beyond +-10000
+        {0, 20000, 0, 20000},  // "No Limit" scans the whole block
+        {20000, 39999, 0, 39999},
+        {0, 99999, 0, -1},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(s.SearchIDNearBy(r.centre, r.id, r.limit), r.want) << r.id << " limit " << r.limit;
+        EXPECT_EQ(s.SearchIDLongNearBy(r.centre, r.id, r.limit), r.want) << r.id << " limit " << r.limit;
+    }
+}
+
+TEST(PairByID, DuplicatesFirstStageThenLowestIndex)
+{
+    std::vector<int32_t> v = Iota(2000, 1000);
+    v[3] = 7;
+    v[12] = 7;
+    v[1500] = 8;
+    v[5] = 8;
+    Searcher s(v);
+    EXPECT_EQ(s.SearchIDNearBy(12, 7, 0), 3);
+    // The +-10 window around 1495 holds 1500, so the far lower index 5 loses.
+    EXPECT_EQ(s.SearchIDNearBy(1495, 8, 0), 1500);
+    EXPECT_EQ(s.SearchIDFull(8), 5);
+}
+
+TEST(PairByID, CursorOverAscendingIds)
+{
+    Searcher s({1, 3, 5});
+    int cursor = 0;
+    EXPECT_EQ(s.SearchIDFrom(&cursor, 3), 1);
+    EXPECT_EQ(cursor, 2);
+    EXPECT_EQ(s.SearchIDFrom(&cursor, 4), -1);
+    EXPECT_EQ(cursor, 2);
+    EXPECT_EQ(s.SearchIDFrom(&cursor, 9), -1);
+    EXPECT_EQ(cursor, 3);
+    cursor = 0;
+    EXPECT_EQ(s.SearchIDFrom(&cursor, 0), -1);
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(s.SortedCursorStart(4), 2);
+}
+
+// The map-resolved staged search must give the scans' answer for every ID, centre and limit,
+// duplicates and missing IDs included.
+TEST(PairByID, MapGivesTheScanAnswer)
+{
+    std::mt19937 gen(7);
+    const int n = 30000;
+    std::vector<int32_t> v(static_cast<size_t>(n));
+    for (auto& x : v)
+        x = static_cast<int32_t>(gen() % 20000);  // many duplicates, some IDs missing
+    Searcher scan(v);
+    Searcher mapped(v);
+    IDIndexMapLazy_cls lazy(mapped.mpID, nullptr, n);
+    mapped.mpIDMap = &lazy;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int centre = static_cast<int>(gen() % n);
+        const int id = static_cast<int>(gen() % 21000);
+        for (int limit = 0; limit < 3; ++limit)
+            ASSERT_EQ(mapped.SearchIDNearBy(centre, id, limit), scan.SearchIDNearBy(centre, id, limit))
+                << "centre " << centre << " id " << id << " limit " << limit;
+    }
+}
+
+}  // namespace
