@@ -116,3 +116,13 @@ ReadPDCData_cls* ClassProvider_cls::GetPCReadPDC() const
 {
     return &GetSharedReadPDC();
 }
+
+PeriodicBoundary_cls* ClassProvider_cls::GetPCPeriodic() const
+{
+    return mpCMain->mpCPeriodic;
+}
+
+ConstantPos_cls* ClassProvider_cls::GetPCConstantPos() const
+{
+    return mpCMain->mpCConstantPos;
+}

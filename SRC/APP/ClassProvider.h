@@ -23,6 +23,8 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class ReadHDF5Data_cls;
 class ReadPDCData_cls;
+class PeriodicBoundary_cls;
+class ConstantPos_cls;
 
 class ClassProvider_cls {
 public:
@@ -53,6 +55,8 @@ public:
     TimeCtrl_cls* GetPCTimeCtrl() const;
     DataLoader_cls* GetPCDataLoader() const;
     PDataSeqCtrl_cls* GetPCPDataSeqCtrl() const;
+    PeriodicBoundary_cls* GetPCPeriodic() const;
+    ConstantPos_cls* GetPCConstantPos() const;
     // The PDC and HDF5 readers are the data loader's shared ones.
     ReadHDF5Data_cls* GetPCReadHDF5() const;
     ReadPDCData_cls* GetPCReadPDC() const;

@@ -31,7 +31,7 @@ int GTotalFBO = 1;
 int GDrawingFBO = 0;
 int GTotalStereo = 1;
 int GDrawingStereo = 0;
-std::atomic<int> GReadingXYZ{0};
+// GReadingXYZ is defined with the constant-position reader that sets it.
 FrameMain_cls* GpCMainFrameCLS = nullptr;
 wxString GMessageTmp;
 int GShortcutModifier = 0;

@@ -32,7 +32,7 @@ extern int GTotalFBO;
 extern int GDrawingFBO;
 extern int GTotalStereo;
 extern int GDrawingStereo;
-extern std::atomic<int> GReadingXYZ;
+extern std::atomic<int> GReadingXYZ;  // 1 while the fixed-position file is read
 extern class FrameMain_cls* GpCMainFrameCLS;
 extern wxString GMessageTmp;
 extern int GShortcutModifier;

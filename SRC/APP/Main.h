@@ -33,6 +33,8 @@ class TimeCtrl_cls;
 class ParamGroup_cls;
 class DataLoader_cls;
 class PDataSeqCtrl_cls;
+class PeriodicBoundary_cls;
+class ConstantPos_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -51,7 +53,9 @@ public:
     FilterCtrl_cls* mpCFilterCtrl[3] = {nullptr, nullptr, nullptr};
     Overlay_cls* mpCOverlay = nullptr;
     PDataSeqCtrl_cls* mpCPDataSeqCtrl = nullptr;  // made by start-up thread A
+    PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
+    ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;

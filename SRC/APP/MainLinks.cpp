@@ -22,9 +22,12 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
 #include <chrono>
 #include <thread>
@@ -158,6 +161,13 @@ void WaitForReaderSlots()
         GApCThreadReader[i].store(nullptr, std::memory_order_release);
     }
 }
+
+// The readers, then the interpolation thread (it reads the blocks the readers fill).
+void WaitForDataThreads()
+{
+    WaitForReaderSlots();
+    ThreadInterpolator_cls::WaitFinished(10);
+}
 }  // namespace
 
 void Main_cls::LinkedCreateMain()
@@ -170,9 +180,11 @@ void Main_cls::LinkedCreateMain()
 
 void Main_cls::LinkedCreateThreadA()
 {
-    // Random table, exporter, constant positions, periodic box, snapshot modifier and scene
-    // dialog object come with their subsystems.
+    // Random table, exporter, snapshot modifier and scene dialog object come with their
+    // subsystems.
     mpCDataLoader = new DataLoader_cls();
+    mpCConstantPos = new ConstantPos_cls();
+    mpCPeriodic = new PeriodicBoundary_cls();
     mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
     mpCTimeCtrl = new TimeCtrl_cls(this);
 }
@@ -184,6 +196,8 @@ void Main_cls::LinkedLinkStatics()
     Parameters_cls::msfnFindParam = &FindParamInAllGroups;
     Parameters_cls::msfnSetSnipping = &SetDataSnipping;
     PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
+    PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
+    ConstantPos_cls::mspCInstance = mpCConstantPos;
     mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
     mpCDataLoader->mNormalisedTimeOfIndex = &NormalisedTimeOfIndex;
     TimeCtrl_cls::msHooks.refreshGUI = &RefreshTimeLinePanels;
@@ -222,13 +236,21 @@ void Main_cls::LinkedDelete()
         Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
     if (Parameters_cls::mspCMainLink == this)
         Parameters_cls::mspCMainLink = nullptr;
+    if (PeriodicBoundary_cls::mspCInstance == mpCPeriodic)
+        PeriodicBoundary_cls::mspCInstance = nullptr;
+    if (ConstantPos_cls::mspCInstance == mpCConstantPos)
+        ConstantPos_cls::mspCInstance = nullptr;
     // Commands in the history point at this object.
     UndoManager_cls::DropCommandsOn(this, sizeof *this);
     // The readers write into the sequence's blocks and call back into the loader: they end
     // before either goes.
-    WaitForReaderSlots();
+    WaitForDataThreads();
     delete mpCPDataSeqCtrl;
     mpCPDataSeqCtrl = nullptr;
+    delete mpCPeriodic;
+    mpCPeriodic = nullptr;
+    delete mpCConstantPos;
+    mpCConstantPos = nullptr;
     if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
         PDataBlock_cls::mspCDataLoaderLink = nullptr;
     delete mpCDataLoader;
@@ -255,11 +277,17 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
         if (mpCPDataSeqCtrl)
             text += kSequenceKey + "0\n" + mpCPDataSeqCtrl->GetStrActiveFileSequencePath() + "\n";
         break;
+    case Linked::Periodic:
+        if (mpCPeriodic)
+            text += mpCPeriodic->Serialize();
+        break;
+    case Linked::ConstantPos:
+        if (mpCConstantPos)
+            mpCConstantPos->Serialize(text);
+        break;
     case Linked::DataExporter:
     case Linked::LuaTable:
-    case Linked::Periodic:
     case Linked::SnapModifier:
-    case Linked::ConstantPos:
         break;
     }
 }
@@ -291,11 +319,17 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
             }
         }
         break;
+    case Linked::Periodic:
+        if (mpCPeriodic)
+            mpCPeriodic->ReadStrLine(line);
+        break;
+    case Linked::ConstantPos:
+        if (mpCConstantPos)
+            mpCConstantPos->ReadStrLine(line);
+        break;
     case Linked::DataExporter:
     case Linked::LuaTable:
-    case Linked::Periodic:
     case Linked::SnapModifier:
-    case Linked::ConstantPos:
         break;
     }
 }
@@ -308,9 +342,8 @@ void Main_cls::LinkedClearUndo()
 
 void Main_cls::LinkedBeforeQuit()
 {
-    // Reader threads end on their own; the slots are emptied once they have. The
-    // interpolation thread comes with the data model's interpolation.
-    WaitForReaderSlots();
+    // Reader threads end on their own; the slots are emptied once they have.
+    WaitForDataThreads();
 }
 
 bool Main_cls::OpenDataFileCommand(const wxString& path)
@@ -353,7 +386,9 @@ void Main_cls::OpenDataFile(const wxString& path)
 {
     if (!mpCPDataSeqCtrl || !mpCDataLoader)
         return;
-    // Constant positions are released here once they exist, so that they are read anew.
+    // The constant positions are read again for the new data.
+    if (mpCConstantPos)
+        mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
     const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
     int m = mpCPDataSeqCtrl->GetActiveFileSequenceLength() - 1;
@@ -371,7 +406,7 @@ void Main_cls::CloseData()
 {
     if (!mpCPDataSeqCtrl)
         return;
-    WaitForReaderSlots();
+    WaitForDataThreads();
     mpCPDataSeqCtrl->ClearData(-1, -2, true);
     // The views' cached drawn snapshot is dropped here once the views keep one.
 }
