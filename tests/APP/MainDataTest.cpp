@@ -8,6 +8,8 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/ConstantPos.h"
+#include "PDATA/PeriodicBoundary.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <chrono>
@@ -78,6 +80,9 @@ TEST_F(MainData, RegistryHandsOutTheDataComponents)
     EXPECT_EQ(GCClassProvider.GetPCPDataSeqCtrl(), mMain->mpCPDataSeqCtrl);
     EXPECT_NE(GCClassProvider.GetPCReadHDF5(), nullptr);
     EXPECT_NE(GCClassProvider.GetPCReadPDC(), nullptr);
+    EXPECT_EQ(GCClassProvider.GetPCPeriodic(), PeriodicBoundary_cls::GetPCPeriodic());
+    EXPECT_EQ(GCClassProvider.GetPCConstantPos(), ConstantPos_cls::GetPCConstantPos());
+    EXPECT_NE(GCClassProvider.GetPCPeriodic(), nullptr);
     EXPECT_EQ(mMain->GetAverageMemoryMB(), -1);  // nothing loaded
     EXPECT_EQ(GCUndoList.GetCount(), 0u);
 }
@@ -143,6 +148,7 @@ TEST_F(MainData, ProjectKeepsLoaderAndSequenceBlocksByteForByte)
 {
     const wxString a = MakeSeries("a", 3);
     mMain->mpCDataLoader->mPostProcessString = "return";
+    mMain->mpCPeriodic->mCPeriodicType.mValue = 1;
     ASSERT_TRUE(mMain->OpenDataFileCommand(a));
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_TRUE(text.StartsWith("-BeginConfItem"));  // the loader's block comes first
@@ -150,9 +156,11 @@ TEST_F(MainData, ProjectKeepsLoaderAndSequenceBlocksByteForByte)
     const int exposure = text.Find("-BeginConfItemExposure");
     const int sequence = text.Find(seqLines);
     const int camera = text.Find("-BeginConfItemCameraPath");
+    const int periodic = text.Find("PeriodicType=");
     ASSERT_NE(sequence, wxNOT_FOUND);
     EXPECT_LT(exposure, sequence);
-    EXPECT_LT(sequence, camera);
+    EXPECT_LT(sequence, periodic);
+    EXPECT_LT(periodic, camera);
     // The configuration keeps the loader layout but not the series.
     const wxString config = mMain->BuildProjectText(false);
     EXPECT_TRUE(config.StartsWith(text.Left(text.Find("-EndConfItem"))));
@@ -161,11 +169,13 @@ TEST_F(MainData, ProjectKeepsLoaderAndSequenceBlocksByteForByte)
     ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(mDir.File("p.rkv")), true));
     mMain->CloseData();
     mMain->mpCDataLoader->GetGrammer().SetDataType(0);
+    mMain->mpCPeriodic->mCPeriodicType.mValue = 0;
     ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(mDir.File("p.rkv"))));
     mMain->UpdateGUIItems();  // as the main window does after a read
     EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), a);
     EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 3);
     EXPECT_EQ(mMain->BuildProjectText(true), text);
+    EXPECT_EQ(mMain->mpCPeriodic->GetType(), 1);
     ASSERT_TRUE(LoadAndWait(1));  // read with the layout the project brought back
     EXPECT_EQ(Seq()->GetParticleNumber(1), 2);
 
