@@ -3,6 +3,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/ReadAttributeBase.h"
 #include "VIEW/ImageIO.h"
 
 ClassProvider_cls GCClassProvider;
@@ -94,4 +95,34 @@ LuaMiniCalc_cls* ClassProvider_cls::GetPCLuaMiniCalc() const
 TimeCtrl_cls* ClassProvider_cls::GetPCTimeCtrl() const
 {
     return mpCMain->mpCTimeCtrl;
+}
+
+DataLoader_cls* ClassProvider_cls::GetPCDataLoader() const
+{
+    return mpCMain->mpCDataLoader;
+}
+
+PDataSeqCtrl_cls* ClassProvider_cls::GetPCPDataSeqCtrl() const
+{
+    return mpCMain->mpCPDataSeqCtrl;
+}
+
+ReadHDF5Data_cls* ClassProvider_cls::GetPCReadHDF5() const
+{
+    return &GetSharedReadHDF5();
+}
+
+ReadPDCData_cls* ClassProvider_cls::GetPCReadPDC() const
+{
+    return &GetSharedReadPDC();
+}
+
+PeriodicBoundary_cls* ClassProvider_cls::GetPCPeriodic() const
+{
+    return mpCMain->mpCPeriodic;
+}
+
+ConstantPos_cls* ClassProvider_cls::GetPCConstantPos() const
+{
+    return mpCMain->mpCConstantPos;
 }

@@ -19,6 +19,12 @@ class CameraPathCtrl_cls;
 class Shortcut_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
+class DataLoader_cls;
+class PDataSeqCtrl_cls;
+class ReadHDF5Data_cls;
+class ReadPDCData_cls;
+class PeriodicBoundary_cls;
+class ConstantPos_cls;
 
 class ClassProvider_cls {
 public:
@@ -47,6 +53,13 @@ public:
     DrawOption_cls* GetPCDrawOption() const;
     LuaMiniCalc_cls* GetPCLuaMiniCalc() const;
     TimeCtrl_cls* GetPCTimeCtrl() const;
+    DataLoader_cls* GetPCDataLoader() const;
+    PDataSeqCtrl_cls* GetPCPDataSeqCtrl() const;
+    PeriodicBoundary_cls* GetPCPeriodic() const;
+    ConstantPos_cls* GetPCConstantPos() const;
+    // The PDC and HDF5 readers are the data loader's shared ones.
+    ReadHDF5Data_cls* GetPCReadHDF5() const;
+    ReadPDCData_cls* GetPCReadPDC() const;
 };
 
 extern ClassProvider_cls GCClassProvider;

@@ -98,6 +98,11 @@ public:
     void ShortcutDragAxis(int axis);
     void ShortcutTimeAction(int type);
 
+    // Frame readiness for the views and the idle loop; frame -1 is the current frame.
+    bool IsTheFrameReady(int frame);
+    void PrepareTheFrame(int frame);
+    void PrepareFramesAhead(int direction);
+
     void OpenProject(const wxString& path);
     bool SaveProject();
     bool SaveProjectAs(const wxString& chosenPath);
@@ -133,7 +138,10 @@ private:
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnCloseData(wxCommandEvent& event);
+    void OnRemoveCache(wxCommandEvent& event);
     void ProcPlayback();
+    void RequestCurrentFrame();
 
     bool mbFirstIdlePassDone = false;
     wxArrayString mastrLog;

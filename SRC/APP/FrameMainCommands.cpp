@@ -7,6 +7,7 @@
 #include "APP/Shortcut.h"
 #include "BASE/MsgBox.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include <chrono>
 #include <thread>
@@ -45,6 +46,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::Preference, FrameMain_cls::OnPreference)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
+    EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -123,6 +127,11 @@ void FrameMain_cls::OpenProject(const wxString& path)
     wxBusyCursor busy;
     if (GetStatusBar())
         SetStatusText("Reading Project...", 3);
+    if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
+        time->miFrame = 0;
+        time->miInterpStep = 0;
+    }
+    mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
     if (mpCMain->ReadProjectFile(path)) {
         SetProjectPath(path);
@@ -300,4 +309,25 @@ void FrameMain_cls::OnStop(wxCommandEvent&)
     if (time && time->mbPlaying && !mbPlayStateHandled)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
+}
+
+void FrameMain_cls::OnCloseData(wxCommandEvent&)
+{
+    mpCMain->CloseDataCommand();
+    RefreshGLPanels();
+    if (mpCBtmHalfPanel)
+        mpCBtmHalfPanel->Refresh(false);
+}
+
+void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)
+{
+    PDataSeqCtrl_cls* ctrl = mpCMain->mpCPDataSeqCtrl;
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!ctrl)
+        return;
+    if (event.GetId() == MC::RemoveCacheSnapshot)
+        ctrl->ClearData(-1, time ? time->GetRemappedIndex(-1, -1) : 0, false);
+    else
+        ctrl->ClearData(-1, -2, false);
+    RefreshGLPanels();
 }

@@ -2,7 +2,13 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "DATAIO/ThreadFileReader.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include <cmath>
+#include <cstdio>
 #include "VIEW/MainGLCanvas.h"
 #include <chrono>
 #include <thread>
@@ -25,6 +31,9 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         event.Skip();
         return;
     }
+    // Keep the loaded snapshots within the memory budget around the current frame.
+    if (time && mpCMain->mpCPDataSeqCtrl)
+        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->miTimeAnimStep);
     if (!mbFirstIdlePassDone) {
         mbFirstIdlePassDone = true;
         FitSplitterWindow(true);
@@ -33,6 +42,12 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     if (GbInitializing) {
         GbInitializing = false;
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MenuCommandId::RefreshTimeLine));
+    }
+    if (time && mpCMain->mpCPDataSeqCtrl) {
+        if (IsTheFrameReady(-1))
+            PrepareFramesAhead(time->miPlayDirection);
+        else if (ThreadFileReader_cls::IsReadThreadIdleAny())
+            RequestCurrentFrame();
     }
     if (GbGLLockPlayWait) {
         GbGLLockPlayWait = false;
@@ -57,5 +72,122 @@ void FrameMain_cls::ProcPlayback()
 
 void FrameMain_cls::OnTimer(wxTimerEvent&)
 {
-    // Releases reader slots whose threads have finished (the slots belong to the readers).
+    // Releases reader slots whose threads have finished; the thread objects delete themselves.
+    for (int i = 0; i < GReaderSlotCount; ++i) {
+        ThreadFileReader_cls* reader = GApCThreadReader[i].load(std::memory_order_acquire);
+        if (reader && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
+            GApCThreadReader[i].compare_exchange_strong(reader, nullptr);
+    }
+}
+
+namespace {
+// Splits a remapped double index into snapshot and interpolation fraction.
+void SplitIndex(double v, int& index, double& fraction)
+{
+    index = 0;
+    fraction = 0.0;
+    if (v >= 0.0 && std::isfinite(v)) {
+        index = static_cast<int>(v);
+        fraction = v - index;
+    }
+}
+}  // namespace
+
+bool FrameMain_cls::IsTheFrameReady(int frame)
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    PDataSeqCtrl_cls* ctrl = mpCMain->mpCPDataSeqCtrl;
+    if (!time || !ctrl)
+        return false;
+    if (frame == -1)
+        frame = time->miFrame;
+    int index;
+    double fraction;
+    SplitIndex(time->GetRemappedIndexDouble(frame, time->miInterpStep, -1), index, fraction);
+    return ctrl->GetPCActiveFileSequence()->IsTheIndexReady(index, fraction, time->mbTimeUseMotionBlur);
+}
+
+void FrameMain_cls::PrepareTheFrame(int frame)
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    PDataSeqCtrl_cls* ctrl = mpCMain->mpCPDataSeqCtrl;
+    if (!time || !ctrl)
+        return;
+    const bool forced = frame == -1;
+    if (forced)
+        frame = time->miFrame;
+    int index;
+    double fraction;
+    SplitIndex(time->GetRemappedIndexDouble(frame, -1, -1), index, fraction);
+    if (GbGLLockForLoadingData.load(std::memory_order_acquire))
+        std::printf("GbGLLockForLoadingData == TRUE\n");
+    ctrl->GetPCActiveFileSequence()->PrepareIndex(index, fraction, time->mbTimeUseMotionBlur, forced);
+}
+
+// The current frame without waiting for its reader: until the views ask for the frame they
+// paint, the idle pass does, so that an opened series loads and plays.
+void FrameMain_cls::RequestCurrentFrame()
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    PDataSequence_cls* seq = mpCMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    int index;
+    double fraction;
+    SplitIndex(time->GetRemappedIndexDouble(time->miFrame, -1, -1), index, fraction);
+    if (seq->GetSeqLength() > 0 && !seq->IsTheIndexReading(index))
+        seq->PrepareIndex(index, fraction, time->mbTimeUseMotionBlur, false);
+}
+
+void FrameMain_cls::PrepareFramesAhead(int direction)
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    PDataSeqCtrl_cls* ctrl = mpCMain->mpCPDataSeqCtrl;
+    if (!time || !ctrl || !IsShown())
+        return;  // nothing on screen needs particle data
+    if (!ThreadFileReader_cls::IsReadThreadIdleAny())
+        return;
+    PDataSequence_cls* seq = ctrl->GetPCActiveFileSequence();
+    const bool blur = time->mbTimeUseMotionBlur;
+    const int n = direction * time->miPrefetch;
+    auto request = [&](int frame, bool forced) {
+        int index;
+        double fraction;
+        SplitIndex(time->GetRemappedIndexDouble(frame, -1, -1), index, fraction);
+        if (GbGLLockForLoadingData.load(std::memory_order_acquire))
+            std::printf("GbGLLockForLoadingData == TRUE\n");
+        seq->PrepareIndex(index, fraction, blur, forced);
+    };
+    auto readyAt = [&](int frame) {
+        int index;
+        double fraction;
+        SplitIndex(time->GetRemappedIndexDouble(frame, time->miInterpStep, -1), index, fraction);
+        return seq->IsTheIndexReady(index, fraction, blur) || seq->IsTheIndexReading(index);
+    };
+    if (n > 0) {
+        for (int j = 1; j <= n; ++j) {
+            const int f = time->CalcNextFrame(-1, j, false, true);
+            if (f > time->miTimeMaxFrame)
+                continue;
+            if (f == -1) {
+                if (!readyAt(time->miFrame)) {
+                    request(time->miFrame, true);
+                    return;
+                }
+                continue;
+            }
+            if (!readyAt(f)) {
+                request(f, false);
+                return;
+            }
+        }
+    } else if (n < 0) {
+        for (int j = -1; j >= n; --j) {
+            const int f = time->CalcNextFrame(-1, j, false, true);
+            if (f < 0)
+                continue;
+            if (!readyAt(f)) {
+                request(f, false);
+                return;
+            }
+        }
+    }
 }

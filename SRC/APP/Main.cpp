@@ -14,6 +14,7 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -230,6 +231,7 @@ void Main_cls::UpdateGUIItems()
 {
     if (mpCFrameMain)
         mpCFrameMain->Freeze();
+    mpCDataLoader->SetLoadInfo();
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);

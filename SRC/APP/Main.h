@@ -31,6 +31,10 @@ class InitializeParallel_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
 class ParamGroup_cls;
+class DataLoader_cls;
+class PDataSeqCtrl_cls;
+class PeriodicBoundary_cls;
+class ConstantPos_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -48,6 +52,10 @@ public:
     DrawOption_cls* mpCDrawOption = nullptr;
     FilterCtrl_cls* mpCFilterCtrl[3] = {nullptr, nullptr, nullptr};
     Overlay_cls* mpCOverlay = nullptr;
+    PDataSeqCtrl_cls* mpCPDataSeqCtrl = nullptr;  // made by start-up thread A
+    PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
+    DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
+    ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;
@@ -106,6 +114,19 @@ public:
     void ReadProjectText(const wxString& text);
     wxString GetConfigurePath() const;
     wxString GetRecentPath() const;
+
+    // Particle data. The ...Command forms are undoable; OpenDataFile and CloseData are what
+    // their commands (CommandLoadData_cls) execute.
+    // False, after its message and with nothing changed, when the series' first file is missing.
+    bool OpenDataFileCommand(const wxString& path);
+    void CloseDataCommand();
+    void OpenDataFile(const wxString& path);
+    void CloseData();
+    bool IsTheIndexReady(int frame, double fraction);
+    bool IsTheIndexLoaded(int frame);
+    int GetUsedTotalMemoryMB() const;
+    int GetMemoryLimitMB() const;
+    int GetAverageMemoryMB() const;
 
     // Operations across components.
     void UpdateGUIItems();

@@ -1,21 +1,36 @@
 // The places where the main object meets components of subsystems that are built elsewhere
 // (data loader and exporter, time control, Lua tables, data sequence, periodic box, snapshot
-// modifier, constant positions) and the undo list. Each place is one component's creation, link,
+// modifier, constant positions) and the undo list, and the main object's data operations: the
+// undoable open and close of particle data. Each place is one component's creation, link,
 // block or clean-up; until the component is present it does nothing, and its block is absent
 // from the project text.
 #include "APP/ClassProvider.h"
+#include "APP/CommandLoadData.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
+#include "DATAIO/DataFileIO.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
 #include "LUA/LuaMiniCalc.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/ConstantPos.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
+#include <chrono>
+#include <thread>
 
 namespace {
 // Number fields hand their arithmetic to the main object's calculator. The calculator keeps no
@@ -75,11 +90,89 @@ void PlayStateChanged(TimeCtrl_cls*)
     if (FrameMain_cls* frame = GpCMainFrameCLS)
         frame->mbPlayStateHandled = true;
 }
+
+// The clock's and the parameters' view of the particle data: figures and readiness of the
+// main object's sequence controller.
+PDataSeqCtrl_cls* SeqCtrl()
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    return main ? main->mpCPDataSeqCtrl : nullptr;
+}
+
+int AverageMemoryOfData()
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    return main ? main->GetAverageMemoryMB() : -1;
+}
+
+int MemoryLimitOfData()
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    return main ? main->GetMemoryLimitMB() : 0;
+}
+
+bool IsDataIndexReady(int index, double fraction)
+{
+    PDataSeqCtrl_cls* ctrl = SeqCtrl();
+    TimeCtrl_cls* time = GCClassProvider.GetPCMain() ? GCClassProvider.GetPCMain()->mpCTimeCtrl : nullptr;
+    if (!ctrl)
+        return false;
+    bool blur = time && time->mbTimeUseMotionBlur;
+    return ctrl->GetPCActiveFileSequence()->IsTheIndexReady(index, fraction, blur);
+}
+
+bool IsDataIndexLoaded(int index)
+{
+    PDataSeqCtrl_cls* ctrl = SeqCtrl();
+    return ctrl && ctrl->GetPCActiveFileSequence()->IsTheIndexLoaded(index);
+}
+
+void ClearDataSnipping()
+{
+    if (PDataSeqCtrl_cls* ctrl = SeqCtrl())
+        ctrl->GetPCActiveFileSequence()->ClearSnipping();
+}
+
+void SetDataSnipping(int index)
+{
+    if (PDataSeqCtrl_cls* ctrl = SeqCtrl())
+        ctrl->GetPCActiveFileSequence()->SetSnipping(index);
+}
+
+// The post-process script's nt: read from reader threads without a lock, as the clock's
+// scene length changes only on the GUI thread between opens.
+double NormalisedTimeOfIndex(int index)
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    return main && main->mpCTimeCtrl ? main->mpCTimeCtrl->GetDoubleIndex(index, 0.0, 0) : 0.0;
+}
+
+// The sequence's project lines: its settings key and value, then the path the series was
+// opened with (empty when none).
+const wxString kSequenceKey = "DataSequence0=";
+
+void WaitForReaderSlots()
+{
+    for (int i = 0; i < GReaderSlotCount; ++i) {
+        if (!GApCThreadReader[i].load(std::memory_order_acquire))
+            continue;
+        while (!GAbThreadReaderFinished[i].load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        GApCThreadReader[i].store(nullptr, std::memory_order_release);
+    }
+}
+
+// The readers, then the interpolation thread (it reads the blocks the readers fill).
+void WaitForDataThreads()
+{
+    WaitForReaderSlots();
+    ThreadInterpolator_cls::WaitFinished(10);
+}
 }  // namespace
 
 void Main_cls::LinkedCreateMain()
 {
-    // PDC and HDF5 readers and Lua tables are built with the data loaders.
+    // PDC and HDF5 readers are the data loader's shared ones; Lua tables come with their subsystem.
     Parameters_cls::mspCMainLink = this;
     mpCLuaMiniCalc = new LuaMiniCalc_cls();
     SetNumberFieldEvaluator(&EvaluateNumberFieldText);
@@ -87,17 +180,33 @@ void Main_cls::LinkedCreateMain()
 
 void Main_cls::LinkedCreateThreadA()
 {
-    // Random table, data loader and exporter, constant positions, periodic box, data sequence
-    // controller, snapshot modifier and scene dialog object come with their subsystems.
+    // Random table, exporter, snapshot modifier and scene dialog object come with their
+    // subsystems.
+    mpCDataLoader = new DataLoader_cls();
+    mpCConstantPos = new ConstantPos_cls();
+    mpCPeriodic = new PeriodicBoundary_cls();
+    mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
     mpCTimeCtrl = new TimeCtrl_cls(this);
 }
 
 void Main_cls::LinkedLinkStatics()
 {
     Parameters_cls::mspCTimeCtrlLink = mpCTimeCtrl;
+    Parameters_cls::mspCPDataSeqCtrlLink = mpCPDataSeqCtrl;
     Parameters_cls::msfnFindParam = &FindParamInAllGroups;
+    Parameters_cls::msfnSetSnipping = &SetDataSnipping;
+    PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
+    PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
+    ConstantPos_cls::mspCInstance = mpCConstantPos;
+    mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
+    mpCDataLoader->mNormalisedTimeOfIndex = &NormalisedTimeOfIndex;
     TimeCtrl_cls::msHooks.refreshGUI = &RefreshTimeLinePanels;
     TimeCtrl_cls::msHooks.updateButtonColor = &PlayStateChanged;
+    TimeCtrl_cls::msHooks.averageMemoryMB = &AverageMemoryOfData;
+    TimeCtrl_cls::msHooks.memoryLimitMB = &MemoryLimitOfData;
+    TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
+    TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
+    TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -105,14 +214,47 @@ void Main_cls::LinkedDelete()
 {
     if (Parameters_cls::msfnFindParam == &FindParamInAllGroups)
         Parameters_cls::msfnFindParam = nullptr;
+    if (Parameters_cls::msfnSetSnipping == &SetDataSnipping)
+        Parameters_cls::msfnSetSnipping = nullptr;
     if (TimeCtrl_cls::msHooks.refreshGUI == &RefreshTimeLinePanels)
         TimeCtrl_cls::msHooks.refreshGUI = nullptr;
     if (TimeCtrl_cls::msHooks.updateButtonColor == &PlayStateChanged)
         TimeCtrl_cls::msHooks.updateButtonColor = nullptr;
+    if (TimeCtrl_cls::msHooks.averageMemoryMB == &AverageMemoryOfData)
+        TimeCtrl_cls::msHooks.averageMemoryMB = nullptr;
+    if (TimeCtrl_cls::msHooks.memoryLimitMB == &MemoryLimitOfData)
+        TimeCtrl_cls::msHooks.memoryLimitMB = nullptr;
+    if (TimeCtrl_cls::msHooks.isIndexReady == &IsDataIndexReady)
+        TimeCtrl_cls::msHooks.isIndexReady = nullptr;
+    if (TimeCtrl_cls::msHooks.isIndexLoaded == &IsDataIndexLoaded)
+        TimeCtrl_cls::msHooks.isIndexLoaded = nullptr;
+    if (TimeCtrl_cls::msHooks.clearDataSnipping == &ClearDataSnipping)
+        TimeCtrl_cls::msHooks.clearDataSnipping = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
+    if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
+        Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
     if (Parameters_cls::mspCMainLink == this)
         Parameters_cls::mspCMainLink = nullptr;
+    if (PeriodicBoundary_cls::mspCInstance == mpCPeriodic)
+        PeriodicBoundary_cls::mspCInstance = nullptr;
+    if (ConstantPos_cls::mspCInstance == mpCConstantPos)
+        ConstantPos_cls::mspCInstance = nullptr;
+    // Commands in the history point at this object.
+    UndoManager_cls::DropCommandsOn(this, sizeof *this);
+    // The readers write into the sequence's blocks and call back into the loader: they end
+    // before either goes.
+    WaitForDataThreads();
+    delete mpCPDataSeqCtrl;
+    mpCPDataSeqCtrl = nullptr;
+    delete mpCPeriodic;
+    mpCPeriodic = nullptr;
+    delete mpCConstantPos;
+    mpCConstantPos = nullptr;
+    if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
+        PDataBlock_cls::mspCDataLoaderLink = nullptr;
+    delete mpCDataLoader;
+    mpCDataLoader = nullptr;
     delete mpCTimeCtrl;
     mpCTimeCtrl = nullptr;
     delete mpCLuaMiniCalc;
@@ -123,25 +265,73 @@ void Main_cls::LinkedDelete()
 void Main_cls::LinkedSerialize(Linked which, wxString& text) const
 {
     switch (which) {
+    case Linked::DataLoader:
+        if (mpCDataLoader)
+            mpCDataLoader->Serialize(text);
+        break;
     case Linked::TimeCtrl:
         if (mpCTimeCtrl)
             text += mpCTimeCtrl->Serialize();
         break;
-    case Linked::DataLoader:
+    case Linked::PDataSeqCtrl:
+        if (mpCPDataSeqCtrl)
+            text += kSequenceKey + "0\n" + mpCPDataSeqCtrl->GetStrActiveFileSequencePath() + "\n";
+        break;
+    case Linked::Periodic:
+        if (mpCPeriodic)
+            text += mpCPeriodic->Serialize();
+        break;
+    case Linked::ConstantPos:
+        if (mpCConstantPos)
+            mpCConstantPos->Serialize(text);
+        break;
     case Linked::DataExporter:
     case Linked::LuaTable:
-    case Linked::PDataSeqCtrl:
-    case Linked::Periodic:
     case Linked::SnapModifier:
-    case Linked::ConstantPos:
         break;
     }
 }
 
 void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxString& line)
 {
-    if (which == Linked::TimeCtrl && mpCTimeCtrl)
-        mpCTimeCtrl->ReadStrLine(stream, line);
+    switch (which) {
+    case Linked::DataLoader:
+        if (mpCDataLoader)
+            mpCDataLoader->ReadStrLine(stream, line);
+        break;
+    case Linked::TimeCtrl:
+        if (mpCTimeCtrl)
+            mpCTimeCtrl->ReadStrLine(stream, line);
+        break;
+    case Linked::PDataSeqCtrl:
+        // The path line that follows the key reopens the series with the loader settings in
+        // force now; an empty one opens nothing.
+        if (mpCPDataSeqCtrl && mpCDataLoader && line.StartsWith(kSequenceKey)) {
+            std::wstring raw;
+            if (std::getline(stream, raw)) {
+                wxString path(raw);
+                if (path.EndsWith("\r"))
+                    path.RemoveLast();
+                if (!path.empty()) {
+                    int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
+                    mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+                }
+            }
+        }
+        break;
+    case Linked::Periodic:
+        if (mpCPeriodic)
+            mpCPeriodic->ReadStrLine(line);
+        break;
+    case Linked::ConstantPos:
+        if (mpCConstantPos)
+            mpCConstantPos->ReadStrLine(line);
+        break;
+    case Linked::DataExporter:
+    case Linked::LuaTable:
+    case Linked::SnapModifier:
+        break;
+    }
 }
 
 void Main_cls::LinkedClearUndo()
@@ -152,7 +342,101 @@ void Main_cls::LinkedClearUndo()
 
 void Main_cls::LinkedBeforeQuit()
 {
-    // Waits for the reader slots and the interpolation thread (10 ms polls).
+    // Reader threads end on their own; the slots are emptied once they have.
+    WaitForDataThreads();
+}
+
+bool Main_cls::OpenDataFileCommand(const wxString& path)
+{
+    if (!mpCPDataSeqCtrl || !mpCDataLoader)
+        return false;
+    // A series whose first file cannot be found would replace the open data by nothing; it is
+    // refused before the history or the data change.
+    if (path != "EmptyFile") {
+        FileSequence_cls names;
+        names.Set(path, mpCDataLoader->mSequenceInit, mpCDataLoader->mSequenceInterval);
+        const wxString script = mpCDataLoader->mSequenceType == 1 ? mpCDataLoader->mSequenceScript : wxString();
+        const wxString first = mpCDataLoader->mReadAsSequence == 1 ? names.GetModifiedStr(0, 0, script) : path;
+        if (path.empty() || (!DataFileCanOpen(first) && !DataFileCanOpen(DataFileTwinName(first)))) {
+            MsgBox(mpCFrameMain, wxString::Format("Can't find the data file %s (nor %s).", first, DataFileTwinName(first)),
+                   wxString("Error!"));
+            return false;
+        }
+    }
+    const wxString previous = mpCPDataSeqCtrl->GetStrActiveFileSequencePath();
+    GCUndoList.OpenBlock(wxString());
+    GCUndoList.PushNewCommand(new CommandLoadData_cls(this, wxString()), new CommandLoadData_cls(this, previous));
+    GCUndoList.ExecCurrent();
+    GCUndoList.PushNewCommand(new CommandLoadData_cls(this, path), new CommandLoadData_cls(this, wxString()));
+    GCUndoList.ExecCurrent();
+    GCUndoList.CloseBlock(wxString());
+    return true;
+}
+
+void Main_cls::CloseDataCommand()
+{
+    if (!mpCPDataSeqCtrl)
+        return;
+    GCUndoList.PushNewCommand(new CommandLoadData_cls(this, wxString()),
+                              new CommandLoadData_cls(this, mpCPDataSeqCtrl->GetStrActiveFileSequencePath()));
+    GCUndoList.ExecCurrent();
+}
+
+void Main_cls::OpenDataFile(const wxString& path)
+{
+    if (!mpCPDataSeqCtrl || !mpCDataLoader)
+        return;
+    // The constant positions are read again for the new data.
+    if (mpCConstantPos)
+        mpCConstantPos->ReleaseData();
+    const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
+    const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+    int m = mpCPDataSeqCtrl->GetActiveFileSequenceLength() - 1;
+    if (m > 9999) {
+        MsgBox(mpCFrameMain, wxString("Max file sequence number is 8000"), wxString("Warning"));
+        m = 7999;
+    }
+    int length = (m >= 0 && m * steps != 0) ? m * steps : (steps == 1 ? 100 : steps);
+    if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
+        mpCTimeCtrl->SetMaxFrameNative(length);
+    PostMenuCommand(MenuCommandId::RedrawViews);
+}
+
+void Main_cls::CloseData()
+{
+    if (!mpCPDataSeqCtrl)
+        return;
+    WaitForDataThreads();
+    mpCPDataSeqCtrl->ClearData(-1, -2, true);
+    // The views' cached drawn snapshot is dropped here once the views keep one.
+}
+
+bool Main_cls::IsTheIndexReady(int frame, double fraction)
+{
+    return IsDataIndexReady(frame, fraction);
+}
+
+bool Main_cls::IsTheIndexLoaded(int frame)
+{
+    return IsDataIndexLoaded(frame);
+}
+
+int Main_cls::GetUsedTotalMemoryMB() const
+{
+    return mpCPDataSeqCtrl ? mpCPDataSeqCtrl->UsedMemoryMB : 0;
+}
+
+int Main_cls::GetMemoryLimitMB() const
+{
+    return mpCPDataSeqCtrl ? mpCPDataSeqCtrl->MemoryLimitMB : 0;
+}
+
+int Main_cls::GetAverageMemoryMB() const
+{
+    if (!mpCPDataSeqCtrl)
+        return -1;
+    const int loaded = mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetLoadedFrameNumber();
+    return loaded > 0 ? mpCPDataSeqCtrl->UsedMemoryMB / loaded : -1;
 }
 
 void Main_cls::Undo()

@@ -11,7 +11,8 @@ class Overlay_cls;
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
 extern bool GbGLLockPlayWait;
-// GbGLLockForLoadingData belongs to the data model (PDATA/PDataSnap.h).
+// Set while the GUI thread waits for a reader; defined with the particle snapshots.
+extern std::atomic<bool> GbGLLockForLoadingData;
 extern bool GbGLLockModalDialog;
 extern bool GbGLLockDrawing;
 extern int GRefreshQueueCounter;
