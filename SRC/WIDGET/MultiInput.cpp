@@ -511,6 +511,7 @@ MultiInputDialog_cls::MultiInputDialog_cls(wxWindow* parent, int id, wxString ti
     mpCOK = new wxButtonEX(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     mpCCancel = new wxButtonEX(this, wxID_CANCEL, "Calcel", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "button");
+    mpCCancel->SetLabel("Calcel");  // GTK would otherwise show its stock text for the cancel id
     row->Add(mpCOK, 1, wxEXPAND);
     row->Add(mpCCancel, 1, wxEXPAND);
     sizer->Add(row, 0, wxEXPAND);
