@@ -23,3 +23,24 @@ wxString InputStream_cls::GetLine()
     }
     return line;
 }
+
+bool ReadStreamLine(std::wistream& in, wxString& line, std::wistream::pos_type* start)
+{
+    if (start)
+        *start = in.tellg();
+    std::wstring w;
+    if (!std::getline(in, w))
+        return false;
+    if (!w.empty() && w.back() == L'\r')
+        w.pop_back();
+    line = wxString(w);
+    return true;
+}
+
+void UnreadStreamLine(std::wistream& in, std::wistream::pos_type start)
+{
+    if (start != std::wistream::pos_type(-1)) {
+        in.clear();
+        in.seekg(start);
+    }
+}

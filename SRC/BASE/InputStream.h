@@ -1,6 +1,7 @@
 // Hands out the lines of a wide text one at a time; used by key-frame pasting and the text filter.
 #pragma once
 #include <cstddef>
+#include <istream>
 #include <wx/string.h>
 
 class InputStream_cls {
@@ -19,3 +20,9 @@ private:
     wxString mStrText;
     size_t mPos = 0;
 };
+
+// One line of a wide settings stream without its newline or a trailing CR. When start is given it
+// receives where the line began, so that a reader can hand back a line that belongs to someone
+// else with UnreadStreamLine.
+bool ReadStreamLine(std::wistream& in, wxString& line, std::wistream::pos_type* start = nullptr);
+void UnreadStreamLine(std::wistream& in, std::wistream::pos_type start);

@@ -8,26 +8,6 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamUndo.h"
 
-namespace {
-
-bool ReadLine(std::wistream& in, wxString& line, std::wistream::pos_type* start) {
-    if (start) *start = in.tellg();
-    std::wstring w;
-    if (!std::getline(in, w)) return false;
-    if (!w.empty() && w.back() == L'\r') w.pop_back();
-    line = wxString(w);
-    return true;
-}
-
-void Unread(std::wistream& in, std::wistream::pos_type start) {
-    if (start != std::wistream::pos_type(-1)) {
-        in.clear();
-        in.seekg(start);
-    }
-}
-
-}  // namespace
-
 wxString ParamGroup_cls::Serialize() const {
     wxString s = "-ParamGroup=" + mStrName + "\n";
     // The block always states the real component count.
@@ -64,7 +44,7 @@ bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     wxString l;
     std::wistream::pos_type start;
     bool started = false;
-    while (ReadLine(in, l, &start)) {
+    while (ReadStreamLine(in, l, &start)) {
         l.Trim(true);
         if (l == "Start") {
             started = true;
@@ -73,7 +53,7 @@ bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
         if (mCConfList.ReadStrLineAll(l) || l.empty()) continue;
         // Not a settings line: the block has lost its "Start" line; leave the line to the
         // caller's scanner so that nothing after the broken block is swallowed.
-        Unread(in, start);
+        UnreadStreamLine(in, start);
         break;
     }
     if (!started) {
@@ -86,9 +66,9 @@ bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     int count = std::max(0, std::min(mCDimension.mValue, GetDimension()));
     mCDimension.mValue = GetDimension();
     for (int i = 0; i < count; ++i) {
-        if (!ReadLine(in, l, &start)) break;
+        if (!ReadStreamLine(in, l, &start)) break;
         if (!mvCParam[i].ReadStrLine(in, l)) {
-            Unread(in, start);
+            UnreadStreamLine(in, start);
             break;
         }
     }

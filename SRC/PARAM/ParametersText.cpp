@@ -11,24 +11,6 @@
 
 namespace {
 
-// One line of a wide stream without its newline or a trailing CR; remembers where it began
-// so that a line that belongs to someone else can be handed back.
-bool ReadLine(std::wistream& in, wxString& line, std::wistream::pos_type* start) {
-    if (start) *start = in.tellg();
-    std::wstring w;
-    if (!std::getline(in, w)) return false;
-    if (!w.empty() && w.back() == L'\r') w.pop_back();
-    line = wxString(w);
-    return true;
-}
-
-void Unread(std::wistream& in, std::wistream::pos_type start) {
-    if (start != std::wistream::pos_type(-1)) {
-        in.clear();
-        in.seekg(start);
-    }
-}
-
 bool ParseItemCount(const wxString& line, long long& count) {
     int p = line.Find("itemnum ");
     if (p == wxNOT_FOUND) return false;
@@ -70,7 +52,7 @@ bool Parameters_cls::ReadStrLine(std::wistream& in, const wxString& line) {
     wxString l;
     std::wistream::pos_type start;
     bool haveLine = false;
-    while (ReadLine(in, l, &start)) {
+    while (ReadStreamLine(in, l, &start)) {
         if (!mCConfList.ReadStrLineAll(l)) {
             haveLine = true;
             break;
@@ -80,17 +62,17 @@ bool Parameters_cls::ReadStrLine(std::wistream& in, const wxString& line) {
     if (haveLine) {
         if (ParseItemCount(l, count)) {
             for (long long i = 0; i < count; ++i) {
-                if (!ReadLine(in, l, &start)) break;
+                if (!ReadStreamLine(in, l, &start)) break;
                 KeyFrame_cls k;
                 if (!k.ReadStrLine(l)) {
                     // Fewer key lines than announced: leave the line to the next reader.
-                    Unread(in, start);
+                    UnreadStreamLine(in, start);
                     break;
                 }
                 mvKey.push_back(k);
             }
         } else {
-            Unread(in, start);
+            UnreadStreamLine(in, start);
         }
     }
     if (mCPeriodic.mValue < 0) mCPeriodic.mValue = 0;
