@@ -11,7 +11,7 @@ START=$(date +%s)
 BUDGET=${P3_SANITIZE_BUDGET:-900}
 scripts/install-deps.sh
 scripts/build.sh build
-scripts/test.sh build
+scripts/test.sh build 2>&1 | tee build/test-output.log
 skipped=()
 for kind in address thread startup; do
   used=$(( $(date +%s) - START ))
@@ -27,6 +27,11 @@ for kind in address thread startup; do
 done
 used=$(( $(date +%s) - START ))
 echo "check took ${used} s"
+# The main run's totals as the closing line.
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1)
+failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
+total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
 if [ ${#skipped[@]} -gt 0 ]; then
   echo "sanitizer runs skipped to stay within the time budget (${BUDGET} s): ${skipped[*]}; run scripts/sanitize.sh ${skipped[*]} by hand"
 fi
+echo "check: $((total - failed)) passed, ${failed} failed"
