@@ -16,7 +16,7 @@ constexpr size_t kPoolMin = size_t(1) << 20;
 std::mutex sMutex;
 std::deque<std::pair<void*, size_t>> sKept;  // oldest first
 size_t sKeptBytes = 0;
-size_t sBudget = size_t(1024) << 20;
+size_t sBudget = size_t(256) << 20;  // until the sequence controller sets it
 
 size_t Rounded(size_t bytes, size_t a) { return (bytes + a - 1) / a * a; }
 
