@@ -2,11 +2,28 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParallelFill.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "DATAIO/DataLoader.h"
 #include <algorithm>
 #include <cstring>
 
 DataLoader_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
+
+namespace {
+// Block arrays come from the pool of released arrays, so a load of the same shape as a
+// released block reuses its already mapped pages.
+template <typename T>
+T* NewArray(size_t n)
+{
+    return static_cast<T*>(ParticleArrayPool_cls::Acquire(n * sizeof(T)));
+}
+template <typename T>
+void FreeArray(T*& p, size_t n)
+{
+    ParticleArrayPool_cls::Release(p, n * sizeof(T));
+    p = nullptr;
+}
+}  // namespace
 
 PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner) {}
 
@@ -17,25 +34,21 @@ PDataBlock_cls::~PDataBlock_cls()
 
 void PDataBlock_cls::FreeArrays()
 {
-    delete[] Pos;
-    delete[] Vel;
-    delete[] HermiteC2;
-    delete[] HermiteC3;
-    delete[] Radius;
-    delete[] RadiusRate;
-    delete[] Value1;
-    delete[] Value1Rate;
-    delete[] Type;
-    delete[] ColorRGBA;
-    delete[] ID;
-    delete[] IDLong;
+    const size_t n = mCapacity;
+    FreeArray(Pos, n);
+    FreeArray(Vel, n);
+    FreeArray(HermiteC2, n);
+    FreeArray(HermiteC3, n);
+    FreeArray(Radius, n);
+    FreeArray(RadiusRate, n);
+    FreeArray(Value1, n);
+    FreeArray(Value1Rate, n);
+    FreeArray(Type, n);
+    FreeArray(ColorRGBA, n);
+    FreeArray(ID, n);
+    FreeArray(IDLong, n);
     delete Pointers;
-    Pos = Vel = HermiteC2 = HermiteC3 = nullptr;
-    Radius = RadiusRate = Value1 = Value1Rate = nullptr;
-    Type = nullptr;
-    ColorRGBA = nullptr;
-    ID = nullptr;
-    IDLong = nullptr;
+    mCapacity = 0;
     Pointers = nullptr;
     Allocated = false;
 }
@@ -68,32 +81,33 @@ void PDataBlock_cls::Allocate(int64_t n)
     if (n <= 0)
         return;
     const size_t un = static_cast<size_t>(n);
+    mCapacity = un;
     if (ExternalFile == 0) {
-        Pos = new float[un][3];
+        Pos = NewArray<float[3]>(un);
         if (ArrayMode != 2)
-            Vel = new float[un][3];
+            Vel = NewArray<float[3]>(un);
         if (ArrayMode == 1) {
-            HermiteC2 = new float[un][3];
-            HermiteC3 = new float[un][3];
+            HermiteC2 = NewArray<float[3]>(un);
+            HermiteC3 = NewArray<float[3]>(un);
         }
     }
     if (UseRadius) {
-        Radius = new float[un];
+        Radius = NewArray<float>(un);
         if (ArrayMode != 2)
-            RadiusRate = new float[un];
+            RadiusRate = NewArray<float>(un);
     }
     if (UseValue1) {
-        Value1 = new float[un];
+        Value1 = NewArray<float>(un);
         if (ArrayMode != 2)
-            Value1Rate = new float[un];
+            Value1Rate = NewArray<float>(un);
     }
-    Type = new uint8_t[un];
+    Type = NewArray<uint8_t>(un);
     if (UseColorRGBA)
-        ColorRGBA = new uint8_t[un][4];
+        ColorRGBA = NewArray<uint8_t[4]>(un);
     if (UseID)
-        ID = new int32_t[un];
+        ID = NewArray<int32_t>(un);
     if (UseIDLong)
-        IDLong = new int64_t[un];
+        IDLong = NewArray<int64_t>(un);
     ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
     ParallelFillBytes(Type, 0, un);
     ParallelFillBytes(ColorRGBA, 255, un * 4);
@@ -102,13 +116,14 @@ void PDataBlock_cls::Allocate(int64_t n)
 }
 
 namespace {
+// old holds cap elements of which the first k are kept.
 template <typename T>
-T* Grow(T* old, size_t k, size_t n)
+T* Grow(T* old, size_t cap, size_t k, size_t n)
 {
-    T* a = new T[n];
+    T* a = NewArray<T>(n);
     if (old && k)
         std::memcpy(a, old, k * sizeof(T));
-    delete[] old;
+    FreeArray(old, cap);
     return a;
 }
 }  // namespace
@@ -128,58 +143,60 @@ void PDataBlock_cls::ReAllocate(int64_t n)
     }
     const size_t un = static_cast<size_t>(n);
     const size_t k = static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(ParticleNumber, 0), n));
+    const size_t cap = mCapacity;
     using Vec3 = float[3];
     using Rgba = uint8_t[4];
     if (ExternalFile == 0) {
-        Pos = reinterpret_cast<Vec3*>(Grow(reinterpret_cast<Vec3*>(Pos), Pos ? k : 0, un));
+        Pos = reinterpret_cast<Vec3*>(Grow(reinterpret_cast<Vec3*>(Pos), cap, Pos ? k : 0, un));
         if (ArrayMode != 2)
-            Vel = Grow(Vel, Vel ? k : 0, un);
+            Vel = Grow(Vel, cap, Vel ? k : 0, un);
         if (ArrayMode == 1) {
-            HermiteC2 = Grow(HermiteC2, HermiteC2 ? k : 0, un);
-            HermiteC3 = Grow(HermiteC3, HermiteC3 ? k : 0, un);
+            HermiteC2 = Grow(HermiteC2, cap, HermiteC2 ? k : 0, un);
+            HermiteC3 = Grow(HermiteC3, cap, HermiteC3 ? k : 0, un);
         }
     }
     const size_t kt = Type ? k : 0;
-    Type = Grow(Type, kt, un);
+    Type = Grow(Type, cap, kt, un);
     std::fill(Type + kt, Type + un, uint8_t(0));
     if (UseRadius) {
         const size_t kr = Radius ? k : 0;
-        Radius = Grow(Radius, kr, un);
+        Radius = Grow(Radius, cap, kr, un);
         std::fill(Radius + kr, Radius + un, 1.0f);
         if (ArrayMode != 2) {
             const size_t krr = RadiusRate ? k : 0;
-            RadiusRate = Grow(RadiusRate, krr, un);
+            RadiusRate = Grow(RadiusRate, cap, krr, un);
             std::fill(RadiusRate + krr, RadiusRate + un, 0.0f);
         }
     }
     if (UseValue1) {
         const size_t kv = Value1 ? k : 0;
-        Value1 = Grow(Value1, kv, un);
+        Value1 = Grow(Value1, cap, kv, un);
         std::fill(Value1 + kv, Value1 + un, 0.0f);
         if (ArrayMode != 2) {
             const size_t kvr = Value1Rate ? k : 0;
-            Value1Rate = Grow(Value1Rate, kvr, un);
+            Value1Rate = Grow(Value1Rate, cap, kvr, un);
             std::fill(Value1Rate + kvr, Value1Rate + un, 0.0f);
         }
     }
     if (UseColorRGBA) {
         const size_t kc = ColorRGBA ? k : 0;
-        ColorRGBA = reinterpret_cast<Rgba*>(Grow(reinterpret_cast<Rgba*>(ColorRGBA), kc, un));
+        ColorRGBA = reinterpret_cast<Rgba*>(Grow(reinterpret_cast<Rgba*>(ColorRGBA), cap, kc, un));
         std::memset(ColorRGBA + kc, 255, (un - kc) * 4);
     }
     if (UseID) {
         const size_t ki = ID ? k : 0;
-        ID = Grow(ID, ki, un);
+        ID = Grow(ID, cap, ki, un);
         for (size_t i = ki; i < un; ++i)
             ID[i] = static_cast<int32_t>(i);
     }
     if (UseIDLong) {
         const size_t kl = IDLong ? k : 0;
-        IDLong = Grow(IDLong, kl, un);
+        IDLong = Grow(IDLong, cap, kl, un);
         for (size_t i = kl; i < un; ++i)
             IDLong[i] = static_cast<int64_t>(i);
     }
     ParticleNumber = n;
+    mCapacity = un;
     Allocated = true;
     RebuildPointers();
 }

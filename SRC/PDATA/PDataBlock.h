@@ -74,6 +74,8 @@ public:
     bool InterpolateData(PDataBlock_cls* next);
 
 private:
+    // Elements each array was allocated for (ParticleNumber may be limited below it).
+    size_t mCapacity = 0;
     void FreeArrays();
     void RebuildPointers();
     const DataLoaderInfo_cls* Info() const;

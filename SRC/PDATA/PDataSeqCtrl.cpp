@@ -1,12 +1,24 @@
 // The sequence controller and the memory budget (see PDataSeqCtrl.h).
 #include "PDATA/PDataSeqCtrl.h"
 #include "DATAIO/DataLoader.h"
+#include "PDATA/ParticleArrayPool.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 PDataSeqCtrl_cls::PDataSeqCtrl_cls(long freeMemoryMB) : mSequence(new PDataSequence_cls(0))
 {
     MemoryLimitMB = ComputeMemoryLimitMB(freeMemoryMB >= 0 ? freeMemoryMB : QueryFreeMemoryMB());
+    SetPoolBudget();
+}
+
+// Released arrays kept for reuse count against the budget too: the pool holds at most what
+// the loaded blocks leave of it, and never more than a quarter of it.
+void PDataSeqCtrl_cls::SetPoolBudget()
+{
+    const long spare = std::max<long>(0, static_cast<long>(MemoryLimitMB) - UsedMemoryMB);
+    const long mb = std::min<long>(spare, MemoryLimitMB / 4);
+    ParticleArrayPool_cls::SetBudgetBytes(static_cast<size_t>(mb) << 20);
 }
 
 int PDataSeqCtrl_cls::ComputeMemoryLimitMB(long freeMB)
@@ -55,11 +67,12 @@ void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
 {
     UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
     mSequence->ReleaseMemoryOutofStep(step);
-    if (MemoryLimitMB >= UsedMemoryMB)
-        return;
-    while (mSequence->ReleaseMemoryAStep(current, step)) {
-        UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
-        if (MemoryLimitMB >= UsedMemoryMB)
-            return;
+    if (MemoryLimitMB < UsedMemoryMB) {
+        while (mSequence->ReleaseMemoryAStep(current, step)) {
+            UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
+            if (MemoryLimitMB >= UsedMemoryMB)
+                break;
+        }
     }
+    SetPoolBudget();
 }

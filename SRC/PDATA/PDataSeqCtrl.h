@@ -29,5 +29,6 @@ public:
     int MemoryLimitMB = 4096;
 
 private:
+    void SetPoolBudget();
     std::unique_ptr<PDataSequence_cls> mSequence;
 };

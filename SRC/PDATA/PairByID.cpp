@@ -164,6 +164,35 @@ int IDIndexMap_cls::First(int64_t id) const
     return -1;
 }
 
+void IDIndexMap_cls::PrefetchSlot(int64_t id) const
+{
+    if (mCount <= 0 || mParts.empty())
+        return;
+    const uint64_t h = Mix(static_cast<uint64_t>(id));
+    const Part& part = mParts[mParts.size() > 1 ? static_cast<size_t>(h >> mPartShift) : 0];
+    if (!part.slots.empty())
+        __builtin_prefetch(&part.slots[static_cast<size_t>(h) & part.mask]);
+}
+
+int IDIndexMap_cls::PrefetchEntry(int64_t id) const
+{
+    if (mCount <= 0 || mParts.empty())
+        return -1;
+    const uint64_t h = Mix(static_cast<uint64_t>(id));
+    const Part& part = mParts[mParts.size() > 1 ? static_cast<size_t>(h >> mPartShift) : 0];
+    if (part.slots.empty())
+        return -1;
+    const int i = part.slots[static_cast<size_t>(h) & part.mask];
+    if (i < 0)
+        return -1;
+    if (mIds64)
+        __builtin_prefetch(&mIds64[i]);
+    else
+        __builtin_prefetch(&mIds32[i]);
+    __builtin_prefetch(&mNext[static_cast<size_t>(i)]);
+    return i;
+}
+
 int IDIndexMap_cls::FirstIn(int first, int lo, int hi) const
 {
     for (int i = first; i >= 0 && i < hi; i = Next(i))
@@ -192,16 +221,24 @@ int Staged(const T* ids, int count, IDIndexMapLazy_cls* lazy, int centre, T id, 
     if (!ids || count <= 0)
         return -1;
     const int widest = ThreadInterporateCommon_cls::StagedMaxHalfWidth(limit);
-    int stage = 0;
-    for (; stage < 2; ++stage) {
-        const int r = Near(ids, count, centre, id, kStages[stage]);
-        if (r >= 0)
-            return r;
+    const int r10 = Near(ids, count, centre, id, kStages[0]);
+    if (r10 >= 0)
+        return r10;
+    int stage = 1;
+    // Once the map exists, the +-100 window is answered by it too (same answer, no scan);
+    // before that, particles found within +-100 do not make anyone build it.
+    const IDIndexMap_cls* map = lazy && widest != 100 ? lazy->IfBuilt() : nullptr;
+    if (!map) {
+        const int r100 = Near(ids, count, centre, id, kStages[1]);
+        if (r100 >= 0)
+            return r100;
+        if (widest == 100)
+            return -1;
+        stage = 2;
+        if (lazy)
+            map = lazy->Get();
     }
-    if (widest == 100)
-        return -1;
-    if (lazy) {
-        const IDIndexMap_cls* map = lazy->Get();
+    if (map) {
         const int first = map->First(static_cast<int64_t>(id));
         if (first < 0)
             return -1;
@@ -234,6 +271,7 @@ const IDIndexMap_cls* IDIndexMapLazy_cls::Get()
             mpMap->Build(mIdsLong, mCount);
         else
             mpMap->Build(mIds, mCount);
+        mReady.store(true, std::memory_order_release);
     });
     return mpMap;
 }

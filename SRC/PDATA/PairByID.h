@@ -2,6 +2,7 @@
 // and sorted-cursor searches for 32- and 64-bit IDs. Base of the interpolation rate workers;
 // also used by the file reader and the locus filter.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,12 @@ public:
     int Next(int i) const { return mNext[static_cast<size_t>(i)]; }
     // Lowest index inside [lo, hi) on the chain that starts at first (from First), -1 when none.
     int FirstIn(int first, int lo, int hi) const;
+    // Cache hints for a lookup of id some iterations later (random reads dominate the
+    // pairing): PrefetchSlot first, PrefetchEntry a few iterations after it; the latter
+    // returns the index its slot holds (-1 empty; maybe another ID's) so the caller can
+    // bring its own data at that index in too.
+    void PrefetchSlot(int64_t id) const;
+    int PrefetchEntry(int64_t id) const;
 
 private:
     // The map is split by the hash's top bits into parts built at the same time by several
@@ -49,9 +56,12 @@ public:
     IDIndexMapLazy_cls(const int32_t* ids, const int64_t* idsLong, int count, IDIndexMap_cls* storage = nullptr)
         : mpMap(storage ? storage : &mOwn), mIds(ids), mIdsLong(idsLong), mCount(count) {}
     const IDIndexMap_cls* Get();
+    // The map when some worker has built it already, else null (never builds).
+    const IDIndexMap_cls* IfBuilt() const { return mReady.load(std::memory_order_acquire) ? mpMap : nullptr; }
 
 private:
     std::once_flag mOnce;
+    std::atomic<bool> mReady{false};
     IDIndexMap_cls mOwn;
     IDIndexMap_cls* mpMap;
     const int32_t* mIds;

@@ -79,6 +79,32 @@ int ThreadInterpBlockBase_cls::FindPartnerStaged(int i) const
     return SearchIDNearBy(i, id, mSearchLimit);
 }
 
+void ThreadInterpBlockBase_cls::PrefetchStaged(int i) const
+{
+    // Slots 16 particles ahead, then the entry and the partner's data 8 ahead: the random
+    // reads of several particles overlap instead of waiting one after the other.
+    constexpr int kSlotAhead = 16, kEntryAhead = 8;
+    const IDIndexMap_cls* map = mpIDMap ? mpIDMap->IfBuilt() : nullptr;
+    if (!map || (!mThis.IDLong && !mThis.ID))
+        return;
+    if (i + kSlotAhead < mEnd)
+        map->PrefetchSlot(IdOf(i + kSlotAhead));
+    if (i + kEntryAhead >= mEnd)
+        return;
+    const int j = map->PrefetchEntry(IdOf(i + kEntryAhead));
+    if (j < 0 || j >= mCount)
+        return;
+    const size_t u = static_cast<size_t>(j);
+    if (mNext.Pos)
+        __builtin_prefetch(&mNext.Pos[u]);
+    if (mNext.Vel)
+        __builtin_prefetch(&mNext.Vel[u]);
+    if (mNext.Radius)
+        __builtin_prefetch(&mNext.Radius[u]);
+    if (mNext.Value1)
+        __builtin_prefetch(&mNext.Value1[u]);
+}
+
 int ThreadInterpBlockBase_cls::FindPartnerSorted(int i, int* cursor) const
 {
     if (mThis.IDLong)
@@ -164,6 +190,7 @@ void ThreadInterpBlockLinear_cls::InterpolateDataLinearPeriodic()
 void ThreadInterpBlockLinear_cls::InterpolateDataLinearSearchingID()
 {
     for (int i = mBegin; i < mEnd; ++i) {
+        PrefetchStaged(i);
         const int j = FindPartnerStaged(i);
         if (j >= 0)
             CoreChosen(i, j);
@@ -312,6 +339,7 @@ void ThreadInterpBlockHermite_cls::InterpolateHermitePeriodic()
 void ThreadInterpBlockHermite_cls::InterpolateHermiteSearchingID()
 {
     for (int i = mBegin; i < mEnd; ++i) {
+        PrefetchStaged(i);
         const int j = FindPartnerStaged(i);
         if (j >= 0)
             CoreChosen(i, j);

@@ -36,6 +36,8 @@ public:
 protected:
     // Partner of particle i in the later block by the staged ID search, -1 when none.
     int FindPartnerStaged(int i) const;
+    // Cache hints ahead of FindPartnerStaged(i) for later particles, once the ID map exists.
+    void PrefetchStaged(int i) const;
     // Partner by the sorted cursor, -1 when none.
     int FindPartnerSorted(int i, int* cursor) const;
     int64_t IdOf(int i) const;

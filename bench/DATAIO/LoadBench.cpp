@@ -3,7 +3,9 @@
 // parse. The files are made in /tmp at bench time and removed afterwards.
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/SimpleBodyReader.h"
+#include "PDATA/PDataBlock.h"
 #include "PDATA/ParallelFill.h"
+#include "PDATA/ParticleArrayPool.h"
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdio>
@@ -67,6 +69,41 @@ void BM_BinaryLoad10M(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * N * 20);
 }
 BENCHMARK(BM_BinaryLoad10M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The block's own path: Allocate, read, ReleaseData. Arg 0: the pool is emptied after every
+// release, so each load gets fresh (huge-page advised) arrays; arg 1: a series, the next load
+// of the same shape reuses the released arrays (one untimed load before, the steady state).
+void BM_BlockLoadSeries10M(benchmark::State& state)
+{
+    MakeBinary();
+    const bool reuse = state.range(0) != 0;
+    SimpleBodyLayout layout;
+    layout.body = {0, 5, 8};
+    PDataBlock_cls block(nullptr);
+    block.ArrayMode = 2;
+    block.UseID = false;
+    block.UseColorRGBA = false;
+    auto loadOne = [&]() {
+        block.Allocate(N);
+        DataFileSource_cls src;
+        wxString err;
+        src.Open(BinPath, err);
+        if (!ReadSimpleBinaryBody(src, layout, N, N, *block.Pointers, false, {}, err))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(block.Pos[N - 1][0]);
+        block.ReleaseData();
+        if (!reuse)
+            ParticleArrayPool_cls::Clear();
+    };
+    ParticleArrayPool_cls::Clear();
+    loadOne();
+    for (auto _ : state)
+        loadOne();
+    ParticleArrayPool_cls::Clear();
+    state.SetBytesProcessed(state.iterations() * N * 20);
+    state.SetLabel(reuse ? "series, released arrays reused" : "fresh arrays each load");
+}
+BENCHMARK(BM_BlockLoadSeries10M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatToDevNull(benchmark::State& state)
 {

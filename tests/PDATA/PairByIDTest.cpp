@@ -99,24 +99,28 @@ TEST(PairByID, CursorOverAscendingIds)
 }
 
 // The map-resolved staged search must give the scans' answer for every ID, centre and limit,
-// duplicates and missing IDs included.
+// duplicates and missing IDs included, both before the map exists and once it does (then the
+// +-100 window is answered by the map too). Few distinct IDs put duplicates in every window.
 TEST(PairByID, MapGivesTheScanAnswer)
 {
-    std::mt19937 gen(7);
-    const int n = 30000;
-    std::vector<int32_t> v(static_cast<size_t>(n));
-    for (auto& x : v)
-        x = static_cast<int32_t>(gen() % 20000);  // many duplicates, some IDs missing
-    Searcher scan(v);
-    Searcher mapped(v);
-    IDIndexMapLazy_cls lazy(mapped.mpID, nullptr, n);
-    mapped.mpIDMap = &lazy;
-    for (int trial = 0; trial < 20000; ++trial) {
-        const int centre = static_cast<int>(gen() % n);
-        const int id = static_cast<int>(gen() % 21000);
-        for (int limit = 0; limit < 3; ++limit)
-            ASSERT_EQ(mapped.SearchIDNearBy(centre, id, limit), scan.SearchIDNearBy(centre, id, limit))
-                << "centre " << centre << " id " << id << " limit " << limit;
+    for (const int distinct : {20000, 300}) {
+        std::mt19937 gen(7);
+        const int n = 30000;
+        std::vector<int32_t> v(static_cast<size_t>(n));
+        for (auto& x : v)
+            x = static_cast<int32_t>(gen() % static_cast<unsigned>(distinct));  // duplicates, some IDs missing
+        Searcher scan(v);
+        Searcher mapped(v);
+        IDIndexMapLazy_cls lazy(mapped.mpID, nullptr, n);
+        mapped.mpIDMap = &lazy;
+        for (int trial = 0; trial < 20000; ++trial) {
+            const int centre = static_cast<int>(gen() % n);
+            const int id = static_cast<int>(gen() % static_cast<unsigned>(distinct + distinct / 20));
+            for (int limit = 0; limit < 3; ++limit)
+                ASSERT_EQ(mapped.SearchIDNearBy(centre, id, limit), scan.SearchIDNearBy(centre, id, limit))
+                    << "distinct " << distinct << " centre " << centre << " id " << id << " limit " << limit;
+        }
+        EXPECT_NE(lazy.IfBuilt(), nullptr);
     }
 }
 
