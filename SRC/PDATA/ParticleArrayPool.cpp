@@ -13,20 +13,29 @@ constexpr size_t kHuge = size_t(2) << 20;
 // Arrays below this size are cheap to fault in and are not kept.
 constexpr size_t kPoolMin = size_t(1) << 20;
 
-std::mutex sMutex;
-std::deque<std::pair<void*, size_t>> sKept;  // oldest first
-size_t sKeptBytes = 0;
-size_t sBudget = size_t(256) << 20;  // until the sequence controller sets it
+// The pool lives until the process ends and is never destroyed: blocks owned by other
+// statics may still give their arrays back during exit, and kept arrays stay reachable.
+struct PoolState {
+    std::mutex mutex;
+    std::deque<std::pair<void*, size_t>> kept;  // oldest first
+    size_t keptBytes = 0;
+    size_t budget = size_t(256) << 20;  // until the sequence controller sets it
+};
+PoolState& Pool()
+{
+    static PoolState* state = new PoolState;
+    return *state;
+}
 
 size_t Rounded(size_t bytes, size_t a) { return (bytes + a - 1) / a * a; }
 
 // Drops the oldest arrays until the kept bytes fit the budget (lock held); returns them to free.
 void TrimLocked(std::deque<void*>& out)
 {
-    while (sKeptBytes > sBudget && !sKept.empty()) {
-        out.push_back(sKept.front().first);
-        sKeptBytes -= sKept.front().second;
-        sKept.pop_front();
+    while (Pool().keptBytes > Pool().budget && !Pool().kept.empty()) {
+        out.push_back(Pool().kept.front().first);
+        Pool().keptBytes -= Pool().kept.front().second;
+        Pool().kept.pop_front();
     }
 }
 }  // namespace
@@ -36,13 +45,13 @@ void* ParticleArrayPool_cls::Acquire(size_t bytes)
     if (bytes == 0)
         return nullptr;
     if (bytes >= kPoolMin) {
-        std::lock_guard<std::mutex> lock(sMutex);
-        for (auto it = sKept.end(); it != sKept.begin();) {
+        std::lock_guard<std::mutex> lock(Pool().mutex);
+        for (auto it = Pool().kept.end(); it != Pool().kept.begin();) {
             --it;
             if (it->second == bytes) {
                 void* p = it->first;
-                sKeptBytes -= bytes;
-                sKept.erase(it);
+                Pool().keptBytes -= bytes;
+                Pool().kept.erase(it);
                 return p;
             }
         }
@@ -65,10 +74,10 @@ void ParticleArrayPool_cls::Release(void* p, size_t bytes)
         return;
     std::deque<void*> drop;
     {
-        std::lock_guard<std::mutex> lock(sMutex);
-        if (bytes >= kPoolMin && bytes <= sBudget) {
-            sKept.emplace_back(p, bytes);
-            sKeptBytes += bytes;
+        std::lock_guard<std::mutex> lock(Pool().mutex);
+        if (bytes >= kPoolMin && bytes <= Pool().budget) {
+            Pool().kept.emplace_back(p, bytes);
+            Pool().keptBytes += bytes;
             p = nullptr;
             TrimLocked(drop);
         }
@@ -82,8 +91,8 @@ void ParticleArrayPool_cls::SetBudgetBytes(size_t bytes)
 {
     std::deque<void*> drop;
     {
-        std::lock_guard<std::mutex> lock(sMutex);
-        sBudget = bytes;
+        std::lock_guard<std::mutex> lock(Pool().mutex);
+        Pool().budget = bytes;
         TrimLocked(drop);
     }
     for (void* q : drop)
@@ -92,14 +101,14 @@ void ParticleArrayPool_cls::SetBudgetBytes(size_t bytes)
 
 size_t ParticleArrayPool_cls::BudgetBytes()
 {
-    std::lock_guard<std::mutex> lock(sMutex);
-    return sBudget;
+    std::lock_guard<std::mutex> lock(Pool().mutex);
+    return Pool().budget;
 }
 
 size_t ParticleArrayPool_cls::KeptBytes()
 {
-    std::lock_guard<std::mutex> lock(sMutex);
-    return sKeptBytes;
+    std::lock_guard<std::mutex> lock(Pool().mutex);
+    return Pool().keptBytes;
 }
 
 void ParticleArrayPool_cls::Clear()
