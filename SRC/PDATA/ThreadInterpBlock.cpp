@@ -181,34 +181,17 @@ void ThreadInterpBlockLinear_cls::InterpolateDataLinear()
 
 void ThreadInterpBlockLinear_cls::InterpolateDataLinearPeriodic()
 {
-    const int m = std::max(mBegin, std::min(mCount, mEnd));
-    for (int i = mBegin; i < m; ++i)
-        CoreChosen(i, i);
-    InterpolatePairlessParticles(m, mEnd);
+    PairByIndexPeriodic(*this);
 }
 
 void ThreadInterpBlockLinear_cls::InterpolateDataLinearSearchingID()
 {
-    for (int i = mBegin; i < mEnd; ++i) {
-        PrefetchStaged(i);
-        const int j = FindPartnerStaged(i);
-        if (j >= 0)
-            CoreChosen(i, j);
-        else
-            Unpaired(i);
-    }
+    PairBySearchingID(*this);
 }
 
 void ThreadInterpBlockLinear_cls::InterpolateDataLinearSearchingIDSorted()
 {
-    int cursor = mBegin < mEnd && mBegin > 0 && (mThis.ID || mThis.IDLong) ? SortedCursorStart(IdOf(mBegin)) : 0;
-    for (int i = mBegin; i < mEnd; ++i) {
-        const int j = FindPartnerSorted(i, &cursor);
-        if (j >= 0)
-            CoreChosen(i, j);
-        else
-            Unpaired(i);
-    }
+    PairBySortedID(*this);
 }
 
 void ThreadInterpBlockLinear_cls::InterpolatePairlessParticles(int begin, int end)
@@ -330,34 +313,17 @@ void ThreadInterpBlockHermite_cls::InterpolateHermite()
 
 void ThreadInterpBlockHermite_cls::InterpolateHermitePeriodic()
 {
-    const int m = std::max(mBegin, std::min(mCount, mEnd));
-    for (int i = mBegin; i < m; ++i)
-        CoreChosen(i, i);
-    InterpolatePairlessParticles(m, mEnd);
+    PairByIndexPeriodic(*this);
 }
 
 void ThreadInterpBlockHermite_cls::InterpolateHermiteSearchingID()
 {
-    for (int i = mBegin; i < mEnd; ++i) {
-        PrefetchStaged(i);
-        const int j = FindPartnerStaged(i);
-        if (j >= 0)
-            CoreChosen(i, j);
-        else
-            Unpaired(i);
-    }
+    PairBySearchingID(*this);
 }
 
 void ThreadInterpBlockHermite_cls::InterpolateHermiteSearchingIDSorted()
 {
-    int cursor = mBegin < mEnd && mBegin > 0 && (mThis.ID || mThis.IDLong) ? SortedCursorStart(IdOf(mBegin)) : 0;
-    for (int i = mBegin; i < mEnd; ++i) {
-        const int j = FindPartnerSorted(i, &cursor);
-        if (j >= 0)
-            CoreChosen(i, j);
-        else
-            Unpaired(i);
-    }
+    PairBySortedID(*this);
 }
 
 void ThreadInterpBlockHermite_cls::InterpolatePairlessParticles(int begin, int end)

@@ -3,6 +3,7 @@
 // later block, pairing particles by index, by ID search or by sorted IDs, optionally across
 // the periodic box. Started by ThreadInterpolator_cls, one per range.
 #pragma once
+#include <algorithm>
 #include "PDATA/BasicDataPointers.h"
 #include "PDATA/PairByID.h"
 #include <thread>
@@ -46,6 +47,42 @@ protected:
     // Index paths: radius and value1 rates over [begin, m) array by array.
     void ScalarRatesRange(int begin, int m, float dt);
 
+    // The pairing loops shared by the linear and Hermite workers: each pair goes to the
+    // worker's CoreChosen, each particle without a partner to its Unpaired (templates, so the
+    // per-particle calls inline).
+    template <class W>
+    void PairByIndexPeriodic(W& worker)
+    {
+        const int m = std::max(mBegin, std::min(mCount, mEnd));
+        for (int i = mBegin; i < m; ++i)
+            worker.CoreChosen(i, i);
+        worker.InterpolatePairlessParticles(m, mEnd);
+    }
+    template <class W>
+    void PairBySearchingID(W& worker)
+    {
+        for (int i = mBegin; i < mEnd; ++i) {
+            PrefetchStaged(i);
+            const int j = FindPartnerStaged(i);
+            if (j >= 0)
+                worker.CoreChosen(i, j);
+            else
+                worker.Unpaired(i);
+        }
+    }
+    template <class W>
+    void PairBySortedID(W& worker)
+    {
+        int cursor = mBegin < mEnd && mBegin > 0 && (mThis.ID || mThis.IDLong) ? SortedCursorStart(IdOf(mBegin)) : 0;
+        for (int i = mBegin; i < mEnd; ++i) {
+            const int j = FindPartnerSorted(i, &cursor);
+            if (j >= 0)
+                worker.CoreChosen(i, j);
+            else
+                worker.Unpaired(i);
+        }
+    }
+
 private:
     std::thread mThread;
 };
@@ -65,6 +102,7 @@ public:
     void InterpolateDataLinearCorePeriodicXYZEeffect1(int a, int b, float dt);
 
 private:
+    friend class ThreadInterpBlockBase_cls;
     void Unpaired(int i);
     // The core for the box's type and effect (a type outside 0-2 counts as no box, an
     // effect other than 1 as effect 0).
@@ -86,6 +124,7 @@ public:
     void InterpolateHermiteCorePeriodicXYZEeffect1(int a, int b, float dt);
 
 private:
+    friend class ThreadInterpBlockBase_cls;
     void Unpaired(int i);
     void CoreChosen(int a, int b);
     // One axis of the cubic with start x0 (possibly a periodic image of the stored one).
