@@ -39,6 +39,10 @@ public:
     // that then replaces the target, so a failure (false) leaves an existing file untouched.
     static bool SaveMemoryToGZ(const wxString& name, const char* buffer, long long size);
 
+    // A text written as UTF-8 through the same temporary-file-and-rename path, gzip-compressed
+    // when the name ends in ".gz". False leaves an existing target untouched.
+    static bool SaveTextToFile(const wxString& name, const wxString& text);
+
     // Sets the version digits from zlib's version text ("1.2.13" gives 1, 2, 1).
     static void VersionCheck();
     static void VersionCheck(const char* versionText);
