@@ -112,6 +112,8 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    void OnGraphEditor(wxCommandEvent& event);
+    void OnColorCurveEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);

@@ -5,6 +5,8 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -49,6 +51,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
+    EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -263,7 +267,30 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
-    // The panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshGraphEditor) {
+        // Only a graph editor on screen follows the time line's active area and current time.
+        GraphEditorDialogCtrl_cls* owner = mpCMain->mpCGraphEditorDialogCtrl;
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (!owner || !time || !owner->IsGUIShownOnScreen())
+            return;
+        float a = static_cast<float>(time->GetDoubleIndex(-2, 0.0, 0));
+        float b = static_cast<float>(time->GetDoubleIndex(-3, 0.0, 0));
+        float centre = (a + b) * 0.5f, half = (b - a) * 0.5f * 1.05f;
+        mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
+        mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
+    // The other panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
+{
+    mpCMain->OpenGraphEditorDialog();
+}
+
+void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)
+{
+    mpCMain->OpenColorCurveDialog();
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)

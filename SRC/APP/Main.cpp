@@ -11,6 +11,8 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
@@ -105,6 +107,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
     GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
     LinkedLinkStatics();
+    LinkEditorStatics();
 
     UpdateGUIItems();
     if (mpCFrameMain)
@@ -136,6 +139,13 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
+        ParamGroup_cls::msfnDestroyed = nullptr;
+    if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
+        TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
+        TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
+        TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
+    }
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
     delete GLAttribute_cls::mspCShaderCtrl;
@@ -239,6 +249,7 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
+    mpCGraphEditorCtrl->UpdateItems(false);
     LinkedClearUndo();
     if (mpCFrameMain)
         mpCFrameMain->Thaw();
@@ -246,6 +257,52 @@ void Main_cls::UpdateGUIItems()
 
 
 void Main_cls::CopySelectedFilter() {}
+
+void Main_cls::OpenGraphEditorDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(0);
+}
+
+void Main_cls::OpenColorCurveDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(1);
+}
+
+std::vector<wxString> Main_cls::GetVstrSceneObjects() const
+{
+    // Lights and placed objects join the list when their components carry names.
+    return {"camerapath", "anchorpath"};
+}
+
+// A group that goes away while the Graph Editor shows it is taken off the page first.
+void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
+{
+    GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl();
+    if (ctrl && ctrl->GetPCParamGroupLinked() == group)
+        ctrl->LinkParamGroup(nullptr);
+}
+
+void Main_cls::LinkEditorStatics()
+{
+    ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
+    if (!mpCFrameMain)
+        return;
+    TextEntryDialogEX_cls::mspCFrameMainLink = mpCFrameMain;
+    TextEntryDialogEX_cls::msfnGetScriptPath = []() -> wxString* {
+        FrameMain_cls* frame = TextEntryDialogEX_cls::mspCFrameMainLink;
+        return frame ? &frame->mstrScriptPath : nullptr;
+    };
+    TextEntryDialogEX_cls::msfnGetSceneObjects = []() {
+        Main_cls* main = GCClassProvider.GetPCMain();
+        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
+    };
+}
 
 void Main_cls::ClearFilters()
 {

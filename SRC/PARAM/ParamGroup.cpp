@@ -9,6 +9,7 @@
 #include "PARAM/ParamUndo.h"
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
+ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnDestroyed = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
 
@@ -34,6 +35,7 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
 }
 
 ParamGroup_cls::~ParamGroup_cls() {
+    if (msfnDestroyed) msfnDestroyed(this);
     for (auto* p : mvpDragSnapshot) delete p;
 }
 

@@ -48,6 +48,9 @@ public:
     static RefreshPanelsFn msfnRefreshPanels;
     static SetClipboardFn msfnSetClipboardText;
     static GetClipboardFn msfnGetClipboardText;
+    // Told first when a group is destroyed, so that windows showing it let go of it.
+    using DestroyedFn = void (*)(ParamGroup_cls* group);
+    static DestroyedFn msfnDestroyed;
 
     ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits, bool timeDependent);
     ~ParamGroup_cls();

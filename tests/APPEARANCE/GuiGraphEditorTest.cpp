@@ -1,0 +1,511 @@
+// The Graph Editor reached through the real main window under Xvfb: opened by its menu commands,
+// a group linked through the registry's controller, and the keyframe graph driven by synthesised
+// mouse and key events: picking, drags and their snip rule, guide snapping, box selection, zoom
+// and rescale numbers, key buttons and the Edit Key dialog, undo of every edit, the refresh
+// request, a group destroyed while shown, and the "GraphEditorPanel" block through project files.
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/Preference.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APPEARANCE/GraphEditorGUI.h"
+#include "APPEARANCE/GraphEditorPanel.h"
+#include "APPEARANCE/GraphPanel.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include "PARAM/TimeCtrl.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/MultiInput.h"
+#include "RecordingMsgBox.h"
+#include "../APP/TempDataDir.h"
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+namespace {
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line, (const char*)cond.utf8_str(),
+                 (const char*)msg.utf8_str());
+    std::abort();
+}
+
+const wxString kXYZ[3] = {"X", "Y", "Z"};
+
+class GuiGraphEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.File("ICONS"));
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_appearance";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        Pump();
+        mGroup = std::make_unique<ParamGroup_cls>("Pos", 3, kXYZ, 0, true);
+        // Linear keys so that the curves stay between their keys.
+        for (int i = 0; i < 3; ++i) {
+            Parameters_cls& p = mGroup->mvCParam[i];
+            p.mvKey.clear();
+            p.ExecCommandSetKey(0.0, 0.2 + 0.1 * i, 0, 0, 0);
+            p.ExecCommandSetKey(0.5, 0.5 + 0.1 * i, 0, 0, 0);
+            p.ExecCommandSetKey(1.0, 0.2 + 0.1 * i, 0, 0, 0);
+        }
+        mGroup->mCLink.mValue = false;
+        GCUndoList.Clear();
+    }
+    void TearDown() override
+    {
+        mGroup.reset();
+        if (mMain && mMain->mpCFrameMain)
+            mMain->mpCFrameMain->Close(true);
+        Pump();
+        delete mMain;
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+    }
+    void Post(int id)
+    {
+        wxQueueEvent(mMain->mpCFrameMain->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, id));
+        Pump();
+    }
+    // Opens the editor through the main window and shows the test group on its page.
+    void Open()
+    {
+        GCClassProvider.GetPCGraphEditorCtrl()->LinkParamGroup(mGroup.get());
+        Post(6068);
+        mGUI = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+        ASSERT_NE(mGUI, nullptr);
+        mPage = mGUI->mpCGraphPage;
+        mGraph = mPage->GetPCGraphPanel();
+        mGraph->Update();
+        Pump();
+    }
+    void Mouse(wxEventType type, int x, int y, bool left, int modifiers = 0)
+    {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = left;
+        e.m_shiftDown = modifiers & wxMOD_SHIFT;
+        e.m_controlDown = modifiers & wxMOD_CONTROL;
+        e.SetEventObject(mGraph);
+        e.SetId(mGraph->GetId());
+        mGraph->GetEventHandler()->ProcessEvent(e);
+    }
+    void Click(int x, int y, int modifiers = 0)
+    {
+        Mouse(wxEVT_LEFT_DOWN, x, y, true, modifiers);
+        Mouse(wxEVT_LEFT_UP, x, y, false, modifiers);
+    }
+    void Drag(int x0, int y0, int x1, int y1)
+    {
+        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+        Mouse(wxEVT_MOTION, (x0 + x1) / 2, (y0 + y1) / 2, true);
+        Mouse(wxEVT_MOTION, x1, y1, true);
+        Mouse(wxEVT_LEFT_UP, x1, y1, false);
+    }
+    void Button(int id)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(mPage);
+        mPage->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    KeyFrame_cls& Key(int component, int index) { return mGroup->mvCParam[component].mvKey[index]; }
+    std::string State()
+    {
+        std::string s = mGroup->Serialize().ToStdString();
+        for (auto& p : mGroup->mvCParam)
+            s += p.Serialize().ToStdString();
+        return s;
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+    std::unique_ptr<ParamGroup_cls> mGroup;
+    GraphEditorGUI_cls* mGUI = nullptr;
+    GraphEditorPanel_cls* mPage = nullptr;
+    GraphPanel_cls* mGraph = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiGraphEditor, MenuCommandsOpenThePagesAndTheLinkedGroupIsShown)
+{
+    Open();
+    EXPECT_TRUE(mGUI->IsShownOnScreen());
+    EXPECT_EQ(mGUI->mpCNotebook->GetSelection(), 0);
+    EXPECT_EQ(mGUI->mpCNotebook->GetPageText(0), "Graph Editor :Pos");
+    EXPECT_TRUE(mPage->mpCLinkIcon->IsEnabled());
+    EXPECT_EQ(mPage->mpCLinkIcon->GetStatus(), 1u);  // link off
+    for (auto* icon : mPage->mpCTimeIcon)
+        EXPECT_TRUE(icon->IsEnabled());
+    // Every component's curve is drawn over the width; the panel is 480 wide or more: step 2 or 4.
+    ASSERT_EQ(mGraph->GetLastPolylines().size(), 3u);
+    int step = GraphPanel_cls::SamplingStep(mGraph->miWidth);
+    EXPECT_EQ(mGraph->GetLastPolylines()[0].size(), static_cast<size_t>((mGraph->miWidth + step - 1) / step));
+
+    Post(6067);  // the colour-curve editor: page 1 and the colour icon
+    EXPECT_EQ(mGUI->mpCNotebook->GetSelection(), 1);
+    EXPECT_TRUE(mGUI->mbColorIconShown);
+    Post(6068);
+    EXPECT_EQ(mGUI->mpCNotebook->GetSelection(), 0);
+    EXPECT_FALSE(mGUI->mbColorIconShown);
+
+    GCClassProvider.GetPCGraphEditorCtrl()->LinkParamGroup(nullptr);
+    EXPECT_EQ(mGUI->mpCNotebook->GetPageText(0), "Graph Editor :NULL");
+    EXPECT_FALSE(mPage->mpCLinkIcon->IsEnabled());
+    EXPECT_FALSE(mPage->mpCTimeIcon[0]->IsEnabled());
+}
+
+TEST(GraphPanelRules, SnipTableAndSamplingSteps)
+{
+    struct {
+        int dx, dy, ex, ey;
+    } table[] = {
+        {30, 5, 30, 0},   {60, 20, 60, 0},  {5, 30, 0, 30},   {10, 60, 0, 60},  {30, 20, 30, 20},
+        {30, 60, 30, 60}, {-30, 5, -30, 0}, {-40, -2, -40, 0}, {3, -40, 0, -40}, {80, 40, 80, 40},
+    };
+    for (auto& c : table) {
+        int dx = c.dx, dy = c.dy;
+        GraphPanel_cls::SnipDelta(dx, dy, false);
+        EXPECT_EQ(dx, c.ex) << c.dx << "," << c.dy;
+        EXPECT_EQ(dy, c.ey) << c.dx << "," << c.dy;
+        dx = c.dx, dy = c.dy;
+        GraphPanel_cls::SnipDelta(dx, dy, true);
+        EXPECT_EQ(dx, 0);  // the velocity display only moves vertically
+    }
+    EXPECT_EQ(GraphPanel_cls::SamplingStep(300), 1);
+    EXPECT_EQ(GraphPanel_cls::SamplingStep(500), 2);
+    EXPECT_EQ(GraphPanel_cls::SamplingStep(700), 4);
+}
+
+TEST_F(GuiGraphEditor, PickingWithinFivePixelsButNotSeven)
+{
+    Open();
+    int x = mGraph->GetCoordX(0.5), y = mGraph->GetCoordY(0.5);
+    ASSERT_GT(std::abs(x - mGraph->miGuideX), 20);
+    Click(x + 5, y);
+    EXPECT_TRUE(Key(0, 1).mbSelect);
+    EXPECT_EQ(GCUndoList.muPosition, 0u) << "a click without motion is no edit";
+    Click(x - 7, y);
+    EXPECT_FALSE(Key(0, 1).mbSelect);
+    // Shift keeps the first key selected; a click on an already selected key keeps every selection.
+    Click(x, y);
+    Click(mGraph->GetCoordX(1.0) - 2, mGraph->GetCoordY(0.3), wxMOD_SHIFT);
+    EXPECT_TRUE(Key(0, 1).mbSelect);
+    EXPECT_TRUE(Key(1, 2).mbSelect);
+    Click(x, y);
+    EXPECT_TRUE(Key(1, 2).mbSelect);
+}
+
+TEST_F(GuiGraphEditor, KeyDragSnipsSnapsToFramesAndIsOneUndoEntry)
+{
+    Open();
+    ASSERT_TRUE(mPage->mpCSnap->GetValue());  // snapping on by default: whole frames of 100
+    int x = mGraph->GetCoordX(0.5), y = mGraph->GetCoordY(0.5);
+    std::string before = State();
+    Mouse(wxEVT_LEFT_DOWN, x, y, true);
+    Mouse(wxEVT_MOTION, x + 30, y + 5, true);
+    EXPECT_EQ(Key(0, 1).mDoubleIndex, 0.5) << "nothing changes before the release";
+    Mouse(wxEVT_LEFT_UP, x + 30, y + 5, false);
+    double dt = mGraph->GetDoubleX(x + 30) - mGraph->GetDoubleX(x);
+    double expected = std::round((0.5 + dt) * 100) / 100;
+    EXPECT_NEAR(Key(0, 1).mDoubleIndex, expected, 1e-9);
+    EXPECT_NEAR(Key(0, 1).mValue, 0.5, 1e-9) << "the 5-pixel rise is snipped away";
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+
+    // A mostly vertical drag moves the value only; the group is not clamped on this page.
+    mGroup->SelectAll(false);
+    Drag(x, y, x + 5, y - 30);
+    EXPECT_NEAR(Key(0, 1).mDoubleIndex, 0.5, 1e-9);
+    EXPECT_NEAR(Key(0, 1).mValue, mGraph->GetDoubleY(y - 30, false) - mGraph->GetDoubleY(y, false) + 0.5, 1e-6);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(GuiGraphEditor, GuideDragSnapsDownWithATenthOfAFrameToSpare)
+{
+    Open();
+    int guide = mGraph->miGuideX;
+    EXPECT_EQ(guide, mGraph->GetCoordX(0));
+    // Find columns whose time lies just below a frame (fraction above 0.9) and well inside one.
+    int up = -1, down = -1;
+    for (int px = mGraph->GetCoordX(0.1); px < mGraph->GetCoordX(0.4); ++px) {
+        double f = mGraph->GetDoubleX(px) * 100;
+        double frac = f - std::floor(f);
+        if (frac > 0.905 && frac < 0.995 && up < 0)
+            up = px;
+        if (frac > 0.3 && frac < 0.7 && down < 0)
+            down = px;
+    }
+    ASSERT_GE(up, 0);
+    ASSERT_GE(down, 0);
+    for (int target : {down, up}) {
+        Mouse(wxEVT_LEFT_DOWN, mGraph->miGuideX + 5, 20, true);
+        ASSERT_TRUE(mGraph->mbGuideDragging);
+        Mouse(wxEVT_MOTION, target, 20, true);
+        Mouse(wxEVT_LEFT_UP, target, 20, false);
+        int frame = static_cast<int>(mGraph->GetDoubleX(target) * 100 + 0.1);
+        EXPECT_EQ(mGraph->miGuideX, mGraph->GetCoordX(frame / 100.0)) << target;
+    }
+    // Six pixels beside the guide a press starts a box selection instead.
+    Mouse(wxEVT_LEFT_DOWN, mGraph->miGuideX + 6, 20, true);
+    EXPECT_FALSE(mGraph->mbGuideDragging);
+    EXPECT_TRUE(mGraph->mbBoxSelecting);
+    Mouse(wxEVT_LEFT_UP, mGraph->miGuideX + 6, 20, false);
+}
+
+TEST_F(GuiGraphEditor, BoxSelectionTakesTheKeysInside)
+{
+    Open();
+    // A box around the keys at time 0.5 of all three components.
+    int x = mGraph->GetCoordX(0.5);
+    Drag(x - 10, mGraph->GetCoordY(0.9), x + 10, mGraph->GetCoordY(0.4));
+    EXPECT_TRUE(Key(0, 1).mbSelect);
+    EXPECT_TRUE(Key(1, 1).mbSelect);
+    EXPECT_TRUE(Key(2, 1).mbSelect);
+    EXPECT_FALSE(Key(0, 0).mbSelect);
+    EXPECT_EQ(GCUndoList.muPosition, 0u);
+}
+
+TEST_F(GuiGraphEditor, WheelZoomButtonsRescaleAndTheirNumbers)
+{
+    Open();
+    auto wheel = [&] {
+        wxMouseEvent e(wxEVT_MOUSEWHEEL);
+        e.m_x = 50, e.m_y = 50;
+        e.m_wheelRotation = 120;
+        e.m_wheelDelta = 120;
+        e.SetEventObject(mGraph);
+        mGraph->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    wheel();  // one notch widens the visible value span by 20% about its centre
+    EXPECT_NEAR(mGraph->mdYViewMin, -0.22, 1e-6);
+    EXPECT_NEAR(mGraph->mdYViewMax, 1.22, 1e-6);
+    EXPECT_NEAR(mPage->mfValueViewMin, -0.22, 1e-6) << "the min/max fields follow";
+    Preference_cls* prefs = GCClassProvider.GetPCPreference();
+    prefs->mCZoomInvert.mValue = true;  // "GUI_ZOOM_INVERT=" narrows instead
+    wheel();
+    EXPECT_NEAR(mGraph->mdYViewMax - mGraph->mdYViewMin, 1.44 * 0.8, 1e-5);
+    prefs->mCZoomInvert.mValue = false;
+
+    mPage->mfValueViewMin = -0.1f, mPage->mfValueViewMax = 1.1f;
+    mPage->HookFunc01(0, nullptr);
+    Button(6587);  // zoom in
+    EXPECT_NEAR(mPage->mfValueViewMin, 0.14, 1e-6);
+    EXPECT_NEAR(mPage->mfValueViewMax, 0.86, 1e-6);
+    mPage->mfValueViewMin = -0.1f, mPage->mfValueViewMax = 1.1f;
+    mPage->HookFunc01(0, nullptr);
+    Button(6588);  // zoom out
+    EXPECT_NEAR(mPage->mfValueViewMin, -0.34, 1e-6);
+    EXPECT_NEAR(mPage->mfValueViewMax, 1.34, 1e-6);
+
+    // Curves between 2 and 4, then a flat curve at 3.
+    for (int i = 0; i < 3; ++i) {
+        Parameters_cls& p = mGroup->mvCParam[i];
+        p.mvKey.clear();
+        p.ExecCommandSetKey(0.0, 2.0, 0, 0, 0);
+        p.ExecCommandSetKey(1.0, 4.0, 0, 0, 0);
+    }
+    Button(6576);
+    EXPECT_NEAR(mPage->mfValueViewMin, 1.95, 1e-5);
+    EXPECT_NEAR(mPage->mfValueViewMax, 4.05, 1e-5);
+    for (auto& p : mGroup->mvCParam) {
+        p.mvKey.clear();
+        p.ExecCommandSetKey(0.0, 3.0, 0, 0, 0);
+    }
+    Button(6576);
+    EXPECT_NEAR(mPage->mfValueViewMin, 2.5, 1e-6);
+    EXPECT_NEAR(mPage->mfValueViewMax, 3.5, 1e-6);
+
+    // "YTics" moves the two dashed value lines.
+    mPage->mfYTics[0] = 0.5f, mPage->mfYTics[1] = 2.0f;
+    mPage->HookFunc01(0, nullptr);
+    EXPECT_EQ(mGraph->mvdValueReference, (std::vector<double>{0.5, 2.0}));
+}
+
+TEST_F(GuiGraphEditor, KeyButtonsKeysMenuAndEditKeyEachOneUndoStep)
+{
+    Open();
+    // Insert at the guide with component 1 selected: a key for Y only, at a whole frame.
+    mGraph->SetGuide(0.25);
+    Button(6585);  // "Y"
+    EXPECT_EQ(mPage->GetControlMode(), 1);
+    std::string before = State();
+    Button(6574);
+    EXPECT_EQ(mGroup->mvCParam[1].GetKeyNumber(), 4);
+    EXPECT_EQ(mGroup->mvCParam[0].GetKeyNumber(), 3);
+    EXPECT_TRUE(mGroup->mvCParam[1].mvKey[1].mbSelect);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+    Button(6585);  // "Y" again: no component
+    EXPECT_EQ(mPage->GetControlMode(), -1);
+    Button(6574);
+    for (auto& p : mGroup->mvCParam)
+        EXPECT_EQ(p.GetKeyNumber(), 4);
+    GCUndoList.UndoCurrent();
+
+    // "X" twice on the graph selects component 0 and then none; another letter none.
+    auto key = [&](int code, int modifiers = 0) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.m_controlDown = modifiers & wxMOD_CONTROL;
+        e.SetEventObject(mGraph);
+        mGraph->GetEventHandler()->ProcessEvent(e);
+    };
+    key('X');
+    EXPECT_EQ(mGroup->mActiveComponent, 0);
+    key('X');
+    EXPECT_EQ(mGroup->mActiveComponent, -1);
+    key('Y');
+    key('Q');
+    EXPECT_EQ(mGroup->mActiveComponent, -1);
+
+    // Delete key removes the selected keys; one undo brings them back.
+    Click(mGraph->GetCoordX(0.5), mGraph->GetCoordY(0.5));
+    before = State();
+    key(WXK_DELETE);
+    EXPECT_EQ(mGroup->mvCParam[0].GetKeyNumber(), 2);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+
+    // Edit Key from the popup menu's command: the dialog's value and type become the key's.
+    Click(mGraph->GetCoordX(0.5), mGraph->GetCoordY(0.5));
+    mGraph->GrayOutUnusedMenu();
+    EXPECT_TRUE(mGraph->GetPCMenu()->IsEnabled(6571));
+    EXPECT_TRUE(mGraph->GetPCMenu()->IsEnabled(6570));
+    before = State();
+    wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<MultiInputDialog_cls*>(w);
+            if (!d || !d->IsModal())
+                continue;
+            EXPECT_EQ(d->GetTitle(), "Pos : X");
+            static_cast<wxTextCtrl*>(d->mpCPanel->GetPCwxWindow(1))->ChangeValue("0.75");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(d->mpCOK);
+            d->mpCOK->GetEventHandler()->ProcessEvent(ok);
+        }
+    });
+    wxCommandEvent edit(wxEVT_MENU, 6571);
+    mGraph->GetEventHandler()->ProcessEvent(edit);
+    EXPECT_NEAR(Key(0, 1).mValue, 0.75, 1e-9);
+    EXPECT_NEAR(Key(1, 1).mValue, 0.6, 1e-9);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+
+    // Previous and next key buttons pass over keys within 0.15 frame of the guide (the time view
+    // is narrowed so that a pixel is much finer than a frame).
+    GCClassProvider.GetPCGraphEditorCtrl()->SetXRange(0.49f, 0.51f);
+    mGraph->SetGuide(0.5 - 0.001);  // a tenth of a frame before the key at 0.5
+    Button(6583);
+    EXPECT_EQ(mGraph->miGuideX, mGraph->GetCoordX(1.0));
+    mGraph->SetGuide(0.5 - 0.002);
+    Button(6583);
+    EXPECT_EQ(mGraph->miGuideX, mGraph->GetCoordX(0.5));
+    GCClassProvider.GetPCGraphEditorCtrl()->SetXRange(-0.025f, 1.025f);
+    mGraph->SetGuide(0.0);
+    Button(6582);
+    EXPECT_EQ(mGraph->miGuideX, mGraph->GetCoordX(0.0));
+}
+
+TEST_F(GuiGraphEditor, RefreshRequestFollowsTheActiveAreaOnlyWhenShown)
+{
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    time->miTimeActiveAreaMin = 20;
+    time->miTimeActiveAreaMax = 60;
+    Post(6045);  // hidden: nothing
+    GraphEditorPanel_cls* page = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI()->mpCGraphPage;
+    EXPECT_FLOAT_EQ(page->mfTimeViewFrom, -0.025f);
+    Open();
+    Post(6045);
+    EXPECT_NEAR(mPage->mfTimeViewFrom, 0.4 - 0.2 * 1.05, 1e-6);
+    EXPECT_NEAR(mPage->mfTimeViewTo, 0.4 + 0.2 * 1.05, 1e-6);
+    EXPECT_NEAR(mGraph->mdXViewMin, 0.4 - 0.2 * 1.05, 1e-6);
+}
+
+TEST_F(GuiGraphEditor, ADestroyedGroupLeavesThePage)
+{
+    Open();
+    mGroup.reset();
+    EXPECT_EQ(GCClassProvider.GetPCGraphEditorCtrl()->GetPCParamGroupLinked(), nullptr);
+    EXPECT_EQ(mGUI->mpCNotebook->GetPageText(0), "Graph Editor :NULL");
+    mGraph->Refresh();
+    mGraph->Update();
+    Click(100, 50);  // ignored without a group
+    Pump();
+}
+
+TEST_F(GuiGraphEditor, SettingsBlockRoundTripsThroughProjectFiles)
+{
+    GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl();
+    wxString text;
+    ctrl->Serialize(text);
+    EXPECT_EQ(text, "-BeginConfItemGraphEditorPanel\nGraphEditorUseSnap=1\nGraphEditorVelocity=0\n"
+                    "GraphEditorZoomAuto=0\n-EndConfItem\n");
+    Open();
+    mPage->mpCSnap->SetValue(false);
+    wxCommandEvent box(wxEVT_CHECKBOX, 6590);
+    mPage->GetEventHandler()->ProcessEvent(box);
+    Button(6589);  // zoom auto on
+    ctrl->mCVelocity.mValue = true;
+    EXPECT_FALSE(ctrl->mCUseSnap.mValue);
+    EXPECT_FALSE(mGraph->mbSnapping);
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString(mDir.File("g.rkv")), true));
+    std::string saved = mDir.Read("g.rkv");
+    EXPECT_NE(saved.find("-BeginConfItemGraphEditorPanel\nGraphEditorUseSnap=0\nGraphEditorVelocity=1\n"
+                         "GraphEditorZoomAuto=1\n-EndConfItem\n"),
+              std::string::npos);
+
+    ctrl->SetToDefault();
+    mMain->mpCFrameMain->OpenProject(wxString(mDir.File("g.rkv")));
+    Pump();
+    EXPECT_FALSE(ctrl->mCUseSnap.mValue);
+    EXPECT_TRUE(ctrl->mCVelocity.mValue);
+    EXPECT_TRUE(ctrl->mCZoomAuto.mValue);
+    EXPECT_FALSE(mPage->mpCSnap->GetValue()) << "opening a project refreshes the page";
+    EXPECT_FALSE(mGraph->mbSnapping);
+    EXPECT_FALSE(mGraph->mbVelocityDisplay) << "the velocity display always starts off";
+}
