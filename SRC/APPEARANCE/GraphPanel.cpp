@@ -679,7 +679,13 @@ void GraphPanel_cls::SetKeyColor()
     chooser.SetColourFloat(rgb);
     if (chooser.ShowModal() != wxID_OK)
         return;
-    float* c = chooser.GetPColorFloat();
+    ApplyKeyColor(chooser.GetPColorFloat());
+}
+
+void GraphPanel_cls::ApplyKeyColor(const float* c)
+{
+    if (!mpCParamGroup)
+        return;
     double values[4] = {c[0], c[1], c[2], 1.0};
     Freeze();
     mpCParamGroup->SetKeyFrame(values, true, GetDoubleX(miGuideX), 0.01);

@@ -45,6 +45,8 @@ public:
     void DeleteKey();
     void EditKey();
     void SetKeyColor();
+    // The chooser's answer (red, green, blue in 0..1) keyed at the guide, alpha 1 (one undo block).
+    void ApplyKeyColor(const float* rgb);
     void SetMode(int mode);
     void ShowMenu();
     void GrayOutUnusedMenu();

@@ -18,6 +18,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include "RecordingMsgBox.h"
 #include "../APP/TempDataDir.h"
 #include <cmath>
@@ -508,4 +509,117 @@ TEST_F(GuiGraphEditor, SettingsBlockRoundTripsThroughProjectFiles)
     EXPECT_FALSE(mPage->mpCSnap->GetValue()) << "opening a project refreshes the page";
     EXPECT_FALSE(mGraph->mbSnapping);
     EXPECT_FALSE(mGraph->mbVelocityDisplay) << "the velocity display always starts off";
+}
+
+TEST_F(GuiGraphEditor, LinkAndTimeIconsChangeTheGroup)
+{
+    Open();
+    auto click = [&](BitmapPanel_cls* icon) {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(type);
+            e.m_leftDown = type == wxEVT_LEFT_DOWN;
+            e.SetEventObject(icon);
+            e.SetId(icon->GetId());
+            icon->GetEventHandler()->ProcessEvent(e);
+        }
+        Pump();
+    };
+    click(mPage->mpCLinkIcon);  // state 1 (unlinked) steps to 0: linked
+    EXPECT_TRUE(mGroup->IsLinked());
+    std::string before = State();
+    click(mPage->mpCTimeIcon[1]);  // linked: every component loses its time dependence
+    for (auto& p : mGroup->mvCParam)
+        EXPECT_FALSE(p.IsTimeDependent());
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+    mPage->UpdateButtonStatus();
+    click(mPage->mpCLinkIcon);
+    EXPECT_FALSE(mGroup->IsLinked());
+    click(mPage->mpCTimeIcon[2]);  // unlinked: that component alone
+    EXPECT_TRUE(mGroup->mvCParam[0].IsTimeDependent());
+    EXPECT_FALSE(mGroup->mvCParam[2].IsTimeDependent());
+}
+
+TEST_F(GuiGraphEditor, ColourModeGraphKeysTheChosenColourAndKeepsItsAxis)
+{
+    const wxString rgba[4] = {"R", "G", "B", "A"};
+    ParamGroup_cls colour("Curve", 4, rgba, 0, true);
+    for (auto& p : colour.mvCParam) {
+        p.mvKey.clear();
+        p.ExecCommandSetKey(0.0, 0.0, 0, 0, 0);
+        p.ExecCommandSetKey(1.0, 1.0, 0, 0, 0);
+    }
+    colour.mCLink.mValue = false;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxDefaultPosition, wxSize(520, 240));
+    GraphPanel_cls* graph = new GraphPanel_cls(frame, nullptr, wxID_ANY, wxDefaultPosition, wxSize(480, 180), true, true);
+    graph->SetParamGroup(&colour);
+    graph->SetYViewRange(-0.1, 1.1);
+    frame->Show();
+    graph->Update();
+    Pump();
+    EXPECT_NE(graph->GetPCMenu()->FindItem(6572), nullptr) << "Select Color in colour mode";
+    graph->SetGuide(0.25);
+    const float chosen[3] = {0.2f, 0.4f, 0.6f};
+    GCUndoList.Clear();
+    std::string before = colour.Serialize().ToStdString();
+    graph->ApplyKeyColor(chosen);
+    double t = graph->GetDoubleX(graph->miGuideX);
+    for (int i = 0; i < 4; ++i) {
+        int k = colour.mvCParam[i].GetKeyFrameIndexFromDouble(t, -1, false);
+        ASSERT_GE(k, 0) << i;
+        EXPECT_NEAR(colour.mvCParam[i].mvKey[k].mValue, i < 3 ? chosen[i] : 1.0, 1e-6);
+    }
+    GCUndoList.UndoCurrent();
+    for (auto& p : colour.mvCParam)
+        EXPECT_EQ(p.GetKeyNumber(), 2);
+
+    // The letters R, G, B, A choose the component; the wheel leaves the fixed axis alone.
+    wxKeyEvent g(wxEVT_KEY_DOWN);
+    g.m_keyCode = 'G';
+    graph->GetEventHandler()->ProcessEvent(g);
+    EXPECT_EQ(colour.mActiveComponent, 1);
+    graph->ApplyKeyColor(chosen);
+    EXPECT_EQ(colour.mvCParam[1].GetKeyNumber(), 3);
+    EXPECT_EQ(colour.mvCParam[0].GetKeyNumber(), 2);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120, wheel.m_wheelDelta = 120;
+    graph->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_NEAR(graph->mdYViewMin, -0.1, 1e-9);
+    EXPECT_NEAR(graph->mdYViewMax, 1.1, 1e-9);
+    // A key dragged above the top keeps the value 1.
+    colour.SelectAll(false);
+    int x = graph->GetCoordX(1.0) - 1, y = graph->GetCoordY(1.0);
+    graph->SetYValueRange(0, 1);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.m_x = type == wxEVT_LEFT_DOWN ? x : x;
+        e.m_y = type == wxEVT_LEFT_DOWN ? y : 2;
+        e.m_leftDown = type != wxEVT_LEFT_UP;
+        graph->GetEventHandler()->ProcessEvent(e);
+    }
+    EXPECT_NEAR(colour.mvCParam[1].mvKey.back().mValue, 1.0, 1e-9);
+    frame->Destroy();
+    Pump();
+}
+
+TEST_F(GuiGraphEditor, ScriptEditorUsesTheMainWindowsScriptPathAndObjects)
+{
+    EXPECT_EQ(TextEntryDialogEX_cls::mspCFrameMainLink, mMain->mpCFrameMain);
+    std::string file = mDir.File("script.txt");
+    {
+        FILE* f = fopen(file.c_str(), "w");
+        fputs("x = 1\n", f);
+        fclose(f);
+    }
+    TextEntryDialogEX_cls* editor = new TextEntryDialogEX_cls(mMain->mpCFrameMain, "", "Edit", "", 1, 0x1F, 1);
+    ASSERT_TRUE(editor->OpenFile(wxString(file)));
+    EXPECT_EQ(mMain->mpCFrameMain->mstrScriptPath, wxString(file));
+    ASSERT_TRUE(editor->SaveFile(wxString(mDir.File("saved.txt"))));
+    EXPECT_EQ(mMain->mpCFrameMain->mstrScriptPath, wxString(mDir.File("saved.txt")));
+    EXPECT_EQ(mDir.Read("saved.txt"), "x = 1");
+    std::vector<wxString> names = TextEntryDialogEX_cls::msfnGetSceneObjects();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "camerapath");
+    editor->Destroy();
+    Pump();
 }
