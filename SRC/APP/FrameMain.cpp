@@ -2,6 +2,7 @@
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
 #include "PDATA/ConstantPos.h"
+#include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
@@ -89,6 +90,7 @@ FrameMain_cls::~FrameMain_cls()
     delete mpCShortcut;
     delete mpCMenuFilterEdit;
     MainGLCanvas_cls::DestructStaticMembers();
+    ClassProvider_cls::DeleteInstances();
     if (mpCLogWindow) {
         wxLog::SetActiveTarget(nullptr);
         delete mpCLogWindow;
@@ -172,6 +174,7 @@ void FrameMain_cls::SetContents()
     SetFocus();
 
     MainGLCanvas_cls::InitializeStaticMembers(mpCMain->mpCOverlay);
+    ClassProvider_cls::CreateInstances();
     mSashOffset = mpCMain->mDisplayHeight > 1000 ? 210 : 150;
     UpdateTitle();
 }

@@ -82,6 +82,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
         MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
+        ClassProvider_cls::CreateInstances();
     }
     mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
 
@@ -136,6 +137,7 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
     delete GLAttribute_cls::mspCShaderCtrl;

@@ -5,6 +5,7 @@
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
 #include "BASE/MenuCommandSink.h"
+#include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
@@ -138,6 +139,24 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     EXPECT_EQ(MenuLabel(6074), "Preference\tAlt-Ctrl-P");
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
+{
+    Start();
+    ASSERT_NE(mMain->mpCFrameMain, nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_FALSE(GCClassProvider.GetGPCSphere()->IsInitialized());  // lists wait for a view's context
+    EXPECT_NE(GCClassProvider.GetGPCVBOCube(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCylinder(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCone(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOSphere(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCircle(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOPlane(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOTorus(), nullptr);
+    Stop();
+    EXPECT_EQ(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_EQ(GCClassProvider.GetGPCVBOTorus(), nullptr);
 }
 
 TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)
