@@ -1,12 +1,14 @@
 // Geometry of the glyphs and built-in shapes without a GL context: counts of every builder,
 // outward winding, normals, texture sets, the closed shadow sphere, open edges of the other
 // shadow meshes, triangle adjacency, and the icosphere lists' vertices and seam rule.
+#include "DRAW/Glyphs.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOCommon.h"
 #include "DRAW/VBOShapes.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -284,4 +286,90 @@ TEST(CircleStrip, FirstAndLastPointsCoincide)
     EXPECT_EQ(points[0][0], points[72][0]);
     EXPECT_EQ(points[0][1], points[72][1]);
     EXPECT_NEAR(points[18][1], 1.0f, 1e-5);
+}
+
+namespace {
+std::vector<std::array<float, 4>> gCylinderPoints;
+void RecordCylinder(int primitive, const float* p)
+{
+    gCylinderPoints.push_back({p[0], p[1], p[2], float(primitive)});
+}
+}  // namespace
+
+TEST(ShadowCylinder, ArraysForThePointShadowProgram)
+{
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    EXPECT_EQ(Cylinder_cls::msIndexListSize, 40);
+    const std::vector<int> want = {-1, 0,  1,  2, 3, 4,  5, 6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 0, 1, -1,
+                                   -1, 0,  2, 14, 4, 12, 6, 10, 8, -1, -1, 9,  7,  11, 5,  13, 3,  15, 1, -1};
+    EXPECT_EQ(std::vector<int>(Cylinder_cls::msIndexList, Cylinder_cls::msIndexList + 40), want);
+    EXPECT_FLOAT_EQ(Cylinder_cls::msVertex[0][0], 0.03f);
+    EXPECT_FLOAT_EQ(Cylinder_cls::msVertex[0][1], 0.98f);
+    EXPECT_FLOAT_EQ(Cylinder_cls::msVertex[0][2], 0.0f);
+    EXPECT_FLOAT_EQ(Cylinder_cls::msVertex[3][0], 25.0f);
+    EXPECT_NEAR(Cylinder_cls::msVertex[3][1], 0.98 * std::cos(M_PI / 4), 1e-6);
+    EXPECT_NEAR(Cylinder_cls::msVertex[3][2], -0.98 * std::sin(M_PI / 4), 1e-6);
+
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 5, 25, 1, 1, 1);  // unknown types are 8 sides
+    EXPECT_EQ(Cylinder_cls::msIndexListSize, 40);
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 1, 25, 1, 1, 1);
+    EXPECT_EQ(Cylinder_cls::msIndexListSize, 72);
+    Cylinder_cls::ConstructVertexArrayEX(0.3f, -0.7f, 2, 25, 2, 1, 0.5f);
+    EXPECT_EQ(Cylinder_cls::msIndexListSize, 104);
+    for (int i = 0; i < Cylinder_cls::msIndexListSize; ++i)
+        ASSERT_LT(Cylinder_cls::msIndexList[i], 48);
+
+    // The cross-section scales about each end's centre; the length does not.
+    float nearC[3] = {0.03f, 0, 0}, farC[3] = {25, 0, 0};
+    Cylinder_cls::Rotate(0.3f, -0.7f, nearC);
+    Cylinder_cls::Rotate(0.3f, -0.7f, farC);
+    float sumN[3] = {0, 0, 0}, sumF[3] = {0, 0, 0};
+    for (int i = 0; i < 24; ++i)
+        for (int a = 0; a < 3; ++a) {
+            sumN[a] += Cylinder_cls::msVertex[2 * i][a] / 24;
+            sumF[a] += Cylinder_cls::msVertex[2 * i + 1][a] / 24;
+        }
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(sumN[a], nearC[a], 1e-5);
+        EXPECT_NEAR(sumF[a], farC[a], 1e-4);
+    }
+}
+
+TEST(ShadowCylinder, ReversedEndsGiveTheSamePointsInTheOtherWinding)
+{
+    Cylinder_cls::mspRecord = RecordCylinder;
+    gCylinderPoints.clear();
+    Cylinder_cls::DrawMainNoNormal(0, -0.4f, 0.2f, 0, 10);
+    auto forward = gCylinderPoints;
+    gCylinderPoints.clear();
+    Cylinder_cls::DrawMainNoNormal(1, -0.4f, 0.2f, 0, 10);
+    auto reverse = gCylinderPoints;
+    Cylinder_cls::mspRecord = nullptr;
+    ASSERT_EQ(forward.size(), reverse.size());
+    auto key = [](std::vector<std::array<float, 4>> v) {
+        for (auto& p : v)
+            p[3] = 0;
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(key(forward), key(reverse));
+    // The first fan's triangles: the winding flips with the ends.
+    auto fanNormal = [](const std::vector<std::array<float, 4>>& v) {
+        std::vector<std::array<float, 4>> fan;
+        for (const auto& p : v)
+            if (p[3] == 1)
+                fan.push_back(p);
+        float e1[3], e2[3];
+        for (int a = 0; a < 3; ++a)
+            e1[a] = fan[1][a] - fan[0][a], e2[a] = fan[2][a] - fan[0][a];
+        return std::array<float, 3>{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
+    };
+    auto a = fanNormal(forward), b = fanNormal(reverse);
+    // The first fan keeps its turn: it faces out of the near end, and into the far end when the
+    // ends are swapped, so every face of the reversed cylinder is wound the other way.
+    float axis[3] = {1, 0, 0};
+    Cylinder_cls::Rotate(-0.4f, 0.2f, axis);
+    EXPECT_LT(a[0] * axis[0] + a[1] * axis[1] + a[2] * axis[2], 0);
+    EXPECT_LT(b[0] * axis[0] + b[1] * axis[1] + b[2] * axis[2], 0);
 }

@@ -1,6 +1,7 @@
 // The glyph lists and buffer-object meshes in a real GL context (Mesa under Xvfb): list
 // building once, drawn coverage read back against the analytic area, shadow meshes drawn as
 // triangles with adjacency, and the shared index buffer of the line strips.
+#include "DRAW/Glyphs.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOShapes.h"
@@ -139,5 +140,38 @@ TEST(GuiGlyphDraw, LineStripsShareOneIndexBuffer)
     int covered = CoveredPixels();
     EXPECT_GT(covered, 250);  // a circle of radius 50 px, one pixel wide
     EXPECT_LT(covered, 450);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(GuiGlyphDraw, CameraAndConeGlyphs)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    Camera_cls::mbInitialized = false;  // lists belong to the context of this test
+    Cone_cls::mbInitialized = false;
+    Cone_cls::InitializeIfNot();
+    int cone = Cone_cls::mDList;
+    Cone_cls::InitializeIfNot();
+    EXPECT_EQ(Cone_cls::mDList, cone);
+
+    // Seen from +x the cone's base (radius 0.3 of a 4-unit view) is a disc of 15 px radius.
+    BeginFrame();
+    glRotatef(-90, 0, 1, 0);
+    Cone_cls::Draw();
+    const double disc = M_PI * 15.0 * 15.0;
+    EXPECT_NEAR(CoveredPixels(), disc, disc * 0.15);
+
+    // Glyphs look along +x: seen from above, a perspective camera's rays spread in y, the
+    // crosshair is a cross, and unknown types draw nothing.
+    int covered[4];
+    for (int type = 0; type < 4; ++type) {
+        BeginFrame();
+        Camera_cls::Draw(type, 1.0, 60.0);
+        covered[type] = CoveredPixels();
+    }
+    EXPECT_GT(covered[0], 100);
+    EXPECT_GT(covered[1], covered[0]);
+    EXPECT_NEAR(covered[2], 2 * 50 - 1, 4);  // two crossing 1-unit (50 px) segments; z collapses
+    EXPECT_EQ(covered[3], 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
