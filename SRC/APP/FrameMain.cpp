@@ -3,6 +3,7 @@
 #include "APP/FrameMain.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
@@ -78,6 +79,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
     wxLog::SetLogLevel(6);
     if (wxFrame* logFrame = mpCLogWindow->GetFrame())
         logFrame->SetWindowStyleFlag(logFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    BindHelpCommands();
 }
 
 FrameMain_cls::~FrameMain_cls()
@@ -85,6 +87,12 @@ FrameMain_cls::~FrameMain_cls()
     if (GetMenuCommandSink() == &gFrameMainSink)
         SetMenuCommandSink(nullptr);
     mCTimer.Stop();
+    if (mpCHelpLauncher) {
+        // The viewer is ended with the window; its end notice then finds no owner.
+        mpCHelpLauncher->mpCOwner = nullptr;
+        mpCHelpLauncher->Terminate();
+        mpCHelpLauncher = nullptr;
+    }
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;

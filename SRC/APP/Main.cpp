@@ -1,6 +1,7 @@
 // Construction, linking and deletion of every component, and the start-up threads' shares.
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
 #include "BASE/MenuCommandSink.h"
@@ -118,6 +119,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    delete mpCMacAddress;
+    delete mpCIpAddress;
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
