@@ -4,7 +4,9 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "BASE/MenuCommandSink.h"
+#include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
@@ -19,6 +21,12 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/hyperlink.h>
+#include <wx/mimetype.h>
+#include <filesystem>
+#include <fstream>
+#include <zlib.h>
+#include <sys/stat.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -138,6 +146,129 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     EXPECT_EQ(MenuLabel(6074), "Preference\tAlt-Ctrl-P");
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
+{
+    Start();
+    ASSERT_NE(mMain->mpCFrameMain, nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_FALSE(GCClassProvider.GetGPCSphere()->IsInitialized());  // lists wait for a view's context
+    EXPECT_NE(GCClassProvider.GetGPCVBOCube(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCylinder(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCone(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOSphere(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCircle(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOPlane(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOTorus(), nullptr);
+    Stop();
+    EXPECT_EQ(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_EQ(GCClassProvider.GetGPCVBOTorus(), nullptr);
+}
+
+TEST_F(GuiShell, AboutWindowsShowTheirTexts)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    wxArrayString lines = wxSplit(frame->GetStrAbout().BeforeLast('\n'), '\n');
+    ASSERT_EQ(lines.size(), 9u) << frame->GetStrAbout();
+    EXPECT_EQ(lines[0], "Pelistra 3 ver 1.04");
+    EXPECT_TRUE(lines[1].StartsWith("Powered by wxWidgets 3.2"));
+    EXPECT_TRUE(lines[3].StartsWith("free memory ") && lines[3].EndsWith(" MB"));
+    EXPECT_TRUE(lines[4].StartsWith("CoreNumber: "));
+    EXPECT_TRUE(lines[5].StartsWith("InitializeTimeA:"));
+    EXPECT_EQ(lines[7], wxString::Format("InitializeTimeC:%d", mMain->mInitializeTimeC));
+    EXPECT_EQ(lines[8], wxString("zlib Version:") + zlibVersion());
+
+    // Each window is modal; it is closed from inside its own loop and reports what it showed.
+    struct Shown {
+        wxString title, text;
+        bool link;
+    };
+    std::vector<Shown> shown;
+    auto closeBox = [&shown] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal()) {
+                wxString text;
+                for (wxWindow* c : box->GetChildren())
+                    if (auto* label = dynamic_cast<wxStaticText*>(c))
+                        text = label->GetLabel();
+                shown.push_back({box->GetTitle(), text, box->mpCHyperLink->IsShown()});
+                box->EndModal(wxID_OK);
+            }
+    };
+    for (int id : {5014, 6082}) {
+        wxTheApp->CallAfter(closeBox);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "About Pelistra3");
+    EXPECT_TRUE(shown[0].link);
+    EXPECT_TRUE(shown[0].text.StartsWith("Pelistra 3 ver 1.04"));
+    EXPECT_EQ(shown[1].title, "About Network");
+    EXPECT_FALSE(shown[1].link);
+    // The network text lists the addresses the kernel reports, read without running a tool.
+    ASSERT_NE(mMain->mpCMacAddress, nullptr);
+    for (const wxString& a : mMain->mpCMacAddress->mvstrAddress) {
+        EXPECT_TRUE(shown[1].text.Contains(a + " : "));
+        EXPECT_EQ(a.length(), 17u);
+        EXPECT_FALSE(a.Contains(":"));
+    }
+    EXPECT_FALSE(GbGLLockModalDialog);
+}
+
+TEST_F(GuiShell, HelpStartsOneViewerAtATime)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    auto help = [frame] {
+        wxCommandEvent e(wxEVT_MENU, 6078);
+        frame->ProcessWindowEvent(e);
+    };
+    // No help file: a message, nothing started.
+    help();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("Resource/HELP/Pelistra3.chm"));
+    EXPECT_EQ(frame->mpCHelpLauncher, nullptr);
+
+    // A viewer that notes each start and stays open for a moment.
+    std::filesystem::create_directories(mDir.File("Resource/HELP"));
+    mDir.Write("Resource/HELP/Pelistra3.chm", "help");
+    const std::string stub = mDir.File("viewer.sh"), log = mDir.File("viewer.log");
+    {
+        std::ofstream f(stub);
+        f << "#!/bin/sh\necho \"$1\" >> '" << log << "'\nsleep 0.5\n";
+    }
+    chmod(stub.c_str(), 0755);
+    wxFileTypeInfo info("application/x-pelistra-help");
+    info.SetOpenCommand(wxString(stub) + " %s");
+    info.SetDescription("help");
+    info.AddExtension("chm");
+    std::unique_ptr<wxFileType>(wxTheMimeTypesManager->Associate(info));  // in memory only
+    help();
+    ASSERT_NE(frame->mpCHelpLauncher, nullptr);
+    help();  // still running: nothing
+    for (int i = 0; i < 300 && frame->mpCHelpLauncher; ++i) {
+        wxMilliSleep(10);
+        Pump();
+    }
+    EXPECT_EQ(frame->mpCHelpLauncher, nullptr);
+    help();  // ended: a new one
+    EXPECT_NE(frame->mpCHelpLauncher, nullptr);
+    for (int i = 0; i < 300 && frame->mpCHelpLauncher; ++i) {
+        wxMilliSleep(10);
+        Pump();
+    }
+    std::ifstream in(log);
+    std::string line;
+    int starts = 0;
+    while (std::getline(in, line)) {
+        ++starts;
+        EXPECT_EQ(line, "Resource/HELP/Pelistra3.chm");
+    }
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(mBoxes.Boxes().size(), 1u);
 }
 
 TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)

@@ -204,7 +204,9 @@ TEST(GuiTextEntry, SearchStepsFromMatchToMatchAndWraps)
     wxRichTextCtrl* rt = e.d->GetPCRichText();
     // An empty box gives the box the focus.
     EXPECT_FALSE(e.d->Search(false));
-    Pump(20);
+    // Focus arrives through the X server: wait for it (a loaded machine may take a while).
+    for (int i = 0; i < 100 && wxWindow::FindFocus() != e.d->GetPCSearchBox(); ++i)
+        Pump(20);
     EXPECT_EQ(wxWindow::FindFocus(), e.d->GetPCSearchBox());
 
     e.d->GetPCSearchBox()->SetValue("beta");
