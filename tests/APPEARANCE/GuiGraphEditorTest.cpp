@@ -623,3 +623,51 @@ TEST_F(GuiGraphEditor, ScriptEditorUsesTheMainWindowsScriptPathAndObjects)
     editor->Destroy();
     Pump();
 }
+
+TEST_F(GuiGraphEditor, VelocityDisplayDragsChangeVelocitiesOnly)
+{
+    Open();
+    for (auto& p : mGroup->mvCParam)
+        for (auto& k : p.mvKey)
+            k.mType = KEY_HERMITE, k.mD1 = 0.5;
+    mPage->HookFunc03(0, nullptr);  // the Velocity button
+    ASSERT_TRUE(mGraph->mbVelocityDisplay);
+    EXPECT_EQ(mPage->mpCScaling->GetPCwxWindow(mPage->miVelocityRow)->GetBackgroundColour(), wxColour(128, 128, 255));
+    int x = mGraph->GetCoordX(0.5), y = mGraph->GetCoordY(0.5);
+    std::string before = State();
+    Drag(x, y, x + 40, y - 30);  // the horizontal part is dropped in the velocity display
+    EXPECT_NEAR(Key(0, 1).mDoubleIndex, 0.5, 1e-12);
+    EXPECT_NEAR(Key(0, 1).mValue, 0.5, 1e-12);
+    EXPECT_GT(Key(0, 1).mD1, 0.5);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(State(), before);
+    mPage->HookFunc03(0, nullptr);
+    EXPECT_FALSE(mGraph->mbVelocityDisplay);
+}
+
+TEST_F(GuiGraphEditor, ValueStripPansWithTheRotateBinding)
+{
+    Open();
+    GraphEditorTics_cls* strip = mPage->mpCTicsY;
+    strip->Update();
+    int h = strip->GetClientSize().GetHeight();
+    ASSERT_GT(h, 20);
+    auto mouse = [&](wxEventType type, int y, bool left) {
+        wxMouseEvent e(type);
+        e.m_x = 10, e.m_y = y;
+        e.m_leftDown = left;
+        e.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(e);
+    };
+    mouse(wxEVT_MOTION, h / 2, false);  // the pointer arrives, then presses and drags
+    mouse(wxEVT_LEFT_DOWN, h / 2, true);
+    mouse(wxEVT_MOTION, h / 4, true);  // upward by a quarter of the height: ny = 0.5
+    Pump();
+    // The range moves down by 0.5 x span x 0.5 and the page and graph take it.
+    double ny = static_cast<float>((h - 2.0 * (h / 4)) / h) - static_cast<float>((h - 2.0 * (h / 2)) / h);
+    EXPECT_NEAR(mPage->mfValueViewMin, -0.1 - ny * 0.6, 1e-5);
+    EXPECT_NEAR(mPage->mfValueViewMax, 1.1 - ny * 0.6, 1e-5);
+    EXPECT_NEAR(mGraph->mdYViewMin, -0.1 - ny * 0.6, 1e-5);
+    EXPECT_NEAR(mGraph->mdYRangeMin, -0.1, 1e-6) << "the value range does not follow the strip";
+    mouse(wxEVT_LEFT_UP, h / 4, false);
+}
