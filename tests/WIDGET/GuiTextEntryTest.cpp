@@ -454,6 +454,12 @@ TEST(GuiTextEntry, ColouringOfA5000LineScript)
     double setMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     double hilitMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
     printf("5000-line Lua script: SetValue with colouring %.0f ms, colouring alone %.0f ms\n", setMs, hilitMs);
+    // One typed character recolours the whole text.
+    e.d->GetPCRichText()->SetInsertionPoint(100);
+    auto t3 = std::chrono::steady_clock::now();
+    e.d->GetPCRichText()->WriteText("x");
+    double typeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t3).count();
+    printf("one character typed into it: %.0f ms\n", typeMs);
     long last = e.d->GetValue().rfind("--");
     EXPECT_EQ(ColourAt(e.d, last), kGrey);
     EXPECT_EQ(ColourAt(e.d, last - 2), kBlack);
