@@ -13,6 +13,7 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "PARAM/ParamGroup.h"
+#include "WIDGET/MyArtProvider.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
@@ -46,6 +47,11 @@ const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
+    if (mbWithWindows) {
+        // Every window's icons and bitmaps come from the program's own sheets under ICONS/.
+        mpCArtProvider = new MyArtProvider;
+        wxArtProvider::Push(mpCArtProvider);
+    }
     mCStopWatch.Start();
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
@@ -157,6 +163,8 @@ Main_cls::~Main_cls()
     GLAttribute_cls::mspCShaderCtrl = nullptr;
     delete mpCPreferenceNoWindow;
     delete mpCShortcutNoWindow;
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     GCClassProvider.SetMain(nullptr);
 }
 

@@ -36,6 +36,7 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class MyArtProvider;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -174,5 +175,6 @@ private:
     std::unique_ptr<InitializeParallel_cls> mpCThreadA;
     std::unique_ptr<InitializeParallel_cls> mpCThreadB;
     Preference_cls* mpCPreferenceNoWindow = nullptr;
+    MyArtProvider* mpCArtProvider = nullptr;
     Shortcut_cls* mpCShortcutNoWindow = nullptr;
 };

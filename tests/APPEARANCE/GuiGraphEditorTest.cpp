@@ -63,6 +63,7 @@ protected:
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
         wxTheApp->CallOnInit();
         wxSetAssertHandler(AbortOnAssert);
+        wxInitAllImageHandlers();  // as the application does: the icon sheets are PNG
         mLoop = new wxEventLoop;
         wxEventLoopBase::SetActive(mLoop);
         wxLog::SetActiveTarget(new wxLogStderr);
