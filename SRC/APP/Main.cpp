@@ -13,6 +13,7 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "PARAM/ParamGroup.h"
+#include "VIEW/MouseCtrl.h"
 #include "WIDGET/MyArtProvider.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include "APPEARANCE/ShaderCtrl.h"
@@ -43,6 +44,31 @@
 
 const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
+
+namespace {
+// The mouse code's window onto the preferences (the view library sits below the shell).
+class PreferenceMouseLink_cls : public ViewPreferenceLink_cls {
+public:
+    explicit PreferenceMouseLink_cls(const Preference_cls* p) : mp(p) {}
+    void ModulateBTN(bool* m, bool* b) const override { mp->ModulateBTN(m, b); }
+    bool IsMouse4Gyration(const bool* m, const bool* b) const override { return mp->IsMouse4Gyration(m, b); }
+    bool IsMouse4Zoom(const bool* m, const bool* b) const override { return mp->IsMouse4Zoom(m, b); }
+    bool IsMouse4MoveCenter(const bool* m, const bool* b) const override { return mp->IsMouse4MoveCenter(m, b); }
+    bool IsMouse4MoveItem(const bool* m, const bool* b) const override { return mp->IsMouse4MoveItem(m, b); }
+    bool IsMouse4Menu(const bool* m, const bool* b) const override { return mp->IsMouse4Menu(m, b); }
+    bool IsMouse4HitTest(const bool* m, const bool* b) const override { return mp->IsMouse4HitTest(m, b); }
+    bool IsMouse4Innertia(const bool* m, const bool* b) const override { return mp->IsMouse4Innertia(m, b); }
+    bool IsGyrationInvert() const override { return mp->mCGyrationInvert.mValue; }
+    bool IsZoomInvert() const override { return mp->mCZoomInvert.mValue; }
+    bool IsForceRefresh() const override { return mp->mCForceRefresh.mValue == 1; }
+    bool IsUseFBO() const override { return mp->mCUseFBO.mValue != 0; }
+    int GetGLDepthBit() const override { return mp->mCGLDepthBit.mValue == 1 ? 32 : 24; }
+
+private:
+    const Preference_cls* mp;
+};
+std::unique_ptr<PreferenceMouseLink_cls> gMouseLink;
+}  // namespace
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
@@ -149,6 +175,9 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    if (gMouseLink && MouseCtrl_cls::mspCPreferenceLink == gMouseLink.get())
+        MouseCtrl_cls::mspCPreferenceLink = nullptr;
+    gMouseLink.reset();
     if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
         ParamGroup_cls::msfnDestroyed = nullptr;
     if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
@@ -301,8 +330,13 @@ void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
         ctrl->LinkParamGroup(nullptr);
 }
 
+
 void Main_cls::LinkEditorStatics()
 {
+    if (mpCFrameMain && !MouseCtrl_cls::mspCPreferenceLink) {
+        gMouseLink = std::make_unique<PreferenceMouseLink_cls>(GetPCPreference());
+        MouseCtrl_cls::mspCPreferenceLink = gMouseLink.get();
+    }
     ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
     if (!mpCFrameMain)
         return;

@@ -158,7 +158,7 @@ void GraphEditorTics_cls::OnMouse(wxMouseEvent& event)
     }
     if (mpCMouse->IsZoom()) {
         float a = 3 * ny;
-        if (mpCMouse->IsZoomInvert())
+        if (MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsZoomInvert())
             a = -a;
         ProcessZoom(a);
         changed = true;

@@ -470,7 +470,7 @@ void GraphPanel_cls::OnMouse(wxMouseEvent& event)
             double a = mpCMouse->IsWheel() && event.GetWheelDelta()
                            ? static_cast<double>(event.GetWheelRotation()) / event.GetWheelDelta()
                            : 3.0 * normal.GetDY();
-            if (mpCMouse->IsZoomInvert())
+            if (MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsZoomInvert())
                 a = -a;
             double mid = (mdYViewMin + mdYViewMax) / 2;
             double half = (mdYViewMax - mdYViewMin) * 0.5 * (1 + 0.2 * a);

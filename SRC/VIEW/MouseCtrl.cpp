@@ -1,108 +1,76 @@
-// Mouse state and normalised positions (see MouseCtrl.h). The bindings are the preferences',
-// reached through the registry.
+// Mouse state and normalised positions of views and panels.
 #include "VIEW/MouseCtrl.h"
-#include "APP/ClassProvider.h"
-#include "APP/Preference.h"
-#include <algorithm>
 
-namespace {
-const Preference_cls* Prefs()
-{
-    return GCClassProvider.GetPCMain() ? GCClassProvider.GetPCPreference() : nullptr;
-}
-}  // namespace
+ViewPreferenceLink_cls* MouseCtrl_cls::mspCPreferenceLink = nullptr;
 
-void MouseCtrl_cls::SetMouseInformation(wxMouseEvent& event)
+void MouseCtrl_cls::SetMouseInformation(const wxMouseEvent& e)
 {
-    mabModifier[0] = event.ShiftDown();
-    mabModifier[1] = event.ControlDown();
-    mabModifier[2] = event.AltDown();
-    mabModifier[3] = false;
-    mabButton[0] = event.LeftIsDown();
-    mabButton[1] = event.MiddleIsDown();
-    mabButton[2] = event.RightIsDown();
-    mabButton[3] = false;
-    mlX = event.GetX();
-    mlY = event.GetY();
-    mbButtonDown = event.ButtonDown();
-    mbButtonUp = event.ButtonUp();
-    mbWheel = event.GetEventType() == wxEVT_MOUSEWHEEL;
-    if (mbWheel && event.GetWheelDelta() != 0)
-        miWheelSteps = static_cast<int>(static_cast<float>(event.GetWheelRotation()) / event.GetWheelDelta());
-    mbDragging = event.Dragging() && (mlX != mlPrevX || mlY != mlPrevY);
-    if (mbButtonDown)
-        mlPressX = mlX, mlPressY = mlY;
-    if (const Preference_cls* p = Prefs())
-        p->ModulateBTN(mabModifier, mabButton);
+    mbMods[0] = e.ShiftDown();
+    mbMods[1] = e.ControlDown();
+    mbMods[2] = e.AltDown();
+    mbButtons[0] = e.LeftIsDown();
+    mbButtons[1] = e.MiddleIsDown();
+    mbButtons[2] = e.RightIsDown();
+    mX = e.GetX();
+    mY = e.GetY();
+    mbButtonDown = e.ButtonDown();
+    mbButtonUp = e.ButtonUp();
+    mbWheel = e.GetEventType() == wxEVT_MOUSEWHEEL;
+    if (mbWheel && e.GetWheelDelta() != 0)
+        mWheelSteps = int(float(e.GetWheelRotation()) / float(e.GetWheelDelta()));
+    mbDragging = e.Dragging() && (mX != mPrevX || mY != mPrevY);
+    if (mbButtonDown) {
+        mPressX = mX;
+        mPressY = mY;
+    }
+    if (mspCPreferenceLink)
+        mspCPreferenceLink->ModulateBTN(mbMods, mbButtons);
 }
 
-bool MouseCtrl_cls::IsGyration() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4Gyration(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsZoom() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4Zoom(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsMoveCenter() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4MoveCenter(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsMoveItem() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4MoveItem(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsInnertia() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4Innertia(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsHitTest() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->IsMouse4HitTest(mabModifier, mabButton);
-}
+#define P3_BINDING(name, test)                                                                                         \
+    bool MouseCtrl_cls::name() const { return mspCPreferenceLink && mspCPreferenceLink->test(mbMods, mbButtons); }
+P3_BINDING(IsGyration, IsMouse4Gyration)
+P3_BINDING(IsZoom, IsMouse4Zoom)
+P3_BINDING(IsMoveCenter, IsMouse4MoveCenter)
+P3_BINDING(IsMoveItem, IsMouse4MoveItem)
+P3_BINDING(IsInnertia, IsMouse4Innertia)
+P3_BINDING(IsHitTest, IsMouse4HitTest)
+#undef P3_BINDING
 
 bool MouseCtrl_cls::IsShowMenu() const
 {
-    const Preference_cls* p = Prefs();
-    return mbButtonDown && p && p->IsMouse4Menu(mabModifier, mabButton);
-}
-
-bool MouseCtrl_cls::IsZoomInvert() const
-{
-    const Preference_cls* p = Prefs();
-    return p && p->mCZoomInvert.mValue;
+    return mbButtonDown && mspCPreferenceLink && mspCPreferenceLink->IsMouse4Menu(mbMods, mbButtons);
 }
 
 MouseNormalized_cls::MouseNormalized_cls(const MouseCtrl_cls* m, wxSize size)
 {
-    const double w = size.GetWidth() > 0 ? size.GetWidth() : 1;
-    const double h = size.GetHeight() > 0 ? size.GetHeight() : 1;
-    auto nx = [w](long px) { return static_cast<float>((2.0 * px - w) / w); };
-    auto ny = [h](long py) { return static_cast<float>((h - 2.0 * py) / h); };
-    mfPrevX = nx(m->mlPrevX), mfPrevY = ny(m->mlPrevY);
-    mfX = nx(m->mlX), mfY = ny(m->mlY);
-    mfPressX = nx(m->mlPressX), mfPressY = ny(m->mlPressY);
+    double w = size.x > 0 ? size.x : 1, h = size.y > 0 ? size.y : 1;
+    auto nx = [&](long px) { return float((2.0 * px - w) / w); };
+    auto ny = [&](long py) { return float((h - 2.0 * py) / h); };
+    mPrevX = nx(m->mPrevX);
+    mPrevY = ny(m->mPrevY);
+    mX = nx(m->mX);
+    mY = ny(m->mY);
+    mPressX = nx(m->mPressX);
+    mPressY = ny(m->mPressY);
 }
 
 void MouseNormalized_cls::LimitMove()
 {
-    mfPrevX = std::min(std::max(mfPrevX, mfX - 0.2f), mfX + 0.2f);
-    mfPrevY = std::min(std::max(mfPrevY, mfY - 0.2f), mfY + 0.2f);
+    if (mPrevX < mX - 0.2f)
+        mPrevX = mX - 0.2f;
+    if (mPrevX > mX + 0.2f)
+        mPrevX = mX + 0.2f;
+    if (mPrevY < mY - 0.2f)
+        mPrevY = mY - 0.2f;
+    if (mPrevY > mY + 0.2f)
+        mPrevY = mY + 0.2f;
 }
 
 void MouseNormalized_cls::Invert()
 {
-    mfPrevX = -mfPrevX, mfPrevY = -mfPrevY;
-    mfX = -mfX, mfY = -mfY;
+    mPrevX = -mPrevX;
+    mPrevY = -mPrevY;
+    mX = -mX;
+    mY = -mY;
 }

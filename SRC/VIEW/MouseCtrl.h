@@ -1,18 +1,48 @@
-// Mouse state of a view or panel: buttons and modifiers of the last event remapped by the
-// preferences' mouse bindings, positions, wheel steps, and positions normalised to the window.
-// Used by the views and by the graph editor's panels.
+// Mouse state of a view or panel with the buttons remapped by the preferences' bindings, and
+// positions normalised to the window. Used by the views and the Graph Editor's panels.
 #pragma once
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
+// What the views need of the preferences; the shell installs the implementation over its
+// preference object (the view library sits below the shell).
+class ViewPreferenceLink_cls {
+public:
+    virtual ~ViewPreferenceLink_cls() = default;
+    virtual void ModulateBTN(bool* mods, bool* buttons) const = 0;
+    virtual bool IsMouse4Gyration(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4Zoom(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4MoveCenter(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4MoveItem(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4Menu(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4HitTest(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsMouse4Innertia(const bool* mods, const bool* buttons) const = 0;
+    virtual bool IsGyrationInvert() const = 0;
+    virtual bool IsZoomInvert() const = 0;
+    virtual bool IsForceRefresh() const = 0;
+    virtual bool IsUseFBO() const = 0;
+    virtual int GetGLDepthBit() const = 0;
+};
+
 class MouseCtrl_cls {
 public:
-    MouseCtrl_cls() = default;
+    bool mbMods[4] = {false, false, false, false};  // shift, control, alt; the fourth stays false
+    bool mbButtons[3] = {false, false, false};
+    long mX = 0, mY = 0;
+    long mPrevX = 0, mPrevY = 0;
+    long mPressX = 0, mPressY = 0;
+    bool mbButtonDown = false, mbButtonUp = false, mbWheel = false;
+    int mWheelSteps = 0;
+    bool mbDragging = false;
 
-    void SetMouseInformation(wxMouseEvent& event);
-    void SetPreviousPosition() { mlPrevX = mlX, mlPrevY = mlY; }
+    static ViewPreferenceLink_cls* mspCPreferenceLink;
 
-    // What the remapped state means under the preferences' bindings (false without preferences).
+    void SetMouseInformation(const wxMouseEvent& event);
+    void SetPreviousPosition()
+    {
+        mPrevX = mX;
+        mPrevY = mY;
+    }
     bool IsGyration() const;
     bool IsZoom() const;
     bool IsMoveCenter() const;
@@ -20,37 +50,19 @@ public:
     bool IsInnertia() const;
     bool IsHitTest() const;
     bool IsShowMenu() const;
-    // The preference "GUI_ZOOM_INVERT=" (false without preferences).
-    bool IsZoomInvert() const;
-
     bool IsWheel() const { return mbWheel; }
-    bool IsButton(int index) const { return index >= 0 && index < 3 && mabButton[index]; }
+    bool IsButton(int index) const { return index >= 0 && index < 3 && mbButtons[index]; }
     bool IsButtonDown() const { return mbButtonDown; }
     bool IsButtonUp() const { return mbButtonUp; }
     bool IsMouseDragging() const { return mbDragging; }
-    int GetWheelSteps() const { return miWheelSteps; }
-
-    bool mabModifier[4] = {false, false, false, false};  // shift, control, alt, always false
-    bool mabButton[4] = {false, false, false, false};    // left, middle, right, always false
-    long mlX = 0, mlY = 0;
-    long mlPrevX = 0, mlPrevY = 0;
-    long mlPressX = 0, mlPressY = 0;
-    bool mbButtonDown = false;
-    bool mbButtonUp = false;
-    bool mbWheel = false;
-    int miWheelSteps = 0;
-    bool mbDragging = false;
 };
 
 class MouseNormalized_cls {
 public:
+    float mPrevX, mPrevY, mX, mY, mPressX, mPressY;
     MouseNormalized_cls(const MouseCtrl_cls* mouse, wxSize size);
     void LimitMove();
     void Invert();
-    double GetDX() const { return static_cast<double>(mfX - mfPrevX); }
-    double GetDY() const { return static_cast<double>(mfY - mfPrevY); }
-
-    float mfPrevX = 0, mfPrevY = 0;
-    float mfX = 0, mfY = 0;
-    float mfPressX = 0, mfPressY = 0;
+    double GetDX() const { return double(mX - mPrevX); }
+    double GetDY() const { return double(mY - mPrevY); }
 };
