@@ -85,26 +85,26 @@ double GraphPanel_cls::SnapToFrame(double t) const
 int GraphPanel_cls::GetCoordX(double t) const
 {
     const double span = static_cast<float>(mdXViewMax - mdXViewMin);
-    return static_cast<int>((t - mdXViewMin) / span * (miWidth - 2) + 1);
+    return static_cast<int>((t - mdXViewMin) / span * InnerWidth() + 1);
 }
 
 int GraphPanel_cls::GetCoordY(double v) const
 {
     const double span = static_cast<float>(mdYViewMax - mdYViewMin);
-    return static_cast<int>((miHeight - 2) - (v - mdYViewMin) / span * (miHeight - 2) + 1);
+    return static_cast<int>(InnerHeight() - (v - mdYViewMin) / span * InnerHeight() + 1);
 }
 
 double GraphPanel_cls::GetDoubleX(int px) const
 {
     const double span = static_cast<float>(mdXViewMax - mdXViewMin);
-    double t = (px - 0.5) / (miWidth - 2) * span + mdXViewMin;
+    double t = (px - 0.5) / InnerWidth() * span + mdXViewMin;
     return std::min(std::max(t, mdXRangeMin), mdXRangeMax);
 }
 
 double GraphPanel_cls::GetDoubleY(int py, bool clamp) const
 {
     const double span = static_cast<float>(mdYViewMax - mdYViewMin);
-    double v = (1.0 - (py - 1.0) / (miHeight - 2)) * span + mdYViewMin;
+    double v = (1.0 - (py - 1.0) / InnerHeight()) * span + mdYViewMin;
     if (clamp)
         v = std::min(std::max(v, mdYRangeMin), mdYRangeMax);
     return v;
@@ -320,7 +320,7 @@ void GraphPanel_cls::OnPaint(wxPaintEvent&)
 bool GraphPanel_cls::SelectionCheck(bool additive, bool rightButton)
 {
     ParamGroup_cls* g = mpCParamGroup;
-    const double tt = (mdXViewMax - mdXViewMin) * 0.02 * 320.0 / miWidth;
+    const double tt = (mdXViewMax - mdXViewMin) * 0.02 * 320.0 / std::max(miWidth, 1);
     const double vt = (mdYViewMax - mdYViewMin) * 0.02;
     if (g->SelectSelectedKeyByXY(mdMouseTime, mdMouseValue, tt, vt, mbVelocityDisplay))
         return false;  // a drag moves every selected key

@@ -116,6 +116,9 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     int FrameCount() const;
+    // The drawable span in pixels (at least 1, so that a collapsed panel maps without dividing by 0).
+    int InnerWidth() const { return miWidth > 3 ? miWidth - 2 : 1; }
+    int InnerHeight() const { return miHeight > 3 ? miHeight - 2 : 1; }
     double SnapToFrame(double t) const;
 
     GraphEditorPanel_cls* mpCOwnerPage = nullptr;
