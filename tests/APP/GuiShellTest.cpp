@@ -5,6 +5,12 @@
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
+#include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "APP/Shortcut.h"
+#include "BASE/UndoManager.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/NumberCtrl.h"
 #include "BASE/MenuCommandSink.h"
 #include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
@@ -22,6 +28,10 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/hyperlink.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/combobox.h>
+#include <wx/checkbox.h>
 #include <wx/mimetype.h>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +279,93 @@ TEST_F(GuiShell, HelpStartsOneViewerAtATime)
     }
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+}
+
+TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    ASSERT_NE(pref, nullptr);
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(gui->IsShown());
+    EXPECT_EQ(gui->GetTitle(), "Preference");
+    ASSERT_EQ(gui->mpCNotebook->GetPageCount(), 5u);
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(2), "OpenGL");
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(4), "Shortcut");
+
+    // "Thread (Data I/O)": typed and committed with Enter, one undo entry; out of range is pulled back.
+    auto* threads = static_cast<AtoiTextCtrl_cls*>(gui->mpCPanelPerformance->GetPCwxWindow(3));
+    const int before = pref->mCIOThread.mValue;
+    const auto undoBefore = GCUndoList.muPosition;
+    auto type = [&](wxWindow* w, const wxString& text) {
+        static_cast<wxTextCtrl*>(w)->ChangeValue(text);
+        wxKeyEvent e(wxEVT_CHAR);
+        e.m_keyCode = WXK_RETURN;
+        e.SetId(w->GetId());
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    type(threads, "3");
+    EXPECT_EQ(pref->mCIOThread.mValue, 3);
+    EXPECT_EQ(GCUndoList.muPosition, undoBefore + 1);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(pref->mCIOThread.mValue, before);
+    type(gui->mpCPanelRendering->GetPCwxWindow(7), "-5");  // "Element Max"
+    EXPECT_EQ(pref->mCVertexArrayMax.mValue, 1);
+    type(threads, "3");
+
+    // The mouse template and the middle-button emulation tint.
+    auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
+        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
+        combo->SetSelection(selection);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(selection);
+        combo->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    Preference_cls reference;
+    reference.SetToDefaultMouse(1);
+    choose(gui->mpCPanelMouse, 0, 1);
+    EXPECT_EQ(pref->mCGyration.mValue, reference.mCGyration.mValue);
+    EXPECT_EQ(pref->mCZoom.mValue, reference.mCZoom.mValue);
+    choose(gui->mpCPanelMouse, 36, 1);  // "Left BTN + Ctrl"
+    EXPECT_EQ(pref->mCMButtonEmulate.mValue, 1u);
+    const wxColour tint(216, 191, 191);
+    EXPECT_EQ(gui->mpCPanelMouse->GetPCwxWindow(4)->GetBackgroundColour(), tint);
+    EXPECT_EQ(gui->mpCPanelMouse->GetPCwxWindow(34)->GetBackgroundColour(), tint);
+    EXPECT_NE(gui->mpCPanelMouse->GetPCwxWindow(5)->GetBackgroundColour(), tint);
+    choose(gui->mpCPanelMouse, 36, 3);
+    EXPECT_NE(gui->mpCPanelMouse->GetPCwxWindow(4)->GetBackgroundColour(), tint);
+
+    // The shortcut list: one row per binding; a cancelled editor changes nothing.
+    Shortcut_cls* sc = frame->mpCShortcut;
+    ASSERT_EQ(gui->mpCShortcutList->GetItemCount(), static_cast<int>(sc->mvItems.size()));
+    const int save = sc->GetIndexFromBase("Save Project");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 1), "ctrl");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "S");
+    wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                d->EndModal(wxID_CANCEL);
+    });
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, gui->mpCShortcutList->GetId());
+    activate.m_itemIndex = save;
+    activate.SetEventObject(gui->mpCShortcutList);
+    gui->mpCShortcutList->GetEventHandler()->ProcessEvent(activate);
+    EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-S");
+
+    // The configuration written at quit keeps the value for the next start.
+    Stop();
+    Start();
+    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 3);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)
