@@ -44,6 +44,13 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
     mCStopWatch.Start();
+    if (mbWithWindows) {
+        // This is the GUI thread: boxes asked for by workers wait for it and show between events.
+        SetMsgBoxGuiThread([] {
+            if (wxAppConsole* app = wxTheApp)
+                app->CallAfter([] { ShowQueuedMsgBoxes(); });
+        });
+    }
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
@@ -117,6 +124,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    if (mbWithWindows)
+        ClearMsgBoxGuiThread();
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;

@@ -9,6 +9,7 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -68,54 +69,10 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
     return ok;
 }
 
-// Writes the bytes to a temporary file beside the target, checks every write, and renames
-// it over the target; gzip-compressed when the name ends in ".gz".
+// Every settings file goes through the program's one atomic writer; gzip when the name ends in ".gz".
 bool WriteFileAtomic(const wxString& path, const std::string& bytes)
 {
-    std::string target(path.fn_str());
-    std::string temp = target + ".tmpXXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    bool ok = true;
-    if (EndsWithGz(path)) {
-        gzFile gz = gzdopen(fd, "wb9");
-        if (!gz) {
-            close(fd);
-            ok = false;
-        } else {
-            size_t done = 0;
-            while (ok && done < bytes.size()) {
-                unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 20));
-                if (gzwrite(gz, bytes.data() + done, chunk) != static_cast<int>(chunk))
-                    ok = false;
-                done += chunk;
-            }
-            if (gzclose(gz) != Z_OK)
-                ok = false;
-        }
-    } else {
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok = false;
-            else
-                done += static_cast<size_t>(n);
-        }
-        if (ok && fsync(fd) != 0)
-            ok = false;
-        if (close(fd) != 0)
-            ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return UseGZ_cls::SaveMemoryToFile(path, bytes.data(), static_cast<long long>(bytes.size()), EndsWithGz(path));
 }
 
 wxString DecodeText(const std::string& bytes)

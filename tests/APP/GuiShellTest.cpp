@@ -180,12 +180,17 @@ TEST_F(GuiShell, NumberFieldsEvaluateWithTheCalculator)
         EXPECT_EQ(field->wxTextCtrl::GetValue(), c.shown) << c.typed;
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
-    // A broken expression shows 0 and is reported once by the calculator.
+    // A broken expression shows 0 and is reported once by the calculator, in the log window
+    // (request 6057), never in a box.
+    size_t before = mMain->mpCFrameMain->GetLogLines().size();
     field->ChangeValue("1+");
     field->UpdateValueFromText(false);
     EXPECT_EQ(field->wxTextCtrl::GetValue(), "0");
-    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
-    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("MiniCalc::")) << mBoxes.Boxes()[0].message;
+    Pump();
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_EQ(log.size(), before + 1);
+    EXPECT_TRUE(log.Last().EndsWith("MiniCalc::DoString::")) << log.Last();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 TEST_F(GuiShell, KeyInAnInputPanelReachesTheShortcutTable)
