@@ -230,10 +230,19 @@ void Main_cls::WaitAllThreadFinish()
     LinkedBeforeQuit();
 }
 
-void Main_cls::QuitProcess()
+bool Main_cls::QuitProcess()
 {
-    SaveProjectFile(GetConfigurePath(), false);
-    SaveRecentFile(GetRecentPath());
+    // The program is ending: a file that could not be written is said now, or never.
+    bool ok = true;
+    if (!SaveProjectFile(GetConfigurePath(), false)) {
+        MsgBox(nullptr, wxString("The configuration could not be written to ") + GetConfigurePath(), wxString("Error"));
+        ok = false;
+    }
+    if (!SaveRecentFile(GetRecentPath())) {
+        MsgBox(nullptr, wxString("The recent-files list could not be written to ") + GetRecentPath(), wxString("Error"));
+        ok = false;
+    }
+    return ok;
 }
 
 void Main_cls::UpdateGUIItems()

@@ -145,16 +145,24 @@ wxString Main_cls::BuildProjectText(bool bProject) const
 
 bool Main_cls::SaveProjectFile(const wxString& path, bool bProject)
 {
-    if (!IsConfigureFile(path)) {
-        if (mpCFrameMain)
-            mpCFrameMain->SetProjectPath(path);
-        PushBackRecent(path);
-    }
+    // The text names the project it is saved as; a failed write puts the old name back, and
+    // only a written project goes on the recent list.
+    const bool isProject = !IsConfigureFile(path);
+    const wxString oldPath = mpCFrameMain ? mpCFrameMain->GetProjectPath() : wxString();
+    if (isProject && mpCFrameMain)
+        mpCFrameMain->SetProjectPath(path);
     if (mpCFrameMain)
         mpCFrameMain->SetVersionProject(BuildInfo::VersionText());
     wxString text = BuildProjectText(bProject);
     wxScopedCharBuffer utf8 = text.utf8_str();
-    return WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+    const bool ok = WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+    if (isProject) {
+        if (ok)
+            PushBackRecent(path);
+        else if (mpCFrameMain)
+            mpCFrameMain->SetProjectPath(oldPath);
+    }
+    return ok;
 }
 
 void Main_cls::ReadProjectText(const wxString& text)
@@ -193,20 +201,41 @@ void Main_cls::ReadProjectText(const wxString& text)
     }
 }
 
-bool Main_cls::ReadProjectFile(const wxString& path)
+bool Main_cls::LoadProjectText(const wxString& path, wxString& text, wxString& error) const
 {
     std::string bytes;
-    bool isConfigure = IsConfigureFile(path);
     if (!ReadWholeFile(path, bytes)) {
-        if (!isConfigure)
-            MsgBox(nullptr, wxString("Read Configure Fails ") + path, wxString("Warning"));
+        error = wxString("Read Configure Fails ") + path;
         return false;
     }
-    if (!isConfigure)
+    text = DecodeText(bytes);
+    if (IsConfigureFile(path))
+        return true;
+    // A project is made of settings blocks; a file without one is something else.
+    if (!text.StartsWith("-BeginConfItem") && !text.Contains("\n-BeginConfItem")) {
+        error = wxString("Read Configure Fails ") + path + "\nThe file holds no project settings.";
+        return false;
+    }
+    return true;
+}
+
+void Main_cls::ApplyProjectText(const wxString& path, const wxString& text)
+{
+    if (!IsConfigureFile(path))
         PushBackRecent(path);
-    wxString text = DecodeText(bytes);
     GbGLLockProjectLoading.store(true, std::memory_order_release);
     ReadProjectText(text);
+}
+
+bool Main_cls::ReadProjectFile(const wxString& path)
+{
+    wxString text, error;
+    if (!LoadProjectText(path, text, error)) {
+        if (!IsConfigureFile(path))
+            MsgBox(nullptr, error, wxString("Warning"));
+        return false;
+    }
+    ApplyProjectText(path, text);
     return true;
 }
 
