@@ -8,6 +8,8 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
@@ -47,6 +49,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterAppearanceGUI();
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -126,6 +129,7 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
     delete mpCPovRayCtrl;
@@ -173,6 +177,7 @@ void Main_cls::InitializeParallelA()
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();

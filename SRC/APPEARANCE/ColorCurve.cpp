@@ -197,6 +197,25 @@ void ColorCurve_cls::PreCalcScaleFactor(int frame, double nt)
     BuildTable();
 }
 
+void ColorCurve_cls::SetScalingLimitsCommand(float min, float max)
+{
+    const int bits = 0x1823;
+    GCUndoList.OpenBlock("ScalingLimits");
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mCScalingMin.mValue, min, bits),
+                              new CommandSetValue_cls(&mCScalingMin.mValue, mCScalingMin.mValue, bits));
+    GCUndoList.ExecCurrent();
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mCScalingMax.mValue, max, bits),
+                              new CommandSetValue_cls(&mCScalingMax.mValue, mCScalingMax.mValue, bits));
+    GCUndoList.ExecCurrent();
+    if (max == min) {
+        GCUndoList.PushNewCommand(new CommandSetValue_cls(&mCScalingMax.mValue, min + 1.0f, bits),
+                                  new CommandSetValue_cls(&mCScalingMax.mValue, max, bits));
+        GCUndoList.ExecCurrent();
+    }
+    GCUndoList.CloseBlock("ScalingLimits");
+    PreCalcScaleFactor(-1, -1);
+}
+
 bool ColorCurve_cls::IsTimeDepend() const
 {
     if (!IsUse() || GetDependType() != DEPEND_EXPRESSION)

@@ -15,6 +15,12 @@
 #include <wx/string.h>
 
 class ParamGroup_cls;
+class wxColour;
+class wxDC;
+class wxMemoryDC;
+class wxPaintDC;
+class wxRect;
+class wxWindow;
 
 // One row of a creator's key table: {position, R, G, B, A}.
 using ColorCurveKeyRow = double[5];
@@ -105,6 +111,16 @@ public:
 
     wxString Serialize() const;
     bool ReadStrLine(std::wistream& in, const wxString& line);
+
+    // Window side (ColorCurveDraw.cpp): the on-screen colour and the colour strip.
+    wxColour GetWXColor(const wxColour* background, float position, bool opaque) const;
+    void DrawOnDC(wxDC& dc, bool withIcon, const wxRect& rect, int xStart, bool opaque);
+    void DrawColorOnPaintDC(wxPaintDC& dc, wxWindow* window, bool withIcon);
+    void DrawColorOnMemoryDC(wxMemoryDC& dc, bool withIcon, int height, bool opaque);
+
+    // The editor's change of the numeric limits, one undo entry; equal limits make the
+    // maximum minimum + 1 inside the same entry.
+    void SetScalingLimitsCommand(float min, float max);
 
 private:
     struct Channel {

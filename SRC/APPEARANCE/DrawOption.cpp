@@ -10,7 +10,15 @@
 
 std::mutex GCMutexClassify;
 
+DrawOptionGUI_cls* (*DrawOption_cls::msfnNewGUI)(DrawOption_cls*, wxWindow*) = nullptr;
 void (*DrawOption_cls::msfnDeleteGUI)(DrawOptionGUI_cls*) = nullptr;
+
+void DrawOption_cls::InstantiateGUI(wxWindow* parent)
+{
+    if (mpCGUI || !msfnNewGUI)
+        return;
+    mpCGUI = msfnNewGUI(this, parent);
+}
 
 DrawOption_cls::~DrawOption_cls()
 {

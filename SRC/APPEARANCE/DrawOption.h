@@ -36,7 +36,8 @@ public:
     // The panel (created once by the main window's upper panel; owned).
     void InstantiateGUI(wxWindow* parent);
     DrawOptionGUI_cls* mpCGUI = nullptr;
-    // Set by the panel's file, which the data side does not link.
+    // Set by the panel's file, which the data side does not link (RegisterAppearanceGUI).
+    static DrawOptionGUI_cls* (*msfnNewGUI)(DrawOption_cls* options, wxWindow* parent);
     static void (*msfnDeleteGUI)(DrawOptionGUI_cls* panel);
 
     ConfItemList_cls mCConfItemList;

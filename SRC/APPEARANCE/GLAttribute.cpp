@@ -11,6 +11,7 @@ FilterCtrl_cls* GLAttribute_cls::mspCFilterCtrlObjectLink = nullptr;
 DrawOption_cls* GLAttribute_cls::mspCDrawOptionLink = nullptr;
 int GLAttribute_cls::msBlendType = 0;
 bool GLAttribute_cls::msbUseFBO = false;
+GLAttributeGUI_cls* (*GLAttribute_cls::msfnNewGUI)(GLAttribute_cls*, wxWindow*) = nullptr;
 void (*GLAttribute_cls::msfnDeleteGUI)(GLAttributeGUI_cls*) = nullptr;
 
 GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber)
@@ -116,6 +117,13 @@ bool GLAttribute_cls::IsDifferenceExist() const
             return true;
     }
     return BuildMemorizeText() != mStrMemorized;
+}
+
+void GLAttribute_cls::InstantiateGUI(wxWindow* parent)
+{
+    if (mpCGUI || !msfnNewGUI)
+        return;
+    mpCGUI = msfnNewGUI(this, parent);
 }
 
 void GLAttribute_cls::SetGLCanvasInfo(int projectionKind, float viewAngle, int width, int height)

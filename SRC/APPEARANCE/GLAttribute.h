@@ -37,7 +37,9 @@ public:
     // Preferences the view copies at each paint: plain two-factor blending, frame buffers in use.
     static int msBlendType;
     static bool msbUseFBO;
-    // Deletes a panel object (set by the panel's file, which the data side does not link).
+    // Make and delete panel objects (set by the panel's file, which the data side does not
+    // link, through RegisterAppearanceGUI).
+    static GLAttributeGUI_cls* (*msfnNewGUI)(GLAttribute_cls* attributes, wxWindow* parent);
     static void (*msfnDeleteGUI)(GLAttributeGUI_cls* panel);
 
     // Canvas information of the view being drawn.
