@@ -24,7 +24,7 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     miEditor = p->CombinePointerButton(wxNewId(), _("Editor"));
     p->FinishSetting(sizer);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
-    p->SetHook(this, &HookItem_cls::HookFunc01, 6, p->GetItemId(miEditor));
+    p->SetHook(this, &HookItem_cls::HookFunc01, 6, miEditor);
     HideAndShow();
 }
 
@@ -34,7 +34,7 @@ void DrawOptionGUI_cls::HideAndShow()
         return;
     mpCPanel->Freeze();
     mpCPanel->EnableItem(miEditor, mpCDrawOption->GetClassify() == 2);
-    mpCPanel->MakeGeometry();
+    mpCPanel->Layout();
     mpCPanel->Thaw();
 }
 

@@ -99,7 +99,7 @@ void GLAttributeGUI_cls::SetPanel()
     p->FinishSetting();
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
     p->SetHook(this, &HookItem_cls::HookFuncMouse, 1, -1);
-    p->SetHook(this, &HookItem_cls::HookFunc01, 6, p->GetItemId(miEditor));
+    p->SetHook(this, &HookItem_cls::HookFunc01, 6, miEditor);
     HideAndShow();
 }
 
@@ -133,7 +133,7 @@ void GLAttributeGUI_cls::HideAndShow()
     p->ShowItem(miAlphaFactorObj, al != 1 && (d == 2 || d == 3));
     p->ShowItem(miRowBaseMax, al == 1);
     p->EnableItem(miEditor, al == 2);
-    p->MakeGeometry();
+    p->Layout();
     p->Thaw();
     ++miLayoutCount;
     miLastDrawType = d;

@@ -1,0 +1,313 @@
+// Real windows under Xvfb: the colour-curve button (toggle area, chooser, editor request,
+// copy and paste of "COLOR=" and curve texts through the clipboard) and the attribute and
+// draw-option panels (controls per draw, radius and alpha type; one undo entry per change).
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GLAttributeGUI.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/ParamGroup.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/MyArtProvider.h"
+#include "WIDGET/NumberCtrl.h"
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+namespace {
+void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
+            (const char*)cond.mb_str(), (const char*)msg.mb_str());
+    abort();
+}
+
+void StartWx()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    static int argc = 1;
+    static char name[] = "test_appearance";
+    static char* argv[] = {name, nullptr};
+    wxSetAssertHandler(AbortOnAssert);
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxArtProvider::Push(new MyArtProvider);
+    RegisterAppearanceGUI();
+}
+
+void Pump(int ms = 50)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// A frame that counts the colour-curve editor requests it receives.
+class Frame : public wxFrame {
+public:
+    Frame() : wxFrame(nullptr, wxID_ANY, "appearance", wxPoint(10, 10), wxSize(420, 700))
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++editorRequests; }, ColorCurveBtn_cls::ID_COLOR_CURVE_EDITOR);
+    }
+    int editorRequests = 0;
+};
+
+float gChosen[3] = {0.2f, 0.4f, 0.6f};
+int gChooserCalls = 0;
+bool gChooserAnswer = true;
+bool Chooser(wxWindow*, float* rgb)
+{
+    ++gChooserCalls;
+    if (!gChooserAnswer)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = gChosen[i];
+    return true;
+}
+
+class GuiAppearance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartWx();
+        frame = new Frame;
+        frame->Show();
+        ColorCurveBtn_cls::msfnChooseColour = Chooser;
+        gChooserCalls = 0;
+        gChooserAnswer = true;
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Pump(30);
+        GCUndoList.Clear();
+        curves.clear();
+        attributes.reset();
+        options.reset();
+    }
+    // What the windows show outlives them, as in the program.
+    ColorCurve_cls& Curve(const char* name, const char* colour)
+    {
+        curves.emplace_back(new ColorCurve_cls(name, name, colour, 0, nullptr));
+        return *curves.back();
+    }
+    Frame* frame = nullptr;
+    std::vector<std::unique_ptr<ColorCurve_cls>> curves;
+    std::unique_ptr<GLAttribute_cls> attributes;
+    std::unique_ptr<DrawOption_cls> options;
+};
+}  // namespace
+
+TEST_F(GuiAppearance, ButtonTogglesOpensChooserAndAsksForTheEditor)
+{
+    ColorCurveCtrl_cls ctrl;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = &ctrl;
+    ColorCurve_cls& curve = Curve("T", "0.5 0.5 0.5 0.25");
+    auto* button = new ColorCurveBtn_cls(frame, &curve, true, true, false);
+    button->SetSize(200, 20);
+    Pump(100);
+    // A real left click in the toggle area: on, and the editor is asked for in the same click.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 19;
+    down.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(down);
+    Pump(50);
+    EXPECT_TRUE(curve.IsUse());
+    EXPECT_EQ(ctrl.mpCColorCurveLinked, &curve);
+    EXPECT_EQ(frame->editorRequests, 1);
+    GCUndoList.UndoCurrent();  // one entry
+    EXPECT_FALSE(curve.IsUse());
+    // x 20 with the curve off: the chooser; its RGB with the present alpha, one undo entry.
+    button->ClickAt(20);
+    EXPECT_EQ(gChooserCalls, 1);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.6f);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[3], 0.25f);
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.5f);
+    gChooserAnswer = false;  // cancel changes nothing
+    button->ClickAt(20);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.5f);
+    EXPECT_EQ(frame->editorRequests, 1);
+    // A button without the toggle area only opens the chooser.
+    auto* plain = new ColorCurveBtn_cls(frame, &curve, true, false, false);
+    gChooserAnswer = true;
+    plain->ClickAt(5);
+    EXPECT_FALSE(curve.IsUse());
+    EXPECT_EQ(gChooserCalls, 3);
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
+}
+
+TEST_F(GuiAppearance, CopyAndPasteColoursThroughTheClipboard)
+{
+    ColorCurve_cls& a = Curve("A", "0.1 0.2 0.3 0.4");
+    ColorCurve_cls& b = Curve("B", "1 1 1 1");
+    auto* ba = new ColorCurveBtn_cls(frame, &a, true, true, false);
+    auto* bb = new ColorCurveBtn_cls(frame, &b, true, true, false);
+    Pump(100);
+    EXPECT_TRUE(ba->GetCopyText().StartsWith("COLOR=0.100000 0.200000 0.300000 0.400000")) << ba->GetCopyText();
+    // Constant colour onto a button whose curve is on: the colour changes, the curve stays on.
+    b.mCUseColorCurve.mValue = true;
+    wxCommandEvent copy(wxEVT_MENU, ColorCurveBtn_cls::ID_COPY_COLOR);
+    ba->GetEventHandler()->ProcessEvent(copy);
+    wxCommandEvent paste(wxEVT_MENU, ColorCurveBtn_cls::ID_PASTE_COLOR);
+    bb->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[2], 0.3f);
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[3], 0.4f);
+    EXPECT_TRUE(b.IsUse());
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[2], 1.0f);
+    // A keyed curve onto another curve, whatever the source group's name: keys replaced.
+    a.mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[] = {{0, 0, 0, 0, 1}, {0.3, 1, 0.5, 0.25, 1}, {1, 0, 1, 1, 0}};
+    a.SetKeysDirect(3, rows);
+    ba->GetEventHandler()->ProcessEvent(copy);
+    bb->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_EQ(b.GetKeyCount(0), 3);
+    float rgba[4];
+    b.GetColor4fNormal(rgba, 0.3f);
+    EXPECT_FLOAT_EQ(rgba[1], 0.5f);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(b.GetKeyCount(0), 2);
+    // Text that is neither form changes nothing.
+    bb->PasteText("something else");
+    EXPECT_EQ(b.GetKeyCount(0), 2);
+}
+
+namespace {
+bool Shown(MultiInputPanel_cls* p, int index)
+{
+    InputItem_cls* it = p->GetItem(index);
+    if (it->muType == ITEM_ROW)
+        return p->GetItem(index + 1)->mpCControl->IsShown();
+    return it->mpCControl->IsShown();
+}
+
+void Pick(MultiInputPanel_cls* p, int index, int value)
+{
+    auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(index));
+    combo->SetSelection(value);
+    wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
+}
+
+wxString gEditedText;
+bool gEditOk = true;
+bool Editor(wxWindow*, const wxString& help, wxString& text)
+{
+    if (!gEditOk)
+        return false;
+    text = gEditedText;
+    return true;
+}
+}  // namespace
+
+TEST_F(GuiAppearance, AttributePanelShowsTheItemsOfEachDrawType)
+{
+    attributes.reset(new GLAttribute_cls(nullptr, 0));
+    GLAttribute_cls& attrs = *attributes;
+    attrs.InstantiateGUI(frame);
+    ASSERT_NE(attrs.mpCGUI, nullptr);
+    GLAttributeGUI_cls* g = attrs.mpCGUI;
+    g->SetPanel();
+    Pump(100);
+    MultiInputPanel_cls* p = g->mpCPanel;
+    EXPECT_EQ(g->miLayoutCount, 1);
+    g->HideAndShow();
+    EXPECT_EQ(g->miLayoutCount, 1);  // nothing changed: no new layout
+    EXPECT_TRUE(Shown(p, g->miPointSize));
+    EXPECT_TRUE(Shown(p, g->miPointShader));
+    EXPECT_TRUE(Shown(p, g->miBlendType));
+    EXPECT_FALSE(Shown(p, g->miRadiusFactor));
+    EXPECT_FALSE(Shown(p, g->miRowMaterial));
+    EXPECT_TRUE(Shown(p, g->miRowColor));
+
+    Pick(p, 1, GLAttribute_cls::DRAW_SPHERE);  // the draw-type list
+    EXPECT_EQ(attrs.GetDrawType(), 2);
+    EXPECT_FALSE(Shown(p, g->miPointSize));
+    EXPECT_FALSE(Shown(p, g->miPointShader));
+    EXPECT_FALSE(Shown(p, g->miBlendType));
+    EXPECT_TRUE(Shown(p, g->miRadiusFactor));
+    EXPECT_TRUE(Shown(p, g->miBlendTypeObj));
+    EXPECT_TRUE(Shown(p, g->miShaderType));
+    EXPECT_TRUE(Shown(p, g->miRowMaterial));
+    EXPECT_TRUE(Shown(p, g->miAlphaFactorObj));
+    EXPECT_FALSE(Shown(p, g->miAlphaFactor));
+    GCUndoList.UndoCurrent();  // the pick was one entry
+    EXPECT_EQ(attrs.GetDrawType(), 0);
+
+    Pick(p, g->miAlphaType, 1);
+    EXPECT_FALSE(Shown(p, g->miAlphaFactor));
+    EXPECT_FALSE(Shown(p, g->miAlphaFactorObj));
+    EXPECT_TRUE(Shown(p, g->miRowBaseMax));
+    EXPECT_FALSE(p->GetPCwxWindow(g->miEditor)->IsEnabled());
+    Pick(p, g->miAlphaType, 2);
+    EXPECT_TRUE(p->GetPCwxWindow(g->miEditor)->IsEnabled());
+    // Billboards with a shading other than Scatter hide the scattering field.
+    Pick(p, 1, GLAttribute_cls::DRAW_BILLBOARD);
+    EXPECT_TRUE(Shown(p, g->miGasShader));
+    EXPECT_FALSE(Shown(p, g->miGasScattering));
+    Pick(p, g->miGasShader, 1);
+    EXPECT_TRUE(Shown(p, g->miGasScattering));
+
+    // The expression editor: OK is one undo entry, cancel changes nothing.
+    GLAttributeGUI_cls::msfnEditExpression = Editor;
+    gEditedText = "return alpha * frame  \n";
+    gEditOk = true;
+    wxCommandEvent press(wxEVT_COMMAND_BUTTON_CLICKED, p->GetItemId(g->miEditor));
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(attrs.mCExpAlpha.mStr, "return alpha * frame");
+    const auto count = GCUndoList.GetCount();
+    gEditOk = false;
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(GCUndoList.GetCount(), count);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(attrs.mCExpAlpha.mStr, "return alpha");
+}
+
+TEST_F(GuiAppearance, DrawOptionPanelEnablesTheEditorForExpressions)
+{
+    this->options.reset(new DrawOption_cls);
+    DrawOption_cls& options = *this->options;
+    options.InstantiateGUI(frame);
+    ASSERT_NE(options.mpCGUI, nullptr);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    frame->SetSizer(sizer);
+    options.mpCGUI->SetPanel(sizer);
+    Pump(100);
+    MultiInputPanel_cls* p = options.mpCGUI->mpCPanel;
+    const int editor = options.mpCGUI->miEditor;
+    EXPECT_FALSE(p->GetPCwxWindow(editor)->IsEnabled());
+    Pick(p, editor - 1, 2);
+    EXPECT_EQ(options.GetClassify(), 2);
+    EXPECT_TRUE(p->GetPCwxWindow(editor)->IsEnabled());
+    GLAttributeGUI_cls::msfnEditExpression = Editor;
+    gEditOk = true;
+    gEditedText = "return 3";
+    wxCommandEvent press(wxEVT_COMMAND_BUTTON_CLICKED, p->GetItemId(editor));
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(options.mCClassifyExpression.mStr, "return 3");
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(options.mCClassifyExpression.mStr, "return 0");
+    Pick(p, editor - 1, 1);
+    EXPECT_FALSE(p->GetPCwxWindow(editor)->IsEnabled());
+}
