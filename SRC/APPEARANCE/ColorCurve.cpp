@@ -229,77 +229,91 @@ bool ColorCurve_cls::IsTimeDepend() const
 
 void ColorCurve_cls::BuildTable()
 {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
     for (int c = 0; c < 4; ++c) {
         const Parameters_cls& p = mpCParamGroup->mvCParam[static_cast<size_t>(c)];
         Channel& ch = mTable[c];
         ch.position.clear();
         ch.value.clear();
-        ch.d1.clear();
-        ch.d2.clear();
-        ch.type.clear();
+        ch.segment.clear();
         // A channel that is not time dependent holds its first key everywhere.
         const int n = p.IsTimeDependent() ? p.GetKeyNumber() : std::min(1, p.GetKeyNumber());
         for (int i = 0; i < n; ++i) {
             const KeyFrame_cls& k = p.mvKey[static_cast<size_t>(i)];
             ch.position.push_back(k.mDoubleIndex);
             ch.value.push_back(k.mValue);
-            ch.type.push_back(k.mType);
-            // Segment i ends at the next value, taken the periodic way when the channel has a period.
-            const double next = i + 1 < n ? Parameters_cls::GetValue1Periodic(
-                                                k.mValue, p.mvKey[static_cast<size_t>(i + 1)].mValue, p.GetPeriod())
-                                          : k.mValue;
-            ch.d1.push_back(next);
-            ch.d2.push_back(k.GetVelocity());
         }
+        for (int i = 0; i + 1 < n; ++i) {
+            const KeyFrame_cls& a = p.mvKey[static_cast<size_t>(i)];
+            const KeyFrame_cls& b = p.mvKey[static_cast<size_t>(i + 1)];
+            Segment g{};
+            const double h = b.mDoubleIndex - a.mDoubleIndex;
+            g.p0 = a.mDoubleIndex;
+            g.invH = h > 0.0 ? 1.0 / h : 0.0;
+            g.y0 = a.mValue;
+            // The segment ends at the next value, taken the periodic way when the channel has a period.
+            const double y1 = Parameters_cls::GetValue1Periodic(a.mValue, b.mValue, p.GetPeriod());
+            g.dy = y1 - a.mValue;
+            g.type = h > 0.0 ? a.mType : KEY_STEP;
+            if (g.type >= KEY_HERMITE_AUTO && g.type <= KEY_HERMITE) {
+                const double m0 = a.GetVelocity(), m1 = b.GetVelocity();
+                g.c1 = h * m0;
+                g.c2 = -3 * g.y0 - 2 * h * m0 + 3 * y1 - h * m1;
+                g.c3 = 2 * g.y0 + h * m0 - 2 * y1 + h * m1;
+            }
+            ch.segment.push_back(g);
+        }
+        if (n >= 2) {
+            lo = any ? std::min(lo, ch.position.front()) : ch.position.front();
+            hi = any ? std::max(hi, ch.position.back()) : ch.position.back();
+            any = true;
+        }
+    }
+    mTableLo = lo;
+    mTableScale = any && hi > lo ? kTableCells / (hi - lo) : 0.0;
+    for (int c = 0; c < 4; ++c) {
+        Channel& ch = mTable[c];
+        const int n = static_cast<int>(ch.position.size());
         ch.cell.assign(kTableCells, 0);
-        if (n < 2 || !(ch.position[n - 1] > ch.position[0])) {
-            ch.lo = n ? ch.position[0] : 0.0;
-            ch.scale = 0.0;
+        if (n < 2 || mTableScale == 0.0)
             continue;
-        }
-        ch.lo = ch.position[0];
-        ch.scale = kTableCells / (ch.position[n - 1] - ch.lo);
         int key = 0;
         for (int j = 0; j < kTableCells; ++j) {
-            const double start = ch.lo + j / ch.scale;
-            while (key + 1 < n - 1 && ch.position[key + 1] <= start)
+            const double start = mTableLo + j / mTableScale;
+            while (key + 1 < n - 1 && ch.position[static_cast<size_t>(key + 1)] <= start)
                 ++key;
-            ch.cell[j] = key;
+            ch.cell[static_cast<size_t>(j)] = key;
         }
     }
     mbTableValid = true;
 }
 
-float ColorCurve_cls::TableValue(int c, double t) const
+float ColorCurve_cls::TableValue(int c, double t, int cell) const
 {
     const Channel& ch = mTable[c];
-    const int n = static_cast<int>(ch.position.size());
+    const size_t n = ch.position.size();
     if (n == 0)
         return 0.0f;
     if (!(t > ch.position[0]))  // also NaN
         return static_cast<float>(ch.value[0]);
     if (t >= ch.position[n - 1])
         return static_cast<float>(ch.value[n - 1]);
-    int cell = static_cast<int>((t - ch.lo) * ch.scale);
-    cell = cell < 0 ? 0 : (cell >= kTableCells ? kTableCells - 1 : cell);
-    int i = ch.cell[cell];
-    while (i + 1 < n - 1 && ch.position[i + 1] <= t)
+    size_t i = static_cast<size_t>(ch.cell[static_cast<size_t>(cell)]);
+    // A cell start rounded past t by the last bit must not skip a step key.
+    while (i > 0 && ch.position[i] > t)
+        --i;
+    while (i + 2 < n && ch.position[i + 1] <= t)
         ++i;
-    const double h = ch.position[i + 1] - ch.position[i];
-    if (h == 0.0)
-        return static_cast<float>(ch.value[i]);
-    const double s = (t - ch.position[i]) / h;
-    const unsigned type = ch.type[i];
-    const double y0 = ch.value[i], y1 = ch.d1[i];
-    if (type == KEY_STEP)
-        return static_cast<float>(y0);
-    if (type >= KEY_HERMITE_AUTO && type <= KEY_HERMITE) {
-        const double m0 = ch.d2[i], m1 = ch.d2[i + 1];
-        const double c2 = -3 * y0 - 2 * h * m0 + 3 * y1 - h * m1;
-        const double c3 = 2 * y0 + h * m0 - 2 * y1 + h * m1;
-        return static_cast<float>(y0 + h * m0 * s + c2 * s * s + c3 * s * s * s);
-    }
-    return static_cast<float>(y0 + s * (y1 - y0));
+    const Segment& g = ch.segment[i];
+    const double s = (t - g.p0) * g.invH;
+    if (g.type == KEY_LINEAR)
+        return static_cast<float>(g.y0 + s * g.dy);
+    if (g.type == KEY_STEP)
+        return static_cast<float>(g.y0);
+    if (g.type >= KEY_HERMITE_AUTO && g.type <= KEY_HERMITE)
+        return static_cast<float>(g.y0 + s * (g.c1 + s * (g.c2 + s * g.c3)));
+    return static_cast<float>(g.y0 + s * g.dy);
 }
 
 void ColorCurve_cls::GetColor4fTable(float* out, float position) const
@@ -307,8 +321,11 @@ void ColorCurve_cls::GetColor4fTable(float* out, float position) const
     double t = position;
     if (IsWrap() && std::isfinite(t))
         t -= std::floor(t);
+    // One cell for all four channels: the table spans the keyed range of every channel.
+    const double x = (t - mTableLo) * mTableScale;
+    const int cell = x > 0.0 ? (x < kTableCells - 1 ? static_cast<int>(x) : kTableCells - 1) : 0;
     for (int c = 0; c < 4; ++c)
-        out[c] = TableValue(c, t);
+        out[c] = TableValue(c, t, cell);
 }
 
 void ColorCurve_cls::GetColor4fNormal(float* out, float position) const

@@ -123,16 +123,22 @@ public:
     void SetScalingLimitsCommand(float min, float max);
 
 private:
+    // One segment between two keys of a channel, ready to evaluate:
+    // s = (t - p0) * invH; linear y0 + s * dy; Hermite y0 + s * (c1 + s * (c2 + s * c3)); step y0.
+    struct Segment {
+        double p0, invH, y0, dy, c1, c2, c3;
+        unsigned type;
+    };
     struct Channel {
-        std::vector<double> position, value, d1, d2;
-        std::vector<unsigned> type;
-        std::vector<int32_t> cell;  // last key at or before each cell start (-1: before all)
-        double lo = 0.0, scale = 0.0;
+        std::vector<double> position, value;
+        std::vector<Segment> segment;
+        std::vector<int32_t> cell;  // last key at or before each cell start
     };
     Channel mTable[4];
+    double mTableLo = 0.0, mTableScale = 0.0;  // cells over the keyed range of all channels
     bool mbTableValid = false;
     void BuildTable();
-    float TableValue(int c, double t) const;
+    float TableValue(int c, double t, int cell) const;
     void SetScaleRange(float min, float max);
 };
 
