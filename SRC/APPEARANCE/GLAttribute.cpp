@@ -13,6 +13,7 @@ int GLAttribute_cls::msBlendType = 0;
 bool GLAttribute_cls::msbUseFBO = false;
 GLAttributeGUI_cls* (*GLAttribute_cls::msfnNewGUI)(GLAttribute_cls*, wxWindow*) = nullptr;
 void (*GLAttribute_cls::msfnDeleteGUI)(GLAttributeGUI_cls*) = nullptr;
+void (*GLAttribute_cls::msfnDeleteTextures)(unsigned*, int) = nullptr;
 
 GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber)
     : mpCSequence(sequence), mCLuaAlphaDepend(this), miType(type)
@@ -65,6 +66,8 @@ GLAttribute_cls::~GLAttribute_cls()
     if (mpCGUI && msfnDeleteGUI)
         msfnDeleteGUI(mpCGUI);
     mpCGUI = nullptr;
+    if (msfnDeleteTextures && (muTexture[0] || muTexture[1]))
+        msfnDeleteTextures(muTexture, 2);
     // Undo entries must not write into the settings of a type that is gone.
     GCUndoList.DropCommandsOn(this, sizeof *this);
 }

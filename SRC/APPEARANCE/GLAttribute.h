@@ -83,6 +83,15 @@ public:
     ConfItemSTR_cls mCTexFormat0;
     ConfItemSTR_cls mCTexFormat1;
     wxString mStrMemorized;
+    // Texture slots 0 (billboards) and 1 (spheres): has-texture flag, GL name (0 none), size and
+    // the file the texture came from.
+    bool mbHasTexture[2] = {false, false};
+    unsigned muTexture[2] = {0, 0};
+    int miTexWidth[2] = {0, 0};
+    int miTexHeight[2] = {0, 0};
+    wxString mstrTexFile[2];
+    // Frees the GL textures (set by the GL file; the GUI thread with a context current).
+    static void (*msfnDeleteTextures)(unsigned* names, int count);
 
     int GetDrawType() const { return static_cast<int>(mCDrawType.mValue); }
     int GetAlphaType() const { return static_cast<int>(mCAlphaType.mValue); }
@@ -96,6 +105,11 @@ public:
 
     void InstantiateGUI(wxWindow* parent);
     void SetGLCanvasInfo(int projectionKind, float viewAngle, int width, int height);
+
+    // Texture of a slot from the material's file ("TexFormat0=", "TexFormat1="): true when a
+    // new texture was loaded. BindTexture binds the texture a draw type uses (-1: our own).
+    bool RefreshTex(int slot);
+    void BindTexture(int drawType) const;
 
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;

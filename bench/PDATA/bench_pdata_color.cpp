@@ -151,7 +151,7 @@ void BM_LuaClassifyDrawOptions(benchmark::State& state)
 BENCHMARK(BM_ColorPassCurve)->Args({1000000, 0})->Args({1000000, 1})->Args({10000000, 0})->Args({10000000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopyColourBytes)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LuaClassifyThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LuaClassifyThreads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LuaClassifyDrawOptions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {

@@ -23,6 +23,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <GL/gl.h>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
@@ -310,4 +315,77 @@ TEST_F(GuiAppearance, DrawOptionPanelEnablesTheEditorForExpressions)
     EXPECT_EQ(options.mCClassifyExpression.mStr, "return 0");
     Pick(p, editor - 1, 1);
     EXPECT_FALSE(p->GetPCwxWindow(editor)->IsEnabled());
+}
+
+// Textures of the material's files: loaded once per file name, rows bottom up with the image's
+// alpha, bound by the draw types that use them; a missing file changes nothing.
+TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
+{
+    wxGLAttributes glAttrs;
+    glAttrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    auto* canvas = new wxGLCanvas(frame, glAttrs, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
+    for (int i = 0; i < 100 && !canvas->IsShownOnScreen(); ++i)
+        Pump(20);
+    ASSERT_TRUE(canvas->IsShownOnScreen());
+    wxGLContext context(canvas);
+    ASSERT_TRUE(canvas->SetCurrent(context));
+
+    char dir[] = "/tmp/p3texXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const wxString file = wxString(dir) + "/t.png";
+    wxImage image(3, 2);
+    image.InitAlpha();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            image.SetRGB(x, y, static_cast<unsigned char>(10 * x), static_cast<unsigned char>(100 * y), 7);
+            image.SetAlpha(x, y, static_cast<unsigned char>(50 + 60 * x + y));
+        }
+    ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
+
+    GLAttribute_cls* a = new GLAttribute_cls(nullptr, 0);
+    EXPECT_TRUE(a->RefreshTex(0));  // the default sprite, Texture/ParticleA.png
+    EXPECT_EQ(a->miTexWidth[0], 128);
+    EXPECT_TRUE(a->mbHasTexture[0]);
+    EXPECT_TRUE(a->RefreshTex(1));  // "NONE": one white texel
+    EXPECT_FALSE(a->mbHasTexture[1]);
+    EXPECT_EQ(a->miTexWidth[1], 1);
+
+    a->mCTexFormat0.mStr = file;
+    EXPECT_TRUE(a->RefreshTex(0));
+    EXPECT_FALSE(a->RefreshTex(0));  // same file: nothing to do
+    unsigned char texels[2 * 3 * 4] = {};
+    glBindTexture(GL_TEXTURE_2D, a->muTexture[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const unsigned char* t = texels + (y * 3 + x) * 4;
+            const int iy = 1 - y;  // GL row 0 is the image's bottom row
+            EXPECT_EQ(t[0], 10 * x);
+            EXPECT_EQ(t[1], 100 * iy);
+            EXPECT_EQ(t[3], 50 + 60 * x + iy);
+        }
+    const unsigned loaded = a->muTexture[0];
+    a->mCTexFormat0.mStr = wxString(dir) + "/missing.png";
+    EXPECT_FALSE(a->RefreshTex(0));
+    EXPECT_EQ(a->muTexture[0], loaded);
+    EXPECT_TRUE(a->mbHasTexture[0]);
+
+    GLint bound = -1;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    a->BindTexture(-1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), loaded);
+    a->BindTexture(GLAttribute_cls::DRAW_SPHERE);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    a->BindTexture(GLAttribute_cls::DRAW_POINT);  // points bind nothing
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    delete a;  // frees its textures while the context is current
+    EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
+    std::remove(file.mb_str());
+    rmdir(dir);
 }
