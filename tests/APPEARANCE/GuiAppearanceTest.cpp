@@ -1,7 +1,12 @@
 // Real windows under Xvfb: the colour-curve button (toggle area, chooser, editor request,
 // copy and paste of "COLOR=" and curve texts through the clipboard) and the attribute and
 // draw-option panels (controls per draw, radius and alpha type; one undo entry per change).
+#include "../APP/TempDataDir.h"
+#include "APP/Main.h"
 #include "APPEARANCE/ColorCurveBtn.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "RecordingMsgBox.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
@@ -388,4 +393,38 @@ TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
     EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
     std::remove(file.mb_str());
     rmdir(dir);
+}
+
+// The panels of the main object's draw options and of the active sequence's attribute sets,
+// made through their owners; an edit in a panel reaches the project text.
+TEST_F(GuiAppearance, PanelsOfTheMainObjectsComponentsEditWhatTheProjectSaves)
+{
+    TempDataDir dir;
+    char buffer[4096];
+    const std::string old = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    RecordingMsgBox boxes;
+    {
+        Main_cls main(false);
+        EXPECT_EQ(ColorCurveBtn_cls::mspCColorCurveCtrlLinked, main.mpCColorCurveCtrl);
+        PDataSequence_cls* seq = main.mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        seq->InstantiateAttributeGUI(frame);
+        main.mpCDrawOption->InstantiateGUI(frame);
+        GLAttribute_cls* a1 = seq->GetPCGLAttribute(1);
+        ASSERT_NE(a1->mpCGUI, nullptr);
+        ASSERT_NE(main.mpCDrawOption->mpCGUI, nullptr);
+        a1->mpCGUI->SetPanel();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        frame->SetSizer(sizer);
+        main.mpCDrawOption->mpCGUI->SetPanel(sizer);
+        Pump(100);
+        Pick(a1->mpCGUI->mpCPanel, 1, GLAttribute_cls::DRAW_HIDE);
+        Pick(main.mpCDrawOption->mpCGUI->mpCPanel, main.mpCDrawOption->mpCGUI->miEditor - 1, 0);
+        const wxString text = main.BuildProjectText(true);
+        EXPECT_TRUE(text.Contains("SEQ0TYPE1DrawType=8")) << text;
+        EXPECT_TRUE(text.Contains("Classify=0")) << text;
+        // The windows stay with the frame; the sets they edit go with the main object.
+        frame->DestroyChildren();
+    }
+    (void)chdir(old.c_str());
 }
