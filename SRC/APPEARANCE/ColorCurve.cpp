@@ -229,91 +229,82 @@ bool ColorCurve_cls::IsTimeDepend() const
 
 void ColorCurve_cls::BuildTable()
 {
-    double lo = 0.0, hi = 0.0;
-    bool any = false;
+    // Each channel's keys (a channel that is not time dependent holds its first key everywhere).
+    std::vector<const KeyFrame_cls*> keys[4];
+    std::vector<double> merged;
     for (int c = 0; c < 4; ++c) {
         const Parameters_cls& p = mpCParamGroup->mvCParam[static_cast<size_t>(c)];
-        Channel& ch = mTable[c];
-        ch.position.clear();
-        ch.value.clear();
-        ch.segment.clear();
-        // A channel that is not time dependent holds its first key everywhere.
         const int n = p.IsTimeDependent() ? p.GetKeyNumber() : std::min(1, p.GetKeyNumber());
         for (int i = 0; i < n; ++i) {
-            const KeyFrame_cls& k = p.mvKey[static_cast<size_t>(i)];
-            ch.position.push_back(k.mDoubleIndex);
-            ch.value.push_back(k.mValue);
+            keys[c].push_back(&p.mvKey[static_cast<size_t>(i)]);
+            merged.push_back(p.mvKey[static_cast<size_t>(i)].mDoubleIndex);
         }
-        for (int i = 0; i + 1 < n; ++i) {
-            const KeyFrame_cls& a = p.mvKey[static_cast<size_t>(i)];
-            const KeyFrame_cls& b = p.mvKey[static_cast<size_t>(i + 1)];
-            Segment g{};
+        mfTableFirst[c] = n ? static_cast<float>(keys[c].front()->mValue) : 0.0f;
+        mfTableLast[c] = n ? static_cast<float>(keys[c].back()->mValue) : 0.0f;
+    }
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    mvTablePosition = merged;
+    mvTableSegment.assign(merged.size() > 1 ? merged.size() - 1 : 0, Segment{});
+    for (size_t j = 0; j + 1 < merged.size(); ++j) {
+        Segment& g = mvTableSegment[j];
+        const double from = merged[j];
+        for (int c = 0; c < 4; ++c) {
+            const Parameters_cls& p = mpCParamGroup->mvCParam[static_cast<size_t>(c)];
+            const auto& k = keys[c];
+            g.p0[c] = from;
+            g.invH[c] = 0.0;
+            g.c1[c] = g.c2[c] = g.c3[c] = 0.0;
+            if (k.empty()) {
+                g.y0[c] = 0.0;
+                continue;
+            }
+            if (!(from >= k.front()->mDoubleIndex)) {
+                g.y0[c] = k.front()->mValue;
+                continue;
+            }
+            if (from >= k.back()->mDoubleIndex) {
+                g.y0[c] = k.back()->mValue;
+                continue;
+            }
+            // The channel's own segment: the last key at or before the gap's start.
+            size_t i = 0;
+            while (i + 2 < k.size() && k[i + 1]->mDoubleIndex <= from)
+                ++i;
+            const KeyFrame_cls& a = *k[i];
+            const KeyFrame_cls& b = *k[i + 1];
             const double h = b.mDoubleIndex - a.mDoubleIndex;
-            g.p0 = a.mDoubleIndex;
-            g.invH = h > 0.0 ? 1.0 / h : 0.0;
-            g.y0 = a.mValue;
+            g.p0[c] = a.mDoubleIndex;
+            g.y0[c] = a.mValue;
+            if (!(h > 0.0) || a.mType == KEY_STEP)
+                continue;
+            g.invH[c] = 1.0 / h;
             // The segment ends at the next value, taken the periodic way when the channel has a period.
             const double y1 = Parameters_cls::GetValue1Periodic(a.mValue, b.mValue, p.GetPeriod());
-            g.dy = y1 - a.mValue;
-            g.type = h > 0.0 ? a.mType : KEY_STEP;
-            if (g.type >= KEY_HERMITE_AUTO && g.type <= KEY_HERMITE) {
+            if (a.mType >= KEY_HERMITE_AUTO && a.mType <= KEY_HERMITE) {
                 const double m0 = a.GetVelocity(), m1 = b.GetVelocity();
-                g.c1 = h * m0;
-                g.c2 = -3 * g.y0 - 2 * h * m0 + 3 * y1 - h * m1;
-                g.c3 = 2 * g.y0 + h * m0 - 2 * y1 + h * m1;
+                g.c1[c] = h * m0;
+                g.c2[c] = -3 * a.mValue - 2 * h * m0 + 3 * y1 - h * m1;
+                g.c3[c] = 2 * a.mValue + h * m0 - 2 * y1 + h * m1;
+            } else {
+                g.c1[c] = y1 - a.mValue;
             }
-            ch.segment.push_back(g);
-        }
-        if (n >= 2) {
-            lo = any ? std::min(lo, ch.position.front()) : ch.position.front();
-            hi = any ? std::max(hi, ch.position.back()) : ch.position.back();
-            any = true;
         }
     }
-    mTableLo = lo;
-    mTableScale = any && hi > lo ? kTableCells / (hi - lo) : 0.0;
-    for (int c = 0; c < 4; ++c) {
-        Channel& ch = mTable[c];
-        const int n = static_cast<int>(ch.position.size());
-        ch.cell.assign(kTableCells, 0);
-        if (n < 2 || mTableScale == 0.0)
-            continue;
-        int key = 0;
+    const size_t n = merged.size();
+    mTableLo = n ? merged.front() : 0.0;
+    mTableScale = n > 1 && merged.back() > merged.front() ? kTableCells / (merged.back() - merged.front()) : 0.0;
+    mvTableCell.assign(kTableCells, 0);
+    if (mTableScale > 0.0) {
+        size_t key = 0;
         for (int j = 0; j < kTableCells; ++j) {
             const double start = mTableLo + j / mTableScale;
-            while (key + 1 < n - 1 && ch.position[static_cast<size_t>(key + 1)] <= start)
+            while (key + 2 < n && merged[key + 1] <= start)
                 ++key;
-            ch.cell[static_cast<size_t>(j)] = key;
+            mvTableCell[static_cast<size_t>(j)] = static_cast<int32_t>(key);
         }
     }
     mbTableValid = true;
-}
-
-float ColorCurve_cls::TableValue(int c, double t, int cell) const
-{
-    const Channel& ch = mTable[c];
-    const size_t n = ch.position.size();
-    if (n == 0)
-        return 0.0f;
-    if (!(t > ch.position[0]))  // also NaN
-        return static_cast<float>(ch.value[0]);
-    if (t >= ch.position[n - 1])
-        return static_cast<float>(ch.value[n - 1]);
-    size_t i = static_cast<size_t>(ch.cell[static_cast<size_t>(cell)]);
-    // A cell start rounded past t by the last bit must not skip a step key.
-    while (i > 0 && ch.position[i] > t)
-        --i;
-    while (i + 2 < n && ch.position[i + 1] <= t)
-        ++i;
-    const Segment& g = ch.segment[i];
-    const double s = (t - g.p0) * g.invH;
-    if (g.type == KEY_LINEAR)
-        return static_cast<float>(g.y0 + s * g.dy);
-    if (g.type == KEY_STEP)
-        return static_cast<float>(g.y0);
-    if (g.type >= KEY_HERMITE_AUTO && g.type <= KEY_HERMITE)
-        return static_cast<float>(g.y0 + s * (g.c1 + s * (g.c2 + s * g.c3)));
-    return static_cast<float>(g.y0 + s * g.dy);
 }
 
 void ColorCurve_cls::GetColor4fTable(float* out, float position) const
@@ -321,11 +312,30 @@ void ColorCurve_cls::GetColor4fTable(float* out, float position) const
     double t = position;
     if (IsWrap() && std::isfinite(t))
         t -= std::floor(t);
-    // One cell for all four channels: the table spans the keyed range of every channel.
+    const size_t n = mvTablePosition.size();
+    if (n < 2 || !(t > mvTablePosition[0])) {  // also NaN
+        for (int c = 0; c < 4; ++c)
+            out[c] = mfTableFirst[c];
+        return;
+    }
+    if (t >= mvTablePosition[n - 1]) {
+        for (int c = 0; c < 4; ++c)
+            out[c] = mfTableLast[c];
+        return;
+    }
     const double x = (t - mTableLo) * mTableScale;
     const int cell = x > 0.0 ? (x < kTableCells - 1 ? static_cast<int>(x) : kTableCells - 1) : 0;
-    for (int c = 0; c < 4; ++c)
-        out[c] = TableValue(c, t, cell);
+    size_t j = static_cast<size_t>(mvTableCell[static_cast<size_t>(cell)]);
+    // A cell start rounded past t by the last bit must not skip a step key.
+    while (j > 0 && mvTablePosition[j] > t)
+        --j;
+    while (j + 2 < n && mvTablePosition[j + 1] <= t)
+        ++j;
+    const Segment& g = mvTableSegment[j];
+    for (int c = 0; c < 4; ++c) {
+        const double s = (t - g.p0[c]) * g.invH[c];
+        out[c] = static_cast<float>(g.y0[c] + s * (g.c1[c] + s * (g.c2[c] + s * g.c3[c])));
+    }
 }
 
 void ColorCurve_cls::GetColor4fNormal(float* out, float position) const

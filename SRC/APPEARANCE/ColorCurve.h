@@ -123,22 +123,20 @@ public:
     void SetScalingLimitsCommand(float min, float max);
 
 private:
-    // One segment between two keys of a channel, ready to evaluate:
-    // s = (t - p0) * invH; linear y0 + s * dy; Hermite y0 + s * (c1 + s * (c2 + s * c3)); step y0.
+    // The table: the key positions of all four channels merged; between two neighbours every
+    // channel is one polynomial in s = (t - p0) * invH, y0 + s * (c1 + s * (c2 + s * c3)), with
+    // the p0 and invH of the channel's own segment, so values equal the keys' own evaluation
+    // (linear keys: c2 = c3 = 0; step keys and the parts beyond a channel's end keys: constant).
     struct Segment {
-        double p0, invH, y0, dy, c1, c2, c3;
-        unsigned type;
+        double p0[4], invH[4], y0[4], c1[4], c2[4], c3[4];
     };
-    struct Channel {
-        std::vector<double> position, value;
-        std::vector<Segment> segment;
-        std::vector<int32_t> cell;  // last key at or before each cell start
-    };
-    Channel mTable[4];
-    double mTableLo = 0.0, mTableScale = 0.0;  // cells over the keyed range of all channels
+    std::vector<double> mvTablePosition;  // merged positions, ascending
+    std::vector<Segment> mvTableSegment;  // one per gap between merged positions
+    std::vector<int32_t> mvTableCell;     // last position at or before each cell start
+    float mfTableFirst[4] = {0, 0, 0, 0}, mfTableLast[4] = {0, 0, 0, 0};
+    double mTableLo = 0.0, mTableScale = 0.0;
     bool mbTableValid = false;
     void BuildTable();
-    float TableValue(int c, double t, int cell) const;
     void SetScaleRange(float min, float max);
 };
 

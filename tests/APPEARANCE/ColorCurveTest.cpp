@@ -81,6 +81,10 @@ TEST(ColorCurve, TableEqualsKeyEvaluationForEveryKeyType)
             keys[k].mType = static_cast<unsigned>((k + ch) % 5);
         g->mvCParam[ch].AdjustAutoControl();
     }
+    // A periodic channel takes the short way round; a channel that is not time dependent
+    // holds its first key.
+    g->mvCParam[1].mCPeriodic.mValue = 1;
+    g->mvCParam[3].mCTimeDepend.mValue = false;
     for (bool wrap : {false, true}) {
         c.mCWrapType.mValue = wrap ? 1 : 0;
         c.PreCalcScaleFactor(0, 0);
