@@ -9,6 +9,8 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
@@ -55,6 +57,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterAppearanceGUI();
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -139,6 +142,7 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
     delete mpCPovRayCtrl;
@@ -187,6 +191,7 @@ void Main_cls::InitializeParallelA()
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();

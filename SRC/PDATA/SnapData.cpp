@@ -217,15 +217,16 @@ void SnapData_cls::Classify(GLAttribute_cls** attrs)
         type = ownType;
     } else if (mode == 2) {
         AllocateType();
+        // A fresh set of classifiers per run, with the live options' values.
         DrawOption_cls temp;
+        temp.Initialize();
         if (const DrawOption_cls* live = GLAttribute_cls::mspCDrawOptionLink) {
             temp.mCDownSizing.mValue = live->mCDownSizing.mValue;
             temp.mCSortOrder.mValue = live->mCSortOrder.mValue;
             temp.mCClassify.mValue = live->mCClassify.mValue;
             temp.mCClassifyExpression.mStr = live->mCClassifyExpression.mStr;
-            temp.mClassifier = live->mClassifier;
         }
-        temp.GetTypeClassified(this, ownType, particleNum);
+        temp.GetTypeClassified(this, ownType);
         isOwnTypeCleared = false;
         type = ownType;
     }
