@@ -7,9 +7,8 @@
 #include "DATAIO/DataFileIO.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "DATAIO/DataLoader.h"
-#include <chrono>
+#include "BASE/WorkerPool.h"
 #include <cstdio>
-#include <thread>
 
 std::atomic<bool> GbGLLockForInterplateData{false};
 
@@ -56,12 +55,15 @@ void PDataSnap_cls::InterpolateData(bool wait)
             }
             if (!wait)
                 return;
-            while (!(next->LoadingStarted.load(std::memory_order_acquire) &&
-                     next->LoadingFinished.load(std::memory_order_acquire))) {
-                if (!next->LoadingStarted.load(std::memory_order_acquire))
-                    return;  // the read failed and was dropped: nothing to wait for
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            // The reader runs in the worker pool, whose finished tasks wake this wait.
+            WorkerPool_cls::WaitUntil([next] {
+                return !next->LoadingStarted.load(std::memory_order_acquire) ||
+                       next->LoadingFinished.load(std::memory_order_acquire) ||
+                       next->LoadingFailed.load(std::memory_order_acquire);
+            });
+            if (!(next->LoadingStarted.load(std::memory_order_acquire) &&
+                  next->LoadingFinished.load(std::memory_order_acquire)))
+                return;  // the read failed or was dropped: nothing to interpolate toward
         }
         target = next->Block;
     }
