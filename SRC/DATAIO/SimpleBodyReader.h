@@ -40,12 +40,31 @@ bool ReadSimpleBinaryBody(const DataFileSource_cls& src, const SimpleBodyLayout&
 // Number of ASCII parsing threads (0 is taken as 1).
 extern std::atomic<int> GThreadNumberReadAscii;
 
-// Parses n particles of an ASCII text (header lines included) with the given number of
-// threads. A line with a malformed number or too few values is an error (err names the
-// first such line, counted from 1 in the file).
-bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout, int64_t n,
+// The text of an ASCII file, split into pieces at line ends, with the line count of every
+// piece: the header reader's line count and the body reader's split come from this one pass.
+struct SimpleAsciiText {
+    struct Piece {
+        size_t begin, end;  // byte range; every piece but the last ends after a line feed
+        int64_t lines, firstLine;
+    };
+    std::string text;
+    std::vector<Piece> pieces;
+    int64_t lines = 0;  // as SimpleAsciiLineCount counts them
+};
+
+// Splits t.text into pieces and counts their lines (several threads for large texts).
+void SimpleAsciiScan(SimpleAsciiText& t);
+// Reads a whole file (gzip decompressed) and scans it; on failure err says why.
+bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err);
+
+// Parses n of the nFile particles of a scanned ASCII text (header lines included) with the
+// given number of threads; a column-ordered body holds nFile lines per item. A line with a
+// malformed number or too few values leaves its particle (or item) at the empty scene's
+// values, and warning names the first few such lines (counted from 1 in the file) and how
+// many there are; only when every line is malformed, or lines are missing, is it an error.
+bool ReadSimpleAsciiBody(const SimpleAsciiText& text, const SimpleBodyLayout& layout, int64_t n, int64_t nFile,
                          const BasicDataPointers_cls& dst, bool keepIds, int threads,
-                         const SimpleBodyProgress& progress, wxString& err);
+                         const SimpleBodyProgress& progress, wxString& err, wxString& warning);
 
 // Lines of a text as the ASCII header reader counts them: line feeds, plus one for a
 // last line without one; blank lines at the very end are not counted.

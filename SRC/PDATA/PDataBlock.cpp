@@ -4,6 +4,7 @@
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/SimpleBodyReader.h"
 #include <algorithm>
 #include <cstring>
 
@@ -204,6 +205,7 @@ void PDataBlock_cls::ReAllocate(int64_t n)
 void PDataBlock_cls::ReleaseData()
 {
     FreeArrays();
+    AsciiText.reset();
     ParticleNumber = -1;
 }
 

@@ -5,11 +5,13 @@
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <wx/string.h>
 
 class PDataSnap_cls;
 class DataLoader_cls;
 class DataLoaderInfo_cls;
+struct SimpleAsciiText;
 
 class PDataBlock_cls {
 public:
@@ -48,6 +50,9 @@ public:
     bool UseRadius = true;
     bool UseValue1 = true;
     bool UseColorRGBA = true;
+    // The scanned text of an ASCII file, kept from the header reading for the reader thread,
+    // which takes it over: the file is read and its lines counted once.
+    std::shared_ptr<SimpleAsciiText> AsciiText;
 
     void Allocate(int64_t n);
     void ReAllocate(int64_t n);

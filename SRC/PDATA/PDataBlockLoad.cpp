@@ -165,10 +165,11 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
 bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
 {
     const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
-    std::string text;
+    auto scanned = std::make_shared<SimpleAsciiText>();
     wxString err;
-    if (!DataFileReadWhole(path, text, err))
+    if (!SimpleAsciiReadText(path, *scanned, err))
         return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
+    const std::string& text = scanned->text;
     const char* at = text.data();
     const char* const end = at + text.size();
     int lineNo = 0;
@@ -201,7 +202,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
             }
         }
     }
-    int64_t L = SimpleAsciiLineCount(text.data(), text.size()) - info.GetHeaderLine();
+    int64_t L = scanned->lines - info.GetHeaderLine();
     if (L < 0)
         L = 0;
     if (info.mDirection == 1) {
@@ -214,6 +215,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
     ParticleNumber = (!hasNumber || L < number) ? L : number;
     ParticleNumberOriginal = ParticleNumber;
     LimitPNumBlock();
+    AsciiText = std::move(scanned);
     return true;
 }
 

@@ -150,9 +150,12 @@ void BM_AsciiParse(benchmark::State& state)
     d.Type = t.data();
     SimpleBodyLayout layout;
     layout.body = {0, 8, 7};
+    SimpleAsciiText scanned;
+    scanned.text = text;
+    SimpleAsciiScan(scanned);
     for (auto _ : state) {
-        wxString err;
-        ReadSimpleAsciiBody(text, layout, n, d, false, static_cast<int>(state.range(0)), {}, err);
+        wxString err, warning;
+        ReadSimpleAsciiBody(scanned, layout, n, n, d, false, static_cast<int>(state.range(0)), {}, err, warning);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

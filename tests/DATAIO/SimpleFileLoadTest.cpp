@@ -232,9 +232,14 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     d4.Pos = reinterpret_cast<float(*)[3]>(pos4.data());
     d4.Value1 = v4.data();
     d4.Type = t4.data();
-    wxString err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d1, false, 1, {}, err)) << err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d4, false, 4, {}, err)) << err;
+    wxString err, warning;
+    SimpleAsciiText scanned;
+    scanned.text = text;
+    SimpleAsciiScan(scanned);
+    EXPECT_EQ(scanned.lines, 30001);
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning)) << err;
+    EXPECT_TRUE(warning.empty());
     EXPECT_EQ(pos1, pos4);
     EXPECT_EQ(v1, v4);
     EXPECT_EQ(t1, t4);
