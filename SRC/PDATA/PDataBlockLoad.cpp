@@ -20,6 +20,15 @@ bool IsEmptyFileName(const wxString& p)
     return p == "EmptyFile" || p == "EmptyFile.gz";
 }
 
+// Whether a simple body's items fill the velocity array.
+bool BodyGivesVelocity(const std::vector<int>& body)
+{
+    for (int code : body)
+        if (code == GBI_VXVYVZ || code == GBI_VX || code == GBI_VY || code == GBI_VZ)
+            return true;
+    return false;
+}
+
 // The leading number of a text line (blanks skipped).
 template <typename T>
 bool LeadingNumber(const char* a, const char* b, T& v)
@@ -101,6 +110,7 @@ bool PDataBlock_cls::LoadData(wxString path)
             b->UseRadius = info.DoesUseRadius();
             b->UseValue1 = info.DoesUseValue1();
             b->UseColorRGBA = info.DoesUseColorRGBA();
+            b->UseVelocity = !simpleOrPdc || BodyGivesVelocity(info.mBodySimple) || loader->mPostProcessMode != 0;
         }
         Owner->LoadedPath = path;
     }

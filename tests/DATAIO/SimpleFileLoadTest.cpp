@@ -1,9 +1,16 @@
 // Simple particle files made by numpy (every base, both directions, headers, gzip by the
-// real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins.
+// real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins;
+// a long series reuses released arrays by role.
 #include "LoaderHarness.h"
 #include "DATAIO/SimpleBodyReader.h"
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 struct Case {
@@ -247,4 +254,68 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     EXPECT_EQ(t1[0], 0);  // -2 clamps to 0
     EXPECT_EQ(t1[6], 3);  // 4 clamps to 3
     EXPECT_EQ(v1[12], 12.0f);
+}
+
+namespace {
+long ResidentKB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
+{
+    // Twenty snapshots of 400,000 particles (x y z, radius, value1: 8 MB of arrays each) played
+    // one after the other under a 40 MB budget, so that the sequence controller releases steps
+    // as new ones load. Radius and value1 arrays have the same size; each must get its own kind.
+    LoaderHarness h;
+    ASSERT_TRUE(MakeParticles(h.dir, {"base.dat", "--n", "400000", "--head", "1", "--body", "0,5,8"}));
+    for (int i = 0; i < 20; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/snap%04d.dat", h.dir.c_str(), i);
+        ASSERT_EQ(symlink((h.dir + "/base.dat").c_str(), name), 0);
+    }
+    h.Layout(0, {1}, {0, 5, 8}, 0, false, 0);
+    h.loader.mSequenceInit = 0;
+    ASSERT_EQ(h.Open(h.dir + "/snap0000.dat", true), 20);
+    h.ctrl.MemoryLimitMB = 40;
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    using Arrays = std::array<const void*, 3>;
+    auto arraysOf = [](PDataBlock_cls* b) { return Arrays{b->Pos, b->Radius, b->Value1}; };
+    std::vector<Arrays> released;  // by the last clean-up
+    long residentAfterWarmUp = 0;
+    int reused = 0;
+    for (int i = 0; i < 20; ++i) {
+        PDataSnap_cls* s = h.LoadStep(i);
+        ASSERT_TRUE(s->IsItLoaded()) << i;
+        PDataBlock_cls* b = s->Block;
+        ASSERT_EQ(b->Vel, nullptr);  // neither given by the file nor interpolated
+        ASSERT_EQ(b->RadiusRate, nullptr);
+        if (!released.empty()) {
+            // All three arrays come from one released block, each in its own role.
+            EXPECT_NE(std::find(released.begin(), released.end(), arraysOf(b)), released.end()) << i;
+            ++reused;
+        }
+        std::map<int, Arrays> before;
+        for (int k = 0; k <= i; ++k)
+            if (seq->IsTheIndexLoaded(k))
+                before[k] = arraysOf(seq->GetSnap(k)->Block);
+        h.ctrl.CleanUpMemory(i, 1);
+        released.clear();
+        for (auto& [k, arrays] : before)
+            if (!seq->IsTheIndexLoaded(k))
+                released.push_back(arrays);
+        // Blocks and kept arrays together stay within the budget.
+        EXPECT_LE(h.ctrl.CalcAndGetUsedTotalMemoryMB(), h.ctrl.MemoryLimitMB) << i;
+        if (i == 6)
+            residentAfterWarmUp = ResidentKB();
+    }
+    EXPECT_GE(reused, 13);  // every load once the budget is full
+    EXPECT_LT(ResidentKB() - residentAfterWarmUp, 2 * 1024) << "resident memory grew over the series";
 }
