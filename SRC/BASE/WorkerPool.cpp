@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -68,13 +70,35 @@ void WorkerPool_cls::Post(std::function<void()> task)
 }
 
 namespace {
-// Completion count of one team, guarded by its own mutex so the waiter may return (and the
-// latch go) only after the last part has let go of it.
-struct Latch {
+// One team: parts are claimed by number, by pool tasks and by the caller alike, so the caller
+// never waits for a part that no thread has started (no deadlock when teams nest and every pool
+// thread is busy). Shared with the posted tasks, which may run after the caller has returned.
+struct Team {
+    std::atomic<int> next{1};
+    int workers = 0;
+    const std::function<void(int)>* work = nullptr;
     std::mutex mutex;
     std::condition_variable cv;
-    int remaining = 0;
+    int remaining = 0;  // claimed parts 1.. not yet finished, and parts not yet claimed
     std::exception_ptr error;
+
+    // Runs parts until none is left to claim.
+    void RunClaimed()
+    {
+        for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < workers;) {
+            std::exception_ptr e;
+            try {
+                (*work)(k);
+            } catch (...) {
+                e = std::current_exception();
+            }
+            std::lock_guard<std::mutex> l(mutex);
+            if (e && !error)
+                error = e;
+            if (--remaining == 0)
+                cv.notify_all();
+        }
+    }
 };
 }  // namespace
 
@@ -82,35 +106,29 @@ void WorkerPool_cls::RunTeam(int workers, const std::function<void(int)>& work)
 {
     if (workers <= 0)
         return;
-    Latch latch;
-    latch.remaining = workers - 1;
-    for (int k = 1; k < workers; ++k) {
-        Post([&latch, &work, k] {
-            std::exception_ptr error;
-            try {
-                work(k);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard<std::mutex> l(latch.mutex);
-            if (error && !latch.error)
-                latch.error = error;
-            if (--latch.remaining == 0)
-                latch.cv.notify_all();
-        });
+    if (workers == 1) {
+        work(0);
+        return;
     }
+    auto team = std::make_shared<Team>();
+    team->workers = workers;
+    team->work = &work;
+    team->remaining = workers - 1;
+    for (int k = 1; k < workers; ++k)
+        Post([team] { team->RunClaimed(); });
     std::exception_ptr own;
     try {
         work(0);
     } catch (...) {
         own = std::current_exception();
     }
-    std::unique_lock<std::mutex> l(latch.mutex);
-    latch.cv.wait(l, [&latch] { return latch.remaining == 0; });
+    team->RunClaimed();
+    std::unique_lock<std::mutex> l(team->mutex);
+    team->cv.wait(l, [&team] { return team->remaining == 0; });
     if (own)
         std::rethrow_exception(own);
-    if (latch.error)
-        std::rethrow_exception(latch.error);
+    if (team->error)
+        std::rethrow_exception(team->error);
 }
 
 void WorkerPool_cls::WaitUntil(const std::function<bool()>& done, int backstopMs)

@@ -10,7 +10,8 @@ public:
     // waits for other tasks never starves them; failure ends the program with "Can't create thread".
     static void Post(std::function<void()> task);
     // Runs work(0) ... work(workers - 1), work(0) on the calling thread and the others on pool
-    // threads, and returns when all are done. An exception from a pool part is rethrown here.
+    // threads (or on the caller, when it is done before a pool thread took them), and returns
+    // when all are done. An exception from a part is rethrown here.
     static void RunTeam(int workers, const std::function<void(int)>& work);
     // Returns once done() is true. done() is checked again whenever a pooled task finishes, and
     // at least every backstopMs for state that changes outside the pool. It must only read

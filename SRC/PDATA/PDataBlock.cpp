@@ -97,7 +97,8 @@ void PDataBlock_cls::Allocate(int64_t n)
         Radius = NewArray<float>(un, R::Radius);
     if (UseValue1)
         Value1 = NewArray<float>(un, R::Value1);
-    Type = NewArray<uint8_t>(un, R::Type);
+    if (UseType)
+        Type = NewArray<uint8_t>(un, R::Type);
     if (UseColorRGBA)
         ColorRGBA = NewArray<uint8_t[4]>(un, R::Color);
     if (UseID)
@@ -187,9 +188,11 @@ void PDataBlock_cls::ReAllocate(int64_t n)
             std::memset(Vel + kv, 0, (un - kv) * sizeof(Vec3));
         }
     }
-    const size_t kt = Type ? k : 0;
-    Type = Grow(Type, cap, kt, un, R::Type);
-    std::fill(Type + kt, Type + un, uint8_t(0));
+    if (Type || UseType) {
+        const size_t kt = Type ? k : 0;
+        Type = Grow(Type, cap, kt, un, R::Type);
+        std::fill(Type + kt, Type + un, uint8_t(0));
+    }
     if (UseRadius) {
         const size_t kr = Radius ? k : 0;
         Radius = Grow(Radius, cap, kr, un, R::Radius);

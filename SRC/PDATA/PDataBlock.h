@@ -50,8 +50,10 @@ public:
     bool UseRadius = true;
     bool UseValue1 = true;
     bool UseColorRGBA = true;
-    // Whether the loaded data gives velocities (the layout or a post-process script).
+    // Whether the loaded data gives velocities or types (the layout or a post-process script);
+    // without types the drawn snapshot holds the all-0 types itself.
     bool UseVelocity = true;
+    bool UseType = true;
     // The scanned text of an ASCII file, kept from the header reading for the reader thread,
     // which takes it over: the file is read and its lines counted once.
     std::shared_ptr<SimpleAsciiText> AsciiText;

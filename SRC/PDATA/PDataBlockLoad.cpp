@@ -10,6 +10,7 @@
 #include "DATAIO/SimpleBodyReader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DATAIO/WordConvert.h"
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,11 @@ bool BodyGivesVelocity(const std::vector<int>& body)
         if (code == GBI_VXVYVZ || code == GBI_VX || code == GBI_VY || code == GBI_VZ)
             return true;
     return false;
+}
+
+bool BodyGivesType(const std::vector<int>& body)
+{
+    return std::find(body.begin(), body.end(), static_cast<int>(GBI_TYPE)) != body.end();
 }
 
 // The leading number of a text line (blanks skipped).
@@ -110,7 +116,11 @@ bool PDataBlock_cls::LoadData(wxString path)
             b->UseRadius = info.DoesUseRadius();
             b->UseValue1 = info.DoesUseValue1();
             b->UseColorRGBA = info.DoesUseColorRGBA();
-            b->UseVelocity = !simpleOrPdc || BodyGivesVelocity(info.mBodySimple) || loader->mPostProcessMode != 0;
+            // Arrays a simple body does not fill are left out unless a post-process script may.
+            const bool simple = T == GDT_SIMPLE_BINARY || T == GDT_SIMPLE_ASCII;
+            const bool script = loader->mPostProcessMode != 0;
+            b->UseVelocity = !simple || BodyGivesVelocity(info.mBodySimple) || script;
+            b->UseType = !simple || BodyGivesType(info.mBodySimple) || script;
         }
         Owner->LoadedPath = path;
     }

@@ -183,7 +183,9 @@ TEST(WorkerPool, ThreadsAreReusedAndNestedTeamsFinish)
     const int threads = WorkerPool_cls::ThreadCount();
     for (int round = 0; round < 50; ++round)
         ThreadCommon_cls::RunSplit(static_cast<int>(out.size()), fill);
-    EXPECT_LE(WorkerPool_cls::ThreadCount(), threads + 1);
+    // At most a few more for moments when a worker has not yet gone back to waiting; a thread
+    // per worker and pass would be 4 x 50 more.
+    EXPECT_LE(WorkerPool_cls::ThreadCount(), threads + 8);
     for (size_t i = 0; i < out.size(); i += 9973)
         ASSERT_EQ(out[i], 51);
     // Teams inside the parts of a team (as the ID map is built inside a rate worker) all finish,

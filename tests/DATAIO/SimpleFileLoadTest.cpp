@@ -68,7 +68,12 @@ TEST_P(ToolSimpleFiles, LoadEqualsNumpyArrays)
     ASSERT_EQ(b->ParticleNumber, c.n);
     const size_t n = static_cast<size_t>(c.n);
     ExpectArray(stem + ".pos", &b->Pos[0][0], 3 * n, "positions");
-    ExpectArray(stem + ".type", b->Type, n, "types");
+    if (std::find(body.begin(), body.end(), 7) != body.end() || b->Type) {
+        ExpectArray(stem + ".type", b->Type, n, "types");
+    } else {  // a body without types holds no type array: every particle is type 0
+        const std::vector<char> raw = ReadRaw(stem + ".type");
+        EXPECT_EQ(std::count(raw.begin(), raw.end(), 0), static_cast<long>(raw.size()));
+    }
     if (std::find(body.begin(), body.end(), 1) != body.end())
         ExpectArray(stem + ".vel", &b->Vel[0][0], 3 * n, "velocities");
     if (b->Radius) ExpectArray(stem + ".radius", b->Radius, n, "radii");
