@@ -218,7 +218,7 @@ int64_t SimpleAsciiLineCount(const char* text, size_t size)
     return CountLines(text, TrimmedEnd(text, text + size));
 }
 
-void SimpleAsciiScan(SimpleAsciiText& t)
+void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads)
 {
     const char* const base = t.text.data();
     const char* const end = TrimmedEnd(base, base + t.text.size());
@@ -237,7 +237,8 @@ void SimpleAsciiScan(SimpleAsciiText& t)
         at = cut;
     }
     // Counting is bound by memory bandwidth: a few threads take it all.
-    const int workers = static_cast<int>(std::min<size_t>(t.pieces.size(), std::min(ParallelWorkerCount(bytes), 4)));
+    const int workers = static_cast<int>(
+        std::min<size_t>(t.pieces.size(), std::min(ParallelWorkerCount(bytes), std::max(maxThreads, 1))));
     std::atomic<size_t> next{0};
     RunWorkerTeam(std::max(workers, 1), [&](int) {
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < t.pieces.size();) {
@@ -252,13 +253,13 @@ void SimpleAsciiScan(SimpleAsciiText& t)
     }
 }
 
-bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err)
+bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads)
 {
     out.pieces.clear();
     out.lines = 0;
     if (!DataFileReadWhole(path, out.text, err))
         return false;
-    SimpleAsciiScan(out);
+    SimpleAsciiScan(out, maxThreads);
     return true;
 }
 

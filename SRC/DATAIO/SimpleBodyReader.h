@@ -52,10 +52,10 @@ struct SimpleAsciiText {
     int64_t lines = 0;  // as SimpleAsciiLineCount counts them
 };
 
-// Splits t.text into pieces and counts their lines (several threads for large texts).
-void SimpleAsciiScan(SimpleAsciiText& t);
+// Splits t.text into pieces and counts their lines (up to maxThreads threads for large texts).
+void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads = 4);
 // Reads a whole file (gzip decompressed) and scans it; on failure err says why.
-bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err);
+bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads = 4);
 
 // Parses n of the nFile particles of a scanned ASCII text (header lines included) with the
 // given number of threads; a column-ordered body holds nFile lines per item. A line with a
