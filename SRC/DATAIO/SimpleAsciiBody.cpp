@@ -3,12 +3,14 @@
 // pieces and convert their lines (C-locale number parsing, no fixed-size buffers). Used by
 // the block's header reading and the reader thread.
 #include "DATAIO/GrammerCodes.h"
+#include "BASE/UseGZ.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include "DATAIO/WordConvert.h"
 #include "PDATA/ParallelFill.h"
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <sys/mman.h>
 #include <vector>
 
 std::atomic<int> GThreadNumberReadAscii{4};
@@ -220,8 +222,8 @@ int64_t SimpleAsciiLineCount(const char* text, size_t size)
 
 void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads)
 {
-    const char* const base = t.text.data();
-    const char* const end = TrimmedEnd(base, base + t.text.size());
+    const char* const base = t.Data();
+    const char* const end = TrimmedEnd(base, base + t.Size());
     const size_t bytes = static_cast<size_t>(end - base);
     const size_t want = std::clamp<size_t>(bytes / kPieceBytes, 1, 4096);
     t.pieces.clear();
@@ -253,13 +255,105 @@ void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads)
     }
 }
 
+SimpleAsciiText::~SimpleAsciiText()
+{
+    if (mBuffer)
+        munmap(mBuffer, mMapped);
+}
+
 bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads)
 {
     out.pieces.clear();
     out.lines = 0;
-    if (!DataFileReadWhole(path, out.text, err))
+    out.text.clear();
+    if (UseGZ_cls::IsGZName(path)) {
+        if (!DataFileReadWhole(path, out.text, err))
+            return false;
+        SimpleAsciiScan(out, maxThreads);
+        return true;
+    }
+    DataFileSource_cls src;
+    if (!src.Open(path, err))
         return false;
-    SimpleAsciiScan(out, maxThreads);
+    const size_t size = static_cast<size_t>(src.Size());
+    if (out.mBuffer) {
+        munmap(out.mBuffer, out.mMapped);
+        out.mBuffer = nullptr;
+    }
+    if (size == 0)
+        return true;
+    // A fresh mapping, not a string: its pages are first touched by the reading threads (in
+    // parallel), not zeroed by one thread beforehand.
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t mapped = (size + kHuge - 1) / kHuge * kHuge;
+    void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+        err = wxString::Format("not enough memory for the %llu bytes of the file",
+                               static_cast<unsigned long long>(size));
+        return false;
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(m, mapped, MADV_HUGEPAGE);
+#endif
+    out.mBuffer = static_cast<char*>(m);
+    out.mSize = size;
+    out.mMapped = mapped;
+    char* const base = out.mBuffer;
+
+    // Chunks are read and their line feeds counted while they are in cache: one pass.
+    const size_t chunks = (size + kPieceBytes - 1) / kPieceBytes;
+    std::vector<int64_t> feeds(chunks, 0);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const int workers = static_cast<int>(std::min<size_t>(chunks, static_cast<size_t>(std::max(maxThreads, 1))));
+    RunWorkerTeam(std::max(workers, 1), [&](int) {
+        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            const size_t a = k * kPieceBytes, b = std::min(size, a + kPieceBytes);
+            if (!src.Read(base + a, a, b - a)) {
+                failed.store(true, std::memory_order_relaxed);
+                return;
+            }
+            feeds[k] = std::count(base + a, base + b, '\n');
+        }
+    });
+    if (failed.load()) {
+        err = "can't read the whole file";
+        return false;
+    }
+    // Line feeds before chunk k, then pieces cut at the first line end of every chunk.
+    std::vector<int64_t> before(chunks + 1, 0);
+    for (size_t k = 0; k < chunks; ++k)
+        before[k + 1] = before[k] + feeds[k];
+    const char* const end = TrimmedEnd(base, base + size);
+    const size_t E = static_cast<size_t>(end - base);
+    auto feedsBefore = [&](size_t x) {  // line feeds in [0, x)
+        const size_t k = std::min(x / kPieceBytes, chunks);
+        const size_t s0 = k * kPieceBytes;
+        return before[k] + (x > s0 ? std::count(base + s0, base + x, '\n') : 0);
+    };
+    size_t at = 0;
+    int64_t atFeeds = 0;
+    for (size_t k = 1; k <= chunks && at < E; ++k) {
+        size_t cut = E;
+        if (k < chunks && k * kPieceBytes < E) {
+            const char* nl = static_cast<const char*>(std::memchr(base + k * kPieceBytes, '\n', E - k * kPieceBytes));
+            cut = nl ? static_cast<size_t>(nl - base) + 1 : E;
+        }
+        if (cut <= at)
+            continue;
+        // Usually one line feed past the chunk start: counted directly, the rest from the sums.
+        const int64_t cutFeeds = cut == E ? feedsBefore(E) : feedsBefore(cut);
+        SimpleAsciiText::Piece pc{at, cut, cutFeeds - atFeeds, 0};
+        if (cut == E && E > 0 && base[E - 1] != '\n')
+            ++pc.lines;  // a last line without a line feed
+        out.pieces.push_back(pc);
+        at = cut;
+        atFeeds = cutFeeds;
+    }
+    for (SimpleAsciiText::Piece& pc : out.pieces) {
+        pc.firstLine = out.lines;
+        out.lines += pc.lines;
+    }
     return true;
 }
 
@@ -290,7 +384,7 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
     }
     if (threads < 1)
         threads = 1;
-    if (t.text.size() < (size_t(1) << 16))
+    if (t.Size() < (size_t(1) << 16))
         threads = 1;
     auto run = [&](int workers, auto&& work) {
         if (workers <= 1)
@@ -307,7 +401,7 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
                 dst.ColorRGBA[i][3] = 255;
     });
 
-    const char* const base = t.text.data();
+    const char* const base = t.Data();
     std::vector<BadLines> bad(static_cast<size_t>(threads));
     std::atomic<int64_t> done{0};
     // Parses the body lines [from, to) that fall in one piece.

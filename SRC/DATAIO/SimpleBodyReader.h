@@ -47,14 +47,30 @@ struct SimpleAsciiText {
         size_t begin, end;  // byte range; every piece but the last ends after a line feed
         int64_t lines, firstLine;
     };
+    SimpleAsciiText() = default;
+    ~SimpleAsciiText();
+    SimpleAsciiText(const SimpleAsciiText&) = delete;
+    SimpleAsciiText& operator=(const SimpleAsciiText&) = delete;
+
+    // The text given as a string (gzip files, tests); a plain file is read into a mapped buffer.
     std::string text;
     std::vector<Piece> pieces;
     int64_t lines = 0;  // as SimpleAsciiLineCount counts them
+
+    const char* Data() const { return mBuffer ? mBuffer : text.data(); }
+    size_t Size() const { return mBuffer ? mSize : text.size(); }
+
+private:
+    friend bool SimpleAsciiReadText(const wxString&, SimpleAsciiText&, wxString&, int);
+    char* mBuffer = nullptr;
+    size_t mSize = 0;
+    size_t mMapped = 0;
 };
 
 // Splits t.text into pieces and counts their lines (up to maxThreads threads for large texts).
 void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads = 4);
-// Reads a whole file (gzip decompressed) and scans it; on failure err says why.
+// Reads a whole file (gzip decompressed) and scans it; on failure err says why. A plain file is
+// read by up to maxThreads threads, each counting the lines of its part while it is in cache.
 bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads = 4);
 
 // Parses n of the nFile particles of a scanned ASCII text (header lines included) with the

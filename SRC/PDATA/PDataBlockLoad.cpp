@@ -189,9 +189,8 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
     wxString err;
     if (!SimpleAsciiReadText(path, *scanned, err))
         return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
-    const std::string& text = scanned->text;
-    const char* at = text.data();
-    const char* const end = at + text.size();
+    const char* at = scanned->Data();
+    const char* const end = at + scanned->Size();
     int lineNo = 0;
     auto nextLine = [&](const char*& a, const char*& b) {
         a = at;

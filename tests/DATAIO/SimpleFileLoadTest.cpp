@@ -5,6 +5,7 @@
 #include "DATAIO/SimpleBodyReader.h"
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -323,4 +324,47 @@ TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
     }
     EXPECT_GE(reused, 13);  // every load once the budget is full
     EXPECT_LT(ResidentKB() - residentAfterWarmUp, 2 * 1024) << "resident memory grew over the series";
+}
+
+TEST(AsciiParse, FileReadInChunksCountsAndSplitsLikeTheTextScan)
+{
+    // About 10 MB: several read chunks, lines of varied length, one very long line across a
+    // chunk edge, and blank lines at the end (not particles).
+    LoaderHarness h;
+    std::string text;
+    for (int i = 0; text.size() < (size_t(10) << 20); ++i) {
+        text += std::to_string(i) + " " + std::to_string(i % 13 * 0.25) + " " + std::string(i % 37, ' ') + "7\n";
+        if (i == 150000)
+            text += std::string(5 << 20, ' ') + "1 2 3\n";
+    }
+    text += "8 9 10";  // last line without a line feed
+    text += "\n \n\n";
+    const std::string path = h.dir + "/chunks.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << text;
+    }
+    for (int threads : {1, 3}) {
+        SimpleAsciiText read;
+        wxString err;
+        ASSERT_TRUE(SimpleAsciiReadText(wxString::FromUTF8(path.c_str()), read, err, threads)) << err;
+        ASSERT_EQ(read.Size(), text.size());
+        EXPECT_EQ(std::memcmp(read.Data(), text.data(), text.size()), 0);
+        EXPECT_EQ(read.lines, SimpleAsciiLineCount(text.data(), text.size()));
+        ASSERT_GT(read.pieces.size(), 1u);
+        size_t at = 0;
+        int64_t first = 0;
+        for (const auto& pc : read.pieces) {
+            EXPECT_EQ(pc.begin, at);
+            EXPECT_EQ(pc.firstLine, first);
+            EXPECT_EQ(pc.lines, SimpleAsciiLineCount(text.data() + pc.begin, pc.end - pc.begin));
+            at = pc.end;
+            first += pc.lines;
+        }
+        EXPECT_EQ(first, read.lines);
+        SimpleAsciiText scanned;
+        scanned.text = text;
+        SimpleAsciiScan(scanned);
+        EXPECT_EQ(scanned.lines, read.lines);
+    }
 }
