@@ -8,7 +8,10 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
@@ -79,9 +82,17 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         wxArtProvider::Push(mpCArtProvider);
     }
     mCStopWatch.Start();
+    if (mbWithWindows) {
+        // This is the GUI thread: boxes asked for by workers wait for it and show between events.
+        SetMsgBoxGuiThread([] {
+            if (wxAppConsole* app = wxTheApp)
+                app->CallAfter([] { ShowQueuedMsgBoxes(); });
+        });
+    }
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterAppearanceGUI();
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -154,6 +165,10 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    // Curves destroyed from here on do not reach the colour-curve editor.
+    ColorCurve_cls::msfnUnlinkColorCurve = nullptr;
+    if (mbWithWindows)
+        ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
     delete mpCDrawOption;
@@ -165,6 +180,7 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
     delete mpCPovRayCtrl;
@@ -225,6 +241,7 @@ void Main_cls::InitializeParallelA()
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
@@ -273,10 +290,19 @@ void Main_cls::WaitAllThreadFinish()
     LinkedBeforeQuit();
 }
 
-void Main_cls::QuitProcess()
+bool Main_cls::QuitProcess()
 {
-    SaveProjectFile(GetConfigurePath(), false);
-    SaveRecentFile(GetRecentPath());
+    // The program is ending: a file that could not be written is said now, or never.
+    bool ok = true;
+    if (!SaveProjectFile(GetConfigurePath(), false)) {
+        MsgBox(nullptr, wxString("The configuration could not be written to ") + GetConfigurePath(), wxString("Error"));
+        ok = false;
+    }
+    if (!SaveRecentFile(GetRecentPath())) {
+        MsgBox(nullptr, wxString("The recent-files list could not be written to ") + GetRecentPath(), wxString("Error"));
+        ok = false;
+    }
+    return ok;
 }
 
 void Main_cls::UpdateGUIItems()
@@ -292,6 +318,7 @@ void Main_cls::UpdateGUIItems()
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
     mpCGraphEditorCtrl->UpdateItems(false);
+    mpCColorCurveCtrl->UpdateItems(false);
     LinkedClearUndo();
     if (mpCFrameMain)
         mpCFrameMain->Thaw();
@@ -333,6 +360,11 @@ void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
 
 void Main_cls::LinkEditorStatics()
 {
+    // A curve that goes away while the colour-curve page shows it is taken off the page first.
+    ColorCurve_cls::msfnUnlinkColorCurve = [](ColorCurve_cls* curve) {
+        if (GraphEditorDialogCtrl_cls* owner = GCClassProvider.GetPCGraphEditorDialogCtrl())
+            owner->UnlinkColorCurve(curve);
+    };
     if (mpCFrameMain && !MouseCtrl_cls::mspCPreferenceLink) {
         gMouseLink = std::make_unique<PreferenceMouseLink_cls>(GetPCPreference());
         MouseCtrl_cls::mspCPreferenceLink = gMouseLink.get();

@@ -3,6 +3,7 @@
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/GraphEditorGUI.h"
 #include <wx/notebook.h>
 
@@ -21,7 +22,9 @@ void GraphEditorDialogCtrl_cls::Select(int page)
         mpCGUI->mpCNotebook->SetSelection(page == 1 ? 1 : 0);
 }
 
-void GraphEditorDialogCtrl_cls::UnlinkColorCurve(ColorCurve_cls*)
+void GraphEditorDialogCtrl_cls::UnlinkColorCurve(ColorCurve_cls* curve)
 {
-    // The colour-curve page keeps no curve until the colour-curve editor is built.
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    if (main && main->mpCColorCurveCtrl)
+        main->mpCColorCurveCtrl->DetachLink(curve);
 }

@@ -1,5 +1,7 @@
 // The Graph Editor window (see GraphEditorGUI.h).
 #include "APPEARANCE/GraphEditorGUI.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorPanel.h"
 #include <wx/artprov.h>
@@ -29,10 +31,12 @@ GraphEditorGUI_cls::GraphEditorGUI_cls(GraphEditorCtrl_cls* graphCtrl, ColorCurv
     mpCNotebook = new wxNotebook(this, kNotebookId);
     mpCGraphPage = new GraphEditorPanel_cls(graphCtrl, mpCNotebook);
     mpCNotebook->AddPage(mpCGraphPage, wxGetTranslation("Graph Editor") + " : NULL");
-    mpCColorPage = new wxPanel(mpCNotebook, wxID_ANY);
+    mpCColorPage = new ColorCurvePanel_cls(colorCtrl, mpCNotebook);
     mpCNotebook->AddPage(mpCColorPage, wxGetTranslation("Color Curve Editor") + " : NULL");
-    graphCtrl->mpCPage = mpCGraphPage;
-    (void)colorCtrl;  // the colour-curve page registers itself with its controller once it exists
+    if (graphCtrl)
+        graphCtrl->mpCPage = mpCGraphPage;
+    if (colorCtrl)
+        colorCtrl->mpCPage = mpCColorPage;
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mpCNotebook, 1, wxEXPAND);
     SetSizer(sizer);

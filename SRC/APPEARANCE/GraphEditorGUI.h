@@ -7,6 +7,7 @@
 class GraphEditorCtrl_cls;
 class ColorCurveCtrl_cls;
 class GraphEditorPanel_cls;
+class ColorCurvePanel_cls;
 
 #include <wx/notebook.h>
 
@@ -20,8 +21,7 @@ public:
     wxIcon mCIconColor;
     wxNotebook* mpCNotebook = nullptr;
     GraphEditorPanel_cls* mpCGraphPage = nullptr;
-    // The colour-curve page; a plain page until the colour-curve editor is built.
-    wxWindow* mpCColorPage = nullptr;
+    ColorCurvePanel_cls* mpCColorPage = nullptr;
     bool mbColorIconShown = false;
 
     DECLARE_EVENT_TABLE()

@@ -7,6 +7,11 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/Preference.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
+#include "APPEARANCE/ColorCurveTemplate.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/GraphEditorGUI.h"
@@ -32,6 +37,8 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
+#include <wx/richtext/richtextctrl.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -671,4 +678,153 @@ TEST_F(GuiGraphEditor, ValueStripPansWithTheRotateBinding)
     EXPECT_NEAR(mGraph->mdYViewMin, -0.1 - ny * 0.6, 1e-5);
     EXPECT_NEAR(mGraph->mdYRangeMin, -0.1, 1e-6) << "the value range does not follow the strip";
     mouse(wxEVT_LEFT_UP, h / 4, false);
+}
+
+namespace {
+const ColorCurveKeyRow kTwoKeys[2] = {{0, 0.2, 0.3, 0.4, 1}, {1, 0.6, 0.7, 0.8, 1}};
+}
+
+TEST_F(GuiGraphEditor, ColourCurvePageLinksDetachesAndMapsSettings)
+{
+    ColorCurveCtrl_cls* ctrl = mMain->mpCColorCurveCtrl;
+    auto curve = std::make_unique<ColorCurve_cls>("Test", "Test", "1 1 1 1", 2, kTwoKeys);
+    curve->mCUseColorCurve.mValue = true;
+    ctrl->LinkColorCurve(curve.get());
+    Post(6067);
+    GraphEditorGUI_cls* gui = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+    ASSERT_TRUE(gui->IsShownOnScreen());
+    EXPECT_EQ(gui->mpCNotebook->GetSelection(), 1);
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(1), "Color Curve Editor : Test");
+    ColorCurvePanel_cls* page = gui->mpCColorPage;
+    GraphPanel_cls* graph = page->GetPCGraphPanel();
+    EXPECT_EQ(graph->GetPCParamGroup(), curve->GetPCParamGroup());
+    EXPECT_FALSE(graph->mbSnapToFrames);
+
+    // "Expression" in the Min/Max list enables the scale editor and disables the range fields.
+    curve->mCScalingType.mValue = 1;
+    page->HideAndShow();
+    EXPECT_TRUE(page->mpCMapping->GetPCwxWindow(page->miItemScaleEditor)->IsEnabled());
+    EXPECT_FALSE(page->mpCMapping->GetPCwxWindow(page->miItemMin)->IsEnabled());
+    curve->mCScalingType.mValue = 0;
+    curve->mCDependType.mValue = 12;
+    page->HideAndShow();
+    EXPECT_FALSE(page->mpCMapping->GetPCwxWindow(page->miItemScaleEditor)->IsEnabled());
+    EXPECT_TRUE(page->mpCMapping->GetPCwxWindow(page->miItemMin)->IsEnabled());
+    EXPECT_TRUE(page->mpCMapping->GetPCwxWindow(page->miItemDependEditor)->IsEnabled());
+
+    // The G slider at 128 keys component 1 at the guide with 128/255, one undo step.
+    graph->SetGuide(0.5);
+    double t = graph->GetDoubleX(graph->miGuideX);
+    GCUndoList.Clear();
+    page->mafColor[1] = 128.0f / 255;
+    page->HookFunc02(0, reinterpret_cast<void*>(intptr_t(1)));
+    Parameters_cls& g = curve->GetPCParamGroup()->mvCParam[1];
+    int k = g.GetKeyFrameIndexFromDouble(t, -1, false);
+    ASSERT_GE(k, 0);
+    EXPECT_NEAR(g.mvKey[k].mValue, 128.0 / 255, 1e-6);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(g.GetKeyNumber(), 2);
+
+    // Read-out at the guide follows the curve.
+    page->UpdateMNumValues();
+    EXPECT_NEAR(page->mafColor[0], 0.4, 1e-3);
+
+    // The curve goes away: the page shows none.
+    curve.reset();
+    EXPECT_EQ(ctrl->GetPCColorCurveLinked(), nullptr);
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(1), "Color Curve Editor : NULL");
+    EXPECT_EQ(graph->GetPCParamGroup(), nullptr);
+}
+
+TEST_F(GuiGraphEditor, TemplateAppliedAndOneUndoRestoresTheCurve)
+{
+    ColorCurveCtrl_cls* ctrl = mMain->mpCColorCurveCtrl;
+    ColorCurve_cls curve("Test", "Test", "1 1 1 1", 2, kTwoKeys);
+    curve.mCScalingMin.mValue = -3, curve.mCScalingMax.mValue = 7, curve.mCWrapType.mValue = 1;
+    ctrl->LinkColorCurve(&curve);
+    Post(6067);
+    ColorCurvePanel_cls* page = ctrl->mpCPage;
+    ASSERT_NE(page, nullptr);
+    ColorCurveTemplate_cls* strip = page->mpCTemplate;
+    EXPECT_EQ(strip->mpCLabel[2]->GetLabel(), "Black White");
+    // Height Map keeps its inner key at 0.02.
+    EXPECT_DOUBLE_EQ(strip->mpCCurve[10]->GetPCParamGroup()->mvCParam[0].mvKey[1].mDoubleIndex, 0.02);
+
+    GCUndoList.Clear();
+    std::string before = curve.GetPCParamGroup()->Serialize().ToStdString();
+    for (auto& p : curve.GetPCParamGroup()->mvCParam)
+        before += p.Serialize().ToStdString();
+    wxCommandEvent click(wxEVT_BUTTON, strip->mpCButton[2]->GetId());
+    click.SetEventObject(strip->mpCButton[2]);
+    strip->GetEventHandler()->ProcessEvent(click);
+    for (int c = 0; c < 4; ++c) {
+        const Parameters_cls& p = curve.GetPCParamGroup()->mvCParam[c];
+        ASSERT_EQ(p.GetKeyNumber(), 2) << c;
+        EXPECT_DOUBLE_EQ(p.mvKey[0].mDoubleIndex, 0.0);
+        EXPECT_DOUBLE_EQ(p.mvKey[0].mValue, c == 3 ? 1.0 : 0.0);
+        EXPECT_DOUBLE_EQ(p.mvKey[1].mDoubleIndex, 1.0);
+        EXPECT_DOUBLE_EQ(p.mvKey[1].mValue, 1.0);
+    }
+    EXPECT_FLOAT_EQ(curve.mCScalingMin.mValue, -3);
+    EXPECT_EQ(curve.mCWrapType.mValue, 1u);
+    GCUndoList.UndoCurrent();
+    std::string after = curve.GetPCParamGroup()->Serialize().ToStdString();
+    for (auto& p : curve.GetPCParamGroup()->mvCParam)
+        after += p.Serialize().ToStdString();
+    EXPECT_EQ(after, before);
+
+    // Folding hides the twelve templates and shrinks the dialog; unfolding shows them again.
+    wxDialog* dialog = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+    int tall = dialog->GetSize().GetHeight();
+    auto fold = [&] {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(type);
+            e.SetEventObject(strip->mpCFolder);
+            e.SetId(strip->mpCFolder->GetId());
+            strip->mpCFolder->GetEventHandler()->ProcessEvent(e);
+        }
+        Pump();
+    };
+    fold();
+    for (auto* b : strip->mpCButton)
+        EXPECT_FALSE(b->IsShown());
+    EXPECT_LT(dialog->GetSize().GetHeight(), tall);
+    fold();
+    for (auto* b : strip->mpCButton)
+        EXPECT_TRUE(b->IsShown());
+    ctrl->LinkColorCurve(nullptr);
+}
+
+TEST_F(GuiGraphEditor, ExpressionEditorOfACurveStoresTrimmedTextAsOneUndoStep)
+{
+    ColorCurveCtrl_cls* ctrl = mMain->mpCColorCurveCtrl;
+    ColorCurve_cls curve("Test", "Test", "1 1 1 1", 2, kTwoKeys);
+    ctrl->LinkColorCurve(&curve);
+    Post(6067);
+    wxString old = curve.mCScaleExpression.mStr;
+    GCUndoList.Clear();
+    auto answer = [](bool ok, const wxString& text) {
+        wxTheApp->CallAfter([ok, text] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+                if (!d || !d->IsModal())
+                    continue;
+                EXPECT_EQ(d->GetTitle(), "Expression Editor");
+                EXPECT_TRUE(d->GetValue().StartsWith("return 0, 1"));
+                d->GetPCRichText()->SetValue(text);
+                wxCommandEvent e(wxEVT_BUTTON, ok ? 6543 : 6544);
+                d->GetEventHandler()->AddPendingEvent(e);
+            }
+        });
+    };
+    answer(false, "return 5, 6");
+    ctrl->OpenExpressionDialog();
+    EXPECT_EQ(curve.mCScaleExpression.mStr, old);
+    EXPECT_EQ(GCUndoList.muPosition, 0u);
+    answer(true, "return 2, 3  \n\n");
+    ctrl->OpenExpressionDialog();
+    EXPECT_EQ(curve.mCScaleExpression.mStr, "return 2, 3");
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(curve.mCScaleExpression.mStr, old);
+    ctrl->LinkColorCurve(nullptr);
 }
