@@ -828,3 +828,22 @@ TEST_F(GuiGraphEditor, ExpressionEditorOfACurveStoresTrimmedTextAsOneUndoStep)
     EXPECT_EQ(curve.mCScaleExpression.mStr, old);
     ctrl->LinkColorCurve(nullptr);
 }
+
+TEST_F(GuiGraphEditor, ColourCurveButtonOpensTheColourPageWithItsCurve)
+{
+    ColorCurve_cls curve("Button", "Button", "1 1 1 1", 2, kTwoKeys);
+    curve.mCUseColorCurve.mValue = true;
+    // A button inside the main window, as the attribute panel holds one.
+    ColorCurveBtn_cls* button = new ColorCurveBtn_cls(mMain->mpCFrameMain, &curve, true, true, false);
+    button->SetSize(200, 20);
+    button->ClickAt(100);  // on the gradient: link the curve and ask for the colour-curve editor
+    Pump();
+    GraphEditorGUI_cls* gui = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+    EXPECT_TRUE(gui->IsShownOnScreen());
+    EXPECT_EQ(gui->mpCNotebook->GetSelection(), 1);
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(1), "Color Curve Editor : Button");
+    EXPECT_EQ(gui->mpCColorPage->GetPCGraphPanel()->GetPCParamGroup(), curve.GetPCParamGroup());
+    button->Destroy();
+    mMain->mpCColorCurveCtrl->LinkColorCurve(nullptr);
+    Pump();
+}
