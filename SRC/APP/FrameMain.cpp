@@ -157,6 +157,7 @@ void FrameMain_cls::SetContents()
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
     InitMenu();
+    SetTimeLineContents();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
