@@ -123,6 +123,14 @@ void BtmHalfPanel_cls::RecheckSize()
 
 void BtmHalfPanel_cls::RefreshTLPanels()
 {
+    // A shy flag changed by an undo needs the rows laid out again.
+    std::vector<bool> shy;
+    for (ParamGroup_cls* g : mpCParamGUICtrl->mvGroups)
+        shy.push_back(g->mCShy.mValue);
+    if (shy != mvbShyShown) {
+        mvbShyShown = shy;
+        mpCParamGUICtrl->HideAndShow();
+    }
     ParametersPanel_cls::SetDoubleIndex();
     mpCParamGUICtrl->RefreshPanels();
     TimeCtrl_cls* clock = mpCFrameMain->mpCMain->mpCTimeCtrl;

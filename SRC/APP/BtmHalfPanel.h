@@ -3,6 +3,7 @@
 // bottom slot of the main window's splitter and hands the clock its window-side services.
 #pragma once
 #include "PARAM/Scene.h"
+#include <vector>
 #include <wx/panel.h>
 
 class FrameMain_cls;
@@ -25,6 +26,7 @@ public:
     Scene_cls mCScene;
 
 private:
+    std::vector<bool> mvbShyShown;  // shy flags of the listed groups at the last layout
     void OnKeyDown(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     wxDECLARE_EVENT_TABLE();

@@ -1,6 +1,9 @@
 // The group header row and the group's own window operations: build, fold, unfold and refresh
 // its rows in the parameter area.
 #include "PARAM/ParamGroupGUI.h"
+#include "BASE/Commands.h"
+#include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
@@ -13,6 +16,18 @@
 #include <wx/textdlg.h>
 
 Main_cls* ParamGroupGUI_cls::mspCMainLink = nullptr;
+
+namespace {
+// A header toggle is one undoable change of the group's setting; the time-line refresh it raises
+// puts the buttons (and, for shy, the layout) back in step after an undo.
+void SetGroupFlagCommand(bool* flag, bool on, int bits)
+{
+    if (*flag == on)
+        return;
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(flag, on, bits), new CommandSetValue_cls(flag, !on, bits));
+    GCUndoList.ExecCurrent();
+}
+}  // namespace
 
 ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* area, wxString label, int level,
                                      int id, wxPoint position, wxSize size)
@@ -131,7 +146,7 @@ void ParamGroupGUI_cls::OnMouseLOpen(wxMouseEvent&)
 
 void ParamGroupGUI_cls::OnMouseLLink(wxMouseEvent&)
 {
-    mpCGroup->mCLink.mValue = mpCLink->GetStatus() != 1;
+    SetGroupFlagCommand(&mpCGroup->mCLink.mValue, mpCLink->GetStatus() != 1, UPDATE_TIMELINE | UPDATE_GRAPH);
     SendMenuEventToTop(this, 6045);
 }
 
@@ -148,7 +163,7 @@ void ParamGroupGUI_cls::OnMouseLKilroy(wxMouseEvent&)
 
 void ParamGroupGUI_cls::OnMouseLExpression(wxMouseEvent&)
 {
-    mpCGroup->mCExpression.mValue = mpCExpression->GetStatus() == 1;
+    SetGroupFlagCommand(&mpCGroup->mCExpression.mValue, mpCExpression->GetStatus() == 1, UPDATE_TIMELINE | UPDATE_GL);
     ShowButtons(true);
     SendMenuEventToTop(this, 6034);
     SendMenuEventToTop(this, 6032);
@@ -217,7 +232,7 @@ void ParamGroup_cls::UpdateButtonStatus()
 
 void ParamGroup_cls::SetModeShy(bool shy)
 {
-    mCShy.mValue = shy;
+    SetGroupFlagCommand(&mCShy.mValue, shy, UPDATE_TIMELINE);
     if (mpCParamGUICtrl)
         mpCParamGUICtrl->HideAndShow();
 }
@@ -275,6 +290,8 @@ void ParamGroupRefreshPanels(ParamGroup_cls* g)
 {
     for (ParamGroup_cls* child : g->mvpCChild)
         ParamGroupRefreshPanels(child);
+    if (g->mpCParamGroupGUI)
+        g->mpCParamGroupGUI->UpdateButtonStatus();
     if (!g->mbShownOnTL || !g->mpCParamGroupGUI || g->mpCParamGroupGUI->IsFolded())
         return;
     for (ParametersPanel_cls* panel : g->mvpCPanel) {

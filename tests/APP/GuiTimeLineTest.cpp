@@ -664,19 +664,36 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
     const int xBand = origin.x + track->PixelOf(0.6);
     EXPECT_EQ(mLastShot.GetRed(xBand, y), 255);
     EXPECT_EQ(mLastShot.GetGreen(xBand, y), 255);
-    // Zoomed in around frame 45, folded "Light Colour", shy "Point Size" hidden.
-    mClock->ExpandAACommand(true);
-    PostMenuCommand(6034);
-    Pump();
-    b->mpCParamGroupGUI->mpCOpen->SetStatus(1);
-    c->mCShy.mValue = true;
-    mClock->mbHideShy = true;
-    mFrame->mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
+    // Through the real buttons: zoom in around frame 45, fold "Light Colour", mark "Point Size"
+    // shy and switch shy groups off.
+    auto click = [&](BitmapPanel_cls* button) {
+        Mouse(button, wxEVT_LEFT_DOWN, 4, 4);
+        Mouse(button, wxEVT_LEFT_UP, 4, 4);
+        Pump();
+    };
+    click(mClock->mpCTimeCtrlGUIZoom->mpCZoomIn);
+    click(b->mpCParamGroupGUI->mpCOpen);
+    EXPECT_TRUE(b->IsFolded());
+    click(c->mpCParamGroupGUI->mpCShy);
+    EXPECT_TRUE(c->mCShy.mValue);
+    EXPECT_TRUE(c->mpCParamGroupGUI->IsShown()) << "shy groups show while the switch is off";
+    click(mClock->mpCTimeCtrlGUIButtons->mpCKilroy);
+    EXPECT_TRUE(mClock->mbHideShy);
     PostMenuCommand(6034);
     Pump();
     EXPECT_FALSE(b->mvpCPanel[0]->IsShown());
     EXPECT_FALSE(c->mpCParamGroupGUI->IsShown());
+    EXPECT_EQ(mClock->miTimeActiveAreaMin, 23);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 72);
     EXPECT_FALSE(mFrame->mpCBtmHalf->mpCParamGUICtrl->IsFrozen()) << "a re-layout thaws once the main window served it";
     EXPECT_EQ(mFrame->mpCBtmHalf->mpCParamGUICtrl->mPendingScrollY, -1);
     ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, "timeline-zoomed-folded-shy.png"));
+    // The shy mark is a setting of the group: one undo brings the group back.
+    Undo();
+    EXPECT_FALSE(c->mCShy.mValue);
+    EXPECT_TRUE(c->mpCParamGroupGUI->IsShown());
+    EXPECT_EQ(c->mpCParamGroupGUI->mpCShy->GetStatus(), 0u);
+    // Unfolding shows the rows again.
+    click(b->mpCParamGroupGUI->mpCOpen);
+    EXPECT_TRUE(b->mvpCPanel[0]->IsShown());
 }
