@@ -111,6 +111,7 @@ BtmHalfPanel_cls::~BtmHalfPanel_cls()
         clock->mpCTimeCtrlGUIButtons = nullptr;
         clock->mpCTimeCtrlGUIZoom = nullptr;
         clock->mpCTimeCtrlGUITics = nullptr;
+        clock->mpCPlayCtrlGUI = nullptr;  // the play row goes with the same main window
     }
     if (mspCThis == this)
         mspCThis = nullptr;

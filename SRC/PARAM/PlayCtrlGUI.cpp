@@ -114,6 +114,7 @@ void PlayCtrlGUI_cls::OnButtonStepBCK2(wxCommandEvent&)
 void PlayCtrlGUI_cls::OnButtonPlayBCK1(wxCommandEvent&)
 {
     mpCTimeCtrl->StartPlayCommand(-1);
+    UpdateButtonColor();
 }
 
 void PlayCtrlGUI_cls::OnButtonStepBCK1(wxCommandEvent&)
@@ -129,6 +130,7 @@ void PlayCtrlGUI_cls::OnButtonStepFWD1(wxCommandEvent&)
 void PlayCtrlGUI_cls::OnButtonPlayFWD1(wxCommandEvent&)
 {
     mpCTimeCtrl->StartPlayCommand(1);
+    UpdateButtonColor();
 }
 
 void PlayCtrlGUI_cls::OnButtonStepFWD2(wxCommandEvent&)

@@ -697,3 +697,82 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
     click(b->mpCParamGroupGUI->mpCOpen);
     EXPECT_TRUE(b->mvpCPanel[0]->IsShown());
 }
+
+TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
+{
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    press(row->mpCButton[3]);  // step forward: one frame with one step per frame
+    EXPECT_EQ(mClock->miFrame, 1);
+    press(row->mpCButton[5]);  // to the end of the working area
+    EXPECT_EQ(mClock->miFrame, 100);
+    press(row->mpCButton[0]);
+    EXPECT_EQ(mClock->miFrame, 0);
+    press(row->mpCButton[4]);  // play forward
+    EXPECT_TRUE(mClock->mbPlaying);
+    EXPECT_EQ(row->mpCButton[4]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    press(row->mpCButton[4]);  // again: stops
+    Pump();
+    EXPECT_FALSE(mClock->mbPlaying);
+    press(row->mpCButton[6]);  // repeat, undoable
+    EXPECT_TRUE(mClock->mbTimeRepeat);
+    EXPECT_EQ(row->mpCButton[6]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    // With no data loaded the prefetch is capped at 99 x 0.6.
+    row->mpCSpinPrefetch->SetValue(80);
+    wxSpinEvent spin(wxEVT_SPINCTRL, row->mpCSpinPrefetch->GetId());
+    spin.SetEventObject(row->mpCSpinPrefetch);
+    row->mpCSpinPrefetch->GetEventHandler()->ProcessEvent(spin);
+    EXPECT_EQ(row->mpCSpinPrefetch->GetValue(), 59);
+    EXPECT_EQ(mClock->miPrefetch, 59);
+    row->mpCSpinInterp->SetValue(4);
+    wxSpinEvent interp(wxEVT_SPINCTRL, row->mpCSpinInterp->GetId());
+    interp.SetEventObject(row->mpCSpinInterp);
+    row->mpCSpinInterp->GetEventHandler()->ProcessEvent(interp);
+    EXPECT_EQ(mClock->miTimeAnimInterp, 4);
+}
+
+TEST_F(GuiTimeLine, EditMenuAndKeysReachTheClickedTrack)
+{
+    const wxString ids[2] = {"u", "v"};
+    ParamGroup_cls* g = AddGroup("Test Pair", {ids[0], ids[1]});
+    g->mCLink.mValue = false;
+    Key(g, 30, 1.0);
+    Key(g, 70, 2.0);
+    List(g);
+    Paint();
+    ParamTL_cls* track = g->mvCParam[1].mpCParamTL;
+    Mouse(track, wxEVT_LEFT_DOWN, track->PixelOf(0.3), 8);
+    Mouse(track, wxEVT_LEFT_UP, track->PixelOf(0.3), 8);
+    Pump();
+    EXPECT_EQ(mFrame->mActiveSelection, "Test Pair v");
+    PostMenuCommand(6030);  // Edit > Select All: every key of the clicked scalar's group
+    Pump();
+    for (const Parameters_cls& p : g->mvCParam)
+        EXPECT_EQ(p.GetSelectedKeyNum(), p.GetKeyNumber()) << p.mStrName;
+    PostMenuCommand(6031);
+    Pump();
+    for (const Parameters_cls& p : g->mvCParam)
+        EXPECT_EQ(p.GetSelectedKeyNum(), 0) << p.mStrName;
+    // Delete on the track removes the selected keys of the whole group.
+    Mouse(track, wxEVT_LEFT_DOWN, track->PixelOf(0.7), 8);
+    Mouse(track, wxEVT_LEFT_UP, track->PixelOf(0.7), 8);
+    Pump();
+    ASSERT_GE(KeyAt(g->mvCParam[1], 0.7), 0);
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    track->GetEventHandler()->ProcessEvent(del);
+    Pump();
+    EXPECT_EQ(KeyAt(g->mvCParam[1], 0.7), -1);
+    EXPECT_GE(KeyAt(g->mvCParam[0], 0.7), 0) << "u's key was not selected";
+    // Any other key is a main-window shortcut: RIGHT moves to the next frame.
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    track->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 1);
+}
