@@ -23,6 +23,18 @@ TimeCtrlGUIAtoi_cls::TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* clock, 
     // Space is a value key here (it applies), not the play shortcut.
     mpCFrame->EnableHookSpace(true);
     mpCStep->EnableHookSpace(true);
+    // Only Return or space apply: leaving a box puts the clock's value back before the box
+    // commits its text (these run before the box's own focus handler).
+    mpCFrame->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        if (mpCTimeCtrl)
+            mpCFrame->SetValueInt(mpCTimeCtrl->miFrame);
+        e.Skip();
+    });
+    mpCStep->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        if (mpCTimeCtrl)
+            mpCStep->SetValueInt(mpCTimeCtrl->miInterpStep);
+        e.Skip();
+    });
 }
 
 bool TimeCtrlGUIAtoi_cls::SetNewIndexDragging()

@@ -39,6 +39,8 @@
 #include <wx/timer.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include "X11Window.h"
 
 namespace {
 class TestApp : public wxApp {
@@ -205,6 +207,18 @@ protected:
     }
     bool SaveShot(wxWindow* w, const std::string& name)
     {
+        // The main window is redirected to an off-screen pixmap (Composite), so that windows of
+        // other tests sharing the display cannot cover what is read back.
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Window top = testx11::FindWindowByTitle(display, std::string(mFrame->GetTitle().utf8_str()), getpid());
+        if (!top) {
+            XCloseDisplay(display);
+            return false;
+        }
+        XCompositeRedirectWindow(display, top, CompositeRedirectAutomatic);
+        XSync(display, False);
         // GTK draws on its frame clock, which only the running main loop drives.
         mFrame->Refresh();
         Pump();
@@ -212,25 +226,27 @@ protected:
         stop.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mLoop->Exit(); });
         stop.StartOnce(400);
         mLoop->Run();
-        // Read back what the X server shows, through a connection of our own.
+        int topX = 0, topY = 0;
+        Window child;
+        XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &topX, &topY, &child);
         const wxRect r = w->GetScreenRect();
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        XImage* shot = XGetImage(display, DefaultRootWindow(display), r.x, r.y, static_cast<unsigned>(r.width),
+        Pixmap pixmap = XCompositeNameWindowPixmap(display, top);
+        XImage* shot = XGetImage(display, pixmap, r.x - topX, r.y - topY, static_cast<unsigned>(r.width),
                                  static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
-        if (!shot) {
-            XCloseDisplay(display);
-            return false;
+        if (shot) {
+            mLastShot.Create(r.width, r.height);
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) {
+                    const unsigned long p = XGetPixel(shot, x, y);
+                    mLastShot.SetRGB(x, y, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+                }
+            XDestroyImage(shot);
         }
-        mLastShot.Create(r.width, r.height);
-        for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                mLastShot.SetRGB(x, y, (p >> 16) & 255, (p >> 8) & 255, p & 255);
-            }
-        XDestroyImage(shot);
+        XFreePixmap(display, pixmap);
+        XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
         XCloseDisplay(display);
+        if (!shot)
+            return false;
         return mLastShot.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG);
     }
 
@@ -310,6 +326,13 @@ TEST_F(GuiTimeLine, ScrubbingTheTimeSliderMovesTheClockAndOneUndoReturns)
     wxKeyEvent enter(wxEVT_CHAR);
     enter.m_keyCode = 13;
     entry->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(mClock->miFrame, 33);
+    // Typed, then left: nothing applies.
+    entry->mpCFrame->ChangeValue("12");
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, entry->mpCFrame->GetId());
+    leave.SetEventObject(entry->mpCFrame);
+    entry->mpCFrame->GetEventHandler()->ProcessEvent(leave);
+    Pump();
     EXPECT_EQ(mClock->miFrame, 33);
 }
 
