@@ -6,6 +6,7 @@
 #include "APP/UpdateStatusBar.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
 #include "PARAM/ParamTL.h"
 #include "PARAM/ParametersPanel.h"
 #include "PARAM/PlayCtrlGUI.h"
@@ -86,6 +87,7 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     PlayCtrlGUI_cls::mspbForceAbort = &GbForceAbort;
     PlayCtrlGUI_cls::mspbUseAbortion = &UpdateStatusBar_cls::msbUseAbortion;
     ParamTL_cls::mspCTimeCtrlLink = clock;
+    ParamGroupGUI_cls::mspCMainLink = frame->mpCMain;
 
     // The time-remap group is the first listed group; its rows show only while remap is on.
     if (ParamGroup_cls* remap = clock->GetPCRemapGroup())

@@ -7,7 +7,9 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APP/UpdateStatusBar.h"
 #include "BASE/BuildInfo.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
@@ -20,6 +22,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <zlib.h>
 
 bool GbInitializing = true;
@@ -301,7 +304,15 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play-control row's abort button belongs to the time control.
+    // The play row's abort button, held down while a long paint runs, stops the paint and play.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time)
+        return;
+    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
+        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+        GbForceAbort = true;
+    if (GbForceAbort && time->mbPlaying)
+        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()

@@ -5,6 +5,7 @@
 #include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/UpdateStatusBar.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGUICtrl.h"
@@ -742,6 +743,14 @@ TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
     press(row->mpCButton[4]);  // again: stops
     Pump();
     EXPECT_FALSE(mClock->mbPlaying);
+    // The abort button raises the drawing abort; the main window's check then stops playback.
+    press(row->mpCButton[4]);
+    ASSERT_TRUE(mClock->mbPlaying);
+    press(row->mpCAbort);
+    EXPECT_TRUE(GbForceAbort);
+    mFrame->CheckAbortion();
+    EXPECT_FALSE(mClock->mbPlaying);
+    GbForceAbort = false;
     press(row->mpCButton[6]);  // repeat, undoable
     EXPECT_TRUE(mClock->mbTimeRepeat);
     EXPECT_EQ(row->mpCButton[6]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
