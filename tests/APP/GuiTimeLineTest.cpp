@@ -32,6 +32,7 @@
 #include <memory>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -508,6 +509,26 @@ TEST_F(GuiTimeLine, KeyDialogEditsTheDoubleClickedKey)
         EXPECT_EQ(frame->GetValue(), "80");
         EXPECT_EQ(value->GetValue(), "3");
         value->ChangeValue("7.5");
+        // The type choice shows the ease factor for HERMITE (SEMIAUTO), the tangent for HERMITE.
+        auto* type = dynamic_cast<wxComboBox*>(d->mpCPanel->GetPCwxWindow(2));
+        ASSERT_NE(type, nullptr);
+        wxWindow* ease = d->mpCPanel->GetPCwxWindow(4);
+        wxWindow* velocity = d->mpCPanel->GetPCwxWindow(6);
+        auto choose = [&](int i) {
+            type->SetSelection(i);
+            wxCommandEvent e(wxEVT_COMBOBOX, type->GetId());
+            e.SetEventObject(type);
+            type->GetEventHandler()->ProcessEvent(e);
+        };
+        choose(KEY_HERMITE_SEMIAUTO);
+        EXPECT_TRUE(ease->IsShown());
+        EXPECT_FALSE(velocity->IsShown());
+        choose(KEY_HERMITE);
+        EXPECT_FALSE(ease->IsShown());
+        EXPECT_TRUE(velocity->IsShown());
+        choose(KEY_STEP);
+        EXPECT_FALSE(ease->IsShown());
+        EXPECT_FALSE(velocity->IsShown());
         PressOK(d);
     });
     Mouse(track, wxEVT_LEFT_DCLICK, x, 8);
@@ -515,6 +536,7 @@ TEST_F(GuiTimeLine, KeyDialogEditsTheDoubleClickedKey)
     EXPECT_TRUE(seen);
     const Parameters_cls& r = g->mvCParam[0];
     EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.8)].mValue, 7.5);
+    EXPECT_EQ(r.mvKey[KeyAt(r, 0.8)].mType, KEY_STEP);
     EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.2)].mValue, 1.0) << "the other key is untouched";
     Undo();
     EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.8)].mValue, 3.0);
@@ -790,6 +812,29 @@ TEST_F(GuiTimeLine, EditMenuAndKeysReachTheClickedTrack)
     Pump();
     for (const Parameters_cls& p : g->mvCParam)
         EXPECT_EQ(p.GetSelectedKeyNum(), 0) << p.mStrName;
+    // A rubber band from frame 20 to 80 on one track selects the keys it spans.
+    Drag(track, track->PixelOf(0.2), track->PixelOf(0.8), 8);
+    for (const Parameters_cls& p : g->mvCParam) {
+        EXPECT_TRUE(p.mvKey[KeyAt(p, 0.3)].mbSelect) << p.mStrName;
+        EXPECT_TRUE(p.mvKey[KeyAt(p, 0.7)].mbSelect) << p.mStrName;
+    }
+    PostMenuCommand(6031);
+    Pump();
+    // The row's next-key and previous-key buttons move the clock between this scalar's keys.
+    ParametersPanel_cls* row = g->mvpCPanel[1];
+    Mouse(row->mpCRight, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCRight, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 30);
+    Mouse(row->mpCRight, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCRight, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 70);
+    Mouse(row->mpCLeft, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCLeft, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 30);
+    mClock->SetFrameCommand(0, -1);
     // Delete on the track removes the selected keys of the whole group.
     Mouse(track, wxEVT_LEFT_DOWN, track->PixelOf(0.7), 8);
     Mouse(track, wxEVT_LEFT_UP, track->PixelOf(0.7), 8);
