@@ -37,6 +37,16 @@ void FrameMain_cls::SetTimeLineContents()
     Bind(wxEVT_MENU, &FrameMain_cls::OnMenuRefreshTimeLinePanels, this, MC::RefreshTimeLine);
     Bind(wxEVT_MENU, &FrameMain_cls::OnMenuTimeRemapRows, this, MC::TimeRemap);
     Bind(wxEVT_MENU, &FrameMain_cls::OnMenuEditToTrack, this, MC::Copy, MC::DeselectAll);
+    // Whatever an undo or redo changed, keys and the periodic box included, is shown afterwards.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (mpCBtmHalf)
+                mpCBtmHalf->RefreshTLPanels();
+            if (PeriodicBoundaryGUI_cls* periodic = PeriodicBoundaryGUI_cls::GetInstance())
+                periodic->UpdateItems();
+        });
+    }, MC::Undo, MC::Redo);
 }
 
 void FrameMain_cls::OnMenuSceneConfig(wxCommandEvent&)

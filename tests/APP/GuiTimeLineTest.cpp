@@ -661,6 +661,7 @@ TEST_F(GuiTimeLine, PeriodicBoundaryDialogEditsUndoablyAndRoundTrips)
     EXPECT_TRUE(text.Contains("PeriodicSize=2.000000 1.000000 1.000000")) << text;
     Undo();
     EXPECT_FLOAT_EQ(box->mCBoxSize.mValues[0], 1.0f);
+    EXPECT_EQ(sx->GetValue(), "1") << "the open dialog shows the undone value";
     mMain->ReadProjectText(text);
     EXPECT_FLOAT_EQ(box->mCBoxSize.mValues[0], 2.0f);
     // Calibrating with nothing drawn changes nothing.
