@@ -9,6 +9,16 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
+namespace {
+void ForgetGroupRows(ParamGroup_cls* group)
+{
+    if (ParamGUICtrl_cls* area = group->mpCParamGUICtrl) {
+        area->RemoveParamGroup(group);
+        area->ResizeTL();
+    }
+}
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(ParamGUICtrl_cls, wxScrolled<wxPanel>)
     EVT_PAINT(ParamGUICtrl_cls::OnPaint)
     EVT_KEY_DOWN(ParamGUICtrl_cls::OnKeyDown)
@@ -26,6 +36,7 @@ ParamGUICtrl_cls::ParamGUICtrl_cls(Main_cls* main, TimeCtrl_cls* clock, wxWindow
     SetScrollRate(0, 1);
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
     ParamGroup_cls::msfnRefreshPanels = &ParamGroupRefreshPanels;
+    ParamGroup_cls::msfnForgetGUI = &ForgetGroupRows;
     ParamTL_cls::mspCTimeCtrlLink = clock;
 }
 
@@ -33,6 +44,8 @@ ParamGUICtrl_cls::~ParamGUICtrl_cls()
 {
     if (ParamGroup_cls::msfnRefreshPanels == &ParamGroupRefreshPanels)
         ParamGroup_cls::msfnRefreshPanels = nullptr;
+    if (ParamGroup_cls::msfnForgetGUI == &ForgetGroupRows)
+        ParamGroup_cls::msfnForgetGUI = nullptr;
     // The groups outlive their rows: they must not point at destroyed windows.
     for (ParamGroup_cls* g : mvGroups) {
         g->mpCParamGroupGUI = nullptr;

@@ -50,6 +50,7 @@ public:
     using SetClipboardFn = bool (*)(const wxString& text);
     using GetClipboardFn = bool (*)(wxString& text);
     static RefreshPanelsFn msfnRefreshPanels;
+    static RefreshPanelsFn msfnForgetGUI;  // removes a listed group's rows (the parameter area)
     static SetClipboardFn msfnSetClipboardText;
     static GetClipboardFn msfnGetClipboardText;
 

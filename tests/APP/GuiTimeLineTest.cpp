@@ -853,4 +853,11 @@ TEST_F(GuiTimeLine, EditMenuAndKeysReachTheClickedTrack)
     track->GetEventHandler()->ProcessEvent(right);
     Pump();
     EXPECT_EQ(mClock->miFrame, 1);
+    // An owner deleting a listed group takes its rows with it.
+    ParamGUICtrl_cls* area = mFrame->mpCBtmHalf->mpCParamGUICtrl;
+    const size_t listed = area->mvGroups.size();
+    mGroups.clear();
+    Pump();
+    EXPECT_EQ(area->mvGroups.size(), listed - 1);
+    Paint();
 }
