@@ -711,6 +711,8 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
     const int xBand = origin.x + track->PixelOf(0.6);
     EXPECT_EQ(mLastShot.GetRed(xBand, y), 255);
     EXPECT_EQ(mLastShot.GetGreen(xBand, y), 255);
+    // The whole main window: the play row sits under the view half, the time line below it.
+    ASSERT_TRUE(SaveShot(mFrame, "main-window.png"));
     // Through the real buttons: zoom in around frame 45, fold "Light Colour", mark "Point Size"
     // shy and switch shy groups off.
     auto click = [&](BitmapPanel_cls* button) {
