@@ -59,7 +59,9 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, 
     } buttons[7] = {{6526, "wxART_STARTPOINT", "wxART_OTHER_C", 40},  {6527, "wxART_PLAY_BACK", "wxART_OTHER_C", 40},
                     {6528, "wxART_STEP_BACKWARD", "wxART_OTHER_C", 40}, {6529, "wxART_STEP_FORWARD", "wxART_OTHER_C", 40},
                     {6530, "wxART_PLAY", "wxART_OTHER_C", 40},        {6531, "wxART_ENDPOINT", "wxART_OTHER_C", 40},
-                    {6541, "wxART_REPEAT", "wxART_TOOLBAR_C", 70}};
+                    {6541, "wxART_REPEAT", "wxART_TOOLBAR_C", 44}};
+    // The repeat button is about as narrow as the others (44, not 70): GTK 3's spin controls take the
+    // room, and the row must fit a 1280-pixel main window with the abort button in view.
     for (int i = 0; i < 7; ++i) {
         wxBitmap b = wxArtProvider::GetBitmap(buttons[i].art, buttons[i].client);
         mpCButton[i] = new wxBitmapButtonEX(this, buttons[i].id, b, wxDefaultPosition, wxSize(buttons[i].width, -1));
@@ -67,7 +69,7 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, 
     }
     auto spin = [&](int sid, const char* label, int initial) {
         SetStaticText(sizer, wxGetTranslation(label));
-        // GTK 3 draws its spin buttons beside the text: 50 pixels of text need the buttons' room too.
+        // GTK 3 draws its spin buttons beside the text: 50 pixels would leave the text no room.
         auto* s = new wxSpinCtrl(this, sid, wxString::Format("%d", initial), wxDefaultPosition, wxDefaultSize,
                                  wxSP_ARROW_KEYS, 0, 100, initial);
         s->SetMinSize(wxSize(std::max(50, s->GetBestSize().x), -1));

@@ -750,6 +750,9 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
 TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
 {
     PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    // The whole row fits the main window: the abort button is in view.
+    EXPECT_TRUE(mFrame->GetScreenRect().Contains(row->mpCAbort->GetScreenRect()));
+    EXPECT_GE(row->mpCAbort->GetSize().x, 30);
     auto press = [&](wxWindow* button) {
         wxCommandEvent e(wxEVT_BUTTON, button->GetId());
         e.SetEventObject(button);
