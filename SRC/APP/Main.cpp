@@ -34,6 +34,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/StereoGram.h"
+#include "WIDGET/MyArtProvider.h"
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +43,10 @@
 
 const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
+
+namespace {
+MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
+}
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
@@ -77,6 +82,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
+        // The program's icons (ICONS/ sheets) answer the art ids of every window.
+        if (!gpCArtProvider) {
+            gpCArtProvider = new MyArtProvider;
+            wxArtProvider::Push(gpCArtProvider);
+        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -133,6 +143,10 @@ Main_cls::~Main_cls()
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
+    if (gpCArtProvider && mbWithWindows) {
+        wxArtProvider::Delete(gpCArtProvider);
+        gpCArtProvider = nullptr;
+    }
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;

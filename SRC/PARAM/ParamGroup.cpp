@@ -9,6 +9,7 @@
 #include "PARAM/ParamUndo.h"
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
+ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
 
@@ -34,6 +35,8 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
 }
 
 ParamGroup_cls::~ParamGroup_cls() {
+    // A group deleted while listed takes its rows out of the parameter area first.
+    if (mpCParamGUICtrl && msfnForgetGUI) msfnForgetGUI(this);
     for (auto* p : mvpDragSnapshot) delete p;
 }
 
