@@ -16,6 +16,8 @@
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/AnchorPath.h"
@@ -96,6 +98,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         GetPCPreference()->InitGUI(mpCFrameMain);
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCLuaTable->InitGUI(mpCFrameMain);
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
@@ -236,6 +239,8 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
+    if (mpCLuaTable && mpCLuaTable->GetPDialog())
+        mpCLuaTable->GetPDialog()->HideAndShow();
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);

@@ -2,13 +2,18 @@
 // number. Kept in its own file because it needs the Lua bridge.
 #include "BASE/FileSequence.h"
 #include "LUA/LuaBase.h"
+#include "LUA/LuaTable.h"
 #include <cmath>
 
 long long FileSequence_cls::RunNamingScript(const wxString& script, int index, long long number) const
 {
     // A fresh sandboxed state for every expansion, so nothing of an earlier run survives.
+    // The user number tables are the one program function a naming script may call.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, script);
+    functions.push_back({nullptr, nullptr});
     LuaBase_cls lua;
-    lua.OpenLuaBase("function script(index)\n" + script + "\nend\n", nullptr);
+    lua.OpenLuaBase("function script(index)\n" + script + "\nend\n", functions.data());
     lua_State* L = lua.GetLuaState();
     if (!L)
         return number;
