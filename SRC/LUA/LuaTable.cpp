@@ -145,6 +145,14 @@ bool LuaTable_cls::ParseTableText(std::istream& in, std::vector<float>& out)
     bool tooLarge = false;
     std::string raw;
     for (long lineNo = 0; std::getline(in, raw); ++lineNo) {
+        if (lineNo == 0) {
+            // A byte-order mark (UTF-8 or UTF-16) is not part of the first line's text.
+            for (const char* bom : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+                if (raw.compare(0, std::strlen(bom), bom) == 0) {
+                    raw.erase(0, std::strlen(bom));
+                    break;
+                }
+        }
         const std::string line = AsciiLine(raw);
         const char* p = line.c_str();
         while (IsSpace(*p))
