@@ -5,6 +5,8 @@
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
 #include "BASE/MenuCommandSink.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
@@ -19,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -292,5 +295,49 @@ TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
     ASSERT_EQ(mMain->mpCTimeCtrl->mvCMarkers.size(), 1u);
     ASSERT_TRUE(mMain->mpCFrameMain->SaveProject());
     EXPECT_EQ(mDir.Read("scene.rkv"), saved);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
+{
+    Start();
+    PostMenuCommand(6077);
+    Pump();
+    LuaTable_cls* tables = mMain->mpCLuaTable;
+    ASSERT_NE(tables, nullptr);
+    LuaTableGUI_cls* dialog = tables->GetPDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "Tables for Lua");
+    const wxColour red(255, 128, 128), white(255, 255, 255);
+
+    // A file that does not exist: red, "Edit" off, "Clear" on.
+    dialog->ChooseFile(2, wxString::FromUTF8(mDir.File("later.txt")));
+    EXPECT_EQ(dialog->GetFileField(2)->GetBackgroundColour(), red);
+    EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
+    EXPECT_TRUE(dialog->GetClearButton(2)->IsEnabled());
+    // Once it exists, the next value change turns the row white; the redraw request re-reads it.
+    mDir.Write("later.txt", "1 5\n");
+    dialog->HookFuncHS(0, nullptr);
+    EXPECT_EQ(dialog->GetFileField(2)->GetBackgroundColour(), white);
+    EXPECT_TRUE(dialog->GetEditButton(2)->IsEnabled());
+    PostMenuCommand(6032);
+    Pump();
+    EXPECT_EQ(tables->GetTable(2), (std::vector<float>{0, 5}));
+
+    // Editing saves the text without trailing white space and re-reads every table.
+    wxString text;
+    ASSERT_TRUE(dialog->LoadEditText(2, text));
+    EXPECT_EQ(text, "1 5\n");
+    ASSERT_TRUE(dialog->SaveEditedText(2, "7\n8\n  \n"));
+    EXPECT_EQ(mDir.Read("later.txt"), "7\n8");
+    EXPECT_EQ(tables->GetTable(2), (std::vector<float>{7, 8}));
+
+    // "Clear": the field reads None, both buttons off.
+    dialog->ClearRow(2);
+    EXPECT_EQ(tables->GetFileName(2), "None");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->GetFileField(2))->GetValue(), "None");
+    EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
+    EXPECT_FALSE(dialog->GetClearButton(2)->IsEnabled());
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
