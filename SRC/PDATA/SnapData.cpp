@@ -105,8 +105,11 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
         InterpolateColor(attrs);
     }
     SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load(std::memory_order_acquire);
-    if (modifier && modifier->DoesUseModifier())
+    if (modifier && modifier->DoesUseModifier()) {
         modifier->ModifySnapData(this);
+        // The body may have changed types: per-type counts size the drawers' buffers.
+        CountTypeNumber();
+    }
 }
 
 void SnapData_cls::Allocate(PDataBlock_cls* blk)

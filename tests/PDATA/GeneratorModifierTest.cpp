@@ -2,6 +2,7 @@
 // snapshot modifier: worker ranges, the default body, 16 workers against one, errors reported
 // once, the settings block and the run inside a drawn-snapshot build.
 #include "InterpTestSupport.h"
+#include "APPEARANCE/DrawOption.h"
 #include "LUA/LuaModifySnap.h"
 #include "PDATA/SnapDataModifier.h"
 #include "RecordingMsgBox.h"
@@ -186,10 +187,18 @@ TEST(SnapModifier, BrokenBodiesAreReportedOnceAndLeaveTheRest)
 TEST(SnapModifier, RunsInsideTheDrawnSnapshotBuild)
 {
     SnapDataModifier_cls m;
-    m.SetExpression("C.SetDataRadius(i + 0.5)");
+    m.SetExpression("C.SetDataRadius(i + 0.5) if i < 10 then C.SetDataType(3) end");
     SnapDataModifier_cls* previous = SnapDataModifier_cls::mspCInstance.exchange(&m);
+    DrawOption_cls options;  // "Use Attrib0": the snapshot's own types, which the body may set
+    options.mCClassify.mValue = 0;
+    DrawOption_cls* previousOptions = GLAttribute_cls::mspCDrawOptionLink;
+    GLAttribute_cls::mspCDrawOptionLink = &options;
     ModSnap a(40);
     EXPECT_EQ(a.snap->radius[7], 7.5f);
+    EXPECT_EQ(a.snap->type[9], 3);
+    EXPECT_EQ(a.snap->typeNum[0], 30);  // counted after the body ran
+    EXPECT_EQ(a.snap->typeNum[3], 10);
+    GLAttribute_cls::mspCDrawOptionLink = previousOptions;
     m.SetUse(false);
     a.snap->ReconstructData(a.source->Block, a.attrs.get(), 0.0, 1, 0.5, 4, true);
     EXPECT_EQ(a.snap->radius[7], 1.0f);
