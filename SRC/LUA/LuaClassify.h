@@ -1,28 +1,35 @@
-// The classification script: evaluates the draw options' "ClassifyExpression=" per particle in
-// the Lua slot of each worker and stores one class byte (0..3) per particle. The draw options'
-// classification workers call OpenLua, CalcDepend and CloseLua with their own slot.
+// Classification script: evaluates the draw options' "ClassifyExpression=" per particle in
+// the Lua slot of each classification worker and stores the particle's type 0..3.
+// Used by DrawOption_cls::GetTypeClassified.
 #pragma once
 #include "LUA/LuaOptimize.h"
+#include <atomic>
 #include <cstdint>
 
 class LuaClassify_cls {
 public:
-    static constexpr const char* kErrorTag = "Classify::";
+    LuaOptimize_cls mCLuaOptimize;
 
-    // Opens the slot with the expression as the body of "script" (the arguments it mentions,
-    // "GetTableValue" and the read-only functions it names: the main set when mainThread is
-    // true, else the sub-thread set). An empty expression opens nothing.
+    // For a non-empty expression: detects its arguments and compiles it in the slot as the
+    // function "script"; an empty expression opens nothing. mainThread picks the snapshot
+    // links of the program functions.
     void OpenLua(int slot, bool mainThread, const wxString& expression);
-    // Classifies i = begin, begin + stride, ... < end into classes[i]; the arrays after
-    // positions may be null (their substitutes are used). Stops at the first Lua error.
+    // Runs the script for i = begin, begin + stride, ... < end and writes classes[i] (0..3).
+    // velocities, ids, value1, radius and types may be null. A failure is posted to the log
+    // once per run when errorReported is given (once per worker otherwise), the slot is closed
+    // and the particles from there on keep their previous classes.
     void CalcDepend(int slot, int begin, int end, int stride, int frame, double nt, double time,
-                    uint8_t* classes, float (*positions)[3], float (*velocities)[3], int32_t* ids,
-                    float* value1, float* radius, uint8_t* types);
-    // Calls the pushed function with argCount arguments; stores the class of particle index.
-    bool ProcPCall(lua_State* L, int argCount, int index, uint8_t* classes);
+                    uint8_t* classes, float (*positions)[3], float (*velocities)[3], int32_t* ids, float* value1,
+                    float* radius, uint8_t* types, std::atomic<bool>* errorReported = nullptr);
+    // One protected call with argc arguments (function below them); stores the class of the
+    // particle index. False after a failure (reported).
+    bool ProcPCall(lua_State* state, int argc, int index, uint8_t* classes, std::atomic<bool>* errorReported);
     void CloseLua(int slot) { mCLuaOptimize.CloseLua(slot); }
-    LuaOptimize_cls& GetLuaOptimize() { return mCLuaOptimize; }
+
+    // Truncated toward zero and clamped to 0..3; NaN and non-numbers give 0.
+    static uint8_t ToClass(double value);
 
 private:
-    LuaOptimize_cls mCLuaOptimize;
+    wxString mstrOpenError[LuaOptimize_cls::kSlotCount];
+    void Report(const wxString& text, std::atomic<bool>* errorReported);
 };

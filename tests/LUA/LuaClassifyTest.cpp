@@ -1,11 +1,37 @@
 // The classification script: results clamped to the types 0..3, the argument groups with their
-// substitutes, table and snapshot functions, empty expressions, and one report per failing slot.
+// substitutes, the table and snapshot functions, empty expressions, and errors logged with the tag.
 #include "LUA/LuaClassify.h"
+#include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
-#include "RecordingMsgBox.h"
+#include "../PDATA/InterpTestSupport.h"
+#include "BASE/MenuCommandSink.h"
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
+// Records the log requests (6057) that script errors post.
+class LogSink : public MenuCommandSink_cls {
+public:
+    LogSink() { mPrevious = SetMenuCommandSink(this); }
+    ~LogSink() override { SetMenuCommandSink(mPrevious); }
+    void PostMenuCommand(const MenuCommandEvent_cls& event) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (event.id == 6057)
+            mLines.push_back(event.text);
+    }
+    std::vector<wxString> Lines()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines;
+    }
+
+private:
+    MenuCommandSink_cls* mPrevious = nullptr;
+    std::mutex mMutex;
+    std::vector<wxString> mLines;
+};
+
 std::vector<uint8_t> Classify(const wxString& expression, int n, float (*pos)[3], int32_t* ids = nullptr,
                               float* value1 = nullptr, float* radius = nullptr, uint8_t* types = nullptr)
 {
@@ -51,19 +77,50 @@ TEST(LuaClassify, ResultsArgumentsAndSubstitutes)
     EXPECT_EQ(Classify("", 4, pos), (std::vector<uint8_t>{9, 9, 9, 9}));
 }
 
-TEST(LuaClassify, ReadsTablesAndReportsErrorsWithItsTag)
+TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
 {
     float pos[3][3] = {};
     LuaTable_cls tables;  // no file: every read gives 0
     EXPECT_EQ(Classify("return C.GetTableValue(index, 0) + 2", 3, pos), (std::vector<uint8_t>{2, 2, 2}));
 
-    RecordingMsgBox boxes;
+    // The read-only functions see the drawn frame's snapshot (main set) or the prepared one's.
+    SnapData_cls* previousMain = LuaReadSnapData_cls::mspCSnapShotLink.load();
+    SnapData_cls* previousSub = LuaReadSnapData_cls::mspCSnapShotLinkSubThread.load();
+    TypeAttributes attrs;
+    auto drawn = MakeSnap(0, 3, 2, 0.0, false);
+    auto prepared = MakeSnap(1, 3, 2, 0.0, false);
+    for (int i = 0; i < 3; ++i) {
+        drawn->Block->Type[i] = static_cast<uint8_t>(i);
+        prepared->Block->Type[i] = 3;
+    }
+    SnapData_cls a(drawn->Block, attrs.get(), 0, 1, 0, 0, true);
+    SnapData_cls b(prepared->Block, attrs.get(), 0, 1, 0, 0, false);
+    EXPECT_EQ(Classify("return C.GetDataType(index)", 3, pos), (std::vector<uint8_t>{0, 1, 2}));
+    LuaClassify_cls sub;
+    std::vector<uint8_t> classes(3, 9);
+    sub.OpenLua(0, false, "return C.GetDataType(index)");
+    sub.CalcDepend(0, 0, 3, 1, 0, 0, 0, classes.data(), pos, nullptr, nullptr, nullptr, nullptr, nullptr);
+    sub.CloseLua(0);
+    EXPECT_EQ(classes, (std::vector<uint8_t>{3, 3, 3}));
+    LuaReadSnapData_cls::SetSnapshotLink(previousMain);
+    LuaReadSnapData_cls::SetSnapshotLinkSubThread(previousSub);
+
+    // Errors go to the log as the Lua message followed by the tag, once per run.
+    LogSink log;
     EXPECT_EQ(Classify("return +", 3, pos), (std::vector<uint8_t>{9, 9, 9}));
     EXPECT_EQ(Classify("if index == 1 then error('bad particle') end return 1", 3, pos),
               (std::vector<uint8_t>{1, 9, 9}));
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].message.EndsWith("Classify::")) << shown[0].message;
-    EXPECT_NE(shown[1].message.Find("bad particle"), wxNOT_FOUND) << shown[1].message;
-    EXPECT_TRUE(shown[1].message.EndsWith("Classify::")) << shown[1].message;
+    LuaClassify_cls c;
+    std::atomic<bool> reported{false};
+    for (int slot = 0; slot < 4; ++slot) {
+        c.OpenLua(slot, true, "return nosuchfunction()");
+        c.CalcDepend(slot, 0, 3, 1, 0, 0, 0, classes.data(), pos, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &reported);
+        c.CloseLua(slot);
+    }
+    const std::vector<wxString> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const wxString& line : lines)
+        EXPECT_TRUE(line.EndsWith("Classify::")) << line;
+    EXPECT_NE(lines[1].Find("bad particle"), wxNOT_FOUND) << lines[1];
 }
