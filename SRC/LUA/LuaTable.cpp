@@ -136,11 +136,9 @@ bool ScanFloat(const char* p, float& value)
 
 bool LuaTable_cls::ParseTableText(std::istream& in, std::vector<float>& out)
 {
-    struct Pair {
-        long row;
-        float value;
-    };
-    std::vector<Pair> pairs;
+    // Rows are written as they come (a later line wins), so a long file needs no more memory
+    // than the largest table.
+    std::vector<float> rows(static_cast<size_t>(kMaxRow) + 1, 0.0f);
     long maxRow = -1;
     bool tooLarge = false;
     std::string raw;
@@ -162,17 +160,17 @@ bool LuaTable_cls::ParseTableText(std::istream& in, std::vector<float>& out)
         char* afterInt = nullptr;
         errno = 0;
         const long long row = std::strtoll(p, &afterInt, 10);
+        const bool rowOverflow = errno == ERANGE;
         float value = 0;
         bool got = false;
-        long target = lineNo;
+        long long target = lineNo;
         if (afterInt != p && IsSpace(*afterInt)) {
             const char* q = afterInt;
             while (IsSpace(*q))
                 ++q;
             if (ScanFloat(q, value)) {
                 got = true;
-                const bool overflow = errno == ERANGE || row > kMaxRow;
-                target = row < 0 ? 0 : (overflow ? kMaxRow + 1 : static_cast<long>(row));
+                target = row < 0 ? 0 : (rowOverflow ? kMaxRow + 1LL : row);
             }
         }
         if (!got && ScanFloat(p, value)) {
@@ -185,16 +183,16 @@ bool LuaTable_cls::ParseTableText(std::istream& in, std::vector<float>& out)
             tooLarge = true;
             continue;
         }
-        pairs.push_back({target, value});
+        rows[static_cast<size_t>(target)] = value;
         if (target > maxRow)
-            maxRow = target;
+            maxRow = static_cast<long>(target);
     }
     out.clear();
     if (tooLarge)
         return false;
-    out.assign(static_cast<size_t>(maxRow + 1 > 0 ? maxRow + 1 : 1), 0.0f);
-    for (const Pair& pr : pairs)
-        out[static_cast<size_t>(pr.row)] = pr.value;
+    rows.resize(static_cast<size_t>(maxRow + 1 > 0 ? maxRow + 1 : 1));
+    rows.shrink_to_fit();
+    out.swap(rows);
     return true;
 }
 

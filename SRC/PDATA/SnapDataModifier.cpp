@@ -71,6 +71,11 @@ bool SnapDataModifier_cls::ReadStrLine(std::wistream& in, const wxString& line)
     return mCConfItemList.ReadStrLineAllWithTag(in, line);
 }
 
+wxString SnapDataModifier_cls::GetStrVariables()
+{
+    return "PNum = ParticleNumber\ni = index\n" + LuaTimeVariables_cls::msstrVariables;
+}
+
 void SnapDataModifier_cls::GetRange(int64_t n, int k, int count, int64_t& first, int64_t& end)
 {
     first = static_cast<int64_t>(k) * n / count;

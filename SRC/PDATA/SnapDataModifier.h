@@ -43,6 +43,9 @@ public:
     void SetExpression(const wxString& body);
     void SetUse(bool use);
 
+    // The predefined variables the expression editor lists for a modifier body.
+    static wxString GetStrVariables();
+
     // Range [first, end) of worker k of count over n particles, computed in 64 bits.
     static void GetRange(int64_t n, int k, int count, int64_t& first, int64_t& end);
 

@@ -109,6 +109,7 @@ TEST(SnapModifier, RangesSettingsAndDefaultBody)
     EXPECT_FALSE(read.ReadStrLine(none, "PeriodicType=0"));
     read.SetUse(false);
     EXPECT_FALSE(read.DoesUseModifier());
+    EXPECT_TRUE(SnapDataModifier_cls::GetStrVariables().StartsWith("PNum = ParticleNumber\ni = index\n"));
 }
 
 namespace {
