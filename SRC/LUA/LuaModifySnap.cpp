@@ -3,6 +3,7 @@
 #include "LUA/LuaModifySnap.h"
 #include "LUA/LuaScriptArgs.h"
 #include "PDATA/SnapData.h"
+#include <cstring>
 
 std::atomic<SnapData_cls*> LuaModifySnap_cls::mspCSnapDataLink{nullptr};
 std::atomic<bool> LuaModifySnap_cls::msbSetInvalidValue1{false};
@@ -10,6 +11,33 @@ std::atomic<bool> LuaModifySnap_cls::msbErrorReported{false};
 const char* const LuaModifySnap_cls::kErrorTag = "SnapModifier::";
 
 namespace {
+
+// Workers write their own particles while any script may read any particle: every access to
+// the snapshot's arrays is a relaxed atomic one (a plain move on common hardware), so a read
+// of a particle another worker is changing gives its old or its new value, never a torn one.
+template <typename T>
+T Load(const T* p)
+{
+    return __atomic_load_n(p, __ATOMIC_RELAXED);
+}
+template <typename T>
+void Store(T* p, T v)
+{
+    __atomic_store_n(p, v, __ATOMIC_RELAXED);
+}
+float Load(const float* p)
+{
+    uint32_t bits = __atomic_load_n(reinterpret_cast<const uint32_t*>(p), __ATOMIC_RELAXED);
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+void Store(float* p, float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof v);
+    __atomic_store_n(reinterpret_cast<uint32_t*>(p), bits, __ATOMIC_RELAXED);
+}
 
 SnapData_cls* Snap()
 {
@@ -37,7 +65,7 @@ int SetDataType(lua_State* L)
     const int64_t i = CurrentParticle(L, s, "SetDataType");
     lua_settop(L, 0);
     if (s->ownType)
-        s->ownType[i] = t;
+        Store(&s->ownType[i], t);
     return 0;
 }
 
@@ -48,7 +76,7 @@ int SetDataRadius(lua_State* L)
     const int64_t i = CurrentParticle(L, s, "SetDataRadius");
     lua_settop(L, 0);
     if (s->radius)
-        s->radius[i] = v;
+        Store(&s->radius[i], v);
     return 0;
 }
 
@@ -59,7 +87,7 @@ int SetDataValue1(lua_State* L)
     const int64_t i = CurrentParticle(L, s, "SetDataValue1");
     lua_settop(L, 0);
     if (s->value1)
-        s->value1[i] = v;
+        Store(&s->value1[i], v);
     else
         LuaModifySnap_cls::msbSetInvalidValue1.store(true, std::memory_order_relaxed);
     return 0;
@@ -75,7 +103,7 @@ int SetDataColorRGBA(lua_State* L)
     lua_settop(L, 0);
     if (s->color)
         for (int k = 0; k < 4; ++k)
-            s->color[i][k] = c[k];
+            Store(&s->color[i][k], c[k]);
     return 0;
 }
 
@@ -89,7 +117,7 @@ int SetDataPosition(lua_State* L)
     lua_settop(L, 0);
     if (s->position)
         for (int k = 0; k < 3; ++k)
-            s->position[i][k] = v[k];
+            Store(&s->position[i][k], v[k]);
     return 0;
 }
 
@@ -115,7 +143,7 @@ int GetDataPosition(lua_State* L)
     if (!s || !s->position)
         return 0;
     for (int k = 0; k < 3; ++k)
-        lua_pushnumber(L, s->position[i][k]);
+        lua_pushnumber(L, Load(&s->position[i][k]));
     return 3;
 }
 
@@ -125,7 +153,7 @@ int GetDataType(lua_State* L)
     SnapData_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
-    lua_pushnumber(L, s->type ? s->type[i] : 0);
+    lua_pushnumber(L, s->type ? Load(&s->type[i]) : 0);
     return 1;
 }
 
@@ -135,7 +163,7 @@ int GetDataRadius(lua_State* L)
     SnapData_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
-    lua_pushnumber(L, s->radius ? s->radius[i] : 0.0f);
+    lua_pushnumber(L, s->radius ? Load(&s->radius[i]) : 0.0f);
     return 1;
 }
 
@@ -145,7 +173,7 @@ int GetDataValue1(lua_State* L)
     SnapData_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
-    lua_pushnumber(L, s->value1 ? s->value1[i] : 0.0f);
+    lua_pushnumber(L, s->value1 ? Load(&s->value1[i]) : 0.0f);
     return 1;
 }
 
@@ -156,7 +184,7 @@ int GetDataColorRGBA(lua_State* L)
     if (!s)
         return 0;
     for (int k = 0; k < 4; ++k)
-        lua_pushnumber(L, s->color ? static_cast<float>(s->color[i][k]) / 4096.0f : 0.0f);
+        lua_pushnumber(L, s->color ? static_cast<float>(Load(&s->color[i][k])) / 4096.0f : 0.0f);
     return 4;
 }
 }  // namespace

@@ -164,6 +164,25 @@ TEST(SnapModifier, SixteenWorkersEqualOneAndCPlusPlus)
     }
 }
 
+// Bodies may read particles that other workers are changing (here at every range border):
+// such reads are race-free (the ThreadSanitizer build checks it) and give old or new values.
+TEST(SnapModifier, ReadsAcrossWorkerRangesAreRaceFree)
+{
+    ModSnap a(1000);
+    SnapDataModifier_cls m;
+    m.SetExpression("local j = (i + 1) % PNum\nlocal x = C.GetDataPosition(j)\nlocal r, g = C.GetDataColorRGBA(j)\n"
+                    "C.SetDataPosition(x + 1, C.GetDataRadius(j), C.GetDataType(j))\nC.SetDataColorRGBA(r, g, 0, 1)\n"
+                    "C.SetDataRadius(C.GetDataValue1(j) + 2)");
+    m.ModifySnapData(a.snap.get());
+    for (int i = 0; i < 1000; ++i) {
+        const float next = static_cast<float>((i + 1) % 1000);
+        // The neighbour's old x plus one, or its new one (itself already moved on) plus one.
+        ASSERT_GE(a.snap->position[i][0], next + 1) << i;
+        ASSERT_TRUE(a.snap->position[i][1] == 1.0f || a.snap->position[i][1] == 2.0f) << i;
+        ASSERT_EQ(a.snap->radius[i], 2.0f) << i;
+    }
+}
+
 TEST(SnapModifier, BrokenBodiesAreReportedOnceAndLeaveTheRest)
 {
     RecordingMsgBox boxes;
