@@ -4,33 +4,10 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include "../PDATA/InterpTestSupport.h"
-#include "BASE/MenuCommandSink.h"
+#include "RecordingLogSink.h"
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace {
-// Records the log requests (6057) that script errors post.
-class LogSink : public MenuCommandSink_cls {
-public:
-    LogSink() { mPrevious = SetMenuCommandSink(this); }
-    ~LogSink() override { SetMenuCommandSink(mPrevious); }
-    void PostMenuCommand(const MenuCommandEvent_cls& event) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (event.id == 6057)
-            mLines.push_back(event.text);
-    }
-    std::vector<wxString> Lines()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
-    }
-
-private:
-    MenuCommandSink_cls* mPrevious = nullptr;
-    std::mutex mMutex;
-    std::vector<wxString> mLines;
-};
 
 std::vector<uint8_t> Classify(const wxString& expression, int n, float (*pos)[3], int32_t* ids = nullptr,
                               float* value1 = nullptr, float* radius = nullptr, uint8_t* types = nullptr)
@@ -106,7 +83,7 @@ TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
     LuaReadSnapData_cls::SetSnapshotLinkSubThread(previousSub);
 
     // Errors go to the log as the Lua message followed by the tag, once per run.
-    LogSink log;
+    RecordingLogSink log;
     EXPECT_EQ(Classify("return +", 3, pos), (std::vector<uint8_t>{9, 9, 9}));
     EXPECT_EQ(Classify("if index == 1 then error('bad particle') end return 1", 3, pos),
               (std::vector<uint8_t>{1, 9, 9}));

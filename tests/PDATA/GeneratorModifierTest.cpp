@@ -5,7 +5,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "LUA/LuaModifySnap.h"
 #include "PDATA/SnapDataModifier.h"
-#include "RecordingMsgBox.h"
+#include "RecordingLogSink.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -185,20 +185,21 @@ TEST(SnapModifier, ReadsAcrossWorkerRangesAreRaceFree)
 
 TEST(SnapModifier, BrokenBodiesAreReportedOnceAndLeaveTheRest)
 {
-    RecordingMsgBox boxes;
+    RecordingLogSink log;
     ModSnap a(100);
     SnapDataModifier_cls m;
     m.SetExpression("C.SetDataRadius(");  // does not compile
     m.ModifySnapData(a.snap.get());
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Boxes()[0].message.EndsWith(LuaModifySnap_cls::kErrorTag)) << boxes.Boxes()[0].message;
+    std::vector<wxString> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].EndsWith(LuaModifySnap_cls::kErrorTag)) << lines[0];
     EXPECT_EQ(a.snap->radius[50], 1.0f);
 
-    boxes.Clear();
     m.SetExpression("C.SetDataRadius(5) if i >= 50 then C.SetDataType(9) end");
     m.ModifySnapData(a.snap.get());
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].message.Find("outside 0..3"), wxNOT_FOUND) << boxes.Boxes()[0].message;
+    lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].Find("outside 0..3"), wxNOT_FOUND) << lines[1];
     EXPECT_EQ(a.snap->radius[49], 5.0f);
     EXPECT_EQ(a.snap->radius[50], 5.0f);  // written before the failing call
     EXPECT_EQ(a.snap->radius[51], 1.0f);  // the worker stops there
