@@ -16,9 +16,13 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     if (mPostProcessMode == 0 || !block)
         return;
     std::lock_guard<std::mutex> lock(GCMutexLuaPostProcess);
+    const wxString chunk = "function script(PNum, time, nt, frame)\n" + mPostProcessString + "\nend\n";
+    // A script that failed once is not run on the following blocks: one message, not one per file.
+    if (chunk == mstrFailedPostProcess)
+        return;
     LuaSetData_cls lua;
     LuaSetData_cls::mspCDataBlockLink.store(block, std::memory_order_release);
-    lua.OpenLuaBase("function script(PNum, time, nt, frame)\n" + mPostProcessString + "\nend\n");
+    lua.OpenLuaBase(chunk);
     lua_State* L = lua.GetLuaState();
     if (!L) {
         LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
@@ -26,10 +30,13 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     }
     // The chunk only defines the function: anything on the stack is its compile error.
     if (lua_gettop(L) > 0) {
-        DataPostLog(LuaBase_cls::GetErrorText(L) + kTag);
+        LuaBase_cls::CheckErrorMessage(L, kTag);
+        mstrFailedPostProcess = chunk;
         LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
         return;
     }
+    // A post-process walks every particle of a block, so it gets more time than an expression.
+    LuaBase_cls::SetTimeLimit(L, LuaBase_cls::GetDefaultTimeLimit() * 12);
     LuaSetData_cls::ClearLogData();
     const int index = block->Owner ? block->Owner->Index : 0;
     lua_getglobal(L, "script");
@@ -37,8 +44,10 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     lua_pushnumber(L, block->Owner ? block->Owner->Time : 0.0);
     lua_pushnumber(L, mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0);
     lua_pushnumber(L, index);
-    if (lua_pcall(L, 4, 0, 0) != LUA_OK)
-        DataPostLog(LuaBase_cls::GetErrorText(L) + kTag);
+    if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
+        LuaBase_cls::CheckErrorMessage(L, kTag);
+        mstrFailedPostProcess = chunk;
+    }
     lua.CloseLuaBase();
     LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
     if (LuaSetData_cls::msbSetInvalidID.load(std::memory_order_relaxed))

@@ -2,9 +2,7 @@
 // take the index as argument) and the per-worker calls.
 #include "LUA/LuaModifySnap.h"
 #include "LUA/LuaScriptArgs.h"
-#include "BASE/MenuCommandSink.h"
 #include "PDATA/SnapData.h"
-#include <cstdio>
 #include <cstring>
 
 std::atomic<SnapData_cls*> LuaModifySnap_cls::mspCSnapDataLink{nullptr};
@@ -237,13 +235,7 @@ bool LuaModifySnap_cls::CallLua(int index)
 
 void LuaModifySnap_cls::ReportOnce(lua_State* L)
 {
-    if (msbErrorReported.exchange(true, std::memory_order_acq_rel))
-        return;
-    // Workers never open a window: the line goes to the main window's log request (6057),
-    // which is queued; without a main window it goes to stderr.
-    const wxString line = LuaBase_cls::GetErrorText(L) + kErrorTag;
-    if (HasMenuCommandSink())
-        PostMenuCommand(6057, 0, 0, line);
-    else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+    // The report is queued to the main window's log, so workers may make it.
+    if (!msbErrorReported.exchange(true, std::memory_order_acq_rel))
+        LuaBase_cls::CheckErrorMessage(L, kErrorTag);
 }

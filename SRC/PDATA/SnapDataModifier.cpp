@@ -92,6 +92,13 @@ void SnapDataModifier_cls::ModifySnapData(SnapData_cls* snapshot, int threadCoun
     const wxString body = GetExpression();
     if (body == "return" || !snapshot)
         return;
+    // A body that failed (an error, or stopped at its time limit) is not run again until it is
+    // changed: one message, and no frame waits for the same runaway loop twice.
+    {
+        std::lock_guard<std::mutex> lock(mCSettingsMutex);
+        if (body == mstrFailedExpression)
+            return;
+    }
     if (threadCount < 1 || threadCount > kThreadCount)
         threadCount = kThreadCount;
     std::lock_guard<std::mutex> run(GCMutexLuaModifier);
@@ -109,6 +116,10 @@ void SnapDataModifier_cls::ModifySnapData(SnapData_cls* snapshot, int threadCoun
         while (!finished[k].load(std::memory_order_acquire))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     LuaModifySnap_cls::mspCSnapDataLink.store(nullptr, std::memory_order_release);
+    if (LuaModifySnap_cls::msbErrorReported.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(mCSettingsMutex);
+        mstrFailedExpression = body;
+    }
 }
 
 bool ThreadDataModifier_cls::SetParameters(std::atomic<bool>* finish, LuaModifySnap_cls* state,
@@ -135,6 +146,8 @@ void ThreadDataModifier_cls::Entry()
             // The body did not compile: its own message is the one worth reading.
             LuaModifySnap_cls::ReportOnce(L);
         } else if (L) {
+            // The time limit covers the worker's whole range.
+            LuaBase_cls::ArmDeadline(L);
             mpCState->SetGlobalVariables();
             for (int64_t i = first; i < end; ++i)
                 if (!mpCState->CallLua(static_cast<int>(i)))

@@ -52,6 +52,7 @@ public:
 private:
     LuaModifySnap_cls* mapCLuaModifySnap[kThreadCount];
     mutable std::mutex mCSettingsMutex;
+    wxString mstrFailedExpression;  // the last body that failed; not run again
 };
 
 // One worker of a modifier run: its share of the particles in its own Lua state.

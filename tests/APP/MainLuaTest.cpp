@@ -1,10 +1,12 @@
 // The Lua components through the main object: the number tables and the snapshot modifier read
 // from a project and handed out by the registry, a naming script that reads a table, and a
-// loader script that generates a series without data files which a drawn snapshot is built from.
+// loader script that generates a series without data files which a drawn snapshot is built from,
+// and an endless loader script stopped at its time limit.
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
+#include "LUA/LuaBase.h"
 #include "LUA/LuaTable.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -12,6 +14,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include "PDATA/SnapDataModifier.h"
+#include "RecordingLog.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <chrono>
@@ -152,4 +155,37 @@ TEST_F(MainLua, GeneratorScriptMakesASeriesThatDrawsWithoutFiles)
     ASSERT_TRUE(LoadAndWait(1));
     EXPECT_NE(std::memcmp(Seq()->GetSnap(1)->Block->Pos, first.data(), first.size() * sizeof(float)), 0);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A project's post-process script that never ends is stopped at its time limit with the error
+// message naming the script; the steps stay usable and the next frame's snapshot is built.
+TEST_F(MainLua, EndlessPostProcessScriptEndsWithItsMessageAndTheNextFrameDraws)
+{
+    RecordingLog log;
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.05);  // the post-process gets twelve times this
+    mMain->ReadProjectText("-BeginConfItemSnapModifier\nSnapModifierUse=1\n"
+                           "SnapModifierExpression=C.SetDataPosition(4, 0, 0)\n-EndConfItem\n");
+    DataLoader_cls* loader = mMain->mpCDataLoader;
+    loader->mPostProcessMode = 1;
+    loader->mPostProcessString = "while true do end";
+    ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(LoadAndWait(0));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.6 + 2.0);  // the budget plus a margin for a loaded machine
+    std::vector<RecordedLogLine> lines = log.Boxes();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].message.Contains("ran longer than")) << lines[0].message;
+    EXPECT_TRUE(lines[0].message.EndsWith("Data Script")) << lines[0].message;
+
+    // The next frame: its step loads (the failed script is not run again) and its drawn
+    // snapshot is built, with the project's modifier.
+    ASSERT_TRUE(LoadAndWait(1));
+    std::unique_ptr<SnapData_cls> drawn = BuildSnapshot(1);
+    ASSERT_EQ(drawn->particleNum, 1);
+    EXPECT_EQ(drawn->position[0][0], 4.0f);
+    EXPECT_EQ(log.Boxes().size(), 1u);
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), "EmptyFile");
+    LuaBase_cls::SetDefaultTimeLimit(saved);
 }

@@ -4,7 +4,7 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include "../PDATA/InterpTestSupport.h"
-#include "RecordingLogSink.h"
+#include "RecordingLog.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +20,16 @@ std::vector<uint8_t> Classify(const wxString& expression, int n, float (*pos)[3]
     return classes;
 }
 }  // namespace
+
+
+// The texts of the log lines recorded so far.
+inline std::vector<wxString> LogTexts(RecordingLog& log)
+{
+    std::vector<wxString> out;
+    for (const RecordedLogLine& line : log.Boxes())
+        out.push_back(line.message);
+    return out;
+}
 
 TEST(LuaClassify, ResultsArgumentsAndSubstitutes)
 {
@@ -83,7 +93,7 @@ TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
     LuaReadSnapData_cls::SetSnapshotLinkSubThread(previousSub);
 
     // Errors go to the log as the Lua message followed by the tag, once per run.
-    RecordingLogSink log;
+    RecordingLog log;
     EXPECT_EQ(Classify("return +", 3, pos), (std::vector<uint8_t>{9, 9, 9}));
     EXPECT_EQ(Classify("if index == 1 then error('bad particle') end return 1", 3, pos),
               (std::vector<uint8_t>{1, 9, 9}));
@@ -95,7 +105,7 @@ TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
                      &reported);
         c.CloseLua(slot);
     }
-    const std::vector<wxString> lines = log.Lines();
+    const std::vector<wxString> lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 3u);
     for (const wxString& line : lines)
         EXPECT_TRUE(line.EndsWith("Classify::")) << line;

@@ -3,14 +3,26 @@
 // once, the settings block and the run inside a drawn-snapshot build.
 #include "InterpTestSupport.h"
 #include "APPEARANCE/DrawOption.h"
+#include "LUA/LuaBase.h"
 #include "LUA/LuaModifySnap.h"
 #include "PDATA/SnapDataModifier.h"
-#include "RecordingLogSink.h"
+#include "RecordingLog.h"
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
+
+
+// The texts of the log lines recorded so far.
+inline std::vector<wxString> LogTexts(RecordingLog& log)
+{
+    std::vector<wxString> out;
+    for (const RecordedLogLine& line : log.Boxes())
+        out.push_back(line.message);
+    return out;
+}
 
 TEST(Generators, BallFollowsTheSeededRandSequence)
 {
@@ -185,24 +197,56 @@ TEST(SnapModifier, ReadsAcrossWorkerRangesAreRaceFree)
 
 TEST(SnapModifier, BrokenBodiesAreReportedOnceAndLeaveTheRest)
 {
-    RecordingLogSink log;
+    RecordingLog log;
     ModSnap a(100);
     SnapDataModifier_cls m;
     m.SetExpression("C.SetDataRadius(");  // does not compile
     m.ModifySnapData(a.snap.get());
-    std::vector<wxString> lines = log.Lines();
+    std::vector<wxString> lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].EndsWith(LuaModifySnap_cls::kErrorTag)) << lines[0];
     EXPECT_EQ(a.snap->radius[50], 1.0f);
 
     m.SetExpression("C.SetDataRadius(5) if i >= 50 then C.SetDataType(9) end");
     m.ModifySnapData(a.snap.get());
-    lines = log.Lines();
+    lines = LogTexts(log);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].Find("outside 0..3"), wxNOT_FOUND) << lines[1];
     EXPECT_EQ(a.snap->radius[49], 5.0f);
     EXPECT_EQ(a.snap->radius[50], 5.0f);  // written before the failing call
     EXPECT_EQ(a.snap->radius[51], 1.0f);  // the worker stops there
+
+    // The failed body is not run again until it changes.
+    a.snap->radius[0] = 1.0f;
+    m.ModifySnapData(a.snap.get());
+    EXPECT_EQ(a.snap->radius[0], 1.0f);
+    EXPECT_EQ(LogTexts(log).size(), 2u);
+    m.SetExpression("C.SetDataRadius(6)");
+    m.ModifySnapData(a.snap.get());
+    EXPECT_EQ(a.snap->radius[0], 6.0f);
+    EXPECT_EQ(LogTexts(log).size(), 2u);
+}
+
+// An endless body is stopped at the time limit with one message, and the build goes on.
+TEST(SnapModifier, EndlessBodyStopsAtTheTimeLimit)
+{
+    RecordingLog log;
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.2);
+    ModSnap a(64);
+    SnapDataModifier_cls m;
+    m.SetExpression("C.SetDataRadius(2) while true do end");
+    const auto start = std::chrono::steady_clock::now();
+    m.ModifySnapData(a.snap.get());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    LuaBase_cls::SetDefaultTimeLimit(saved);
+    EXPECT_LT(seconds, 3.0);
+    const std::vector<wxString> lines = LogTexts(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].Contains("ran longer than")) << lines[0];
+    EXPECT_TRUE(lines[0].EndsWith(LuaModifySnap_cls::kErrorTag)) << lines[0];
+    EXPECT_EQ(a.snap->radius[0], 2.0f);  // the first call of each worker got that far
+    EXPECT_EQ(a.snap->radius[1], 1.0f);
 }
 
 TEST(SnapModifier, RunsInsideTheDrawnSnapshotBuild)
