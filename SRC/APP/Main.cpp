@@ -262,8 +262,9 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
-    if (mpCLuaTable && mpCLuaTable->GetPDialog())
-        mpCLuaTable->GetPDialog()->HideAndShow();
+    // The tables dialog shows the names just read and marks unreadable files.
+    if (mpCLuaTable)
+        mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);

@@ -615,6 +615,14 @@ TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
     EXPECT_EQ(mDir.Read("later.txt"), "7\n8");
     EXPECT_EQ(tables->GetTable(2), (std::vector<float>{7, 8}));
 
+    // Opening a project shows its names in the dialog at once.
+    mDir.Write("tables.rkv", "-BeginConfItemLuaTables\nLuaTable5=" + mDir.File("later.txt") + "\n-EndConfItem\n");
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("tables.rkv")));
+    Pump();
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->GetFileField(5))->GetValue(), wxString::FromUTF8(mDir.File("later.txt")));
+    EXPECT_TRUE(dialog->GetEditButton(5)->IsEnabled());
+    EXPECT_EQ(tables->GetTable(5), (std::vector<float>{7, 8}));
+
     // "Clear": the field reads None, both buttons off.
     dialog->ClearRow(2);
     EXPECT_EQ(tables->GetFileName(2), "None");
