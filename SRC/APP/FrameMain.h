@@ -160,6 +160,7 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
+    void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);

@@ -19,6 +19,8 @@
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/AnchorPath.h"
@@ -118,6 +120,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         GetPCPreference()->InitGUI(mpCFrameMain);
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCLuaTable->InitGUI(mpCFrameMain);
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
@@ -278,6 +281,9 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
+    // The tables dialog shows the names just read and marks unreadable files.
+    if (mpCLuaTable)
+        mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);

@@ -35,6 +35,8 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class LuaTable_cls;
+class SnapDataModifier_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -59,6 +61,8 @@ public:
     PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
+    LuaTable_cls* mpCLuaTable = nullptr;
+    SnapDataModifier_cls* mpCSnapDataModifier = nullptr;  // made by start-up thread A
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;

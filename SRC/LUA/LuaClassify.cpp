@@ -1,6 +1,8 @@
 // Classification script (see LuaClassify.h).
 #include "LUA/LuaClassify.h"
 #include "BASE/MenuCommandSink.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -36,8 +38,15 @@ void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& express
         return;
     wxString args;
     mCLuaOptimize.CheckScriptArgument(expression, args);
-    // The snapshot and number-table functions join this list once the bridge offers them.
-    const std::vector<luaL_Reg> functions;
+    // The number-table function and the snapshot functions the expression names: the drawn
+    // frame's set or the prepared frame's.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, expression);
+    if (mainThread)
+        LuaReadSnapData_cls::AppendLibTable(functions, expression);
+    else
+        LuaReadSnapData_cls::AppendLibTableSub(functions, expression);
+    functions.push_back({nullptr, nullptr});
     if (mCLuaOptimize.SetFunctionsAndOpen(expression, args, slot, functions) == 1) {
         lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
         mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");

@@ -7,6 +7,8 @@
 
 #include "PARAM/ComParam.h"
 #include "PARAM/ParamUndo.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
@@ -161,7 +163,12 @@ void ParamGroup_cls::OpenLua() {
     mstrCompiledExpression = mCStrExpression.mStr;
     if (mvCParam.empty()) return;  // a folder has nothing to post-process
     wxString chunk = "function script(t,nt," + JoinIds(true) + ", index)\n" + mCStrExpression.mStr + "\nend\n";
-    mCLua.OpenLuaBase(chunk, nullptr);
+    // The expression may read the user tables and the drawn snapshot by the functions it names.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, mCStrExpression.mStr);
+    LuaReadSnapData_cls::AppendLibTable(functions, mCStrExpression.mStr);
+    functions.push_back({nullptr, nullptr});
+    mCLua.OpenLuaBase(chunk, functions.data());
 }
 
 std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>& values, int index) {

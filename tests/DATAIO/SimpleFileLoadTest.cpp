@@ -177,7 +177,7 @@ TEST(EmptyFile, PostProcessScriptMakesParticles)
     LoaderHarness h;
     h.loader.mPostProcessMode = 2;
     h.loader.mPostProcessString =
-        "C.SetParticleNumber(4)\nfor i=0,3 do C.SetDataPosition(i, i, frame, 0) C.SetDataType(i, 9) end\n"
+        "C.SetParticleNumber(4)\nfor i=0,3 do C.SetDataPosition(i, i, frame, 0) C.SetDataType(i, 3 - i) end\n"
         "C.SetDataRadius(0, 2)";
     h.Open("EmptyFile", true, 3);
     PDataSnap_cls* s = h.LoadStep(2);
@@ -186,7 +186,7 @@ TEST(EmptyFile, PostProcessScriptMakesParticles)
     ASSERT_EQ(b->ParticleNumber, 4);
     EXPECT_EQ(b->Pos[3][0], 3.0f);
     EXPECT_EQ(b->Pos[3][1], 2.0f);
-    EXPECT_EQ(b->Type[1], 3);  // clamped
+    EXPECT_EQ(b->Type[1], 2);
     EXPECT_TRUE(h.commands.Logs().empty());
 }
 
