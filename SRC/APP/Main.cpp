@@ -47,6 +47,13 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
     mCStopWatch.Start();
+    if (mbWithWindows) {
+        // This is the GUI thread: boxes asked for by workers wait for it and show between events.
+        SetMsgBoxGuiThread([] {
+            if (wxAppConsole* app = wxTheApp)
+                app->CallAfter([] { ShowQueuedMsgBoxes(); });
+        });
+    }
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
@@ -122,6 +129,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    if (mbWithWindows)
+        ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
     delete mpCDrawOption;
@@ -231,10 +240,19 @@ void Main_cls::WaitAllThreadFinish()
     LinkedBeforeQuit();
 }
 
-void Main_cls::QuitProcess()
+bool Main_cls::QuitProcess()
 {
-    SaveProjectFile(GetConfigurePath(), false);
-    SaveRecentFile(GetRecentPath());
+    // The program is ending: a file that could not be written is said now, or never.
+    bool ok = true;
+    if (!SaveProjectFile(GetConfigurePath(), false)) {
+        MsgBox(nullptr, wxString("The configuration could not be written to ") + GetConfigurePath(), wxString("Error"));
+        ok = false;
+    }
+    if (!SaveRecentFile(GetRecentPath())) {
+        MsgBox(nullptr, wxString("The recent-files list could not be written to ") + GetRecentPath(), wxString("Error"));
+        ok = false;
+    }
+    return ok;
 }
 
 void Main_cls::UpdateGUIItems()

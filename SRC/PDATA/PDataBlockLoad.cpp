@@ -126,11 +126,20 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
     if (!src.Read(head.data(), 0, head.size()))
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s", path));
     const unsigned base = info.mHeaderBase;
+    if (base > GNB_HALF)
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
+                                             path, base));
     const char* p = head.data();
+    const char* const headEnd = head.data() + head.size();
     bool hasNumber = false;
     int64_t number = 0;
     for (int code : info.mHeadSimple) {
         const int bytes = GrammerHeadItemByte(code, base);
+        // Every item read must lie inside the header bytes that were read.
+        const int needed = code == GHI_TIME ? GrammerWordBytes(base) : code == GHI_NUMBER ? 4 : 0;
+        if (bytes < needed || headEnd - p < std::max(bytes, needed))
+            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: header item %d does not fit the header.",
+                                                 path, code));
         if (code == GHI_TIME) {
             Owner->Time = WordToFloat(p, base);
         } else if (code == GHI_NUMBER) {
@@ -192,7 +201,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
                 double t;
                 if (!LeadingNumber(a, b, t))
                     return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
-                Owner->Time = static_cast<float>(t);
+                Owner->Time = t;
             } else if (code == GHI_NUMBER) {
                 if (!LeadingNumber(a, b, number) || number < 0)
                     return HeaderFailed(wxString::Format(

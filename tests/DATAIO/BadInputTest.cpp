@@ -48,6 +48,21 @@ TEST(BadInput, BinaryHeadersThatDoNotFitTheFile)
     }
 }
 
+// A header base that is not a word format (set past the layout check) fails the header with a
+// message instead of reading outside the header bytes.
+TEST(BadInput, HeaderItemsOutsideTheHeaderFailTheHeader)
+{
+    LoaderHarness h;
+    h.Layout(0, {0, 1}, {0}, 0, false, 3);
+    WriteFile(h.dir + "/bad.dat", Header(1) + std::string(12, '\0'));
+    h.Open(h.dir + "/bad.dat", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    EXPECT_FALSE(s->IsItLoaded());
+    auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("word base 3 is unknown")) << boxes[0].message;
+}
+
 TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
 {
     LoaderHarness h;
