@@ -44,7 +44,7 @@ TEST_F(AttributeMain, DrawOptionsAndAttributesRoundTripThroughTheProject)
     ASSERT_EQ(GCClassProvider.GetPCDrawOption(), o);
     o->mCDownSizing.mValue = 7;
     o->mCClassify.mValue = 2;
-    o->mCClassifyExpression.mStr = "if x > 1 then return 3 end\nreturn \"1\"";
+    o->mCClassifyExpression.mStr = "if x > 1 then return 3 end\nreturn \"1\\n\"";
     GLAttribute_cls* a3 = Seq()->GetPCGLAttribute(3);
     ASSERT_NE(a3, nullptr);
     a3->mCDrawType.mValue = 4;
@@ -68,7 +68,7 @@ TEST_F(AttributeMain, DrawOptionsAndAttributesRoundTripThroughTheProject)
     mMain->ReadProjectText(text);
     EXPECT_EQ(o->GetDownSizing(), 7);
     EXPECT_EQ(o->GetClassify(), 2);
-    EXPECT_EQ(o->mCClassifyExpression.mStr, "if x > 1 then return 3 end\nreturn \"1\"");
+    EXPECT_EQ(o->mCClassifyExpression.mStr, "if x > 1 then return 3 end\nreturn \"1\\n\"");
     EXPECT_EQ(a3->GetDrawType(), 4);
     EXPECT_EQ(a3->mCExpAlpha.mStr, "return alpha * 0.5");
     c = a3->GetColorCurve(GLAttribute_cls::CURVE_COL);

@@ -293,7 +293,7 @@ TEST(ColorCurve, CurveAndAttributeTextRoundTrips)
     ColorCurve_cls* col = a.GetColorCurve(GLAttribute_cls::CURVE_COL);
     AddUnevenKeys(*col);
     col->mCUseColorCurve.mValue = true;
-    col->mCDependExpression.mStr = "return x * 2 -- \"quoted\"";
+    col->mCDependExpression.mStr = "return x * 2 -- \"quoted\\n\" \\ end";
     a.GetColorCurve(GLAttribute_cls::CURVE_SPECULAR)->mCConstantColor.mValues[1] = 0.125f;
     a.mCDrawType.mValue = 6;
     a.mCExpAlpha.mStr = "return alpha * 0.5";
