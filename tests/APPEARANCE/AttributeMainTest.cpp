@@ -58,14 +58,16 @@ TEST_F(AttributeMain, DrawOptionsAndAttributesRoundTripThroughTheProject)
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_TRUE(text.Contains("SEQ0TYPE3DrawType=4")) << text;
     EXPECT_TRUE(text.Contains("ClassifyExpression=")) << text;
+    const wxString path = wxString::FromUTF8(mDir.File("appearance.pr3"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
 
-    o->Initialize();
     delete mMain.release();
     mMain = std::make_unique<Main_cls>(false);
     o = mMain->mpCDrawOption;
     a3 = Seq()->GetPCGLAttribute(3);
     EXPECT_EQ(a3->GetDrawType(), 0);
-    mMain->ReadProjectText(text);
+    EXPECT_EQ(o->GetClassify(), 1);
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
     EXPECT_EQ(o->GetDownSizing(), 7);
     EXPECT_EQ(o->GetClassify(), 2);
     EXPECT_EQ(o->mCClassifyExpression.mStr, "if x > 1 then return 3 end\nreturn \"1\\n\"");

@@ -30,6 +30,7 @@
 #include <wx/sizer.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/dcmemory.h>
 #include <GL/gl.h>
 #include <cstdio>
 #include <unistd.h>
@@ -427,4 +428,34 @@ TEST_F(GuiAppearance, PanelsOfTheMainObjectsComponentsEditWhatTheProjectSaves)
         frame->DestroyChildren();
     }
     (void)chdir(old.c_str());
+}
+
+// The colour strip on a memory DC: each column shows the curve at its position, without icon
+// from x 0; with the curve off the whole strip is the constant colour.
+TEST_F(GuiAppearance, ColourStripShowsTheCurve)
+{
+    const ColorCurveKeyRow rows[] = {{0, 0, 0, 1, 1}, {0.5, 1, 0, 0, 1}, {1, 0, 1, 0, 1}};
+    ColorCurve_cls& c = Curve("S", "0.2 0.4 0.6 1");
+    c.SetKeysDirect(3, rows);
+    wxBitmap bitmap(101, 20, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    c.DrawColorOnMemoryDC(dc, false, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    wxImage off = bitmap.ConvertToImage();
+    EXPECT_EQ(off.GetRed(50, 10), 51);
+    EXPECT_EQ(off.GetGreen(50, 10), 102);
+    EXPECT_EQ(off.GetBlue(50, 10), 153);
+    c.mCUseColorCurve.mValue = true;
+    dc.SelectObject(bitmap);
+    c.DrawColorOnMemoryDC(dc, false, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    wxImage on = bitmap.ConvertToImage();
+    for (int x : {1, 25, 50, 75, 98}) {
+        const wxColour want = c.GetWXColor(nullptr, static_cast<float>(x / 100.0), true);
+        EXPECT_NEAR(on.GetRed(x, 5), want.Red(), 1) << x;
+        EXPECT_NEAR(on.GetGreen(x, 15), want.Green(), 1) << x;
+        EXPECT_NEAR(on.GetBlue(x, 5), want.Blue(), 1) << x;
+    }
+    EXPECT_EQ(on.GetRed(0, 10), 0);  // the outline
 }
