@@ -229,12 +229,13 @@ TEST(MemoryBudget, BudgetFromFreeMemory)
 }
 
 namespace {
-// Loads EmptyFile steps whose post-process makes blocks of about 1 MB each.
+// Loads EmptyFile steps whose post-process makes blocks of about 1 MB each (30000 particles
+// of positions, velocities, radius, value1, type and colour: 37 bytes each).
 struct BudgetHarness : LoaderHarness {
     BudgetHarness()
     {
         loader.mPostProcessMode = 1;
-        loader.mPostProcessString = "C.SetParticleNumber(20000)";
+        loader.mPostProcessString = "C.SetParticleNumber(30000)";
         Open("EmptyFile", true, 40);
     }
     void Load(std::initializer_list<int> steps)
