@@ -374,4 +374,17 @@ TEST(ColorCurve, NewAttributeSetDefaults)
     a.GetColorCurve(1)->mCConstantColor.mValues[1] = 0;
     a.GetColorCurve(1)->mCConstantColor.mValues[2] = 0;
     EXPECT_TRUE(a.IsBlack(0));
+    // Material colours: ambient, diffuse, specular, alphas times "AlphaFactorObj=" and the factor.
+    a.mCAlphaFactorObj.mValue = 0.5f;
+    float material[3][4];
+    a.GetColor4fScaled(material, 0.5f, 123.0f);
+    EXPECT_FLOAT_EQ(material[1][1], 0.8f);
+    EXPECT_FLOAT_EQ(material[2][0], 0.7f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(material[i][3], 0.25f);
+    a.mCDrawQuality.mValue = 1;
+    a.mCGasShader.mValue = 3;
+    EXPECT_TRUE(a.IsNormalRequiredForBillboard());
+    EXPECT_TRUE(a.IsTangentRequiredForBillboard());
+    EXPECT_TRUE(a.IsUseSubTexture(GLAttribute_cls::DRAW_PSEUDO_SPHERE));
 }

@@ -389,6 +389,44 @@ TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
     a->BindTexture(GLAttribute_cls::DRAW_POINT);  // points bind nothing
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    // Blend functions by draw type and blend setting; Hide leaves the state as it was.
+    struct BlendRow {
+        int drawType, blendType, blendTypeObj, plain;
+        GLint srcRGB, dstRGB, srcAlpha, dstAlpha;
+    } blends[] = {
+        {0, 0, 1, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {1, 1, 0, 0, GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {2, 1, 0, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {3, 0, 1, 1, GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE},
+        {4, 0, 1, 1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    };
+    auto blendState = [](GLint* v) {
+        glGetIntegerv(GL_BLEND_SRC_RGB, &v[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &v[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &v[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &v[3]);
+    };
+    for (const BlendRow& r : blends) {
+        a->mCDrawType.mValue = r.drawType;
+        a->mCBlendType.mValue = r.blendType;
+        a->mCBlendTypeObj.mValue = r.blendTypeObj;
+        GLAttribute_cls::msBlendType = r.plain;
+        a->SetBlendFunc();
+        GLint v[4];
+        blendState(v);
+        EXPECT_EQ(v[0], r.srcRGB) << r.drawType;
+        EXPECT_EQ(v[1], r.dstRGB) << r.drawType;
+        EXPECT_EQ(v[2], r.srcAlpha) << r.drawType;
+        EXPECT_EQ(v[3], r.dstAlpha) << r.drawType;
+    }
+    GLint before[4], after[4];
+    blendState(before);
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+    a->mCBlendType.mValue = 1;
+    a->SetBlendFunc();
+    blendState(after);
+    EXPECT_TRUE(std::equal(before, before + 4, after));
+    GLAttribute_cls::msBlendType = 0;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     delete a;  // frees its textures while the context is current
     EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
