@@ -92,7 +92,11 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
     if (stride < 1)
         stride = 1;
     lua_getglobal(L, "script");  // stays at index 1 for the whole loop
+    int calls = 0;
     for (int i = begin; i < end; i += stride) {
+        // A fresh time budget every 1024 particles: an endless script stops, a long run does not.
+        if ((calls++ & 1023) == 0)
+            LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
         if (usePos)
             for (int q = 0; q < 3; ++q)
