@@ -280,6 +280,9 @@ TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
     // Twenty snapshots of 400,000 particles (x y z, radius, value1: 8 MB of arrays each) played
     // one after the other under a 40 MB budget, so that the sequence controller releases steps
     // as new ones load. Radius and value1 arrays have the same size; each must get its own kind.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "resident memory is the sanitizer's here (quarantine and shadow memory)";
+#endif
     LoaderHarness h;
     ASSERT_TRUE(MakeParticles(h.dir, {"base.dat", "--n", "400000", "--head", "1", "--body", "0,5,8"}));
     for (int i = 0; i < 20; ++i) {
