@@ -182,7 +182,7 @@ void Main_cls::InitializeParallelA()
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
-        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls();
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
