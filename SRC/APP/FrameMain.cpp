@@ -11,6 +11,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -147,7 +148,7 @@ void FrameMain_cls::SetContents()
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
     // The view half and the time-line half; their contents are built with the views and the
     // parameter panels.
-    mpCTopHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCTopHalfPanel = new TopHalfPanel_cls(mpCSplitter, this);
     mpCTopHalfPanel->SetBackgroundColour(wxColour("WHITE"));
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
@@ -156,6 +157,8 @@ void FrameMain_cls::SetContents()
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
+    MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
+    MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     InitMenu();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
@@ -178,7 +181,8 @@ void FrameMain_cls::SetContents()
 
 void FrameMain_cls::Serialize(wxString& out) const
 {
-    // The view half's settings are written by the view panels once they exist.
+    if (mpCTopHalfPanel)
+        out += mpCTopHalfPanel->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -188,7 +192,10 @@ void FrameMain_cls::SerializeForConfigure(wxString& out) const
 
 void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -306,7 +313,7 @@ void FrameMain_cls::CheckAbortion()
 void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->Refresh(false);
+        mpCTopHalfPanel->RefreshGLPanels(false);
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

@@ -14,6 +14,7 @@ class Preference_cls;
 class Shortcut_cls;
 class GLInfo_cls;
 class wxSplitterWindow;
+class TopHalfPanel_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -43,7 +44,7 @@ public:
 
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
-    wxWindow* mpCTopHalfPanel = nullptr;
+    TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
     wxWindow* mpCBtmHalfPanel = nullptr;
     wxGauge* mpCGaugeDrawing = nullptr;
     wxGauge* mpCGaugeOutput = nullptr;
@@ -140,6 +141,7 @@ private:
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    void OnSplitPanel(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

@@ -9,6 +9,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -49,6 +50,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -330,4 +332,10 @@ void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)
     else
         ctrl->ClearData(-1, -2, false);
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnSplitPanel(wxCommandEvent& event)
+{
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->SplitPanel(unsigned(event.GetId() - MenuCommandId::SplitFirst));
 }
