@@ -1,6 +1,7 @@
 // Construction, linking and deletion of every component, and the start-up threads' shares.
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
 #include "BASE/MenuCommandSink.h"
@@ -82,6 +83,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
         MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
+        ClassProvider_cls::CreateInstances();
     }
     mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
 
@@ -117,6 +119,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    delete mpCMacAddress;
+    delete mpCIpAddress;
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -136,6 +140,7 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
     delete GLAttribute_cls::mspCShaderCtrl;

@@ -40,6 +40,9 @@ class ConstantPos_cls;
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
 extern const char* const GstrRecentFileName;     // "Pelistra3Recent.txt"
 
+class MacAddress_cls;
+class IpAddress_cls;
+
 class Main_cls {
 public:
     static constexpr int kRecentCount = 10;
@@ -70,6 +73,9 @@ public:
     TimeCtrl_cls* mpCTimeCtrl = nullptr;  // made by start-up thread A
     FrameMain_cls* mpCFrameMain = nullptr;  // destroyed by the toolkit
     ImgSequence_cls* mpCImgSequence = nullptr;
+    // Network addresses for "About Network", read when that window is first asked for.
+    MacAddress_cls* mpCMacAddress = nullptr;
+    IpAddress_cls* mpCIpAddress = nullptr;
     // The "Camera Path" parameter-group folder; owned by the camera object as its root group
     // once the camera carries its parameter groups (null until then).
     ParamGroup_cls* mpCCameraPathGroup = nullptr;

@@ -20,7 +20,7 @@ class GuiShaderSet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mGL.IsOk()) << mGL.Error();
+        ASSERT_TRUE(mGL.IsCurrent()) << mGL.Error();
         mSet.EnableShader(true);
         mSet.InitializeShader(nullptr, glslInit() == 0);
     }
@@ -229,7 +229,7 @@ TEST_F(GuiShaderSet, GeometryStageExpandsAPointIntoATexturedQuad)
 TEST(GuiShaderFailure, BrokenSourceIsReportedOnceAndFallsBack)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     std::string dir = "/tmp/p3glXXXXXX";
     ASSERT_NE(mkdtemp(&dir[0]), nullptr);
     std::string cmd = "cp GL/* " + dir + "/ && printf 'broken(' >> " + dir + "/BasicLine.frag && printf 'x(' >> " +

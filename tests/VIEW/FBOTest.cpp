@@ -12,7 +12,7 @@ class GuiFBO : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mGL.IsOk()) << mGL.Error();
+        ASSERT_TRUE(mGL.IsCurrent()) << mGL.Error();
         FBO_cls::msbInitialized = false;
         FBO_cls::msbSupported = true;
         FBO_cls::msVpCStack.clear();

@@ -8,7 +8,7 @@
 TEST(GuiGLInfo, ListsVersionsLimitsVendorRendererAndExtensions)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     GLInfo_cls info;
     info.Initialize();
     wxString text;

@@ -31,7 +31,7 @@ PositionAndDirection_cls Pose(double px, double py, double pz, double vx, double
 TEST(GuiProjection, CameraMatrixEqualsGluLookAtOnATableOfPoses)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     std::vector<PositionAndDirection_cls> poses = {
         Pose(0, 0, 5, 0, 0, -1, 0, 1, 0), Pose(1, 2, 3, -1, -2, -3, 0, 0, 1), Pose(-4, 0.5, 2, 1, 0.2, -0.3, 0, 0, 1)};
     for (int axis = 1; axis <= 6; ++axis) {
@@ -72,7 +72,7 @@ TEST(GuiProjection, CameraMatrixEqualsGluLookAtOnATableOfPoses)
 TEST(GuiProjection, PerspectiveOrthoAndWideningEqualGlu)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     PositionAndDirection_cls pose = Pose(0, 0, 8, 0, 0, -1, 0, 1, 0);
     double oracle[16], ours[16];
     struct Case {
@@ -117,7 +117,7 @@ TEST(GuiProjection, PerspectiveOrthoAndWideningEqualGlu)
 TEST(GuiProjection, TilesCoverTheUntiledFrustum)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     PositionAndDirection_cls pose = Pose(0, 0, 8, 0, 0, -1, 0, 1, 0);
     const double nearPlane = 0.5, farPlane = 100;
     for (int n : {2, 3}) {
@@ -149,7 +149,7 @@ TEST(GuiProjection, TilesCoverTheUntiledFrustum)
 TEST(GuiProjection, TwoDMatrixPairRestoresStacks)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     GLint depthP0, depthM0, depthP1, depthM1, mode;
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depthP0);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthM0);

@@ -34,7 +34,7 @@ wxImage Pattern(int w, int h)
 TEST(GuiTexture, RgbWidthsUploadExactly)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     for (int w : {3, 4, 5}) {
         wxImage img = Pattern(w, 3);
         GLTexture_cls tex;
@@ -50,7 +50,7 @@ TEST(GuiTexture, FileLoadsAreRememberedAndFailuresAreNotRetried)
 {
     wxInitAllImageHandlers();
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     std::string dir = "/tmp/p3texXXXXXX";
     ASSERT_NE(mkdtemp(&dir[0]), nullptr);
     std::string file = dir + "/a.png";
@@ -87,7 +87,7 @@ TEST(GuiTexture, FileLoadsAreRememberedAndFailuresAreNotRetried)
 TEST(GuiTexture, FittedDrawingCoversTheFittedRectangle)
 {
     GLTestContext gl;
-    ASSERT_TRUE(gl.IsOk()) << gl.Error();
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     FBO_cls::msbInitialized = false;
     ASSERT_TRUE(FBO_cls::Initialize());
     FBO_cls target(80, 60);

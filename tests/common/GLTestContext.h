@@ -1,21 +1,21 @@
-// A GL context for tests without windows: a GLX pbuffer on the display (Xvfb in the test runs),
-// compatibility profile as the views get it. Made current on construction.
+// A GL context on a small X window for tests that draw without the program's canvas (needs an X
+// display: the gui tests run under Xvfb).
 #pragma once
 #include <string>
 
 class GLTestContext {
 public:
-    explicit GLTestContext(int width = 64, int height = 64);
+    GLTestContext(int width = 256, int height = 256);
     ~GLTestContext();
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
-    bool IsOk() const { return mContext != nullptr; }
+    bool IsCurrent() const { return mbCurrent; }
     const std::string& Error() const { return mError; }
 
 private:
-    // Xlib and GLX handles, kept opaque so that the X headers' macros stay out of the tests.
     void* mDisplay = nullptr;
-    unsigned long mPbuffer = 0;
+    unsigned long mPbuffer = 0;  // the window
     void* mContext = nullptr;
+    bool mbCurrent = false;
     std::string mError;
 };
