@@ -13,6 +13,7 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
@@ -192,6 +193,11 @@ void Main_cls::InitializeParallelA()
     }
     ShadowVolume_cls::InitializeStaticMembers();
     GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph.
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
+    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
+    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()

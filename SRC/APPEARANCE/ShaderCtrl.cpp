@@ -74,10 +74,16 @@ const char* const ShaderCtrl_cls::msUniformNames[U_COUNT] = {
 
 bool ShaderCtrl_cls::msbSingleLightingMode = false;
 int ShaderCtrl_cls::msSingleLightingIndex = 0;
-float ShaderCtrl_cls::msPObjectVertex[128][3] = {};
-int ShaderCtrl_cls::msPObjectIndexList[128] = {};
-int ShaderCtrl_cls::msPObjectIndexListSize = 0;
-float ShaderCtrl_cls::msPObjectColor[4] = {0, 0, 0, 0.5f};
+namespace {
+float gNoVertex[128][3] = {};
+int gNoIndex[128] = {};
+int gNoIndexSize = 0;
+float gShadowColor[4] = {0, 0, 0, 0.5f};
+}  // namespace
+const float* ShaderCtrl_cls::mspPObjectVertex = &gNoVertex[0][0];
+const int* ShaderCtrl_cls::mspPObjectIndexList = gNoIndex;
+const int* ShaderCtrl_cls::mspPObjectIndexListSize = &gNoIndexSize;
+const float* ShaderCtrl_cls::mspPObjectColor = gShadowColor;
 
 ShaderCtrl_cls::ShaderCtrl_cls(const wxString& folder) : ShaderBase_cls(folder)
 {

@@ -54,12 +54,13 @@ public:
 
     static bool msbSingleLightingMode;
     static int msSingleLightingIndex;
-    // The cylinder glyph and shadow colour that the point-object program expands points into;
-    // the shadow drawer fills them per light.
-    static float msPObjectVertex[128][3];
-    static int msPObjectIndexList[128];
-    static int msPObjectIndexListSize;
-    static float msPObjectColor[4];
+    // The cylinder glyph (128 vertices, 128 strip indices and their count) and the shadow colour
+    // that the point-object program expands points into. They point at the glyph's own arrays
+    // once the main object links them; until then at empty arrays here.
+    static const float* mspPObjectVertex;
+    static const int* mspPObjectIndexList;
+    static const int* mspPObjectIndexListSize;
+    static const float* mspPObjectColor;
 
     explicit ShaderCtrl_cls(const wxString& folder = "GL/");
     ShaderCtrl_cls(const ShaderCtrl_cls&) = delete;

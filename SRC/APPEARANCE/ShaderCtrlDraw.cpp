@@ -138,10 +138,10 @@ void ShaderCtrl_cls::BeginPObjectUCShader()
     if (!BeginFrame(P_POBJECT_UC, false, true, f))
         return;
     const int* loc = mLocation[P_POBJECT_UC];
-    glUniform4fv(loc[U_COLOR], 1, msPObjectColor);
-    glUniform3fv(loc[U_VERTEX], 128, &msPObjectVertex[0][0]);
-    glUniform1iv(loc[U_INDEX_LIST], 128, msPObjectIndexList);
-    glUniform1i(loc[U_INDEX_LIST_SIZE], msPObjectIndexListSize);
+    glUniform4fv(loc[U_COLOR], 1, mspPObjectColor);
+    glUniform3fv(loc[U_VERTEX], 128, mspPObjectVertex);
+    glUniform1iv(loc[U_INDEX_LIST], 128, mspPObjectIndexList);
+    glUniform1i(loc[U_INDEX_LIST_SIZE], *mspPObjectIndexListSize);
 }
 
 void ShaderCtrl_cls::BeginShadowVolumeTriangleMeshOpt()

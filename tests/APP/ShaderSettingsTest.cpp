@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/Glyphs.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ TEST(MainShaderSet, CustomTextsTravelWithTheProject)
         ShaderCtrl_cls* set = GCClassProvider.GetPCShaderCtrl();
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set, GLAttribute_cls::mspCShaderCtrl);
+        // The point-object program reads the shadow cylinder glyph, filled at start-up.
+        EXPECT_EQ(ShaderCtrl_cls::mspPObjectVertex, &Cylinder_cls::msVertex[0][0]);
+        EXPECT_EQ(ShaderCtrl_cls::mspPObjectIndexListSize, &Cylinder_cls::msIndexListSize);
+        EXPECT_GT(Cylinder_cls::msIndexListSize, 0);
         set->mCCustomString[1].mStr = "void main()\n{\n    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); // \\ kept\n}";
         wxString path = wxString::FromUTF8(dir.File("s.rkv"));
         ASSERT_TRUE(main.SaveProjectFile(path, true));
