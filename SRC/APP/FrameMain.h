@@ -155,6 +155,7 @@ private:
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);
+    void OnSnapshot(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

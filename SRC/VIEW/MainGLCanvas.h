@@ -130,6 +130,19 @@ public:
     // GL set-up and painting.
     bool InitializeGLIfNot();
     void GLDrawMain();
+    // Output requests served by the next paint (the file was chosen before, outside the paint).
+    bool mbRequestSaveImage = false;
+    bool mbRequestClipboard = false;
+    void RequestSaveImage()
+    {
+        mbRequestSaveImage = true;
+        Refresh(false);
+    }
+    void RequestClipboard()
+    {
+        mbRequestClipboard = true;
+        Refresh(false);
+    }
     // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
 

@@ -6,6 +6,8 @@
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLInfo.h"
+#include "VIEW/ImageIO.h"
+#include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -91,6 +93,15 @@ void MainGLCanvas_cls::GLDrawMain()
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
     DrawScene();
+    if (mbRequestSaveImage || mbRequestClipboard) {
+        glReadBuffer(GL_BACK);
+        if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
+            PostMenuCommand(6057, 0, 0,
+                            "Image save failed: " + GCImgIO.mStrSnapshotName + ": the folder does not exist");
+        if (mbRequestClipboard)
+            GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
+        mbRequestSaveImage = mbRequestClipboard = false;
+    }
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
+#include "VIEW/ImageIO.h"
 #include <wx/log.h>
 
 namespace {
@@ -52,6 +54,9 @@ protected:
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
         wxTheApp->CallOnInit();
         wxSetAssertHandler(AbortOnAssert);
+        // The image handlers the program's application object registers at start.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
         mLoop = new wxEventLoop;
         wxEventLoopBase::SetActive(mLoop);
         wxLog::SetActiveTarget(new wxLogStderr);
@@ -241,4 +246,27 @@ TEST_F(GuiView, ViewSettingsTravelWithTheProject)
     EXPECT_EQ(v->mCCameraProperty.mCExpression.mStr, "return min, max * 3");
     EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "From +Y to -Y");
     EXPECT_EQ(v->Serialize(), text);
+}
+
+TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
+{
+    MainGLCanvas_cls* v = View(0);
+    wxString path = wxString::FromUTF8(mDir.File("shot.png"));
+    GCImgIO.mStrSnapshotName = path;
+    v->RequestSaveImage();
+    Pump();
+    GCImgIO.WaitAll();
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(path));
+    EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);  // the full width, not rounded down
+    EXPECT_EQ(image.GetHeight(), v->GetClientSize().y);
+    EXPECT_EQ(image.GetRed(0, 0), 0);  // black background in the corner
+    // A missing folder: nothing written, the reason in the log.
+    GCImgIO.mStrSnapshotName = "/nonexistent-folder/shot.png";
+    v->RequestSaveImage();
+    Pump();
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
