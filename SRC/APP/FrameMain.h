@@ -156,6 +156,7 @@ private:
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

@@ -52,6 +52,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
+    EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
@@ -364,4 +365,18 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
     GbGLLockModalDialog = false;
     if (chosen)
         view->RequestSaveImage();
+}
+
+void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
+{
+    // Keying the camera path from the view (6139 to 6141) comes with the camera path; the other
+    // view commands act on the active view.
+    int id = event.GetId();
+    if (id >= 6139 && id <= 6141)
+        return;
+    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (view)
+        view->ProcMenuCommand(id);
 }

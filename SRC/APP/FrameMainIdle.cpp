@@ -53,7 +53,7 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     // Views: inertia turns, then a paint for every view whose time changed.
     if (mpCTopHalfPanel && time) {
         mpCTopHalfPanel->ProcInertia(time->mbPlaying);
-        mpCTopHalfPanel->CheckGLRefresh(time->miTimeAnimStep, time->miTimeAnimInterp);
+        mpCTopHalfPanel->CheckGLRefresh(time->miFrame, time->miInterpStep);
     }
     if (GbGLLockPlayWait) {
         GbGLLockPlayWait = false;

@@ -151,11 +151,18 @@ public:
     bool ProcViewOrItemDragging(bool inertiaStep);
     void SetThisToBeActiveGL();
 
+    // View menu and keys.
+    void ShowMenu(int x, int y);
+    void ProcMenuCommand(int id);
+    void LinkageConnect();
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
+    void OnMenu(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
     void BeginDragRecord();
     void EndDragRecord();

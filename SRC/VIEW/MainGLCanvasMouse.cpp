@@ -88,8 +88,10 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     mouse.SetMouseInformation(event);
     bool changed = false;
     bool fullRepaint = false;
-    if (mouse.IsShowMenu())
-        return;  // the view menu arrives with the view's menu and keys
+    if (mouse.IsShowMenu()) {
+        ShowMenu(int(mouse.mX), int(mouse.mY));
+        return;
+    }
     if (mouse.IsButtonUp()) {
         if (HasCapture())
             ReleaseMouse();

@@ -80,8 +80,8 @@ void MainGLCanvas_cls::GLDrawMain()
     mWidth = size.x > 0 ? size.x : 1;
     mHeight = size.y > 0 ? size.y : 1;
     if (mspCTimeCtrlLink) {
-        miLastDrawnFrame = mspCTimeCtrlLink->miTimeAnimStep;
-        miLastDrawnStep = mspCTimeCtrlLink->miTimeAnimInterp;
+        miLastDrawnFrame = mspCTimeCtrlLink->miFrame;
+        miLastDrawnStep = mspCTimeCtrlLink->miInterpStep;
     } else {
         miLastDrawnFrame = miLastDrawnStep = 0;
     }

@@ -8,6 +8,7 @@
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "PARAM/TimeCtrl.h"
 #include "BASE/MenuCommandSink.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
@@ -269,4 +270,71 @@ TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiView, ViewCommandsAndKeys)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->SetThisToBeActiveGL();
+    // Toggle Perspective (the shortcut's command reaches the active view through the main window).
+    PostMenuCommand(6144);
+    Pump();
+    EXPECT_EQ(v->mCGLGeometry.mValue, 1);
+    EXPECT_TRUE(v->IsOrthographic());
+    EXPECT_EQ(v->mpCParentPanel->mpCGeometry->GetValue(), "Orthographic");
+    PostMenuCommand(6144);
+    Pump();
+    EXPECT_EQ(v->mCGLGeometry.mValue, 0);
+    // Center Origin after a pan moved the pivot.
+    MainGLCanvas_cls::msCAnchorPos.mPos[0] = 3;
+    PostMenuCommand(6145);
+    Pump();
+    EXPECT_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], 0);
+    // Link to the camera, then "Unlink but view remains here" returns to Free where it stood.
+    PositionAndDirection_cls free = v->mCFreeCamera;
+    v->ProcMenuCommand(6142);
+    EXPECT_EQ(v->GetDisplayMode(), 8);
+    EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "Cam0");
+    v->ProcMenuCommand(6143);
+    EXPECT_EQ(v->GetDisplayMode(), 0);
+    EXPECT_TRUE(v->mCFreeCamera == free);
+    // On an axis view "Unlink but view remains here" does nothing.
+    v->SetDisplayMode(3, false);
+    v->ProcMenuCommand(6143);
+    EXPECT_EQ(v->GetDisplayMode(), 3);
+    // A key in the view reaches the main window's shortcut table: Right steps the frame.
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    int frame = time->miFrame;
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RIGHT;
+    key.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(key);
+    Pump();
+    EXPECT_EQ(time->miFrame, frame + 1);
+}
+
+TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
+{
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int before = v->miPaintCount;
+    // Same time: the idle loop's check posts nothing.
+    EXPECT_TRUE(v->CheckGLRefresh(v->miLastDrawnFrame, v->miLastDrawnStep));
+    Pump();
+    EXPECT_EQ(v->miPaintCount, before);
+    // The clock moved: the idle loop asks for one paint, which draws that frame.
+    mMain->mpCTimeCtrl->miFrame += 3;
+    Pump();
+    EXPECT_GT(v->miPaintCount, before);
+    EXPECT_EQ(v->miLastDrawnFrame, mMain->mpCTimeCtrl->miFrame);
+    // A paint refused by a lock consumes its request, so the next request still paints.
+    GbGLLockModalDialog = true;
+    v->RefreshEX(true);
+    Pump();
+    GbGLLockModalDialog = false;
+    EXPECT_EQ(GRefreshQueueCounter, 0);
+    int locked = v->miPaintCount;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_GT(v->miPaintCount, locked);
 }
