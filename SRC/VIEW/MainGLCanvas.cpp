@@ -26,6 +26,7 @@ GLInfo_cls* MainGLCanvas_cls::mspCGLInfoLink = nullptr;
 TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
 bool MainGLCanvas_cls::msbSharedGLInitialized = false;
 wxString MainGLCanvas_cls::msStrInitReport;
+HitTest_cls MainGLCanvas_cls::msCHittest;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 {

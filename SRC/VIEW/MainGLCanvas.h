@@ -7,6 +7,7 @@
 #include "CONFITEM/ConfItemList.h"
 #include "VIEW/GLCameraProperty.h"
 #include "VIEW/GLPerspective.h"
+#include "VIEW/HitTest.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
 #include <atomic>
@@ -67,6 +68,7 @@ public:
     static TimeCtrl_cls* mspCTimeCtrlLink;  // the scene clock (frame and throttle of requests)
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
+    static HitTest_cls msCHittest;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
     static void DestructStaticMembers();
@@ -131,6 +133,11 @@ public:
     bool InitializeGLIfNot();
     void GLDrawMain();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
+    bool mbRequestPickObject = false, mbRequestPickHandle = false;
+    int miPickX = 0, miPickY = 0;
+    // First and second name of the nearest object at the last pick (-1: none).
+    int miPickedObject = -1, miPickedSub = -1;
+    void ProcPicking();
     bool mbRequestSaveImage = false;
     bool mbRequestClipboard = false;
     void RequestSaveImage()

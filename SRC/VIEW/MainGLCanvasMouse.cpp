@@ -104,6 +104,12 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
                 if (other->HasCapture())
                     other->ReleaseMouse();
             SetThisToBeActiveGL();
+            if (mouse.IsMoveItem() || mouse.IsHitTest()) {
+                mbRequestPickHandle = mouse.IsMoveItem();
+                mbRequestPickObject = mouse.IsHitTest();
+                miPickX = int(mouse.mX);
+                miPickY = int(mouse.mY);
+            }
             mouse.SetPreviousPosition();
             BeginDragRecord();
             changed = true;

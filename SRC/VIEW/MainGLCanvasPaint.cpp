@@ -32,6 +32,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             msStrInitReport += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         if (mspCGLInfoLink)
             mspCGLInfoLink->Initialize();
+        msCHittest.Initialize();
         if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             shaders->InitializeShader(wxGetTopLevelParent(this), glslInit() == 0);
@@ -93,6 +94,8 @@ void MainGLCanvas_cls::GLDrawMain()
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
     DrawScene();
+    if (mbRequestPickObject || mbRequestPickHandle)
+        ProcPicking();
     if (mbRequestSaveImage || mbRequestClipboard) {
         glReadBuffer(GL_BACK);
         if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
@@ -188,4 +191,21 @@ bool MainGLCanvas_cls::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& 
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return glGetError() == GL_NO_ERROR;
+}
+
+void MainGLCanvas_cls::ProcPicking()
+{
+    // The pick pass: the objects that can be picked draw themselves with their names between
+    // start and end (lights, the camera path and filter wireframes for objects, the selected
+    // item's guide for handles); the nearest hit is the picked one.
+    msCHittest.StartHitTest(float(miPickX) / mWidth, float(miPickY) / mHeight, float(mWidth) / mHeight,
+                            mCPerspective, mCCamera, true);
+    glDisable(GL_DEPTH_TEST);
+    msCHittest.EndHitTest();
+    if (mbRequestPickObject)
+        miPickedObject = msCHittest.GetFirstObject();
+    if (mbRequestPickHandle)
+        miPickedSub = msCHittest.GetFirstObjectSub();
+    mbRequestPickObject = mbRequestPickHandle = false;
+    glViewport(0, 0, mWidth, mHeight);
 }

@@ -338,3 +338,25 @@ TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
     Pump();
     EXPECT_GT(v->miPaintCount, locked);
 }
+
+TEST_F(GuiView, PickBindingRunsAPickPassInTheNextPaint)
+{
+    MainGLCanvas_cls* v = View(0);
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.m_x = 50;
+    press.m_y = 40;
+    press.m_rightDown = true;
+    press.m_shiftDown = true;  // the default pick binding: right button with shift
+    press.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(press);
+    EXPECT_TRUE(v->mbRequestPickObject);
+    EXPECT_EQ(v->miPickX, 50);
+    v->miPickedObject = 99;
+    Pump();
+    EXPECT_FALSE(v->mbRequestPickObject);
+    // Nothing pickable is drawn in an empty scene.
+    EXPECT_EQ(v->miPickedObject, -1);
+    wxMouseEvent release(wxEVT_RIGHT_UP);
+    release.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(release);
+}
