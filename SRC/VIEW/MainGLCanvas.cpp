@@ -4,6 +4,7 @@
 #include "BASE/UndoManager.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
+#include "VIEW/FBO.h"
 #include <algorithm>
 
 std::atomic<bool> GbGLLockProjectLoading{false};
@@ -27,6 +28,7 @@ TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
 bool MainGLCanvas_cls::msbSharedGLInitialized = false;
 wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
+Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 {
@@ -36,9 +38,17 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
     msCConfList.Add(&msCFBOSizeFishEye, "FBOBufferFishEye=", "1");
     msCConfList.Add(&msCLineWidth, "LineWidth=", "5");
     msCConfList.Add(&msCRenderType, "GLRenderType=", "0");
+    delete mspCDistortion;
+    mspCDistortion = new Distortion_cls();
+    mspCDistortion->ReadWavefrontObject("Resource/distortion.obj");
 }
 
-void MainGLCanvas_cls::DestructStaticMembers() { msCConfList.Clear(); }
+void MainGLCanvas_cls::DestructStaticMembers()
+{
+    msCConfList.Clear();
+    delete mspCDistortion;
+    mspCDistortion = nullptr;
+}
 
 wxString MainGLCanvas_cls::SerializeStaticMember()
 {

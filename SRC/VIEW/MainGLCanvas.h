@@ -8,6 +8,7 @@
 #include "VIEW/GLCameraProperty.h"
 #include "VIEW/GLPerspective.h"
 #include "VIEW/HitTest.h"
+#include "VIEW/Distortion.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
 #include <atomic>
@@ -21,6 +22,7 @@ class Overlay_cls;
 class GLInfo_cls;
 class TimeCtrl_cls;
 class GLCanvasCtrl_cls;
+class FBO_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -69,6 +71,7 @@ public:
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
+    static Distortion_cls* mspCDistortion;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
     static void DestructStaticMembers();
@@ -101,6 +104,7 @@ public:
     PositionAndDirection_cls mCPathCamera;  // source pose of mode 8
     PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
 
+    std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;
 
@@ -171,6 +175,7 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
+    void DrawDistorted();
     void BeginDragRecord();
     void EndDragRecord();
 

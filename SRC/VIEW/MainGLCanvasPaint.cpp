@@ -93,7 +93,10 @@ void MainGLCanvas_cls::GLDrawMain()
     // The shader set reads fog once per frame.
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
-    DrawScene();
+    if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
+        DrawDistorted();
+    else
+        DrawScene();
     if (mbRequestPickObject || mbRequestPickHandle)
         ProcPicking();
     if (mbRequestSaveImage || mbRequestClipboard) {
@@ -208,4 +211,35 @@ void MainGLCanvas_cls::ProcPicking()
         miPickedSub = msCHittest.GetFirstObjectSub();
     mbRequestPickObject = mbRequestPickHandle = false;
     glViewport(0, 0, mWidth, mHeight);
+}
+
+void MainGLCanvas_cls::DrawDistorted()
+{
+    // The picture goes into the composition buffer, which the mesh then draws over the view.
+    if (!mpCFBOCompose)
+        mpCFBOCompose = std::make_unique<FBO_cls>(mWidth, mHeight);
+    mpCFBOCompose->SetGeometryBuffer(mWidth, mHeight);
+    mpCFBOCompose->SetDepth(8);
+    if (!mpCFBOCompose->MakeFBO(true, false)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        DrawScene();
+        return;
+    }
+    mpCFBOCompose->Begin(true, false);
+    DrawScene();
+    mpCFBOCompose->End();
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    mpCFBOCompose->mCTexture.BindTexture();
+    Distortion_cls::SetGLSetting(mWidth, mHeight);
+    mspCDistortion->GLDrawDistortedTexture(double(mWidth) / mHeight, 1.0, false, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
 }

@@ -360,3 +360,23 @@ TEST_F(GuiView, PickBindingRunsAPickPassInTheNextPaint)
     release.SetEventObject(v);
     v->GetEventHandler()->ProcessEvent(release);
 }
+
+TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
+{
+    ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
+    EXPECT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
+    EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
+    MainGLCanvas_cls* v = View(0);
+    std::vector<unsigned char> plain, bent;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    v->mCDistortion.mValue = true;
+    v->RefreshEX(true);
+    Pump();
+    ASSERT_TRUE(v->ReadPixels(bent, w, h));
+    EXPECT_NE(plain, bent);
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < bent.size(); i += 3)
+        grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
+    EXPECT_GT(grey, 100u);
+}
