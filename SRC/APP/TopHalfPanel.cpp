@@ -45,6 +45,8 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     }
     // The GL information record and the scene clock come from start-up thread A; the main
     // window links them once it has waited for that thread.
+    if (mainWindow)
+        GLCanvasCtrl_cls::mspStrMemo = &mainWindow->mCMemoString.mStr;
     int depth = gPreferenceLink ? gPreferenceLink->GetGLDepthBit() : 24;
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     mpCSplitterOuter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
@@ -76,6 +78,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
 TopHalfPanel_cls::~TopHalfPanel_cls()
 {
     MouseCtrl_cls::mspCPreferenceLink = nullptr;
+    GLCanvasCtrl_cls::mspStrMemo = nullptr;
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
     gPreferenceLink.reset();

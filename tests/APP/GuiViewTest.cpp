@@ -14,6 +14,7 @@
 #include "TempDataDir.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
+#include "WIDGET/BitmapPanel.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
@@ -379,4 +380,41 @@ TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
     for (size_t i = 0; i + 2 < bent.size(); i += 3)
         grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
     EXPECT_GT(grey, 100u);
+}
+
+TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
+{
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);
+    Pump();
+    GLCanvasCtrl_cls* p0 = View(0)->mpCParentPanel;
+    GLCanvasCtrl_cls* p1 = View(1)->mpCParentPanel;
+    EXPECT_EQ(p1->mpCPointOfView->GetValue(), "From +Z to -Z");
+    // The grid toggle switches the view's ShowGrid= off and on.
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetId(p0->mpCToggle[3]->GetId());
+    p0->mpCToggle[3]->SetStatus(1);
+    p0->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(View(0)->mCShowGrid.mValue);
+    // "From +Y to -Y" sets mode 4 with the orthographic geometry.
+    p0->mpCPointOfView->SetValue("From +Y to -Y");
+    p0->SyncDisplayModeToCombobox();
+    EXPECT_EQ(View(0)->GetDisplayMode(), 4);
+    EXPECT_EQ(View(0)->mCGLGeometry.mValue, 1);
+    // MEMO hides the view and the toolbar but the chooser; typing shows in the other panels.
+    p0->mpCPointOfView->SetValue("MEMO");
+    p0->SyncDisplayModeToCombobox();
+    Pump();
+    EXPECT_FALSE(View(0)->IsShown());
+    EXPECT_TRUE(p0->mpCMemo->IsShown());
+    EXPECT_FALSE(p0->mpCGeometry->IsShown());
+    EXPECT_TRUE(p0->mpCPointOfView->IsShown());
+    p0->mpCMemo->SetValue("notes for the scene");
+    EXPECT_EQ(p1->mpCMemo->GetValue(), "notes for the scene");
+    EXPECT_EQ(mMain->mpCFrameMain->mCMemoString.mStr, "notes for the scene");
+    // Back to Free: the view returns.
+    p0->mpCPointOfView->SetValue("Free");
+    p0->SyncDisplayModeToCombobox();
+    Pump();
+    EXPECT_TRUE(View(0)->IsShown());
+    EXPECT_FALSE(p0->mpCMemo->IsShown());
 }
