@@ -13,6 +13,7 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
@@ -68,6 +69,12 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
+        // The program's pictures (toolbar toggles, menu icons) come from its own art provider.
+        static bool artPushed = false;
+        if (!artPushed) {
+            artPushed = true;
+            wxArtProvider::Push(new MyArtProvider());
+        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
