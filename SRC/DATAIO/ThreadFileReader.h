@@ -7,11 +7,13 @@
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class DataLoader_cls;
 class PDataBlock_cls;
+struct SimpleAsciiText;
 class ThreadFileReader_cls;
 
 constexpr int GReaderSlotCount = 4;
@@ -74,6 +76,7 @@ private:
 
     int mSlot = 0;
     wxString mPath;
+    std::shared_ptr<SimpleAsciiText> mAsciiText;  // taken from the block's header reading
     BasicDataPointers_cls mArrays;
     bool mKeepIds = false;
     int64_t mN = 0;

@@ -4,6 +4,7 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "VIEW/FBO.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -19,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace {
 constexpr int kLogLine = 6057;
@@ -237,11 +239,21 @@ bool ImageIO_cls::WriteImage(const wxString& name, int w, int h, unsigned char* 
     }
     image.SetOption("quality", quality);
     // Formats without alpha drop it; the others keep the transparent background.
+    // Encode in memory, then the program's one file writer puts the bytes in place (temporary
+    // file, checked writes, rename), so a failed save leaves an older picture intact.
+    wxMemoryOutputStream encoded;
     bool ok;
     {
         wxLogNull quiet;
-        ok = image.SaveFile(name, handler->GetType());
+        ok = image.SaveFile(encoded, handler->GetType());
     }
+    if (!ok) {
+        reason = "the picture cannot be encoded";
+        return false;
+    }
+    std::vector<char> bytes(encoded.GetLength());
+    encoded.CopyTo(bytes.data(), bytes.size());
+    ok = UseGZ_cls::SaveMemoryToFile(name, bytes.data(), (long long)bytes.size(), false);
     if (!ok) {
         wxFileName f(name);
         wxString folder = f.GetPath();

@@ -21,6 +21,7 @@
 #include "TempDataDir.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -408,12 +409,17 @@ TEST_F(GuiShell, NumberFieldsEvaluateWithTheCalculator)
         EXPECT_EQ(field->wxTextCtrl::GetValue(), c.shown) << c.typed;
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
-    // A broken expression shows 0 and is reported once by the calculator.
+    // A broken expression shows 0 and is reported once by the calculator, in the log window
+    // (request 6057), never in a box.
+    size_t before = mMain->mpCFrameMain->GetLogLines().size();
     field->ChangeValue("1+");
     field->UpdateValueFromText(false);
     EXPECT_EQ(field->wxTextCtrl::GetValue(), "0");
-    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
-    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("MiniCalc::")) << mBoxes.Boxes()[0].message;
+    Pump();
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_EQ(log.size(), before + 1);
+    EXPECT_TRUE(log.Last().EndsWith("MiniCalc::DoString::")) << log.Last();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 TEST_F(GuiShell, KeyInAnInputPanelReachesTheShortcutTable)
@@ -521,4 +527,52 @@ TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
     ASSERT_TRUE(mMain->mpCFrameMain->SaveProject());
     EXPECT_EQ(mDir.Read("scene.rkv"), saved);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A file that cannot be opened as a project changes nothing: not the scene, its path, title or
+// recent list. A failed Save As keeps path, title and recent list too. A configuration that
+// cannot be written at quit is reported.
+TEST_F(GuiShell, FailedOpenAndSaveChangeNothingAndAFailedQuitSaveIsReported)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    time->miTimeMaxFrame = 300;
+    wxString project = wxString::FromUTF8(mDir.File("scene.rkv"));
+    ASSERT_TRUE(frame->SaveProjectAs(project));
+    time->miTimeMaxFrame = 250;  // an unsaved change that a failed open must keep
+    const wxString title = frame->GetTitle();
+    const wxString text = mMain->BuildProjectText(true);
+    mDir.Write("notes.txt", "just some text\nno settings here\n");
+    const std::string failing[] = {"notes.txt", "missing.rkv"};
+    for (const std::string& name : failing) {
+        SCOPED_TRACE(name);
+        mBoxes.Clear();
+        frame->OpenProject(wxString::FromUTF8(mDir.File(name)));
+        Pump();
+        ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+        EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains(wxString::FromUTF8(name)));
+        EXPECT_EQ(frame->GetProjectPath(), project);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(mMain->mastrRecent[0], project);
+        EXPECT_EQ(time->miTimeMaxFrame, 250);
+        EXPECT_EQ(mMain->BuildProjectText(true), text);
+    }
+
+    mBoxes.Clear();
+    EXPECT_FALSE(frame->SaveProjectAs(wxString::FromUTF8(mDir.File("no/such/folder/x.rkv"))));
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(frame->GetProjectPath(), project);
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(mMain->mastrRecent[0], project);
+    EXPECT_TRUE(mMain->mastrRecent[1].empty());
+
+    // The configuration's name is taken by a folder: quitting cannot write it and says so.
+    ASSERT_EQ(mkdir(mDir.File("Pelistra3Configure.txt").c_str(), 0755), 0);
+    mBoxes.Clear();
+    Stop();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("configuration could not be written")) << boxes[0].message;
+    rmdir(mDir.File("Pelistra3Configure.txt").c_str());
 }

@@ -1,6 +1,7 @@
 // Projection and camera matrices against GLU on a GL context (GLU is the oracle), the tiled
 // frustum against the untiled one, and the per-view depth expression.
 #include "GLTestContext.h"
+#include "RecordingMenuSink.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/GLCameraProperty.h"
 #include "VIEW/GLPerspective.h"
@@ -175,6 +176,7 @@ TEST(GuiProjection, TwoDMatrixPairRestoresStacks)
 TEST(CameraProperty, DepthExpression)
 {
     RecordingMsgBox boxes;
+    RecordingMenuSink log;  // Lua errors go to the main window's log
     GLCameraProperty_cls prop(3);
     EXPECT_EQ(prop.mCConfItemList.GetTag(), "Panel3Camera");
     float mn = 0, mx = 0;
@@ -198,10 +200,11 @@ TEST(CameraProperty, DepthExpression)
     }
     prop.mCExpression.mStr = "error('boom')";
     prop.GetMinAndMax(mn, mx, 0, 0);
-    auto b = boxes.Boxes();
+    std::vector<wxString> b = log.Texts(6057);
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_TRUE(b[0].message.EndsWith("OpenGL Depth::"));
-    EXPECT_TRUE(b[1].message.Contains("boom"));
+    EXPECT_TRUE(b[0].EndsWith("OpenGL Depth::"));
+    EXPECT_TRUE(b[1].Contains("boom"));
+    EXPECT_TRUE(boxes.Boxes().empty());
     // Settings text round trip.
     wxString text;
     prop.Serialize(text);
