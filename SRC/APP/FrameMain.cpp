@@ -15,6 +15,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -160,7 +161,7 @@ void FrameMain_cls::SetContents()
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
     // The view half and the time-line half; their contents are built with the views and the
     // parameter panels.
-    mpCTopHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCTopHalfPanel = new TopHalfPanel_cls(mpCSplitter, this);
     mpCTopHalfPanel->SetBackgroundColour(wxColour("WHITE"));
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
@@ -169,6 +170,8 @@ void FrameMain_cls::SetContents()
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
+    MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
+    MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     InitMenu();
     SetTimeLineContents();
 
@@ -193,7 +196,8 @@ void FrameMain_cls::SetContents()
 
 void FrameMain_cls::Serialize(wxString& out) const
 {
-    // The view half's settings are written by the view panels once they exist.
+    if (mpCTopHalfPanel)
+        out += mpCTopHalfPanel->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -203,7 +207,10 @@ void FrameMain_cls::SerializeForConfigure(wxString& out) const
 
 void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -329,7 +336,7 @@ void FrameMain_cls::CheckAbortion()
 void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->Refresh(false);
+        mpCTopHalfPanel->RefreshGLPanels(false);
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

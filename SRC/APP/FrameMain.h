@@ -15,6 +15,7 @@ class Shortcut_cls;
 class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
+class TopHalfPanel_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -45,7 +46,7 @@ public:
 
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
-    wxWindow* mpCTopHalfPanel = nullptr;
+    TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
     wxWindow* mpCBtmHalfPanel = nullptr;
     BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
@@ -164,6 +165,9 @@ private:
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    void OnSplitPanel(wxCommandEvent& event);
+    void OnSnapshot(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

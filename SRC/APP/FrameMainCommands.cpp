@@ -10,6 +10,8 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/ImageIO.h"
+#include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -51,6 +53,10 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
+    EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -344,4 +350,47 @@ void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)
     else
         ctrl->ClearData(-1, -2, false);
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnSplitPanel(wxCommandEvent& event)
+{
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->SplitPanel(unsigned(event.GetId() - MenuCommandId::SplitFirst));
+}
+
+void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
+{
+    // The active view saves or copies its next picture; the file is chosen here, before the
+    // paint, so no dialog opens inside it.
+    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (!view)
+        return;
+    if (event.GetId() == MenuCommandId::CopySnapshot) {
+        view->RequestClipboard();
+        return;
+    }
+    if (GbGLLockModalDialog)
+        return;
+    GbGLLockModalDialog = true;
+    bool chosen = GCImgIO.SelectFile(GCImgIO.mStrSnapshotName.empty() ? wxString("None") : GCImgIO.mStrSnapshotName,
+                                     this);
+    GbGLLockModalDialog = false;
+    if (chosen)
+        view->RequestSaveImage();
+}
+
+void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
+{
+    // Keying the camera path from the view (6139 to 6141) comes with the camera path; the other
+    // view commands act on the active view.
+    int id = event.GetId();
+    if (id >= 6139 && id <= 6141)
+        return;
+    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (view)
+        view->ProcMenuCommand(id);
 }

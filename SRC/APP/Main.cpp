@@ -15,6 +15,8 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "WIDGET/MyArtProvider.h"
+#include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
@@ -218,11 +220,16 @@ void Main_cls::InitializeParallelA()
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
-        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls();
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
     GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph.
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
+    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
+    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()
