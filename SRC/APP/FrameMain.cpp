@@ -9,10 +9,13 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APP/UpdateStatusBar.h"
 #include "BASE/BuildInfo.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <zlib.h>
 
 bool GbInitializing = true;
@@ -157,7 +161,7 @@ void FrameMain_cls::SetContents()
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
     // The view half and the time-line half; their contents are built with the views and the
     // parameter panels.
-    mpCTopHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCTopHalfPanel = new TopHalfPanel_cls(mpCSplitter, this);
     mpCTopHalfPanel->SetBackgroundColour(wxColour("WHITE"));
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
@@ -166,7 +170,10 @@ void FrameMain_cls::SetContents()
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
+    MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
+    MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     InitMenu();
+    SetTimeLineContents();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
@@ -189,7 +196,8 @@ void FrameMain_cls::SetContents()
 
 void FrameMain_cls::Serialize(wxString& out) const
 {
-    // The view half's settings are written by the view panels once they exist.
+    if (mpCTopHalfPanel)
+        out += mpCTopHalfPanel->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -199,7 +207,10 @@ void FrameMain_cls::SerializeForConfigure(wxString& out) const
 
 void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -311,13 +322,21 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play-control row's abort button belongs to the time control.
+    // The play row's abort button, held down while a long paint runs, stops the paint and play.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time)
+        return;
+    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
+        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+        GbForceAbort = true;
+    if (GbForceAbort && time->mbPlaying)
+        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->Refresh(false);
+        mpCTopHalfPanel->RefreshGLPanels(false);
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

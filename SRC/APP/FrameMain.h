@@ -15,12 +15,14 @@ class Shortcut_cls;
 class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
+class TopHalfPanel_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
 class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
+class BtmHalfPanel_cls;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -44,8 +46,9 @@ public:
 
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
-    wxWindow* mpCTopHalfPanel = nullptr;
+    TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
     wxWindow* mpCBtmHalfPanel = nullptr;
+    BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
     wxGauge* mpCGaugeOutput = nullptr;
     wxMenuBar* mpCMenuBar = nullptr;
@@ -112,6 +115,14 @@ public:
     // Texts of the Help menu's information windows.
     wxString GetStrAbout() const;
     wxString GetStrAboutNetwork() const;
+    // The time-line half and the play row, and the commands they serve (FrameMainTimeLine.cpp).
+    void SetTimeLineContents();
+    void OnMenuSceneConfig(wxCommandEvent& event);
+    void OnMenuPeriodicBoundary(wxCommandEvent& event);
+    void OnMenuTimeLineResized(wxCommandEvent& event);
+    void OnMenuRefreshTimeLinePanels(wxCommandEvent& event);
+    void OnMenuTimeRemapRows(wxCommandEvent& event);
+    void OnMenuEditToTrack(wxCommandEvent& event);
 
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
@@ -126,6 +137,8 @@ private:
 
     void OnClose(wxCloseEvent& event);
     void OnGraphEditor(wxCommandEvent& event);
+    // Builds the custom fragment shaders of a freshly read project with a view's context.
+    void CompileCustomShaders();
     void OnColorCurveEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -152,9 +165,13 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
+    void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    void OnSplitPanel(wxCommandEvent& event);
+    void OnSnapshot(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

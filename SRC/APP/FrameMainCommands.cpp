@@ -6,12 +6,17 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
+#include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/ImageIO.h"
+#include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -47,6 +52,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::LogLine, FrameMain_cls::OnLogLine)
     EVT_MENU(MC::LogDialog, FrameMain_cls::OnLogDialog)
     EVT_MENU(MC::Preference, FrameMain_cls::OnPreference)
+    EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
@@ -54,6 +60,10 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
     EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
+    EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
+    EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -147,6 +157,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mpCMain->ApplyProjectText(path, text);
     SetProjectPath(path);
     mbProjectNamed = true;
+    CompileCustomShaders();
     mpCMain->UpdateGUIItems();
     RefreshGLPanels();
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
@@ -257,6 +268,9 @@ void FrameMain_cls::OnRedraw(wxCommandEvent&)
 {
     if (GbInitializing)
         return;
+    // A changed table file name takes effect before the views draw again.
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->UpdateTables(false);
     RefreshGLPanels();
 }
 
@@ -289,6 +303,19 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     }
     // The other panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::CompileCustomShaders()
+{
+    // Each slot that differs from the default reports its own errors, slot 0 first. Building
+    // needs the views' context; before their first paint the set is not available and builds nothing.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    MainGLCanvas_cls* canvas = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (!shaders || !canvas || !canvas->mpCContext || !canvas->IsShownOnScreen())
+        return;
+    canvas->SetCurrent(*canvas->mpCContext);
+    for (int slot = 0; slot < 3; ++slot)
+        shaders->CompileCustomShader(this, slot);
 }
 
 void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
@@ -324,6 +351,12 @@ void FrameMain_cls::OnLogDialog(wxCommandEvent&)
 {
     if (mpCLogWindow)
         mpCLogWindow->Show(true);
+}
+
+void FrameMain_cls::OnTablesForLua(wxCommandEvent&)
+{
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->OpenWindow(this);
 }
 
 void FrameMain_cls::OnPreference(wxCommandEvent&)
@@ -365,4 +398,47 @@ void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)
     else
         ctrl->ClearData(-1, -2, false);
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnSplitPanel(wxCommandEvent& event)
+{
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->SplitPanel(unsigned(event.GetId() - MenuCommandId::SplitFirst));
+}
+
+void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
+{
+    // The active view saves or copies its next picture; the file is chosen here, before the
+    // paint, so no dialog opens inside it.
+    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (!view)
+        return;
+    if (event.GetId() == MenuCommandId::CopySnapshot) {
+        view->RequestClipboard();
+        return;
+    }
+    if (GbGLLockModalDialog)
+        return;
+    GbGLLockModalDialog = true;
+    bool chosen = GCImgIO.SelectFile(GCImgIO.mStrSnapshotName.empty() ? wxString("None") : GCImgIO.mStrSnapshotName,
+                                     this);
+    GbGLLockModalDialog = false;
+    if (chosen)
+        view->RequestSaveImage();
+}
+
+void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
+{
+    // Keying the camera path from the view (6139 to 6141) comes with the camera path; the other
+    // view commands act on the active view.
+    int id = event.GetId();
+    if (id >= 6139 && id <= 6141)
+        return;
+    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (view)
+        view->ProcMenuCommand(id);
 }

@@ -16,14 +16,16 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "PARAM/ParamGroup.h"
-#include "VIEW/MouseCtrl.h"
 #include "WIDGET/MyArtProvider.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/AnchorPath.h"
@@ -49,38 +51,12 @@ const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 
 namespace {
-// The mouse code's window onto the preferences (the view library sits below the shell).
-class PreferenceMouseLink_cls : public ViewPreferenceLink_cls {
-public:
-    explicit PreferenceMouseLink_cls(const Preference_cls* p) : mp(p) {}
-    void ModulateBTN(bool* m, bool* b) const override { mp->ModulateBTN(m, b); }
-    bool IsMouse4Gyration(const bool* m, const bool* b) const override { return mp->IsMouse4Gyration(m, b); }
-    bool IsMouse4Zoom(const bool* m, const bool* b) const override { return mp->IsMouse4Zoom(m, b); }
-    bool IsMouse4MoveCenter(const bool* m, const bool* b) const override { return mp->IsMouse4MoveCenter(m, b); }
-    bool IsMouse4MoveItem(const bool* m, const bool* b) const override { return mp->IsMouse4MoveItem(m, b); }
-    bool IsMouse4Menu(const bool* m, const bool* b) const override { return mp->IsMouse4Menu(m, b); }
-    bool IsMouse4HitTest(const bool* m, const bool* b) const override { return mp->IsMouse4HitTest(m, b); }
-    bool IsMouse4Innertia(const bool* m, const bool* b) const override { return mp->IsMouse4Innertia(m, b); }
-    bool IsGyrationInvert() const override { return mp->mCGyrationInvert.mValue; }
-    bool IsZoomInvert() const override { return mp->mCZoomInvert.mValue; }
-    bool IsForceRefresh() const override { return mp->mCForceRefresh.mValue == 1; }
-    bool IsUseFBO() const override { return mp->mCUseFBO.mValue != 0; }
-    int GetGLDepthBit() const override { return mp->mCGLDepthBit.mValue == 1 ? 32 : 24; }
-
-private:
-    const Preference_cls* mp;
-};
-std::unique_ptr<PreferenceMouseLink_cls> gMouseLink;
-}  // namespace
+MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
+}
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
-    if (mbWithWindows) {
-        // Every window's icons and bitmaps come from the program's own sheets under ICONS/.
-        mpCArtProvider = new MyArtProvider;
-        wxArtProvider::Push(mpCArtProvider);
-    }
     mCStopWatch.Start();
     if (mbWithWindows) {
         // This is the GUI thread: boxes asked for by workers wait for it and show between events.
@@ -112,6 +88,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
+        // The program's icons (ICONS/ sheets) answer the art ids of every window.
+        if (!gpCArtProvider) {
+            gpCArtProvider = new MyArtProvider;
+            wxArtProvider::Push(gpCArtProvider);
+        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -143,6 +124,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         GetPCPreference()->InitGUI(mpCFrameMain);
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCLuaTable->InitGUI(mpCFrameMain);
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
@@ -171,6 +153,10 @@ Main_cls::~Main_cls()
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
+    if (gpCArtProvider && mbWithWindows) {
+        wxArtProvider::Delete(gpCArtProvider);
+        gpCArtProvider = nullptr;
+    }
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -191,9 +177,6 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
-    if (gMouseLink && MouseCtrl_cls::mspCPreferenceLink == gMouseLink.get())
-        MouseCtrl_cls::mspCPreferenceLink = nullptr;
-    gMouseLink.reset();
     if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
         ParamGroup_cls::msfnDestroyed = nullptr;
     if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
@@ -208,8 +191,6 @@ Main_cls::~Main_cls()
     GLAttribute_cls::mspCShaderCtrl = nullptr;
     delete mpCPreferenceNoWindow;
     delete mpCShortcutNoWindow;
-    if (mpCArtProvider)
-        wxArtProvider::Delete(mpCArtProvider);
     GCClassProvider.SetMain(nullptr);
 }
 
@@ -251,11 +232,16 @@ void Main_cls::InitializeParallelA()
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
-        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls();
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
     GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph.
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
+    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
+    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()
@@ -314,6 +300,9 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
+    // The tables dialog shows the names just read and marks unreadable files.
+    if (mpCLuaTable)
+        mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
@@ -365,10 +354,6 @@ void Main_cls::LinkEditorStatics()
         if (GraphEditorDialogCtrl_cls* owner = GCClassProvider.GetPCGraphEditorDialogCtrl())
             owner->UnlinkColorCurve(curve);
     };
-    if (mpCFrameMain && !MouseCtrl_cls::mspCPreferenceLink) {
-        gMouseLink = std::make_unique<PreferenceMouseLink_cls>(GetPCPreference());
-        MouseCtrl_cls::mspCPreferenceLink = gMouseLink.get();
-    }
     ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
     if (!mpCFrameMain)
         return;

@@ -36,7 +36,8 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
-class MyArtProvider;
+class LuaTable_cls;
+class SnapDataModifier_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -61,6 +62,8 @@ public:
     PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
+    LuaTable_cls* mpCLuaTable = nullptr;
+    SnapDataModifier_cls* mpCSnapDataModifier = nullptr;  // made by start-up thread A
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;
@@ -181,6 +184,5 @@ private:
     std::unique_ptr<InitializeParallel_cls> mpCThreadA;
     std::unique_ptr<InitializeParallel_cls> mpCThreadB;
     Preference_cls* mpCPreferenceNoWindow = nullptr;
-    MyArtProvider* mpCArtProvider = nullptr;
     Shortcut_cls* mpCShortcutNoWindow = nullptr;
 };

@@ -1,22 +1,53 @@
-// The views' shared settings block and the view lock globals.
+// The view: construction, settings blocks, the display-mode predicates, camera update from the
+// source pose, and redraw scheduling; the shared settings block and the view lock globals.
 #include "VIEW/MainGLCanvas.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/TimeCtrl.h"
+#include "VIEW/GLInfo.h"
+#include "VIEW/FBO.h"
+#include <algorithm>
 
 std::atomic<bool> GbGLLockProjectLoading{false};
 bool GbGLLockPlayWait = false;
 bool GbGLLockModalDialog = false;
 bool GbGLLockDrawing = false;
 int GRefreshQueueCounter = 0;
+bool GbRefreshEX = false;
+MainGLCanvas_cls* GpCurrentGLPanel = nullptr;
 
 ConfItemList_cls MainGLCanvas_cls::msCConfList;
+const int MainGLCanvas_cls::msAFBOSize[7] = {256, 512, 1024, 2048, 4096, 8192, 16384};
+ConfItemUINT_cls MainGLCanvas_cls::msCFBOSizeIndex;
+ConfItemUINT_cls MainGLCanvas_cls::msCFBOSizeFishEye;
+ConfItemFLOAT_cls MainGLCanvas_cls::msCLineWidth;
+ConfItemUINT_cls MainGLCanvas_cls::msCRenderType;
+Position_cls MainGLCanvas_cls::msCAnchorPos;
+Position_cls MainGLCanvas_cls::msCAnchorPosOrtho;
+GLInfo_cls* MainGLCanvas_cls::mspCGLInfoLink = nullptr;
+TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
+bool MainGLCanvas_cls::msbSharedGLInitialized = false;
+wxString MainGLCanvas_cls::msStrInitReport;
+HitTest_cls MainGLCanvas_cls::msCHittest;
+Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 {
+    msCConfList.Clear();
     msCConfList.SetTag("GLCanvasStatic");
+    msCConfList.Add(&msCFBOSizeIndex, "FBOBufferSize=", "3");
+    msCConfList.Add(&msCFBOSizeFishEye, "FBOBufferFishEye=", "1");
+    msCConfList.Add(&msCLineWidth, "LineWidth=", "5");
+    msCConfList.Add(&msCRenderType, "GLRenderType=", "0");
+    delete mspCDistortion;
+    mspCDistortion = new Distortion_cls();
+    mspCDistortion->ReadWavefrontObject("Resource/distortion.obj");
 }
 
 void MainGLCanvas_cls::DestructStaticMembers()
 {
     msCConfList.Clear();
+    delete mspCDistortion;
+    mspCDistortion = nullptr;
 }
 
 wxString MainGLCanvas_cls::SerializeStaticMember()
@@ -29,4 +60,196 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
 void MainGLCanvas_cls::ReadStrLineStaticMember(std::wistream& stream, const wxString& line)
 {
     msCConfList.ReadStrLineAllWithTag(stream, line);
+}
+
+wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
+    EVT_PAINT(MainGLCanvas_cls::OnPaint)
+    EVT_SIZE(MainGLCanvas_cls::OnSize)
+    EVT_ERASE_BACKGROUND(MainGLCanvas_cls::OnEraseBackground)
+    EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
+    EVT_MENU_RANGE(6138, 6146, MainGLCanvas_cls::OnMenu)
+    EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, const wxGLAttributes& attributes, long style,
+                                   const wxString& name, unsigned panelIndex, int displayMode,
+                                   const wxGLContext* shared)
+    : wxGLCanvas(parent, attributes, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 shared ? style | wxFULL_REPAINT_ON_RESIZE : style, name),
+      mpCParentPanel(panel), muPanelIndex(panelIndex), mCCameraProperty(panelIndex),
+      mCPerspective(640, 480, 35, 0.03, 5000), mCPerspectivePart(640, 480, 35, 0.03, 5000)
+{
+    SetBackgroundColour(*wxBLACK);
+    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
+    SetCameraToDefaultPos();
+    mCConfList.SetTag(wxString::Format("Panel%uCanvas", panelIndex));
+    mCConfList.Add(&mCShowMessage, "ShowMessage=", panelIndex == 4 ? "0" : "1");
+    mCConfList.Add(&mCShowItems, "ShowItems=", "1");
+    mCConfList.Add(&mCShowGrid, "ShowGrid=", "1");
+    mCConfList.Add(&mCShowData, "ShowData=", "1");
+    mCConfList.Add(&mCShowNavigator, "ShowNavigator=", "1");
+    mCConfList.Add(&mCPivotMode, "PivotMode=", "0");
+    mCConfList.Add(&mCDisplayMode, "DisplayMode=", "0");
+    mCConfList.Add(&mCGLGeometry, "GLGeometry=", "0");
+    mCConfList.Add(&mCGLPathIndex, "GLPathIndex=", "0");
+    mCConfList.Add(&mCGridType, "GridType=", "0");
+    mCConfList.Add(&mCShowOtherCam, "ShowOtherCam=", "0");
+    mCConfList.Add(&mCDrawItemByXOR, "DrawItemByXOR=", "0");
+    mCConfList.Add(&mCGridAntialias, "GridAntialias=", "0");
+    mCConfList.Add(&mCGridShowTag, "GridShowTag=", "0");
+    mCConfList.Add(&mCDistortion, "Distortion", "0");
+    mCConfList.Add(&mCFisheyeGrid, "FisheyeGrid", "0");
+    SetDisplayMode(displayMode, false);
+    mCCameraProperty.mCPersAngle.mValue = float(mCPerspective.mViewAngle);
+    mpCContext = std::make_unique<wxGLContext>(this, shared);
+}
+
+MainGLCanvas_cls::~MainGLCanvas_cls()
+{
+    if (GpCurrentGLPanel == this)
+        GpCurrentGLPanel = nullptr;
+    UndoManager_cls::DropCommandsOn(this, sizeof(*this));
+    for (MainGLCanvas_cls* other : mvpCOtherCanvas) {
+        auto& list = other->mvpCOtherCanvas;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+wxString MainGLCanvas_cls::Serialize() const
+{
+    wxString text;
+    mCCameraProperty.Serialize(text);
+    mCConfList.SerializeAllWithTag(text);
+    return text;
+}
+
+bool MainGLCanvas_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        return true;
+    return mCCameraProperty.ReadStrLine(stream, line);
+}
+
+void MainGLCanvas_cls::SetDisplayMode(int mode, bool keepGeometry)
+{
+    mCDisplayMode.mValue = mode;
+    // Axis views draw orthographic unless the view has a wide-angle geometry of its own.
+    int g = mCGLGeometry.mValue;
+    if (!keepGeometry && (g == 0 || g == 1))
+        mCGLGeometry.mValue = mode >= 1 && mode <= 6 ? 1 : 0;
+    Refresh(false);
+}
+
+bool MainGLCanvas_cls::IsOrthographic() const
+{
+    int mode = GetDisplayMode();
+    return mode != 7 && mCGLGeometry.mValue == 1;
+}
+
+bool MainGLCanvas_cls::IsFishEye() const
+{
+    int mode = GetDisplayMode();
+    if (mode >= 1 && mode <= 7)
+        return false;
+    return mCGLGeometry.mValue == 2 || mCGLGeometry.mValue == 4;
+}
+
+int MainGLCanvas_cls::GetMultiPanelMode() const
+{
+    int mode = GetDisplayMode();
+    int g = mCGLGeometry.mValue;
+    if (mode >= 1 && mode <= 7)
+        return 0;
+    return g >= 2 && g <= 7 ? g - 1 : 0;
+}
+
+PositionAndDirection_cls* MainGLCanvas_cls::GetSourcePose()
+{
+    int mode = GetDisplayMode();
+    if (mode >= 1 && mode <= 6)
+        return &mCAxisCamera;
+    if (mode == 8)
+        return &mCPathCamera;
+    return &mCFreeCamera;
+}
+
+void MainGLCanvas_cls::SetCameraToDefaultPos()
+{
+    PositionAndDirection_cls p(-7.84, -5.6, 3.92, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0, 0);
+    double v[3] = {1.12, 0.8, -0.56}, u[3] = {0, 0, 1};
+    p.mCDirection.Setv(v, u);
+    p.mCDirection.UpdateYPR(true);
+    mCCamera = p;
+    mCFreeCamera = p;
+    mCPathCamera = p;
+}
+
+void MainGLCanvas_cls::UpdateAnc()
+{
+    PositionAndDirection_cls* source = GetSourcePose();
+    source->SetAncPos(*GetPivot());
+}
+
+void MainGLCanvas_cls::UpdateCamera()
+{
+    int mode = GetDisplayMode();
+    if (mode >= 1 && mode <= 6) {
+        // An axis view looks along its axis at the shared axis pivot from GLOrthoScale= away.
+        Direction_cls d;
+        d.SetDirection(mode);
+        mCAxisCamera.mCDirection = d;
+        double scale = mCCameraProperty.mCOrthoScale.mValue;
+        for (int i = 0; i < 3; ++i)
+            mCAxisCamera.mCPosition.mPos[i] = msCAnchorPosOrtho.mPos[i] - d.mView[i] * scale;
+    }
+    UpdateAnc();
+    mCCamera = *GetSourcePose();
+    mCCamera.mCDirection.UpdateYPR(true);
+}
+
+void MainGLCanvas_cls::SetPerspective(const PositionAndDirection_cls& pose)
+{
+    mCPerspective.mbPerspective = !IsOrthographic();
+    mCPerspective.mbTiled = false;
+    mCPerspective.SetClipSize(mWidth, mHeight);
+    mCPerspective.SetPerspectiveOnGL(pose, true);
+}
+
+void MainGLCanvas_cls::RefreshEX(bool force)
+{
+    if (!force && mspCTimeCtrlLink && !mspCTimeCtrlLink->IsTimeLapsedEnough(int(muPanelIndex)))
+        return;
+    ++GRefreshQueueCounter;
+    bool forceRefresh = MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsForceRefresh();
+    // Both roads end in one queued paint of the whole window (wx keeps posted paint events
+    // for itself).
+    (void)forceRefresh;
+    Refresh(false);
+    if (muPanelIndex == 0)
+        for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+            if (other->muPanelIndex == 4 && other->IsShownOnScreen() && other->GetDisplayMode() == 9)
+                other->RefreshEX(force);
+}
+
+bool MainGLCanvas_cls::CheckGLRefresh(int frame, int step)
+{
+    if (!IsShownOnScreen())
+        return true;
+    if (GRefreshQueueCounter > 0 || (frame == miLastDrawnFrame && step == miLastDrawnStep))
+        return true;
+    Refresh(false);
+    return false;
+}
+
+void MainGLCanvas_cls::RefreshOtherOrthoCanvas()
+{
+    for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+        if (other->GetDisplayMode() >= 1 && other->GetDisplayMode() <= 6)
+            other->Refresh(false);
+}
+
+void MainGLCanvas_cls::OnSize(wxSizeEvent& event)
+{
+    Refresh(false);
+    event.Skip();
 }

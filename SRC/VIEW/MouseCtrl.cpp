@@ -1,4 +1,4 @@
-// Mouse state and normalised positions of views and panels.
+// Mouse state, normalised positions and the camera formulas of the views' navigation.
 #include "VIEW/MouseCtrl.h"
 
 ViewPreferenceLink_cls* MouseCtrl_cls::mspCPreferenceLink = nullptr;
@@ -73,4 +73,76 @@ void MouseNormalized_cls::Invert()
     mPrevY = -mPrevY;
     mX = -mX;
     mY = -mY;
+}
+
+void Dolly_cls::SetParameter(double sensitivity, MouseNormalized_cls* mouse, wxSize size, int displayMode)
+{
+    mSensitivity = sensitivity;
+    mpCMouse = mouse;
+    mAspect = double(size.x) / (size.y > 0 ? size.y : 1);
+    mX = mouse ? mouse->mX : 0;
+    mY = mouse ? mouse->mY : 0;
+    mDisplayMode = displayMode;
+}
+
+bool Dolly_cls::Gyration(PositionAndDirection_cls* camera)
+{
+    if (!mpCMouse)
+        return false;
+    if (MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsGyrationInvert())
+        mpCMouse->Invert();
+    camera->SetSensitivity(mSensitivity);
+    camera->TrackBall(mpCMouse->mPrevX, mpCMouse->mPrevY, mpCMouse->mX, mpCMouse->mY);
+    return true;
+}
+
+bool Dolly_cls::Zoom(PositionAndDirection_cls* camera, float* orthoScale)
+{
+    if (!mpCMouse)
+        return false;
+    if (MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsZoomInvert())
+        mpCMouse->Invert();
+    double dx = mpCMouse->GetDX(), dy = mpCMouse->GetDY();
+    if (!IsAxisView()) {
+        camera->SetSensitivity(1.0);
+        camera->Zoom(dx, dy);
+    } else {
+        *orthoScale = float(*orthoScale * (dy + 1.0 - 0.2 * dx));
+    }
+    return true;
+}
+
+bool Dolly_cls::ZoomWheel(PositionAndDirection_cls* camera, double steps, float* orthoScale)
+{
+    double s = steps;
+    if (MouseCtrl_cls::mspCPreferenceLink && MouseCtrl_cls::mspCPreferenceLink->IsZoomInvert())
+        s = -s;
+    s *= 0.1;
+    if (!IsAxisView()) {
+        camera->SetSensitivity(1.0);
+        camera->Zoom(0, s);
+    } else {
+        *orthoScale = float(*orthoScale * (s + 1.0));
+    }
+    return true;
+}
+
+bool Dolly_cls::MoveCenter(PositionAndDirection_cls* camera, Position_cls* pivot)
+{
+    if (!mpCMouse)
+        return false;
+    double dx = mpCMouse->GetDX(), dy = mpCMouse->GetDY();
+    mSensitivity = 0.5 * mSensitivity * camera->GetProjectedDistanceToAnc();
+    camera->SetSensitivity(mSensitivity);
+    camera->SetAspectRatio(mAspect);
+    camera->Translate(dx, dy, 4, nullptr);
+    PositionAndDirection_cls second(*pivot, camera->mCDirection);
+    second.SetAncPos(camera->mCPosition.mPos);
+    second.SetSensitivity(mSensitivity);
+    second.SetAspectRatio(mAspect);
+    second.Translate(dx, dy, 4, nullptr);
+    pivot->mPos[0] = second.mCPosition.mPos[0];
+    pivot->mPos[1] = second.mCPosition.mPos[1];
+    pivot->mPos[2] = second.mCPosition.mPos[2];
+    return true;
 }

@@ -1,6 +1,8 @@
-// Mouse state of a view or panel with the buttons remapped by the preferences' bindings, and
-// positions normalised to the window. Used by the views and the Graph Editor's panels.
+// Mouse state of a view with the buttons remapped by the preferences' bindings, positions
+// normalised to the window, and the camera formulas of rotation, zoom and panning. Used by the
+// views' mouse handler.
 #pragma once
+#include "VIEW/PositionAndDirection.h"
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
@@ -65,4 +67,20 @@ public:
     void Invert();
     double GetDX() const { return double(mX - mPrevX); }
     double GetDY() const { return double(mY - mPrevY); }
+};
+
+class Dolly_cls {
+public:
+    double mSensitivity = 1.0;
+    double mAspect = 1.0;
+    MouseNormalized_cls* mpCMouse = nullptr;
+    float mX = 0, mY = 0;
+    int mDisplayMode = 0;
+
+    void SetParameter(double sensitivity, MouseNormalized_cls* mouse, wxSize size, int displayMode);
+    bool IsAxisView() const { return mDisplayMode >= 1 && mDisplayMode <= 6; }
+    bool Gyration(PositionAndDirection_cls* camera);
+    bool Zoom(PositionAndDirection_cls* camera, float* orthoScale);
+    bool MoveCenter(PositionAndDirection_cls* camera, Position_cls* pivot);
+    bool ZoomWheel(PositionAndDirection_cls* camera, double steps, float* orthoScale);
 };

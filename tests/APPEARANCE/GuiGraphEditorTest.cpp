@@ -12,6 +12,8 @@
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/ColorCurvePanel.h"
 #include "APPEARANCE/ColorCurveTemplate.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/GraphEditorGUI.h"
@@ -62,6 +64,7 @@ protected:
         char buffer[4096];
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
         std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.File("ICONS"));
+        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"));
         ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
         wxApp::SetInstance(new TestApp);
         static char name[] = "test_appearance";
@@ -846,4 +849,30 @@ TEST_F(GuiGraphEditor, ColourCurveButtonOpensTheColourPageWithItsCurve)
     button->Destroy();
     mMain->mpCColorCurveCtrl->LinkColorCurve(nullptr);
     Pump();
+}
+
+TEST_F(GuiGraphEditor, OpeningAProjectBuildsItsCustomShadersInSlotOrder)
+{
+    ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    ASSERT_NE(set, nullptr);
+    mMain->mpCFrameMain->Show();
+    for (int i = 0; i < 100 && !set->mbInitialized; ++i)
+        Pump();  // the views' first paint builds the program set
+    ASSERT_TRUE(set->mbInitialized) << "no view painted";
+    set->mCCustomString[0].mStr = "#version 150 compatibility\nvoid main()\n{\n\tgl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);\n}";
+    set->mCCustomString[1].mStr = "#version 150 compatibility\nvoid main() { gl_FragColor = vec4(1) }";
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString(mDir.File("s.rkv")), true));
+    EXPECT_NE(mDir.Read("s.rkv").find("CustomShaderString00=#version 150 compatibility\\nvoid main()\\n{\\n\tgl_FragColor"),
+              std::string::npos);
+    for (auto& s : set->mCCustomString)
+        s.mStr = set->mStrDefaultCustom;
+    size_t boxes = mBoxes.Boxes().size();
+    mMain->mpCFrameMain->OpenProject(wxString(mDir.File("s.rkv")));
+    Pump();
+    EXPECT_TRUE(set->IsBuilt(ShaderCtrl_cls::P_CUSTOM0));
+    EXPECT_FALSE(set->IsBuilt(ShaderCtrl_cls::P_CUSTOM1));
+    EXPECT_FALSE(set->IsBuilt(ShaderCtrl_cls::P_CUSTOM2)) << "the default text is never built";
+    ASSERT_EQ(mBoxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(mBoxes.Boxes().back().caption, "Custom Shader Compiling");
+    EXPECT_TRUE(mBoxes.Boxes().back().message.StartsWith("Logs in Fragment Shader\n"));
 }
