@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
@@ -337,6 +339,9 @@ void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->RefreshGLPanels(false);
+    // A colour curve scaled by an expression relabels its strip with the frame.
+    if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)
+        colours->mpCPage->UpdateTics();
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

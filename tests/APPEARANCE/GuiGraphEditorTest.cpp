@@ -876,3 +876,24 @@ TEST_F(GuiGraphEditor, OpeningAProjectBuildsItsCustomShadersInSlotOrder)
     EXPECT_EQ(mBoxes.Boxes().back().caption, "Custom Shader Compiling");
     EXPECT_TRUE(mBoxes.Boxes().back().message.StartsWith("Logs in Fragment Shader\n"));
 }
+
+TEST_F(GuiGraphEditor, ExpressionScaledStripFollowsTheFrameAtEveryViewRefresh)
+{
+    ColorCurve_cls curve("Scaled", "Scaled", "1 1 1 1", 2, kTwoKeys);
+    curve.mCScalingType.mValue = 1;
+    curve.mCScaleExpression.mStr = "return frame, frame + 10";
+    ColorCurveCtrl_cls* ctrl = mMain->mpCColorCurveCtrl;
+    ctrl->LinkColorCurve(&curve);
+    Post(6067);
+    ColorCurveTics_cls* strip = ctrl->mpCPage->mpCTics;
+    for (int frame : {5, 12}) {
+        ColorCurve_cls::msCurrentFrame = frame;
+        Post(6032);  // a view refresh
+        strip->Update();
+        Pump();
+        EXPECT_FLOAT_EQ(strip->mfLabelMin, frame);
+        EXPECT_FLOAT_EQ(strip->mfLabelMax, frame + 10);
+    }
+    ColorCurve_cls::msCurrentFrame = 0;
+    ctrl->LinkColorCurve(nullptr);
+}
