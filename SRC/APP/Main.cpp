@@ -179,6 +179,7 @@ Main_cls::~Main_cls()
     ShadowVolume_cls::DestructStaticMembers();
     if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
         ParamGroup_cls::msfnDestroyed = nullptr;
+    ParamGroup_cls::msfnChosen = nullptr;
     if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
         TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
         TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
@@ -355,6 +356,10 @@ void Main_cls::LinkEditorStatics()
             owner->UnlinkColorCurve(curve);
     };
     ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
+    ParamGroup_cls::msfnChosen = [](ParamGroup_cls* group) {
+        if (GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl())
+            ctrl->LinkParamGroup(group);
+    };
     if (!mpCFrameMain)
         return;
     TextEntryDialogEX_cls::mspCFrameMainLink = mpCFrameMain;

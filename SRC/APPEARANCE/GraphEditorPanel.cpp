@@ -489,7 +489,7 @@ void GraphEditorPanel_cls::OnMouseLLink(wxMouseEvent&)
     if (!g)
         return;
     g->mCLink.mValue = mpCLinkIcon->GetStatus() == 0;
-    g->RefreshPanels();
+    g->UpdateButtonStatus();
 }
 
 void GraphEditorPanel_cls::OnMouseLTime(wxMouseEvent& event)
@@ -506,7 +506,7 @@ void GraphEditorPanel_cls::OnMouseLTime(wxMouseEvent& event)
     else
         return;
     UpdateButtonStatus();
-    g->RefreshPanels();
+    g->UpdateButtonStatus();
 }
 
 void GraphEditorPanel_cls::OnButtonXYZ(wxCommandEvent& event)

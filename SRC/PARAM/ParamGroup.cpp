@@ -12,6 +12,7 @@
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
 ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnDestroyed = nullptr;
+ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnChosen = nullptr;
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;

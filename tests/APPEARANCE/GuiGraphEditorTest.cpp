@@ -21,6 +21,7 @@
 #include "APPEARANCE/GraphPanel.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "WIDGET/BitmapPanel.h"
@@ -896,4 +897,31 @@ TEST_F(GuiGraphEditor, ExpressionScaledStripFollowsTheFrameAtEveryViewRefresh)
     }
     ColorCurve_cls::msCurrentFrame = 0;
     ctrl->LinkColorCurve(nullptr);
+}
+
+namespace {
+ParamGroupGUI_cls* FindGroupRow(wxWindow* w)
+{
+    if (auto* row = dynamic_cast<ParamGroupGUI_cls*>(w))
+        if (row->mpCGroup && row->mpCGroup->GetDimension() > 0)
+            return row;
+    for (wxWindow* child : w->GetChildren())
+        if (ParamGroupGUI_cls* row = FindGroupRow(child))
+            return row;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(GuiGraphEditor, ChoosingAGroupRowInTheTimeLineShowsItInTheGraphEditor)
+{
+    mMain->mpCFrameMain->Show();
+    Pump();
+    ParamGroupGUI_cls* row = FindGroupRow(mMain->mpCFrameMain);
+    ASSERT_NE(row, nullptr) << "no listed group in the time line";
+    wxMouseEvent e(wxEVT_LEFT_DOWN);
+    e.SetEventObject(row);
+    row->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(GCClassProvider.GetPCGraphEditorCtrl()->GetPCParamGroupLinked(), row->mpCGroup);
+    GraphEditorGUI_cls* gui = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(0), "Graph Editor :" + row->mpCGroup->mStrName);
 }
