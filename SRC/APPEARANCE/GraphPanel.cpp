@@ -3,6 +3,7 @@
 // operations; a key drag changes the model once, on release.
 #include "APPEARANCE/GraphPanel.h"
 #include "APPEARANCE/GraphEditorPanel.h"
+#include "BASE/MenuCommandSink.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -486,7 +487,8 @@ void GraphPanel_cls::OnMouse(wxMouseEvent& event)
         Refresh(false);
     if (notify) {
         SendMenuEvent(GetParent(), kNotifyPage);
-        SendMenuEventToTop(this, kRefreshTimeLine);
+        // The graph sits in a tool window: the time line's refresh goes to the main window.
+        PostMenuCommand(kRefreshTimeLine);
     }
 }
 

@@ -58,6 +58,13 @@ void AbortOnAssert(const wxString& file, int line, const wxString&, const wxStri
 
 const wxString kXYZ[3] = {"X", "Y", "Z"};
 
+int gTimeLineRefreshes = 0;
+void CountTimeLineRefresh(wxCommandEvent& e)
+{
+    ++gTimeLineRefreshes;
+    e.Skip();
+}
+
 class GuiGraphEditor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -260,7 +267,13 @@ TEST_F(GuiGraphEditor, KeyDragSnipsSnapsToFramesAndIsOneUndoEntry)
     Mouse(wxEVT_LEFT_DOWN, x, y, true);
     Mouse(wxEVT_MOTION, x + 30, y + 5, true);
     EXPECT_EQ(Key(0, 1).mDoubleIndex, 0.5) << "nothing changes before the release";
+    gTimeLineRefreshes = 0;
+    mMain->mpCFrameMain->Bind(wxEVT_MENU, &CountTimeLineRefresh, 6034);
     Mouse(wxEVT_LEFT_UP, x + 30, y + 5, false);
+    Pump();
+    EXPECT_TRUE(mMain->mpCFrameMain->Unbind(wxEVT_MENU, &CountTimeLineRefresh, 6034));
+    int refreshes = gTimeLineRefreshes;
+    EXPECT_GE(refreshes, 1) << "the main window's time line is asked to refresh";
     double dt = mGraph->GetDoubleX(x + 30) - mGraph->GetDoubleX(x);
     double expected = std::round((0.5 + dt) * 100) / 100;
     EXPECT_NEAR(Key(0, 1).mDoubleIndex, expected, 1e-9);
