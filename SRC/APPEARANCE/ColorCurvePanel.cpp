@@ -127,8 +127,8 @@ ColorCurvePanel_cls::ColorCurvePanel_cls(ColorCurveCtrl_cls* ctrl, wxNotebook* n
     right->Add(mpCColor, 0, wxEXPAND);
     mpCFlip = new wxButtonEX(this, wxID_ANY, wxGetTranslation("Flip Color"));
     mpCSwap = new wxButtonEX(this, wxID_ANY, wxGetTranslation("Swap RGB"));
-    ConnectButton(this, mpCFlip, &ColorCurvePanel_cls::OnButtonFlip);
-    ConnectButton(this, mpCSwap, &ColorCurvePanel_cls::OnButtonSwapRGB);
+    Bind(wxEVT_BUTTON, &ColorCurvePanel_cls::OnButtonFlip, this, mpCFlip->GetId());
+    Bind(wxEVT_BUTTON, &ColorCurvePanel_cls::OnButtonSwapRGB, this, mpCSwap->GetId());
     wxBoxSizer* flips = new wxBoxSizer(wxHORIZONTAL);
     flips->Add(mpCFlip, 1, wxEXPAND);
     flips->Add(mpCSwap, 1, wxEXPAND);

@@ -66,7 +66,7 @@ ColorCurveTemplate_cls::ColorCurveTemplate_cls(ColorCurvePanel_cls* page, wxWind
     }
     for (int i = 0; i < kCount; ++i) {
         mpCButton[i] = new ColorCurveBtn_cls(this, mpCCurve[i], false, false, true);
-        ConnectButton(this, mpCButton[i], &ColorCurveTemplate_cls::OnButtonTemplate);
+        Bind(wxEVT_BUTTON, &ColorCurveTemplate_cls::OnButtonTemplate, this, mpCButton[i]->GetId());
     }
     mpCFolder = new BitmapPanel_cls(this, wxID_ANY, wxDefaultPosition, wxSize(14, 14));
     mpCFolder->AddBitmapStr("wxART_OPEN_FOLDER");

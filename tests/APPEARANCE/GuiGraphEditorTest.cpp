@@ -790,6 +790,23 @@ TEST_F(GuiGraphEditor, TemplateAppliedAndOneUndoRestoresTheCurve)
         after += p.Serialize().ToStdString();
     EXPECT_EQ(after, before);
 
+    // Flip Color mirrors the keys and Swap RGB rotates the channels, one undo step each.
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        page->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<KeyFrame_cls> red = curve.GetPCParamGroup()->mvCParam[0].mvKey;
+    press(page->mpCFlip);
+    EXPECT_NEAR(curve.GetPCParamGroup()->mvCParam[0].mvKey.front().mValue, red.back().mValue, 1e-12);
+    GCUndoList.UndoCurrent();
+    EXPECT_NEAR(curve.GetPCParamGroup()->mvCParam[0].mvKey.front().mValue, red.front().mValue, 1e-12);
+    const double green0 = curve.GetPCParamGroup()->mvCParam[1].mvKey.front().mValue;
+    press(page->mpCSwap);
+    EXPECT_NEAR(curve.GetPCParamGroup()->mvCParam[0].mvKey.front().mValue, green0, 1e-12);
+    GCUndoList.UndoCurrent();
+    EXPECT_NEAR(curve.GetPCParamGroup()->mvCParam[0].mvKey.front().mValue, red.front().mValue, 1e-12);
+
     // Folding hides the twelve templates and shrinks the dialog; unfolding shows them again.
     wxDialog* dialog = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
     int tall = dialog->GetSize().GetHeight();
