@@ -14,6 +14,7 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
@@ -52,6 +53,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         });
     }
     mstrExeDir = wxGetCwd();
+    // The worker-count rule of the threaded loops depends on the processors there are.
+    ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     mpCDrawOption = new DrawOption_cls();
