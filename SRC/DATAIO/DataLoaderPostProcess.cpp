@@ -9,6 +9,7 @@
 #include <cmath>
 #include <algorithm>
 #include <lua.hpp>
+#include <new>
 #include <string>
 
 namespace {
@@ -50,10 +51,15 @@ int EnableRadius(lua_State* L)
 int SetParticleNumber(lua_State* L)
 {
     const lua_Number n = luaL_optnumber(L, 1, 0);
-    // A count larger than memory can hold is refused rather than thrown at the reader.
-    if (!(n >= 0) || n > 1e9)
-        return 0;
-    State(L)->block->ReAllocate(static_cast<int64_t>(n));
+    PDataBlock_cls* b = State(L)->block;
+    // No file bounds a script's count: the memory budget does, before anything is allocated.
+    if (!(n >= 0) || n > 9.0e15 || !b->FitsMemoryBudget(static_cast<int64_t>(n)))
+        return luaL_error(L, "SetParticleNumber(%f): more particles than the memory budget can hold ", n);
+    try {
+        b->ReAllocate(static_cast<int64_t>(n));
+    } catch (const std::bad_alloc&) {
+        return luaL_error(L, "SetParticleNumber(%f): not enough memory ", n);
+    }
     return 0;
 }
 
@@ -211,9 +217,24 @@ int GetObjectInfo(lua_State* L)
 
 }  // namespace
 
+DataLoader_cls::PostProcessSettings DataLoader_cls::GetPostProcessSettings(int index) const
+{
+    PostProcessSettings s;
+    s.mode = mPostProcessMode;
+    s.script = mPostProcessString;
+    s.nt = mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0;
+    return s;
+}
+
 void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
 {
-    if (mPostProcessMode == 0 || !block)
+    if (block)
+        DoPostProcess(block, GetPostProcessSettings(block->Owner->Index));
+}
+
+void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSettings& settings)
+{
+    if (settings.mode == 0 || !block)
         return;
     std::lock_guard<std::mutex> lock(GCMutexLuaPostProcess);
     ScriptState state{block};
@@ -236,7 +257,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
         return;
     // A post-process walks every particle of a block, so it gets more time than an expression.
     LuaBase_cls::SetTimeLimit(L, LuaBase_cls::GetDefaultTimeLimit() * 12);
-    const wxString chunk = "function script(PNum, time, nt, frame)\n" + mPostProcessString + "\nend\n";
+    const wxString chunk = "function script(PNum, time, nt, frame)\n" + settings.script + "\nend\n";
     // A script that failed once is not run on the following blocks: one message, not one per file.
     if (chunk == mstrFailedPostProcess) {
         LuaBase_cls::CloseState(L);
@@ -253,7 +274,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     lua_getglobal(L, "script");
     lua_pushnumber(L, static_cast<lua_Number>(std::max<int64_t>(0, block->ParticleNumber)));
     lua_pushnumber(L, block->Owner->Time);
-    lua_pushnumber(L, mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0);
+    lua_pushnumber(L, settings.nt);
     lua_pushnumber(L, index);
     if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, "Data Script");

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 bool IsEmptyFileName(const wxString& p)
@@ -105,7 +106,12 @@ bool PDataBlock_cls::LoadData(wxString path)
         Owner->LoadedPath = path;
     }
     std::printf("Start Loading Data And Allocate %d \n", Owner->Index);
-    Owner->AllocateSnapsInFile();
+    try {
+        Owner->AllocateSnapsInFile();
+    } catch (const std::bad_alloc&) {
+        return HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
+                                             static_cast<long long>(ParticleNumber), path));
+    }
     return StartLoadingData(path);
 }
 
@@ -156,6 +162,11 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
     if (hasNumber) {
         if (number < 0)
             return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",
+                                                 path, static_cast<long long>(number)));
+        // Records of 0 bytes leave the count unbounded by the file: the memory budget bounds it.
+        if (!FitsMemoryBudget(number))
+            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives %lld particles, more "
+                                                 "than the memory budget can hold.",
                                                  path, static_cast<long long>(number)));
         if (record > 0 && static_cast<uint64_t>(number) > bodyBytes / record)
             return HeaderFailed(wxString::Format(
