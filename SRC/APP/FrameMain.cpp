@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include <wx/utils.h>
+#include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
@@ -300,7 +302,19 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play-control row's abort button belongs to the time control.
+    const wxMouseState mouse = wxGetMouseState();
+    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
+{
+    // A press on the play-control row's abort button asks the long loops to stop.
+    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
+        mpCAbortButton->GetScreenRect().Contains(screenPosition))
+        GbForceAbort = true;
+    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
+    if (GbForceAbort && time && time->mbPlaying)
+        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()

@@ -20,6 +20,7 @@ class wxLogWindow;
 class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -88,7 +89,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 

@@ -305,11 +305,12 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
     GbGLLockDrawing = false;
 }
 
-void FrameMain_cls::OnStop(wxCommandEvent&)
+void FrameMain_cls::OnStop(wxCommandEvent& event)
 {
     // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    // A stop from any other source than the clock's own report (integer 1) stops playback too.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (time && time->mbPlaying && !mbPlayStateHandled)
+    if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }

@@ -4,6 +4,8 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/UpdateStatusBar.h"
+#include <wx/button.h>
 #include "BASE/MenuCommandSink.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
@@ -12,6 +14,7 @@
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -347,4 +350,64 @@ TEST_F(GuiShell, FailedOpenAndSaveChangeNothingAndAFailedQuitSaveIsReported)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("configuration could not be written")) << boxes[0].message;
     rmdir(mDir.File("Pelistra3Configure.txt").c_str());
+}
+
+// The progress reporter's abort check in the real window: a left press on the registered abort
+// button sets the abort flag and stops playback; a press elsewhere does nothing. A stop request
+// (6083) from another source during playback stops it; the clock's own report does not.
+TEST_F(GuiShell, AbortClickAndStopRequestsReachPlayback)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    auto* abort = new wxButton(frame->mpCBtmHalfPanel, wxID_ANY, "Abort", wxPoint(10, 10), wxSize(60, 30));
+    frame->mpCAbortButton = abort;
+    for (int i = 0; i < 20 && !abort->IsShownOnScreen(); ++i)
+        Pump();
+    ASSERT_TRUE(abort->IsShownOnScreen());
+    const wxRect r = abort->GetScreenRect();
+
+    UpdateStatusBar_cls::ClearAbort();
+    time->StartPlayCommand(1);
+    ASSERT_TRUE(time->mbPlaying);
+    frame->CheckAbortionAt(true, wxPoint(r.GetRight() + 50, r.GetBottom() + 50));
+    frame->CheckAbortionAt(false, r.GetPosition() + wxPoint(5, 5));
+    EXPECT_FALSE(GbForceAbort);
+    EXPECT_TRUE(time->mbPlaying);
+    frame->CheckAbortionAt(true, r.GetPosition() + wxPoint(5, 5));
+    EXPECT_TRUE(GbForceAbort);
+    EXPECT_FALSE(time->mbPlaying);
+    EXPECT_TRUE(UpdateStatusBar_cls::CheckAbortion());  // the drawing loops stop
+    UpdateStatusBar_cls::ClearAbort();
+    Pump();
+
+    time->StartPlayCommand(1);
+    Pump();  // a play step has run
+    ASSERT_TRUE(time->mbPlaying);
+    PostMenuCommand(6083, 1);  // the clock's own report after a stop: playback goes on
+    Pump();
+    EXPECT_TRUE(time->mbPlaying);
+    PostMenuCommand(6083);  // a stop from elsewhere (an output run, a shortcut)
+    Pump();
+    EXPECT_FALSE(time->mbPlaying);
+    frame->mpCAbortButton = nullptr;
+}
+
+// With the main object running, a box asked for by a worker thread never opens on the worker:
+// it waits for the GUI thread, which shows it between events. A Lua error from a worker goes to
+// the log window.
+TEST_F(GuiShell, WorkerMessagesReachTheGuiThread)
+{
+    Start();
+    std::thread worker([] {
+        MsgBox(nullptr, std::string("Warning"), std::string("from a reader"));
+        PostMenuCommand(6057, 0, 0, "a log line from a reader");
+    });
+    worker.join();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "from a reader");
+    EXPECT_EQ(mMain->mpCFrameMain->GetLogLines().Last(), "a log line from a reader");
 }
