@@ -48,6 +48,45 @@ Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
     return group ? group->GetPCParamFromID(fullName) : nullptr;
 }
 
+// Every parameter group the main object lists (time remap, camera path, the placement groups
+// of every filter), in that order.
+template <class Fn>
+void ForEachListedGroup(Fn fn)
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    if (!main)
+        return;
+    if (main->mpCTimeCtrl && main->mpCTimeCtrl->GetPCRemapGroup())
+        fn(main->mpCTimeCtrl->GetPCRemapGroup());
+    if (main->mpCCameraPathGroup)
+        fn(main->mpCCameraPathGroup);
+    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
+        if (!ctrl)
+            continue;
+        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
+            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
+            if (!data)
+                continue;
+            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
+                if (g)
+                    fn(g);
+        }
+    }
+}
+
+// The clock's per-frame key marks (next/previous-key jumps, protected steps of the memory
+// policy): every listed group marks the frames that hold its keys.
+void MarkParamSnipping(std::vector<bool>* tags)
+{
+    ForEachListedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
+}
+
+// A new scene length keeps keys on their frames: every listed group rescales its keys.
+void RemapParameterKeysOfGroups(double ratio)
+{
+    ForEachListedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
+}
+
 // Undo commands find their scalar again by full name: every group the main object reaches is
 // searched (time remap, camera path, the placement groups of every filter).
 Parameters_cls* FindParamInAllGroups(const wxString& fullName)
@@ -207,6 +246,8 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
     TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
+    TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
+    TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -230,6 +271,10 @@ void Main_cls::LinkedDelete()
         TimeCtrl_cls::msHooks.isIndexLoaded = nullptr;
     if (TimeCtrl_cls::msHooks.clearDataSnipping == &ClearDataSnipping)
         TimeCtrl_cls::msHooks.clearDataSnipping = nullptr;
+    if (TimeCtrl_cls::msHooks.markParamSnipping == &MarkParamSnipping)
+        TimeCtrl_cls::msHooks.markParamSnipping = nullptr;
+    if (TimeCtrl_cls::msHooks.remapParameterKeys == &RemapParameterKeysOfGroups)
+        TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
     if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)

@@ -8,6 +8,8 @@
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
@@ -196,4 +198,29 @@ TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
     EXPECT_EQ(UseGZ_cls::GetGZLevel(), 9);  // a new start has the default again
     EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 0);
     ThreadFileReader_cls::msIOThreadCount = 1;
+}
+
+// The clock's hooks reach the main object's parameter groups: frames holding keys are marked for
+// the next/previous-key jumps, and a change of scene length rescales the keys.
+TEST_F(MainNoWindow, ClockKeyMarksAndKeyRemapReachTheGroups)
+{
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    ParamGroup_cls* remap = time->GetPCRemapGroup();
+    ASSERT_NE(remap, nullptr);
+    time->miTimeMaxFrame = 100;
+    Parameters_cls::SetFrameNumber(100, time->miTimeAnimInterp);
+    remap->SetTimeDependent(true);
+    std::vector<double> key(16, 0.3);
+    remap->SetKeyFrame(key.data(), true, 0.5, -1);
+    time->UpdateSnippingTag();
+    time->miFrame = 0;
+    EXPECT_EQ(time->GetSnipNext(), 50);
+    time->miFrame = 90;
+    EXPECT_EQ(time->GetSnipPrev(), 50);
+
+    time->RemapParameterKeys(0.5);  // the scene became twice as long: keys keep their frames
+    time->UpdateSnippingTag();
+    time->miFrame = 0;
+    EXPECT_EQ(time->GetSnipNext(), 25);
 }
