@@ -26,7 +26,6 @@
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
-std::atomic<bool> GbQuitApplication{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
 int GDrawingStage = 0;

@@ -436,11 +436,8 @@ void Main_cls::OpenDataFile(const wxString& path)
         mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
     const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+    // The sequence itself caps the file count at its snapshot slots and says so.
     int m = mpCPDataSeqCtrl->GetActiveFileSequenceLength() - 1;
-    if (m > 9999) {
-        MsgBox(mpCFrameMain, wxString("Max file sequence number is 8000"), wxString("Warning"));
-        m = 7999;
-    }
     int length = (m >= 0 && m * steps != 0) ? m * steps : (steps == 1 ? 100 : steps);
     if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
         mpCTimeCtrl->SetMaxFrameNative(length);

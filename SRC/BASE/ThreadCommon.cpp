@@ -6,6 +6,7 @@
 #include <thread>
 
 int ThreadCommon_cls::msCPUCount = 0;
+std::atomic<bool> GbQuitApplication{false};
 
 int ThreadCommon_cls::GetThreadCount(int size)
 {

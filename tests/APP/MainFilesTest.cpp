@@ -5,7 +5,9 @@
 #include "APP/Preference.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/UseGZ.h"
+#include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
+#include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -223,4 +225,18 @@ TEST_F(MainNoWindow, ClockKeyMarksAndKeyRemapReachTheGroups)
     time->UpdateSnippingTag();
     time->miFrame = 0;
     EXPECT_EQ(time->GetSnipNext(), 25);
+}
+
+// More than 10000 files: one rule, one message (the sequence's), and the scene takes the files kept.
+TEST_F(MainNoWindow, MoreFilesThanSnapshotSlotsGiveOneMessage)
+{
+    mMain->mpCTimeCtrl->miTimeMaxFrame = 20000;
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->OpenDataFile("EmptyFile");
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Max file sequence number is 10000")) << boxes[0].message;
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 10000);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 9999);
+    mMain->CloseData();
 }

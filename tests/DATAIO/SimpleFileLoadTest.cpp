@@ -1,6 +1,7 @@
 // Simple particle files made by numpy (every base, both directions, headers, gzip by the
 // real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins.
 #include "LoaderHarness.h"
+#include "BASE/ThreadCommon.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "LUA/LuaBase.h"
 #include "DATAIO/SimpleBodyReader.h"
@@ -326,4 +327,18 @@ TEST(Reader, SettingsAreCopiedWhenTheReaderStarts)
     reader.Entry();
     EXPECT_EQ(s->Time, 11.0);
     EXPECT_EQ(s->Block->Pos[0][0], 0.0f);
+}
+
+// While the program closes, no new read starts.
+TEST(Reader, NoReadStartsWhileTheProgramQuits)
+{
+    LoaderHarness h;
+    h.Open("EmptyFile", true, 3);
+    GbQuitApplication = true;
+    PDataSnap_cls* s = h.LoadStep(1);
+    GbQuitApplication = false;
+    EXPECT_FALSE(s->IsItLoaded());
+    EXPECT_FALSE(s->LoadingStarted.load());
+    EXPECT_TRUE(ThreadFileReader_cls::IsReadThreadIdleAll());
+    EXPECT_TRUE(h.LoadStep(1)->IsItLoaded());
 }
