@@ -9,6 +9,7 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "WIDGET/FileDialogEX.h"
 #include "BASE/BuildInfo.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
@@ -85,6 +86,10 @@ FrameMain_cls::~FrameMain_cls()
     if (GetMenuCommandSink() == &gFrameMainSink)
         SetMenuCommandSink(nullptr);
     mCTimer.Stop();
+    delete GpCFileDialog;
+    GpCFileDialog = nullptr;
+    delete GpCClrDialog;
+    GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;

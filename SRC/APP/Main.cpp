@@ -15,6 +15,11 @@
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
@@ -57,6 +62,12 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    if (mbWithWindows) {
+        // The program's icons answer before the stock ones; the font slots and font list.
+        mpCArtProvider = new MyArtProvider();
+        wxArtProvider::Push(mpCArtProvider);
+        FontProvider_cls::InitializeStatic();
+    }
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -88,6 +99,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    if (mpCFrameMain) {
+        // The one file chooser and colour chooser of the run, parented by the main window.
+        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
+        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
+    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
@@ -120,6 +136,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     if (mpCFrameMain)
         mpCFrameMain->UpdateRecentMenu();
 
+    UseGZ_cls::VersionCheck();
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
@@ -129,6 +146,8 @@ Main_cls::~Main_cls()
 {
     if (mbWithWindows)
         ClearMsgBoxGuiThread();
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -205,6 +224,8 @@ void Main_cls::InitializeParallelB()
 {
     ReadProjectFile(GetConfigurePath());
     ReadRecentList(GetRecentPath());
+    // The help text of the predefined variables shown by the expression editors.
+    LuaTimeVariables_cls::AppendVariablesText();
 }
 
 Preference_cls* Main_cls::GetPCPreference() const

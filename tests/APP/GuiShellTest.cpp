@@ -5,6 +5,16 @@
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
 #include "APP/UpdateStatusBar.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/image.h>
+#include <filesystem>
 #include <wx/button.h>
 #include "BASE/MenuCommandSink.h"
 #include "PARAM/TimeCtrl.h"
@@ -410,4 +420,44 @@ TEST_F(GuiShell, WorkerMessagesReachTheGuiThread)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "from a reader");
     EXPECT_EQ(mMain->mpCFrameMain->GetLogLines().Last(), "a log line from a reader");
+}
+
+// The start-up steps run through the main object: the program's icons answer the art ids, the
+// font list is read, the shared choosers exist with the main window as parent, the zlib version
+// is recorded and the time-variable help text is there. The main window's Open Project command
+// goes through the shared file chooser (closed here from inside its modal run).
+TEST_F(GuiShell, StartUpStepsAndTheSharedFileChooser)
+{
+    LuaTimeVariables_cls::msstrVariables.clear();
+    UseGZ_cls::msVersionMajor = 0;
+    // The icon sheets are run-time data found relative to the working folder, as the program's.
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.File("ICONS"),
+                          std::filesystem::copy_options::recursive);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    EXPECT_TRUE(wxArtProvider::GetBitmap(wxART_PLAY, wxART_TOOLBAR, wxSize(16, 16)).IsOk());
+    EXPECT_FALSE(FontProvider_cls::msVCFontFile.empty());
+    ASSERT_NE(GpCFileDialog, nullptr);
+    ASSERT_NE(GpCClrDialog, nullptr);
+    EXPECT_EQ(GpCFileDialog->GetPDialog()->GetParent(), frame);
+    EXPECT_EQ(UseGZ_cls::msVersionMajor, 1);
+    EXPECT_TRUE(LuaTimeVariables_cls::msstrVariables.Contains("nt = normalized time\n"));
+
+    bool sawChooser = false;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* d = GpCFileDialog ? GpCFileDialog->GetPDialog() : nullptr;
+        if (d && d->IsModal()) {
+            sawChooser = true;
+            d->EndModal(wxID_CANCEL);
+        }
+    });
+    closer.Start(50);
+    wxCommandEvent open(wxEVT_MENU, 6000);
+    frame->GetEventHandler()->ProcessEvent(open);
+    closer.Stop();
+    EXPECT_TRUE(sawChooser);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
