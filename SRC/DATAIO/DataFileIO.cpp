@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <zlib.h>
 
 // The main window's request that appends a line to its log.
 static constexpr int GRequestLogLine = 6057;
@@ -58,6 +60,66 @@ bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err)
         return false;
     }
     out.pop_back();  // the reader's terminating zero byte
+    return true;
+}
+
+bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64_t* totalSize, wxString& err)
+{
+    out.clear();
+    const std::string name = DataFileNativeName(path);
+    if (!UseGZ_cls::IsGZName(path)) {
+        DataFileSource_cls src;
+        if (!src.Open(path, err))
+            return false;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(len, src.Size()));
+        out.resize(n);
+        if (n > 0 && !src.Read(&out[0], 0, n)) {
+            err = "can't read the file's header";
+            return false;
+        }
+        if (totalSize)
+            *totalSize = src.Size();
+        return true;
+    }
+    gzFile gz = gzopen(name.c_str(), "rb");
+    if (!gz) {
+        err = "can't open the file";
+        return false;
+    }
+    bool ok = true;
+    uint64_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        const bool wantHead = out.size() < len;
+        if (!wantHead && !totalSize)
+            break;
+        const unsigned ask = wantHead ? static_cast<unsigned>(std::min<size_t>(len - out.size(), sizeof buffer))
+                                      : static_cast<unsigned>(sizeof buffer);
+        const int got = gzread(gz, buffer, ask);
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (wantHead)
+            out.append(buffer, static_cast<size_t>(got));
+        total += static_cast<uint64_t>(got);
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    if (errnum != Z_OK && errnum != Z_BUF_ERROR)
+        ok = false;
+    // Only a stream read to its end can tell a truncated one (Z_BUF_ERROR at close).
+    if (gzclose(gz) != Z_OK && totalSize)
+        ok = false;
+    if (!ok) {
+        err = "the gzip data is damaged or truncated";
+        out.clear();
+        return false;
+    }
+    if (totalSize)
+        *totalSize = total;
     return true;
 }
 

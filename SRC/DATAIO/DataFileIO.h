@@ -16,6 +16,12 @@ std::string DataFileNativeName(const wxString& path);
 // an error. On failure err says why and out is left empty.
 bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err);
 
+// The first bytes of a file (decompressed for "gz" names) without reading the rest: at most
+// len bytes go to out. With totalSize, the file's whole (decompressed) size is also found by
+// streaming through it, never holding more than a small buffer; without it the rest of the file
+// is not touched. False, with err, when the file cannot be read.
+bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64_t* totalSize, wxString& err);
+
 // Posts a warning line to the main window's log (request 6057); without a main window the
 // line goes to standard error.
 void DataPostLog(const wxString& text);

@@ -4,6 +4,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ReadAttributeBase.h"
@@ -118,19 +119,21 @@ bool PDataBlock_cls::LoadData(wxString path)
 bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
 {
     const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
-    DataFileSource_cls src;
-    wxString err;
-    if (!src.Open(path, err))
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
-    const uint64_t size = src.Size();
+    // Only the header bytes are read here, on the GUI thread. The body's size is needed only
+    // when the header has no count; a gzip file is then streamed through, never held.
     const uint64_t headerBytes = static_cast<uint64_t>(info.GetHeaderByte());
-    if (headerBytes > size)
+    const bool needsSize = !info.IsItemExistHead(GHI_NUMBER) || !UseGZ_cls::IsGZName(path);
+    std::string head;
+    uint64_t size = 0;
+    wxString err;
+    if (!DataFileReadHead(path, static_cast<size_t>(headerBytes), head, needsSize ? &size : nullptr, err))
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
+    if (!needsSize)
+        size = head.size() < headerBytes ? head.size() : UINT64_MAX;  // the reader checks the body
+    if (headerBytes > size || head.size() < headerBytes)
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s holds %llu bytes, less than its %llu-byte header.",
-                                             path, static_cast<unsigned long long>(size),
+                                             path, static_cast<unsigned long long>(needsSize ? size : head.size()),
                                              static_cast<unsigned long long>(headerBytes)));
-    std::vector<char> head(static_cast<size_t>(headerBytes));
-    if (!src.Read(head.data(), 0, head.size()))
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s", path));
     const unsigned base = info.mHeaderBase;
     if (base > GNB_HALF)
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
@@ -158,7 +161,7 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
         p += bytes;
     }
     const uint64_t record = static_cast<uint64_t>(info.GetBodyParticleByte());
-    const uint64_t bodyBytes = size - headerBytes;
+    const uint64_t bodyBytes = size == UINT64_MAX ? UINT64_MAX : size - headerBytes;
     if (hasNumber) {
         if (number < 0)
             return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",

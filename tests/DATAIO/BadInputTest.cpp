@@ -88,8 +88,11 @@ TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
     h.Open(gz, false);
     PDataSnap_cls* s = h.LoadStep(0);
     EXPECT_FALSE(s->IsItLoaded());
+    // The header (with its count) is read from the first bytes only, on the GUI thread; the
+    // damage is found by the reader thread, whose failure is then shown.
     auto boxes = h.boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Can't read")) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("truncated")) << boxes[0].message;
 }
 
