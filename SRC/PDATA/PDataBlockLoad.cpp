@@ -188,9 +188,12 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
 bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
 {
     const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
+    // Only the header lines are kept; the particle lines are counted by streaming through the
+    // file, so the GUI thread never holds the whole file.
     std::string text;
+    int64_t fileLines = 0;
     wxString err;
-    if (!DataFileReadWhole(path, text, err))
+    if (!DataFileReadHeadLines(path, info.GetHeaderLine(), text, fileLines, err))
         return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
     const char* at = text.data();
     const char* const end = at + text.size();
@@ -224,7 +227,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
             }
         }
     }
-    int64_t L = SimpleAsciiLineCount(text.data(), text.size()) - info.GetHeaderLine();
+    int64_t L = fileLines - info.GetHeaderLine();
     if (L < 0)
         L = 0;
     if (info.mDirection == 1) {

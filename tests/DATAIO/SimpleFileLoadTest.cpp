@@ -1,6 +1,9 @@
 // Simple particle files made by numpy (every base, both directions, headers, gzip by the
 // real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins.
 #include "LoaderHarness.h"
+#include <zlib.h>
+#include <fstream>
+#include "DATAIO/DataFileIO.h"
 #include "BASE/ThreadCommon.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "LUA/LuaBase.h"
@@ -341,4 +344,40 @@ TEST(Reader, NoReadStartsWhileTheProgramQuits)
     EXPECT_FALSE(s->LoadingStarted.load());
     EXPECT_TRUE(ThreadFileReader_cls::IsReadThreadIdleAll());
     EXPECT_TRUE(h.LoadStep(1)->IsItLoaded());
+}
+
+// The ASCII header reader keeps only the header lines and counts the particle lines by streaming;
+// its count equals the body reader's for every kind of ending, plain and gzip-compressed, also
+// across its buffer's boundaries.
+TEST(AsciiParse, StreamedHeaderLinesAndCountMatchTheBodyReader)
+{
+    LoaderHarness h;
+    std::string big;
+    for (int i = 0; i < 40000; ++i)
+        big += "1 2 3\n";
+    const std::string texts[] = {"", "\n\n", "1.5\n3\n", "1.5\n3\n1 2 3\n4 5 6", "t\nn\n1 2 3\n \t\r\n\n  ",
+                                 "t\r\nn\r\n1 2 3\r\n", "only one line", big + "   \n\n", big + "x"};
+    int k = 0;
+    for (const std::string& text : texts) {
+        for (bool gz : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "case " << k << (gz ? " gz" : " plain"));
+            std::string path = h.dir + "/c" + std::to_string(k) + (gz ? ".txt.gz" : ".txt");
+            if (gz) {
+                gzFile f = gzopen(path.c_str(), "wb");
+                if (!text.empty())
+                    gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
+                gzclose(f);
+            } else {
+                std::ofstream(path, std::ios::binary) << text;
+            }
+            std::string head;
+            int64_t count = -1;
+            wxString err;
+            ASSERT_TRUE(DataFileReadHeadLines(wxString::FromUTF8(path), 2, head, count, err)) << err;
+            EXPECT_EQ(count, SimpleAsciiLineCount(text.data(), text.size()));
+            size_t second = text.find('\n', text.find('\n') + 1);
+            EXPECT_EQ(head, second == std::string::npos ? text : text.substr(0, second + 1));
+        }
+        ++k;
+    }
 }
