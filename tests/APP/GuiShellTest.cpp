@@ -3,6 +3,7 @@
 // restart byte for byte. Each test runs in a temp data folder.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/MyApp.h"
 #include "APP/ClassProvider.h"
 #include "APP/UpdateStatusBar.h"
 #include "BASE/UseGZ.h"
@@ -35,7 +36,8 @@
 #include <wx/statusbr.h>
 
 namespace {
-class TestApp : public wxApp {
+// The program's application class without its start-up: the tests build the main object.
+class TestApp : public MyApp {
 public:
     bool OnInit() override { return true; }
 };
@@ -460,4 +462,23 @@ TEST_F(GuiShell, StartUpStepsAndTheSharedFileChooser)
     closer.Stop();
     EXPECT_TRUE(sawChooser);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A lack of memory inside a command handler does not end the program: the application reports
+// it and the window goes on serving requests.
+TEST_F(GuiShell, OutOfMemoryInAHandlerIsReportedAndTheProgramGoesOn)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    constexpr int kThrowing = wxID_HIGHEST + 77;
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::bad_alloc(); }, kThrowing);
+    // The toolkit hands its events (menu clicks, keys) to handlers through its safe dispatch.
+    wxCommandEvent click(wxEVT_MENU, kThrowing);
+    EXPECT_FALSE(frame->GetEventHandler()->SafelyProcessEvent(click));
+    PostMenuCommand(6057, 0, 0, "still serving");
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Not enough memory")) << boxes[0].message;
+    EXPECT_EQ(frame->GetLogLines().Last(), "still serving");
 }
