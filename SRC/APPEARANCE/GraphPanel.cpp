@@ -6,6 +6,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MouseCtrl.h"
@@ -608,6 +609,12 @@ void GraphPanel_cls::EditKey()
     mdEditVelocity = key.mD1;
     mdEditEase = key.mD2;
     miEditFrame = static_cast<int>(FrameCount() * mdEditTime + 1e-5);
+    // A linked group keyed in every component at that time is edited in its own key dialog,
+    // which its time-line track provides.
+    if (g->IsLinked() && g->IsKeyFrameAll(mdEditTime, 0) && g->mvCParam[0].mpCParamTL) {
+        g->mvCParam[0].mpCParamTL->CreateGroupKeyDLG(0, 0, GetScreenPosition(), miEditFrame, mdEditTime);
+        return;
+    }
 
     MultiInputDialog_cls dialog(this, wxID_ANY, g->mStrName + " : " + p->mstrID, wxDefaultPosition, wxDefaultSize,
                                 FontProvider_cls::GetFont(0), wxNullBitmap,

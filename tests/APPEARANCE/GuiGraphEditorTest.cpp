@@ -955,3 +955,40 @@ TEST_F(GuiGraphEditor, ChoosingAGroupRowInTheTimeLineShowsItInTheGraphEditor)
     GraphEditorGUI_cls* gui = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
     EXPECT_EQ(gui->mpCNotebook->GetPageText(0), "Graph Editor :" + row->mpCGroup->mStrName);
 }
+
+TEST_F(GuiGraphEditor, EditKeyOfALinkedFullyKeyedGroupOpensTheGroupsKeyDialog)
+{
+    mMain->mpCFrameMain->Show();
+    Pump();
+    ParamGroupGUI_cls* row = FindGroupRow(mMain->mpCFrameMain);
+    ASSERT_NE(row, nullptr);
+    ParamGroup_cls* group = row->mpCGroup;
+    if (!group->mvCParam[0].mpCParamTL)
+        GTEST_SKIP() << "the listed group shows no key tracks";
+    group->mCLink.mValue = true;
+    for (auto& p : group->mvCParam)
+        p.mCTimeDepend.mValue = true;
+    for (auto& p : group->mvCParam) {
+        p.mvKey.clear();
+        p.ExecCommandSetKey(0.0, 0.0, 0, 0, 0);
+        p.ExecCommandSetKey(0.5, 0.5, 0, 0, 0);
+    }
+    GCClassProvider.GetPCGraphEditorCtrl()->LinkParamGroup(group);
+    Post(6068);
+    GraphPanel_cls* graph = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI()->mpCGraphPage->GetPCGraphPanel();
+    group->SelectAll(false);
+    group->mvCParam[0].mvKey[1].mbSelect = true;
+    group->mvCParam[0].mLastSelectedKey = 1;
+    wxString title;
+    wxTheApp->CallAfter([&title] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<MultiInputDialog_cls*>(w);
+            if (!d || !d->IsModal())
+                continue;
+            title = d->GetTitle();
+            d->EndModal(wxID_CANCEL);
+        }
+    });
+    graph->EditKey();
+    EXPECT_EQ(title, group->mStrName) << "the group's dialog, not one component's";
+}
