@@ -351,7 +351,7 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 {
     // The active view saves or copies its next picture; the file is chosen here, before the
     // paint, so no dialog opens inside it.
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (!view)
@@ -377,7 +377,7 @@ void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
     int id = event.GetId();
     if (id >= 6139 && id <= 6141)
         return;
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (view)

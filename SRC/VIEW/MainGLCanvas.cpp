@@ -28,6 +28,7 @@ TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
 bool MainGLCanvas_cls::msbSharedGLInitialized = false;
 wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
+MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
@@ -108,6 +109,8 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
 {
     if (GpCurrentGLPanel == this)
         GpCurrentGLPanel = nullptr;
+    if (mspCActiveCanvas == this)
+        mspCActiveCanvas = nullptr;
     UndoManager_cls::DropCommandsOn(this, sizeof(*this));
     for (MainGLCanvas_cls* other : mvpCOtherCanvas) {
         auto& list = other->mvpCOtherCanvas;

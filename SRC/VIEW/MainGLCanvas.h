@@ -71,6 +71,9 @@ public:
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
+    // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
+    // used with the mouse).
+    static MainGLCanvas_cls* mspCActiveCanvas;
     static Distortion_cls* mspCDistortion;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
@@ -161,6 +164,8 @@ public:
     void ProcessMouseEvent(wxMouseEvent& event);
     bool ProcViewOrItemDragging(bool inertiaStep);
     void SetThisToBeActiveGL();
+    bool SetOtherCanvasToBeActiveGL();
+    bool IsMouseOnClient() const;
 
     // View menu and keys.
     void ShowMenu(int x, int y);

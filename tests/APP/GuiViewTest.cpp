@@ -205,6 +205,9 @@ TEST_F(GuiView, DragTurnsTheCameraAndOneUndoRestoresIt)
 TEST_F(GuiView, WheelZoomsAndAxisViewsScale)
 {
     MainGLCanvas_cls* v = View(0);
+    // The wheel acts on the view under the pointer.
+    v->WarpPointer(20, 20);
+    Pump(3);
     double d0 = v->mCFreeCamera.GetDistanceToAnc();
     wxPoint inside = v->GetScreenPosition() + wxPoint(20, 20);
     Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
@@ -417,4 +420,45 @@ TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
     Pump();
     EXPECT_TRUE(View(0)->IsShown());
     EXPECT_FALSE(p0->mpCMemo->IsShown());
+}
+
+TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
+{
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);
+    Pump();
+    MainGLCanvas_cls* v0 = View(0);
+    MainGLCanvas_cls* v3 = View(3);
+    v0->SetThisToBeActiveGL();
+    v3->WarpPointer(10, 10);
+    Pump(3);
+    PositionAndDirection_cls before = v0->mCFreeCamera;
+    Mouse(v0, wxEVT_MOUSEWHEEL, 5, 5, false, 1);
+    EXPECT_TRUE(v0->mCFreeCamera == before);  // the turn is dropped
+    EXPECT_EQ(MainGLCanvas_cls::mspCActiveCanvas, v3);
+    // Control + left drag turns with inertia: the idle loop keeps turning after the release.
+    v0->WarpPointer(50, 50);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 50, down.m_y = 50, down.m_leftDown = true, down.m_controlDown = true;
+    down.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = 70, move.m_y = 50, move.m_leftDown = true, move.m_controlDown = true;
+    move.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(move);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.m_x = 70, up.m_y = 50, up.m_controlDown = true;
+    up.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(up);
+    EXPECT_TRUE(v0->mbRefreshRequest);
+    PositionAndDirection_cls afterDrag = v0->mCFreeCamera;
+    Pump();
+    EXPECT_FALSE(v0->mCFreeCamera == afterDrag);  // still turning
+    // A plain rotation drag stops it.
+    Mouse(v0, wxEVT_LEFT_DOWN, 50, 50, true);
+    Mouse(v0, wxEVT_MOTION, 52, 50, true);
+    Mouse(v0, wxEVT_LEFT_UP, 52, 50, false);
+    EXPECT_FALSE(v0->mbRefreshRequest);
+    PositionAndDirection_cls stopped = v0->mCFreeCamera;
+    Pump();
+    EXPECT_TRUE(v0->mCFreeCamera == stopped);
 }
