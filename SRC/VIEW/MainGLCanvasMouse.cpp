@@ -160,13 +160,15 @@ bool gbMotionStop = false;
 
 bool MainGLCanvas_cls::IsMouseOnClient() const
 {
-    wxRect screen(GetScreenPosition(), GetSize());
-    return screen.Contains(wxGetMousePosition());
+    // The event's own position: wheel events can reach a view the pointer has left.
+    if (!mpCMouse)
+        return false;
+    return wxRect(GetClientSize()).Contains(wxPoint(int(mpCMouse->mX), int(mpCMouse->mY)));
 }
 
 bool MainGLCanvas_cls::SetOtherCanvasToBeActiveGL()
 {
-    wxPoint pointer = wxGetMousePosition();
+    wxPoint pointer = mpCMouse ? ClientToScreen(wxPoint(int(mpCMouse->mX), int(mpCMouse->mY))) : wxGetMousePosition();
     for (MainGLCanvas_cls* other : mvpCOtherCanvas) {
         if (!other->IsShownOnScreen() || !wxRect(other->GetScreenPosition(), other->GetSize()).Contains(pointer))
             continue;

@@ -205,9 +205,6 @@ TEST_F(GuiView, DragTurnsTheCameraAndOneUndoRestoresIt)
 TEST_F(GuiView, WheelZoomsAndAxisViewsScale)
 {
     MainGLCanvas_cls* v = View(0);
-    // The wheel acts on the view under the pointer.
-    v->WarpPointer(20, 20);
-    Pump(3);
     double d0 = v->mCFreeCamera.GetDistanceToAnc();
     wxPoint inside = v->GetScreenPosition() + wxPoint(20, 20);
     Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
@@ -429,14 +426,13 @@ TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
     MainGLCanvas_cls* v0 = View(0);
     MainGLCanvas_cls* v3 = View(3);
     v0->SetThisToBeActiveGL();
-    v3->WarpPointer(10, 10);
-    Pump(3);
+    // A wheel event of view 0 whose position lies inside view 3.
+    wxPoint inV3 = v0->ScreenToClient(v3->ClientToScreen(wxPoint(10, 10)));
     PositionAndDirection_cls before = v0->mCFreeCamera;
-    Mouse(v0, wxEVT_MOUSEWHEEL, 5, 5, false, 1);
+    Mouse(v0, wxEVT_MOUSEWHEEL, inV3.x, inV3.y, false, 1);
     EXPECT_TRUE(v0->mCFreeCamera == before);  // the turn is dropped
     EXPECT_EQ(MainGLCanvas_cls::mspCActiveCanvas, v3);
     // Control + left drag turns with inertia: the idle loop keeps turning after the release.
-    v0->WarpPointer(50, 50);
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     down.m_x = 50, down.m_y = 50, down.m_leftDown = true, down.m_controlDown = true;
     down.SetEventObject(v0);
