@@ -39,6 +39,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
     msCConfList.Add(&msCFBOSizeFishEye, "FBOBufferFishEye=", "1");
     msCConfList.Add(&msCLineWidth, "LineWidth=", "5");
     msCConfList.Add(&msCRenderType, "GLRenderType=", "0");
+    TagObjectCtrl_cls::InitializeStaticMembers();
     delete mspCDistortion;
     mspCDistortion = new Distortion_cls();
     mspCDistortion->ReadWavefrontObject("Resource/distortion.obj");
@@ -47,6 +48,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 void MainGLCanvas_cls::DestructStaticMembers()
 {
     msCConfList.Clear();
+    TagObjectCtrl_cls::DestructStaticMembers();
     delete mspCDistortion;
     mspCDistortion = nullptr;
 }
@@ -55,12 +57,15 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
 {
     wxString text;
     msCConfList.SerializeAllWithTag(text);
+    text += TagObjectCtrl_cls::SerializeStaticMember();
     return text;
 }
 
 void MainGLCanvas_cls::ReadStrLineStaticMember(std::wistream& stream, const wxString& line)
 {
-    msCConfList.ReadStrLineAllWithTag(stream, line);
+    if (msCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    TagObjectCtrl_cls::ReadStrLineStaticMember(stream, line);
 }
 
 wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)

@@ -9,6 +9,7 @@
 #include "VIEW/GLPerspective.h"
 #include "VIEW/HitTest.h"
 #include "VIEW/Distortion.h"
+#include "VIEW/TagObject.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
 #include <atomic>
@@ -107,6 +108,7 @@ public:
     PositionAndDirection_cls mCPathCamera;  // source pose of mode 8
     PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
 
+    TagObjectCtrl_cls mCTagCtrl;  // text tags of the frame being drawn
     std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;

@@ -174,6 +174,14 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
+    // Tags added during this pass, projected with its matrices and drawn flat over it.
+    if (!mCTagCtrl.mvCTags.empty()) {
+        mCTagCtrl.CalcTagCoordinate();
+        GLStrings2D_cls drawer;
+        drawer.SetWindowGeometry(mWidth, mHeight);
+        mCTagCtrl.DrawTags(&drawer);
+        mCTagCtrl.Clear();  // tags live for one frame
+    }
     if (mCShowMessage.mValue && !msStrInitReport.empty()) {
         GLStrings2D_cls text;
         text.SetWindowGeometry(mWidth, mHeight);

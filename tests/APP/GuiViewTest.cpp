@@ -18,6 +18,7 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -457,4 +458,54 @@ TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
     PositionAndDirection_cls stopped = v0->mCFreeCamera;
     Pump();
     EXPECT_TRUE(v0->mCFreeCamera == stopped);
+}
+
+TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
+    v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_TRUE(v->mCTagCtrl.mvCTags.empty());
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // White text right of and above the projection of the origin, nothing far from it.
+    double mv[16], pr[16], wx, wy, wz;
+    GLint vp[4] = {0, 0, w, h};
+    PositionAndDirection_cls cam = v->mCCamera;
+    (void)cam;
+    size_t nearText = 0, elsewhere = 0;
+    GLdouble ox = 0, oy = 0;
+    {
+        v->SetCurrent(*v->mpCContext);
+        glMatrixMode(GL_MODELVIEW);
+        GLPerspective_cls::SetModelOrProjectionViewOnGL(v->mCCamera, GL_MODELVIEW);
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        v->mCPerspective.SetPerspectiveOnGL(v->mCCamera, true);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        gluProject(0, 0, 0, mv, pr, vp, &wx, &wy, &wz);
+        ox = wx, oy = wy;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                if (x >= ox - 1 && x <= ox + 90 && y >= oy - 8 && y <= oy + 30)
+                    ++nearText;
+                else
+                    ++elsewhere;
+            }
+        }
+    EXPECT_GT(nearText, 40u);
+    EXPECT_EQ(elsewhere, 0u);
+    // The tag settings travel with the views' shared settings.
+    wxString text = MainGLCanvas_cls::SerializeStaticMember();
+    EXPECT_TRUE(text.Contains("TagFontIndex=4\n"));
+    EXPECT_TRUE(text.Contains("TagScale="));
 }
