@@ -11,6 +11,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -53,6 +54,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
@@ -382,4 +386,20 @@ void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (view)
         view->ProcMenuCommand(id);
+}
+
+void FrameMain_cls::OnExtraPanel(wxCommandEvent& event)
+{
+    if (!mpCExtraFrame)
+        return;
+    if (event.GetId() == MenuCommandId::ExtraPanel) {
+        if (mpCExtraFrame->GetSize().y < 200)
+            mpCExtraFrame->SetSize(640, 480);
+        mpCExtraFrame->Show();
+        mpCExtraFrame->Raise();
+    } else if (event.GetId() == MenuCommandId::FullScreen) {
+        mpCExtraFrame->FullScreenMode();
+    } else {
+        mpCExtraFrame->FullScreenModeOff();
+    }
 }

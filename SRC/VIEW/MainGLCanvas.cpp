@@ -210,6 +210,16 @@ void MainGLCanvas_cls::UpdateCamera()
         for (int i = 0; i < 3; ++i)
             mCAxisCamera.mCPosition.mPos[i] = msCAnchorPosOrtho.mPos[i] - d.mView[i] * scale;
     }
+    if (mode == 9) {
+        // Copy of View 0: this view draws from view 0's camera.
+        for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+            if (other->muPanelIndex == 0) {
+                other->UpdateCamera();  // view 0 may not have painted its newest pose yet
+                mCFreeCamera = other->mCCamera;
+                mCCamera = other->mCCamera;
+                return;
+            }
+    }
     UpdateAnc();
     mCCamera = *GetSourcePose();
     mCCamera.mCDirection.UpdateYPR(true);

@@ -7,6 +7,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
 #include "BASE/MenuCommandSink.h"
@@ -508,4 +509,60 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     wxString text = MainGLCanvas_cls::SerializeStaticMember();
     EXPECT_TRUE(text.Contains("TagFontIndex=4\n"));
     EXPECT_TRUE(text.Contains("TagScale="));
+}
+
+TEST_F(GuiView, FifthViewInTheExtraWindowSharesTheContextAndKeepsItsSettings)
+{
+    GLExtraFrame_cls* extra = mMain->mpCFrameMain->mpCExtraFrame;
+    ASSERT_NE(extra, nullptr);
+    MainGLCanvas_cls* v4 = extra->mpCCanvasCtrl->mpCCanvas;
+    EXPECT_EQ(v4->muPanelIndex, 4u);
+    EXPECT_FALSE(v4->mCShowMessage.mValue);  // view 4 starts without messages
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    ASSERT_TRUE(v4->IsShownOnScreen());
+    EXPECT_GT(v4->miPaintCount, 0);
+    // Copy of View 0 (offered by view 4 only) draws from view 0's camera.
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCPointOfView->GetCount(), 10u);
+    EXPECT_EQ(View(0)->mpCParentPanel->mpCPointOfView->GetCount(), 9u);
+    extra->mpCCanvasCtrl->mpCPointOfView->SetValue("Copy of View 0");
+    extra->mpCCanvasCtrl->SyncDisplayModeToCombobox();
+    Mouse(View(0), wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(View(0), wxEVT_MOTION, 130, 110, true);
+    Mouse(View(0), wxEVT_LEFT_UP, 130, 110, false);
+    Pump();
+    EXPECT_TRUE(v4->mCCamera == View(0)->mCCamera);
+    // One context: a texture of view 0 exists in view 4.
+    View(0)->SetCurrent(*View(0)->mpCContext);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    v4->SetCurrent(*v4->mpCContext);
+    EXPECT_TRUE(glIsTexture(tex));
+    // Full screen and back.
+    PostMenuCommand(MenuCommandId::FullScreen);
+    Pump();
+    EXPECT_TRUE(extra->IsFullScreen());
+    PostMenuCommand(MenuCommandId::FullScreenOff);
+    Pump();
+    EXPECT_FALSE(extra->IsFullScreen());
+    // Closing hides the window; reopening shows the same view with its settings.
+    v4->mCShowGrid.mValue = false;
+    extra->Close();
+    Pump();
+    EXPECT_FALSE(extra->IsShown());
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    EXPECT_TRUE(extra->IsShown());
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCCanvas, v4);
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
+    // Its blocks travel with the project.
+    wxString path = wxString::FromUTF8(mDir.File("x.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    v4->mCShowGrid.mValue = true;
+    v4->SetDisplayMode(0, false);
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
 }
