@@ -92,7 +92,8 @@ public:
     bool mbRefreshRequest = false;
     int miLastDrawnFrame = -1, miLastDrawnStep = -1;
     int miPaintCount = 0;
-    wxString mStrMessage;
+    wxString mStrMessage;      // problems of the frame being drawn, shown in it
+    wxString mStrLastMessage;  // those of the last frame
 
     GLCameraProperty_cls mCCameraProperty;
     ConfItemList_cls mCConfList;
@@ -131,6 +132,10 @@ public:
     void SetCameraToDefaultPos();
     void UpdateAnc();
     void UpdateCamera();
+    void ModifyOrthoCamera();
+    // Perspective flag and view angle of this frame (perspective views stop at 120 degrees).
+    void SetAngleIfLinked();
+    CameraStructure_cls GetCCameraStructure(int) const;
     void SetPerspective(const PositionAndDirection_cls& pose);
 
     // Redraw scheduling.

@@ -20,6 +20,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,6 +31,17 @@
 #include <wx/log.h>
 
 namespace {
+// Poses equal up to rounding: each paint points the free camera at the pivot again.
+bool NearPose(const PositionAndDirection_cls& a, const PositionAndDirection_cls& b, double tol = 1e-9)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a.mCPosition.mPos[i] - b.mCPosition.mPos[i]) > tol ||
+            std::fabs(a.mCDirection.mView[i] - b.mCDirection.mView[i]) > tol ||
+            std::fabs(a.mCDirection.mUp[i] - b.mCDirection.mUp[i]) > tol)
+            return false;
+    return true;
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -189,19 +201,15 @@ TEST_F(GuiView, DragTurnsTheCameraAndOneUndoRestoresIt)
     auto ny = [&](int py) { return double(float((size.y - 2.0 * py) / size.y)); };
     expected.TrackBall(nx(100), ny(100), nx(140), ny(100));
     expected.TrackBall(nx(140), ny(100), nx(180), ny(120));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(v->mCFreeCamera.mCPosition.mPos[i], expected.mCPosition.mPos[i], 1e-9);
-        EXPECT_NEAR(v->mCFreeCamera.mCDirection.mView[i], expected.mCDirection.mView[i], 1e-9);
-    }
-    EXPECT_FALSE(v->mCFreeCamera == before);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
+    EXPECT_FALSE(NearPose(v->mCFreeCamera, before, 1e-3));
     EXPECT_NEAR(v->mCFreeCamera.GetDistanceToAnc(), before.GetDistanceToAnc(), 1e-5);
     PostMenuCommand(MenuCommandId::Undo);
     Pump();
-    EXPECT_TRUE(v->mCFreeCamera == before);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, before));
     PostMenuCommand(MenuCommandId::Redo);
     Pump();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(v->mCFreeCamera.mCPosition.mPos[i], expected.mCPosition.mPos[i], 1e-9);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
 }
 
 TEST_F(GuiView, WheelZoomsAndAxisViewsScale)
@@ -450,7 +458,7 @@ TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
     EXPECT_TRUE(v0->mbRefreshRequest);
     PositionAndDirection_cls afterDrag = v0->mCFreeCamera;
     Pump();
-    EXPECT_FALSE(v0->mCFreeCamera == afterDrag);  // still turning
+    EXPECT_FALSE(NearPose(v0->mCFreeCamera, afterDrag, 1e-6));  // still turning
     // A plain rotation drag stops it.
     Mouse(v0, wxEVT_LEFT_DOWN, 50, 50, true);
     Mouse(v0, wxEVT_MOTION, 52, 50, true);
@@ -458,7 +466,7 @@ TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
     EXPECT_FALSE(v0->mbRefreshRequest);
     PositionAndDirection_cls stopped = v0->mCFreeCamera;
     Pump();
-    EXPECT_TRUE(v0->mCFreeCamera == stopped);
+    EXPECT_TRUE(NearPose(v0->mCFreeCamera, stopped));
 }
 
 TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
@@ -565,4 +573,43 @@ TEST_F(GuiView, FifthViewInTheExtraWindowSharesTheContextAndKeepsItsSettings)
     ASSERT_TRUE(mMain->ReadProjectFile(path));
     EXPECT_FALSE(v4->mCShowGrid.mValue);
     EXPECT_EQ(v4->GetDisplayMode(), 9);
+}
+
+TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
+{
+    MainGLCanvas_cls* v = View(0);
+    // Mode 3 with pivot (1, 2, 3) and GLOrthoScale= 5: the camera stands at (1, -3, 3).
+    MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls(1, 2, 3);
+    v->mCCameraProperty.mCOrthoScale.mValue = 5;
+    v->SetDisplayMode(3, false);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[0], 1);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[1], -3);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[2], 3);
+    EXPECT_TRUE(v->GetCCameraStructure(0).mbOrthographic);
+    // A perspective view stops at 120 degrees and says so; a fish-eye takes the angle.
+    v->SetDisplayMode(0, false);
+    v->mCCameraProperty.mCPersAngle.mValue = 150;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 120);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("View angle is limited to 120 deg in perspective view.\n"));
+    EXPECT_EQ(v->GetCCameraStructure(0).GetPovStrCameraType(), "\tperspective");
+    v->mCGLGeometry.mValue = 7;
+    v->SetAngleIfLinked();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 150);
+    CameraStructure_cls cam = v->GetCCameraStructure(0);
+    EXPECT_EQ(cam.GetPovStrCameraType(), "\tfisheye");
+    EXPECT_FLOAT_EQ(cam.GetAngleOverride(150), 360);
+    // The free camera keeps looking at the pivot.
+    v->mCGLGeometry.mValue = 0;
+    MainGLCanvas_cls::msCAnchorPos = Position_cls(1, 1, 0);
+    v->RefreshEX(true);
+    Pump();
+    const double* p = v->mCCamera.mCPosition.mPos;
+    double to[3] = {1 - p[0], 1 - p[1], -p[2]};
+    double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
 }
