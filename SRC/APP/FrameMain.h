@@ -16,6 +16,7 @@ class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
 class TopHalfPanel_cls;
+class GLExtraFrame_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -48,6 +49,7 @@ public:
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
     TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
+    GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
     BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
@@ -178,6 +180,7 @@ private:
     void OnSplitPanel(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

@@ -18,6 +18,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -63,6 +64,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
@@ -414,7 +418,7 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 {
     // The active view saves or copies its next picture; the file is chosen here, before the
     // paint, so no dialog opens inside it.
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (!view)
@@ -440,9 +444,25 @@ void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
     int id = event.GetId();
     if (id >= 6139 && id <= 6141)
         return;
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (view)
         view->ProcMenuCommand(id);
+}
+
+void FrameMain_cls::OnExtraPanel(wxCommandEvent& event)
+{
+    if (!mpCExtraFrame)
+        return;
+    if (event.GetId() == MenuCommandId::ExtraPanel) {
+        if (mpCExtraFrame->GetSize().y < 200)
+            mpCExtraFrame->SetSize(640, 480);
+        mpCExtraFrame->Show();
+        mpCExtraFrame->Raise();
+    } else if (event.GetId() == MenuCommandId::FullScreen) {
+        mpCExtraFrame->FullScreenMode();
+    } else {
+        mpCExtraFrame->FullScreenModeOff();
+    }
 }
