@@ -1,45 +1,12 @@
 // Linear and Hermite rate workers (see ThreadInterpBlock.h).
 #include "PDATA/ThreadInterpBlock.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/StreamStore.h"
 #include <algorithm>
-#include <cstdint>
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
 
 // ---- shared ----
 
 namespace {
-// Index loops over [j0, j1) whose results are not read again within the pass: stores of four
-// values bypass the cache, so the pass does not first read every destination line (a third of
-// its memory traffic, and these passes are bound by memory bandwidth). scalar(j) and vector(j)
-// compute the same operations in the same order, so both give the same values.
-template <class Scalar, class Vector>
-void StreamLoop(const float* out0, const float* out1, long long j0, long long j1, Scalar scalar, Vector vector)
-{
-    long long j = j0;
-#ifdef __SSE2__
-    auto misaligned = [](const float* p) { return (reinterpret_cast<uintptr_t>(p) & 15) != 0; };
-    for (; j < j1 && misaligned(out0 + j); ++j)
-        scalar(j);
-    if (!out1 || !misaligned(out1 + j)) {
-        for (; j + 4 <= j1; j += 4)
-            vector(j);
-        _mm_sfence();
-    }
-#else
-    (void)out0;
-    (void)out1;
-    (void)vector;
-#endif
-    for (; j < j1; ++j)
-        scalar(j);
-}
-
-#ifdef __SSE2__
-inline __m128 Load4(const float* p) { return _mm_loadu_ps(p); }
-#endif
-
 // out[j] = (b[j] - a[j]) * inv over [j0, j1).
 void RateLoop(float* out, const float* a, const float* b, long long j0, long long j1, float inv)
 {
