@@ -16,9 +16,11 @@ target_link_libraries(p3_wx_base INTERFACE ${wxWidgets_LIBRARIES} Threads::Threa
 unset(wxWidgets_LIBRARIES)
 unset(wxWidgets_INCLUDE_DIRS)
 
+# OpenGL also for the data-side appearance library: its program set calls GL directly.
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+
 if(P3_BUILD_PROGRAMS)
-  set(OpenGL_GL_PREFERENCE GLVND)
-  find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
   find_package(GLUT REQUIRED)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base adv richtext)
   add_library(p3_wx_gui INTERFACE)

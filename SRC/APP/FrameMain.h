@@ -15,12 +15,16 @@ class Shortcut_cls;
 class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
+class TopHalfPanel_cls;
+class GLExtraFrame_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
 class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
+class BtmHalfPanel_cls;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -44,8 +48,10 @@ public:
 
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
-    wxWindow* mpCTopHalfPanel = nullptr;
+    TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
+    GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
+    BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
     wxGauge* mpCGaugeOutput = nullptr;
     wxMenuBar* mpCMenuBar = nullptr;
@@ -90,7 +96,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 
@@ -112,6 +123,14 @@ public:
     // Texts of the Help menu's information windows.
     wxString GetStrAbout() const;
     wxString GetStrAboutNetwork() const;
+    // The time-line half and the play row, and the commands they serve (FrameMainTimeLine.cpp).
+    void SetTimeLineContents();
+    void OnMenuSceneConfig(wxCommandEvent& event);
+    void OnMenuPeriodicBoundary(wxCommandEvent& event);
+    void OnMenuTimeLineResized(wxCommandEvent& event);
+    void OnMenuRefreshTimeLinePanels(wxCommandEvent& event);
+    void OnMenuTimeRemapRows(wxCommandEvent& event);
+    void OnMenuEditToTrack(wxCommandEvent& event);
 
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
@@ -150,9 +169,14 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
+    void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    void OnSplitPanel(wxCommandEvent& event);
+    void OnSnapshot(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

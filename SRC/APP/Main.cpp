@@ -9,14 +9,26 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "WIDGET/MyArtProvider.h"
+#include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/AnchorPath.h"
@@ -32,6 +44,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/StereoGram.h"
+#include "WIDGET/MyArtProvider.h"
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -41,13 +54,32 @@
 const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 
+namespace {
+}
+
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
     mCStopWatch.Start();
+    if (mbWithWindows) {
+        // This is the GUI thread: boxes asked for by workers wait for it and show between events.
+        SetMsgBoxGuiThread([] {
+            if (wxAppConsole* app = wxTheApp)
+                app->CallAfter([] { ShowQueuedMsgBoxes(); });
+        });
+    }
     mstrExeDir = wxGetCwd();
+    // The worker-count rule of the threaded loops depends on the processors there are.
+    ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterAppearanceGUI();
+    if (mbWithWindows) {
+        // The program's icons answer before the stock ones; the font slots and font list.
+        mpCArtProvider = new MyArtProvider();
+        wxArtProvider::Push(mpCArtProvider);
+        FontProvider_cls::InitializeStatic();
+    }
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -79,6 +111,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    if (mpCFrameMain) {
+        // The one file chooser and colour chooser of the run, parented by the main window.
+        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
+        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
+    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
@@ -98,6 +135,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         GetPCPreference()->InitGUI(mpCFrameMain);
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCLuaTable->InitGUI(mpCFrameMain);
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
@@ -112,6 +150,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     if (mpCFrameMain)
         mpCFrameMain->UpdateRecentMenu();
 
+    UseGZ_cls::VersionCheck();
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
@@ -119,8 +158,12 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    if (mbWithWindows)
+        ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -130,6 +173,7 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
     delete mpCPovRayCtrl;
@@ -178,6 +222,7 @@ void Main_cls::InitializeParallelA()
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
@@ -187,17 +232,24 @@ void Main_cls::InitializeParallelA()
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
-        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls();
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
     GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph.
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
+    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
+    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()
 {
     ReadProjectFile(GetConfigurePath());
     ReadRecentList(GetRecentPath());
+    // The help text of the predefined variables shown by the expression editors.
+    LuaTimeVariables_cls::AppendVariablesText();
 }
 
 Preference_cls* Main_cls::GetPCPreference() const
@@ -226,10 +278,19 @@ void Main_cls::WaitAllThreadFinish()
     LinkedBeforeQuit();
 }
 
-void Main_cls::QuitProcess()
+bool Main_cls::QuitProcess()
 {
-    SaveProjectFile(GetConfigurePath(), false);
-    SaveRecentFile(GetRecentPath());
+    // The program is ending: a file that could not be written is said now, or never.
+    bool ok = true;
+    if (!SaveProjectFile(GetConfigurePath(), false)) {
+        MsgBox(nullptr, wxString("The configuration could not be written to ") + GetConfigurePath(), wxString("Error"));
+        ok = false;
+    }
+    if (!SaveRecentFile(GetRecentPath())) {
+        MsgBox(nullptr, wxString("The recent-files list could not be written to ") + GetRecentPath(), wxString("Error"));
+        ok = false;
+    }
+    return ok;
 }
 
 void Main_cls::UpdateGUIItems()
@@ -241,6 +302,9 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
+    // The tables dialog shows the names just read and marks unreadable files.
+    if (mpCLuaTable)
+        mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);

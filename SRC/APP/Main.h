@@ -31,10 +31,13 @@ class InitializeParallel_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
 class ParamGroup_cls;
+class wxArtProvider;
 class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class LuaTable_cls;
+class SnapDataModifier_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -59,6 +62,8 @@ public:
     PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
+    LuaTable_cls* mpCLuaTable = nullptr;
+    SnapDataModifier_cls* mpCSnapDataModifier = nullptr;  // made by start-up thread A
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;
@@ -79,6 +84,7 @@ public:
     // The "Camera Path" parameter-group folder; owned by the camera object as its root group
     // once the camera carries its parameter groups (null until then).
     ParamGroup_cls* mpCCameraPathGroup = nullptr;
+    wxArtProvider* mpCArtProvider = nullptr;  // the program's icons, pushed at start-up
     // The run-time data folder (the working directory at start); the configuration and
     // recent-files files live here.
     wxString mstrExeDir;
@@ -96,7 +102,8 @@ public:
     Main_cls& operator=(const Main_cls&) = delete;
 
     void WaitAllThreadFinish();
-    void QuitProcess();
+    // Writes the configuration and recent files; false (after a message) when one fails.
+    bool QuitProcess();
     FrameMain_cls* GetPTopLevelWindow() const { return mpCFrameMain; }
     Preference_cls* GetPCPreference() const;
     Shortcut_cls* GetPCShortcut() const;
@@ -110,8 +117,13 @@ public:
 
     // Project, configuration and recent-files files.
     bool SaveProjectFile(const wxString& path, bool bProject);
-    // False (after its message, for a project) when the file could not be read.
+    // False (after its message, for a project) when the file could not be read; nothing changes then.
     bool ReadProjectFile(const wxString& path);
+    // The first half of an open: reads and decodes the file without changing anything. False,
+    // with the reason in error, when it cannot be read or (for a project) holds no settings block.
+    bool LoadProjectText(const wxString& path, wxString& text, wxString& error) const;
+    // The second half: applies the text (and, for a project, puts the path on the recent list).
+    void ApplyProjectText(const wxString& path, const wxString& text);
     void ReadRecentList(const wxString& path);
     bool SaveRecentFile(const wxString& path);
     void PushBackRecent(const wxString& path);

@@ -29,12 +29,11 @@ struct Snapshot {
     }
 };
 
-DrawOption_cls Options(int downSizing, int sortOrder)
+// Draw options hold their classifiers' Lua slots, so they are set in place, not copied.
+void SetOptions(DrawOption_cls& o, int downSizing, int sortOrder)
 {
-    DrawOption_cls o;
     o.mCDownSizing.mValue = downSizing;
     o.mCSortOrder.mValue = sortOrder;
-    return o;
 }
 
 const float kCam[3] = {1, 2, 3};
@@ -73,13 +72,14 @@ TEST(ZSortFill, DownsizedCountsAndEndMarker)
     // The unsorted order through the order build: every third particle, 84 entries.
     ZSort_cls sort;
     ZSortOrder_cls order;
-    DrawOption_cls o = Options(3, ZSort_cls::SORT_NONE);
+    DrawOption_cls o;
+    SetOptions(o, 3, ZSort_cls::SORT_NONE);
     int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
     EXPECT_EQ(kept, 84);
     EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 250, 3));
 
     // By type: all class-0 particles first, in index order among equals.
-    o = Options(1, ZSort_cls::SORT_TYPE);
+    SetOptions(o, 1, ZSort_cls::SORT_TYPE);
     kept = sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, 1, 0, nullptr, 0.0);
     ASSERT_EQ(kept, 250);
     for (int i = 1; i < kept; ++i) {
@@ -100,7 +100,8 @@ TEST(ZSortFill, DownsizingByID)
     // Through the order build the capacity is the particle count and no end marker is written.
     ZSort_cls sort;
     ZSortOrder_cls order;
-    DrawOption_cls o = Options(2, ZSort_cls::SORT_ASCENDING);
+    DrawOption_cls o;
+    SetOptions(o, 2, ZSort_cls::SORT_ASCENDING);
     EXPECT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 1, nullptr, 0.0), 1);
     EXPECT_EQ(order.capacity, 3);
 }
@@ -108,7 +109,8 @@ TEST(ZSortFill, DownsizingByID)
 TEST(ZSortConditions, ReasonsOfARebuild)
 {
     Snapshot s(10);
-    DrawOption_cls o = Options(1, ZSort_cls::SORT_DESCENDING);
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_DESCENDING);
     ZSort_cls sort;
     EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &o, kCam, kDir, 1, 0));
     EXPECT_EQ(sort.GetReason(), 1);
@@ -130,7 +132,8 @@ TEST(ZSortConditions, ReasonsOfARebuild)
     EXPECT_EQ(sort.GetReasonText(), "1.000000:2.000000:3.000000: and 4.000000:2.000000:3.000000:");
 
     // Options and downsizing type, in their order of precedence.
-    DrawOption_cls other = Options(2, ZSort_cls::SORT_ASCENDING);
+    DrawOption_cls other;
+    SetOptions(other, 2, ZSort_cls::SORT_ASCENDING);
     EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 1));
     EXPECT_EQ(sort.GetReason(), 2);
     EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 0));
@@ -147,7 +150,8 @@ TEST(ZSortConditions, ReasonsOfARebuild)
 TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
 {
     Snapshot s(1000);
-    DrawOption_cls o = Options(1, ZSort_cls::SORT_RANDOM);
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_RANDOM);
     ZSort_cls sort;
     ZSortOrder_cls order;
     int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
@@ -182,12 +186,14 @@ TEST(ZSortOrders, EmptySnapshotAndUnknownSortOrder)
     ZSort_cls sort;
     ZSortOrder_cls order;
     for (int b = 0; b <= 5; ++b) {
-        DrawOption_cls o = Options(1, b);
+        DrawOption_cls o;
+        SetOptions(o, 1, b);
         EXPECT_EQ(sort.BuildOrder(order, empty.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0), 0) << b;
     }
     // An unknown order value still gives written indices.
     Snapshot s(20);
-    DrawOption_cls o = Options(3, 9);
+    DrawOption_cls o;
+    SetOptions(o, 3, 9);
     int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
     EXPECT_EQ(kept, 7);
     EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 20, 3));
