@@ -178,18 +178,19 @@ void SnapData_cls::DetachFromBlock()
     float(*pos)[3] = position;
     float* rad = radius;
     float* val = value1;
+    mOwnCount = un;  // own arrays all have the snapshot's count (see FreeOwnValues)
     if (pos && pos == block->Pos) {
-        mOwnPosition = new float[un][3];
+        mOwnPosition = DrawnArray<float[3]>(un);
         std::memcpy(mOwnPosition, pos, un * sizeof *mOwnPosition);
         position = mOwnPosition;
     }
     if (rad && rad == block->Radius) {
-        mOwnRadius = new float[un];
+        mOwnRadius = DrawnArray<float>(un);
         std::memcpy(mOwnRadius, rad, un * sizeof *mOwnRadius);
         radius = mOwnRadius;
     }
     if (val && val == block->Value1) {
-        mOwnValue1 = new float[un];
+        mOwnValue1 = DrawnArray<float>(un);
         std::memcpy(mOwnValue1, val, un * sizeof *mOwnValue1);
         value1 = mOwnValue1;
     }
