@@ -110,7 +110,8 @@ void ShaderCtrl_cls::Serialize(wxString& out) const { mCConfList.SerializeAllWit
 
 void ShaderCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        mbCustomCompilePending = true;
 }
 
 void ShaderCtrl_cls::MarkStale(int program)
