@@ -1,6 +1,10 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
+#include <wx/utils.h>
+#include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
@@ -9,7 +13,10 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APP/UpdateStatusBar.h"
+#include "WIDGET/FileDialogEX.h"
 #include "BASE/BuildInfo.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
@@ -26,11 +33,11 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <zlib.h>
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
-std::atomic<bool> GbQuitApplication{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
 int GDrawingStage = 0;
@@ -97,6 +104,10 @@ FrameMain_cls::~FrameMain_cls()
         mpCHelpLauncher->Terminate();
         mpCHelpLauncher = nullptr;
     }
+    delete GpCFileDialog;
+    GpCFileDialog = nullptr;
+    delete GpCClrDialog;
+    GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;
@@ -177,6 +188,7 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     InitMenu();
+    SetTimeLineContents();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
@@ -329,7 +341,21 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play-control row's abort button belongs to the time control.
+    const wxMouseState mouse = wxGetMouseState();
+    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
+{
+    // A press on the play-control row's abort button asks the long loops to stop.
+    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
+    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
+        mpCAbortButton->GetScreenRect().Contains(screenPosition))
+        GbForceAbort = true;
+    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
+        GbForceAbort = true;
+    if (GbForceAbort && time && time->mbPlaying)
+        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()
@@ -338,6 +364,9 @@ void FrameMain_cls::RefreshGLPanels()
         mpCTopHalfPanel->RefreshGLPanels(false);
     if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen())
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Refresh(false);
+    // A colour curve scaled by an expression relabels its strip with the frame.
+    if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)
+        colours->mpCPage->UpdateTics();
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

@@ -23,6 +23,8 @@ class wxLogWindow;
 class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
+class BtmHalfPanel_cls;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -49,6 +51,7 @@ public:
     TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
     GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
+    BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
     wxGauge* mpCGaugeOutput = nullptr;
     wxMenuBar* mpCMenuBar = nullptr;
@@ -93,7 +96,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 
@@ -115,6 +123,14 @@ public:
     // Texts of the Help menu's information windows.
     wxString GetStrAbout() const;
     wxString GetStrAboutNetwork() const;
+    // The time-line half and the play row, and the commands they serve (FrameMainTimeLine.cpp).
+    void SetTimeLineContents();
+    void OnMenuSceneConfig(wxCommandEvent& event);
+    void OnMenuPeriodicBoundary(wxCommandEvent& event);
+    void OnMenuTimeLineResized(wxCommandEvent& event);
+    void OnMenuRefreshTimeLinePanels(wxCommandEvent& event);
+    void OnMenuTimeRemapRows(wxCommandEvent& event);
+    void OnMenuEditToTrack(wxCommandEvent& event);
 
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
@@ -128,6 +144,10 @@ private:
     void ShowAboutBox(const wxString& title, const wxString& text, bool withURL);
 
     void OnClose(wxCloseEvent& event);
+    void OnGraphEditor(wxCommandEvent& event);
+    // Builds the custom fragment shaders of a freshly read project with a view's context.
+    void CompileCustomShaders();
+    void OnColorCurveEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -153,6 +173,7 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
+    void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);

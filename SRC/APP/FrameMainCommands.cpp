@@ -1,11 +1,18 @@
 // The main window's dispatch table and its command handlers: project files, quit and close,
 // keys, log lines and the refresh requests other components post.
 #include "APP/FrameMain.h"
+#include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
+#include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
@@ -47,11 +54,14 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::LogLine, FrameMain_cls::OnLogLine)
     EVT_MENU(MC::LogDialog, FrameMain_cls::OnLogDialog)
     EVT_MENU(MC::Preference, FrameMain_cls::OnPreference)
+    EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
+    EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
     EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
@@ -119,17 +129,15 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
 
 void FrameMain_cls::OnOpenProject(wxCommandEvent&)
 {
-    wxString path = GetProjectPath();
-    wxString dir, name;
-    if (!path.empty() && path != "None") {
-        wxFileName fn(path);
-        dir = fn.GetPath();
-        name = fn.GetFullName();
-    }
-    wxFileDialog dialog(this, "Select a project file", dir, name,
-                        "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        OpenProject(dialog.GetPath());
+    // The run's shared chooser: it remembers its folder, and refuses a second opening.
+    if (!GpCFileDialog)
+        return;
+    GpCFileDialog->SetMessage("Select a project file");
+    GpCFileDialog->SetInitPathFull(GetProjectPath());
+    GpCFileDialog->SetWildcard("Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz");
+    GpCFileDialog->SetStyle(wxFD_OPEN);
+    if (GpCFileDialog->ShowModal() == wxID_OK)
+        OpenProject(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OpenProject(const wxString& path)
@@ -152,6 +160,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mpCMain->ApplyProjectText(path, text);
     SetProjectPath(path);
     mbProjectNamed = true;
+    CompileCustomShaders();
     mpCMain->UpdateGUIItems();
     RefreshGLPanels();
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
@@ -210,6 +219,8 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent&)
 
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
 {
+    if (!GpCFileDialog)
+        return;
     wxString path = GetProjectPath();
     wxString dir, name;
     if (!path.empty() && path != "None") {
@@ -217,11 +228,13 @@ void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
         dir = fn.GetPath();
         name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
     }
-    wxFileDialog dialog(this, "Select project file name to save", dir, name,
-                        "Project file (*.rkv)|*.rkv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    GpCFileDialog->SetMessage("Select project file name to save");
+    GpCFileDialog->SetInitPath(dir, name);
+    GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
+    GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
-    SaveProjectAs(dialog.GetPath());
+    SaveProjectAs(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OnRecent(wxCommandEvent& event)
@@ -262,6 +275,9 @@ void FrameMain_cls::OnRedraw(wxCommandEvent&)
 {
     if (GbInitializing)
         return;
+    // A changed table file name takes effect before the views draw again.
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->UpdateTables(false);
     RefreshGLPanels();
 }
 
@@ -276,7 +292,47 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
-    // The panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshColorCurve) {
+        mpCMain->mpCColorCurveCtrl->UpdateItems(false);
+        return;
+    }
+    if (event.GetId() == MC::RefreshGraphEditor) {
+        // Only a graph editor on screen follows the time line's active area and current time.
+        GraphEditorDialogCtrl_cls* owner = mpCMain->mpCGraphEditorDialogCtrl;
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (!owner || !time || !owner->IsGUIShownOnScreen())
+            return;
+        float a = static_cast<float>(time->GetDoubleIndex(-2, 0.0, 0));
+        float b = static_cast<float>(time->GetDoubleIndex(-3, 0.0, 0));
+        float centre = (a + b) * 0.5f, half = (b - a) * 0.5f * 1.05f;
+        mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
+        mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
+    // The other panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::CompileCustomShaders()
+{
+    // Each slot that differs from the default reports its own errors, slot 0 first. Building
+    // needs the views' context; before their first paint the set is not available and builds nothing.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    MainGLCanvas_cls* canvas = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (!shaders || !canvas || !canvas->mpCContext || !canvas->IsShownOnScreen())
+        return;
+    canvas->SetCurrent(*canvas->mpCContext);
+    for (int slot = 0; slot < 3; ++slot)
+        shaders->CompileCustomShader(this, slot);
+}
+
+void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
+{
+    mpCMain->OpenGraphEditorDialog();
+}
+
+void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)
+{
+    mpCMain->OpenColorCurveDialog();
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)
@@ -304,6 +360,12 @@ void FrameMain_cls::OnLogDialog(wxCommandEvent&)
         mpCLogWindow->Show(true);
 }
 
+void FrameMain_cls::OnTablesForLua(wxCommandEvent&)
+{
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->OpenWindow(this);
+}
+
 void FrameMain_cls::OnPreference(wxCommandEvent&)
 {
     if (mpCPreference)
@@ -315,11 +377,12 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
     GbGLLockDrawing = false;
 }
 
-void FrameMain_cls::OnStop(wxCommandEvent&)
+void FrameMain_cls::OnStop(wxCommandEvent& event)
 {
     // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    // A stop from any other source than the clock's own report (integer 1) stops playback too.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (time && time->mbPlaying && !mbPlayStateHandled)
+    if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }

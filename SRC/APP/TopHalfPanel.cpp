@@ -50,7 +50,8 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     if (mainWindow)
         GLCanvasCtrl_cls::mspStrMemo = &mainWindow->mCMemoString.mStr;
     int depth = gPreferenceLink ? gPreferenceLink->GetGLDepthBit() : 24;
-    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    // The views fill the panel; the play row is added under them by the time-line side.
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     mpCSplitterOuter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     for (auto& inner : mpCSplitterInner) {
         inner = new wxSplitterWindow(mpCSplitterOuter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH,

@@ -72,7 +72,23 @@ public:
     void LimitPNumBlock();
     static void MakeBitMask(unsigned char* mask, int bits);
     void ModifyBit();
+    // The same with the reduction settings given (the reader passes its own copies).
+    void ModifyBit(unsigned on, int bitsXYZ, int bitsVel, int bitsRadius, int bitsValue1);
+    // Whether n particles with this block's arrays fit the memory budget; counts that no file
+    // size bounds (a script's request, a header over records of 0 bytes) are checked here.
+    bool FitsMemoryBudget(int64_t n) const;
+    // The budget in bytes, set by the sequence controller.
+    static std::atomic<long long> msMemoryBudgetBytes;
     void Special_Copy(const PDataBlock_cls* source);
+
+    // Built-in generators (PDataBlockGenerate.cpp), called by loader scripts: each replaces the
+    // block's arrays with n synthetic particles and answers true on failure.
+    // 01: random points in a ball of radius p1, seeded by the snapshot index.
+    bool UserDefinedFunction01(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
+    // 02: points of an iterated trigonometric map started at (p1, p2, p3) with factors p4..p6.
+    bool UserDefinedFunction02(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
+    // 03: does nothing.
+    bool UserDefinedFunction03(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
 
     // Loading (GUI thread): header, array choice, allocation and the start of a reader.
     // False when the header could not be read; the reason has been shown and the
