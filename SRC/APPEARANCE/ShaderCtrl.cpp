@@ -110,8 +110,7 @@ void ShaderCtrl_cls::Serialize(wxString& out) const { mCConfList.SerializeAllWit
 
 void ShaderCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    if (mCConfList.ReadStrLineAllWithTag(stream, line))
-        mbCustomCompilePending = true;
+    mCConfList.ReadStrLineAllWithTag(stream, line);
 }
 
 void ShaderCtrl_cls::MarkStale(int program)

@@ -42,9 +42,6 @@ public:
     static const char* const msUniformNames[U_COUNT];
 
     bool mbInitialized = false;
-    // The settings block was read (a project was opened): the custom slots are compiled at the
-    // next chance with a GL context, after a paint.
-    bool mbCustomCompilePending = false;
     wxString mStrDefaultCustom = "//Custum Shader. Template is GL/CustomBase.frag";
     unsigned mCurrentProgram = 0;
     int mFogModeCache = -1;

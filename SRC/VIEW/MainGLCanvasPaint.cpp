@@ -118,21 +118,6 @@ void MainGLCanvas_cls::GLDrawMain()
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
     GbGLLockDrawing = false;
-    // Custom programs of an opened project are compiled after this paint, since their errors
-    // open message boxes.
-    ShaderCtrl_cls* shaderSet = GLAttribute_cls::mspCShaderCtrl;
-    if (shaderSet && shaderSet->mbInitialized && shaderSet->mbCustomCompilePending) {
-        shaderSet->mbCustomCompilePending = false;
-        CallAfter([this]() {
-            ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
-            if (!set || !mpCContext)
-                return;
-            SetCurrent(*mpCContext);
-            for (int slot = 0; slot < 3; ++slot)
-                set->CompileCustomShader(wxGetTopLevelParent(this), slot);
-            RefreshEX(true);
-        });
-    }
 }
 
 void MainGLCanvas_cls::DrawScene()

@@ -648,24 +648,3 @@ TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
     Pump();
     EXPECT_FALSE(shaders->mbEnabled);
 }
-
-TEST_F(GuiView, CustomShadersOfAnOpenedProjectAreCompiledAfterThePaint)
-{
-    ShaderCtrl_cls* set = GCClassProvider.GetPCShaderCtrl();
-    ASSERT_TRUE(set->mbInitialized);
-    set->mCCustomString[0].mStr = "void main() { gl_FragColor = vec4(1) }";  // syntax error
-    set->mCCustomString[1].mStr =
-        "#version 150 compatibility\nin vec4 fColor;\nuniform vec3 customColor;\n"
-        "void main() { gl_FragColor = vec4(customColor, 1.0) * fColor; }";
-    wxString path = wxString::FromUTF8(mDir.File("c.rkv"));
-    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
-    ASSERT_TRUE(mMain->ReadProjectFile(path));
-    Pump();
-    auto boxes = mBoxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);  // slot 0's error; slot 2 holds the template and is skipped
-    EXPECT_EQ(boxes[0].caption, "Custom Shader Compiling");
-    EXPECT_TRUE(boxes[0].message.StartsWith("Logs in Fragment Shader\n"));
-    EXPECT_FALSE(set->IsBuilt(ShaderCtrl_cls::P_CUSTOM0));
-    EXPECT_TRUE(set->IsBuilt(ShaderCtrl_cls::P_CUSTOM1));
-    EXPECT_FALSE(set->mbCustomCompilePending);
-}
