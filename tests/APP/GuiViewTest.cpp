@@ -648,3 +648,31 @@ TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
     Pump();
     EXPECT_FALSE(shaders->mbEnabled);
 }
+
+TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->SetDisplayMode(5, false);  // from -Z to +Z
+    v->RefreshEX(true);
+    Pump();
+    Position_cls pivot0 = MainGLCanvas_cls::msCAnchorPosOrtho;
+    Mouse(v, wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(v, wxEVT_MOTION, 140, 100, true);
+    Mouse(v, wxEVT_LEFT_UP, 140, 100, false);
+    Pump();
+    Position_cls pivot1 = MainGLCanvas_cls::msCAnchorPosOrtho;
+    EXPECT_NE(pivot1.mPos[0], pivot0.mPos[0]);  // the pivot moved sideways
+    EXPECT_DOUBLE_EQ(pivot1.mPos[2], pivot0.mPos[2]);
+    // The camera keeps its place relative to the pivot: GLOrthoScale= below it.
+    EXPECT_NEAR(v->mCCamera.mCPosition.mPos[0], pivot1.mPos[0], 1e-9);
+    EXPECT_NEAR(v->mCCamera.mCPosition.mPos[2], pivot1.mPos[2] - v->mCCameraProperty.mCOrthoScale.mValue, 1e-6);
+    // One undo puts the pivot back.
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPosOrtho.mPos[0], pivot0.mPos[0]);
+    // Wheel toward the user with GUI_ZOOM_INVERT= 1: the scale grows by 1.1.
+    mMain->GetPCPreference()->mCZoomInvert.mValue = true;
+    float s0 = v->mCCameraProperty.mCOrthoScale.mValue;
+    Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
+    EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0 * 1.1f);
+}
