@@ -144,20 +144,33 @@ void ThreadFileReader_cls::Entry()
         ok = ReadBinaryBody(err);
     } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
         ok = ReadAsciiBody(err);
+    } else if (mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI) {
+        ok = ReadHDF5Body(err);
+    } else if (mInfo.mDataType == GDT_MAYA_PDC) {
+        ok = ReadMayaPDCBody(err);
     } else {
         ok = false;
         err = "this file type can't be read by this program yet";
     }
-    if (ok && mSort)
+    const bool hdf5 = mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI;
+    if (ok && mSort && !hdf5)
         SortById();
     std::printf("End Reading %d -------\n", snap->Index);
     std::fflush(stdout);
     if (ok) {
-        if (mLoader)
-            mLoader->DoPostProcess(mBlock);
-        TakeArrays();  // the script may have resized the block
-        DoAdjusting();
-        mBlock->ModifyBit();
+        // An HDF5 file fills every snapshot stored in it; each is post-processed and adjusted.
+        std::vector<PDataSnap_cls*> snaps = hdf5 ? snap->SnapsInFile : std::vector<PDataSnap_cls*>{snap};
+        PDataBlock_cls* own = mBlock;
+        for (PDataSnap_cls* s : snaps) {
+            mBlock = s->Block;
+            TakeArrays();
+            if (mLoader)
+                mLoader->DoPostProcess(mBlock);
+            TakeArrays();  // the script may have resized the block
+            DoAdjusting();
+            mBlock->ModifyBit();
+        }
+        mBlock = own;
         snap->MarkLoadingStateFinished();
     } else {
         snap->FailText = wxString::Format("Can't read %s (%lld particles): %s", mPath,

@@ -217,17 +217,27 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
     return true;
 }
 
-// The HDF5 and PDC readers are not built in yet: their headers fail, the reason goes to
-// the log and the snapshot is left without particles.
+// Every snapshot stored in the file takes its step's count and time (its index when the
+// file gives no time). A file that no longer passes the check is refused like a bad header.
 bool PDataBlock_cls::LoadHeaderHDF5(const wxString& path)
 {
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
     GrammerHDF5_cls layout;
-    if (r.ReadHDF5Data(path) && r.CheckGrammer(layout))
-        return true;
-    r.ShowErrorMessage();
-    ParticleNumber = ParticleNumberOriginal = 0;
-    Owner->Time = 0;
+    if (!r.ReadHDF5Data(path) || !r.CheckGrammer(layout)) {
+        wxString why = r.mErrorText.empty() ? wxString("not an HDF5 file this program can read") : r.mErrorText;
+        r.ShowErrorMessage();
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
+    }
+    r.mErrorText.clear();
+    const std::vector<PDataSnap_cls*>& snaps = Owner->SnapsInFile;
+    for (size_t k = 0; k < snaps.size(); ++k) {
+        PDataBlock_cls* b = snaps[k]->Block;
+        const int64_t n = k < layout.mGroupNumbers.size() ? layout.mGroupNumbers[k] : 0;
+        b->ParticleNumber = b->ParticleNumberOriginal = n;
+        b->LimitPNumBlock();
+        const float t = k < layout.mGroupTimes.size() ? layout.mGroupTimes[k] : -9999.0f;
+        snaps[k]->Time = t == -9999.0f ? snaps[k]->Index : t;
+    }
     return true;
 }
 
@@ -235,11 +245,14 @@ bool PDataBlock_cls::LoadHeaderMayaPDC(const wxString& path)
 {
     ReadPDCData_cls& r = GetSharedReadPDC();
     GrammerPDC_cls layout;
-    if (r.ReadPDCData(path) && r.CheckGrammer(layout))
-        return true;
-    r.ShowErrorMessage();
-    ParticleNumber = ParticleNumberOriginal = 0;
-    Owner->Time = 0;
+    if (!r.ReadPDCData(path)) {
+        const wxString why = r.mErrorText;
+        r.mErrorText.clear();
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
+    }
+    r.CheckGrammer(layout);
+    ParticleNumber = ParticleNumberOriginal = r.mParticleNumber;
+    LimitPNumBlock();
     return true;
 }
 

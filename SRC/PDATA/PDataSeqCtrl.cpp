@@ -1,7 +1,10 @@
 // The sequence controller and the memory budget (see PDataSeqCtrl.h).
 #include "PDATA/PDataSeqCtrl.h"
+#include "DATAIO/GrammerHDF5.h"
+#include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/DataLoader.h"
 #include "PDATA/ParticleArrayPool.h"
+#include "PDATA/PDataSnap.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -50,9 +53,22 @@ long PDataSeqCtrl_cls::QueryFreeMemoryMB()
 
 int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames)
 {
-    return mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
-                                   loader.mSequenceInterval, loader.mSequenceMax,
-                                   loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
+    int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
+                                        loader.mSequenceInterval, loader.mSequenceMax,
+                                        loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
+    const int type = loader.GetInfo().mDataType;
+    if ((type == GDT_HDF5_SIMPLE || type == GDT_HDF5_TOKI) && path != "EmptyFile" && mSequence->GetSeqLength() > 0) {
+        // The first file tells how many steps every file of the series holds.
+        ReadHDF5Data_cls& r = GetSharedReadHDF5();
+        GrammerHDF5_cls layout;
+        if (r.ReadHDF5Data(mSequence->GetSnap(0)->FilePath) && r.CheckGrammer(layout) &&
+            layout.mGroupNumbers.size() > 1) {
+            mSequence->SetIndividualFilenamesHDF5(static_cast<int>(layout.mGroupNumbers.size()));
+            steps = static_cast<int>(layout.mGroupNumbers.size());
+        }
+        r.mErrorText.clear();
+    }
+    return steps;
 }
 
 void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)

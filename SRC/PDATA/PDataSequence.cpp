@@ -4,7 +4,9 @@
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataFileIO.h"
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
@@ -74,6 +76,25 @@ void PDataSequence_cls::SetIndividualFilenames()
         s->SnapsInFile = {s};
     }
     mStepsPerFile = 1;
+}
+
+void PDataSequence_cls::SetIndividualFilenamesHDF5(int steps)
+{
+    if (steps <= 1 || mNames.mstrSource == "EmptyFile")
+        return;
+    const int files = std::min(mFileCount, GMaxSnapshots / steps);
+    for (int f = 0; f < files; ++f) {
+        const wxString path = mNames.GetModifiedStr(f, 0, mScript);
+        std::vector<PDataSnap_cls*> mates;
+        for (int k = 0; k < steps; ++k)
+            mates.push_back(mSnaps[static_cast<size_t>(f * steps + k)].get());
+        for (PDataSnap_cls* s : mates) {
+            s->SetFilePath(path);
+            s->SnapsInFile = mates;
+        }
+    }
+    mFileCount = files;
+    mStepsPerFile = steps;
 }
 
 void PDataSequence_cls::Clear(int index, bool full)
