@@ -140,6 +140,9 @@ private:
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    // The data loader and exporter dialogs (FrameMainData.cpp).
+    void OnLoadData(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

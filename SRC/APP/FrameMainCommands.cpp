@@ -49,6 +49,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
+    EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)

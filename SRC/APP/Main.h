@@ -35,6 +35,8 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class DataExporter_cls;
+class DataExporterControl_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -56,6 +58,8 @@ public:
     PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
+    DataExporter_cls* mpCDataExporter = nullptr;  // made by start-up thread A
+    DataExporterControl_cls* mpCDataExporterCtrl = nullptr;  // its dialog's controller
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;

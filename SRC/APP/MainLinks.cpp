@@ -15,6 +15,9 @@
 #include "BASE/UndoManager.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporter.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -183,6 +186,8 @@ void Main_cls::LinkedCreateThreadA()
     // Random table, exporter, snapshot modifier and scene dialog object come with their
     // subsystems.
     mpCDataLoader = new DataLoader_cls();
+    mpCDataExporter = new DataExporter_cls(mpCDataLoader);
+    mpCDataExporterCtrl = new DataExporterControl_cls(mpCDataExporter);
     mpCConstantPos = new ConstantPos_cls();
     mpCPeriodic = new PeriodicBoundary_cls();
     mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
@@ -207,6 +212,14 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
     TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
+    mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    if (mpCFrameMain) {
+        DataLoaderGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        DataLoaderGUI_cls::mspCLastFileRKV = &mpCFrameMain->mCLastFileRKV;
+        DataExporterGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        if (!mpCDataExporterCtrl->GetPDialog())
+            mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
+    }
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -253,6 +266,11 @@ void Main_cls::LinkedDelete()
     mpCConstantPos = nullptr;
     if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
         PDataBlock_cls::mspCDataLoaderLink = nullptr;
+    UndoManager_cls::DropCommandsOn(mpCDataExporter, sizeof(DataExporter_cls));
+    delete mpCDataExporterCtrl;
+    mpCDataExporterCtrl = nullptr;
+    delete mpCDataExporter;
+    mpCDataExporter = nullptr;
     delete mpCDataLoader;
     mpCDataLoader = nullptr;
     delete mpCTimeCtrl;
@@ -286,6 +304,9 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
             mpCConstantPos->Serialize(text);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->Serialize(text);
+        break;
     case Linked::LuaTable:
     case Linked::SnapModifier:
         break;
@@ -328,6 +349,9 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
             mpCConstantPos->ReadStrLine(line);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->ReadStrLine(line);
+        break;
     case Linked::LuaTable:
     case Linked::SnapModifier:
         break;

@@ -1,6 +1,7 @@
 // The one file chooser and the one colour chooser of the run: kept alive between uses, refuse a
 // second opening while one runs, expand the image wildcard shorthands, convert float colours.
 #pragma once
+#include <functional>
 #include <istream>
 #include <string>
 #include <wx/colourdata.h>
@@ -26,16 +27,30 @@ public:
     wxString GetDirectory() const;
     wxString GetFileName() const;
     wxFileDialog* GetPDialog() const { return mpCDialog; }
+    wxString GetMessage() const;
+    wxString GetWildcard() const;
+    long GetStyle() const;
+
+    // Tests answer the chooser instead of a user: the hook gets the chooser (message, wildcard
+    // and style as set) and returns the chosen path, or an empty text for Cancel.
+    static std::function<wxString(wxFileDialogEX&)> msAnswerHook;
 
     // "IMAGE" and "IMAGE|EXR" expanded to the image filters; anything else unchanged.
     static wxString ExpandWildcard(const wxString& wildcard);
     // Folder and file name of a full path ("None" gives false: nothing to set).
     static bool SplitInitPath(const wxString& path, wxString& dir, wxString& file);
 
-private:
     wxFileDialog* mpCDialog = nullptr;
+
+private:
     bool mbLock = false;
+    wxString mstrAnswered;  // the hook's answer, returned by GetPath
+    bool mbAnswered = false;
 };
+
+// The one shared file chooser of the run, made on first use as a child of the given window.
+extern wxFileDialogEX* GpCFileDialog;
+wxFileDialogEX* GetSharedFileDialog(wxWindow* parent);
 
 class wxColourDialogEX {
 public:

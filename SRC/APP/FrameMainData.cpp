@@ -1,0 +1,21 @@
+// The main window's data commands: the Data Loader dialog ("load data") and the Data Exporter
+// dialog (command 6016), both reaching the main object's loader and exporter.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
+
+void FrameMain_cls::OnLoadData(wxCommandEvent&)
+{
+    if (mpCMain && mpCMain->mpCDataLoader)
+        DataLoaderGUI_cls::OpenWindow(this, mpCMain->mpCDataLoader);
+}
+
+void FrameMain_cls::OnExportData(wxCommandEvent&)
+{
+    if (!mpCMain || !mpCMain->mpCDataExporterCtrl)
+        return;
+    if (!mpCMain->mpCDataExporterCtrl->GetPDialog())
+        mpCMain->mpCDataExporterCtrl->InitGUIWindow(this);
+    mpCMain->mpCDataExporterCtrl->OpenWindow(this);
+}
