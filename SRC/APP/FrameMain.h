@@ -143,6 +143,7 @@ private:
     // The data loader and exporter dialogs (FrameMainData.cpp).
     void OnLoadData(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
+    void StopDataExport();
     void ProcPlayback();
     void RequestCurrentFrame();
 

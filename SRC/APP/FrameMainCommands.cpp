@@ -311,6 +311,7 @@ void FrameMain_cls::OnStop(wxCommandEvent&)
     if (time && time->mbPlaying && !mbPlayStateHandled)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
+    StopDataExport();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

@@ -2,6 +2,7 @@
 // dialog (command 6016), both reaching the main object's loader and exporter.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "DATAIO/DataExporter.h"
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoaderGUI.h"
 
@@ -18,4 +19,11 @@ void FrameMain_cls::OnExportData(wxCommandEvent&)
     if (!mpCMain->mpCDataExporterCtrl->GetPDialog())
         mpCMain->mpCDataExporterCtrl->InitGUIWindow(this);
     mpCMain->mpCDataExporterCtrl->OpenWindow(this);
+}
+
+// A stop request ends a running export: the exporter tells its dialog to restore its button.
+void FrameMain_cls::StopDataExport()
+{
+    if (mpCMain && mpCMain->mpCDataExporter && mpCMain->mpCDataExporter->mbRun)
+        mpCMain->mpCDataExporter->ExportFinish();
 }

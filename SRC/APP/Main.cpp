@@ -15,6 +15,8 @@
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -232,6 +234,13 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->Freeze();
     mpCDataLoader->SetLoadInfo();
+    if (DataLoaderGUI_cls* loaderDialog = DataLoaderGUI_cls::mspCInstance) {
+        loaderDialog->UpdateValues();
+        loaderDialog->UpdateListFromGrammer();
+        loaderDialog->HideAndShowAll();
+    }
+    if (mpCDataExporterCtrl)
+        mpCDataExporterCtrl->UpdateItems(false);
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);

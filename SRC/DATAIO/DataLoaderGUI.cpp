@@ -545,9 +545,11 @@ void DataLoaderGUI_cls::OnBtnSetConstantPos(wxCommandEvent&)
         cp->ReadStrLine("ConstantPosFile=" + fd->GetPath());
 }
 
+// "Default" answered No changes nothing; Yes resets the layout lists and the loader's options.
 void DataLoaderGUI_cls::OnBtnDefault(wxCommandEvent&)
 {
-    SetToDefault(this, mpCGrammer);
+    if (!SetToDefault(this, mpCGrammer))
+        return;
     mpCLoader->SetToDefault();
     UpdateValues();
     HideAndShowAll();

@@ -104,13 +104,19 @@ void PDataSnap_cls::TakeFailure()
     MsgBox(nullptr, text, wxString("Error!"));
 }
 
+// A file holding several steps (HDF5) is read by one reader under the index of whichever
+// snapshot started it, so every file-mate's index counts.
 bool PDataSnap_cls::IsSlotDone() const
 {
-    for (int i = 0; i < GReaderSlotCount; ++i)
-        if (GAThreadReaderIndex[i].load(std::memory_order_acquire) == Index &&
-            !GAbThreadReaderFinished[i].load(std::memory_order_acquire) &&
+    for (int i = 0; i < GReaderSlotCount; ++i) {
+        const int32_t reading = GAThreadReaderIndex[i].load(std::memory_order_acquire);
+        bool mine = reading == Index;
+        for (const PDataSnap_cls* s : SnapsInFile)
+            mine = mine || reading == s->Index;
+        if (mine && !GAbThreadReaderFinished[i].load(std::memory_order_acquire) &&
             GApCThreadReader[i].load(std::memory_order_acquire) != nullptr)
             return false;
+    }
     return true;
 }
 

@@ -268,12 +268,29 @@ TEST_F(GuiDataDialogs, LayoutFilesSaveAndLoadAndTheEditorPopups)
     EXPECT_EQ(mBoxes.Boxes().back().caption, "File Writing Failed");
     EXPECT_EQ(mMain->mpCFrameMain->mCLastFileGRM.mStr, grm);
 
-    // "Default" answered No changes nothing of the lists.
+    // "Default" answered No changes nothing; Yes resets the lists and the options.
+    mMain->mpCDataLoader->mPNumLimit = 77;
     Button(d, 6508);
     EXPECT_EQ(Column(d->mpCListBody, 1).size(), 5u);
+    EXPECT_EQ(mMain->mpCDataLoader->mPNumLimit, 77u);
     mBoxes.QueueAnswer(true);
     Button(d, 6508);
     EXPECT_EQ(Column(d->mpCListBody, 1).size(), 6u);
+    EXPECT_EQ(mMain->mpCDataLoader->mPNumLimit, 0u);
+
+    // The open button follows the modifier and the post-process mode.
+    mMain->mpCDataLoader->mTranslate[0] = 1.0f;
+    d->HookFuncHS(0, nullptr);
+    EXPECT_EQ(d->mpCOpen->GetLabel(), "Open Data and Modify");
+    mMain->mpCDataLoader->mPostProcessMode = 2;
+    d->HookFuncHS(0, nullptr);
+    EXPECT_EQ(d->mpCOpen->GetLabel(), "Data open disabled: Script Only");
+    EXPECT_FALSE(d->mpCOpen->IsEnabled());
+    EXPECT_TRUE(d->mpCPostProc->GetPCwxWindow(d->miScriptOnly)->IsEnabled());
+    mMain->mpCDataLoader->mSequenceType = 1;
+    d->HookFuncHS(0, nullptr);
+    EXPECT_TRUE(d->mpCSequence->GetPCwxWindow(d->miSeqEditor)->IsEnabled());
+    EXPECT_FALSE(d->mpCSequence->GetPCwxWindow(d->miSeqInterval)->IsEnabled());
 }
 
 TEST_F(GuiDataDialogs, ChecksAPdcFileListsItAndTagsAnAttribute)
