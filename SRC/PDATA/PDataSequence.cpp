@@ -21,7 +21,12 @@ PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
     }
 }
 
-PDataSequence_cls::~PDataSequence_cls() = default;
+// Snapshots go one by one; none may look at a file-mate that has already gone.
+PDataSequence_cls::~PDataSequence_cls()
+{
+    for (auto& s : mSnaps)
+        s->SnapsInFile = {s.get()};
+}
 
 int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, int initial, int step, int maximum,
                                     const wxString& script, int frames)

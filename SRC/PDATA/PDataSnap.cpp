@@ -206,6 +206,7 @@ void PDataSnap_cls::Clear(bool full)
     ReleaseData();
     if (full) {
         Time = -9999.0;
+        SnapsInFile = {this};
         FilePath.clear();
         LoadedPath.clear();
         FilenameStatus = 0;

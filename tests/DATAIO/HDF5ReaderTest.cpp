@@ -4,7 +4,9 @@
 #include "LoaderHarness.h"
 #include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -214,4 +216,29 @@ TEST_F(HDF5Files, CopyErrorsSkipTheDatasetAndAreLogged)
     EXPECT_FALSE(r.CopyHDF5Data1DimFloat(value.data(), 1, "mass"));
     EXPECT_TRUE(r.mErrorText.Contains("HDF5 Error. Detect data size larger than PNum\n"));
     EXPECT_EQ(value[0], -1.0f);
+}
+
+TEST_F(HDF5Files, PrivateReadersOnSeveralThreadsAtOnce)
+{
+    // Reader threads each use a private reader; the library calls are serialised inside.
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 5; ++k) {
+                ReadHDF5Data_cls r;
+                GrammerHDF5_cls layout;
+                if (r.ReadHDF5Data(File(t % 2 ? "simple.h5" : "toki.h5")) != 1 || !r.CheckGrammer(layout))
+                    return;
+                std::vector<float> pos(3 * 100);
+                BasicDataPointers_cls a;
+                a.Pos = reinterpret_cast<float(*)[3]>(pos.data());
+                r.ReadHDF5DataBody(layout, 0, layout.mGroupNumbers[0], 1, a);
+                if (r.mErrorText.empty())
+                    ++good;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(good.load(), 20);
 }
