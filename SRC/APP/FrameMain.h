@@ -144,6 +144,7 @@ private:
     void OnLoadData(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
     void StopDataExport();
+    void RefreshDataExporter();
     void ProcPlayback();
     void RequestCurrentFrame();
 

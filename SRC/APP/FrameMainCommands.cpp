@@ -266,6 +266,8 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
     if (GbInitializing)
         return;
     // The panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshDataExporter)
+        RefreshDataExporter();
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)

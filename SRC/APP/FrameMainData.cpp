@@ -27,3 +27,10 @@ void FrameMain_cls::StopDataExport()
     if (mpCMain && mpCMain->mpCDataExporter && mpCMain->mpCDataExporter->mbRun)
         mpCMain->mpCDataExporter->ExportFinish();
 }
+
+// Request 6040 (the exporter's refresh bit, e.g. after an undone name change).
+void FrameMain_cls::RefreshDataExporter()
+{
+    if (mpCMain && mpCMain->mpCDataExporterCtrl && mpCMain->mpCDataExporterCtrl->GetPDialog())
+        mpCMain->mpCDataExporterCtrl->UpdateItems(false);
+}

@@ -419,6 +419,13 @@ TEST_F(GuiDataDialogs, ExporterDialogFromItsCommand)
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_TRUE(text.Contains("DataExportInitNum=100")) << text;
     EXPECT_TRUE(text.Contains("DataExportGrammerBaseBody=1"));
+    mMain->mpCDataExporter->mInitNum.mValue = 5;
+    mMain->ReadProjectText(text);
+    EXPECT_EQ(mMain->mpCDataExporter->mInitNum.mValue, 100);
+    // Undoing the reference restores the name and refreshes the dialog's field.
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(mMain->mpCDataExporter->mstrPattern, "");
     // Export: the button turns into Abort and posts the start request; Abort stops.
     struct Recorder : wxEventFilter {
         std::vector<int> ids;
