@@ -40,13 +40,14 @@ DataExporterGUI_cls::DataExporterGUI_cls(DataExporter_cls* exporter, wxWindow* p
     mpCParam = new MultiInputPanel_cls(this);
     mpCParam->miLabelWidth = 110;
     mpCParam->miControlWidth = 170;
+    mpCParam->miListWidthInRow = 200;
     mpCParam->CombinePointerSizer(2, T("Data Type"));
     mpCParam->CombinePointerList(exporter->GetPDataType(), 2, types, wxEmptyString);
     mpCParam->CombinePointerList(exporter->GetPDirection(), 2, order, wxEmptyString);
     mpCParam->CombinePointerSizer(3, T("Initial sequence"));
     mpCParam->miControlWidth = 90;
     mpCParam->CombinePointer(ITEM_INT, &exporter->mInitNum.mValue, wxEmptyString);
-    mpCParam->miControlWidth = 40;
+    mpCParam->miControlWidth = 90;
     mpCParam->CombinePointerButton(kInitSeq, T("Calc. Auto"));
     mpCParam->CombinePointerButton(kReference, T("Reference"));
     mpCParam->miControlWidth = 450;

@@ -79,8 +79,9 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     order[1] = T("Vertical(aaabbbccc...)");
 
     mpCMain = new MultiInputPanel_cls(this);
-    mpCMain->miLabelWidth = 90;
-    mpCMain->miControlWidth = 150;
+    mpCMain->miLabelWidth = 110;
+    mpCMain->miControlWidth = 200;
+    mpCMain->miListWidthInRow = 150;
     mpCMain->CombinePointerSizer(2, T("Data Type"));
     mpCMain->CombinePointerList(g.GetPDataType(), 5, dataTypes, wxEmptyString);
     mpCMain->CombinePointerList(&loader->mInterpolateType, 3, interp, wxEmptyString);
@@ -106,6 +107,7 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     logChoices[0] = T("Raw Data");
     logChoices[1] = T("Take log10");
     mpCModifier->miControlWidth = 80;
+    mpCModifier->miListWidthInRow = 110;
     mpCModifier->CombinePointerSizer(2, T("Modify Value1"));
     mpCModifier->CombinePointer(ITEM_FLOAT, &loader->mScaleValue1, wxEmptyString);
     mpCModifier->CombinePointerList(&loader->mLogarithm, 2, logChoices, wxEmptyString);
