@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 shift || true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd .. && pwd)}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/pelistra3-ccache}
 GEN=()
 command -v ninja >/dev/null && GEN=(-G Ninja)

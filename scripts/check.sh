@@ -31,7 +31,9 @@ echo "check took ${used} s"
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1)
 failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
 total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
+# The closing line says whether every sanitizer run happened, so a skip is never mistaken for a pass.
 if [ ${#skipped[@]} -gt 0 ]; then
-  echo "sanitizer runs skipped to stay within the time budget (${BUDGET} s): ${skipped[*]}; run scripts/sanitize.sh ${skipped[*]} by hand"
+  echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run scripts/sanitize.sh ${skipped[*]} by hand)"
+else
+  echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address thread startup, all run"
 fi
-echo "check: $((total - failed)) passed, ${failed} failed"

@@ -4,9 +4,57 @@
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include "DRAW/Sphere.h"
+#include "DRAW/VBOBaseObject.h"
+#include "DRAW/VBOShapes.h"
 #include "VIEW/ImageIO.h"
 
 ClassProvider_cls GCClassProvider;
+
+Sphere_cls* GpCSphere = nullptr;
+VBOCube_cls* GpCVBOCube = nullptr;
+VBOCylinder_cls* GpCVBOCylinder = nullptr;
+VBOCone_cls* GpCVBOCone = nullptr;
+VBOSphere_cls* GpCVBOSphere = nullptr;
+VBOCircle_cls* GpCVBOCircle = nullptr;
+VBOPlane_cls* GpCVBOPlane = nullptr;
+VBOTorus_cls* GpCVBOTorus = nullptr;
+
+void ClassProvider_cls::CreateInstances()
+{
+    if (GpCSphere)
+        return;  // once per process
+    GpCSphere = new Sphere_cls();
+    GpCVBOCube = new VBOCube_cls();
+    GpCVBOCylinder = new VBOCylinder_cls();
+    GpCVBOCone = new VBOCone_cls();
+    GpCVBOSphere = new VBOSphere_cls();
+    GpCVBOCircle = new VBOCircle_cls();
+    GpCVBOPlane = new VBOPlane_cls();
+    GpCVBOTorus = new VBOTorus_cls();
+}
+
+void ClassProvider_cls::DeleteInstances()
+{
+    delete GpCSphere;
+    delete GpCVBOCone;
+    delete GpCVBOCube;
+    delete GpCVBOCylinder;
+    delete GpCVBOSphere;
+    if (GpCVBOCircle)
+        GpCVBOCircle->mBuffer = 0;  // the buffer went with the views' context, which ends first
+    delete GpCVBOCircle;
+    delete GpCVBOPlane;
+    delete GpCVBOTorus;
+    GpCSphere = nullptr;
+    GpCVBOCone = nullptr;
+    GpCVBOCube = nullptr;
+    GpCVBOCylinder = nullptr;
+    GpCVBOSphere = nullptr;
+    GpCVBOCircle = nullptr;
+    GpCVBOPlane = nullptr;
+    GpCVBOTorus = nullptr;
+}
 
 FrameMain_cls* ClassProvider_cls::GetPCFrameMain() const
 {

@@ -25,6 +25,24 @@ class ReadHDF5Data_cls;
 class ReadPDCData_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class Sphere_cls;
+class VBOCube_cls;
+class VBOCylinder_cls;
+class VBOCone_cls;
+class VBOSphere_cls;
+class VBOCircle_cls;
+class VBOPlane_cls;
+class VBOTorus_cls;
+
+// The shared glyph and shape builders, made with the views' shared state.
+extern Sphere_cls* GpCSphere;
+extern VBOCube_cls* GpCVBOCube;
+extern VBOCylinder_cls* GpCVBOCylinder;
+extern VBOCone_cls* GpCVBOCone;
+extern VBOSphere_cls* GpCVBOSphere;
+extern VBOCircle_cls* GpCVBOCircle;
+extern VBOPlane_cls* GpCVBOPlane;
+extern VBOTorus_cls* GpCVBOTorus;
 
 class ClassProvider_cls {
 public:
@@ -60,6 +78,19 @@ public:
     // The PDC and HDF5 readers are the data loader's shared ones.
     ReadHDF5Data_cls* GetPCReadHDF5() const;
     ReadPDCData_cls* GetPCReadPDC() const;
+
+    // The shared glyphs and shape builders: made once when the views' shared state is set up
+    // (before any GL context exists; their GL objects are built on first use in a view).
+    static void CreateInstances();
+    static void DeleteInstances();
+    Sphere_cls* GetGPCSphere() const { return GpCSphere; }
+    VBOCube_cls* GetGPCVBOCube() const { return GpCVBOCube; }
+    VBOCylinder_cls* GetGPCVBOCylinder() const { return GpCVBOCylinder; }
+    VBOCone_cls* GetGPCVBOCone() const { return GpCVBOCone; }
+    VBOSphere_cls* GetGPCVBOSphere() const { return GpCVBOSphere; }
+    VBOCircle_cls* GetGPCVBOCircle() const { return GpCVBOCircle; }
+    VBOPlane_cls* GetGPCVBOPlane() const { return GpCVBOPlane; }
+    VBOTorus_cls* GetGPCVBOTorus() const { return GpCVBOTorus; }
 };
 
 extern ClassProvider_cls GCClassProvider;

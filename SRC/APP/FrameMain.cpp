@@ -2,6 +2,8 @@
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
 #include "PDATA/ConstantPos.h"
+#include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
@@ -77,6 +79,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
     wxLog::SetLogLevel(6);
     if (wxFrame* logFrame = mpCLogWindow->GetFrame())
         logFrame->SetWindowStyleFlag(logFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    BindHelpCommands();
 }
 
 FrameMain_cls::~FrameMain_cls()
@@ -84,11 +87,18 @@ FrameMain_cls::~FrameMain_cls()
     if (GetMenuCommandSink() == &gFrameMainSink)
         SetMenuCommandSink(nullptr);
     mCTimer.Stop();
+    if (mpCHelpLauncher) {
+        // The viewer is ended with the window; its end notice then finds no owner.
+        mpCHelpLauncher->mpCOwner = nullptr;
+        mpCHelpLauncher->Terminate();
+        mpCHelpLauncher = nullptr;
+    }
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;
     delete mpCMenuFilterEdit;
     MainGLCanvas_cls::DestructStaticMembers();
+    ClassProvider_cls::DeleteInstances();
     if (mpCLogWindow) {
         wxLog::SetActiveTarget(nullptr);
         delete mpCLogWindow;
@@ -172,6 +182,7 @@ void FrameMain_cls::SetContents()
     SetFocus();
 
     MainGLCanvas_cls::InitializeStaticMembers(mpCMain->mpCOverlay);
+    ClassProvider_cls::CreateInstances();
     mSashOffset = mpCMain->mDisplayHeight > 1000 ? 210 : 150;
     UpdateTitle();
 }

@@ -13,6 +13,7 @@ class Main_cls;
 class Preference_cls;
 class Shortcut_cls;
 class GLInfo_cls;
+class HelpLauncher_cls;
 class wxSplitterWindow;
 class wxSplitterEvent;
 class wxGauge;
@@ -59,6 +60,7 @@ public:
     Shortcut_cls* mpCShortcut = nullptr;  // made by start-up thread A
     GLInfo_cls* mpCGLInfo = nullptr;      // made by start-up thread A
     wxLogWindow* mpCLogWindow = nullptr;
+    HelpLauncher_cls* mpCHelpLauncher = nullptr;  // the running help viewer, if any
     int mSashOffset = 150;
     bool mbPlayStateHandled = false;
     bool mbProjectNamed = false;
@@ -107,10 +109,21 @@ public:
     bool SaveProject();
     bool SaveProjectAs(const wxString& chosenPath);
 
+    // Texts of the Help menu's information windows.
+    wxString GetStrAbout() const;
+    wxString GetStrAboutNetwork() const;
+
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
 
 private:
+    void BindHelpCommands();
+    void OnAbout(wxCommandEvent& event);
+    void OnAboutOpenGL(wxCommandEvent& event);
+    void OnAboutNetwork(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void ShowAboutBox(const wxString& title, const wxString& text, bool withURL);
+
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);

@@ -127,6 +127,12 @@ void FrameMain_cls::OnOpenProject(wxCommandEvent&)
 void FrameMain_cls::OpenProject(const wxString& path)
 {
     wxBusyCursor busy;
+    // Read and decode first: a file that cannot be opened as a project changes nothing.
+    wxString text, error;
+    if (!mpCMain->LoadProjectText(path, text, error)) {
+        MsgBox(nullptr, error, wxString("Warning"));
+        return;
+    }
     if (GetStatusBar())
         SetStatusText("Reading Project...", 3);
     if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
@@ -135,15 +141,9 @@ void FrameMain_cls::OpenProject(const wxString& path)
     }
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
-    if (mpCMain->ReadProjectFile(path)) {
-        SetProjectPath(path);
-        mbProjectNamed = true;
-    } else {
-        // Nothing was read: the scene stays unnamed so that Save cannot overwrite the file
-        // that failed.
-        SetProjectPath("None");
-        mbProjectNamed = false;
-    }
+    mpCMain->ApplyProjectText(path, text);
+    SetProjectPath(path);
+    mbProjectNamed = true;
     mpCMain->UpdateGUIItems();
     RefreshGLPanels();
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
@@ -182,14 +182,17 @@ bool FrameMain_cls::SaveProject()
 
 bool FrameMain_cls::SaveProjectAs(const wxString& chosenPath)
 {
+    // Path, title and recent list change only when the file was written.
     bool ok = mpCMain->SaveProjectFile(chosenPath, true);
-    if (!ok)
+    if (!ok) {
         MsgBox(this, wxString("File writing failed."), wxString("Error"));
+        return false;
+    }
     mbProjectNamed = true;
     SetProjectPath(chosenPath);
     UpdateTitle();
     UpdateRecentMenu();
-    return ok;
+    return true;
 }
 
 void FrameMain_cls::OnSaveProject(wxCommandEvent&)

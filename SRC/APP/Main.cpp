@@ -1,6 +1,7 @@
 // Construction, linking and deletion of every component, and the start-up threads' shares.
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
 #include "BASE/MenuCommandSink.h"
@@ -8,6 +9,8 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
@@ -46,9 +49,17 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
     mCStopWatch.Start();
+    if (mbWithWindows) {
+        // This is the GUI thread: boxes asked for by workers wait for it and show between events.
+        SetMsgBoxGuiThread([] {
+            if (wxAppConsole* app = wxTheApp)
+                app->CallAfter([] { ShowQueuedMsgBoxes(); });
+        });
+    }
     mstrExeDir = wxGetCwd();
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterAppearanceGUI();
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -84,6 +95,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
         MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
+        ClassProvider_cls::CreateInstances();
     }
     mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
 
@@ -119,6 +131,10 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    if (mbWithWindows)
+        ClearMsgBoxGuiThread();
+    delete mpCMacAddress;
+    delete mpCIpAddress;
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -128,6 +144,7 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
     delete mpCPovRayCtrl;
@@ -138,6 +155,7 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
     delete GLAttribute_cls::mspCShaderCtrl;
@@ -175,6 +193,7 @@ void Main_cls::InitializeParallelA()
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
@@ -223,10 +242,19 @@ void Main_cls::WaitAllThreadFinish()
     LinkedBeforeQuit();
 }
 
-void Main_cls::QuitProcess()
+bool Main_cls::QuitProcess()
 {
-    SaveProjectFile(GetConfigurePath(), false);
-    SaveRecentFile(GetRecentPath());
+    // The program is ending: a file that could not be written is said now, or never.
+    bool ok = true;
+    if (!SaveProjectFile(GetConfigurePath(), false)) {
+        MsgBox(nullptr, wxString("The configuration could not be written to ") + GetConfigurePath(), wxString("Error"));
+        ok = false;
+    }
+    if (!SaveRecentFile(GetRecentPath())) {
+        MsgBox(nullptr, wxString("The recent-files list could not be written to ") + GetRecentPath(), wxString("Error"));
+        ok = false;
+    }
+    return ok;
 }
 
 void Main_cls::UpdateGUIItems()

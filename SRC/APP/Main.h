@@ -42,6 +42,9 @@ class DataExporterControl_cls;
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
 extern const char* const GstrRecentFileName;     // "Pelistra3Recent.txt"
 
+class MacAddress_cls;
+class IpAddress_cls;
+
 class Main_cls {
 public:
     static constexpr int kRecentCount = 10;
@@ -74,6 +77,9 @@ public:
     TimeCtrl_cls* mpCTimeCtrl = nullptr;  // made by start-up thread A
     FrameMain_cls* mpCFrameMain = nullptr;  // destroyed by the toolkit
     ImgSequence_cls* mpCImgSequence = nullptr;
+    // Network addresses for "About Network", read when that window is first asked for.
+    MacAddress_cls* mpCMacAddress = nullptr;
+    IpAddress_cls* mpCIpAddress = nullptr;
     // The "Camera Path" parameter-group folder; owned by the camera object as its root group
     // once the camera carries its parameter groups (null until then).
     ParamGroup_cls* mpCCameraPathGroup = nullptr;
@@ -94,7 +100,8 @@ public:
     Main_cls& operator=(const Main_cls&) = delete;
 
     void WaitAllThreadFinish();
-    void QuitProcess();
+    // Writes the configuration and recent files; false (after a message) when one fails.
+    bool QuitProcess();
     FrameMain_cls* GetPTopLevelWindow() const { return mpCFrameMain; }
     Preference_cls* GetPCPreference() const;
     Shortcut_cls* GetPCShortcut() const;
@@ -108,8 +115,13 @@ public:
 
     // Project, configuration and recent-files files.
     bool SaveProjectFile(const wxString& path, bool bProject);
-    // False (after its message, for a project) when the file could not be read.
+    // False (after its message, for a project) when the file could not be read; nothing changes then.
     bool ReadProjectFile(const wxString& path);
+    // The first half of an open: reads and decodes the file without changing anything. False,
+    // with the reason in error, when it cannot be read or (for a project) holds no settings block.
+    bool LoadProjectText(const wxString& path, wxString& text, wxString& error) const;
+    // The second half: applies the text (and, for a project, puts the path on the recent list).
+    void ApplyProjectText(const wxString& path, const wxString& text);
     void ReadRecentList(const wxString& path);
     bool SaveRecentFile(const wxString& path);
     void PushBackRecent(const wxString& path);

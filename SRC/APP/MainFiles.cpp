@@ -9,6 +9,7 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -68,54 +69,10 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
     return ok;
 }
 
-// Writes the bytes to a temporary file beside the target, checks every write, and renames
-// it over the target; gzip-compressed when the name ends in ".gz".
+// Every settings file goes through the program's one atomic writer; gzip when the name ends in ".gz".
 bool WriteFileAtomic(const wxString& path, const std::string& bytes)
 {
-    std::string target(path.fn_str());
-    std::string temp = target + ".tmpXXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    bool ok = true;
-    if (EndsWithGz(path)) {
-        gzFile gz = gzdopen(fd, "wb9");
-        if (!gz) {
-            close(fd);
-            ok = false;
-        } else {
-            size_t done = 0;
-            while (ok && done < bytes.size()) {
-                unsigned chunk = static_cast<unsigned>(std::min<size_t>(bytes.size() - done, 1u << 20));
-                if (gzwrite(gz, bytes.data() + done, chunk) != static_cast<int>(chunk))
-                    ok = false;
-                done += chunk;
-            }
-            if (gzclose(gz) != Z_OK)
-                ok = false;
-        }
-    } else {
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ok = false;
-            else
-                done += static_cast<size_t>(n);
-        }
-        if (ok && fsync(fd) != 0)
-            ok = false;
-        if (close(fd) != 0)
-            ok = false;
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return UseGZ_cls::SaveMemoryToFile(path, bytes.data(), static_cast<long long>(bytes.size()), EndsWithGz(path));
 }
 
 wxString DecodeText(const std::string& bytes)
@@ -188,16 +145,24 @@ wxString Main_cls::BuildProjectText(bool bProject) const
 
 bool Main_cls::SaveProjectFile(const wxString& path, bool bProject)
 {
-    if (!IsConfigureFile(path)) {
-        if (mpCFrameMain)
-            mpCFrameMain->SetProjectPath(path);
-        PushBackRecent(path);
-    }
+    // The text names the project it is saved as; a failed write puts the old name back, and
+    // only a written project goes on the recent list.
+    const bool isProject = !IsConfigureFile(path);
+    const wxString oldPath = mpCFrameMain ? mpCFrameMain->GetProjectPath() : wxString();
+    if (isProject && mpCFrameMain)
+        mpCFrameMain->SetProjectPath(path);
     if (mpCFrameMain)
         mpCFrameMain->SetVersionProject(BuildInfo::VersionText());
     wxString text = BuildProjectText(bProject);
     wxScopedCharBuffer utf8 = text.utf8_str();
-    return WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+    const bool ok = WriteFileAtomic(path, std::string(utf8.data(), utf8.length()));
+    if (isProject) {
+        if (ok)
+            PushBackRecent(path);
+        else if (mpCFrameMain)
+            mpCFrameMain->SetProjectPath(oldPath);
+    }
+    return ok;
 }
 
 void Main_cls::ReadProjectText(const wxString& text)
@@ -236,20 +201,41 @@ void Main_cls::ReadProjectText(const wxString& text)
     }
 }
 
-bool Main_cls::ReadProjectFile(const wxString& path)
+bool Main_cls::LoadProjectText(const wxString& path, wxString& text, wxString& error) const
 {
     std::string bytes;
-    bool isConfigure = IsConfigureFile(path);
     if (!ReadWholeFile(path, bytes)) {
-        if (!isConfigure)
-            MsgBox(nullptr, wxString("Read Configure Fails ") + path, wxString("Warning"));
+        error = wxString("Read Configure Fails ") + path;
         return false;
     }
-    if (!isConfigure)
+    text = DecodeText(bytes);
+    if (IsConfigureFile(path))
+        return true;
+    // A project is made of settings blocks; a file without one is something else.
+    if (!text.StartsWith("-BeginConfItem") && !text.Contains("\n-BeginConfItem")) {
+        error = wxString("Read Configure Fails ") + path + "\nThe file holds no project settings.";
+        return false;
+    }
+    return true;
+}
+
+void Main_cls::ApplyProjectText(const wxString& path, const wxString& text)
+{
+    if (!IsConfigureFile(path))
         PushBackRecent(path);
-    wxString text = DecodeText(bytes);
     GbGLLockProjectLoading.store(true, std::memory_order_release);
     ReadProjectText(text);
+}
+
+bool Main_cls::ReadProjectFile(const wxString& path)
+{
+    wxString text, error;
+    if (!LoadProjectText(path, text, error)) {
+        if (!IsConfigureFile(path))
+            MsgBox(nullptr, error, wxString("Warning"));
+        return false;
+    }
+    ApplyProjectText(path, text);
     return true;
 }
 

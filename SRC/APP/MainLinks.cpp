@@ -293,7 +293,10 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
         break;
     case Linked::PDataSeqCtrl:
         if (mpCPDataSeqCtrl)
+        {
             text += kSequenceKey + "0\n" + mpCPDataSeqCtrl->GetStrActiveFileSequencePath() + "\n";
+            mpCPDataSeqCtrl->GetPCActiveFileSequence()->SerializeAttributes(text);
+        }
         break;
     case Linked::Periodic:
         if (mpCPeriodic)
@@ -325,6 +328,8 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
             mpCTimeCtrl->ReadStrLine(stream, line);
         break;
     case Linked::PDataSeqCtrl:
+        if (mpCPDataSeqCtrl && mpCPDataSeqCtrl->GetPCActiveFileSequence()->ReadStrLineAttributes(stream, line))
+            break;
         // The path line that follows the key reopens the series with the loader settings in
         // force now; an empty one opens nothing.
         if (mpCPDataSeqCtrl && mpCDataLoader && line.StartsWith(kSequenceKey)) {

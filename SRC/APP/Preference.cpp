@@ -1,6 +1,8 @@
 // The preference store: the two tagged blocks, mouse-binding tests and the values the
 // configuration file carries.
 #include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "APP/FrameMain.h"
 #include <algorithm>
 
 namespace {
@@ -165,6 +167,12 @@ void Preference_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
     bool read = mCConfListMouse.ReadStrLineAllWithTag(stream, line);
     read = mCConfListParam.ReadStrLineAllWithTag(stream, line) || read;
+    // The configuration file holds these as loose lines outside the blocks.
+    for (ConfItem_cls* loose : {static_cast<ConfItem_cls*>(&mCUseFBO), static_cast<ConfItem_cls*>(&mCUseQuadBuffer),
+                                static_cast<ConfItem_cls*>(&mCGLDepthBit), static_cast<ConfItem_cls*>(&mCIOThread),
+                                static_cast<ConfItem_cls*>(&mCForceRefresh)})
+        if (!read && loose->ReadStrLine(line))
+            read = true;
     if (read)
         ClampValues();
 }
@@ -190,9 +198,14 @@ void Preference_cls::ClampValues()
 void Preference_cls::InitGUI(FrameMain_cls* frame)
 {
     mpCFrameMain = frame;
-    // The preferences dialog and shortcut list are built with the dialog toolkit.
+    if (!mpCDialog)
+        mpCDialog = new PreferenceGUI_cls(this, frame);
 }
 
-void Preference_cls::UpdateItems(bool) {}
+void Preference_cls::UpdateItems(bool)
+{
+    if (auto* gui = dynamic_cast<PreferenceGUI_cls*>(mpCDialog))
+        gui->UpdateAll();
+}
 
 void Preference_cls::UpdateShortcutItems() {}

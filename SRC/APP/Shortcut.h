@@ -9,6 +9,8 @@
 class FrameMain_cls;
 class wxMenu;
 class wxMenuItem;
+class wxListCtrlEX;
+class wxWindow;
 
 class ShortcutItem_cls {
 public:
@@ -68,6 +70,17 @@ public:
     // Modifier mask: bit 0 Alt, bit 1 Ctrl, bit 2 Shift, bit 3 Meta (ignored).
     void ProcShortcutKey(int modifiers, int keyCode);
     bool ProcFromList(int keyCode, bool shift, bool ctrl, bool alt);
+
+    // The shortcut list of the preferences dialog and the editor of one binding
+    // (ShortcutEditor.cpp).
+    std::vector<wxString> GetVstrItem(int index) const;
+    void SetList(wxListCtrlEX* list) const;
+    void UpdateListItem(wxListCtrlEX* list, int index) const;
+    bool PopupEditor(int index, wxWindow* parent);
+    // Applies what the editor returned: special-key index (0 "Basic Key"), key text and
+    // modifiers; asks before taking a key from another item. True when a binding changed.
+    bool ApplyEditedBinding(int index, int specialIndex, const wxString& keyText, bool shift, bool ctrl,
+                            bool alt, wxWindow* parent);
 
 private:
     int FindMenuType(int menuId) const;

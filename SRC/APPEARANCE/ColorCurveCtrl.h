@@ -6,8 +6,13 @@
 #include <istream>
 #include <wx/string.h>
 
+class ColorCurve_cls;
+
 class ColorCurveCtrl_cls {
 public:
+    // The curve the colour-curve editor shows (set by the colour-curve buttons).
+    ColorCurve_cls* mpCColorCurveLinked = nullptr;
+    void LinkColorCurve(ColorCurve_cls* curve) { mpCColorCurveLinked = curve; }
     ConfItemList_cls mCConfList;
     void UpdateItems(bool) {}
     ColorCurveCtrl_cls();

@@ -1,34 +1,62 @@
-// Draw options that every drawn snapshot reads: downsizing step, depth-sort order and the
-// particle classification. Data side only; owned by the main object (project lines) and
-// reached through GLAttribute_cls::mspCDrawOptionLink.
+// Draw options that every drawer and the drawn snapshot read: downsizing step, depth-sort
+// order and the particle classification, with the scripted classification run on worker
+// threads. Owned by the main object (plain project lines) and reached through
+// GLAttribute_cls::mspCDrawOptionLink.
 #pragma once
+#include "BASE/ThreadCommon.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "LUA/LuaClassify.h"
+#include <atomic>
 #include <cstdint>
-#include <functional>
+#include <mutex>
 
 class SnapData_cls;
+class DrawOptionGUI_cls;
+class wxWindow;
 
-class DrawOption_cls {
+// Serialises whole classification runs (the GUI thread and the next-frame preparation).
+extern std::mutex GCMutexClassify;
+
+class DrawOption_cls : public ThreadCommon_cls {
 public:
+    static constexpr int kClassifierCount = 16;
+
     DrawOption_cls() { Initialize(); }
+    ~DrawOption_cls();
+    DrawOption_cls(const DrawOption_cls&) = delete;
+    DrawOption_cls& operator=(const DrawOption_cls&) = delete;
+
     void Initialize();
     void SetToDefault() { Initialize(); }
     // The project holds these lines without a block of their own.
     wxString Serialize() const { return mCConfItemList.SerializeAll(); }
     void ReadStrLine(const wxString& line) { mCConfItemList.ReadStrLineAll(line); }
 
+    // The panel (created once by the main window's upper panel; owned).
+    void InstantiateGUI(wxWindow* parent);
+    DrawOptionGUI_cls* mpCGUI = nullptr;
+    // Set by the panel's file, which the data side does not link (RegisterAppearanceGUI).
+    static DrawOptionGUI_cls* (*msfnNewGUI)(DrawOption_cls* options, wxWindow* parent);
+    static void (*msfnDeleteGUI)(DrawOptionGUI_cls* panel);
+
     ConfItemList_cls mCConfItemList;
     ConfItemINT_cls mCDownSizing;
-    ConfItemINT_cls mCSortOrder;
-    ConfItemINT_cls mCClassify;
+    ConfItemUINT_cls mCSortOrder;
+    ConfItemUINT_cls mCClassify;
     ConfItemSTR_cls mCClassifyExpression;
+    LuaClassify_cls mCLuaClassify[kClassifierCount];
 
     int GetDownSizing() const { return mCDownSizing.mValue; }
-    int GetClassify() const { return mCClassify.mValue; }
+    int GetClassify() const { return static_cast<int>(mCClassify.mValue); }
 
-    // Evaluates the classification expression for every particle of the snapshot into out
-    // (types 0-3). The Lua bridge installs the evaluation; without it every type is 0.
-    std::function<void(SnapData_cls*, uint8_t*)> mClassifier;
-    void GetTypeClassified(SnapData_cls* snapshot, uint8_t* out, int count);
+    // Scripted classification of every particle of the snapshot into out (types 0-3). out is
+    // filled with 0 first, so particles a failing script does not reach stay valid.
+    void GetTypeClassified(SnapData_cls* snapshot, uint8_t* out);
+    // Worker count of the last run (for the status line and tests).
+    int miLastThreadCount = 0;
+
+    // The expression editor's OK: one undo entry that sets "ClassifyExpression=".
+    void SetClassifyExpressionCommand(const wxString& text);
+    wxString GetExpressionHelpText() const;
 };

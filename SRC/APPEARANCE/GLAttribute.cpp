@@ -1,30 +1,195 @@
-// Particle-type attributes (see GLAttribute.h).
+// Particle-type attributes: settings, curves, text, change detection, predicates
+// (see GLAttribute.h; the GL calls are in GLAttributeGL.cpp).
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/Commands.h"
+#include "BASE/UndoManager.h"
+#include "LUA/LuaBase.h"
+#include "LUA/LuaOptimize.h"
 
 ShaderCtrl_cls* GLAttribute_cls::mspCShaderCtrl = nullptr;
 FilterCtrl_cls* GLAttribute_cls::mspCFilterCtrlObjectLink = nullptr;
 DrawOption_cls* GLAttribute_cls::mspCDrawOptionLink = nullptr;
+int GLAttribute_cls::msBlendType = 0;
+bool GLAttribute_cls::msbUseFBO = false;
+GLAttributeGUI_cls* (*GLAttribute_cls::msfnNewGUI)(GLAttribute_cls*, wxWindow*) = nullptr;
+void (*GLAttribute_cls::msfnDeleteGUI)(GLAttributeGUI_cls*) = nullptr;
+void (*GLAttribute_cls::msfnDeleteTextures)(unsigned*, int) = nullptr;
 
-GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber) : miType(type)
+GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber)
+    : mpCSequence(sequence), mCLuaAlphaDepend(this), miType(type)
 {
     mStrPrefix = wxString::Format("SEQ%dTYPE%d", sequenceNumber, type);
-    const wxString title = wxString::Format("Attrib %d", type);
-    mCConfItemList.SetTag(mStrPrefix + "GLAttrib");
-    mCConfItemList.Add(&mCDrawType, mStrPrefix + "DrawType=", "0");
-    mCConfItemList.Add(&mCDrawQuality, mStrPrefix + "DrawQuality=", "0");
-    mCConfItemList.Add(&mCAlphaType, mStrPrefix + "AlphaType=", "0");
-    mCConfItemList.Add(&mCAlphaFactor, mStrPrefix + "AlphaFactor=", "1");
-    mCConfItemList.Add(&mCAlphaFactorObj, mStrPrefix + "AlphaFactorObj=", "1");
-    mCConfItemList.Add(&mCAlphaDependBase, mStrPrefix + "AlphaDependBase=", "1");
-    mCConfItemList.Add(&mCAlphaMax, mStrPrefix + "AlphaMax=", "1");
-    mCConfItemList.Add(&mCExpAlpha, mStrPrefix + "ExpAlpha=", "return alpha");
+    mStrTitle = wxString::Format("Attrib %d", type);
     static const char* const kTypeColour[4] = {"0.7 0.7 0.7 1", "0.8 0.5 0.5 1", "0.5 0.8 0.5 1", "0.5 0.5 0.8 1"};
     const wxString colour = kTypeColour[type >= 0 && type < 4 ? type : 0];
-    mpCColorCurve[CURVE_COL].reset(new ColorCurve_cls(mStrPrefix + "Col", title + " : Color", colour, 0, nullptr));
+    mpCColorCurve[CURVE_COL].reset(new ColorCurve_cls(mStrPrefix + "Col", mStrTitle + " : Color", colour, 0, nullptr));
     mpCColorCurve[CURVE_AMBIENT].reset(
-        new ColorCurve_cls(mStrPrefix + "Ambient", title + " : Ambient", "0.2 0.2 0.2 1", 0, nullptr));
+        new ColorCurve_cls(mStrPrefix + "Ambient", mStrTitle + " : Ambient", "0.2 0.2 0.2 1", 0, nullptr));
     mpCColorCurve[CURVE_DIFFUSE].reset(
-        new ColorCurve_cls(mStrPrefix + "Diffuse", title + " : Diffuse", colour, 0, nullptr));
+        new ColorCurve_cls(mStrPrefix + "Diffuse", mStrTitle + " : Diffuse", colour, 0, nullptr));
     mpCColorCurve[CURVE_SPECULAR].reset(
-        new ColorCurve_cls(mStrPrefix + "Specular", title + " : Specular", "0.7 0.7 0.7 1", 0, nullptr));
+        new ColorCurve_cls(mStrPrefix + "Specular", mStrTitle + " : Specular", "0.7 0.7 0.7 1", 0, nullptr));
+
+    const wxString& p = mStrPrefix;
+    mCConfItemList.SetTag(p + "GLAttrib");
+    mCConfItemList.Add(&mCDrawType, p + "DrawType=", "0");
+    mCConfItemList.Add(&mCDrawQuality, p + "DrawQuality=", "0");
+    mCConfItemList.Add(&mCBlendType, p + "BlendType=", "0");
+    mCConfItemList.Add(&mCBlendTypeObj, p + "BlendTypeObj=", "0");
+    mCConfItemList.Add(&mCRadiusType, p + "RadiusType=", "0");
+    mCConfItemList.Add(&mCRadiusFactor, p + "RadiusFactor=", "1");
+    mCConfItemList.Add(&mCRadiusFactorForConst, p + "RadiusFactorForConst=", "0.001");
+    mCConfItemList.Add(&mCPointSize, p + "PointSize=", "10");
+    mCConfItemList.Add(&mCObjectIndex, p + "ObjectIndex=", "0");
+    mCConfItemList.Add(&mCAlphaType, p + "AlphaType=", "0");
+    mCConfItemList.Add(&mCAlphaFactor, p + "AlphaFactor=", "1");
+    mCConfItemList.Add(&mCAlphaFactorObj, p + "AlphaFactorObj=", "1");
+    mCConfItemList.Add(&mCAlphaDependBase, p + "AlphaDependBase=", "1");
+    mCConfItemList.Add(&mCAlphaMax, p + "AlphaMax=", "1");
+    mCConfItemList.Add(&mCGasScattering, p + "GasScattering=", "1");
+    mCConfItemList.Add(&mCExpAlpha, p + "ExpAlpha=", "return alpha");
+    mCConfItemList.Add(&mCShaderType, p + "ShaderType=", "2");
+    mCConfItemList.Add(&mCGasShader, p + "GasShader=", "0");
+    mCConfItemList.Add(&mCPointShader, p + "PointShader=", "0");
+    mCConfItemList.Add(&mCUseDepthMask, p + "UseDepthMask=", "0");
+    mCConfItemList.Add(&mCUseDepthMaskPoint, p + "UseDepthMaskPoint=", "1");
+    mCConfItemList.Add(&mCDistantDependent, p + "DistantDependent=", "0");
+    mCConfItemList.Add(&mCBaseDistance, p + "BaseDistance=", "10");
+    mCConfItemList.Add(&mCShininess, p + "Shininess=", "10");
+    mCConfItemList.Add(&mCTextureSize, p + "TextureSize=", "0");
+    mCConfItemList.Add(&mCTexFormat0, p + "TexFormat0=", "Texture/ParticleA.png");
+    mCConfItemList.Add(&mCTexFormat1, p + "TexFormat1=", "NONE");
+}
+
+GLAttribute_cls::~GLAttribute_cls()
+{
+    if (mpCGUI && msfnDeleteGUI)
+        msfnDeleteGUI(mpCGUI);
+    mpCGUI = nullptr;
+    if (msfnDeleteTextures && (muTexture[0] || muTexture[1]))
+        msfnDeleteTextures(muTexture, 2);
+    // Undo entries must not write into the settings of a type that is gone.
+    GCUndoList.DropCommandsOn(this, sizeof *this);
+}
+
+void GLAttribute_cls::Serialize(wxString& out) const
+{
+    out += mpCColorCurve[CURVE_AMBIENT]->Serialize();
+    out += mpCColorCurve[CURVE_DIFFUSE]->Serialize();
+    out += mpCColorCurve[CURVE_SPECULAR]->Serialize();
+    out += mpCColorCurve[CURVE_COL]->Serialize();
+    mCConfItemList.SerializeAllWithTag(out);
+}
+
+bool GLAttribute_cls::ReadStrLine(std::wistream& in, const wxString& line)
+{
+    for (int s : {CURVE_AMBIENT, CURVE_DIFFUSE, CURVE_SPECULAR, CURVE_COL})
+        if (mpCColorCurve[s]->ReadStrLine(in, line))
+            return true;
+    if (mCConfItemList.ReadStrLineAllWithTag(in, line))
+        return true;
+    return mCConfItemList.ReadStrLineAll(line);
+}
+
+wxString GLAttribute_cls::BuildMemorizeText() const
+{
+    wxString text;
+    Serialize(text);
+    text += wxString::Format("%d", IsAtrasNeeded() ? 1 : 0);
+    return text;
+}
+
+void GLAttribute_cls::Memorize()
+{
+    mStrMemorized = BuildMemorizeText();
+}
+
+bool GLAttribute_cls::IsDifferenceExist() const
+{
+    const int d = GetDrawType();
+    if (d == 2 || d == 3 || d == 4 || d == 7)
+        for (int s = CURVE_AMBIENT; s <= CURVE_SPECULAR; ++s)
+            if (mpCColorCurve[s]->IsTimeDepend())
+                return true;
+    if ((d == 0 || d == 1 || d == 4 || d == 5 || d == 7) && mpCColorCurve[CURVE_COL]->IsTimeDepend())
+        return true;
+    if (GetAlphaType() == 2) {
+        const wxString& e = mCExpAlpha.mStr;
+        if (LuaBase_cls::IsWordExist(e, "nt") || LuaBase_cls::IsWordExist(e, "time") ||
+            LuaBase_cls::IsWordExist(e, "frame"))
+            return true;
+    }
+    return BuildMemorizeText() != mStrMemorized;
+}
+
+void GLAttribute_cls::InstantiateGUI(wxWindow* parent)
+{
+    if (mpCGUI || !msfnNewGUI)
+        return;
+    mpCGUI = msfnNewGUI(this, parent);
+}
+
+void GLAttribute_cls::SetGLCanvasInfo(int projectionKind, float viewAngle, int width, int height)
+{
+    miProjectionKind = projectionKind;
+    mfViewAngle = viewAngle;
+    mfAspect = height == 0 ? 1.0f : static_cast<float>(width) / static_cast<float>(height);
+}
+
+void GLAttribute_cls::GetColor4fScaled(float out[3][4], float alphaFactor, float x) const
+{
+    // Pseudo objects take the object entry's colours, which the object filters provide.
+    if (GetDrawType() == DRAW_PSEUDO_OBJECT)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        mpCColorCurve[CURVE_AMBIENT + i]->GetColor4fScaled(out[i], 0.0f);
+        out[i][3] *= mCAlphaFactorObj.mValue * alphaFactor;
+    }
+}
+
+bool GLAttribute_cls::IsUseSubTexture(int drawType) const
+{
+    if (drawType == DRAW_PSEUDO_SPHERE)
+        return mCShaderType.mValue == 4 || mCGasShader.mValue == 3;
+    return false;  // pseudo objects: the object entry decides
+}
+
+bool GLAttribute_cls::IsColorCurve(int i) const
+{
+    return i >= 0 && i < 3 && mpCColorCurve[CURVE_AMBIENT + i]->IsUse();
+}
+
+bool GLAttribute_cls::IsBlack(int i) const
+{
+    if (i < 0 || i > 2)
+        return false;
+    const ColorCurve_cls* c = mpCColorCurve[CURVE_AMBIENT + i].get();
+    const float* v = c->mCConstantColor.mValues;
+    return !c->IsUse() && v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
+int GLAttribute_cls::GetTextureSize() const
+{
+    static const int kSizes[6] = {128, 256, 512, 1024, 1536, 2048};
+    int s = mCTextureSize.mValue;
+    s = s < 0 ? 0 : (s > 5 ? 5 : s);
+    return kSizes[s];
+}
+
+void GLAttribute_cls::SetExpAlphaCommand(const wxString& text)
+{
+    wxString t = text;
+    t.Trim(true);
+    if (t == mCExpAlpha.mStr)
+        return;
+    const int bits = 0x1002;
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mCExpAlpha.mStr, t, bits),
+                              new CommandSetValue_cls(&mCExpAlpha.mStr, mCExpAlpha.mStr, bits));
+    GCUndoList.ExecCurrent();
+}
+
+wxString GLAttribute_cls::GetAlphaExpressionHelpText() const
+{
+    return "-----Predefined Variables\n" + LuaTimeVariables_cls::msstrVariables + LuaOptimize_cls::GetStrVariableList() +
+           "alpha\n-----Return Value\nalpha\n";
 }

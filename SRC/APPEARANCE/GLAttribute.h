@@ -1,24 +1,32 @@
-// Drawing attributes of one particle type of a sequence: draw type, alpha rule and the four
-// colour curves (colour, ambient, diffuse, specular). Data side, read by the drawn snapshot.
+// Drawing attributes of one particle type of a sequence: draw type, quality, blending, radius
+// and alpha rules, the Lua alpha expression, the four colour curves (colour, ambient, diffuse,
+// specular), the shading keys of its material, change detection and the blend functions.
+// Each data sequence owns four; the drawn snapshot and the drawers read them.
 #pragma once
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/LuaDepend.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include <istream>
 #include <memory>
 
 class DrawOption_cls;
 class FilterCtrl_cls;
 class PDataSequence_cls;
 class ShaderCtrl_cls;
+class GLAttributeGUI_cls;
+class wxWindow;
 
 class GLAttribute_cls {
 public:
     // Curve slots.
     enum { CURVE_COL = 0, CURVE_AMBIENT = 1, CURVE_DIFFUSE = 2, CURVE_SPECULAR = 3 };
-    enum { DRAW_SPHERE = 2, DRAW_OBJECT = 3, DRAW_HIDE = 8 };
+    // DrawTypeCode.
+    enum { DRAW_POINT = 0, DRAW_BILLBOARD = 1, DRAW_SPHERE = 2, DRAW_OBJECT = 3, DRAW_PSEUDO_SPHERE = 4,
+           DRAW_PSEUDO_OBJECT = 5, DRAW_BILL_SPHERE = 6, DRAW_BILL_OBJECT = 7, DRAW_HIDE = 8 };
 
     GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber = 0);
+    ~GLAttribute_cls();
     GLAttribute_cls(const GLAttribute_cls&) = delete;
     GLAttribute_cls& operator=(const GLAttribute_cls&) = delete;
 
@@ -26,24 +34,121 @@ public:
     static ShaderCtrl_cls* mspCShaderCtrl;
     static FilterCtrl_cls* mspCFilterCtrlObjectLink;
     static DrawOption_cls* mspCDrawOptionLink;
+    // Preferences the view copies at each paint: plain two-factor blending, frame buffers in use.
+    static int msBlendType;
+    static bool msbUseFBO;
+    // Make and delete panel objects (set by the panel's file, which the data side does not
+    // link, through RegisterAppearanceGUI).
+    static GLAttributeGUI_cls* (*msfnNewGUI)(GLAttribute_cls* attributes, wxWindow* parent);
+    static void (*msfnDeleteGUI)(GLAttributeGUI_cls* panel);
 
+    // Canvas information of the view being drawn.
+    int miProjectionKind = 0;
+    float mfViewAngle = 0.0f;
+    float mfAspect = 0.0f;
+    PDataSequence_cls* mpCSequence;
+    GLAttributeGUI_cls* mpCGUI = nullptr;
+    std::unique_ptr<ColorCurve_cls> mpCColorCurve[4];
+    LuaAlphaDepend_cls mCLuaAlphaDepend;
     int miType;
     wxString mStrPrefix;
+    wxString mStrTitle;
     ConfItemList_cls mCConfItemList;
     ConfItemUINT_cls mCDrawType;
     ConfItemUINT_cls mCDrawQuality;
+    ConfItemUINT_cls mCBlendType;
+    ConfItemUINT_cls mCBlendTypeObj;
+    ConfItemUINT_cls mCRadiusType;
+    ConfItemFLOAT_cls mCRadiusFactor;
+    ConfItemFLOAT_cls mCRadiusFactorForConst;
+    ConfItemINT_cls mCPointSize;
+    ConfItemINT_cls mCObjectIndex;
     ConfItemUINT_cls mCAlphaType;
     ConfItemFLOAT_cls mCAlphaFactor;
     ConfItemFLOAT_cls mCAlphaFactorObj;
     ConfItemFLOAT_cls mCAlphaDependBase;
     ConfItemFLOAT_cls mCAlphaMax;
+    ConfItemFLOAT_cls mCGasScattering;
     ConfItemSTR_cls mCExpAlpha;
-    std::unique_ptr<ColorCurve_cls> mpCColorCurve[4];
-    LuaAlphaDepend_cls mCLuaAlphaDepend;
+    // The material's shading and texture keys this type reads (same prefix).
+    ConfItemUINT_cls mCShaderType;
+    ConfItemUINT_cls mCGasShader;
+    ConfItemUINT_cls mCPointShader;
+    ConfItemINT_cls mCUseDepthMask;
+    ConfItemINT_cls mCUseDepthMaskPoint;
+    ConfItemINT_cls mCDistantDependent;
+    ConfItemFLOAT_cls mCBaseDistance;
+    ConfItemFLOAT_cls mCShininess;
+    ConfItemINT_cls mCTextureSize;
+    ConfItemSTR_cls mCTexFormat0;
+    ConfItemSTR_cls mCTexFormat1;
+    wxString mStrMemorized;
+    // Texture slots 0 (billboards) and 1 (spheres): has-texture flag, GL name (0 none), size and
+    // the file the texture came from.
+    bool mbHasTexture[2] = {false, false};
+    unsigned muTexture[2] = {0, 0};
+    int miTexWidth[2] = {0, 0};
+    int miTexHeight[2] = {0, 0};
+    wxString mstrTexFile[2];
+    // Frees the GL textures (set by the GL file; the GUI thread with a context current).
+    static void (*msfnDeleteTextures)(unsigned* names, int count);
 
     int GetDrawType() const { return static_cast<int>(mCDrawType.mValue); }
     int GetAlphaType() const { return static_cast<int>(mCAlphaType.mValue); }
     ColorCurve_cls* GetColorCurve(int slot) const { return slot >= 0 && slot < 4 ? mpCColorCurve[slot].get() : nullptr; }
-    // Object drawing with a texture atlas needs the object filters, which are not here yet.
+
+    // Settings text: the four curves, then the block tagged prefix + "GLAttrib".
+    void Serialize(wxString& out) const;
+    bool ReadStrLine(std::wistream& in, const wxString& line);
+    void Memorize();
+    bool IsDifferenceExist() const;
+
+    void InstantiateGUI(wxWindow* parent);
+    void SetGLCanvasInfo(int projectionKind, float viewAngle, int width, int height);
+
+    // Texture of a slot from the material's file ("TexFormat0=", "TexFormat1="): true when a
+    // new texture was loaded. BindTexture binds the texture a draw type uses (-1: our own).
+    bool RefreshTex(int slot);
+    void BindTexture(int drawType) const;
+
+    // Blend functions (GL; the GUI thread with a context current).
+    void SetBlendFunc() const;
+    void SetBlendFuncObj() const;
+
+    // Material colours (ambient, diffuse, specular) for the data value 0, alphas multiplied by
+    // "AlphaFactorObj=" and the factor; x has no effect.
+    void GetColor4fScaled(float out[3][4], float alphaFactor, float x) const;
+
+    float GetRadiusFactor() const
+    {
+        return mCRadiusType.mValue == 1 ? mCRadiusFactorForConst.mValue : mCRadiusFactor.mValue;
+    }
+    bool IsObjectCalling(int n) const
+    {
+        return (GetDrawType() == DRAW_OBJECT || GetDrawType() == DRAW_PSEUDO_OBJECT) && mCObjectIndex.mValue == n;
+    }
+    // Object drawing with a texture atlas needs the object filters' entries.
     bool IsAtrasNeeded() const { return false; }
+    bool IsUseSubTexture(int drawType) const;
+    bool DoesUseDepthMaskBillboard() const { return mCUseDepthMask.mValue != 0; }
+    bool DoesUseDepthMaskPoint() const { return mCUseDepthMaskPoint.mValue != 0; }
+    bool IsNormalRequiredForBillboard() const
+    {
+        return mCDrawQuality.mValue != 0 && (mCGasShader.mValue == 1 || mCGasShader.mValue == 3);
+    }
+    bool IsTangentRequiredForBillboard() const { return mCDrawQuality.mValue != 0 && mCGasShader.mValue == 3; }
+    bool IsColorCurve(int i) const;
+    bool IsBlack(int i) const;
+    // Billboard image size of "TextureSize=" (128 .. 2048; the table's range serves beyond it).
+    int GetTextureSize() const;
+
+    // The alpha expression editor's OK: one undo entry that sets "ExpAlpha=".
+    void SetExpAlphaCommand(const wxString& text);
+    wxString GetAlphaExpressionHelpText() const;
+
+private:
+    wxString BuildMemorizeText() const;
 };
+
+// Applies one blend value (0 alpha blend, 1 additive; others nothing).
+void GLAttributeApplyBlend(unsigned blend);

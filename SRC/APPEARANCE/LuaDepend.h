@@ -1,9 +1,19 @@
 // Per-particle expression evaluators of the colour curves ("DependExpression=") and of the
-// particle-type alpha ("ExpAlpha="). The Lua bridge installs the evaluation; until then the
-// evaluators leave their outputs as they are.
+// particle-type alpha ("ExpAlpha="): the body is wrapped as the Lua function "script" with only
+// the particle quantities it names, one sandboxed state per worker slot (0..15).
+// Used by the drawn snapshot's colour-pass workers.
 #pragma once
+#include "LUA/LuaOptimize.h"
+#include <atomic>
 #include <cstdint>
-#include <functional>
+
+class ColorCurve_cls;
+class GLAttribute_cls;
+
+// Menu request that appends a text to the log.
+constexpr int kRequestLogText = 6057;
+// A script error for the log: "message" + the owner's tag; callable from any thread.
+void PostLuaLogText(const wxString& text);
 
 // Everything one evaluation pass over a particle range receives.
 struct DependArgs_cls {
@@ -21,31 +31,37 @@ struct DependArgs_cls {
     float* radii = nullptr;
     uint8_t* types = nullptr;
     int selectedType = -1;
+    // Shared by the workers of one pass: the first failure is reported, the others are not.
+    std::atomic<bool>* errorReported = nullptr;
 };
 
-using DependEvaluator = std::function<void(const DependArgs_cls&)>;
-
-class LuaColorDepend_cls {
+// The common part of both evaluators: opening a slot for a body and the particle loop.
+class LuaDependBase_cls {
 public:
-    // Installed by the Lua bridge (and by tests); empty: no evaluation.
-    DependEvaluator mEvaluator;
-    void OpenLua(int slot) {}
-    void CalcDepend(const DependArgs_cls& args) const
-    {
-        if (mEvaluator)
-            mEvaluator(args);
-    }
-    void CloseLua(int slot) {}
+    LuaOptimize_cls mCLuaOptimize;
+    void CloseLua(int slot) { mCLuaOptimize.CloseLua(slot); }
+
+protected:
+    void Open(int slot, const wxString& body);
+    // clampAlpha: store the result clamped to 0..1; the global "alpha" is set from args.alpha.
+    void Calc(const DependArgs_cls& args, bool alphaExpression, const char* tag);
+    // The compile error of the last Open per slot (reported by the first call).
+    wxString mstrOpenError[LuaOptimize_cls::kSlotCount];
 };
 
-class LuaAlphaDepend_cls {
+class LuaColorDepend_cls : public LuaDependBase_cls {
 public:
-    DependEvaluator mEvaluator;
-    void OpenLua(int slot, bool mainLink) {}
-    void CalcDepend(const DependArgs_cls& args) const
-    {
-        if (mEvaluator)
-            mEvaluator(args);
-    }
-    void CloseLua(int slot) {}
+    explicit LuaColorDepend_cls(ColorCurve_cls* curve) : mpCCurve(curve) {}
+    void OpenLua(int slot);
+    void CalcDepend(const DependArgs_cls& args) { Calc(args, false, "Color Depend::"); }
+    ColorCurve_cls* mpCCurve;
+};
+
+class LuaAlphaDepend_cls : public LuaDependBase_cls {
+public:
+    explicit LuaAlphaDepend_cls(GLAttribute_cls* attributes) : mpCAttributes(attributes) {}
+    // mainLink picks the snapshot links of the program functions (main or sub-thread set).
+    void OpenLua(int slot, bool mainLink);
+    void CalcDepend(const DependArgs_cls& args) { Calc(args, true, "Alpha Depend::"); }
+    GLAttribute_cls* mpCAttributes;
 };

@@ -70,6 +70,8 @@ void FileSequence_cls::Set(const wxString& text, int initial, int step)
 {
     miStep = step;
     mstrSource = text;
+    // A new setting compiles its naming script anew, and reports its failure anew.
+    std::atomic_store(&mpCScriptCache, std::shared_ptr<FileSequenceScriptCache_cls>());
     if (text.empty())
         return;
     size_t pos, len;

@@ -2,7 +2,10 @@
 // names of an index with stereo markers, counting the files on disk. Used by the particle-file
 // sequence, the image sequence, the exporter, textures and the object filter.
 #pragma once
+#include <memory>
 #include <wx/string.h>
+
+struct FileSequenceScriptCache_cls;
 
 class FileSequence_cls {
 public:
@@ -56,7 +59,9 @@ public:
 private:
     void SetFromExampleName(const wxString& text);
     wxString ExpandNumber(long long number, const wxString& marker) const;
-    // Lets the user's naming script decide the number of an index (run in a fresh sandboxed Lua
-    // state); returns number unchanged when the script fails, which is reported as "FileSequence".
+    // Lets the user's naming script decide the number of an index (compiled once per setting of
+    // the sequence in a sandboxed Lua state); returns number unchanged when the script fails,
+    // which is reported once, as "FileSequence".
     long long RunNamingScript(const wxString& script, int index, long long number) const;
+    mutable std::shared_ptr<FileSequenceScriptCache_cls> mpCScriptCache;
 };

@@ -3,25 +3,56 @@
 #include "BASE/FileSequence.h"
 #include "LUA/LuaBase.h"
 #include <cmath>
+#include <mutex>
+
+// The compiled script of one sequence setting: compiled at its first use, and once it has failed
+// (compile, run, time limit or an unusable number) it is reported that once and not run again
+// until the sequence is set anew. Copies of a sequence share it, so the mutex keeps the state to
+// one caller at a time.
+struct FileSequenceScriptCache_cls {
+    std::mutex mMutex;
+    wxString mstrScript;
+    LuaBase_cls mCLua;
+    bool mbCompiled = false;
+    bool mbFailed = false;
+};
 
 long long FileSequence_cls::RunNamingScript(const wxString& script, int index, long long number) const
 {
-    // A fresh sandboxed state for every expansion, so nothing of an earlier run survives.
-    LuaBase_cls lua;
-    lua.OpenLuaBase("function script(index)\n" + script + "\nend\n", nullptr);
-    lua_State* L = lua.GetLuaState();
-    if (!L)
-        return number;
-    // The chunk only defines the function, so anything on the stack is its compile or run
-    // error: report that one rather than the call of a missing function that would follow.
-    if (lua_gettop(L) > 0) {
-        LuaBase_cls::CheckErrorMessage(L, "FileSequence");
-        return number;
+    std::shared_ptr<FileSequenceScriptCache_cls> cache = std::atomic_load(&mpCScriptCache);
+    if (!cache) {
+        auto fresh = std::make_shared<FileSequenceScriptCache_cls>();
+        std::shared_ptr<FileSequenceScriptCache_cls> expected;
+        if (std::atomic_compare_exchange_strong(&mpCScriptCache, &expected, fresh))
+            cache = fresh;
+        else
+            cache = expected;
     }
+    std::lock_guard<std::mutex> lock(cache->mMutex);
+    if (!cache->mbCompiled || cache->mstrScript != script) {
+        cache->mCLua.CloseLuaBase();
+        cache->mstrScript = script;
+        cache->mbCompiled = true;
+        cache->mbFailed = false;
+        cache->mCLua.OpenLuaBase("function script(index)\n" + script + "\nend\n", nullptr);
+        lua_State* L = cache->mCLua.GetLuaState();
+        // The chunk only defines the function, so anything on the stack is its compile or run
+        // error: report that one rather than the call of a missing function that would follow.
+        if (!L || lua_gettop(L) > 0) {
+            if (L)
+                LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+            cache->mbFailed = true;
+        }
+    }
+    if (cache->mbFailed)
+        return number;
+    lua_State* L = cache->mCLua.GetLuaState();
+    lua_settop(L, 0);
     lua_getglobal(L, "script");
     lua_pushnumber(L, index);
-    if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
+    if (LuaBase_cls::PCall(L, 1, 1) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+        cache->mbFailed = true;
         return number;
     }
     const double value = lua_tonumberx(L, -1, nullptr);  // a non-number reads as 0
@@ -30,6 +61,7 @@ long long FileSequence_cls::RunNamingScript(const wxString& script, int index, l
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) {
         lua_pushfstring(L, "naming script result %f is not a usable file number ", value);
         LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+        cache->mbFailed = true;
         return number;
     }
     return static_cast<long long>(std::trunc(value));

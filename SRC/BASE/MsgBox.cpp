@@ -4,6 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace {
 std::atomic<MsgBoxSink_cls*> gSink{nullptr};
@@ -21,8 +25,36 @@ wxString FormatAscii(const char* format, va_list args)
     return wxString(buffer, wxConvISO8859_1);
 }
 
+std::atomic<bool> gGuiThreadSet{false};
+std::atomic<std::thread::id> gGuiThread{};
+std::atomic<MsgBoxWaker> gWaker{nullptr};
+std::mutex gQueueMutex;
+std::deque<std::pair<wxString, wxString>> gQueue;  // message, caption
+
+void PrintToStderr(const wxString& message, const wxString& caption, const char* suffix)
+{
+    std::fprintf(stderr, "%s: %s%s\n", static_cast<const char*>(caption.utf8_str()),
+                 static_cast<const char*>(message.utf8_str()), suffix);
+}
+
+// Off the GUI thread: stderr now, the box later on the GUI thread.
+void Queue(const wxString& message, const wxString& caption)
+{
+    PrintToStderr(message, caption, "");
+    {
+        std::lock_guard<std::mutex> lock(gQueueMutex);
+        gQueue.emplace_back(message, caption);
+    }
+    if (MsgBoxWaker waker = gWaker.load(std::memory_order_acquire))
+        waker();
+}
+
 void Show(wxWindow* parent, const wxString& message, const wxString& caption)
 {
+    if (!IsMsgBoxGuiThread()) {
+        Queue(message, caption);
+        return;
+    }
     if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire)) {
         sink->ShowMessage(parent, message, caption);
         return;
@@ -33,6 +65,10 @@ void Show(wxWindow* parent, const wxString& message, const wxString& caption)
 
 bool Ask(wxWindow* parent, const wxString& message, const wxString& caption)
 {
+    if (!IsMsgBoxGuiThread()) {
+        Queue(message + " (answered No)", caption);
+        return false;
+    }
     if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire))
         return sink->AskYesNo(parent, message, caption);
     std::fprintf(stderr, "%s: %s (answered No)\n", static_cast<const char*>(caption.utf8_str()),
@@ -47,6 +83,40 @@ bool Ask(wxWindow* parent, const wxString& message, const wxString& caption)
     std::_Exit(GMsgBoxExitCode);
 }
 }  // namespace
+
+void SetMsgBoxGuiThread(MsgBoxWaker waker)
+{
+    gGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
+    gWaker.store(waker, std::memory_order_release);
+    gGuiThreadSet.store(true, std::memory_order_release);
+}
+
+void ClearMsgBoxGuiThread()
+{
+    gGuiThreadSet.store(false, std::memory_order_release);
+    gWaker.store(nullptr, std::memory_order_release);
+}
+
+bool IsMsgBoxGuiThread()
+{
+    return !gGuiThreadSet.load(std::memory_order_acquire) || std::this_thread::get_id() == gGuiThread.load(std::memory_order_acquire);
+}
+
+void ShowQueuedMsgBoxes()
+{
+    for (;;) {
+        std::pair<wxString, wxString> box;
+        {
+            std::lock_guard<std::mutex> lock(gQueueMutex);
+            if (gQueue.empty())
+                return;
+            box = std::move(gQueue.front());
+            gQueue.pop_front();
+        }
+        if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire))
+            sink->ShowMessage(nullptr, box.first, box.second);
+    }
+}
 
 MsgBoxSink_cls* SetMsgBoxSink(MsgBoxSink_cls* sink)
 {

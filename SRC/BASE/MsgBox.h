@@ -39,6 +39,17 @@ bool MsgBoxYesno(wxWindow* parent, const wchar_t* caption, const wchar_t* messag
 bool MsgBoxfYesno(wxWindow* parent, std::string caption, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// The GUI thread. Once the application has marked it, boxes asked for on any other thread never
+// open there: the text goes to stderr and into a queue, and the waker (installed with the mark)
+// asks the GUI thread to show the queue with ShowQueuedMsgBoxes; questions answer No. The fatal
+// forms off the GUI thread end the process at once after queuing. Unmarked, every thread shows
+// its boxes directly (tools and tests without a GUI).
+using MsgBoxWaker = void (*)();
+void SetMsgBoxGuiThread(MsgBoxWaker waker);
+void ClearMsgBoxGuiThread();
+bool IsMsgBoxGuiThread();
+void ShowQueuedMsgBoxes();
+
 // Test hook for the fatal forms: when set, it is called instead of ending the process
 // (it must not return normally, e.g. it throws). Programs never set it.
 using MsgBoxExitHook = void (*)(int status);

@@ -1,9 +1,7 @@
-// Worker count, index ranges and finished-flag waiting for the threaded loops.
+// Worker count, index ranges and finished-flag waiting for the threaded loops (on the worker pool).
 #include "BASE/ThreadCommon.h"
-#include "BASE/MsgBox.h"
-#include <chrono>
-#include <system_error>
-#include <thread>
+#include "BASE/WorkerPool.h"
+#include <algorithm>
 
 int ThreadCommon_cls::msCPUCount = 0;
 
@@ -50,24 +48,22 @@ void ThreadCommon_cls::GetIniAndFin(int& first, int& end, int i, int count, int 
 
 void ThreadCommon_cls::WaitThreadsAndDeleteFlag(std::atomic<bool>* flags, int count, int milliseconds)
 {
-    for (int i = 0; i < count; ++i) {
-        while (!flags[i].load(std::memory_order_acquire)) {
-            if (milliseconds > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            else
-                std::this_thread::yield();
-        }
-    }
+    // The workers run in the pool, whose every finished task wakes this wait; the interval is
+    // only the backstop for flags set by threads of the caller's own.
+    WorkerPool_cls::WaitUntil(
+        [flags, count] {
+            for (int i = 0; i < count; ++i)
+                if (!flags[i].load(std::memory_order_acquire))
+                    return false;
+            return true;
+        },
+        std::max(milliseconds, 1) * 20);
     delete[] flags;
 }
 
 void ThreadCommon_cls::StartDetached(std::function<void()> work)
 {
-    try {
-        std::thread(std::move(work)).detach();
-    } catch (const std::system_error&) {
-        MsgBoxExit(nullptr, "Error!", "Can't create thread");
-    }
+    WorkerPool_cls::Post(std::move(work));
 }
 
 void ThreadCommon_cls::RunSplit(int size, const std::function<void(int, int)>& work, int milliseconds)

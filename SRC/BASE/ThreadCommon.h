@@ -1,4 +1,4 @@
-// Splits a loop over items among detached worker threads: how many workers, which index range
+// Splits a loop over items among the pool's worker threads: how many workers, which index range
 // each takes, and the wait for their finished flags. Used by interpolation, colouring, filters,
 // depth sort, shadows, sticks and the ASCII reader.
 #pragma once
@@ -19,12 +19,14 @@ public:
     static std::atomic<bool>* GetNewPCbFinishList(int& count, int size);
     // The index range [first, end) of worker i of count over size items; the last one takes the remainder.
     static void GetIniAndFin(int& first, int& end, int i, int count, int size);
-    // Returns when all count flags are true (checked every milliseconds), then frees the array.
+    // Returns when all count flags are true (woken by the pool as its tasks finish; milliseconds
+    // scales only the backstop for flags set outside the pool), then frees the array.
     static void WaitThreadsAndDeleteFlag(std::atomic<bool>* flags, int count, int milliseconds);
 
-    // Starts a detached thread; failure to create it ends the program with "Can't create thread".
+    // Runs work on a pool thread (a new one only when none is idle); failure to create a thread
+    // ends the program with "Can't create thread".
     static void StartDetached(std::function<void()> work);
     // The whole pattern: splits size items over workers, runs work(first, end) on each range in
-    // its own detached thread, and waits for all of them.
+    // its own pool task, and waits for all of them.
     static void RunSplit(int size, const std::function<void(int first, int end)>& work, int milliseconds = 1);
 };

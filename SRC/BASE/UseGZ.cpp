@@ -348,56 +348,127 @@ int UseGZ_cls::GetLineNumberGZ(const wxString& name)
 
 bool UseGZ_cls::SaveMemoryToGZ(const wxString& name, const char* buffer, long long size)
 {
+    return SaveMemoryToFile(name, buffer, size, true);
+}
+
+namespace {
+// write() until everything is out; EINTR and short writes are retried, anything else fails.
+bool WriteAll(int fd, const char* data, long long size)
+{
+    long long done = 0;
+    while (done < size) {
+        size_t piece = static_cast<size_t>(std::min<long long>(size - done, 1LL << 30));
+        ssize_t n = write(fd, data + done, piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool GZWriteAll(int fd, const char* data, long long size)
+{
+    char mode[8];
+    snprintf(mode, sizeof mode, "wb%d", UseGZ_cls::GetGZLevel());
+    // gzclose closes the descriptor it gets; the caller keeps its own for fsync.
+    int gzFd = dup(fd);
+    if (gzFd < 0)
+        return false;
+    gzFile gz = gzdopen(gzFd, mode);
+    if (!gz) {
+        close(gzFd);
+        return false;
+    }
+    bool ok = true;
+    // gzwrite takes a 32-bit length: large buffers go in pieces.
+    constexpr long long kPiece = 1LL << 30;
+    for (long long done = 0; ok && done < size;) {
+        unsigned piece = static_cast<unsigned>(std::min(size - done, kPiece));
+        if (gzwrite(gz, data + done, piece) != static_cast<int>(piece))
+            ok = false;
+        done += piece;
+    }
+    if (gzclose(gz) != Z_OK)
+        ok = false;
+    return ok;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+bool UseGZ_cls::SaveMemoryToFile(const wxString& name, const char* buffer, long long size, bool gzip)
+{
     if (size < 0 || (size > 0 && !buffer))
         return false;
     std::string target = Filename_cls::ToFileSystem(name);
-    if (target.empty())
+    if (target.empty() || target.back() == '/')
+        return false;
+    struct stat old;
+    bool replacing = lstat(target.c_str(), &old) == 0;
+    // A folder, a device or a pipe under the name is never replaced by a file.
+    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return false;
+    if (replacing && S_ISLNK(old.st_mode) && stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
         return false;
 
-    // A temporary file beside the target; created exclusively so that no other file is touched.
+    // A uniquely named temporary file beside the target, so the rename stays on one file system.
+    // O_EXCL with O_NOFOLLOW: a planted file or link under that name is never opened.
     static std::atomic<unsigned> sCounter{0};
+    std::string folder = FolderOf(target);
+    size_t slash = target.rfind('/');
+    std::string prefix = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1) + ".";
+    std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(sCounter.fetch_add(1));
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        char suffix[64];
+        snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()),
+                 sCounter.fetch_add(1), static_cast<unsigned long>(random()));
+        temp = prefix + base + suffix;
+        // Mode 0666 lets the kernel apply the umask: the mode a new file should get.
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        fchmod(fd, old.st_mode & 07777);  // a replaced file keeps its permissions
-
-    // gzclose closes the descriptor; a duplicate lets the data be flushed to disk before the rename.
-    int syncFd = dup(fd);
-    char mode[8];
-    snprintf(mode, sizeof mode, "wb%d", GetGZLevel());
-    gzFile gz = syncFd >= 0 ? gzdopen(fd, mode) : nullptr;
-    bool ok = gz != nullptr;
-    if (!gz)
-        close(fd);
-    // gzwrite takes a 32-bit length: large buffers go in pieces.
-    constexpr long long kPiece = 1LL << 30;
-    for (long long done = 0; ok && done < size;) {
-        unsigned piece = static_cast<unsigned>(size - done < kPiece ? size - done : kPiece);
-        if (gzwrite(gz, buffer + done, piece) != static_cast<int>(piece))
-            ok = false;
-        done += piece;
-    }
-    if (gz && gzclose(gz) != Z_OK)
+    bool ok = true;
+    if (replacing && fchmod(fd, old.st_mode & 07777) != 0)
         ok = false;
-    if (syncFd >= 0) {
-        if (ok && fsync(syncFd) != 0)
-            ok = false;
-        close(syncFd);
-    }
+    if (ok)
+        ok = gzip ? GZWriteAll(fd, buffer, size) : WriteAll(fd, buffer, size);
+    if (ok && fsync(fd) != 0)
+        ok = false;
+    if (close(fd) != 0)
+        ok = false;
     if (ok && rename(temp.c_str(), target.c_str()) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
         unlink(temp.c_str());
-    return ok;
+        return false;
+    }
+    // The new name itself reaches the disk with the folder's entry.
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);  // a folder that cannot be synced (some file systems) does not undo the save
+        close(dirFd);
+    }
+    return true;
+}
+
+bool UseGZ_cls::SaveTextToFile(const wxString& name, const wxString& text)
+{
+    wxScopedCharBuffer utf8 = text.utf8_str();
+    return SaveMemoryToFile(name, utf8.data(), static_cast<long long>(utf8.length()),
+                            name.Lower().EndsWith(".gz"));
 }
 
 void UseGZ_cls::VersionCheck()

@@ -35,9 +35,17 @@ public:
     static int GetLineNumberGZ(const wxString& name);
 
     // Writes size bytes as a gzip file, whatever the extension of the name: level 1 when the gzip
-    // quality preference is 1, else level 9. The data goes to a temporary file in the same folder
-    // that then replaces the target, so a failure (false) leaves an existing file untouched.
+    // quality preference is 1, else level 9. Goes through SaveMemoryToFile.
     static bool SaveMemoryToGZ(const wxString& name, const char* buffer, long long size);
+
+    // The one writer behind every file the program saves. The bytes (gzip-compressed when gzip
+    // is true) go to a uniquely named temporary file in the target's folder, created exclusively
+    // without following symbolic links; every write is checked, the data is synced to disk and
+    // the file takes the old target's permissions (a new file gets 0666 minus the umask) before
+    // it is renamed over the target. False leaves an existing target untouched.
+    static bool SaveMemoryToFile(const wxString& name, const char* buffer, long long size, bool gzip);
+    // The same for a text: written as UTF-8, gzip-compressed when the name ends in ".gz".
+    static bool SaveTextToFile(const wxString& name, const wxString& text);
 
     // Sets the version digits from zlib's version text ("1.2.13" gives 1, 2, 1).
     static void VersionCheck();

@@ -243,12 +243,41 @@ double ParseDouble(const wxString& text) {
 // ---------------------------------------------------------------------------------------
 // Base
 
+wxString ConfItem_cls::EscapeValue(const wxString& text) {
+  wxString out;
+  out.reserve(text.length());
+  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+    if (*it == '\\') out += "\\\\";
+    else if (*it == '\n') out += "\\n";
+    else out += *it;
+  }
+  return out;
+}
+
+// "\\" is one backslash and "\n" a line break; any other backslash stays as it is, which is how
+// files written before backslashes were escaped read as they always did.
+wxString ConfItem_cls::UnescapeValue(const wxString& text) {
+  if (text.find('\\') == wxString::npos) return text;
+  wxString out;
+  out.reserve(text.length());
+  for (size_t i = 0; i < text.length(); ++i) {
+    wxUniChar c = text[i];
+    if (c == '\\' && i + 1 < text.length()) {
+      wxUniChar next = text[i + 1];
+      if (next == '\\') { out += '\\'; ++i; continue; }
+      if (next == 'n') { out += '\n'; ++i; continue; }
+    }
+    out += c;
+  }
+  return out;
+}
+
 bool ConfItem_cls::TakeLine(const wxString& line, wxString& rest) const {
   if (!line.StartsWith(mKey)) return false;
   rest = line.Mid(mKey.length());
   // CRLF files read like LF ones.
   if (!rest.empty() && rest.Last() == '\r') rest.RemoveLast();
-  rest.Replace("\\n", "\n");
+  rest = UnescapeValue(rest);
   return true;
 }
 
@@ -279,9 +308,7 @@ bool ConfItemSTR_cls::ReadStrLine(const wxString& line) {
 
 wxString ConfItemSTR_cls::Serialize() const {
   if (mStr == "!!SKIP!!") return wxString();
-  wxString value = mStr;
-  value.Replace("\n", "\\n");
-  return mKey + value + "\n";
+  return mKey + EscapeValue(mStr) + "\n";
 }
 
 wxString ConfItemSTR_cls::GetItemStr() const { return mStr; }

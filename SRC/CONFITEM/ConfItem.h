@@ -44,12 +44,17 @@ class ConfItem_cls {
   const wxString& GetKey() const { return mKey; }
   int GetType() const { return mType; }
 
+  // String values on one line: a backslash is written "\\" and a line break "\n". Reading
+  // also accepts files written before backslashes were escaped (a lone backslash stays).
+  static wxString EscapeValue(const wxString& text);
+  static wxString UnescapeValue(const wxString& text);
+
  protected:
   ConfItem_cls(const ConfItem_cls&) = default;
   ConfItem_cls& operator=(const ConfItem_cls&) = default;
 
-  // The rest of the line after the key with a trailing CR dropped and "\\n" turned into
-  // newlines; false when the line is not this item's line.
+  // The rest of the line after the key with a trailing CR dropped and the escapes undone;
+  // false when the line is not this item's line.
   bool TakeLine(const wxString& line, wxString& rest) const;
 };
 

@@ -79,6 +79,7 @@ bool ConfItemList_cls::ReadStrLineAllWithTag(std::wistream& in, const wxString& 
     wxString l(raw);
     DropTrailingCR(l);
     if (l == kEndLine) break;
+    if (mLineCheck && !mLineCheck(l)) continue;
     ReadStrLineAll(l);  // lines that no item takes belong to other versions: ignored
   }
   return true;

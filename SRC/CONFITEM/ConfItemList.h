@@ -2,6 +2,7 @@
 // "-BeginConfItem<tag>" ... "-EndConfItem" block. Used by every component that saves itself.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <vector>
 #include <wx/string.h>
@@ -14,6 +15,9 @@ class ConfItemList_cls {
   std::vector<ConfItem_cls*> mItems;  // not owned: items are members of their owner
   // When cleared before the Add calls, items keep the values they hold and only get keys.
   bool mbApplyDefault = true;
+  // When set, every line of the block is first given to this check; a line it refuses (false)
+  // is not offered to the items. Owners use it to refuse values they cannot take.
+  std::function<bool(const wxString&)> mLineCheck;
 
   ConfItemList_cls() = default;
 

@@ -2,6 +2,7 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ReadAttributeBase.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -158,27 +159,12 @@ void DataLoader_cls::ReadStrLine(std::wistream& in, const wxString& line)
     GetSharedReadHDF5().ReadStrLine(in, line);
 }
 
-// Written as UTF-8 to a temporary file beside the target, then renamed over it.
+// Written as UTF-8 through the program's one atomic writer.
 bool DataLoader_cls::SaveGrammer(const wxString& path) const
 {
     wxString text;
     Serialize(text);
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    const wxCharBuffer target = path.fn_str();
-    if (!target.data())
-        return false;
-    const std::string temp = std::string(target.data()) + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    const size_t len = bytes.length();
-    bool ok = std::fwrite(bytes.data(), 1, len, f) == len;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), target.data()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return UseGZ_cls::SaveTextToFile(path, text);
 }
 
 bool DataLoader_cls::LoadGrammer(const wxString& path)
@@ -191,7 +177,12 @@ bool DataLoader_cls::LoadGrammer(const wxString& path)
         return false;
     std::stringstream raw;
     raw << file.rdbuf();
-    std::wistringstream in(wxString::FromUTF8(raw.str().c_str()).ToStdWstring());
+    const std::string bytes = raw.str();
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    // Text that is not UTF-8 decodes to nothing: that is a broken file, not an empty layout.
+    if (text.empty() && !bytes.empty())
+        return false;
+    std::wistringstream in(text.ToStdWstring());
     std::wstring line;
     while (std::getline(in, line))
         ReadStrLine(in, wxString(line));

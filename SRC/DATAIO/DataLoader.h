@@ -111,4 +111,6 @@ private:
     GrammerHDF5_cls mGrammerHDF5;
     GrammerPDC_cls mGrammerPDC;
     DataLoaderInfo_cls mInfo;
+    // The post-process text that last failed (guarded by GCMutexLuaPostProcess).
+    wxString mstrFailedPostProcess;
 };

@@ -5,6 +5,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "DATAIO/DataFileIO.h"
+#include "LUA/LuaBase.h"
 #include <cmath>
 #include <algorithm>
 #include <lua.hpp>
@@ -58,7 +59,7 @@ int SetParticleNumber(lua_State* L)
 
 int SetTime(lua_State* L)
 {
-    State(L)->block->Owner->Time = static_cast<float>(luaL_optnumber(L, 1, 0));
+    State(L)->block->Owner->Time = static_cast<double>(luaL_optnumber(L, 1, 0));
     return 0;
 }
 
@@ -208,46 +209,6 @@ int GetObjectInfo(lua_State* L)
     return 0;
 }
 
-// "load" for text chunks only.
-int TextLoad(lua_State* L)
-{
-    size_t len;
-    const char* s = luaL_checklstring(L, 1, &len);
-    const char* name = luaL_optstring(L, 2, "=(load)");
-    if (luaL_loadbufferx(L, s, len, name, "t") != LUA_OK) {
-        lua_pushnil(L);
-        lua_insert(L, -2);
-        return 2;
-    }
-    return 1;
-}
-
-// Opens only base (without dofile and loadfile; load takes text), string, table, math,
-// and os.clock/time/date/difftime.
-void OpenSandbox(lua_State* L)
-{
-    luaL_requiref(L, "_G", luaopen_base, 1);
-    luaL_requiref(L, "string", luaopen_string, 1);
-    luaL_requiref(L, "table", luaopen_table, 1);
-    luaL_requiref(L, "math", luaopen_math, 1);
-    luaL_requiref(L, "os", luaopen_os, 1);
-    lua_settop(L, 0);
-    lua_pushnil(L);
-    lua_setglobal(L, "dofile");
-    lua_pushnil(L);
-    lua_setglobal(L, "loadfile");
-    lua_pushcfunction(L, TextLoad);
-    lua_setglobal(L, "load");
-    lua_getglobal(L, "os");
-    lua_newtable(L);
-    for (const char* keep : {"clock", "time", "date", "difftime"}) {
-        lua_getfield(L, -2, keep);
-        lua_setfield(L, -2, keep);
-    }
-    lua_setglobal(L, "os");
-    lua_pop(L, 1);
-}
-
 }  // namespace
 
 void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
@@ -256,10 +217,6 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
         return;
     std::lock_guard<std::mutex> lock(GCMutexLuaPostProcess);
     ScriptState state{block};
-    lua_State* L = luaL_newstate();
-    if (!L)
-        return;
-    OpenSandbox(L);
     static const luaL_Reg functions[] = {
         {"EnableRadius", EnableRadius},       {"SetParticleNumber", SetParticleNumber},
         {"SetTime", SetTime},                 {"SetDataPosition", SetDataPosition},
@@ -272,14 +229,25 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
         {"GetDataColorRGBA", GetDataColorRGBA}, {"GetObjectInfo", GetObjectInfo},
         {nullptr, nullptr},
     };
-    lua_newtable(L);
-    lua_pushlightuserdata(L, &state);
-    luaL_setfuncs(L, functions, 1);
-    lua_setglobal(L, "C");
+    // The common sandbox: text chunks only, capped memory, a time limit; every function of "C"
+    // reaches this block's state through its upvalue.
+    lua_State* L = LuaBase_cls::NewSandboxState(functions, static_cast<size_t>(-1), &state);
+    if (!L)
+        return;
+    // A post-process walks every particle of a block, so it gets more time than an expression.
+    LuaBase_cls::SetTimeLimit(L, LuaBase_cls::GetDefaultTimeLimit() * 12);
     const wxString chunk = "function script(PNum, time, nt, frame)\n" + mPostProcessString + "\nend\n";
-    const wxScopedCharBuffer utf8 = chunk.utf8_str();
-    if (luaL_loadbufferx(L, utf8.data(), utf8.length(), "=script", "t") == LUA_OK)
-        lua_pcall(L, 0, 0, 0);
+    // A script that failed once is not run on the following blocks: one message, not one per file.
+    if (chunk == mstrFailedPostProcess) {
+        LuaBase_cls::CloseState(L);
+        return;
+    }
+    if (LuaBase_cls::RunChunk(L, LuaBase_cls::ToUtf8Chunk(chunk), "=script") != LUA_OK) {
+        LuaBase_cls::CheckErrorMessage(L, "Data Script");
+        mstrFailedPostProcess = chunk;
+        LuaBase_cls::CloseState(L);
+        return;
+    }
     lua_settop(L, 0);
     const int index = block->Owner->Index;
     lua_getglobal(L, "script");
@@ -287,11 +255,11 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     lua_pushnumber(L, block->Owner->Time);
     lua_pushnumber(L, mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0);
     lua_pushnumber(L, index);
-    if (lua_pcall(L, 4, 0, 0) != LUA_OK) {
-        const char* msg = lua_tostring(L, -1);
-        DataPostLog(wxString::FromUTF8(msg ? msg : "error") + "Data Script");
+    if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
+        LuaBase_cls::CheckErrorMessage(L, "Data Script");
+        mstrFailedPostProcess = chunk;
     }
-    lua_close(L);
+    LuaBase_cls::CloseState(L);
     if (state.invalidID)
         DataPostLog("ID is not allocated, but lua script tried to set ID.");
     if (state.invalidRadius)

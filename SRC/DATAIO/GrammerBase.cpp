@@ -1,5 +1,6 @@
 // The layout description of simple particle files (see GrammerBase.h).
 #include "DATAIO/GrammerBase.h"
+#include "BASE/MsgBox.h"
 #include <algorithm>
 
 GrammerBase_cls::GrammerBase_cls(const wxString& prefix) : mPrefix(prefix)
@@ -10,6 +11,14 @@ GrammerBase_cls::GrammerBase_cls(const wxString& prefix) : mPrefix(prefix)
     mList.Add(&mCHeaderBase, prefix + "GrammerBaseHead=", "0");
     mList.Add(&mCBodyBase, prefix + "GrammerBaseBody=", "0");
     mList.Add(&mCDirection, prefix + "GrammerDirection=", "0");
+    // Values the readers cannot take are refused as the layout is read, from any source.
+    mList.mLineCheck = [this](const wxString& line) {
+        wxString error;
+        if (CheckLine(line, error))
+            return true;
+        MsgBox(nullptr, error, wxString("Layout"));
+        return false;
+    };
 }
 
 bool GrammerBase_cls::IsItemExistHead(int code) const
@@ -24,12 +33,60 @@ bool GrammerBase_cls::IsItemExistBody(int code) const
     return std::find(body.begin(), body.end(), code) != body.end();
 }
 
-void GrammerBase_cls::SetHeaderGrammer(const std::vector<int>& codes)
+bool GrammerBase_cls::SetHeaderGrammer(const std::vector<int>& codes)
 {
+    if (codes.size() > static_cast<size_t>(GrammerMaxItems))
+        return false;
     GrammerSetCodes(mCHead, codes);
+    return true;
 }
 
-void GrammerBase_cls::SetBodyGrammer(const std::vector<int>& codes)
+bool GrammerBase_cls::SetBodyGrammer(const std::vector<int>& codes)
 {
+    if (codes.size() > static_cast<size_t>(GrammerMaxItems))
+        return false;
     GrammerSetCodes(mCBody, codes);
+    return true;
+}
+
+bool GrammerBase_cls::CheckLine(const wxString& line, wxString& error) const
+{
+    wxString value;
+    wxString text = line;
+    if (!text.empty() && text.Last() == '\r')
+        text.RemoveLast();
+    for (const char* name : {"GrammerBaseHead=", "GrammerBaseBody="}) {
+        if (!text.StartsWith(mPrefix + name, &value))
+            continue;
+        value.Trim(true).Trim(false);
+        unsigned long base = 0;
+        if (!value.ToULong(&base) || base > GNB_HALF) {
+            error = wxString::Format("The layout's word base \"%s\" (%s) is unknown: only 0 (float), 1 (double) "
+                                     "and 2 (half) are read. The layout keeps its base.",
+                                     value, mPrefix + name);
+            return false;
+        }
+        return true;
+    }
+    for (const char* name : {"GrammerHead=", "GrammerBody="}) {
+        if (!text.StartsWith(mPrefix + name, &value))
+            continue;
+        value.Trim(true).Trim(false);
+        int count = 0;
+        bool inWord = false;
+        for (wxUniChar c : value) {
+            bool blank = c == ' ' || c == '\t';
+            if (!blank && !inWord)
+                ++count;
+            inWord = !blank;
+        }
+        if (count > GrammerMaxItems) {
+            error = wxString::Format("The layout list %s holds %d codes, more than %d: it is not read, "
+                                     "and the layout keeps its list.",
+                                     mPrefix + name, count, GrammerMaxItems);
+            return false;
+        }
+        return true;
+    }
+    return true;
 }

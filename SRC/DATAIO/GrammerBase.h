@@ -27,9 +27,16 @@ public:
 
     bool IsItemExistHead(int code) const;
     bool IsItemExistBody(int code) const;
-    // Replace an item list; more than 16 codes are cut to the first 16.
-    void SetHeaderGrammer(const std::vector<int>& codes);
-    void SetBodyGrammer(const std::vector<int>& codes);
+    // Replace an item list; more than 16 codes are refused (false, the list stays as it was):
+    // a cut list could lose the Time and Number codes and misread every file.
+    bool SetHeaderGrammer(const std::vector<int>& codes);
+    bool SetBodyGrammer(const std::vector<int>& codes);
+
+    // Checks a settings line meant for this layout before it is read: a word base other than
+    // float, double or half, or an item list of more than 16 codes, is refused with the reason
+    // in error (the line must then not be read). Unknown item codes pass: they have no bytes
+    // and no lines. True for every other line.
+    bool CheckLine(const wxString& line, wxString& error) const;
     int GetHeaderByte() const { return GrammerHeaderByte(GetHeadItems(), GetHeaderBase()); }
     int GetHeaderLine() const { return GrammerHeaderLine(GetHeadItems()); }
     int GetBodyItemByte(int code) const { return GrammerBodyItemByte(code, GetBodyBase()); }

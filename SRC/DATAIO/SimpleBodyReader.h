@@ -40,12 +40,47 @@ bool ReadSimpleBinaryBody(const DataFileSource_cls& src, const SimpleBodyLayout&
 // Number of ASCII parsing threads (0 is taken as 1).
 extern std::atomic<int> GThreadNumberReadAscii;
 
-// Parses n particles of an ASCII text (header lines included) with the given number of
-// threads. A line with a malformed number or too few values is an error (err names the
-// first such line, counted from 1 in the file).
-bool ReadSimpleAsciiBody(const std::string& text, const SimpleBodyLayout& layout, int64_t n,
+// The text of an ASCII file, split into pieces at line ends, with the line count of every
+// piece: the header reader's line count and the body reader's split come from this one pass.
+struct SimpleAsciiText {
+    struct Piece {
+        size_t begin, end;  // byte range; every piece but the last ends after a line feed
+        int64_t lines, firstLine;
+    };
+    SimpleAsciiText() = default;
+    ~SimpleAsciiText();
+    SimpleAsciiText(const SimpleAsciiText&) = delete;
+    SimpleAsciiText& operator=(const SimpleAsciiText&) = delete;
+
+    // The text given as a string (gzip files, tests); a plain file is read into a mapped buffer.
+    std::string text;
+    std::vector<Piece> pieces;
+    int64_t lines = 0;  // as SimpleAsciiLineCount counts them
+
+    const char* Data() const { return mBuffer ? mBuffer : text.data(); }
+    size_t Size() const { return mBuffer ? mSize : text.size(); }
+
+private:
+    friend bool SimpleAsciiReadText(const wxString&, SimpleAsciiText&, wxString&, int);
+    char* mBuffer = nullptr;
+    size_t mSize = 0;
+    size_t mMapped = 0;
+};
+
+// Splits t.text into pieces and counts their lines (up to maxThreads threads for large texts).
+void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads = 4);
+// Reads a whole file (gzip decompressed) and scans it; on failure err says why. A plain file is
+// read by up to maxThreads threads, each counting the lines of its part while it is in cache.
+bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads = 4);
+
+// Parses n of the nFile particles of a scanned ASCII text (header lines included) with the
+// given number of threads; a column-ordered body holds nFile lines per item. A line with a
+// malformed number or too few values leaves its particle (or item) at the empty scene's
+// values, and warning names the first few such lines (counted from 1 in the file) and how
+// many there are; only when every line is malformed, or lines are missing, is it an error.
+bool ReadSimpleAsciiBody(const SimpleAsciiText& text, const SimpleBodyLayout& layout, int64_t n, int64_t nFile,
                          const BasicDataPointers_cls& dst, bool keepIds, int threads,
-                         const SimpleBodyProgress& progress, wxString& err);
+                         const SimpleBodyProgress& progress, wxString& err, wxString& warning);
 
 // Lines of a text as the ASCII header reader counts them: line feeds, plus one for a
 // last line without one; blank lines at the very end are not counted.

@@ -83,6 +83,7 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mN = n;
     mNInFile = nInFile;
     mKeepIds = keepIds;
+    mAsciiText = std::move(block->AsciiText);
     TakeArrays();
     mInfo = loader->GetInfo();
     for (int k = 0; k < 3; ++k)
@@ -202,9 +203,11 @@ bool ThreadFileReader_cls::ReadBinaryBody(wxString& err)
 
 bool ThreadFileReader_cls::ReadAsciiBody(wxString& err)
 {
-    std::string text;
-    if (!DataFileReadWhole(mPath, text, err))
-        return false;
+    if (!mAsciiText) {  // the header reading kept no text: read and scan it here
+        mAsciiText = std::make_shared<SimpleAsciiText>();
+        if (!SimpleAsciiReadText(mPath, *mAsciiText, err))
+            return false;
+    }
     SimpleBodyLayout layout;
     layout.body = mInfo.mBodySimple;
     layout.base = mInfo.mBodyBase;
@@ -214,7 +217,13 @@ bool ThreadFileReader_cls::ReadAsciiBody(wxString& err)
     int threads = GThreadNumberReadAscii.load(std::memory_order_relaxed);
     if (threads < 1)
         threads = 1;
-    return ReadSimpleAsciiBody(text, layout, mN, mArrays, mKeepIds, threads, progress, err);
+    wxString warning;
+    const bool ok = ReadSimpleAsciiBody(*mAsciiText, layout, mN, std::max(mN, mNInFile), mArrays, mKeepIds, threads,
+                                        progress, err, warning);
+    mAsciiText.reset();  // the text's memory goes before the post-process runs
+    if (ok && !warning.empty())
+        SendLog(wxString::Format("%s: %s", mPath, warning));
+    return ok;
 }
 
 void ThreadFileReader_cls::MakeDummyScene()

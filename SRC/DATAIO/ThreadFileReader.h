@@ -7,11 +7,13 @@
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class DataLoader_cls;
 class PDataBlock_cls;
+struct SimpleAsciiText;
 class ThreadFileReader_cls;
 class ReadHDF5Data_cls;
 class GrammerHDF5_cls;
@@ -82,6 +84,7 @@ private:
 
     int mSlot = 0;
     wxString mPath;
+    std::shared_ptr<SimpleAsciiText> mAsciiText;  // taken from the block's header reading
     BasicDataPointers_cls mArrays;
     bool mKeepIds = false;
     int64_t mN = 0;

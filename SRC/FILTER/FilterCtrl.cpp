@@ -134,3 +134,14 @@ FilterBase_cls* FilterCtrl_cls::GetPCFilterByName(const wxString& name) const
             return f;
     return nullptr;
 }
+
+int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int particleCount,
+                                 int entries, double time)
+{
+    return entries;
+}
+
+wxString FilterCtrl_cls::GetStrFilterStatusBoolean(double time) const
+{
+    return wxString();
+}

@@ -11,6 +11,7 @@ class FilterCtrl_cls;
 class FilterData_cls;
 class FilterPanelPain_cls;
 class ParamGroup_cls;
+class ArrayAndIndex_cls;
 
 // One filter: its type and its data object (owned).
 class FilterBase_cls {
@@ -52,6 +53,14 @@ public:
     // Reads the block when the line is its begin line (true then); paste adds to the list.
     bool ReadStrLine(std::wistream& stream, const wxString& line, bool paste);
     wxString GetStrSerialSelectedFilter() const { return wxString(); }
+
+    // The Boolean step of the draw order: drops entries whose filter factor is 0 and weights the
+    // rest; returns the kept count. No filter type here selects particles yet, so every entry is
+    // kept and no weight is written.
+    int CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int particleCount, int entries,
+                     double time);
+    // Text of everything the Boolean step depends on at the time; a change forces a new order.
+    wxString GetStrFilterStatusBoolean(double time) const;
 
     FilterBase_cls* GetPCBase(int position) const;
     FilterBase_cls* GetPCFilterByName(const wxString& name) const;

@@ -1,8 +1,11 @@
 // Lua state holder, the sandboxed state factory and script error reporting.
 // Every Lua state of the program that runs user or file text is made by NewSandboxState.
 #include "LUA/LuaBase.h"
-#include "BASE/MsgBox.h"
+#include "BASE/MenuCommandSink.h"
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,9 +16,71 @@ namespace {
 // A script that allocates without bound must fail inside Lua, not take the machine's memory.
 constexpr size_t kStateMemoryLimit = size_t(1) << 30;
 
+// The main window's request that appends a line to its log.
+constexpr int kRequestLogLine = 6057;
+
+// How often (in VM instructions) the time hook looks at the clock: rare enough to cost nothing
+// measurable, often enough to stop a runaway loop within a few milliseconds of its deadline.
+constexpr int kHookInstructions = 10000;
+// A state whose hook has not run for this long was idle (its owner called it again later):
+// the next run gets a fresh deadline even when its caller did not arm one.
+constexpr auto kIdleGap = std::chrono::milliseconds(250);
+
+std::atomic<double> gDefaultTimeLimit{10.0};
+
+using Clock = std::chrono::steady_clock;
+
+// Per-state bookkeeping, reached through the allocator's user data.
 struct StateMemory {
     size_t used = 0;
+    double limitSeconds = 0;  // 0: the default limit at arming time
+    Clock::time_point start;
+    Clock::time_point lastHook;
+    bool timedOut = false;
 };
+
+StateMemory* MemoryOf(lua_State* L)
+{
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    return static_cast<StateMemory*>(ud);
+}
+
+void ArmState(StateMemory* mem)
+{
+    mem->start = Clock::now();
+    mem->lastHook = mem->start;
+    mem->timedOut = false;
+}
+
+void TimeHook(lua_State* L, lua_Debug*)
+{
+    StateMemory* mem = MemoryOf(L);
+    const Clock::time_point now = Clock::now();
+    if (now - mem->lastHook > kIdleGap && !mem->timedOut)
+        mem->start = now;
+    mem->lastHook = now;
+    const double limit = mem->limitSeconds > 0 ? mem->limitSeconds : gDefaultTimeLimit.load(std::memory_order_relaxed);
+    if (mem->timedOut || std::chrono::duration<double>(now - mem->start).count() > limit) {
+        mem->timedOut = true;
+        luaL_error(L, "script stopped: it ran longer than %f seconds ", limit);
+    }
+}
+
+// pcall and xpcall of scripts: the time-limit error passes through them, so a script cannot catch
+// it and run on. The original function is upvalue 1.
+int TimeAwarePCall(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    if (MemoryOf(L)->timedOut) {
+        lua_settop(L, 0);
+        lua_pushliteral(L, "script stopped: it ran longer than its time limit ");
+        return lua_error(L);
+    }
+    return lua_gettop(L);
+}
 
 void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
 {
@@ -51,6 +116,7 @@ int TextOnlyLoad(lua_State* L)
 struct SetupArgs {
     const luaL_Reg* list;
     size_t count;
+    void* upvalue;
 };
 
 // Runs protected, so an allocation failure while setting up gives an error code, not a panic.
@@ -74,6 +140,11 @@ int SetupSandbox(lua_State* L)
             lua_pop(L, 1);
         }
     }
+    for (const char* name : {"pcall", "xpcall"}) {
+        lua_getglobal(L, name);
+        lua_pushcclosure(L, TimeAwarePCall, 1);
+        lua_setglobal(L, name);
+    }
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
@@ -96,7 +167,12 @@ int SetupSandbox(lua_State* L)
         for (size_t i = 0; i < args->count && args->list[i].name; ++i) {
             if (!args->list[i].func)
                 continue;
-            lua_pushcfunction(L, args->list[i].func);
+            if (args->upvalue) {
+                lua_pushlightuserdata(L, args->upvalue);
+                lua_pushcclosure(L, args->list[i].func, 1);
+            } else {
+                lua_pushcfunction(L, args->list[i].func);
+            }
             lua_setfield(L, -2, args->list[i].name);
         }
     }
@@ -110,7 +186,7 @@ bool IsWordChar(wchar_t c)
 }
 }  // namespace
 
-lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count)
+lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void* upvalue)
 {
     auto* mem = new (std::nothrow) StateMemory;
     if (!mem)
@@ -120,14 +196,44 @@ lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count)
         delete mem;
         return nullptr;
     }
-    SetupArgs args{list, count};
+    SetupArgs args{list, count, upvalue};
     lua_pushcfunction(L, SetupSandbox);
     lua_pushlightuserdata(L, &args);
     if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
         CloseState(L);
         return nullptr;
     }
+    ArmState(mem);
+    lua_sethook(L, TimeHook, LUA_MASKCOUNT, kHookInstructions);
     return L;
+}
+
+void LuaBase_cls::ArmDeadline(lua_State* state)
+{
+    if (state && lua_gethook(state) == TimeHook)
+        ArmState(MemoryOf(state));
+}
+
+void LuaBase_cls::SetTimeLimit(lua_State* state, double seconds)
+{
+    if (state && lua_gethook(state) == TimeHook)
+        MemoryOf(state)->limitSeconds = seconds;
+}
+
+void LuaBase_cls::SetDefaultTimeLimit(double seconds)
+{
+    gDefaultTimeLimit.store(seconds, std::memory_order_relaxed);
+}
+
+double LuaBase_cls::GetDefaultTimeLimit()
+{
+    return gDefaultTimeLimit.load(std::memory_order_relaxed);
+}
+
+int LuaBase_cls::PCall(lua_State* state, int nargs, int nresults)
+{
+    ArmDeadline(state);
+    return lua_pcall(state, nargs, nresults, 0);
 }
 
 void LuaBase_cls::CloseState(lua_State* state)
@@ -148,7 +254,7 @@ int LuaBase_cls::RunChunk(lua_State* state, const std::string& chunk, const char
     int rc = luaL_loadbufferx(state, chunk.data(), chunk.size(), chunkName ? chunkName : chunk.c_str(), "t");
     if (rc != LUA_OK)
         return rc;
-    return lua_pcall(state, 0, LUA_MULTRET, 0);
+    return PCall(state, 0, LUA_MULTRET);
 }
 
 std::string LuaBase_cls::ToUtf8Chunk(const wxString& text)
@@ -290,8 +396,13 @@ wxString LuaBase_cls::GetErrorText(lua_State* state)
 
 void LuaBase_cls::CheckErrorMessage(lua_State* state, const wxString& tag)
 {
-    // The message is the script's text followed by its owner's tag; it is never a format.
-    MsgBox(nullptr, GetErrorText(state) + tag, wxString("Lua Error"));
+    // The message is the script's text followed by its owner's tag; it is never a format. It is
+    // queued to the main window's log, so any thread may report and no box ever blocks.
+    const wxString text = GetErrorText(state) + tag;
+    if (HasMenuCommandSink())
+        PostMenuCommand(kRequestLogLine, 0, 0, text);
+    else
+        std::fprintf(stderr, "Log::%s\n", static_cast<const char*>(text.utf8_str()));
 }
 
 bool LuaBase_cls::IsWordExist(const wxString& text, const wxString& word)

@@ -33,8 +33,8 @@ public:
     static void SetVariable(lua_State* state, double value, const char* name);
     static void SetVariable(lua_State* state, int value, const char* name);
 
-    // Reports the error text at the top of the stack followed directly by the tag; the stack
-    // keeps its values. Never ends the program.
+    // Posts the error text at the top of the stack followed directly by the tag to the main
+    // window's log (from any thread; stderr without a main window); the stack keeps its values.
     static void CheckErrorMessage(lua_State* state, const wxString& tag);
     // The error text at the top of the stack (a non-text error object is described instead).
     static wxString GetErrorText(lua_State* state);
@@ -47,8 +47,20 @@ public:
 
     // A new state with only the safe libraries: base without dofile/loadfile (load takes text
     // chunks only), string, table, math and os.clock/time/date/difftime; plus the table "C"
-    // filled from the list (at most count entries, stopping at a null name). Null on failure.
-    static lua_State* NewSandboxState(const luaL_Reg* list, size_t count = static_cast<size_t>(-1));
+    // filled from the list (at most count entries, stopping at a null name); with an upvalue,
+    // every function gets it as its upvalue 1. Memory is capped, and an instruction-count hook
+    // stops a run that outlasts the state's time limit with a Lua error. Null on failure.
+    static lua_State* NewSandboxState(const luaL_Reg* list, size_t count = static_cast<size_t>(-1),
+                                      void* upvalue = nullptr);
+    // Starts a new time budget for the next run of a sandboxed state. PCall and RunChunk do it;
+    // callers of lua_pcall should call it first (a state idle for a while also gets a new one).
+    static void ArmDeadline(lua_State* state);
+    // lua_pcall with a fresh time budget and no message handler.
+    static int PCall(lua_State* state, int nargs, int nresults);
+    // The state's own limit in seconds (0: the default); the default of every state.
+    static void SetTimeLimit(lua_State* state, double seconds);
+    static void SetDefaultTimeLimit(double seconds);
+    static double GetDefaultTimeLimit();
     // Closes a state made by NewSandboxState (null is allowed).
     static void CloseState(lua_State* state);
     // Compiles the bytes as a text chunk (binary chunks are refused) and runs it protected.

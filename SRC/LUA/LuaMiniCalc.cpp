@@ -26,7 +26,7 @@ double LuaMiniCalc_cls::GetValueDouble(const wxString& expression) const
     }
     lua_settop(L, 0);
     lua_getglobal(L, "script");
-    if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
+    if (LuaBase_cls::PCall(L, 0, 1) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, "MiniCalc::");
         LuaBase_cls::CloseState(L);
         return 0.0;

@@ -172,7 +172,7 @@ std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>&
     lua_pushnumber(L, Parameters_cls::msCurrentDoubleIndex);
     for (double v : values) lua_pushnumber(L, v);
     lua_pushnumber(L, index);
-    if (lua_pcall(L, n + 3, n, 0) != LUA_OK) {
+    if (LuaBase_cls::PCall(L, n + 3, n) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, mStrName);
         mCLua.CloseLuaBase();
         return values;

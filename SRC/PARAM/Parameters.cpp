@@ -4,6 +4,7 @@
 #include "PARAM/Parameters.h"
 
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
 #include "PARAM/ParamGroup.h"
@@ -32,17 +33,28 @@ std::unordered_map<const Parameters_cls*, uint64_t>& LiveMap() {
     return map;
 }
 uint64_t gNextSerial = 1;
+// Scalars are made on the start-up thread too (the sequences' colour curves), while the GUI
+// thread makes its own.
+std::mutex& LiveMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 }  // namespace
 
 void Parameters_cls::Register() {
+    std::lock_guard<std::mutex> lock(LiveMutex());
     mSerial = gNextSerial++;
     LiveMap()[this] = mSerial;
 }
 
-void Parameters_cls::Unregister() { LiveMap().erase(this); }
+void Parameters_cls::Unregister() {
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    LiveMap().erase(this);
+}
 
 bool Parameters_cls::IsAlive(const Parameters_cls* p, uint64_t serial) {
     if (!p) return false;
+    std::lock_guard<std::mutex> lock(LiveMutex());
     auto it = LiveMap().find(p);
     return it != LiveMap().end() && it->second == serial;
 }

@@ -204,6 +204,7 @@ void ThreadSnapSetAlphaExpressionList::Entry()
         a.radii = mpRadius;
         a.types = mpType;
         a.selectedType = miSelectedType;
+        a.errorReported = mpbErrorReported;
         lua.CalcDepend(a);
         lua.CloseLua(mSlot);
     }
@@ -234,6 +235,10 @@ void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
         curves[t] = a->GetColorCurve(0);
         anyExpression = anyExpression || rules[t] == 2;
     }
+    // Scale and lookup table once per frame, before any worker reads them.
+    for (int t = 0; t < 4; ++t)
+        if (curves[t] && curves[t]->IsUse())
+            curves[t]->PreCalcScaleFactor(frame, normalizedTime);
     for (int t = 0; t < 4; ++t)
         if (attrs[t])
             SetPValue1(&scalars[t], attrs[t], t, 0);
@@ -246,6 +251,7 @@ void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
             if (rules[t] != 2)
                 continue;
             int count = 0;
+            std::atomic<bool> errorReported{false};
             std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
             std::vector<ThreadSnapSetAlphaExpressionList> workers(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {
@@ -253,6 +259,7 @@ void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
                 GetIniAndFin(first, end, i, count, particleNum);
                 ThreadSnapSetAlphaExpressionList* w = &workers[static_cast<size_t>(i)];
                 w->SetParameters(&flags[i], i, first, end, k, attrs[t], factors[t], this, expression.get(), type, t);
+                w->mpbErrorReported = &errorReported;
                 StartDetached([w] { w->Entry(); });
             }
             WaitThreadsAndDeleteFlag(flags, count, 3);

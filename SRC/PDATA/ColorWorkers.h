@@ -21,6 +21,8 @@ public:
     void InterpolateColorParticle0RGBA();
     void InterpolateColorParticle0Const();
     static float GetDownsizeAlphaFactor(int k);
+    // A 16-bit channel (4096 = 1.0) as a byte for drawing: saturates at 255, never wraps.
+    static uint8_t ToByte(uint16_t channel) { return channel >= 4080 ? 255 : static_cast<uint8_t>(channel >> 4); }
     // Packs a colour and an alpha (already multiplied) into the 16-bit record.
     static void Store(uint16_t* rec, const float* rgb, float alpha);
 
@@ -49,6 +51,7 @@ public:
     void Entry();
 
     std::atomic<bool>* mpbFinish = nullptr;
+    std::atomic<bool>* mpbErrorReported = nullptr;  // shared by the workers of one pass
     bool mbMainLink = true;
     int mFirst = 0, mEnd = 0, mK = 1;
     float mfFactor = 1.0f;

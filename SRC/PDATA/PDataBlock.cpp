@@ -4,23 +4,26 @@
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/SimpleBodyReader.h"
 #include <algorithm>
 #include <cstring>
 
 DataLoader_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
 
 namespace {
+using R = ParticleArrayRole;
+
 // Block arrays come from the pool of released arrays, so a load of the same shape as a
-// released block reuses its already mapped pages.
+// released block reuses its already mapped pages; each array is kept and reused by its role.
 template <typename T>
-T* NewArray(size_t n)
+T* NewArray(size_t n, R role)
 {
-    return static_cast<T*>(ParticleArrayPool_cls::Acquire(n * sizeof(T)));
+    return static_cast<T*>(ParticleArrayPool_cls::Acquire(n * sizeof(T), role));
 }
 template <typename T>
-void FreeArray(T*& p, size_t n)
+void FreeArray(T*& p, size_t n, R role)
 {
-    ParticleArrayPool_cls::Release(p, n * sizeof(T));
+    ParticleArrayPool_cls::Release(p, n * sizeof(T), role);
     p = nullptr;
 }
 }  // namespace
@@ -35,18 +38,18 @@ PDataBlock_cls::~PDataBlock_cls()
 void PDataBlock_cls::FreeArrays()
 {
     const size_t n = mCapacity;
-    FreeArray(Pos, n);
-    FreeArray(Vel, n);
-    FreeArray(HermiteC2, n);
-    FreeArray(HermiteC3, n);
-    FreeArray(Radius, n);
-    FreeArray(RadiusRate, n);
-    FreeArray(Value1, n);
-    FreeArray(Value1Rate, n);
-    FreeArray(Type, n);
-    FreeArray(ColorRGBA, n);
-    FreeArray(ID, n);
-    FreeArray(IDLong, n);
+    FreeArray(Pos, n, R::Position);
+    FreeArray(Vel, n, R::Velocity);
+    FreeArray(HermiteC2, n, R::Hermite);
+    FreeArray(HermiteC3, n, R::Hermite);
+    FreeArray(Radius, n, R::Radius);
+    FreeArray(RadiusRate, n, R::Rate);
+    FreeArray(Value1, n, R::Value1);
+    FreeArray(Value1Rate, n, R::Rate);
+    FreeArray(Type, n, R::Type);
+    FreeArray(ColorRGBA, n, R::Color);
+    FreeArray(ID, n, R::ID);
+    FreeArray(IDLong, n, R::IDLong);
     delete Pointers;
     mCapacity = 0;
     Pointers = nullptr;
@@ -71,9 +74,12 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->ColorRGBA = ColorRGBA;
 }
 
-// Arrays are created without touching their pages; the ones that need an initial value
-// are filled by several threads for large blocks, so the page faults of a fresh buffer
-// are paid in parallel. The others are first touched by the reader's workers.
+// Only what the reader fills and the views draw is allocated here: velocities only when the
+// file (or a post-process script) gives them; the rate and Hermite arrays wait for the first
+// interpolation (AllocateInterpolationArrays), so a snapshot that is only drawn never holds
+// them. Arrays are created without touching their pages; the ones that need an initial value
+// are filled by several threads for large blocks, so the page faults of a fresh buffer are
+// paid in parallel. The others are first touched by the reader's workers.
 void PDataBlock_cls::Allocate(int64_t n)
 {
     FreeArrays();
@@ -83,31 +89,22 @@ void PDataBlock_cls::Allocate(int64_t n)
     const size_t un = static_cast<size_t>(n);
     mCapacity = un;
     if (ExternalFile == 0) {
-        Pos = NewArray<float[3]>(un);
-        if (ArrayMode != 2)
-            Vel = NewArray<float[3]>(un);
-        if (ArrayMode == 1) {
-            HermiteC2 = NewArray<float[3]>(un);
-            HermiteC3 = NewArray<float[3]>(un);
-        }
+        Pos = NewArray<float[3]>(un, R::Position);
+        if (UseVelocity)
+            Vel = NewArray<float[3]>(un, R::Velocity);
     }
-    if (UseRadius) {
-        Radius = NewArray<float>(un);
-        if (ArrayMode != 2)
-            RadiusRate = NewArray<float>(un);
-    }
-    if (UseValue1) {
-        Value1 = NewArray<float>(un);
-        if (ArrayMode != 2)
-            Value1Rate = NewArray<float>(un);
-    }
-    Type = NewArray<uint8_t>(un);
+    if (UseRadius)
+        Radius = NewArray<float>(un, R::Radius);
+    if (UseValue1)
+        Value1 = NewArray<float>(un, R::Value1);
+    if (UseType)
+        Type = NewArray<uint8_t>(un, R::Type);
     if (UseColorRGBA)
-        ColorRGBA = NewArray<uint8_t[4]>(un);
+        ColorRGBA = NewArray<uint8_t[4]>(un, R::Color);
     if (UseID)
-        ID = NewArray<int32_t>(un);
+        ID = NewArray<int32_t>(un, R::ID);
     if (UseIDLong)
-        IDLong = NewArray<int64_t>(un);
+        IDLong = NewArray<int64_t>(un, R::IDLong);
     ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
     ParallelFillBytes(Type, 0, un);
     ParallelFillBytes(ColorRGBA, 255, un * 4);
@@ -115,15 +112,46 @@ void PDataBlock_cls::Allocate(int64_t n)
     RebuildPointers();
 }
 
+void PDataBlock_cls::AllocateInterpolationArrays()
+{
+    if (!Allocated || mCapacity == 0 || ArrayMode == 2)
+        return;
+    const size_t un = mCapacity;
+    bool changed = false;
+    if (ExternalFile == 0 && !Vel) {
+        // The rate pass writes every linear velocity; the cubic reads them as start slopes,
+        // which a file without velocities gives as 0.
+        Vel = NewArray<float[3]>(un, R::Velocity);
+        if (ArrayMode == 1)
+            ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
+        changed = true;
+    }
+    if (ExternalFile == 0 && ArrayMode == 1 && !HermiteC2) {
+        HermiteC2 = NewArray<float[3]>(un, R::Hermite);
+        HermiteC3 = NewArray<float[3]>(un, R::Hermite);
+        changed = true;
+    }
+    if (UseRadius && Radius && !RadiusRate) {
+        RadiusRate = NewArray<float>(un, R::Rate);
+        changed = true;
+    }
+    if (UseValue1 && Value1 && !Value1Rate) {
+        Value1Rate = NewArray<float>(un, R::Rate);
+        changed = true;
+    }
+    if (changed)
+        RebuildPointers();
+}
+
 namespace {
 // old holds cap elements of which the first k are kept.
 template <typename T>
-T* Grow(T* old, size_t cap, size_t k, size_t n)
+T* Grow(T* old, size_t cap, size_t k, size_t n, R role)
 {
-    T* a = NewArray<T>(n);
+    T* a = NewArray<T>(n, role);
     if (old && k)
         std::memcpy(a, old, k * sizeof(T));
-    FreeArray(old, cap);
+    FreeArray(old, cap, role);
     return a;
 }
 }  // namespace
@@ -146,52 +174,49 @@ void PDataBlock_cls::ReAllocate(int64_t n)
     const size_t cap = mCapacity;
     using Vec3 = float[3];
     using Rgba = uint8_t[4];
+    // The arrays the block has keep their roles; rate and Hermite arrays are dropped, since
+    // the interpolation computes them again for the new particles.
+    FreeArray(HermiteC2, cap, R::Hermite);
+    FreeArray(HermiteC3, cap, R::Hermite);
+    FreeArray(RadiusRate, cap, R::Rate);
+    FreeArray(Value1Rate, cap, R::Rate);
     if (ExternalFile == 0) {
-        Pos = reinterpret_cast<Vec3*>(Grow(reinterpret_cast<Vec3*>(Pos), cap, Pos ? k : 0, un));
-        if (ArrayMode != 2)
-            Vel = Grow(Vel, cap, Vel ? k : 0, un);
-        if (ArrayMode == 1) {
-            HermiteC2 = Grow(HermiteC2, cap, HermiteC2 ? k : 0, un);
-            HermiteC3 = Grow(HermiteC3, cap, HermiteC3 ? k : 0, un);
+        Pos = reinterpret_cast<Vec3*>(Grow(reinterpret_cast<Vec3*>(Pos), cap, Pos ? k : 0, un, R::Position));
+        if (Vel || UseVelocity) {
+            const size_t kv = Vel ? k : 0;
+            Vel = Grow(Vel, cap, kv, un, R::Velocity);
+            std::memset(Vel + kv, 0, (un - kv) * sizeof(Vec3));
         }
     }
-    const size_t kt = Type ? k : 0;
-    Type = Grow(Type, cap, kt, un);
-    std::fill(Type + kt, Type + un, uint8_t(0));
+    if (Type || UseType) {
+        const size_t kt = Type ? k : 0;
+        Type = Grow(Type, cap, kt, un, R::Type);
+        std::fill(Type + kt, Type + un, uint8_t(0));
+    }
     if (UseRadius) {
         const size_t kr = Radius ? k : 0;
-        Radius = Grow(Radius, cap, kr, un);
+        Radius = Grow(Radius, cap, kr, un, R::Radius);
         std::fill(Radius + kr, Radius + un, 1.0f);
-        if (ArrayMode != 2) {
-            const size_t krr = RadiusRate ? k : 0;
-            RadiusRate = Grow(RadiusRate, cap, krr, un);
-            std::fill(RadiusRate + krr, RadiusRate + un, 0.0f);
-        }
     }
     if (UseValue1) {
         const size_t kv = Value1 ? k : 0;
-        Value1 = Grow(Value1, cap, kv, un);
+        Value1 = Grow(Value1, cap, kv, un, R::Value1);
         std::fill(Value1 + kv, Value1 + un, 0.0f);
-        if (ArrayMode != 2) {
-            const size_t kvr = Value1Rate ? k : 0;
-            Value1Rate = Grow(Value1Rate, cap, kvr, un);
-            std::fill(Value1Rate + kvr, Value1Rate + un, 0.0f);
-        }
     }
     if (UseColorRGBA) {
         const size_t kc = ColorRGBA ? k : 0;
-        ColorRGBA = reinterpret_cast<Rgba*>(Grow(reinterpret_cast<Rgba*>(ColorRGBA), cap, kc, un));
+        ColorRGBA = reinterpret_cast<Rgba*>(Grow(reinterpret_cast<Rgba*>(ColorRGBA), cap, kc, un, R::Color));
         std::memset(ColorRGBA + kc, 255, (un - kc) * 4);
     }
     if (UseID) {
         const size_t ki = ID ? k : 0;
-        ID = Grow(ID, cap, ki, un);
+        ID = Grow(ID, cap, ki, un, R::ID);
         for (size_t i = ki; i < un; ++i)
             ID[i] = static_cast<int32_t>(i);
     }
     if (UseIDLong) {
         const size_t kl = IDLong ? k : 0;
-        IDLong = Grow(IDLong, cap, kl, un);
+        IDLong = Grow(IDLong, cap, kl, un, R::IDLong);
         for (size_t i = kl; i < un; ++i)
             IDLong[i] = static_cast<int64_t>(i);
     }
@@ -204,23 +229,30 @@ void PDataBlock_cls::ReAllocate(int64_t n)
 void PDataBlock_cls::ReleaseData()
 {
     FreeArrays();
+    AsciiText.reset();
     ParticleNumber = -1;
 }
 
+// Exactly the bytes of the arrays the block holds (their allocated length, which a particle
+// limit or a script may keep above ParticleNumber), so the budget admits what it says.
 long PDataBlock_cls::GetUsedMemoryKB() const
 {
-    if (ParticleNumber <= 0)
+    if (!Allocated)
         return 0;
-    long w = 1;
-    if (Pos) w += 12;
-    if (Vel) w += 12;
-    if (Value1) w += 8;
-    if (Radius) w += 8;
-    if (HermiteC2) w += 4;
-    if (HermiteC3) w += 4;
-    if (ID) w += 4;
-    if (IDLong) w += 8;
-    return static_cast<long>(ParticleNumber * w / 1024);
+    size_t per = 0;
+    if (Pos) per += 12;
+    if (Vel) per += 12;
+    if (HermiteC2) per += 12;
+    if (HermiteC3) per += 12;
+    if (Radius) per += 4;
+    if (RadiusRate) per += 4;
+    if (Value1) per += 4;
+    if (Value1Rate) per += 4;
+    if (Type) per += 1;
+    if (ColorRGBA) per += 4;
+    if (ID) per += 4;
+    if (IDLong) per += 8;
+    return static_cast<long>(mCapacity * per / 1024);
 }
 
 PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)

@@ -5,11 +5,13 @@
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <wx/string.h>
 
 class PDataSnap_cls;
 class DataLoader_cls;
 class DataLoaderInfo_cls;
+struct SimpleAsciiText;
 
 class PDataBlock_cls {
 public:
@@ -48,10 +50,23 @@ public:
     bool UseRadius = true;
     bool UseValue1 = true;
     bool UseColorRGBA = true;
+    // Whether the loaded data gives velocities or types (the layout or a post-process script);
+    // without types the drawn snapshot holds the all-0 types itself.
+    bool UseVelocity = true;
+    bool UseType = true;
+    // The scanned text of an ASCII file, kept from the header reading for the reader thread,
+    // which takes it over: the file is read and its lines counted once.
+    std::shared_ptr<SimpleAsciiText> AsciiText;
 
+    // The arrays that loading fills and drawing reads (see UseVelocity and the Use flags).
     void Allocate(int64_t n);
+    // Adds what the interpolation of ArrayMode writes (velocities as rates or start slopes,
+    // radius and value1 rates, Hermite coefficients); a no-op for arrays already there. Only
+    // while no reader and no interpolation uses the block.
+    void AllocateInterpolationArrays();
     void ReAllocate(int64_t n);
     void ReleaseData();
+    // Bytes of the arrays held, in KB.
     long GetUsedMemoryKB() const;
     PDataBlock_cls* GetPCLinkedBlock(int i);
     void LimitPNumBlock();

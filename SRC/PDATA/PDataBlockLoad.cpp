@@ -10,6 +10,7 @@
 #include "DATAIO/SimpleBodyReader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DATAIO/WordConvert.h"
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,20 @@ namespace {
 bool IsEmptyFileName(const wxString& p)
 {
     return p == "EmptyFile" || p == "EmptyFile.gz";
+}
+
+// Whether a simple body's items fill the velocity array.
+bool BodyGivesVelocity(const std::vector<int>& body)
+{
+    for (int code : body)
+        if (code == GBI_VXVYVZ || code == GBI_VX || code == GBI_VY || code == GBI_VZ)
+            return true;
+    return false;
+}
+
+bool BodyGivesType(const std::vector<int>& body)
+{
+    return std::find(body.begin(), body.end(), static_cast<int>(GBI_TYPE)) != body.end();
 }
 
 // The leading number of a text line (blanks skipped).
@@ -101,11 +116,27 @@ bool PDataBlock_cls::LoadData(wxString path)
             b->UseRadius = info.DoesUseRadius();
             b->UseValue1 = info.DoesUseValue1();
             b->UseColorRGBA = info.DoesUseColorRGBA();
+            // Arrays a simple body does not fill are left out unless a post-process script may.
+            const bool simple = T == GDT_SIMPLE_BINARY || T == GDT_SIMPLE_ASCII;
+            const bool script = loader->mPostProcessMode != 0;
+            b->UseVelocity = !simple || BodyGivesVelocity(info.mBodySimple) || script;
+            b->UseType = !simple || BodyGivesType(info.mBodySimple) || script;
         }
         Owner->LoadedPath = path;
     }
     std::printf("Start Loading Data And Allocate %d \n", Owner->Index);
     Owner->AllocateSnapsInFile();
+    // Self-describing files may give accelerations and jerks, which go into the Hermite
+    // arrays, and TOKI data predicts with them: those arrays are needed before any
+    // interpolation.
+    const int T = info.mDataType;
+    const std::vector<int>& own = T == GDT_MAYA_PDC ? info.mBodyPDC : info.mBodyHDF5;
+    const bool selfDescribing = T == GDT_HDF5_SIMPLE || T == GDT_HDF5_TOKI || T == GDT_MAYA_PDC;
+    const bool givesHermite = std::find(own.begin(), own.end(), static_cast<int>(GBI_AXAYAZ)) != own.end() ||
+                              std::find(own.begin(), own.end(), static_cast<int>(GBI_JXJYJZ)) != own.end();
+    if (T == GDT_HDF5_TOKI || (selfDescribing && givesHermite))
+        for (PDataSnap_cls* s : Owner->SnapsInFile)
+            s->Block->AllocateInterpolationArrays();
     return StartLoadingData(path);
 }
 
@@ -126,11 +157,20 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
     if (!src.Read(head.data(), 0, head.size()))
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s", path));
     const unsigned base = info.mHeaderBase;
+    if (base > GNB_HALF)
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
+                                             path, base));
     const char* p = head.data();
+    const char* const headEnd = head.data() + head.size();
     bool hasNumber = false;
     int64_t number = 0;
     for (int code : info.mHeadSimple) {
         const int bytes = GrammerHeadItemByte(code, base);
+        // Every item read must lie inside the header bytes that were read.
+        const int needed = code == GHI_TIME ? GrammerWordBytes(base) : code == GHI_NUMBER ? 4 : 0;
+        if (bytes < needed || headEnd - p < std::max(bytes, needed))
+            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: header item %d does not fit the header.",
+                                                 path, code));
         if (code == GHI_TIME) {
             Owner->Time = WordToFloat(p, base);
         } else if (code == GHI_NUMBER) {
@@ -165,12 +205,12 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
 bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
 {
     const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
-    std::string text;
+    auto scanned = std::make_shared<SimpleAsciiText>();
     wxString err;
-    if (!DataFileReadWhole(path, text, err))
+    if (!SimpleAsciiReadText(path, *scanned, err))
         return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
-    const char* at = text.data();
-    const char* const end = at + text.size();
+    const char* at = scanned->Data();
+    const char* const end = at + scanned->Size();
     int lineNo = 0;
     auto nextLine = [&](const char*& a, const char*& b) {
         a = at;
@@ -192,7 +232,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
                 double t;
                 if (!LeadingNumber(a, b, t))
                     return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
-                Owner->Time = static_cast<float>(t);
+                Owner->Time = t;
             } else if (code == GHI_NUMBER) {
                 if (!LeadingNumber(a, b, number) || number < 0)
                     return HeaderFailed(wxString::Format(
@@ -201,7 +241,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
             }
         }
     }
-    int64_t L = SimpleAsciiLineCount(text.data(), text.size()) - info.GetHeaderLine();
+    int64_t L = scanned->lines - info.GetHeaderLine();
     if (L < 0)
         L = 0;
     if (info.mDirection == 1) {
@@ -214,6 +254,7 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
     ParticleNumber = (!hasNumber || L < number) ? L : number;
     ParticleNumberOriginal = ParticleNumber;
     LimitPNumBlock();
+    AsciiText = std::move(scanned);
     return true;
 }
 

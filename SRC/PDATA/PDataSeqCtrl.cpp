@@ -12,14 +12,14 @@
 PDataSeqCtrl_cls::PDataSeqCtrl_cls(long freeMemoryMB) : mSequence(new PDataSequence_cls(0))
 {
     MemoryLimitMB = ComputeMemoryLimitMB(freeMemoryMB >= 0 ? freeMemoryMB : QueryFreeMemoryMB());
-    SetPoolBudget();
+    SetPoolBudget(0);
 }
 
 // Released arrays kept for reuse count against the budget too: the pool holds at most what
 // the loaded blocks leave of it, and never more than a quarter of it.
-void PDataSeqCtrl_cls::SetPoolBudget()
+void PDataSeqCtrl_cls::SetPoolBudget(int loadedMB)
 {
-    const long spare = std::max<long>(0, static_cast<long>(MemoryLimitMB) - UsedMemoryMB);
+    const long spare = std::max<long>(0, static_cast<long>(MemoryLimitMB) - loadedMB);
     const long mb = std::min<long>(spare, MemoryLimitMB / 4);
     ParticleArrayPool_cls::SetBudgetBytes(static_cast<size_t>(mb) << 20);
 }
@@ -79,16 +79,29 @@ void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)
         mSequence->Clear(-2, full);
 }
 
+int PDataSeqCtrl_cls::CalcAndGetUsedTotalMemoryMB() const
+{
+    return mSequence->GetUsedTotalMemoryMB() + static_cast<int>(ParticleArrayPool_cls::KeptBytes() >> 20);
+}
+
+// Blocks and the pool's kept arrays share the budget. Once releasing steps has given the pool
+// arrays to keep, the blocks leave room for that much (mPoolReserveMB, at most a quarter of the
+// budget): a series played forward then loads every further step into the arrays of the step
+// released just before, instead of faulting fresh pages in.
 void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
 {
-    UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
+    ParticleArrayPool_cls::SetBudgetBytes(static_cast<size_t>(MemoryLimitMB / 4) << 20);
     mSequence->ReleaseMemoryOutofStep(step);
-    if (MemoryLimitMB < UsedMemoryMB) {
-        while (mSequence->ReleaseMemoryAStep(current, step)) {
-            UsedMemoryMB = mSequence->GetUsedTotalMemoryMB();
-            if (MemoryLimitMB >= UsedMemoryMB)
-                break;
-        }
+    int loaded = mSequence->GetUsedTotalMemoryMB();
+    while (loaded > MemoryLimitMB - mPoolReserveMB) {
+        const size_t keptBefore = ParticleArrayPool_cls::KeptBytes();
+        if (!mSequence->ReleaseMemoryAStep(current, step))
+            break;
+        const size_t keptAfter = ParticleArrayPool_cls::KeptBytes();
+        const int keptMB = keptAfter > keptBefore ? static_cast<int>((keptAfter - keptBefore + (1 << 20) - 1) >> 20) : 0;
+        mPoolReserveMB = std::min(MemoryLimitMB / 4, std::max(mPoolReserveMB, keptMB));
+        loaded = mSequence->GetUsedTotalMemoryMB();
     }
-    SetPoolBudget();
+    SetPoolBudget(loaded);
+    UsedMemoryMB = CalcAndGetUsedTotalMemoryMB();
 }

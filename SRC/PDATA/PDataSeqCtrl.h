@@ -23,12 +23,15 @@ public:
     int GetActiveFileSequenceLength() const { return mSequence->GetSeqLength(); }
     void ClearData(int sequence, int step, bool full);
     void CleanUpMemory(int current, int step);
-    int CalcAndGetUsedTotalMemoryMB() const { return mSequence->GetUsedTotalMemoryMB(); }
+    // Loaded blocks plus the released arrays the pool keeps for reuse.
+    int CalcAndGetUsedTotalMemoryMB() const;
 
     int UsedMemoryMB = 0;
     int MemoryLimitMB = 4096;
 
 private:
-    void SetPoolBudget();
+    void SetPoolBudget(int loadedMB);
+    // Room the blocks leave in the budget for arrays kept for reuse (see CleanUpMemory).
+    int mPoolReserveMB = 0;
     std::unique_ptr<PDataSequence_cls> mSequence;
 };

@@ -1,5 +1,6 @@
 // The snapshot sequence and its naming (see PDataSequence.h).
 #include "PDATA/PDataSequence.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
@@ -10,6 +11,8 @@
 
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
+    for (int t = 0; t < 4; ++t)
+        mpCGLAttribute[t] = new GLAttribute_cls(this, t, id);
     mSnaps.reserve(GMaxSnapshots);
     for (int i = 0; i < GMaxSnapshots; ++i)
         mSnaps.emplace_back(new PDataSnap_cls(this, i));
@@ -26,6 +29,30 @@ PDataSequence_cls::~PDataSequence_cls()
 {
     for (auto& s : mSnaps)
         s->SnapsInFile = {s.get()};
+    for (GLAttribute_cls*& a : mpCGLAttribute) {
+        delete a;
+        a = nullptr;
+    }
+}
+
+void PDataSequence_cls::SerializeAttributes(wxString& text) const
+{
+    for (const GLAttribute_cls* a : mpCGLAttribute)
+        a->Serialize(text);
+}
+
+bool PDataSequence_cls::ReadStrLineAttributes(std::wistream& stream, const wxString& line)
+{
+    for (GLAttribute_cls* a : mpCGLAttribute)
+        if (a->ReadStrLine(stream, line))
+            return true;
+    return false;
+}
+
+void PDataSequence_cls::InstantiateAttributeGUI(wxWindow* parent)
+{
+    for (GLAttribute_cls* a : mpCGLAttribute)
+        a->InstantiateGUI(parent);
 }
 
 int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, int initial, int step, int maximum,

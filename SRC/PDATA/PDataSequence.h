@@ -3,11 +3,14 @@
 // Owned by PDataSeqCtrl_cls.
 #pragma once
 #include "BASE/FileSequence.h"
+#include <istream>
 #include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class PDataSnap_cls;
+class GLAttribute_cls;
+class wxWindow;
 
 constexpr int GMaxSnapshots = 10000;
 
@@ -44,6 +47,13 @@ public:
     int GetStepCount() const;
     const wxString& GetSourceName() const { return mNames.mstrSource; }
 
+    // Drawing attributes of particle types 0-3 (owned; saved with the project).
+    GLAttribute_cls** GetPPCGLAttribute() { return mpCGLAttribute; }
+    GLAttribute_cls* GetPCGLAttribute(int type) const { return type >= 0 && type < 4 ? mpCGLAttribute[type] : nullptr; }
+    void SerializeAttributes(wxString& text) const;
+    bool ReadStrLineAttributes(std::wistream& stream, const wxString& line);
+    void InstantiateAttributeGUI(wxWindow* parent);
+
     // Memory release policy.
     int GetUsedTotalMemoryMB() const;
     void ReleaseMemoryOutofStep(int step);
@@ -54,6 +64,7 @@ public:
 private:
     int CountFiles();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
+    GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     int mSequenceID;
     FileSequence_cls mNames;
     wxString mScript;  // the irregular series' naming script (empty: regular numbering)

@@ -7,18 +7,12 @@
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/ThreadFileReader.h"
+#include "BASE/WorkerPool.h"
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 std::atomic<bool> GbGLLockForLoadingData{false};
 
-namespace {
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-}  // namespace
 
 PDataSnap_cls::PDataSnap_cls(PDataSequence_cls* sequence, int index)
     : Block(new PDataBlock_cls(this)), Sequence(sequence), Index(index)
@@ -128,9 +122,9 @@ void PDataSnap_cls::LoadData(bool force)
         return;
     if (ThreadFileReader_cls::msIOThreadCount.load() <= 0)
         return;  // no usable slot: nothing can ever start
-    while (!ThreadFileReader_cls::IsReadThreadIdleAny()) {
+    if (!ThreadFileReader_cls::IsReadThreadIdleAny()) {
         std::printf("Waiting Idle Thread\n");
-        SleepMs(5);
+        WorkerPool_cls::WaitUntil([] { return ThreadFileReader_cls::IsReadThreadIdleAny(); });
     }
     MarkLoadingStateStart();
     std::printf("Begin Load Data %d\n", Index);
@@ -148,8 +142,7 @@ void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
         WaitThreadReading(this, true);
         // The reader marks the snapshot loaded before its last reports; a caller that asked to
         // wait gets the reader fully done, not just the data in place.
-        while (!IsSlotDone())
-            SleepMs(5);
+        WorkerPool_cls::WaitUntil([this] { return IsSlotDone(); });
         TakeFailure();
     }
     if (!interpolate)
@@ -171,12 +164,18 @@ void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
         std::printf("waitnig??\n");
         return;
     }
-    int polls = 0;
-    while (!IsSlotDone()) {
-        SleepMs(5);
-        if (++polls % 100 == 0)
+    // Readers run in the worker pool, whose finished tasks wake the wait; the status bar
+    // is refreshed about every half second meanwhile.
+    auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    WorkerPool_cls::WaitUntil([this, &next] {
+        if (IsSlotDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= next) {
             PostMenuCommand(REQUEST_REFRESH_SB);
-    }
+            next += std::chrono::milliseconds(500);
+        }
+        return false;
+    });
     for (int i = 0; i < GReaderSlotCount; ++i) {
         ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);
         if (r && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
@@ -188,9 +187,12 @@ void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
 void PDataSnap_cls::ReleaseData()
 {
     // The reader of this file must be done before its arrays go.
-    for (PDataSnap_cls* s : SnapsInFile)
-        while (!s->IsSlotDone())
-            SleepMs(5);
+    WorkerPool_cls::WaitUntil([this] {
+        for (PDataSnap_cls* s : SnapsInFile)
+            if (!s->IsSlotDone())
+                return false;
+        return true;
+    });
     // A running interpolation may read or write this block (as either step).
     ThreadInterpolator_cls::WaitFinished(3);
     Block->ReleaseData();

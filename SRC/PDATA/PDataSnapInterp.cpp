@@ -7,9 +7,8 @@
 #include "DATAIO/DataFileIO.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "DATAIO/DataLoader.h"
-#include <chrono>
+#include "BASE/WorkerPool.h"
 #include <cstdio>
-#include <thread>
 
 std::atomic<bool> GbGLLockForInterplateData{false};
 
@@ -30,6 +29,9 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
         DataPostLog("Data does not have ID. Interpolate is based on index");
         v = 0;
     }
+    // The rate arrays exist only from the first interpolation on (no driver runs now: the
+    // slot was checked above and only this thread starts drivers).
+    AllocateInterpolationArrays();
     Owner->InterpolationFinished.store(false, std::memory_order_release);
     if (!ThreadInterpolator_cls::Start(&Owner->InterpolationFinished, mspCDataLoaderLink,
                                        static_cast<int>(ParticleNumber), static_cast<int>(next->ParticleNumber), dt,
@@ -56,12 +58,15 @@ void PDataSnap_cls::InterpolateData(bool wait)
             }
             if (!wait)
                 return;
-            while (!(next->LoadingStarted.load(std::memory_order_acquire) &&
-                     next->LoadingFinished.load(std::memory_order_acquire))) {
-                if (!next->LoadingStarted.load(std::memory_order_acquire))
-                    return;  // the read failed and was dropped: nothing to wait for
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            // The reader runs in the worker pool, whose finished tasks wake this wait.
+            WorkerPool_cls::WaitUntil([next] {
+                return !next->LoadingStarted.load(std::memory_order_acquire) ||
+                       next->LoadingFinished.load(std::memory_order_acquire) ||
+                       next->LoadingFailed.load(std::memory_order_acquire);
+            });
+            if (!(next->LoadingStarted.load(std::memory_order_acquire) &&
+                  next->LoadingFinished.load(std::memory_order_acquire)))
+                return;  // the read failed or was dropped: nothing to interpolate toward
         }
         target = next->Block;
     }

@@ -1,6 +1,6 @@
 // ID searches over a block and the ID-to-index map used by the staged search.
 #include "PDATA/PairByID.h"
-#include "BASE/MsgBox.h"
+#include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -132,16 +132,7 @@ void IDIndexMap_cls::BuildT(const T* ids, int count)
         build(0);
         return;
     }
-    std::vector<std::thread> team;
-    try {
-        for (int p = 1; p < parts; ++p)
-            team.emplace_back(build, p);
-    } catch (const std::system_error&) {
-        MsgBoxExit(nullptr, "Error!", "Can't create thread");
-    }
-    build(0);
-    for (auto& t : team)
-        t.join();
+    WorkerPool_cls::RunTeam(parts, build);
 }
 
 void IDIndexMap_cls::Build(const int32_t* ids, int count) { BuildT(ids, count); }

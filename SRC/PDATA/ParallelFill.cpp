@@ -1,11 +1,9 @@
 // Parallel first-touch fill of fresh buffers (see ParallelFill.h).
 #include "PDATA/ParallelFill.h"
-#include "BASE/MsgBox.h"
+#include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 int ParallelWorkerCount(size_t bytes)
 {
@@ -35,15 +33,5 @@ void ParallelFillBytes(void* p, int value, size_t bytes)
 
 void RunWorkerTeam(int workers, const std::function<void(int)>& work)
 {
-    std::vector<std::thread> team;
-    try {
-        for (int k = 1; k < workers; ++k)
-            team.emplace_back([&work, k] { work(k); });
-    } catch (const std::system_error&) {
-        MsgBoxExit(nullptr, "Error!", "Can't create thread");
-    }
-    if (workers >= 1)
-        work(0);
-    for (auto& t : team)
-        t.join();
+    WorkerPool_cls::RunTeam(workers, work);
 }

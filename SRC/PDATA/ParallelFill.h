@@ -9,7 +9,7 @@
 void ParallelFillBytes(void* p, int value, size_t bytes);
 // Number of workers used for a job of this many bytes (1 for small jobs).
 int ParallelWorkerCount(size_t bytes);
-// Runs work(0) ... work(workers - 1) on workers threads (the first on the calling thread)
+// Runs work(0) ... work(workers - 1) on the worker pool (the first on the calling thread)
 // and returns when all are done. Failure to create a thread ends the program with
 // "Can't create thread", as everywhere in the program.
 void RunWorkerTeam(int workers, const std::function<void(int)>& work);

@@ -95,13 +95,51 @@ void SnapData_cls::Allocate(PDataBlock_cls* blk)
     if (particleNum <= 0)
         return;
     const size_t un = static_cast<size_t>(particleNum);
-    position = new float[un][3];
-    if (blk->Radius)
-        radius = new float[un];
-    if (blk->Value1)
-        value1 = new float[un];
+    // Positions, radii and value1 come with the first build: the block's own arrays or copies.
     color = new uint16_t[un][4]();
     isAllocated = true;
+}
+
+void SnapData_cls::FreeOwnValues()
+{
+    delete[] mOwnPosition;
+    delete[] mOwnRadius;
+    delete[] mOwnValue1;
+    mOwnPosition = nullptr;
+    mOwnRadius = nullptr;
+    mOwnValue1 = nullptr;
+}
+
+void SnapData_cls::UseOwnValues()
+{
+    if (particleNum <= 0)
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    if (!mOwnPosition)
+        mOwnPosition = new float[un][3];
+    if (block && block->Radius && !mOwnRadius)
+        mOwnRadius = new float[un];
+    if (block && block->Value1 && !mOwnValue1)
+        mOwnValue1 = new float[un];
+    position = mOwnPosition;
+    radius = block && block->Radius ? mOwnRadius : nullptr;
+    value1 = block && block->Value1 ? mOwnValue1 : nullptr;
+}
+
+void SnapData_cls::UseBlockValues(PDataBlock_cls* blk)
+{
+    float(*keep)[3] = nullptr;
+    if (useConstantPos == 1) {
+        keep = mOwnPosition;
+        mOwnPosition = nullptr;
+        if (!keep && particleNum > 0)
+            keep = new float[static_cast<size_t>(particleNum)][3];
+    }
+    FreeOwnValues();
+    mOwnPosition = keep;
+    position = keep ? keep : (blk ? blk->Pos : nullptr);
+    radius = blk ? blk->Radius : nullptr;
+    value1 = blk ? blk->Value1 : nullptr;
 }
 
 void SnapData_cls::AllocateValue1Dash(int slot)
@@ -134,9 +172,7 @@ void SnapData_cls::ReleaseData()
         std::printf("Release Snap failed\n");
         return;
     }
-    delete[] position;
-    delete[] radius;
-    delete[] value1;
+    FreeOwnValues();
     delete[] color;
     position = nullptr;
     radius = nullptr;
@@ -217,15 +253,16 @@ void SnapData_cls::Classify(GLAttribute_cls** attrs)
         type = ownType;
     } else if (mode == 2) {
         AllocateType();
+        // A fresh set of classifiers per run, with the live options' values.
         DrawOption_cls temp;
+        temp.Initialize();
         if (const DrawOption_cls* live = GLAttribute_cls::mspCDrawOptionLink) {
             temp.mCDownSizing.mValue = live->mCDownSizing.mValue;
             temp.mCSortOrder.mValue = live->mCSortOrder.mValue;
             temp.mCClassify.mValue = live->mCClassify.mValue;
             temp.mCClassifyExpression.mStr = live->mCClassifyExpression.mStr;
-            temp.mClassifier = live->mClassifier;
         }
-        temp.GetTypeClassified(this, ownType, particleNum);
+        temp.GetTypeClassified(this, ownType);
         isOwnTypeCleared = false;
         type = ownType;
     }

@@ -41,6 +41,8 @@ public:
     int32_t typeNum[4] = {0, 0, 0, 0};
     // Creation stamp: a program-wide counter, new at every build and rebuild; caches compare it.
     uint64_t timeStamp = 0;
+    // Drawn positions, radii and value1. At the block's own time without interpolation they
+    // are the block's arrays themselves (no copy is held); read-only for every user.
     float (*position)[3] = nullptr;
     float* radius = nullptr;
     float* value1 = nullptr;
@@ -62,6 +64,12 @@ public:
     void AllocateType();
     void AllocateAtrasIndex();
     void ReleaseData();
+    // position, radius and value1 point at arrays of this snapshot (allocated when missing),
+    // for the passes that write them.
+    void UseOwnValues();
+    // position, radius and value1 point at the block's arrays; this snapshot's own go (the
+    // positions stay own when they come from the constant-position file).
+    void UseBlockValues(PDataBlock_cls* block);
     bool IsItSameSnap(PDataBlock_cls* block, double dt, int downSizing, int frame);
     static bool IsInterpolateRequired(GLAttribute_cls** attrs);
     void InterpolateNot(PDataBlock_cls* block, GLAttribute_cls** attrs);
@@ -83,4 +91,8 @@ public:
 private:
     void Build(GLAttribute_cls** attrs, double dt, bool construct);
     static uint64_t NewStamp();
+    float (*mOwnPosition)[3] = nullptr;
+    float* mOwnRadius = nullptr;
+    float* mOwnValue1 = nullptr;
+    void FreeOwnValues();
 };

@@ -129,6 +129,7 @@ void ThreadSetValue1DashType0_cls::SetValue1DashExpression()
     a.radii = mpRadius;
     a.types = miSelectedType >= 0 ? mpType : nullptr;
     a.selectedType = miSelectedType >= 0 ? miSelectedType : -1;
+    a.errorReported = mpbErrorReported;
     lua.CalcDepend(a);
     lua.CloseLua(mSlot);
 }
@@ -173,6 +174,14 @@ void SnapData_cls::SetValue1Dash(int a, ColorCurve_cls* curve, int s)
     if (!classify && value1DashDepend[s] == kind)
         return;
     int64_t* longIds = block ? block->IDLong : nullptr;
+    // An expression that fails leaves defined inputs: the curve's minimum.
+    if (kind == ColorCurve_cls::DEPEND_EXPRESSION) {
+        float* out = value1Dash[s];
+        for (int i = 0; i < particleNum; ++i)
+            if (!classify || !type || type[i] == a)
+                out[i] = curve->mfScaleMin;
+    }
+    std::atomic<bool> errorReported{false};
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
     std::vector<ThreadSetValue1DashClassify_cls> workers(static_cast<size_t>(count));
@@ -186,6 +195,7 @@ void SnapData_cls::SetValue1Dash(int a, ColorCurve_cls* curve, int s)
         else
             w->ThreadSetValue1DashType0_cls::SetParameters(&flags[i], this, i, first, end, k, curve, value1Dash[s],
                                                            position, velocity, id, longIds, radius, value1);
+        w->mpbErrorReported = &errorReported;
         StartDetached([w] { w->Entry(); });
     }
     WaitThreadsAndDeleteFlag(flags, count, 3);

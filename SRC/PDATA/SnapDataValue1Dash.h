@@ -28,6 +28,7 @@ public:
     void SetValue1DashExpression();
 
     std::atomic<bool>* mpbFinish = nullptr;
+    std::atomic<bool>* mpbErrorReported = nullptr;  // shared by the workers of one pass
     float* mpOut = nullptr;
     float (*mpPos)[3] = nullptr;
     float (*mpVel)[3] = nullptr;

@@ -208,17 +208,11 @@ void SnapData_cls::InterpolateNot(PDataBlock_cls* blk, GLAttribute_cls** attrs)
             attrs[t]->GetColorCurve(0)->PreCalcScaleFactor(frame, normalizedTime);
     if (particleNum <= 0 || !blk)
         return;
-    const size_t n = static_cast<size_t>(particleNum);
-    if (useConstantPos == 1) {
+    // At the block's own time the drawn values are the block's: no copy is held.
+    UseBlockValues(blk);
+    if (useConstantPos == 1)
         if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
             c->CopyPos(position, particleNum);
-    } else if (blk->Pos && position) {
-        std::memcpy(position, blk->Pos, n * sizeof(float[3]));
-    }
-    if (blk->Radius && radius)
-        std::memcpy(radius, blk->Radius, n * sizeof(float));
-    if (blk->Value1 && value1)
-        std::memcpy(value1, blk->Value1, n * sizeof(float));
 }
 
 void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
@@ -235,6 +229,7 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
             attrs[t]->GetColorCurve(0)->PreCalcScaleFactor(frame, normalizedTime);
     if (!block || particleNum <= 0 || (interpType < 0 || interpType > 2))
         return;
+    UseOwnValues();
     const int k = GetEffectiveStep();
     const float t = static_cast<float>(dt);
     PDataBlock_cls* b = block;

@@ -1,16 +1,11 @@
 // Linear and Hermite rate workers (see ThreadInterpBlock.h).
 #include "PDATA/ThreadInterpBlock.h"
 #include "PDATA/PeriodicBoundary.h"
-#include "BASE/MsgBox.h"
 #include <algorithm>
-#include <system_error>
 
 // ---- shared ----
 
-ThreadInterpBlockBase_cls::~ThreadInterpBlockBase_cls()
-{
-    Wait();
-}
+ThreadInterpBlockBase_cls::~ThreadInterpBlockBase_cls() = default;
 
 void ThreadInterpBlockBase_cls::SetParameters(int begin, int end, int countNext, float dt, int pairingMode,
                                               int searchLimit, PeriodicBoundary_cls* box,
@@ -41,21 +36,6 @@ void ThreadInterpBlockBase_cls::SetParameters(int begin, int end, int countNext,
     mpID = mNext.ID;
     mpIDLong = mNext.IDLong;
     mpColorRGBA = mNext.ColorRGBA;
-}
-
-void ThreadInterpBlockBase_cls::Run()
-{
-    try {
-        mThread = std::thread([this] { Entry(); });
-    } catch (const std::system_error&) {
-        MsgBoxExit(nullptr, "Error!", "Can't create thread");
-    }
-}
-
-void ThreadInterpBlockBase_cls::Wait()
-{
-    if (mThread.joinable())
-        mThread.join();
 }
 
 int64_t ThreadInterpBlockBase_cls::IdOf(int i) const

@@ -1,12 +1,11 @@
 // Rate workers of the time interpolation: for one index range of the earlier of two blocks,
 // position rates (linear) or cubic Hermite coefficients, radius and value1 rates toward the
 // later block, pairing particles by index, by ID search or by sorted IDs, optionally across
-// the periodic box. Started by ThreadInterpolator_cls, one per range.
+// the periodic box. Run by ThreadInterpolator_cls on the worker pool, one per range.
 #pragma once
 #include <algorithm>
 #include "PDATA/BasicDataPointers.h"
 #include "PDATA/PairByID.h"
-#include <thread>
 
 class PeriodicBoundary_cls;
 
@@ -17,11 +16,7 @@ public:
     void SetParameters(int begin, int end, int countNext, float dt, int pairingMode, int searchLimit,
                        PeriodicBoundary_cls* box, BasicDataPointers_cls* thisBlock,
                        BasicDataPointers_cls* nextBlock);
-    // Starts the worker thread; failure ends the program with "Can't create thread".
-    void Run();
-    // Joins the worker thread (no-op when it was never started).
-    void Wait();
-    // The job; runs on the worker thread (tests may call it directly).
+    // The job; runs on a pool thread of the driver's team (tests may call it directly).
     virtual void Entry() = 0;
 
     int mPairingMode = 0;
@@ -82,9 +77,6 @@ protected:
                 worker.Unpaired(i);
         }
     }
-
-private:
-    std::thread mThread;
 };
 
 class ThreadInterpBlockLinear_cls : public ThreadInterpBlockBase_cls {

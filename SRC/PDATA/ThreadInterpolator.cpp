@@ -4,12 +4,10 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpBlock.h"
-#include "BASE/MsgBox.h"
-#include <chrono>
+#include "BASE/WorkerPool.h"
+#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
@@ -36,22 +34,16 @@ bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, DataLoader_cls* 
     driver->SetParameters(finished, loader, count, countNext, dt, interpolationType, pairingMode, searchLimit,
                           thisBlock, nextBlock);
     driver->mSelfDelete = true;
-    try {
-        std::thread([driver] { driver->Entry(); }).detach();
-    } catch (const std::system_error&) {
-        MsgBoxExit(nullptr, "Error!", "Can't create thread");
-    }
+    WorkerPool_cls::Post([driver] { driver->Entry(); });
     return true;
 }
 
 void ThreadInterpolator_cls::WaitFinished(int ms)
 {
-    while (GpCThreadInterpolate.load(std::memory_order_acquire) != nullptr &&
-           !GbThreadInterpolateFinished.load(std::memory_order_acquire))
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    // The driver frees the slot itself; this only covers the moment between its two stores.
-    while (GpCThreadInterpolate.load(std::memory_order_acquire) != nullptr)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? 1 : 0));
+    // The driver runs in the worker pool, whose finished tasks wake this wait; it frees the slot
+    // as its last step.
+    WorkerPool_cls::WaitUntil([] { return GpCThreadInterpolate.load(std::memory_order_acquire) == nullptr; },
+                              std::max(ms, 1) * 20);
 }
 
 void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count,
@@ -115,10 +107,7 @@ void ThreadInterpolator_cls::Entry()
             w->mpIDMap = map.get();
             workers.emplace_back(w);
         }
-        for (auto& w : workers)
-            w->Run();
-        for (auto& w : workers)
-            w->Wait();
+        WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
         workers.clear();
     }
     map.reset();

@@ -1,5 +1,5 @@
-// The time-interpolation driver: one detached thread per pair of loaded blocks that splits
-// the earlier block over up to six rate workers, waits for them and reports completion to the
+// The time-interpolation driver: one pool task per pair of loaded blocks that splits
+// the earlier block over up to six rate workers (a team on the worker pool), waits for them and reports completion to the
 // snapshot, to the global waiters and to the main window. At most one runs in the program.
 #pragma once
 #include "PDATA/BasicDataPointers.h"
@@ -19,12 +19,13 @@ public:
     ThreadInterpolator_cls(const ThreadInterpolator_cls&) = delete;
     ThreadInterpolator_cls& operator=(const ThreadInterpolator_cls&) = delete;
 
-    // Claims the one driver slot and runs a new driver detached. False (nothing started) while
+    // Claims the one driver slot and runs a new driver on the worker pool. False (nothing started) while
     // another driver holds the slot. The finished flag is set to true when the job is done.
     static bool Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext, float dt,
                       int interpolationType, int pairingMode, int searchLimit, BasicDataPointers_cls* thisBlock,
                       BasicDataPointers_cls* nextBlock);
-    // Waits (sleeps of ms) until no driver holds the slot; a no-op when none does.
+    // Waits until no driver holds the slot (woken when the driver's task ends; ms scales only a
+    // backstop interval); a no-op when none does.
     static void WaitFinished(int ms);
 
     void SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext, float dt,

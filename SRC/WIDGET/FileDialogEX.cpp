@@ -150,7 +150,9 @@ wxColourDialogEX::~wxColourDialogEX()
 
 unsigned char wxColourDialogEX::FloatToComponent(float v)
 {
-    return (unsigned char)(((int)(v * 255.0f)) & 0xff);
+    // Colours clamp: 1.2 is white, not 306 modulo 256.
+    const float c = v * 255.0f;
+    return c > 0.0f ? (c < 255.0f ? (unsigned char)c : 255) : 0;
 }
 
 void wxColourDialogEX::SetColourFloat(float* rgb)

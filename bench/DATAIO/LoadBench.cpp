@@ -1,6 +1,7 @@
 // Binary load of a 10-million-particle snapshot (positions, radius, one value: 200 MB) from
-// the page cache against cat, and ASCII parse throughput against a one-thread from_chars
-// parse. The files are made in /tmp at bench time and removed afterwards.
+// the page cache against cat and a read() into a reused buffer, ASCII parse throughput against
+// a one-thread from_chars parse, and the whole ASCII load of 10 million lines. The files are
+// made in /tmp at bench time and removed afterwards.
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include "PDATA/PDataBlock.h"
@@ -12,7 +13,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +87,8 @@ void BM_BlockLoadSeries10M(benchmark::State& state)
     block.ArrayMode = 2;
     block.UseID = false;
     block.UseColorRGBA = false;
+    block.UseVelocity = false;  // what a body of x y z, radius and value1 gives
+    block.UseType = false;
     auto loadOne = [&]() {
         block.Allocate(N);
         DataFileSource_cls src;
@@ -104,6 +110,31 @@ void BM_BlockLoadSeries10M(benchmark::State& state)
     state.SetLabel(reuse ? "series, released arrays reused" : "fresh arrays each load");
 }
 BENCHMARK(BM_BlockLoadSeries10M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference of a series load: one read() of the whole file into a buffer reused from
+// load to load (its pages mapped once, before the timed loop).
+void BM_ReadReusedBuffer10M(benchmark::State& state)
+{
+    MakeBinary();
+    std::vector<char> buffer(static_cast<size_t>(N) * 20);
+    std::memset(buffer.data(), 0, buffer.size());
+    for (auto _ : state) {
+        const int fd = open(BinPath, O_RDONLY);
+        size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t r = read(fd, buffer.data() + got, buffer.size() - got);
+            if (r <= 0)
+                break;
+            got += static_cast<size_t>(r);
+        }
+        close(fd);
+        if (got != buffer.size())
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * N * 20);
+}
+BENCHMARK(BM_ReadReusedBuffer10M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatToDevNull(benchmark::State& state)
 {
@@ -150,9 +181,12 @@ void BM_AsciiParse(benchmark::State& state)
     d.Type = t.data();
     SimpleBodyLayout layout;
     layout.body = {0, 8, 7};
+    SimpleAsciiText scanned;
+    scanned.text = text;
+    SimpleAsciiScan(scanned);
     for (auto _ : state) {
-        wxString err;
-        ReadSimpleAsciiBody(text, layout, n, d, false, static_cast<int>(state.range(0)), {}, err);
+        wxString err, warning;
+        ReadSimpleAsciiBody(scanned, layout, n, n, d, false, static_cast<int>(state.range(0)), {}, err, warning);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -179,7 +213,80 @@ void BM_AsciiFromCharsOneThread(benchmark::State& state)
 }
 BENCHMARK(BM_AsciiFromCharsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Ten million lines of x y z radius value1 (about 450 MB), written once per run.
+const char* const AsciiPath = "/tmp/p3bench_ascii_10M.txt";
+void MakeAscii10M()
+{
+    static bool done = false;
+    if (done)
+        return;
+    FILE* f = std::fopen(AsciiPath, "wb");
+    char line[160];
+    for (int64_t i = 0; i < N; ++i) {
+        const int len = std::snprintf(line, sizeof line, "%.6f %.6f %.6f %.4f %.5g\n", (i % 100000) * 0.001,
+                                      -(i % 7919) * 0.5, (i % 1013) * 0.25, 0.01 + (i % 97) * 1e-4, i * 1e-3);
+        std::fwrite(line, 1, static_cast<size_t>(len), f);
+    }
+    std::fclose(f);
+    std::string all;
+    wxString err;
+    DataFileReadWhole(AsciiPath, all, err);  // warm the page cache
+    done = true;
+}
+
+// The whole ASCII load on a number of threads: the file read once and scanned (line count and
+// split), then parsed into a block's arrays (from the pool after the first load, as in a series).
+void BM_AsciiLoad10M(benchmark::State& state)
+{
+    MakeAscii10M();
+    const int threads = static_cast<int>(state.range(0));
+    SimpleBodyLayout layout;
+    layout.body = {0, 5, 8};
+    PDataBlock_cls block(nullptr);
+    block.ArrayMode = 2;
+    block.UseID = false;
+    block.UseColorRGBA = false;
+    block.UseVelocity = false;
+    block.UseType = false;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        SimpleAsciiText text;
+        wxString err, warning;
+        if (!SimpleAsciiReadText(AsciiPath, text, err, threads) || text.lines != N) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        bytes = static_cast<int64_t>(text.text.size());
+        block.Allocate(N);
+        if (!ReadSimpleAsciiBody(text, layout, N, N, *block.Pointers, false, threads, {}, err, warning))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(block.Pos[N - 1][0]);
+        block.ReleaseData();
+    }
+    ParticleArrayPool_cls::Clear();
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetLabel(std::to_string(threads) + " threads");
+}
+BENCHMARK(BM_AsciiLoad10M)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only the read and the scan of the same file.
+void BM_AsciiReadScan10M(benchmark::State& state)
+{
+    MakeAscii10M();
+    for (auto _ : state) {
+        SimpleAsciiText text;
+        wxString err;
+        SimpleAsciiReadText(AsciiPath, text, err, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(text.lines);
+    }
+}
+BENCHMARK(BM_AsciiReadScan10M)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 struct Cleanup {
-    ~Cleanup() { std::remove(BinPath); }
+    ~Cleanup()
+    {
+        std::remove(BinPath);
+        std::remove(AsciiPath);
+    }
 } cleanup;
 }  // namespace

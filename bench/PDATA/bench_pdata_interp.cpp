@@ -1,7 +1,9 @@
-// Time interpolation at 10 million particles: ID pairing of shuffled 64-bit IDs, the linear and
-// Hermite rate passes and the drawn-position pass, each beside a plain copy of the same bytes.
+// Time interpolation at 1 and 10 million particles: ID pairing of shuffled 64-bit IDs, the
+// linear and Hermite rate passes and the drawn-position pass, each beside a plain copy of the
+// same bytes split over the same number of threads.
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/ParallelFill.h"
 #include "PDATA/SnapData.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -12,14 +14,13 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kN = 10000000;
-
-std::unique_ptr<PDataSnap_cls> Make(int index, int arrayMode, double time, uint64_t seed, bool shuffle)
+std::unique_ptr<PDataSnap_cls> Make(int n, int index, int arrayMode, double time, uint64_t seed, bool shuffle)
 {
     auto s = std::make_unique<PDataSnap_cls>(nullptr, index);
     PDataBlock_cls* b = s->Block;
@@ -27,10 +28,12 @@ std::unique_ptr<PDataSnap_cls> Make(int index, int arrayMode, double time, uint6
     b->UseID = false;
     b->UseIDLong = true;
     b->UseColorRGBA = false;
-    b->Allocate(kN);
+    b->UseVelocity = true;
+    b->Allocate(n);
+    b->AllocateInterpolationArrays();
     std::mt19937_64 gen(seed);
     std::uniform_real_distribution<float> u(-1, 1);
-    for (int i = 0; i < kN; ++i) {
+    for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
             b->Pos[i][k] = u(gen);
             b->Vel[i][k] = u(gen);
@@ -44,15 +47,15 @@ std::unique_ptr<PDataSnap_cls> Make(int index, int arrayMode, double time, uint6
         b->IDLong[i] = static_cast<int64_t>(i) * 2654435761LL;
     }
     if (shuffle)
-        std::shuffle(b->IDLong, b->IDLong + kN, gen);
+        std::shuffle(b->IDLong, b->IDLong + n, gen);
     s->Time = time;
     return s;
 }
 
-void RunJob(PDataSnap_cls& a, PDataSnap_cls& b, int mode)
+void RunJob(PDataSnap_cls& a, PDataSnap_cls& b, int n, int mode)
 {
     a.InterpolationFinished = false;
-    ThreadInterpolator_cls::Start(&a.InterpolationFinished, nullptr, kN, kN, 1.0f, a.Block->ArrayMode, mode, 0,
+    ThreadInterpolator_cls::Start(&a.InterpolationFinished, nullptr, n, n, 1.0f, a.Block->ArrayMode, mode, 0,
                                   a.Block->Pointers, b.Block->Pointers);
     ThreadInterpolator_cls::WaitFinished(1);
 }
@@ -65,57 +68,78 @@ void Setup()
 void BM_PairShuffledIds64(benchmark::State& state)
 {
     Setup();
-    auto a = Make(0, 0, 0.0, 1, true);
-    auto b = Make(1, 0, 1.0, 2, true);
+    const int n = 10000000;
+    auto a = Make(n, 0, 0, 0.0, 1, true);
+    auto b = Make(n, 1, 0, 1.0, 2, true);
     for (auto _ : state)
-        RunJob(*a, *b, 1);
-    state.SetItemsProcessed(state.iterations() * kN);
+        RunJob(*a, *b, n, 1);
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Args: 0 linear or 1 Hermite, particle count.
 void BM_RatePass(benchmark::State& state)
 {
     Setup();
     const int mode = static_cast<int>(state.range(0));
-    auto a = Make(0, mode, 0.0, 1, false);
-    auto b = Make(1, mode, 1.0, 2, false);
+    const int n = static_cast<int>(state.range(1));
+    auto a = Make(n, 0, mode, 0.0, 1, false);
+    auto b = Make(n, 1, mode, 1.0, 2, false);
     for (auto _ : state)
-        RunJob(*a, *b, 0);
-    state.SetItemsProcessed(state.iterations() * kN);
-    state.SetLabel(mode == 0 ? "linear" : "Hermite");
+        RunJob(*a, *b, n, 0);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
+                   std::to_string(ThreadInterpolator_cls::CalcThreadNumber(n)) + " threads");
 }
 
 void BM_DrawnPositionPass(benchmark::State& state)
 {
     Setup();
     const int mode = static_cast<int>(state.range(0));
-    auto a = Make(0, mode, 0.0, 1, false);
+    const int n = static_cast<int>(state.range(1));
+    auto a = Make(n, 0, mode, 0.0, 1, false);
     GLAttribute_cls t0(nullptr, 0), t1(nullptr, 1), t2(nullptr, 2), t3(nullptr, 3);
     GLAttribute_cls* attrs[4] = {&t0, &t1, &t2, &t3};
     SnapData_cls snap(a->Block, attrs, 0.5, 1, 0, 0, true);
     for (auto _ : state)
         snap.Interpolate(attrs, 0.25);
-    state.SetItemsProcessed(state.iterations() * kN);
-    state.SetLabel(mode == 0 ? "linear" : "Hermite");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
+                   std::to_string(ThreadCommon_cls::GetThreadCount(n)) + " threads");
 }
 
-// A single memcpy of as many bytes as a pass writes per particle.
+// A memcpy of as many bytes as a pass writes per particle, split over as many threads as the
+// pass uses. Args: bytes per particle, particle count, 0 for the rate pass's thread count or
+// 1 for the drawn-position pass's.
 void BM_PlainCopy(benchmark::State& state)
 {
-    const size_t bytes = static_cast<size_t>(state.range(0)) * kN;
+    Setup();
+    const int n = static_cast<int>(state.range(1));
+    const size_t bytes = static_cast<size_t>(state.range(0)) * static_cast<size_t>(n);
+    const int threads = state.range(2) == 0 ? ThreadInterpolator_cls::CalcThreadNumber(n)
+                                            : ThreadCommon_cls::GetThreadCount(n);
     std::vector<char> src(bytes, 1), dst(bytes, 0);
     for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), bytes);
+        RunWorkerTeam(threads, [&](int k) {
+            const size_t a = bytes * static_cast<size_t>(k) / static_cast<size_t>(threads);
+            const size_t b = bytes * static_cast<size_t>(k + 1) / static_cast<size_t>(threads);
+            std::memcpy(dst.data() + a, src.data() + a, b - a);
+        });
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.SetLabel(std::to_string(state.range(0)) + " bytes per particle");
+    state.SetLabel(std::to_string(state.range(0)) + " bytes per particle, " + std::to_string(threads) + " threads");
 }
 
 }  // namespace
 
 BENCHMARK(BM_PairShuffledIds64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RatePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawnPositionPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RatePass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawnPositionPass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 // Linear rates write 20 bytes per particle (12 position rate, 4 + 4 scalar rates), Hermite 32,
 // the drawn positions 20 (12 position, 4 radius, 4 value1).
-BENCHMARK(BM_PlainCopy)->Arg(20)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopy)
+    ->Args({20, 1000000, 0})->Args({32, 1000000, 0})->Args({20, 1000000, 1})
+    ->Args({20, 10000000, 0})->Args({32, 10000000, 0})->Args({20, 10000000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

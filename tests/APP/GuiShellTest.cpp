@@ -4,7 +4,15 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "APP/AboutBox.h"
+#include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "APP/Shortcut.h"
+#include "BASE/UndoManager.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/NumberCtrl.h"
 #include "BASE/MenuCommandSink.h"
+#include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
@@ -13,12 +21,23 @@
 #include "TempDataDir.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/hyperlink.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/combobox.h>
+#include <wx/checkbox.h>
+#include <wx/mimetype.h>
+#include <filesystem>
+#include <fstream>
+#include <zlib.h>
+#include <sys/stat.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -140,6 +159,216 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
+{
+    Start();
+    ASSERT_NE(mMain->mpCFrameMain, nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_FALSE(GCClassProvider.GetGPCSphere()->IsInitialized());  // lists wait for a view's context
+    EXPECT_NE(GCClassProvider.GetGPCVBOCube(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCylinder(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCone(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOSphere(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOCircle(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOPlane(), nullptr);
+    EXPECT_NE(GCClassProvider.GetGPCVBOTorus(), nullptr);
+    Stop();
+    EXPECT_EQ(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_EQ(GCClassProvider.GetGPCVBOTorus(), nullptr);
+}
+
+TEST_F(GuiShell, AboutWindowsShowTheirTexts)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    wxArrayString lines = wxSplit(frame->GetStrAbout().BeforeLast('\n'), '\n');
+    ASSERT_EQ(lines.size(), 9u) << frame->GetStrAbout();
+    EXPECT_EQ(lines[0], "Pelistra 3 ver 1.04");
+    EXPECT_TRUE(lines[1].StartsWith("Powered by wxWidgets 3.2"));
+    EXPECT_TRUE(lines[3].StartsWith("free memory ") && lines[3].EndsWith(" MB"));
+    EXPECT_TRUE(lines[4].StartsWith("CoreNumber: "));
+    EXPECT_TRUE(lines[5].StartsWith("InitializeTimeA:"));
+    EXPECT_EQ(lines[7], wxString::Format("InitializeTimeC:%d", mMain->mInitializeTimeC));
+    EXPECT_EQ(lines[8], wxString("zlib Version:") + zlibVersion());
+
+    // Each window is modal; it is closed from inside its own loop and reports what it showed.
+    struct Shown {
+        wxString title, text;
+        bool link;
+    };
+    std::vector<Shown> shown;
+    auto closeBox = [&shown] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal()) {
+                wxString text;
+                for (wxWindow* c : box->GetChildren())
+                    if (auto* label = dynamic_cast<wxStaticText*>(c))
+                        text = label->GetLabel();
+                shown.push_back({box->GetTitle(), text, box->mpCHyperLink->IsShown()});
+                box->EndModal(wxID_OK);
+            }
+    };
+    for (int id : {5014, 6082}) {
+        wxTheApp->CallAfter(closeBox);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "About Pelistra3");
+    EXPECT_TRUE(shown[0].link);
+    EXPECT_TRUE(shown[0].text.StartsWith("Pelistra 3 ver 1.04"));
+    EXPECT_EQ(shown[1].title, "About Network");
+    EXPECT_FALSE(shown[1].link);
+    // The network text lists the addresses the kernel reports, read without running a tool.
+    ASSERT_NE(mMain->mpCMacAddress, nullptr);
+    for (const wxString& a : mMain->mpCMacAddress->mvstrAddress) {
+        EXPECT_TRUE(shown[1].text.Contains(a + " : "));
+        EXPECT_EQ(a.length(), 17u);
+        EXPECT_FALSE(a.Contains(":"));
+    }
+    EXPECT_FALSE(GbGLLockModalDialog);
+}
+
+TEST_F(GuiShell, HelpStartsOneViewerAtATime)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    auto help = [frame] {
+        wxCommandEvent e(wxEVT_MENU, 6078);
+        frame->ProcessWindowEvent(e);
+    };
+    // No help file: a message, nothing started.
+    help();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("Resource/HELP/Pelistra3.chm"));
+    EXPECT_EQ(frame->mpCHelpLauncher, nullptr);
+
+    // A viewer that notes each start and stays open for a moment.
+    std::filesystem::create_directories(mDir.File("Resource/HELP"));
+    mDir.Write("Resource/HELP/Pelistra3.chm", "help");
+    const std::string stub = mDir.File("viewer.sh"), log = mDir.File("viewer.log");
+    {
+        std::ofstream f(stub);
+        f << "#!/bin/sh\necho \"$1\" >> '" << log << "'\nsleep 0.5\n";
+    }
+    chmod(stub.c_str(), 0755);
+    wxFileTypeInfo info("application/x-pelistra-help");
+    info.SetOpenCommand(wxString(stub) + " %s");
+    info.SetDescription("help");
+    info.AddExtension("chm");
+    std::unique_ptr<wxFileType>(wxTheMimeTypesManager->Associate(info));  // in memory only
+    help();
+    ASSERT_NE(frame->mpCHelpLauncher, nullptr);
+    help();  // still running: nothing
+    for (int i = 0; i < 300 && frame->mpCHelpLauncher; ++i) {
+        wxMilliSleep(10);
+        Pump();
+    }
+    EXPECT_EQ(frame->mpCHelpLauncher, nullptr);
+    help();  // ended: a new one
+    EXPECT_NE(frame->mpCHelpLauncher, nullptr);
+    for (int i = 0; i < 300 && frame->mpCHelpLauncher; ++i) {
+        wxMilliSleep(10);
+        Pump();
+    }
+    std::ifstream in(log);
+    std::string line;
+    int starts = 0;
+    while (std::getline(in, line)) {
+        ++starts;
+        EXPECT_EQ(line, "Resource/HELP/Pelistra3.chm");
+    }
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+}
+
+TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    ASSERT_NE(pref, nullptr);
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(gui->IsShown());
+    EXPECT_EQ(gui->GetTitle(), "Preference");
+    ASSERT_EQ(gui->mpCNotebook->GetPageCount(), 5u);
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(2), "OpenGL");
+    EXPECT_EQ(gui->mpCNotebook->GetPageText(4), "Shortcut");
+
+    // "Thread (Data I/O)": typed and committed with Enter, one undo entry; out of range is pulled back.
+    auto* threads = static_cast<AtoiTextCtrl_cls*>(gui->mpCPanelPerformance->GetPCwxWindow(3));
+    const int before = pref->mCIOThread.mValue;
+    const auto undoBefore = GCUndoList.muPosition;
+    auto type = [&](wxWindow* w, const wxString& text) {
+        static_cast<wxTextCtrl*>(w)->ChangeValue(text);
+        wxKeyEvent e(wxEVT_CHAR);
+        e.m_keyCode = WXK_RETURN;
+        e.SetId(w->GetId());
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    type(threads, "3");
+    EXPECT_EQ(pref->mCIOThread.mValue, 3);
+    EXPECT_EQ(GCUndoList.muPosition, undoBefore + 1);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(pref->mCIOThread.mValue, before);
+    type(gui->mpCPanelRendering->GetPCwxWindow(7), "-5");  // "Element Max"
+    EXPECT_EQ(pref->mCVertexArrayMax.mValue, 1);
+    type(threads, "3");
+
+    // The mouse template and the middle-button emulation tint.
+    auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
+        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
+        combo->SetSelection(selection);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(selection);
+        combo->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    Preference_cls reference;
+    reference.SetToDefaultMouse(1);
+    choose(gui->mpCPanelMouse, 0, 1);
+    EXPECT_EQ(pref->mCGyration.mValue, reference.mCGyration.mValue);
+    EXPECT_EQ(pref->mCZoom.mValue, reference.mCZoom.mValue);
+    choose(gui->mpCPanelMouse, 36, 1);  // "Left BTN + Ctrl"
+    EXPECT_EQ(pref->mCMButtonEmulate.mValue, 1u);
+    const wxColour tint(216, 191, 191);
+    EXPECT_EQ(gui->mpCPanelMouse->GetPCwxWindow(4)->GetBackgroundColour(), tint);
+    EXPECT_EQ(gui->mpCPanelMouse->GetPCwxWindow(34)->GetBackgroundColour(), tint);
+    EXPECT_NE(gui->mpCPanelMouse->GetPCwxWindow(5)->GetBackgroundColour(), tint);
+    choose(gui->mpCPanelMouse, 36, 3);
+    EXPECT_NE(gui->mpCPanelMouse->GetPCwxWindow(4)->GetBackgroundColour(), tint);
+
+    // The shortcut list: one row per binding; a cancelled editor changes nothing.
+    Shortcut_cls* sc = frame->mpCShortcut;
+    ASSERT_EQ(gui->mpCShortcutList->GetItemCount(), static_cast<int>(sc->mvItems.size()));
+    const int save = sc->GetIndexFromBase("Save Project");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 1), "ctrl");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "S");
+    wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                d->EndModal(wxID_CANCEL);
+    });
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, gui->mpCShortcutList->GetId());
+    activate.m_itemIndex = save;
+    activate.SetEventObject(gui->mpCShortcutList);
+    gui->mpCShortcutList->GetEventHandler()->ProcessEvent(activate);
+    EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-S");
+
+    // The configuration written at quit keeps the value for the next start.
+    Stop();
+    Start();
+    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 3);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 TEST_F(GuiShell, PostedRequestsAreServedInPostingOrder)
 {
     Start();
@@ -180,12 +409,17 @@ TEST_F(GuiShell, NumberFieldsEvaluateWithTheCalculator)
         EXPECT_EQ(field->wxTextCtrl::GetValue(), c.shown) << c.typed;
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
-    // A broken expression shows 0 and is reported once by the calculator.
+    // A broken expression shows 0 and is reported once by the calculator, in the log window
+    // (request 6057), never in a box.
+    size_t before = mMain->mpCFrameMain->GetLogLines().size();
     field->ChangeValue("1+");
     field->UpdateValueFromText(false);
     EXPECT_EQ(field->wxTextCtrl::GetValue(), "0");
-    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
-    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("MiniCalc::")) << mBoxes.Boxes()[0].message;
+    Pump();
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_EQ(log.size(), before + 1);
+    EXPECT_TRUE(log.Last().EndsWith("MiniCalc::DoString::")) << log.Last();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 TEST_F(GuiShell, KeyInAnInputPanelReachesTheShortcutTable)
@@ -293,4 +527,52 @@ TEST_F(GuiShell, ProjectAndConfigurationSurviveARestart)
     ASSERT_TRUE(mMain->mpCFrameMain->SaveProject());
     EXPECT_EQ(mDir.Read("scene.rkv"), saved);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A file that cannot be opened as a project changes nothing: not the scene, its path, title or
+// recent list. A failed Save As keeps path, title and recent list too. A configuration that
+// cannot be written at quit is reported.
+TEST_F(GuiShell, FailedOpenAndSaveChangeNothingAndAFailedQuitSaveIsReported)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    time->miTimeMaxFrame = 300;
+    wxString project = wxString::FromUTF8(mDir.File("scene.rkv"));
+    ASSERT_TRUE(frame->SaveProjectAs(project));
+    time->miTimeMaxFrame = 250;  // an unsaved change that a failed open must keep
+    const wxString title = frame->GetTitle();
+    const wxString text = mMain->BuildProjectText(true);
+    mDir.Write("notes.txt", "just some text\nno settings here\n");
+    const std::string failing[] = {"notes.txt", "missing.rkv"};
+    for (const std::string& name : failing) {
+        SCOPED_TRACE(name);
+        mBoxes.Clear();
+        frame->OpenProject(wxString::FromUTF8(mDir.File(name)));
+        Pump();
+        ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+        EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains(wxString::FromUTF8(name)));
+        EXPECT_EQ(frame->GetProjectPath(), project);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_EQ(mMain->mastrRecent[0], project);
+        EXPECT_EQ(time->miTimeMaxFrame, 250);
+        EXPECT_EQ(mMain->BuildProjectText(true), text);
+    }
+
+    mBoxes.Clear();
+    EXPECT_FALSE(frame->SaveProjectAs(wxString::FromUTF8(mDir.File("no/such/folder/x.rkv"))));
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(frame->GetProjectPath(), project);
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(mMain->mastrRecent[0], project);
+    EXPECT_TRUE(mMain->mastrRecent[1].empty());
+
+    // The configuration's name is taken by a folder: quitting cannot write it and says so.
+    ASSERT_EQ(mkdir(mDir.File("Pelistra3Configure.txt").c_str(), 0755), 0);
+    mBoxes.Clear();
+    Stop();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("configuration could not be written")) << boxes[0].message;
+    rmdir(mDir.File("Pelistra3Configure.txt").c_str());
 }

@@ -32,8 +32,9 @@ TEST(Preference, BlocksAndConfigureLines)
     Read(q, "-BeginConfItemPREF_MOUSE\nGUI_ZOOM=2\n-EndConfItem\n");
     EXPECT_EQ(q.mCZoom.mValue, 2u);
     EXPECT_EQ(q.mCGyration.mValue, 0u);
-    Read(q, "PREF_USE_FBO=0\n");  // loose lines are not read here
-    EXPECT_EQ(q.GetFBODepth(), 16);
+    Read(q, "PREF_USE_FBO=0\nPREF_IO_THREAD=3\n");  // the configuration file's loose lines
+    EXPECT_EQ(q.mCUseFBO.mValue, 0u);
+    EXPECT_EQ(q.mCIOThread.mValue, 3);
     q.mCUseFBO.mValue = 2;
     EXPECT_EQ(q.GetFBODepth(), 8);
 }

@@ -93,3 +93,45 @@ TEST(Shortcut, KeysPostTheirCommandsWithExactModifiers)
     table.ProcShortcutKey(1 | 2, 340);                         // Alt+Ctrl+F1 through the mask
     EXPECT_EQ(sink.ids, (std::vector<int>{6001, 6002, 6015, 6082}));
 }
+
+TEST(Shortcut, EditedBindingsAndConflicts)
+{
+    RecordingMsgBox boxes;
+    Shortcut_cls table(nullptr);
+    const int undo = table.GetIndexFromBase("Undo"), redo = table.GetIndexFromBase("Redo");
+    const int save = table.GetIndexFromBase("Save Project");
+
+    // Ctrl+Y for Undo: Redo holds it; No keeps both, Yes moves the key.
+    boxes.QueueAnswer(false);
+    EXPECT_FALSE(table.ApplyEditedBinding(undo, 0, "y", false, true, false, nullptr));
+    EXPECT_EQ(table.GetStrShortcut(undo), "Ctrl-Z");
+    EXPECT_EQ(table.GetStrShortcut(redo), "Ctrl-Y");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Conflict");
+    EXPECT_EQ(boxes.Boxes()[0].message, "Ctrl-Y\nis already used in\nRedo\nOverwrite it ?\n");
+    boxes.QueueAnswer(true);
+    EXPECT_TRUE(table.ApplyEditedBinding(undo, 0, "y", false, true, false, nullptr));
+    EXPECT_EQ(table.GetStrShortcut(undo), "Ctrl-Y");
+    EXPECT_EQ(table.GetStrShortcut(redo), "");
+    EXPECT_EQ(table.mLastClearedIndex, redo);
+    std::vector<wxString> row = table.GetVstrItem(redo);
+    EXPECT_EQ(row, (std::vector<wxString>{" ", " ", " ", "", "Redo"}));
+
+    // A named key wins over the text; a free key clears nothing; the whole word binds its
+    // first letter.
+    EXPECT_TRUE(table.ApplyEditedBinding(redo, 12, "q", false, false, false, nullptr));
+    EXPECT_EQ(table.GetStrShortcut(redo), "F12");
+    EXPECT_EQ(table.mLastClearedIndex, -1);
+    EXPECT_TRUE(table.ApplyEditedBinding(redo, 0, "open", true, true, true, nullptr));
+    EXPECT_EQ(table.GetStrShortcut(redo), "Alt-Shift-Ctrl-O");
+
+    // Clearing the text with "Basic Key" unbinds and drops the modifiers; a second OK on the
+    // unbound item changes nothing.
+    EXPECT_TRUE(table.ApplyEditedBinding(save, 0, "", false, true, false, nullptr));
+    EXPECT_EQ(table.GetStrShortcut(save), "");
+    EXPECT_EQ(table.GetVstrItem(save)[1], " ");
+    EXPECT_FALSE(table.ApplyEditedBinding(save, 0, "", false, false, false, nullptr));
+    // Unchanged binding: false, nothing asked.
+    EXPECT_FALSE(table.ApplyEditedBinding(undo, 0, "Y", false, true, false, nullptr));
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+}

@@ -1,11 +1,13 @@
 // The naming script of numbered file sequences: the number it gives, truncation, and its errors.
 #include "BASE/FileSequence.h"
-#include "RecordingMsgBox.h"
+#include "RecordingLog.h"
+#include "LUA/LuaBase.h"
+#include <chrono>
 #include <gtest/gtest.h>
 
 TEST(FileSequenceScript, ScriptDecidesTheNumber)
 {
-    RecordingMsgBox rec;
+    RecordingLog rec;
     FileSequence_cls seq;
     seq.Set("a%04d.png", 5, 2);
     struct Case {
@@ -19,8 +21,6 @@ TEST(FileSequenceScript, ScriptDecidesTheNumber)
         {"return 'abc'", 3, "a0000.png"},         // a non-number reads as 0
         {"return '12'", 3, "a0012.png"},          // numeric text converts
         {"return math.floor(index / 2) * 10 + os.date('*t').month * 0", 7, "a0030.png"},
-        {"counter = (counter or 0) + 1 return counter", 0, "a0001.png"},
-        {"counter = (counter or 0) + 1 return counter", 1, "a0001.png"},  // a fresh state each time
     };
     for (const Case& c : cases)
         EXPECT_EQ(seq.GetModifiedStr(c.index, 0, c.script), c.name) << c.script;
@@ -34,7 +34,7 @@ TEST(FileSequenceScript, ScriptDecidesTheNumber)
 
 TEST(FileSequenceScript, FailuresKeepTheComputedNumberAndReportOnce)
 {
-    RecordingMsgBox rec;
+    RecordingLog rec;
     FileSequence_cls seq;
     seq.Set("a%04d.png", 5, 2);
     const char* failing[] = {
@@ -54,10 +54,38 @@ TEST(FileSequenceScript, FailuresKeepTheComputedNumberAndReportOnce)
         ASSERT_EQ(boxes.size(), 1u) << script;
         EXPECT_TRUE(boxes[0].message.EndsWith("FileSequence")) << boxes[0].message;
     }
-    rec.Clear();
-    seq.GetModifiedStr(3, 0, "error('50%s %d')");
-    EXPECT_TRUE(rec.Boxes().at(0).message.Contains("50%s %dFileSequence"));
-    rec.Clear();
-    seq.GetModifiedStr(3, 0, "return (");
-    EXPECT_TRUE(rec.Boxes().at(0).message.Contains("unexpected symbol")) << rec.Boxes().at(0).message;
+    // Each failing script is reported once per setting of the sequence, not once per file.
+    for (const char* script : {"error('50%s %d')", "return ("}) {
+        SCOPED_TRACE(script);
+        FileSequence_cls again;
+        again.Set("a%04d.png", 5, 2);
+        rec.Clear();
+        for (int index = 0; index < 20; ++index)
+            EXPECT_EQ(again.GetModifiedStr(index, 0, script), wxString::Format("a%04d.png", index * 2 + 5));
+        ASSERT_EQ(rec.Boxes().size(), 1u);
+        EXPECT_TRUE(rec.Boxes()[0].message.Contains(script[0] == 'e' ? "50%s %dFileSequence" : "unexpected symbol"))
+            << rec.Boxes()[0].message;
+        // Setting the sequence again (a new open) tries the script again.
+        again.Set("a%04d.png", 5, 2);
+        again.GetModifiedStr(0, 0, script);
+        EXPECT_EQ(rec.Boxes().size(), 2u);
+    }
+}
+
+// A naming script that never ends is stopped by the time limit and reported once; every index
+// then takes its computed number.
+TEST(FileSequenceScript, RunawayScriptStopsAtTheDeadlineOnce)
+{
+    RecordingLog rec;
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.2);
+    FileSequence_cls seq;
+    seq.Set("a%04d.png", 0, 1);
+    auto start = std::chrono::steady_clock::now();
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(seq.GetModifiedStr(index, 0, "while true do end"), wxString::Format("a%04d.png", index));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    ASSERT_EQ(rec.Boxes().size(), 1u);
+    EXPECT_TRUE(rec.Boxes()[0].message.Contains("ran longer than")) << rec.Boxes()[0].message;
+    LuaBase_cls::SetDefaultTimeLimit(saved);
 }

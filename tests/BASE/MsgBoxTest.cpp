@@ -2,6 +2,12 @@
 #include "RecordingMsgBox.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include "BASE/ThreadCommon.h"
+#include <atomic>
+#include <cstdio>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 TEST(MsgBox, ArgumentOrderOfTheForms)
 {
@@ -79,4 +85,84 @@ TEST(MsgBox, FatalFormEndsTheRealProcessWithNonZeroStatus)
 {
     EXPECT_EXIT(MsgBoxExit(nullptr, "Error!", "Can't create thread"), ::testing::ExitedWithCode(GMsgBoxExitCode),
                 "");
+}
+
+// Once a GUI thread is marked, a box asked for on another thread never opens there: it is queued,
+// the waker is called, and the GUI thread shows it later; a question answers No.
+TEST(MsgBox, WorkerBoxesAreQueuedForTheGuiThread)
+{
+    RecordingMsgBox rec;
+    static std::atomic<int> woken{0};
+    woken = 0;
+    SetMsgBoxGuiThread([] { woken.fetch_add(1); });
+    bool answer = true;
+    std::thread worker([&answer] {
+        MsgBox(nullptr, std::string("Warning"), std::string("from a worker"));
+        answer = MsgBoxYesno(nullptr, std::string("Q"), std::string("Go on?"));
+    });
+    worker.join();
+    EXPECT_TRUE(rec.Boxes().empty());
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(woken.load(), 2);
+    MsgBox(nullptr, std::string("Here"), std::string("on the GUI thread"));  // shown at once
+    ASSERT_EQ(rec.Boxes().size(), 1u);
+    ShowQueuedMsgBoxes();
+    auto boxes = rec.Boxes();
+    ClearMsgBoxGuiThread();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].message, "from a worker");
+    EXPECT_EQ(boxes[1].caption, "Warning");
+    EXPECT_TRUE(boxes[2].message.StartsWith("Go on?"));
+    for (const auto& b : boxes)
+        EXPECT_FALSE(b.question);
+}
+
+namespace {
+// Kilobytes of address space the process holds now.
+long AddressSpaceBytes()
+{
+    long pages = 0;
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (f) {
+        if (fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        fclose(f);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+// A sink that must never be called from a worker: it ends the process with a telling status.
+class NoBoxFromWorkers : public MsgBoxSink_cls {
+public:
+    void ShowMessage(wxWindow*, const wxString&, const wxString&) override { _exit(7); }
+    bool AskYesNo(wxWindow*, const wxString&, const wxString&) override { _exit(7); }
+};
+
+[[noreturn]] void FailThreadCreationOnAWorker()
+{
+    static NoBoxFromWorkers sink;
+    SetMsgBoxSink(&sink);
+    SetMsgBoxGuiThread([] { fprintf(stderr, "GUI thread woken\n"); });
+    std::thread worker([] {
+        // The worker's own heap first, then an address-space limit that leaves no room for the
+        // stack of another thread: creating one fails for real, even for root.
+        std::string warm(100000, 'x');
+        struct rlimit lim;
+        getrlimit(RLIMIT_AS, &lim);
+        lim.rlim_cur = static_cast<rlim_t>(AddressSpaceBytes() + (1 << 20));
+        setrlimit(RLIMIT_AS, &lim);
+        ThreadCommon_cls::StartDetached([] {});
+        _exit(0);  // not reached when the creation fails
+    });
+    worker.join();
+    _exit(3);
+}
+}  // namespace
+
+// "Can't create thread" off the GUI thread: stderr, a post to the GUI thread, a non-zero exit,
+// and no box opened by the worker.
+TEST(MsgBox, ThreadCreationFailureOffTheGuiThreadExitsWithoutABox)
+{
+    EXPECT_EXIT(FailThreadCreationOnAWorker(), ::testing::ExitedWithCode(GMsgBoxExitCode),
+                "Can't create thread(.|\n)*GUI thread woken");
 }

@@ -3,6 +3,8 @@
 #include "BASE/ExpectTime.h"
 #include "BASE/FileCheker.h"
 #include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
@@ -166,4 +168,48 @@ TEST(FileCheker, KindsByExtension)
         EXPECT_EQ(check.GetStrImageType(), c.type) << c.name;
         EXPECT_EQ(check.IsHDF5File(), c.hdf5) << c.name;
     }
+}
+
+TEST(WorkerPool, ThreadsAreReusedAndNestedTeamsFinish)
+{
+    CpuCount cpus(8);
+    // Warm the pool, then many split loops must not create threads beyond the first ones.
+    std::vector<int> out(2000000, 0);
+    auto fill = [&out](int first, int end) {
+        for (int i = first; i < end; ++i)
+            out[static_cast<size_t>(i)] += 1;
+    };
+    ThreadCommon_cls::RunSplit(static_cast<int>(out.size()), fill);
+    const int threads = WorkerPool_cls::ThreadCount();
+    for (int round = 0; round < 50; ++round)
+        ThreadCommon_cls::RunSplit(static_cast<int>(out.size()), fill);
+    // At most a few more for moments when a worker has not yet gone back to waiting; a thread
+    // per worker and pass would be 4 x 50 more.
+    EXPECT_LE(WorkerPool_cls::ThreadCount(), threads + 8);
+    for (size_t i = 0; i < out.size(); i += 9973)
+        ASSERT_EQ(out[i], 51);
+    // Teams inside the parts of a team (as the ID map is built inside a rate worker) all finish,
+    // even with more parts than processors.
+    std::atomic<int> sum{0};
+    WorkerPool_cls::RunTeam(12, [&sum](int) {
+        WorkerPool_cls::RunTeam(12, [&sum](int k) { sum.fetch_add(k, std::memory_order_relaxed); });
+    });
+    EXPECT_EQ(sum.load(), 12 * 66);
+    // A part's exception reaches the caller.
+    EXPECT_THROW(WorkerPool_cls::RunTeam(3, [](int k) { if (k == 2) throw std::runtime_error("x"); }),
+                 std::runtime_error);
+}
+
+TEST(WorkerPool, WaitIsWokenByTheFinishingTaskNotByItsBackstop)
+{
+    std::atomic<bool> done{false};
+    const auto t0 = std::chrono::steady_clock::now();
+    WorkerPool_cls::Post([&done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done.store(true, std::memory_order_release);
+    });
+    WorkerPool_cls::WaitUntil([&done] { return done.load(std::memory_order_acquire); }, 5000);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_TRUE(done.load());
+    EXPECT_LT(ms, 2000.0);  // far below the 5 s backstop
 }

@@ -399,3 +399,50 @@ TEST(ToolGzip, FilesMadeByGzipReadBackEqual)
         EXPECT_EQ(UseGZ_cls::GetLineNumber(dir.WxFile("g.dat.gz")), static_cast<int>(900000 / 61 + 1));
     }
 }
+
+// The one writer behind every save: new files follow the umask, replaced files keep their mode,
+// plain and gzip data both arrive, and a link under the target's name is replaced, never
+// written through.
+TEST(UseGZ, AtomicWriterModesPlainGzipAndLinks)
+{
+    TempDir dir;
+    mode_t oldMask = umask(027);
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("new.txt"), "plain text\n"));
+    ASSERT_TRUE(UseGZ_cls::SaveMemoryToGZ(dir.WxFile("new.gz"), "abc", 3));
+    umask(oldMask);
+    struct stat st;
+    for (const char* name : {"new.txt", "new.gz"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(stat(dir.File(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("new.txt")), "plain text\n");
+
+    // A plain save over an old file keeps its mode.
+    WriteBytes(dir.File("old.txt"), "old");
+    chmod(dir.File("old.txt").c_str(), 0604);
+    ASSERT_TRUE(UseGZ_cls::SaveMemoryToFile(dir.WxFile("old.txt"), "x", 1, false));
+    ASSERT_EQ(stat(dir.File("old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(ReadBytes(dir.File("old.txt")), "x");
+
+    // A ".gz" text save is gzip data that reads back as the text.
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("p.txt.gz"), wxString::FromUTF8("caf\xc3\xa9\n")));
+    std::string gz = ReadBytes(dir.File("p.txt.gz"));
+    ASSERT_GT(gz.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(gz[0]), 0x1f);
+    std::string back;
+    ASSERT_TRUE(UseGZ_cls::CopyToString(&back, dir.WxFile("p.txt.gz")));
+    EXPECT_EQ(back, std::string("caf\xc3\xa9\n") + '\0');
+
+    // The target is a link to a file elsewhere: the link is replaced, the other file stays.
+    WriteBytes(dir.File("victim"), "precious");
+    ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("link.txt").c_str()), 0);
+    ASSERT_TRUE(UseGZ_cls::SaveMemoryToFile(dir.WxFile("link.txt"), "new", 3, false));
+    EXPECT_EQ(ReadBytes(dir.File("victim")), "precious");
+    EXPECT_EQ(ReadBytes(dir.File("link.txt")), "new");
+    ASSERT_EQ(lstat(dir.File("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    // No temporary file is left behind by any of the saves.
+    EXPECT_EQ(ListDir(dir.Path()).size(), 6u);
+}

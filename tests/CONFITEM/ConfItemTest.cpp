@@ -158,20 +158,41 @@ TEST(ConfItem, SkipMarkerWritesNothingButReadsNormally) {
   EXPECT_EQ(s.Serialize(), "NAME=hello\n");
 }
 
-TEST(ConfItem, BackslashNEscape) {
-  ConfItemSTR_cls s("T=", "x");
-  s.mStr = "line1\nline2";
-  EXPECT_EQ(s.Serialize(), "T=line1\\nline2\n");
-  EXPECT_EQ(s.GetItemStr(), "line1\nline2");
-  // A literal backslash-n in a value comes back as a newline: the format cannot tell them apart.
-  s.SetItem("T=", "C:\\new");
-  EXPECT_EQ(s.mStr, "C:\\new");  // SetItem does not unescape
-  ConfItemSTR_cls back("T=", "x");
-  back.ReadStrLine(s.Serialize().BeforeLast('\n'));
-  EXPECT_EQ(back.mStr, "C:\new");
-  // Only newlines are escaped.
-  s.mStr = "tab\there \"q\"";
-  EXPECT_EQ(s.Serialize(), "T=tab\there \"q\"\n");
+// Any text survives a save and a reload: a Lua script with "\n" inside a string literal, a
+// Windows path, a trailing backslash. Files written before backslashes were escaped read as before.
+TEST(ConfItem, BackslashAndNewlineEscapes) {
+  const struct {
+    const char* value;
+    const char* written;
+  } roundTrips[] = {
+      {"line1\nline2", "T=line1\\nline2\n"},
+      {"print(\"a\\nb\")\nreturn 1", "T=print(\"a\\\\nb\")\\nreturn 1\n"},
+      {"C:\\new\\dir\\", "T=C:\\\\new\\\\dir\\\\\n"},
+      {"tab\there \"q\"", "T=tab\there \"q\"\n"},
+  };
+  for (const auto& c : roundTrips) {
+    SCOPED_TRACE(c.value);
+    ConfItemSTR_cls s("T=", "x");
+    s.mStr = wxString::FromUTF8(c.value);
+    EXPECT_EQ(Std(s.Serialize()), c.written);
+    ConfItemSTR_cls back("T=", "x");
+    ASSERT_TRUE(back.ReadStrLine(s.Serialize().BeforeLast('\n')));
+    EXPECT_EQ(Std(back.mStr), c.value);
+  }
+  // Lines of older files: "\n" is a line break, any other backslash is kept as it is.
+  const struct {
+    const char* line;
+    const char* value;
+  } oldLines[] = {{"T=a\\nb", "a\nb"}, {"T=C:\\temp\\x", "C:\\temp\\x"}, {"T=end\\", "end\\"}};
+  for (const auto& c : oldLines) {
+    SCOPED_TRACE(c.line);
+    ConfItemSTR_cls back("T=", "x");
+    ASSERT_TRUE(back.ReadStrLine(c.line));
+    EXPECT_EQ(Std(back.mStr), c.value);
+  }
+  // SetItem takes a default as it is.
+  ConfItemSTR_cls d("T=", "C:\\new");
+  EXPECT_EQ(Std(d.mStr), "C:\\new");
 }
 
 TEST(ConfItem, ArraysWriteElementZeroEvenWhenEmpty) {

@@ -48,6 +48,21 @@ TEST(BadInput, BinaryHeadersThatDoNotFitTheFile)
     }
 }
 
+// A header base that is not a word format (set past the layout check) fails the header with a
+// message instead of reading outside the header bytes.
+TEST(BadInput, HeaderItemsOutsideTheHeaderFailTheHeader)
+{
+    LoaderHarness h;
+    h.Layout(0, {0, 1}, {0}, 0, false, 3);
+    WriteFile(h.dir + "/bad.dat", Header(1) + std::string(12, '\0'));
+    h.Open(h.dir + "/bad.dat", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    EXPECT_FALSE(s->IsItLoaded());
+    auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("word base 3 is unknown")) << boxes[0].message;
+}
+
 TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
 {
     LoaderHarness h;
@@ -87,17 +102,91 @@ TEST(BadInput, BodyTruncatedAfterTheHeaderWasReadFailsTheRead)
     ASSERT_EQ(h.commands.Logs().size(), 1u);
 }
 
-TEST(BadInput, GarbageAsciiTextGivesTheLineAndNoLoad)
+TEST(BadInput, MalformedAsciiLinesAreNamedAndTheGoodParticlesLoad)
 {
+    // Horizontal: x y z value1 per line; particle 1 has a word, particle 3 too few values.
+    {
+        LoaderHarness h;
+        const std::string path = h.dir + "/g.txt";
+        WriteFile(path, "1.5\n5\n1 2 3 10\n4 five 6 11\n7 8 9 12\n1 1\n-1 -2 -3 14\n");
+        h.Layout(1, {0, 1}, {0, 8}, 0, false, 0);
+        h.Open(path, false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_TRUE(h.boxes.Boxes().empty());
+        PDataBlock_cls* b = s->Block;
+        ASSERT_EQ(b->ParticleNumber, 5);
+        const float want[5][4] = {{1, 2, 3, 10}, {0, 0, 0, 0}, {7, 8, 9, 12}, {0, 0, 0, 0}, {-1, -2, -3, 14}};
+        for (int i = 0; i < 5; ++i) {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(b->Pos[i][k], want[i][k]) << i;
+            EXPECT_EQ(b->Value1[i], want[i][3]) << i;
+        }
+        auto logs = h.commands.Logs();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_TRUE(logs[0].Contains("g.txt")) << logs[0];
+        EXPECT_TRUE(logs[0].Contains("2 lines")) << logs[0];
+        EXPECT_TRUE(logs[0].Contains("lines 4, 6")) << logs[0];
+    }
+    // Many bad lines: the first five are named with the total; the good ones still load.
+    {
+        LoaderHarness h;
+        const std::string path = h.dir + "/many.txt";
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += i % 20 == 7 ? "x y z\n" : std::to_string(i) + " 0 0\n";
+        WriteFile(path, text);
+        h.Layout(1, {}, {0}, 0, false, 0);
+        h.Open(path, false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_EQ(s->Block->Pos[299][0], 299.0f);
+        EXPECT_EQ(s->Block->Pos[7][0], 0.0f);
+        auto logs = h.commands.Logs();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_TRUE(logs[0].Contains("15 lines")) << logs[0];
+        EXPECT_TRUE(logs[0].Contains("lines 8, 28, 48, 68, 88, ...")) << logs[0];
+    }
+    // Nothing readable at all: the snapshot is not loaded and the message names the first line.
+    {
+        LoaderHarness h;
+        const std::string path = h.dir + "/none.txt";
+        WriteFile(path, "1.5\n2\na b c\nd e f\n");
+        h.Layout(1, {0, 1}, {0}, 0, false, 0);
+        h.Open(path, false);
+        EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
+        ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 3")) << h.boxes.Boxes()[0].message;
+    }
+}
+
+TEST(BadInput, ColumnOrderedAsciiWithAParticleLimitKeepsTheFileStride)
+{
+    // Six particles in columns (x y z block, then value1 block); a limit of 4 keeps particles
+    // 0-3 of every column, not the first lines of the text.
     LoaderHarness h;
-    const std::string path = h.dir + "/g.txt";
-    WriteFile(path, "1.5\n3\n1 2 3\n4 five 6\n7 8 9\n");
-    h.Layout(1, {0, 1}, {0}, 0, false, 0);
+    const std::string path = h.dir + "/v.txt";
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += std::to_string(i) + " " + std::to_string(10 * i) + " " + std::to_string(100 * i) + "\n";
+    for (int i = 0; i < 6; ++i)
+        text += std::to_string(i + 0.5) + "\n";
+    WriteFile(path, text);
+    h.Layout(1, {}, {0, 8}, 0, true, 0);
+    h.loader.mPNumLimit = 4;
     h.Open(path, false);
     PDataSnap_cls* s = h.LoadStep(0);
-    EXPECT_FALSE(s->IsItLoaded());
-    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 4")) << h.boxes.Boxes()[0].message;
+    ASSERT_TRUE(s->IsItLoaded());
+    PDataBlock_cls* b = s->Block;
+    ASSERT_EQ(b->ParticleNumber, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(b->Pos[i][0], float(i)) << i;
+        EXPECT_EQ(b->Pos[i][1], float(10 * i)) << i;
+        EXPECT_EQ(b->Pos[i][2], float(100 * i)) << i;
+        EXPECT_EQ(b->Value1[i], i + 0.5f) << i;
+    }
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+    EXPECT_TRUE(h.commands.Logs().empty());
 }
 
 TEST(BadInput, AsciiCountLineThatIsNotANumber)

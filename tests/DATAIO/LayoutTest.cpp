@@ -1,6 +1,7 @@
 // Layout sizes, the loader's settings text and layout files, the layout copy, blocks and
 // the memory budget with its release order.
 #include "LoaderHarness.h"
+#include "RecordingMsgBox.h"
 #include "DATAIO/ThreadFileReader.h"
 #include <cstdio>
 #include <cstring>
@@ -33,8 +34,73 @@ TEST(Layout, HeaderAndRecordSizes)
         EXPECT_EQ(GrammerBodyParticleByte(c.items, 5), c.f);
     }
     GrammerBase_cls g("DataLoad");
-    g.SetBodyGrammer(std::vector<int>(20, 2));
-    EXPECT_EQ(g.GetBodyItems().size(), 16u);  // the store holds 16 items
+    EXPECT_TRUE(g.SetBodyGrammer(std::vector<int>(16, 2)));
+    EXPECT_FALSE(g.SetBodyGrammer(std::vector<int>(20, 2)));  // refused, never cut
+    EXPECT_EQ(g.GetBodyItems().size(), 16u);
+}
+
+// Word bases and item lists are checked when a layout is read, from a project block or a layout
+// file: an unknown base or a list of more than 16 codes is refused with a message and the layout
+// keeps what it had; unknown item codes are kept (no bytes, no lines).
+TEST(Layout, UnknownBasesAndLongListsAreRefusedWhenRead)
+{
+    RecordingMsgBox boxes;
+    struct Case {
+        const wchar_t* line;
+        bool refused;
+    } cases[] = {
+        {L"DataLoadGrammerBaseBody=3", true},
+        {L"DataLoadGrammerBaseHead=4294967295", true},
+        {L"DataLoadGrammerBaseHead=x", true},
+        {L"DataLoadGrammerBody=0 1 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 1", true},
+        {L"DataLoadGrammerHead=2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 0 1", true},
+        {L"DataLoadGrammerBaseBody=2\r", false},
+        {L"DataLoadGrammerBody=0 99 5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.line));
+        boxes.Clear();
+        DataLoader_cls loader;
+        std::wistringstream in(std::wstring(c.line) + L"\n-EndConfItem\n");
+        loader.ReadStrLine(in, "-BeginConfItemDataLoader");
+        const GrammerBase_cls& g = loader.GetGrammer();
+        if (c.refused) {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(g.GetBodyBase(), 0u);
+            EXPECT_EQ(g.GetHeaderBase(), 0u);
+            EXPECT_EQ(g.GetHeadItems(), (std::vector<int>{0, 1}));
+            EXPECT_EQ(g.GetBodyItems(), (std::vector<int>{0, 1, 5, 6, 7, 8}));
+        } else {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        }
+    }
+    DataLoader_cls loader;
+    std::wistringstream in(L"DataLoadGrammerBody=0 99 5\nDataLoadGrammerBaseBody=2\n-EndConfItem\n");
+    loader.ReadStrLine(in, "-BeginConfItemDataLoader");
+    EXPECT_EQ(loader.GetGrammer().GetBodyItems(), (std::vector<int>{0, 99, 5}));
+    EXPECT_EQ(loader.GetGrammer().GetBodyParticleByte(), 6 + 2);
+    EXPECT_EQ(loader.GetGrammer().GetBodyBase(), 2u);
+
+    // A layout file with base 3 is refused the same way; text that is not UTF-8 is an error.
+    char tmpl[] = "/tmp/p3grmXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    {
+        FILE* f = std::fopen((dir + "/bad.grm").c_str(), "wb");
+        std::fputs("-BeginConfItemDataLoader\nDataLoadGrammerBaseBody=3\n-EndConfItem\n", f);
+        std::fclose(f);
+        f = std::fopen((dir + "/latin1.grm").c_str(), "wb");
+        std::fputs("-BeginConfItemDataLoader\nLoaderLastOpenedFile=caf\xe9\n-EndConfItem\n", f);
+        std::fclose(f);
+    }
+    boxes.Clear();
+    DataLoader_cls fromFile;
+    fromFile.LoadGrammer(wxString(dir + "/bad.grm"));
+    EXPECT_EQ(fromFile.GetGrammer().GetBodyBase(), 0u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(fromFile.LoadGrammer(wxString(dir + "/latin1.grm")));
+    std::remove((dir + "/bad.grm").c_str());
+    std::remove((dir + "/latin1.grm").c_str());
+    std::remove(dir.c_str());
 }
 
 TEST(Layout, DefaultLoaderBlockAndBlockOrder)
@@ -163,12 +229,13 @@ TEST(MemoryBudget, BudgetFromFreeMemory)
 }
 
 namespace {
-// Loads EmptyFile steps whose post-process makes blocks of about 1 MB each.
+// Loads EmptyFile steps whose post-process makes blocks of about 1 MB each (30000 particles
+// of positions, velocities, radius, value1, type and colour: 37 bytes each).
 struct BudgetHarness : LoaderHarness {
     BudgetHarness()
     {
         loader.mPostProcessMode = 1;
-        loader.mPostProcessString = "C.SetParticleNumber(20000)";
+        loader.mPostProcessString = "C.SetParticleNumber(30000)";
         Open("EmptyFile", true, 40);
     }
     void Load(std::initializer_list<int> steps)

@@ -1,9 +1,17 @@
 // Simple particle files made by numpy (every base, both directions, headers, gzip by the
-// real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins.
+// real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins;
+// a long series reuses released arrays by role.
 #include "LoaderHarness.h"
 #include "DATAIO/SimpleBodyReader.h"
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 struct Case {
@@ -61,7 +69,12 @@ TEST_P(ToolSimpleFiles, LoadEqualsNumpyArrays)
     ASSERT_EQ(b->ParticleNumber, c.n);
     const size_t n = static_cast<size_t>(c.n);
     ExpectArray(stem + ".pos", &b->Pos[0][0], 3 * n, "positions");
-    ExpectArray(stem + ".type", b->Type, n, "types");
+    if (std::find(body.begin(), body.end(), 7) != body.end() || b->Type) {
+        ExpectArray(stem + ".type", b->Type, n, "types");
+    } else {  // a body without types holds no type array: every particle is type 0
+        const std::vector<char> raw = ReadRaw(stem + ".type");
+        EXPECT_EQ(std::count(raw.begin(), raw.end(), 0), static_cast<long>(raw.size()));
+    }
     if (std::find(body.begin(), body.end(), 1) != body.end())
         ExpectArray(stem + ".vel", &b->Vel[0][0], 3 * n, "velocities");
     if (b->Radius) ExpectArray(stem + ".radius", b->Radius, n, "radii");
@@ -232,9 +245,14 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     d4.Pos = reinterpret_cast<float(*)[3]>(pos4.data());
     d4.Value1 = v4.data();
     d4.Type = t4.data();
-    wxString err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d1, false, 1, {}, err)) << err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(text, layout, 30000, d4, false, 4, {}, err)) << err;
+    wxString err, warning;
+    SimpleAsciiText scanned;
+    scanned.text = text;
+    SimpleAsciiScan(scanned);
+    EXPECT_EQ(scanned.lines, 30001);
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning)) << err;
+    EXPECT_TRUE(warning.empty());
     EXPECT_EQ(pos1, pos4);
     EXPECT_EQ(v1, v4);
     EXPECT_EQ(t1, t4);
@@ -242,4 +260,111 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     EXPECT_EQ(t1[0], 0);  // -2 clamps to 0
     EXPECT_EQ(t1[6], 3);  // 4 clamps to 3
     EXPECT_EQ(v1[12], 12.0f);
+}
+
+namespace {
+long ResidentKB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
+{
+    // Twenty snapshots of 400,000 particles (x y z, radius, value1: 8 MB of arrays each) played
+    // one after the other under a 40 MB budget, so that the sequence controller releases steps
+    // as new ones load. Radius and value1 arrays have the same size; each must get its own kind.
+    LoaderHarness h;
+    ASSERT_TRUE(MakeParticles(h.dir, {"base.dat", "--n", "400000", "--head", "1", "--body", "0,5,8"}));
+    for (int i = 0; i < 20; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/snap%04d.dat", h.dir.c_str(), i);
+        ASSERT_EQ(symlink((h.dir + "/base.dat").c_str(), name), 0);
+    }
+    h.Layout(0, {1}, {0, 5, 8}, 0, false, 0);
+    h.loader.mSequenceInit = 0;
+    ASSERT_EQ(h.Open(h.dir + "/snap0000.dat", true), 20);
+    h.ctrl.MemoryLimitMB = 40;
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    using Arrays = std::array<const void*, 3>;
+    auto arraysOf = [](PDataBlock_cls* b) { return Arrays{b->Pos, b->Radius, b->Value1}; };
+    std::vector<Arrays> released;  // by the last clean-up
+    long residentAfterWarmUp = 0;
+    int reused = 0;
+    for (int i = 0; i < 20; ++i) {
+        PDataSnap_cls* s = h.LoadStep(i);
+        ASSERT_TRUE(s->IsItLoaded()) << i;
+        PDataBlock_cls* b = s->Block;
+        ASSERT_EQ(b->Vel, nullptr);  // neither given by the file nor interpolated
+        ASSERT_EQ(b->RadiusRate, nullptr);
+        if (!released.empty()) {
+            // All three arrays come from one released block, each in its own role.
+            EXPECT_NE(std::find(released.begin(), released.end(), arraysOf(b)), released.end()) << i;
+            ++reused;
+        }
+        std::map<int, Arrays> before;
+        for (int k = 0; k <= i; ++k)
+            if (seq->IsTheIndexLoaded(k))
+                before[k] = arraysOf(seq->GetSnap(k)->Block);
+        h.ctrl.CleanUpMemory(i, 1);
+        released.clear();
+        for (auto& [k, arrays] : before)
+            if (!seq->IsTheIndexLoaded(k))
+                released.push_back(arrays);
+        // Blocks and kept arrays together stay within the budget.
+        EXPECT_LE(h.ctrl.CalcAndGetUsedTotalMemoryMB(), h.ctrl.MemoryLimitMB) << i;
+        if (i == 6)
+            residentAfterWarmUp = ResidentKB();
+    }
+    EXPECT_GE(reused, 13);  // every load once the budget is full
+    EXPECT_LT(ResidentKB() - residentAfterWarmUp, 2 * 1024) << "resident memory grew over the series";
+}
+
+TEST(AsciiParse, FileReadInChunksCountsAndSplitsLikeTheTextScan)
+{
+    // About 10 MB: several read chunks, lines of varied length, one very long line across a
+    // chunk edge, and blank lines at the end (not particles).
+    LoaderHarness h;
+    std::string text;
+    for (int i = 0; text.size() < (size_t(10) << 20); ++i) {
+        text += std::to_string(i) + " " + std::to_string(i % 13 * 0.25) + " " + std::string(i % 37, ' ') + "7\n";
+        if (i == 150000)
+            text += std::string(5 << 20, ' ') + "1 2 3\n";
+    }
+    text += "8 9 10";  // last line without a line feed
+    text += "\n \n\n";
+    const std::string path = h.dir + "/chunks.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << text;
+    }
+    for (int threads : {1, 3}) {
+        SimpleAsciiText read;
+        wxString err;
+        ASSERT_TRUE(SimpleAsciiReadText(wxString::FromUTF8(path.c_str()), read, err, threads)) << err;
+        ASSERT_EQ(read.Size(), text.size());
+        EXPECT_EQ(std::memcmp(read.Data(), text.data(), text.size()), 0);
+        EXPECT_EQ(read.lines, SimpleAsciiLineCount(text.data(), text.size()));
+        ASSERT_GT(read.pieces.size(), 1u);
+        size_t at = 0;
+        int64_t first = 0;
+        for (const auto& pc : read.pieces) {
+            EXPECT_EQ(pc.begin, at);
+            EXPECT_EQ(pc.firstLine, first);
+            EXPECT_EQ(pc.lines, SimpleAsciiLineCount(text.data() + pc.begin, pc.end - pc.begin));
+            at = pc.end;
+            first += pc.lines;
+        }
+        EXPECT_EQ(first, read.lines);
+        SimpleAsciiText scanned;
+        scanned.text = text;
+        SimpleAsciiScan(scanned);
+        EXPECT_EQ(scanned.lines, read.lines);
+    }
 }

@@ -1,5 +1,6 @@
 // The Lua state holder: whole-word test, opening rules, error reports and the text helpers.
 #include "LUA/LuaBase.h"
+#include "RecordingLog.h"
 #include "RecordingMsgBox.h"
 #include <gtest/gtest.h>
 
@@ -101,7 +102,8 @@ TEST(LuaBase, SyntaxErrorStaysOnTheStackUnreported)
 
 TEST(LuaBase, ErrorReportIsMessageFollowedByTag)
 {
-    RecordingMsgBox rec;
+    RecordingMsgBox boxes0;
+    RecordingLog rec;
     LuaBase_cls base;
     base.OpenLuaBase("function script(i)\nreturn i + nothing\nend\n");
     lua_State* L = base.GetLuaState();
@@ -115,12 +117,13 @@ TEST(LuaBase, ErrorReportIsMessageFollowedByTag)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, luaMessage + "Classify::");
     EXPECT_TRUE(boxes[0].message.Contains("attempt to perform arithmetic"));
-    EXPECT_FALSE(boxes[0].question);
+    EXPECT_TRUE(boxes0.Boxes().empty());  // a log line, never a box
 }
 
 TEST(LuaBase, ErrorTextIsNeverAFormat)
 {
-    RecordingMsgBox rec;
+    RecordingMsgBox boxes0;
+    RecordingLog rec;
     LuaBase_cls base;
     base.OpenLuaBase("function script() error('100%s %d %n', 0) end");
     lua_State* L = base.GetLuaState();
@@ -133,7 +136,8 @@ TEST(LuaBase, ErrorTextIsNeverAFormat)
 
 TEST(LuaBase, ErrorObjectsThatAreNotText)
 {
-    RecordingMsgBox rec;
+    RecordingMsgBox boxes0;
+    RecordingLog rec;
     LuaBase_cls base;
     base.OpenLuaBase("function script() error({}) end");
     lua_State* L = base.GetLuaState();

@@ -1,7 +1,10 @@
 // The expression calculator: what counts as an expression, values, error reports, and a check
 // against the real lua5.2 interpreter.
 #include "LUA/LuaMiniCalc.h"
+#include "RecordingLog.h"
 #include "RecordingMsgBox.h"
+#include "LUA/LuaBase.h"
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -26,7 +29,7 @@ TEST(LuaMiniCalc, WhatCountsAsAnExpression)
 
 TEST(LuaMiniCalc, Values)
 {
-    RecordingMsgBox rec;
+    RecordingLog rec;
     LuaMiniCalc_cls calc;
     struct Case {
         const char* text;
@@ -51,7 +54,7 @@ TEST(LuaMiniCalc, Values)
 
 TEST(LuaMiniCalc, ErrorsGiveZeroAndOneTaggedReport)
 {
-    RecordingMsgBox rec;
+    RecordingLog rec;
     LuaMiniCalc_cls calc;
     EXPECT_EQ(calc.GetValue("2+"), 0.0f);
     EXPECT_EQ(calc.GetValue("nosuch(1)+1"), 0.0f);
@@ -132,7 +135,7 @@ TEST(ToolLuaMiniCalc, SyntaxErrorFailsInBoth)
 {
     if (access("/usr/bin/lua5.2", X_OK) != 0)
         GTEST_SKIP() << "lua5.2 is not installed";
-    RecordingMsgBox rec;
+    RecordingLog rec;
     LuaMiniCalc_cls calc;
     for (const char* e : {"2+", "3*/4", "(1"}) {
         std::string lua;
@@ -142,4 +145,30 @@ TEST(ToolLuaMiniCalc, SyntaxErrorFailsInBoth)
         ASSERT_EQ(rec.Boxes().size(), 1u) << e;
         EXPECT_TRUE(rec.Boxes()[0].message.EndsWith("MiniCalc::DoString::")) << e;
     }
+}
+
+// A runaway expression is stopped by the time limit of the common sandbox: the calculator gives 0
+// and one log line, and returns within the limit.
+TEST(LuaMiniCalc, RunawayExpressionStopsAtTheDeadline)
+{
+    RecordingLog rec;
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.3);
+    LuaMiniCalc_cls calc;
+    for (const char* e : {"(function() while true do end end)()",
+                          "(function() while true do pcall(function() while true do end end) end end)()"}) {
+        SCOPED_TRACE(e);
+        rec.Clear();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(calc.GetValue(e), 0.0f);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 3.0);
+        auto lines = rec.Boxes();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].message.Contains("ran longer than")) << lines[0].message;
+        EXPECT_TRUE(lines[0].message.EndsWith("MiniCalc::")) << lines[0].message;
+    }
+    // The budget is per call: a later short expression runs normally.
+    EXPECT_EQ(calc.GetValue("2*3"), 6.0f);
+    LuaBase_cls::SetDefaultTimeLimit(saved);
 }

@@ -2,7 +2,8 @@
 // ids with blanks become valid Lua names, a failing expression is reported once and leaves the
 // plain values, and the expression runs in the sandbox.
 #include "ParamTestUtil.h"
-#include "RecordingMsgBox.h"
+#include "RecordingLog.h"
+#include "LUA/LuaBase.h"
 
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ protected:
         g.mCExpression.mValue = true;
         g.mCStrExpression.mStr = text;
     }
-    RecordingMsgBox mBoxes;
+    RecordingLog mBoxes;
 };
 }  // namespace
 
@@ -75,7 +76,6 @@ TEST_F(GroupExpression, ErrorsAreReportedOnceWithTheGroupNameAndKeepPlainValues)
         ASSERT_EQ(boxes.size(), 1u) << "the state stays closed until the text changes";
         EXPECT_TRUE(boxes[0].message.Contains(c.inMessage)) << boxes[0].message;
         EXPECT_TRUE(boxes[0].message.EndsWith("Light0 Strength")) << boxes[0].message;
-        EXPECT_FALSE(boxes[0].question);
         // Editing the text rebuilds the state.
         SetExpression(g, "return x*3");
         EXPECT_EQ(g.GetExpressionValue(0.0, -1, 0, false), (std::vector<double>{9}));
@@ -98,4 +98,21 @@ TEST_F(GroupExpression, RunsInTheSandbox) {
     EXPECT_NE(access(marker, F_OK), 0);
     ASSERT_EQ(mBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(mBoxes.Boxes()[0].message.EndsWith("Obj Scale"));
+}
+
+// A group expression that never ends is stopped at the deadline and reported once; the plain
+// values stand in, and the next call does not run it again.
+TEST_F(GroupExpression, RunawayExpressionStopsAtTheDeadlineOnce) {
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.2);
+    ParamGroup_cls g("Obj Scale", 1, kXYZ, 0x106, false);
+    double key[1] = {3};
+    g.SetKeyFrame(key, false, 0.0, -1);
+    SetExpression(g, "while true do end");
+    EXPECT_EQ(g.GetExpressionValue(0.0, -1, 0, false), (std::vector<double>{3}));
+    EXPECT_EQ(g.GetExpressionValue(0.0, -1, 0, false), (std::vector<double>{3}));
+    auto lines = mBoxes.Boxes();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].message.Contains("ran longer than")) << lines[0].message;
+    LuaBase_cls::SetDefaultTimeLimit(saved);
 }

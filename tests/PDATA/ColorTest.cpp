@@ -3,6 +3,7 @@
 #include "InterpTestSupport.h"
 #include "PDATA/ColorWorkers.h"
 #include "APPEARANCE/DrawOption.h"
+#include "RecordingMenuSink.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,21 +152,25 @@ TEST(Colors, CurveLookupAndAlphaExpression)
         c->mCScalingMax.mValue = 4;
         attrs.a0.mCAlphaType.mValue = 2;
         attrs.a0.mCAlphaFactor.mValue = 0.5f;
-        attrs.a0.mCLuaAlphaDepend.mEvaluator = [](const DependArgs_cls& a) {
-            for (int i = a.start; i < a.end; i += a.k)
-                if (!a.types || a.types[i] == a.selectedType)
-                    a.out[i] = a.alpha;  // "return alpha"
-        };
+        attrs.a0.mCExpAlpha.mStr = "return alpha";
         auto a = MakeSnap(0, 2, 0, 0.0);
         a->Block->Pos[1][0] = 1;  // curve position 0.25
         SnapData_cls s(a->Block, attrs.get(), 0, 1, 0, 0, true);
         EXPECT_EQ(ColourOf(s, 1)[0], 1024) << classify;
         EXPECT_EQ(ColourOf(s, 1)[1], 3072) << classify;
         EXPECT_EQ(ColourOf(s, 1)[3], 2048) << classify;
-        // A failing expression leaves 0.5.
-        attrs.a0.mCLuaAlphaDepend.mEvaluator = nullptr;
+        // Out-of-range results clamp to 0..1; alpha 1 times the curve alpha 1.
+        attrs.a0.mCExpAlpha.mStr = "return 2 + x";
+        s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
+        EXPECT_EQ(ColourOf(s, 1)[3], 4096) << classify;
+        // A failing expression leaves 0.5 and is reported once, not per particle or worker.
+        RecordingMenuSink sink;
+        attrs.a0.mCExpAlpha.mStr = "return nil + alpha";
         s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
         EXPECT_EQ(ColourOf(s, 1)[3], 2048) << classify;
+        const auto texts = sink.Texts(6057);
+        ASSERT_EQ(texts.size(), 1u) << classify;
+        EXPECT_TRUE(texts[0].EndsWith("Alpha Depend::")) << texts[0];
     }
 }
 

@@ -114,6 +114,7 @@ TEST_F(ConstantPosFiles, DrawnSnapshotTakesTheFilePositions)
     auto a = MakeSnap(0, 3, 0, 0.0);  // one particle more than the file holds
     a->Block->ExternalFile = 1;
     a->Block->Allocate(3);
+    a->Block->AllocateInterpolationArrays();
     for (int i = 0; i < 3; ++i) {
         a->Block->Radius[i] = 1;
         a->Block->RadiusRate[i] = 2;

@@ -24,6 +24,7 @@ inline std::unique_ptr<PDataSnap_cls> MakeSnap(int index, int n, int arrayMode, 
     b->UseValue1 = true;
     b->UseColorRGBA = true;
     b->Allocate(n);
+    b->AllocateInterpolationArrays();  // as the block does before its first interpolation
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
             b->Pos[i][k] = 0;

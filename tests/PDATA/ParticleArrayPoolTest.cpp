@@ -1,5 +1,6 @@
-// The pool of released particle arrays: reuse by exact size, its budget, and blocks that
-// release and allocate again (same shape reuses, ReAllocate keeps what it keeps).
+// The pool of released particle arrays: reuse by exact size and role, its budget, and blocks
+// that hold only what they draw until they interpolate, release and allocate again (same shape
+// reuses by role, ReAllocate keeps what it keeps).
 #include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
 #include <gtest/gtest.h>
@@ -48,26 +49,59 @@ TEST_F(PoolBudget, ReusesOnlyExactSizeAndStaysWithinBudget)
     EXPECT_EQ(ParticleArrayPool_cls::KeptBytes(), 0u);
 }
 
-TEST_F(PoolBudget, BlockReleaseThenSameShapeReusesArrays)
+TEST_F(PoolBudget, ArraysAreReusedOnlyForTheirRole)
+{
+    void* hermite = ParticleArrayPool_cls::Acquire(4 * kMB, ParticleArrayRole::Hermite);
+    ParticleArrayPool_cls::Release(hermite, 4 * kMB, ParticleArrayRole::Hermite);
+    // Positions of the same size never get the (possibly never touched) Hermite array.
+    void* pos = ParticleArrayPool_cls::Acquire(4 * kMB, ParticleArrayRole::Position);
+    EXPECT_NE(pos, hermite);
+    ParticleArrayPool_cls::Release(pos, 4 * kMB, ParticleArrayRole::Position);
+    EXPECT_EQ(ParticleArrayPool_cls::Acquire(4 * kMB, ParticleArrayRole::Position), pos);
+    EXPECT_EQ(ParticleArrayPool_cls::Acquire(4 * kMB, ParticleArrayRole::Hermite), hermite);
+    ParticleArrayPool_cls::Release(pos, 4 * kMB, ParticleArrayRole::Position);
+    ParticleArrayPool_cls::Release(hermite, 4 * kMB, ParticleArrayRole::Hermite);
+}
+
+TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilItInterpolates)
 {
     const int64_t n = 100000;  // 1.2 MB of positions, enough to be kept
     PDataBlock_cls first(nullptr), second(nullptr);
+    first.UseVelocity = false;  // a body of positions, radius and value1
+    first.ArrayMode = 1;        // cubic interpolation once it runs
     first.Allocate(n);
-    const void* sameSize[4] = {first.Pos, first.Vel, first.HermiteC2, first.HermiteC3};
+    EXPECT_NE(first.Pos, nullptr);
+    EXPECT_EQ(first.Vel, nullptr);
+    EXPECT_EQ(first.RadiusRate, nullptr);
+    EXPECT_EQ(first.HermiteC2, nullptr);
+    // The estimate is the allocation: positions 12, radius 4, value1 4, type 1, colour 4, ID 4.
+    EXPECT_EQ(first.GetUsedMemoryKB(), static_cast<long>(n * 29 / 1024));
+    first.AllocateInterpolationArrays();
+    ASSERT_NE(first.Vel, nullptr);
+    EXPECT_EQ(first.Vel[n - 1][2], 0.0f);  // cubic start slopes of a file without velocities
+    EXPECT_NE(first.HermiteC3, nullptr);
+    EXPECT_NE(first.Value1Rate, nullptr);
+    EXPECT_EQ(first.Pointers->HermiteC3, first.HermiteC3);
+    EXPECT_EQ(first.GetUsedMemoryKB(), static_cast<long>(n * (29 + 12 + 24 + 8) / 1024));
+    const void* oldPos = first.Pos;
     first.ParticleNumber = n / 2;  // a limited particle count still frees the whole arrays
     first.ReleaseData();
     EXPECT_GT(ParticleArrayPool_cls::KeptBytes(), 0u);
+    second.UseVelocity = false;
+    second.ArrayMode = 0;
     second.Allocate(n);
-    // Arrays of one size are interchangeable: the new positions reuse one of the four.
-    EXPECT_NE(std::find(std::begin(sameSize), std::end(sameSize), static_cast<const void*>(second.Pos)),
-              std::end(sameSize));
-    EXPECT_EQ(second.Vel[n - 1][2], 0.0f);  // initial values set again on reused memory
-    EXPECT_EQ(second.ColorRGBA[n - 1][3], 255);
+    EXPECT_EQ(second.Pos, oldPos);  // the released positions, not a Hermite array of the same size
+    EXPECT_EQ(second.ColorRGBA[n - 1][3], 255);  // initial values set again on reused memory
+    second.AllocateInterpolationArrays();
+    EXPECT_NE(second.Vel, nullptr);
+    EXPECT_EQ(second.HermiteC2, nullptr);  // linear: no cubic coefficients
 
     second.Pos[7][1] = 3.5f;
     second.ReAllocate(n + 10);  // grows through the pool, keeps the old particles
     EXPECT_EQ(second.Pos[7][1], 3.5f);
     EXPECT_EQ(second.Radius[n + 9], 1.0f);
+    EXPECT_EQ(second.Vel[n + 9][0], 0.0f);
+    EXPECT_EQ(second.Value1Rate, nullptr);  // rates are computed again for the new particles
     second.ReAllocate(0);
     EXPECT_EQ(second.Pos, nullptr);
 }

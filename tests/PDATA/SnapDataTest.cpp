@@ -110,10 +110,7 @@ TEST(SnapData, ClassificationModes)
     EXPECT_EQ(snap.type, a->Block->Type);
     EXPECT_EQ(snap.typeNum[0], 2);
     EXPECT_EQ(snap.typeNum[2], 2);
-    o.options.mClassifier = [](SnapData_cls* s, uint8_t* out) {
-        for (int i = 0; i < s->particleNum; ++i)
-            out[i] = i < 5 ? 3 : 9;  // 9 is out of range and becomes 0
-    };
+    o.options.mCClassifyExpression.mStr = "if index < 5 then return 3 else return -9 end";  // -9 clamps to 0
     o.options.mCClassify.mValue = 2;
     snap.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
     EXPECT_EQ(snap.typeNum[3], 5);

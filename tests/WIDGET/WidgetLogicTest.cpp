@@ -197,7 +197,8 @@ TEST(Choosers, FloatColoursAndCustomColourBlock)
 {
     EXPECT_EQ(wxColourDialogEX::FloatToComponent(1.0f), 255);
     EXPECT_EQ(wxColourDialogEX::FloatToComponent(0.5f), 127);
-    EXPECT_EQ(wxColourDialogEX::FloatToComponent(1.2f), 50);
+    EXPECT_EQ(wxColourDialogEX::FloatToComponent(1.2f), 255);  // clamps, never wraps
+    EXPECT_EQ(wxColourDialogEX::FloatToComponent(-0.1f), 0);
     wxColourData data;
     for (int i = 0; i < 16; ++i)
         data.SetCustomColour(i, wxColour(i, 2 * i, 255 - i));

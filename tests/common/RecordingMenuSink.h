@@ -22,6 +22,15 @@ public:
             ids.push_back(e.id);
         return ids;
     }
+    std::vector<wxString> Texts(int id)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<wxString> texts;
+        for (const auto& e : mEvents)
+            if (e.id == id)
+                texts.push_back(e.text);
+        return texts;
+    }
     void Reset()
     {
         std::lock_guard<std::mutex> lock(mMutex);

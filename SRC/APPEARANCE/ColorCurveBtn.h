@@ -1,0 +1,55 @@
+// The colour-curve button: a 20-pixel strip that shows one colour curve and, on a click,
+// switches it between constant colour and keyed curve, opens the colour chooser or sends the
+// curve to the colour-curve editor; its menu copies and pastes colours as clipboard text.
+// Used by the attribute panel, the draw options, filters, lights and scene objects.
+#pragma once
+#include "WIDGET/WidgetCommon.h"
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+class ColorCurve_cls;
+class ColorCurveCtrl_cls;
+
+class ColorCurveBtn_cls : public wxPanel, public WidgetCommon_cls {
+public:
+    enum { ID_COPY_COLOR = 6132, ID_PASTE_COLOR = 6133, ID_COLOR_CURVE_EDITOR = 6067 };
+    static constexpr int kUpdateBits = 0xC03;
+
+    ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bool editable, bool toggleArea, bool actsAsButton);
+    ~ColorCurveBtn_cls() override;
+
+    void LinkColorCurve(ColorCurve_cls* curve);
+    ColorCurve_cls* GetPCColorCurve() const { return mpCColorCurve; }
+
+    // Set once when the main object is built.
+    static ColorCurveCtrl_cls* mspCColorCurveCtrlLinked;
+    // The colour chooser: shows rgb (0..1) and returns true with the chosen colour on OK.
+    // Replaceable so that tests answer it instead of a modal dialog.
+    static bool (*msfnChooseColour)(wxWindow* parent, float* rgb);
+    // Clipboard text access (replaceable for tests without a clipboard owner).
+    static bool (*msfnSetClipboardText)(const wxString& text);
+    static bool (*msfnGetClipboardText)(wxString& text);
+
+    // Handlers, public so that the menu entries and tests reach them directly.
+    void ClickAt(int x);
+    void CopyColor();
+    void PasteColor();
+    wxString GetCopyText() const;
+    void PasteText(const wxString& text);
+
+    double mViewXMin = 0.0, mViewXMax = 1.0;
+
+private:
+    ColorCurve_cls* mpCColorCurve;
+    bool mbEditable;
+    bool mbToggleArea;
+    bool mbActsAsButton;
+    wxMenu* mpCMenu;
+
+    void OnMouse(wxMouseEvent& event);
+    void OnBtnRight(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnCopyColor(wxCommandEvent& event) { CopyColor(); }
+    void OnPasteColor(wxCommandEvent& event) { PasteColor(); }
+    DECLARE_EVENT_TABLE()
+};

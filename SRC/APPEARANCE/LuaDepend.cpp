@@ -1,0 +1,121 @@
+// Lua colour and alpha dependence: slot opening and the per-particle loop (see LuaDepend.h).
+#include "APPEARANCE/LuaDepend.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/MenuCommandSink.h"
+#include <cstdio>
+#include "LUA/LuaBase.h"
+#include <vector>
+
+void PostLuaLogText(const wxString& text)
+{
+    // The log request is queued, so worker threads may post it; without a main window the
+    // text goes to stderr.
+    if (HasMenuCommandSink())
+        PostMenuCommand(kRequestLogText, 0, 0, text);
+    else
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+}
+
+void LuaDependBase_cls::Open(int slot, const wxString& body)
+{
+    if (slot < 0 || slot >= LuaOptimize_cls::kSlotCount)
+        return;
+    mstrOpenError[slot].clear();
+    wxString args;
+    mCLuaOptimize.CheckScriptArgument(body, args);
+    // The snapshot and number-table functions are registered by the Lua bridge once it offers
+    // them; until then the list is empty and a script calling them fails with a message.
+    const std::vector<luaL_Reg> functions;
+    if (mCLuaOptimize.SetFunctionsAndOpen(body, args, slot, functions) == 1) {
+        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
+        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
+    }
+}
+
+void LuaColorDepend_cls::OpenLua(int slot)
+{
+    Open(slot, mpCCurve ? mpCCurve->mCDependExpression.mStr : wxString("return value1"));
+}
+
+void LuaAlphaDepend_cls::OpenLua(int slot, bool mainLink)
+{
+    Open(slot, mpCAttributes ? mpCAttributes->mCExpAlpha.mStr : wxString("return alpha"));
+}
+
+namespace {
+void Report(const DependArgs_cls& a, const wxString& text, const char* tag)
+{
+    if (a.errorReported && a.errorReported->exchange(true, std::memory_order_acq_rel))
+        return;
+    PostLuaLogText(text + tag);
+}
+}  // namespace
+
+void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, const char* tag)
+{
+    const int slot = a.slot;
+    lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
+    if (!L || !a.out || !a.positions)
+        return;
+    if (!mstrOpenError[slot].empty()) {
+        Report(a, mstrOpenError[slot], tag);
+        mCLuaOptimize.CloseLua(slot);
+        return;
+    }
+    lua_settop(L, 0);
+    LuaBase_cls::SetVariable(L, a.normalizedTime, "nt");
+    LuaBase_cls::SetVariable(L, a.frame, "frame");
+    LuaBase_cls::SetVariable(L, a.time, "time");
+    if (alphaExpression)
+        LuaBase_cls::SetVariable(L, static_cast<double>(a.alpha), "alpha");
+    const bool usePos = !mCLuaOptimize.IsSkipPosition();
+    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
+    const bool useID = !mCLuaOptimize.IsSkipID();
+    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
+    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
+    const bool useType = !mCLuaOptimize.IsSkipType();
+    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const int argc = mCLuaOptimize.GetArgNum();
+    const int k = a.k < 1 ? 1 : a.k;
+    lua_getglobal(L, "script");  // stays at index 1 for the whole loop
+    for (int i = a.start; i < a.end; i += k) {
+        if (a.types && a.types[i] != a.selectedType)
+            continue;
+        lua_pushvalue(L, 1);
+        if (usePos) {
+            lua_pushnumber(L, a.positions[i][0]);
+            lua_pushnumber(L, a.positions[i][1]);
+            lua_pushnumber(L, a.positions[i][2]);
+        }
+        if (useVel) {
+            for (int q = 0; q < 3; ++q)
+                lua_pushnumber(L, a.velocities ? a.velocities[i][q] : 0.0f);
+        }
+        if (useID) {
+            if (a.longIds)
+                lua_pushnumber(L, static_cast<lua_Number>(a.longIds[i]));
+            else
+                lua_pushnumber(L, a.ids ? a.ids[i] : i);
+        }
+        if (useValue1)
+            lua_pushnumber(L, a.value1 ? a.value1[i] : 0.0f);
+        if (useRadius)
+            lua_pushnumber(L, a.radii ? a.radii[i] : 1.0f);
+        if (useType)
+            lua_pushnumber(L, a.types ? a.types[i] : 0);
+        if (useIndex)
+            lua_pushnumber(L, i);
+        if (lua_pcall(L, argc, 1, 0) != LUA_OK) {
+            Report(a, LuaBase_cls::GetErrorText(L), tag);
+            mCLuaOptimize.CloseLua(slot);
+            return;
+        }
+        double v = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        if (alphaExpression)
+            v = v > 1.0 ? 1.0 : (v > 0.0 ? v : 0.0);  // NaN gives 0
+        a.out[i] = static_cast<float>(v);
+    }
+    lua_settop(L, 0);
+}

@@ -1,0 +1,147 @@
+// Persistent worker threads (see WorkerPool.h).
+#include "BASE/WorkerPool.h"
+#include "BASE/MsgBox.h"
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+// Never destroyed: pool threads still wait on it while the process exits.
+struct PoolState {
+    std::mutex mutex;
+    std::condition_variable work;  // a task was queued
+    std::condition_variable done;  // a task finished
+    std::deque<std::function<void()>> queue;
+    int idle = 0;
+    int threads = 0;
+};
+PoolState& State()
+{
+    static PoolState* s = new PoolState;
+    return *s;
+}
+
+void WorkerLoop()
+{
+    PoolState& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (;;) {
+        ++s.idle;
+        s.work.wait(lock, [&s] { return !s.queue.empty(); });
+        --s.idle;
+        std::function<void()> task = std::move(s.queue.front());
+        s.queue.pop_front();
+        lock.unlock();
+        try {
+            task();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "A background task failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "A background task failed.\n");
+        }
+        task = nullptr;  // its captures go before the waiters hear of the end
+        lock.lock();
+        s.done.notify_all();
+    }
+}
+}  // namespace
+
+void WorkerPool_cls::Post(std::function<void()> task)
+{
+    PoolState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.queue.push_back(std::move(task));
+    if (static_cast<int>(s.queue.size()) > s.idle) {
+        try {
+            std::thread(WorkerLoop).detach();
+            ++s.threads;
+        } catch (const std::system_error&) {
+            MsgBoxExit(nullptr, "Error!", "Can't create thread");
+        }
+    }
+    s.work.notify_one();
+}
+
+namespace {
+// One team: parts are claimed by number, by pool tasks and by the caller alike, so the caller
+// never waits for a part that no thread has started (no deadlock when teams nest and every pool
+// thread is busy). Shared with the posted tasks, which may run after the caller has returned.
+struct Team {
+    std::atomic<int> next{1};
+    int workers = 0;
+    const std::function<void(int)>* work = nullptr;
+    std::mutex mutex;
+    std::condition_variable cv;
+    int remaining = 0;  // claimed parts 1.. not yet finished, and parts not yet claimed
+    std::exception_ptr error;
+
+    // Runs parts until none is left to claim.
+    void RunClaimed()
+    {
+        for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < workers;) {
+            std::exception_ptr e;
+            try {
+                (*work)(k);
+            } catch (...) {
+                e = std::current_exception();
+            }
+            std::lock_guard<std::mutex> l(mutex);
+            if (e && !error)
+                error = e;
+            if (--remaining == 0)
+                cv.notify_all();
+        }
+    }
+};
+}  // namespace
+
+void WorkerPool_cls::RunTeam(int workers, const std::function<void(int)>& work)
+{
+    if (workers <= 0)
+        return;
+    if (workers == 1) {
+        work(0);
+        return;
+    }
+    auto team = std::make_shared<Team>();
+    team->workers = workers;
+    team->work = &work;
+    team->remaining = workers - 1;
+    for (int k = 1; k < workers; ++k)
+        Post([team] { team->RunClaimed(); });
+    std::exception_ptr own;
+    try {
+        work(0);
+    } catch (...) {
+        own = std::current_exception();
+    }
+    team->RunClaimed();
+    std::unique_lock<std::mutex> l(team->mutex);
+    team->cv.wait(l, [&team] { return team->remaining == 0; });
+    if (own)
+        std::rethrow_exception(own);
+    if (team->error)
+        std::rethrow_exception(team->error);
+}
+
+void WorkerPool_cls::WaitUntil(const std::function<bool()>& done, int backstopMs)
+{
+    PoolState& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const auto step = std::chrono::milliseconds(backstopMs > 0 ? backstopMs : 1);
+    while (!done())
+        s.done.wait_for(lock, step);
+}
+
+int WorkerPool_cls::ThreadCount()
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().threads;
+}

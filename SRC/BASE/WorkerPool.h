@@ -1,0 +1,22 @@
+// The program's persistent worker threads: posted tasks and split loops run on threads that are
+// created once and then reused, and waits sleep on a condition variable that every finished task
+// signals. Used by ThreadCommon_cls, the block readers, block allocation and the interpolation.
+#pragma once
+#include <functional>
+
+class WorkerPool_cls {
+public:
+    // Runs task on a pool thread. A new thread is created only when none is idle, so a task that
+    // waits for other tasks never starves them; failure ends the program with "Can't create thread".
+    static void Post(std::function<void()> task);
+    // Runs work(0) ... work(workers - 1), work(0) on the calling thread and the others on pool
+    // threads (or on the caller, when it is done before a pool thread took them), and returns
+    // when all are done. An exception from a part is rethrown here.
+    static void RunTeam(int workers, const std::function<void(int)>& work);
+    // Returns once done() is true. done() is checked again whenever a pooled task finishes, and
+    // at least every backstopMs for state that changes outside the pool. It must only read
+    // (atomics, typically) and never call into the pool.
+    static void WaitUntil(const std::function<bool()>& done, int backstopMs = 50);
+    // Threads created so far (they stay until the process ends).
+    static int ThreadCount();
+};

@@ -1,0 +1,98 @@
+// The six built-in object shapes as buffer-object meshes: cube, plane, sphere, cylinder, cone
+// and torus, each as a visible mesh (normals, four texture sets) and as a shadow mesh with
+// triangle adjacency. Shared builders live in the class registry; the object filter calls them.
+#pragma once
+#include "DRAW/VBOCommon.h"
+#include <vector>
+
+class VBOBaseObject_cls;
+
+// The arrays a builder makes before uploading them; checked directly by the tests.
+struct VBOMeshData_cls {
+    std::vector<float> position;  // 3 per vertex
+    std::vector<float> normal;    // 3 per vertex
+    std::vector<float> uv[4];     // 2 per vertex, only when textured
+    std::vector<unsigned int> triangle;  // 3 per triangle
+    int VertexCount() const { return static_cast<int>(position.size() / 3); }
+    int TriangleCount() const { return static_cast<int>(triangle.size() / 3); }
+    // Appends a vertex with the projection texture sets 0-2 (factor maps the extent onto 0..1).
+    void AddVertex(float x, float y, float z, float nx, float ny, float nz, float s3, float t3, bool textured,
+                   float factor = 0.5f);
+};
+
+// Shared steps of the builders: upload of the visible and of the shadow mesh.
+class VBOShapeBuilder_cls : public VBOCommon_cls {
+protected:
+    void Upload(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int textureSets, int shapeCode) const;
+    void UploadShadow(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int shapeCode) const;
+};
+
+class VBOCone_cls : public VBOShapeBuilder_cls {
+public:
+    static const int SEGMENTS = 48;
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertex(int n) { return 2 * n + 3; }
+    static int GetTotalTriangle(int n) { return 2 * n - 2; }
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+};
+
+class VBOCylinder_cls : public VBOShapeBuilder_cls {
+public:
+    static const int SEGMENTS = 24;
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertex(int n) { return 4 * n + 4; }
+    static int GetTotalTriangle(int n) { return 4 * n - 4; }
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+};
+
+class VBOCube_cls : public VBOShapeBuilder_cls {
+public:
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertex(int n) { return 4 * n; }
+    static int GetTotalTriangle(int n) { return 2 * n; }
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    // Texture set (0-3) of the 24 cube vertices.
+    static void ConstructUV(float (*uv)[2], int set);
+};
+
+class VBOPlane_cls : public VBOShapeBuilder_cls {
+public:
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertex(int n) { return 4 * n; }
+    static int GetTotalTriangle(int n) { return 2 * n; }
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    static void ConstructUV(float (*uv)[2]);
+};
+
+class VBOTorus_cls : public VBOShapeBuilder_cls {
+public:
+    static const int RING = 48;
+    static const int TUBE = 24;
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertex(int a, int b) { return (a + 1) * (b + 1); }
+    static int GetTotalTriangle(int a, int b) { return 2 * a * b; }
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+};
+
+class VBOSphere_cls : public VBOShapeBuilder_cls {
+public:
+    static const int LEVEL = 4;
+    VBOSphere_cls();
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    static int GetTotalVertexCandid(int level);
+    static int GetTotalTriangle(int level);
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured, int level) const;
+
+private:
+    // Index of the vertex at p (and uv when textured), appended when none matches.
+    int FindOrAdd(VBOMeshData_cls& mesh, const float* p, const float* uv, bool textured) const;
+    void DivideTriangle(VBOMeshData_cls& mesh, bool textured, int level, int i0, int i1, int i2) const;
+    float mVertex[12][3];
+    int mFace[20][3];
+};

@@ -1,0 +1,293 @@
+// Depth sort: remembered conditions, the downsized fills and key workers, and the per-frame
+// order build that the particle drawer and the next-frame preparation run.
+#include "DRAW/ZSort.h"
+#include "APPEARANCE/DrawOption.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UpdateBits.h"
+#include "FILTER/FilterCtrl.h"
+#include "PDATA/SnapData.h"
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+wxString ThreeFloats(const float* v)
+{
+    wxString s;
+    for (int i = 0; i < 3; ++i)
+        s += wxString::Format("%f:", v[i]);
+    return s;
+}
+
+// Keys of the particles first, first + step, ... below end, written from entry out onward.
+void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float (*p)[3], const float* c,
+              const float* v, int keyMode, float sign, const float* scale)
+{
+    const float s0 = scale ? scale[0] : 1.0f, s1 = scale ? scale[1] : 1.0f, s2 = scale ? scale[2] : 1.0f;
+    for (int i = first; i < end; i += step, ++out) {
+        out->index = i;
+        if (keyMode == 1) {
+            float x = p[i][0] * s0, y = p[i][1] * s1, z = p[i][2] * s2;
+            out->key = sign * (x * v[0] + y * v[1] + z * v[2]);
+        } else {
+            float dx = (p[i][0] - c[0]) * s0, dy = (p[i][1] - c[1]) * s1, dz = (p[i][2] - c[2]) * s2;
+            out->key = sign * (dx * dx + dy * dy + dz * dz);
+        }
+    }
+}
+
+}  // namespace
+
+void ZSort_cls::SetCondition(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
+                             const float* cameraDir, int keyMode, int downsizeType)
+{
+    mTimeStamp = snap ? snap->timeStamp : 0;
+    mbHasStamp = true;
+    miDownSizing = option ? option->mCDownSizing.mValue : 1;
+    miClassify = option ? option->mCClassify.mValue : 0;
+    miSortOrder = option ? option->mCSortOrder.mValue : 0;
+    for (int i = 0; i < 3; ++i) {
+        mCameraPos[i] = cameraPos[i];
+        mCameraDir[i] = cameraDir[i];
+    }
+    miKeyMode = keyMode;
+    miDownsizeType = downsizeType;
+}
+
+bool ZSort_cls::IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
+                                const float* cameraDir, int keyMode, int downsizeType)
+{
+    miReason = 0;
+    mStrReason.clear();
+    auto reason = [this](int r, const wxString& text) {
+        if (miReason == 0) {
+            miReason = r;
+            mStrReason = text;
+        }
+    };
+    uint64_t stamp = snap ? snap->timeStamp : 0;
+    if (!mbHasStamp || stamp != mTimeStamp)
+        reason(1, wxString::Format("%llu and %llu", (unsigned long long)stamp, (unsigned long long)mTimeStamp));
+    int down = option ? option->mCDownSizing.mValue : 1;
+    int classify = option ? option->mCClassify.mValue : 0;
+    int order = option ? option->mCSortOrder.mValue : 0;
+    if (down != miDownSizing)
+        reason(2, wxString());
+    if (classify != miClassify || order != miSortOrder)
+        reason(3, wxString());
+    if (keyMode == 0) {
+        for (int i = 0; i < 3; ++i)
+            if (cameraPos[i] != mCameraPos[i]) {
+                reason(4, ThreeFloats(cameraPos) + " and " + ThreeFloats(mCameraPos));
+                break;
+            }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (cameraDir[i] != mCameraDir[i]) {
+            reason(5, ThreeFloats(cameraDir) + " and " + ThreeFloats(mCameraDir));
+            break;
+        }
+    if (keyMode != miKeyMode)
+        reason(6, wxString::Format("%d and %d", keyMode, miKeyMode));
+    if (downsizeType != miDownsizeType)
+        reason(7, wxString::Format("%d and %d", downsizeType, miDownsizeType));
+    SetCondition(snap, option, cameraPos, cameraDir, keyMode, downsizeType);
+    return miReason == 0 && !GbZSortRefresh.load(std::memory_order_acquire);
+}
+
+void ZSort_cls::RegisterFilterData(FilterCtrl_cls* filtering, double time)
+{
+    mStrFilterStatus = filtering ? filtering->GetStrFilterStatusBoolean(time) : wxString();
+}
+
+bool ZSort_cls::IsFilterSame(FilterCtrl_cls* filtering, double time) const
+{
+    wxString now = filtering ? filtering->GetStrFilterStatusBoolean(time) : wxString();
+    return now == mStrFilterStatus;
+}
+
+int ZSort_cls::ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
+                                const int32_t* ids, const float* cameraPos, const float* cameraDir, int sortType,
+                                int keyMode, const float* scale)
+{
+    if (step < 1)
+        step = 1;
+    const float sign = (sortType == SORT_DESCENDING) ? -1.0f : 1.0f;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        if (ids[i] % step != 0)
+            continue;
+        // Keys as the workers compute them, rescaled keys included.
+        CalcKeys(out + count, i, i + 1, 1, positions, cameraPos, cameraDir, keyMode, sign, scale);
+        ++count;
+    }
+    return count;
+}
+
+int ZSort_cls::ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes)
+{
+    if (step < 1)
+        step = 1;
+    int count = 0;
+    for (int i = 0; i < n; i += step, ++count) {
+        out[count].index = i;
+        out[count].key = classes ? static_cast<float>(classes[i]) : 0.0f;
+    }
+    return count;
+}
+
+int ZSort_cls::ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
+                            const uint8_t* classes, const int32_t* ids, const float* cameraPos,
+                            const float* cameraDir, int sortType, int keyMode, int downsizeType,
+                            const float* scale)
+{
+    if (step < 1)
+        step = 1;
+    if (n <= 0)
+        return 0;
+    if (downsizeType == 1 && ids)
+        return ZSortPrepareByID(out, n, step, positions, ids, cameraPos, cameraDir, sortType, keyMode, scale);
+    if (sortType == SORT_TYPE)
+        return ZSortPrepareForType(out, n, step, classes);
+
+    // Far-to-near (descending) or near-to-far keys; workers take whole steps so their entry
+    // ranges meet exactly.
+    const float sign = (sortType == SORT_DESCENDING) ? -1.0f : 1.0f;
+    const int workers = n < 100000 ? 1 : (n < 1000000 ? 2 : 4);
+    auto bound = [n, step, workers](int t) {
+        int64_t a = static_cast<int64_t>(n) * t / workers;
+        return static_cast<int>(a - a % step);
+    };
+    if (workers == 1) {
+        CalcKeys(out, 0, bound(1), step, positions, cameraPos, cameraDir, keyMode, sign, scale);
+    } else {
+        std::atomic<bool>* flags = new std::atomic<bool>[workers];
+        for (int t = 0; t < workers; ++t)
+            flags[t].store(false, std::memory_order_relaxed);
+        for (int t = 0; t < workers; ++t) {
+            int first = bound(t), end = bound(t + 1);
+            std::atomic<bool>* flag = &flags[t];
+            ThreadCommon_cls::StartDetached([=] {
+                CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale);
+                flag->store(true, std::memory_order_release);
+            });
+        }
+        ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, workers, 0);
+    }
+    const int count = n / step;
+    out[count].index = 0;  // end marker after the last entry
+    out[count].key = 9999.0f;
+    return count;
+}
+
+int ZSort_cls::ShuffleIndex(int r, int count)
+{
+    int j = static_cast<int>(static_cast<float>(r) * (1.0f / 2147483648.0f) * static_cast<float>(count));
+    return std::min(std::max(j, 0), count - 1);
+}
+
+int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, FilterCtrl_cls* filtering,
+                      double time)
+{
+    int kept = entries;
+    if (filtering)
+        kept = filtering->CheckBoolean(order.entries, snap->position, snap->particleNum, entries, time);
+    RegisterFilterData(filtering, time);
+    return kept;
+}
+
+int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
+                          const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
+                          int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale)
+{
+    const int n = snap ? snap->particleNum : 0;
+    int k = option ? option->mCDownSizing.mValue : 1;
+    if (k < 1)
+        k = 1;
+    const int b = option ? option->mCSortOrder.mValue : 0;
+    const int d = (snap && snap->id) ? downsizeType : 0;
+
+    // Both checks run so that the conditions are remembered even when the first one fails.
+    bool same = IsConditionSame(snap, option, cameraPos, cameraDir, keyMode, d);
+    bool filterSame = IsFilterSame(filtering, time);
+    if (same && filterSame && order.entries)
+        return miKeptCount;
+
+    const int capacity = (d == 1) ? n : n / k + 1;
+    if (capacity != order.capacity || !order.entries) {
+        delete[] order.entries;
+        order.entries = new ArrayAndIndex_cls[capacity];  // weights 4096
+        order.capacity = capacity;
+        mbUnsortedValid = false;
+    }
+    ArrayAndIndex_cls* e = order.entries;
+
+    auto fill = [&]() {
+        int count = 0;
+        if (d == 1) {
+            for (int i = 0; i < n; ++i)
+                if (snap->id[i] % k == 0)
+                    e[count++].index = i;
+        } else {
+            for (int i = 0; i < n; i += k)
+                e[count++].index = i;
+        }
+        return count;
+    };
+
+    int kept = miKeptCount;
+    switch (b) {
+    case SORT_NONE:
+        if (mbUnsortedValid && filterSame && miReason != 1) {
+            break;  // the unsorted order stands as it is
+        }
+        if (mbUnsortedValid && miKeptCount == n / k && miReason != 1) {
+            kept = Filter(order, snap, n / k, filtering, time);
+            break;
+        }
+        mbUnsortedValid = true;
+        mbRandomValid = false;
+        kept = Filter(order, snap, fill(), filtering, time);
+        break;
+    case SORT_DESCENDING:
+    case SORT_ASCENDING:
+    case SORT_TYPE: {
+        mbUnsortedValid = false;
+        mbRandomValid = false;
+        int count = n > 0 ? ZSortPrepare(e, n, k, snap->position, classes, snap->id, cameraPos, cameraDir, b,
+                                         keyMode, d, scale)
+                          : 0;
+        kept = Filter(order, snap, count, filtering, time);
+        if (kept > PARALLEL_THRESHOLD)
+            ZSortParallel(e, kept);
+        else if (kept > 0)
+            ZSortSequential(e, kept);
+        break;
+    }
+    case SORT_RANDOM: {
+        if (mbRandomValid && filterSame && miReason != 1)
+            break;
+        mbUnsortedValid = false;
+        mbRandomValid = true;
+        int count = fill();
+        // Shuffle the particle indices; keys and weights stay in place. The scaled random
+        // number can round up to count, so it is held inside the order.
+        for (int i = 0; i < count; ++i) {
+            int j = ShuffleIndex(std::rand(), count);
+            std::swap(e[i].index, e[j].index);
+        }
+        kept = Filter(order, snap, count, filtering, time);
+        break;
+    }
+    default:
+        // Unknown sort orders are refused when read; should one arrive, draw the plain
+        // downsized order rather than entries whose indices were never written.
+        mbUnsortedValid = false;
+        mbRandomValid = false;
+        kept = fill();
+        break;
+    }
+    miKeptCount = kept;
+    GbZSortRefresh.store(false, std::memory_order_release);
+    return kept;
+}

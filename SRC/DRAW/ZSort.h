@@ -1,0 +1,97 @@
+// Depth sort of the drawn snapshot: the draw-order entries, the key fills, the exact parallel
+// sort and the remembered conditions that let an unchanged scene reuse its order.
+// Used by the particle drawer for the current order and by the next-frame preparation.
+#pragma once
+#include <cstdint>
+#include <wx/string.h>
+
+class SnapData_cls;
+class DrawOption_cls;
+class FilterCtrl_cls;
+
+// One entry of a draw order. Orders are ascending by key.
+class ArrayAndIndex_cls {
+public:
+    ArrayAndIndex_cls() : weight(4096) {}
+    int index;
+    float key;
+    uint16_t weight;  // filter weight, 4096 = 1.0
+    bool operator<(const ArrayAndIndex_cls& o) const { return key < o.key; }
+};
+
+// A draw order array and its capacity, owned by whoever builds into it.
+struct ZSortOrder_cls {
+    ZSortOrder_cls() = default;
+    ~ZSortOrder_cls() { delete[] entries; }
+    ZSortOrder_cls(const ZSortOrder_cls&) = delete;
+    ZSortOrder_cls& operator=(const ZSortOrder_cls&) = delete;
+    ArrayAndIndex_cls* entries = nullptr;
+    int capacity = 0;
+};
+
+class ZSort_cls {
+public:
+    // Sort orders of the draw option "SortOrder=".
+    enum { SORT_NONE = 0, SORT_DESCENDING = 1, SORT_ASCENDING = 2, SORT_TYPE = 3, SORT_RANDOM = 4 };
+    // Above this many kept entries the sort runs on several threads.
+    static const int PARALLEL_THRESHOLD = 100000;
+
+    ZSort_cls() = default;
+
+    void SetCondition(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
+                      const float* cameraDir, int keyMode, int downsizeType);
+    // True when nothing that shapes the order changed since the last call (and no refresh was
+    // requested); remembers the given conditions either way and why it failed.
+    bool IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
+                         const float* cameraDir, int keyMode, int downsizeType);
+    void RegisterFilterData(FilterCtrl_cls* filtering, double time);
+    bool IsFilterSame(FilterCtrl_cls* filtering, double time) const;
+
+    // Fills entries and keys; returns the entry count. out must hold n / step + 1 entries, or n
+    // with downsizing by ID. scale (three factors, or null) rescales coordinates by the data box.
+    static int ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
+                            const uint8_t* classes, const int32_t* ids, const float* cameraPos,
+                            const float* cameraDir, int sortType, int keyMode, int downsizeType,
+                            const float* scale = nullptr);
+    static int ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
+                                const int32_t* ids, const float* cameraPos, const float* cameraDir,
+                                int sortType, int keyMode, const float* scale = nullptr);
+    static int ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes);
+    // Sorts n entries ascending by key, stably and exactly (NaN keys last), on several threads.
+    static void ZSortParallel(ArrayAndIndex_cls* order, int n);
+    // The same sort on the calling thread, for small orders.
+    static void ZSortSequential(ArrayAndIndex_cls* order, int n);
+    // The partner of entry i in the random order: a random number r of [0, 2^31) scaled to the
+    // entry count in single precision, held inside the order.
+    static int ShuffleIndex(int r, int count);
+
+    // Builds or reuses the order for one frame (the drawer's ZSortExec): downsizing, keys,
+    // the Boolean filters, the sort. classes may be null; filtering may be null (keeps all).
+    // Returns the kept entry count.
+    int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
+                   const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
+                   int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale = nullptr);
+
+    int GetReason() const { return miReason; }
+    const wxString& GetReasonText() const { return mStrReason; }
+    int GetKeptCount() const { return miKeptCount; }
+
+private:
+    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, FilterCtrl_cls* filtering, double time);
+
+    uint64_t mTimeStamp = 0;
+    bool mbHasStamp = false;
+    int miDownSizing = 0;
+    int miClassify = 0;
+    int miSortOrder = 0;
+    int miKeyMode = 0;
+    int miDownsizeType = 0;
+    float mCameraPos[3] = {0, 0, 0};
+    float mCameraDir[3] = {0, 0, 0};
+    int miReason = 0;
+    wxString mStrReason;
+    wxString mStrFilterStatus;
+    bool mbUnsortedValid = false;
+    bool mbRandomValid = false;
+    int miKeptCount = 0;
+};

@@ -1,0 +1,110 @@
+// Classification script (see LuaClassify.h).
+#include "LUA/LuaClassify.h"
+#include "BASE/MenuCommandSink.h"
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+uint8_t LuaClassify_cls::ToClass(double v)
+{
+    if (!(v > 0.0))  // also NaN
+        return 0;
+    if (v >= 3.0)
+        return 3;
+    return static_cast<uint8_t>(v);  // truncation toward zero
+}
+
+void LuaClassify_cls::Report(const wxString& text, std::atomic<bool>* errorReported)
+{
+    if (errorReported && errorReported->exchange(true, std::memory_order_acq_rel))
+        return;
+    const wxString line = text + "Classify::";
+    // The log request (6057) is queued, so worker threads may post it.
+    if (HasMenuCommandSink())
+        PostMenuCommand(6057, 0, 0, line);
+    else
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+}
+
+void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& expression)
+{
+    if (slot < 0 || slot >= LuaOptimize_cls::kSlotCount)
+        return;
+    mstrOpenError[slot].clear();
+    mCLuaOptimize.CloseLua(slot);
+    if (expression.empty())
+        return;
+    wxString args;
+    mCLuaOptimize.CheckScriptArgument(expression, args);
+    // The snapshot and number-table functions join this list once the bridge offers them.
+    const std::vector<luaL_Reg> functions;
+    if (mCLuaOptimize.SetFunctionsAndOpen(expression, args, slot, functions) == 1) {
+        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
+        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
+    }
+}
+
+bool LuaClassify_cls::ProcPCall(lua_State* L, int argc, int index, uint8_t* classes,
+                                std::atomic<bool>* errorReported)
+{
+    if (lua_pcall(L, argc, 1, 0) != LUA_OK) {
+        Report(LuaBase_cls::GetErrorText(L), errorReported);
+        return false;
+    }
+    classes[index] = ToClass(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return true;
+}
+
+void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int frame, double nt, double time,
+                                 uint8_t* classes, float (*positions)[3], float (*velocities)[3], int32_t* ids,
+                                 float* value1, float* radius, uint8_t* types, std::atomic<bool>* errorReported)
+{
+    lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
+    if (!L || !classes || !positions)
+        return;
+    if (!mstrOpenError[slot].empty()) {
+        Report(mstrOpenError[slot], errorReported);
+        mCLuaOptimize.CloseLua(slot);
+        return;
+    }
+    lua_settop(L, 0);
+    LuaBase_cls::SetVariable(L, nt, "nt");
+    LuaBase_cls::SetVariable(L, time, "time");
+    LuaBase_cls::SetVariable(L, frame, "frame");
+    const bool usePos = !mCLuaOptimize.IsSkipPosition();
+    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
+    const bool useID = !mCLuaOptimize.IsSkipID();
+    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
+    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
+    const bool useType = !mCLuaOptimize.IsSkipType();
+    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const int argc = mCLuaOptimize.GetArgNum();
+    if (stride < 1)
+        stride = 1;
+    lua_getglobal(L, "script");  // stays at index 1 for the whole loop
+    for (int i = begin; i < end; i += stride) {
+        lua_pushvalue(L, 1);
+        if (usePos)
+            for (int q = 0; q < 3; ++q)
+                lua_pushnumber(L, positions[i][q]);
+        if (useVel)
+            for (int q = 0; q < 3; ++q)
+                lua_pushnumber(L, velocities ? velocities[i][q] : 0.0f);
+        if (useID)
+            lua_pushnumber(L, ids ? ids[i] : i);
+        if (useValue1)
+            lua_pushnumber(L, value1 ? value1[i] : 0.0f);
+        if (useRadius)
+            lua_pushnumber(L, radius ? radius[i] : 1.0f);
+        if (useType)
+            lua_pushnumber(L, types ? types[i] : 0);
+        if (useIndex)
+            lua_pushnumber(L, i);
+        if (!ProcPCall(L, argc, i, classes, errorReported)) {
+            mCLuaOptimize.CloseLua(slot);
+            return;
+        }
+    }
+    lua_settop(L, 0);
+}

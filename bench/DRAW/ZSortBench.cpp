@@ -1,0 +1,73 @@
+// Depth sort of large draw orders: keys and the exact threaded sort against std::sort of the
+// same entries, and the whole per-frame order build.
+#include "DRAW/ZSort.h"
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<float> Positions(int n)
+{
+    std::vector<float> p(3 * static_cast<size_t>(n));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-100.0f, 100.0f);
+    for (float& v : p)
+        v = u(rng);
+    return p;
+}
+
+const float kCam[3] = {0, 0, 300};
+const float kDir[3] = {0.1f, 0.2f, -0.97f};
+
+void BM_ZSortKeysAndSort(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> order(n + 1);
+    for (auto _ : state) {
+        int count = ZSort_cls::ZSortPrepare(order.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()),
+                                            nullptr, nullptr, kCam, kDir, 1, 1, 0);
+        ZSort_cls::ZSortParallel(order.data(), count);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+void BM_ZSortOnlySort(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        order = keyed;
+        state.ResumeTiming();
+        ZSort_cls::ZSortParallel(order.data(), n);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+void BM_StdSort(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        order = keyed;
+        state.ResumeTiming();
+        std::sort(order.begin(), order.begin() + n);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZSortKeysAndSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZSortOnlySort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StdSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();

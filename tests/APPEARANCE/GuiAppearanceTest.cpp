@@ -1,0 +1,430 @@
+// Real windows under Xvfb: the colour-curve button (toggle area, chooser, editor request,
+// copy and paste of "COLOR=" and curve texts through the clipboard) and the attribute and
+// draw-option panels (controls per draw, radius and alpha type; one undo entry per change).
+#include "../APP/TempDataDir.h"
+#include "APP/Main.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "RecordingMsgBox.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GLAttributeGUI.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/ParamGroup.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/MyArtProvider.h"
+#include "WIDGET/NumberCtrl.h"
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <GL/gl.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
+            (const char*)cond.mb_str(), (const char*)msg.mb_str());
+    abort();
+}
+
+void StartWx()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    static int argc = 1;
+    static char name[] = "test_appearance";
+    static char* argv[] = {name, nullptr};
+    wxSetAssertHandler(AbortOnAssert);
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxArtProvider::Push(new MyArtProvider);
+    RegisterAppearanceGUI();
+}
+
+void Pump(int ms = 50)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// A frame that counts the colour-curve editor requests it receives.
+class Frame : public wxFrame {
+public:
+    Frame() : wxFrame(nullptr, wxID_ANY, "appearance", wxPoint(10, 10), wxSize(420, 700))
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++editorRequests; }, ColorCurveBtn_cls::ID_COLOR_CURVE_EDITOR);
+    }
+    int editorRequests = 0;
+};
+
+float gChosen[3] = {0.2f, 0.4f, 0.6f};
+int gChooserCalls = 0;
+bool gChooserAnswer = true;
+bool Chooser(wxWindow*, float* rgb)
+{
+    ++gChooserCalls;
+    if (!gChooserAnswer)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = gChosen[i];
+    return true;
+}
+
+class GuiAppearance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartWx();
+        frame = new Frame;
+        frame->Show();
+        ColorCurveBtn_cls::msfnChooseColour = Chooser;
+        gChooserCalls = 0;
+        gChooserAnswer = true;
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Pump(30);
+        GCUndoList.Clear();
+        curves.clear();
+        attributes.reset();
+        options.reset();
+    }
+    // What the windows show outlives them, as in the program.
+    ColorCurve_cls& Curve(const char* name, const char* colour)
+    {
+        curves.emplace_back(new ColorCurve_cls(name, name, colour, 0, nullptr));
+        return *curves.back();
+    }
+    Frame* frame = nullptr;
+    std::vector<std::unique_ptr<ColorCurve_cls>> curves;
+    std::unique_ptr<GLAttribute_cls> attributes;
+    std::unique_ptr<DrawOption_cls> options;
+};
+}  // namespace
+
+TEST_F(GuiAppearance, ButtonTogglesOpensChooserAndAsksForTheEditor)
+{
+    ColorCurveCtrl_cls ctrl;
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = &ctrl;
+    ColorCurve_cls& curve = Curve("T", "0.5 0.5 0.5 0.25");
+    auto* button = new ColorCurveBtn_cls(frame, &curve, true, true, false);
+    button->SetSize(200, 20);
+    Pump(100);
+    // A real left click in the toggle area: on, and the editor is asked for in the same click.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 19;
+    down.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(down);
+    Pump(50);
+    EXPECT_TRUE(curve.IsUse());
+    EXPECT_EQ(ctrl.mpCColorCurveLinked, &curve);
+    EXPECT_EQ(frame->editorRequests, 1);
+    GCUndoList.UndoCurrent();  // one entry
+    EXPECT_FALSE(curve.IsUse());
+    // x 20 with the curve off: the chooser; its RGB with the present alpha, one undo entry.
+    button->ClickAt(20);
+    EXPECT_EQ(gChooserCalls, 1);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.6f);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[3], 0.25f);
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.5f);
+    gChooserAnswer = false;  // cancel changes nothing
+    button->ClickAt(20);
+    EXPECT_FLOAT_EQ(curve.mCConstantColor.mValues[2], 0.5f);
+    EXPECT_EQ(frame->editorRequests, 1);
+    // A button without the toggle area only opens the chooser.
+    auto* plain = new ColorCurveBtn_cls(frame, &curve, true, false, false);
+    gChooserAnswer = true;
+    plain->ClickAt(5);
+    EXPECT_FALSE(curve.IsUse());
+    EXPECT_EQ(gChooserCalls, 3);
+    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
+}
+
+TEST_F(GuiAppearance, CopyAndPasteColoursThroughTheClipboard)
+{
+    ColorCurve_cls& a = Curve("A", "0.1 0.2 0.3 0.4");
+    ColorCurve_cls& b = Curve("B", "1 1 1 1");
+    auto* ba = new ColorCurveBtn_cls(frame, &a, true, true, false);
+    auto* bb = new ColorCurveBtn_cls(frame, &b, true, true, false);
+    Pump(100);
+    EXPECT_TRUE(ba->GetCopyText().StartsWith("COLOR=0.100000 0.200000 0.300000 0.400000")) << ba->GetCopyText();
+    // Constant colour onto a button whose curve is on: the colour changes, the curve stays on.
+    b.mCUseColorCurve.mValue = true;
+    wxCommandEvent copy(wxEVT_MENU, ColorCurveBtn_cls::ID_COPY_COLOR);
+    ba->GetEventHandler()->ProcessEvent(copy);
+    wxCommandEvent paste(wxEVT_MENU, ColorCurveBtn_cls::ID_PASTE_COLOR);
+    bb->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[2], 0.3f);
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[3], 0.4f);
+    EXPECT_TRUE(b.IsUse());
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(b.mCConstantColor.mValues[2], 1.0f);
+    // A keyed curve onto another curve, whatever the source group's name: keys replaced.
+    a.mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[] = {{0, 0, 0, 0, 1}, {0.3, 1, 0.5, 0.25, 1}, {1, 0, 1, 1, 0}};
+    a.SetKeysDirect(3, rows);
+    ba->GetEventHandler()->ProcessEvent(copy);
+    bb->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_EQ(b.GetKeyCount(0), 3);
+    float rgba[4];
+    b.GetColor4fNormal(rgba, 0.3f);
+    EXPECT_FLOAT_EQ(rgba[1], 0.5f);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(b.GetKeyCount(0), 2);
+    // Text that is neither form changes nothing.
+    bb->PasteText("something else");
+    EXPECT_EQ(b.GetKeyCount(0), 2);
+}
+
+namespace {
+bool Shown(MultiInputPanel_cls* p, int index)
+{
+    InputItem_cls* it = p->GetItem(index);
+    if (it->muType == ITEM_ROW)
+        return p->GetItem(index + 1)->mpCControl->IsShown();
+    return it->mpCControl->IsShown();
+}
+
+void Pick(MultiInputPanel_cls* p, int index, int value)
+{
+    auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(index));
+    combo->SetSelection(value);
+    wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
+}
+
+wxString gEditedText;
+bool gEditOk = true;
+bool Editor(wxWindow*, const wxString& help, wxString& text)
+{
+    if (!gEditOk)
+        return false;
+    text = gEditedText;
+    return true;
+}
+}  // namespace
+
+TEST_F(GuiAppearance, AttributePanelShowsTheItemsOfEachDrawType)
+{
+    attributes.reset(new GLAttribute_cls(nullptr, 0));
+    GLAttribute_cls& attrs = *attributes;
+    attrs.InstantiateGUI(frame);
+    ASSERT_NE(attrs.mpCGUI, nullptr);
+    GLAttributeGUI_cls* g = attrs.mpCGUI;
+    g->SetPanel();
+    Pump(100);
+    MultiInputPanel_cls* p = g->mpCPanel;
+    EXPECT_EQ(g->miLayoutCount, 1);
+    g->HideAndShow();
+    EXPECT_EQ(g->miLayoutCount, 1);  // nothing changed: no new layout
+    EXPECT_TRUE(Shown(p, g->miPointSize));
+    EXPECT_TRUE(Shown(p, g->miPointShader));
+    EXPECT_TRUE(Shown(p, g->miBlendType));
+    EXPECT_FALSE(Shown(p, g->miRadiusFactor));
+    EXPECT_FALSE(Shown(p, g->miRowMaterial));
+    EXPECT_TRUE(Shown(p, g->miRowColor));
+
+    Pick(p, 1, GLAttribute_cls::DRAW_SPHERE);  // the draw-type list
+    EXPECT_EQ(attrs.GetDrawType(), 2);
+    EXPECT_FALSE(Shown(p, g->miPointSize));
+    EXPECT_FALSE(Shown(p, g->miPointShader));
+    EXPECT_FALSE(Shown(p, g->miBlendType));
+    EXPECT_TRUE(Shown(p, g->miRadiusFactor));
+    EXPECT_TRUE(Shown(p, g->miBlendTypeObj));
+    EXPECT_TRUE(Shown(p, g->miShaderType));
+    EXPECT_TRUE(Shown(p, g->miRowMaterial));
+    EXPECT_TRUE(Shown(p, g->miAlphaFactorObj));
+    EXPECT_FALSE(Shown(p, g->miAlphaFactor));
+    GCUndoList.UndoCurrent();  // the pick was one entry
+    EXPECT_EQ(attrs.GetDrawType(), 0);
+
+    Pick(p, g->miAlphaType, 1);
+    EXPECT_FALSE(Shown(p, g->miAlphaFactor));
+    EXPECT_FALSE(Shown(p, g->miAlphaFactorObj));
+    EXPECT_TRUE(Shown(p, g->miRowBaseMax));
+    EXPECT_FALSE(p->GetPCwxWindow(g->miEditor)->IsEnabled());
+    Pick(p, g->miAlphaType, 2);
+    EXPECT_TRUE(p->GetPCwxWindow(g->miEditor)->IsEnabled());
+    // Billboards with a shading other than Scatter hide the scattering field.
+    Pick(p, 1, GLAttribute_cls::DRAW_BILLBOARD);
+    EXPECT_TRUE(Shown(p, g->miGasShader));
+    EXPECT_FALSE(Shown(p, g->miGasScattering));
+    Pick(p, g->miGasShader, 1);
+    EXPECT_TRUE(Shown(p, g->miGasScattering));
+
+    // The expression editor: OK is one undo entry, cancel changes nothing.
+    GLAttributeGUI_cls::msfnEditExpression = Editor;
+    gEditedText = "return alpha * frame  \n";
+    gEditOk = true;
+    wxCommandEvent press(wxEVT_COMMAND_BUTTON_CLICKED, p->GetItemId(g->miEditor));
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(attrs.mCExpAlpha.mStr, "return alpha * frame");
+    const auto count = GCUndoList.GetCount();
+    gEditOk = false;
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(GCUndoList.GetCount(), count);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(attrs.mCExpAlpha.mStr, "return alpha");
+}
+
+TEST_F(GuiAppearance, DrawOptionPanelEnablesTheEditorForExpressions)
+{
+    this->options.reset(new DrawOption_cls);
+    DrawOption_cls& options = *this->options;
+    options.InstantiateGUI(frame);
+    ASSERT_NE(options.mpCGUI, nullptr);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    frame->SetSizer(sizer);
+    options.mpCGUI->SetPanel(sizer);
+    Pump(100);
+    MultiInputPanel_cls* p = options.mpCGUI->mpCPanel;
+    const int editor = options.mpCGUI->miEditor;
+    EXPECT_FALSE(p->GetPCwxWindow(editor)->IsEnabled());
+    Pick(p, editor - 1, 2);
+    EXPECT_EQ(options.GetClassify(), 2);
+    EXPECT_TRUE(p->GetPCwxWindow(editor)->IsEnabled());
+    GLAttributeGUI_cls::msfnEditExpression = Editor;
+    gEditOk = true;
+    gEditedText = "return 3";
+    wxCommandEvent press(wxEVT_COMMAND_BUTTON_CLICKED, p->GetItemId(editor));
+    p->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(options.mCClassifyExpression.mStr, "return 3");
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(options.mCClassifyExpression.mStr, "return 0");
+    Pick(p, editor - 1, 1);
+    EXPECT_FALSE(p->GetPCwxWindow(editor)->IsEnabled());
+}
+
+// Textures of the material's files: loaded once per file name, rows bottom up with the image's
+// alpha, bound by the draw types that use them; a missing file changes nothing.
+TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
+{
+    wxGLAttributes glAttrs;
+    glAttrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    auto* canvas = new wxGLCanvas(frame, glAttrs, wxID_ANY, wxDefaultPosition, wxSize(64, 64));
+    for (int i = 0; i < 100 && !canvas->IsShownOnScreen(); ++i)
+        Pump(20);
+    ASSERT_TRUE(canvas->IsShownOnScreen());
+    wxGLContext context(canvas);
+    ASSERT_TRUE(canvas->SetCurrent(context));
+
+    char dir[] = "/tmp/p3texXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const wxString file = wxString(dir) + "/t.png";
+    wxImage image(3, 2);
+    image.InitAlpha();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            image.SetRGB(x, y, static_cast<unsigned char>(10 * x), static_cast<unsigned char>(100 * y), 7);
+            image.SetAlpha(x, y, static_cast<unsigned char>(50 + 60 * x + y));
+        }
+    ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
+
+    GLAttribute_cls* a = new GLAttribute_cls(nullptr, 0);
+    EXPECT_TRUE(a->RefreshTex(0));  // the default sprite, Texture/ParticleA.png
+    EXPECT_EQ(a->miTexWidth[0], 128);
+    EXPECT_TRUE(a->mbHasTexture[0]);
+    EXPECT_TRUE(a->RefreshTex(1));  // "NONE": one white texel
+    EXPECT_FALSE(a->mbHasTexture[1]);
+    EXPECT_EQ(a->miTexWidth[1], 1);
+
+    a->mCTexFormat0.mStr = file;
+    EXPECT_TRUE(a->RefreshTex(0));
+    EXPECT_FALSE(a->RefreshTex(0));  // same file: nothing to do
+    unsigned char texels[2 * 3 * 4] = {};
+    glBindTexture(GL_TEXTURE_2D, a->muTexture[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const unsigned char* t = texels + (y * 3 + x) * 4;
+            const int iy = 1 - y;  // GL row 0 is the image's bottom row
+            EXPECT_EQ(t[0], 10 * x);
+            EXPECT_EQ(t[1], 100 * iy);
+            EXPECT_EQ(t[3], 50 + 60 * x + iy);
+        }
+    const unsigned loaded = a->muTexture[0];
+    a->mCTexFormat0.mStr = wxString(dir) + "/missing.png";
+    EXPECT_FALSE(a->RefreshTex(0));
+    EXPECT_EQ(a->muTexture[0], loaded);
+    EXPECT_TRUE(a->mbHasTexture[0]);
+
+    GLint bound = -1;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    a->BindTexture(-1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), loaded);
+    a->BindTexture(GLAttribute_cls::DRAW_SPHERE);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    a->BindTexture(GLAttribute_cls::DRAW_POINT);  // points bind nothing
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    delete a;  // frees its textures while the context is current
+    EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
+    std::remove(file.mb_str());
+    rmdir(dir);
+}
+
+// The panels of the main object's draw options and of the active sequence's attribute sets,
+// made through their owners; an edit in a panel reaches the project text.
+TEST_F(GuiAppearance, PanelsOfTheMainObjectsComponentsEditWhatTheProjectSaves)
+{
+    TempDataDir dir;
+    char buffer[4096];
+    const std::string old = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    RecordingMsgBox boxes;
+    {
+        Main_cls main(false);
+        EXPECT_EQ(ColorCurveBtn_cls::mspCColorCurveCtrlLinked, main.mpCColorCurveCtrl);
+        PDataSequence_cls* seq = main.mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        seq->InstantiateAttributeGUI(frame);
+        main.mpCDrawOption->InstantiateGUI(frame);
+        GLAttribute_cls* a1 = seq->GetPCGLAttribute(1);
+        ASSERT_NE(a1->mpCGUI, nullptr);
+        ASSERT_NE(main.mpCDrawOption->mpCGUI, nullptr);
+        a1->mpCGUI->SetPanel();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        frame->SetSizer(sizer);
+        main.mpCDrawOption->mpCGUI->SetPanel(sizer);
+        Pump(100);
+        Pick(a1->mpCGUI->mpCPanel, 1, GLAttribute_cls::DRAW_HIDE);
+        Pick(main.mpCDrawOption->mpCGUI->mpCPanel, main.mpCDrawOption->mpCGUI->miEditor - 1, 0);
+        const wxString text = main.BuildProjectText(true);
+        EXPECT_TRUE(text.Contains("SEQ0TYPE1DrawType=8")) << text;
+        EXPECT_TRUE(text.Contains("Classify=0")) << text;
+        // The windows stay with the frame; the sets they edit go with the main object.
+        frame->DestroyChildren();
+    }
+    (void)chdir(old.c_str());
+}

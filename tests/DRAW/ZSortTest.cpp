@@ -1,0 +1,229 @@
+// Depth sort on small tables: downsized fills and end marker, fills by ID, the reasons of a
+// rebuild, reuse of random and unsorted orders, and the exact sort with ties, NaN and -0.
+#include "DRAW/ZSort.h"
+#include "APPEARANCE/DrawOption.h"
+#include "BASE/UpdateBits.h"
+#include "InterpTestSupport.h"
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Snapshot {
+    std::unique_ptr<PDataSnap_cls> data;
+    TypeAttributes attrs;
+    std::unique_ptr<SnapData_cls> snap;
+    Snapshot(int n, const std::vector<int>& ids = {})
+    {
+        data = MakeSnap(0, n, 2, 0.0, false);
+        for (int i = 0; i < n; ++i) {
+            data->Block->Pos[i][0] = static_cast<float>(i % 17);
+            data->Block->Pos[i][1] = static_cast<float>((i * 7) % 5);
+            data->Block->Pos[i][2] = static_cast<float>(-(i % 3));
+            if (!ids.empty())
+                data->Block->ID[i] = ids[i];
+        }
+        snap = std::make_unique<SnapData_cls>(data->Block, attrs.get(), 0, 1, 0, 0, true);
+    }
+};
+
+// Draw options hold their classifiers' Lua slots, so they are set in place, not copied.
+void SetOptions(DrawOption_cls& o, int downSizing, int sortOrder)
+{
+    o.mCDownSizing.mValue = downSizing;
+    o.mCSortOrder.mValue = sortOrder;
+}
+
+const float kCam[3] = {1, 2, 3};
+const float kDir[3] = {0, 0, -1};
+
+bool IsPermutationOfFill(const ArrayAndIndex_cls* e, int count, int n, int step)
+{
+    std::vector<int> got, want;
+    for (int i = 0; i < count; ++i)
+        got.push_back(e[i].index);
+    for (int i = 0; i < n; i += step)
+        want.push_back(i);
+    std::sort(got.begin(), got.end());
+    return got == want;
+}
+
+}  // namespace
+
+TEST(ZSortFill, DownsizedCountsAndEndMarker)
+{
+    Snapshot s(250);
+    std::vector<ArrayAndIndex_cls> out(250 / 3 + 1);
+    for (int type : {ZSort_cls::SORT_DESCENDING, ZSort_cls::SORT_ASCENDING}) {
+        int count = ZSort_cls::ZSortPrepare(out.data(), 250, 3, s.snap->position, nullptr, nullptr, kCam, kDir,
+                                            type, 1, 0);
+        EXPECT_EQ(count, 83);
+        EXPECT_EQ(out[82].index, 246);
+        EXPECT_EQ(out[83].index, 0);
+        EXPECT_EQ(out[83].key, 9999.0f);
+    }
+    std::vector<uint8_t> classes(250);
+    for (int i = 0; i < 250; ++i)
+        classes[i] = static_cast<uint8_t>(3 - i % 4);
+    EXPECT_EQ(ZSort_cls::ZSortPrepareForType(out.data(), 250, 3, classes.data()), 84);
+
+    // The unsorted order through the order build: every third particle, 84 entries.
+    ZSort_cls sort;
+    ZSortOrder_cls order;
+    DrawOption_cls o;
+    SetOptions(o, 3, ZSort_cls::SORT_NONE);
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    EXPECT_EQ(kept, 84);
+    EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 250, 3));
+
+    // By type: all class-0 particles first, in index order among equals.
+    SetOptions(o, 1, ZSort_cls::SORT_TYPE);
+    kept = sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, 1, 0, nullptr, 0.0);
+    ASSERT_EQ(kept, 250);
+    for (int i = 1; i < kept; ++i) {
+        int a = order.entries[i - 1].index, b = order.entries[i].index;
+        ASSERT_TRUE(classes[a] < classes[b] || (classes[a] == classes[b] && a < b)) << i;
+    }
+    EXPECT_EQ(classes[order.entries[0].index], 0);
+}
+
+TEST(ZSortFill, DownsizingByID)
+{
+    Snapshot s(3, {5, 10, 15});
+    std::vector<ArrayAndIndex_cls> out(3);
+    EXPECT_EQ(ZSort_cls::ZSortPrepare(out.data(), 3, 5, s.snap->position, nullptr, s.snap->id, kCam, kDir, 2, 1, 1), 3);
+    ASSERT_EQ(ZSort_cls::ZSortPrepare(out.data(), 3, 2, s.snap->position, nullptr, s.snap->id, kCam, kDir, 2, 1, 1), 1);
+    EXPECT_EQ(out[0].index, 1);
+
+    // Through the order build the capacity is the particle count and no end marker is written.
+    ZSort_cls sort;
+    ZSortOrder_cls order;
+    DrawOption_cls o;
+    SetOptions(o, 2, ZSort_cls::SORT_ASCENDING);
+    EXPECT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 1, nullptr, 0.0), 1);
+    EXPECT_EQ(order.capacity, 3);
+}
+
+TEST(ZSortConditions, ReasonsOfARebuild)
+{
+    Snapshot s(10);
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_DESCENDING);
+    ZSort_cls sort;
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &o, kCam, kDir, 1, 0));
+    EXPECT_EQ(sort.GetReason(), 1);
+    GbZSortRefresh = false;
+    EXPECT_TRUE(sort.IsConditionSame(s.snap.get(), &o, kCam, kDir, 1, 0));
+
+    // Projection keys: a sideways move keeps the order, a turn rebuilds with reason 5.
+    const float moved[3] = {4, 2, 3};
+    EXPECT_TRUE(sort.IsConditionSame(s.snap.get(), &o, moved, kDir, 1, 0));
+    const float turned[3] = {0, 1, 0};
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &o, moved, turned, 1, 0));
+    EXPECT_EQ(sort.GetReason(), 5);
+
+    // Distance keys: any move rebuilds with reason 4, listing new and remembered components.
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &o, moved, turned, 0, 0));
+    EXPECT_EQ(sort.GetReason(), 6);
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &o, kCam, turned, 0, 0));
+    EXPECT_EQ(sort.GetReason(), 4);
+    EXPECT_EQ(sort.GetReasonText(), "1.000000:2.000000:3.000000: and 4.000000:2.000000:3.000000:");
+
+    // Options and downsizing type, in their order of precedence.
+    DrawOption_cls other;
+    SetOptions(other, 2, ZSort_cls::SORT_ASCENDING);
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 1));
+    EXPECT_EQ(sort.GetReason(), 2);
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 0));
+    EXPECT_EQ(sort.GetReason(), 7);
+
+    // A refresh request forces one rebuild and the build clears it.
+    GbZSortRefresh = true;
+    EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 0));
+    ZSortOrder_cls order;
+    sort.BuildOrder(order, s.snap.get(), &other, nullptr, kCam, turned, 0, 0, nullptr, 0.0);
+    EXPECT_FALSE(GbZSortRefresh.load());
+}
+
+TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
+{
+    Snapshot s(1000);
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_RANDOM);
+    ZSort_cls sort;
+    ZSortOrder_cls order;
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    ASSERT_EQ(kept, 1000);
+    ASSERT_TRUE(IsPermutationOfFill(order.entries, kept, 1000, 1));
+    std::vector<int> first(kept);
+    for (int i = 0; i < kept; ++i)
+        first[i] = order.entries[i].index;
+    const float moved[3] = {9, 9, 9};
+    sort.BuildOrder(order, s.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr, 0.0);
+    std::vector<int> again(kept);
+    for (int i = 0; i < kept; ++i)
+        again[i] = order.entries[i].index;
+    EXPECT_EQ(first, again);
+
+    Snapshot next(1000);  // a new build of the snapshot: a new stamp
+    kept = sort.BuildOrder(order, next.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr, 0.0);
+    EXPECT_EQ(sort.GetReason(), 1);
+    ASSERT_TRUE(IsPermutationOfFill(order.entries, kept, 1000, 1));
+    for (int i = 0; i < kept; ++i)
+        again[i] = order.entries[i].index;
+    EXPECT_NE(first, again);
+
+    // The largest random number stays inside the order.
+    EXPECT_EQ(ZSort_cls::ShuffleIndex(2147483647, 1000), 999);
+    EXPECT_EQ(ZSort_cls::ShuffleIndex(0, 1000), 0);
+}
+
+TEST(ZSortOrders, EmptySnapshotAndUnknownSortOrder)
+{
+    Snapshot empty(0);
+    ZSort_cls sort;
+    ZSortOrder_cls order;
+    for (int b = 0; b <= 5; ++b) {
+        DrawOption_cls o;
+        SetOptions(o, 1, b);
+        EXPECT_EQ(sort.BuildOrder(order, empty.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0), 0) << b;
+    }
+    // An unknown order value still gives written indices.
+    Snapshot s(20);
+    DrawOption_cls o;
+    SetOptions(o, 3, 9);
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    EXPECT_EQ(kept, 7);
+    EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 20, 3));
+}
+
+TEST(ZSortSort, ExactAndStableAroundTheThreadThreshold)
+{
+    std::mt19937 rng(7);
+    for (int n : {0, 1, 255, 256, 1000, 100000, 100001, 300007}) {
+        std::vector<ArrayAndIndex_cls> order(n);
+        for (int i = 0; i < n; ++i) {
+            order[i].index = i;
+            int r = static_cast<int>(rng() % 200);
+            order[i].key = r < 3 ? NAN : (r < 6 ? -0.0f : static_cast<float>(r % 50) - 25.0f);
+            order[i].weight = static_cast<uint16_t>(i % 4096);
+        }
+        std::vector<ArrayAndIndex_cls> want = order;
+        std::stable_sort(want.begin(), want.end(), [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
+            float ka = a.key == 0 ? 0.0f : a.key, kb = b.key == 0 ? 0.0f : b.key;
+            if (std::isnan(ka))
+                return false;
+            return std::isnan(kb) || ka < kb;
+        });
+        if (n > ZSort_cls::PARALLEL_THRESHOLD)
+            ZSort_cls::ZSortParallel(order.data(), n);
+        else
+            ZSort_cls::ZSortSequential(order.data(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(order[i].index, want[i].index) << "n " << n << " at " << i;
+            ASSERT_EQ(order[i].weight, want[i].weight);
+        }
+    }
+}
