@@ -9,6 +9,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
@@ -213,6 +214,10 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mDownsizeTypeSource = [this] {
+        Preference_cls* p = GetPCPreference();
+        return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
+    };
     if (mpCFrameMain) {
         DataLoaderGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
         DataLoaderGUI_cls::mspCLastFileRKV = &mpCFrameMain->mCLastFileRKV;

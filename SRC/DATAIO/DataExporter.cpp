@@ -9,14 +9,9 @@
 #include "DATAIO/DataFileIO.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 void PutWord(char*& p, double v, unsigned base)
@@ -130,38 +125,7 @@ bool TextItemHasLine(int code)
 
 bool DataExportWriteFile(const wxString& name, const char* data, size_t size)
 {
-    const std::string target = DataFileNativeName(name);
-    if (target.empty())
-        return false;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = true;
-    for (size_t done = 0; ok && done < size;) {
-        const ssize_t w = ::write(fd, data + done, size - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        ok = w > 0;
-        if (ok)
-            done += static_cast<size_t>(w);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return UseGZ_cls::SaveMemoryToFile(name, data, static_cast<long long>(size), false);
 }
 
 DataExporter_cls::DataExporter_cls(DataLoader_cls* loader) : GrammerBase_cls("DataExport"), mpCLoader(loader)
@@ -228,7 +192,8 @@ bool DataExporter_cls::IsContinue(bool byId, int64_t i, int step, const int32_t*
 
 bool DataExporter_cls::UseIdMode(const PDataBlock_cls* b, int step) const
 {
-    return miDownsizeType == 1 && step != 1 && b->UseID && b->ID;
+    const int type = mDownsizeTypeSource ? mDownsizeTypeSource() : miDownsizeType;
+    return type == 1 && step != 1 && b->UseID && b->ID;
 }
 
 std::vector<int64_t> DataExporter_cls::Selected(const PDataBlock_cls* b, int step) const

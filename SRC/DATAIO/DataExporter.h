@@ -27,8 +27,10 @@ public:
     int miFileCounter = 0;
     int miLastExportedIndex = -1;
     bool mbRun = false;
-    // The preference "ID Base" down-sizing (PREF_DOWNSIZE_TYPE 1), copied in by the owner.
+    // The preference "ID Base" down-sizing (PREF_DOWNSIZE_TYPE 1): read from the source the
+    // owner installs, else from the field.
     int miDownsizeType = 0;
+    std::function<int()> mDownsizeTypeSource;
     // The recommended first number (negated image-sequence offset of frame 0); set by the owner.
     std::function<int()> mRecommendedInitNum;
     // The dialog's end-of-run hook (restores its Export button).
@@ -60,6 +62,6 @@ private:
     void Fail(const wxString& text) const;
 };
 
-// Writes bytes to a temporary file beside the target and renames it over the target; false
-// (the old file untouched, nothing left behind) when any step fails.
+// Writes bytes through the program's one file writer (temporary file renamed over the
+// target); false, with the old file untouched, when any step fails.
 bool DataExportWriteFile(const wxString& name, const char* data, size_t size);

@@ -5,6 +5,7 @@
 // the test through the shared chooser's hook.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/Preference.h"
 #include "DATAIO/DataExporter.h"
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoader.h"
@@ -403,6 +404,12 @@ TEST_F(GuiDataDialogs, ExporterDialogFromItsCommand)
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->IsShown());
     EXPECT_EQ(d->GetTitle(), "Data Exporter");
+    // The down-sizing kind is the preference's.
+    ASSERT_TRUE(mMain->mpCDataExporter->mDownsizeTypeSource);
+    EXPECT_EQ(mMain->mpCDataExporter->mDownsizeTypeSource(), 0);
+    mMain->GetPCPreference()->mCDownsizeType.mValue = 1;
+    EXPECT_EQ(mMain->mpCDataExporter->mDownsizeTypeSource(), 1);
+    mMain->GetPCPreference()->mCDownsizeType.mValue = 0;
     EXPECT_EQ(d->mpCListBody->GetItemText(0, 3), "12");
     // Double words double the byte column of the word items; ID and Type stay at 4.
     *mMain->mpCDataExporter->GetPBodyBase() = 1;
