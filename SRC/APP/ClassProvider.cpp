@@ -174,3 +174,13 @@ ConstantPos_cls* ClassProvider_cls::GetPCConstantPos() const
 {
     return mpCMain->mpCConstantPos;
 }
+
+LuaTable_cls* ClassProvider_cls::GetPCLuaTable() const
+{
+    return mpCMain->mpCLuaTable;
+}
+
+SnapDataModifier_cls* ClassProvider_cls::GetPCSnapDataModifier() const
+{
+    return mpCMain->mpCSnapDataModifier;
+}

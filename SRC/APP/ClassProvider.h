@@ -25,6 +25,8 @@ class ReadHDF5Data_cls;
 class ReadPDCData_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class LuaTable_cls;
+class SnapDataModifier_cls;
 class Sphere_cls;
 class VBOCube_cls;
 class VBOCylinder_cls;
@@ -75,6 +77,8 @@ public:
     PDataSeqCtrl_cls* GetPCPDataSeqCtrl() const;
     PeriodicBoundary_cls* GetPCPeriodic() const;
     ConstantPos_cls* GetPCConstantPos() const;
+    LuaTable_cls* GetPCLuaTable() const;
+    SnapDataModifier_cls* GetPCSnapDataModifier() const;
     // The PDC and HDF5 readers are the data loader's shared ones.
     ReadHDF5Data_cls* GetPCReadHDF5() const;
     ReadPDCData_cls* GetPCReadPDC() const;

@@ -9,7 +9,9 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APP/UpdateStatusBar.h"
 #include "BASE/BuildInfo.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
@@ -22,6 +24,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 #include <zlib.h>
 
 bool GbInitializing = true;
@@ -167,6 +170,7 @@ void FrameMain_cls::SetContents()
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
     InitMenu();
+    SetTimeLineContents();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
@@ -311,7 +315,15 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play-control row's abort button belongs to the time control.
+    // The play row's abort button, held down while a long paint runs, stops the paint and play.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time)
+        return;
+    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
+        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+        GbForceAbort = true;
+    if (GbForceAbort && time->mbPlaying)
+        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()

@@ -21,6 +21,7 @@ class wxLogWindow;
 class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
+class BtmHalfPanel_cls;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -46,6 +47,7 @@ public:
     wxSplitterWindow* mpCSplitter = nullptr;
     wxWindow* mpCTopHalfPanel = nullptr;
     wxWindow* mpCBtmHalfPanel = nullptr;
+    BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
     wxGauge* mpCGaugeOutput = nullptr;
     wxMenuBar* mpCMenuBar = nullptr;
@@ -112,6 +114,14 @@ public:
     // Texts of the Help menu's information windows.
     wxString GetStrAbout() const;
     wxString GetStrAboutNetwork() const;
+    // The time-line half and the play row, and the commands they serve (FrameMainTimeLine.cpp).
+    void SetTimeLineContents();
+    void OnMenuSceneConfig(wxCommandEvent& event);
+    void OnMenuPeriodicBoundary(wxCommandEvent& event);
+    void OnMenuTimeLineResized(wxCommandEvent& event);
+    void OnMenuRefreshTimeLinePanels(wxCommandEvent& event);
+    void OnMenuTimeRemapRows(wxCommandEvent& event);
+    void OnMenuEditToTrack(wxCommandEvent& event);
 
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
@@ -150,6 +160,7 @@ private:
     void OnRedo(wxCommandEvent& event);
     void OnTimeRemap(wxCommandEvent& event);
     void OnPreference(wxCommandEvent& event);
+    void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);

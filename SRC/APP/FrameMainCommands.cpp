@@ -6,6 +6,7 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "BASE/MsgBox.h"
+#include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
@@ -44,6 +45,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::LogLine, FrameMain_cls::OnLogLine)
     EVT_MENU(MC::LogDialog, FrameMain_cls::OnLogDialog)
     EVT_MENU(MC::Preference, FrameMain_cls::OnPreference)
+    EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
@@ -254,6 +256,9 @@ void FrameMain_cls::OnRedraw(wxCommandEvent&)
 {
     if (GbInitializing)
         return;
+    // A changed table file name takes effect before the views draw again.
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->UpdateTables(false);
     RefreshGLPanels();
 }
 
@@ -296,6 +301,12 @@ void FrameMain_cls::OnLogDialog(wxCommandEvent&)
 {
     if (mpCLogWindow)
         mpCLogWindow->Show(true);
+}
+
+void FrameMain_cls::OnTablesForLua(wxCommandEvent&)
+{
+    if (mpCMain->mpCLuaTable)
+        mpCMain->mpCLuaTable->OpenWindow(this);
 }
 
 void FrameMain_cls::OnPreference(wxCommandEvent&)

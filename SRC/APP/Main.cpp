@@ -21,6 +21,8 @@
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/ShadowVolume.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/AnchorPath.h"
@@ -36,6 +38,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/StereoGram.h"
+#include "WIDGET/MyArtProvider.h"
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +47,10 @@
 
 const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
+
+namespace {
+MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
+}
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
@@ -79,6 +86,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
+        // The program's icons (ICONS/ sheets) answer the art ids of every window.
+        if (!gpCArtProvider) {
+            gpCArtProvider = new MyArtProvider;
+            wxArtProvider::Push(gpCArtProvider);
+        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -110,6 +122,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         GetPCPreference()->InitGUI(mpCFrameMain);
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
+        mpCLuaTable->InitGUI(mpCFrameMain);
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
@@ -135,6 +148,10 @@ Main_cls::~Main_cls()
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
+    if (gpCArtProvider && mbWithWindows) {
+        wxArtProvider::Delete(gpCArtProvider);
+        gpCArtProvider = nullptr;
+    }
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -273,6 +290,9 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
+    // The tables dialog shows the names just read and marks unreadable files.
+    if (mpCLuaTable)
+        mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);

@@ -35,6 +35,8 @@ class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
 class ConstantPos_cls;
+class LuaTable_cls;
+class SnapDataModifier_cls;
 class DataExporter_cls;
 class DataExporterControl_cls;
 
@@ -61,6 +63,8 @@ public:
     PeriodicBoundary_cls* mpCPeriodic = nullptr;  // made by start-up thread A
     DataLoader_cls* mpCDataLoader = nullptr;      // made by start-up thread A
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
+    LuaTable_cls* mpCLuaTable = nullptr;
+    SnapDataModifier_cls* mpCSnapDataModifier = nullptr;  // made by start-up thread A
     DataExporter_cls* mpCDataExporter = nullptr;  // made by start-up thread A
     DataExporterControl_cls* mpCDataExporterCtrl = nullptr;  // its dialog's controller
     Exposure_cls* mpCExposure = nullptr;

@@ -23,6 +23,8 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
 #include "LUA/LuaMiniCalc.h"
+#include "LUA/LuaSetData.h"
+#include "LUA/LuaTable.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
@@ -31,6 +33,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
 #include <chrono>
@@ -179,6 +182,7 @@ void Main_cls::LinkedCreateMain()
     // PDC and HDF5 readers are the data loader's shared ones; Lua tables come with their subsystem.
     Parameters_cls::mspCMainLink = this;
     mpCLuaMiniCalc = new LuaMiniCalc_cls();
+    mpCLuaTable = new LuaTable_cls();
     SetNumberFieldEvaluator(&EvaluateNumberFieldText);
 }
 
@@ -193,6 +197,7 @@ void Main_cls::LinkedCreateThreadA()
     mpCPeriodic = new PeriodicBoundary_cls();
     mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
     mpCTimeCtrl = new TimeCtrl_cls(this);
+    mpCSnapDataModifier = new SnapDataModifier_cls();
 }
 
 void Main_cls::LinkedLinkStatics()
@@ -204,6 +209,10 @@ void Main_cls::LinkedLinkStatics()
     PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
     PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
     ConstantPos_cls::mspCInstance = mpCConstantPos;
+    SnapDataModifier_cls::mspCInstance.store(mpCSnapDataModifier, std::memory_order_release);
+    // Scripts may not ask for more particles than the data budget holds.
+    LuaSetData_cls::msMemoryLimitBytes.store(static_cast<int64_t>(mpCPDataSeqCtrl->MemoryLimitMB) << 20,
+                                             std::memory_order_relaxed);
     mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
     mpCDataLoader->mNormalisedTimeOfIndex = &NormalisedTimeOfIndex;
     TimeCtrl_cls::msHooks.refreshGUI = &RefreshTimeLinePanels;
@@ -282,6 +291,11 @@ void Main_cls::LinkedDelete()
     mpCTimeCtrl = nullptr;
     delete mpCLuaMiniCalc;
     mpCLuaMiniCalc = nullptr;
+    delete mpCLuaTable;
+    mpCLuaTable = nullptr;
+    // Snapshot builds of the data threads are over (waited for above).
+    delete mpCSnapDataModifier;
+    mpCSnapDataModifier = nullptr;
     SetNumberFieldEvaluator(nullptr);
 }
 
@@ -311,12 +325,17 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
         if (mpCConstantPos)
             mpCConstantPos->Serialize(text);
         break;
+    case Linked::LuaTable:
+        if (mpCLuaTable)
+            mpCLuaTable->Serialize(text);
+        break;
+    case Linked::SnapModifier:
+        if (mpCSnapDataModifier)
+            mpCSnapDataModifier->Serialize(text);
+        break;
     case Linked::DataExporter:
         if (mpCDataExporter)
             mpCDataExporter->Serialize(text);
-        break;
-    case Linked::LuaTable:
-    case Linked::SnapModifier:
         break;
     }
 }
@@ -358,12 +377,17 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
         if (mpCConstantPos)
             mpCConstantPos->ReadStrLine(line);
         break;
+    case Linked::LuaTable:
+        if (mpCLuaTable)
+            mpCLuaTable->ReadStrLine(stream, line);
+        break;
+    case Linked::SnapModifier:
+        if (mpCSnapDataModifier)
+            mpCSnapDataModifier->ReadStrLine(stream, line);
+        break;
     case Linked::DataExporter:
         if (mpCDataExporter)
             mpCDataExporter->ReadStrLine(line);
-        break;
-    case Linked::LuaTable:
-    case Linked::SnapModifier:
         break;
     }
 }

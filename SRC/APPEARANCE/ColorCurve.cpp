@@ -162,7 +162,7 @@ void ColorCurve_cls::GetScale(float& min, float& max, int frame, double nt, doub
         return;
     // A chunk that did not compile left its message on the stack: report that one.
     if (lua_gettop(L) > 0 && lua_isstring(L, -1)) {
-        PostLuaLogText(LuaBase_cls::GetErrorText(L) + mStrTitle);
+        LuaBase_cls::CheckErrorMessage(L, mStrTitle);
         mCLua.CloseLuaBase();
         return;
     }
@@ -170,8 +170,8 @@ void ColorCurve_cls::GetScale(float& min, float& max, int frame, double nt, doub
     lua_pushnumber(L, nt == -1 ? msCurrentDoubleIndex : nt);
     lua_pushnumber(L, frame == -1 ? msCurrentFrame : frame);
     lua_pushnumber(L, time == -1 ? msCurrentTime : time);
-    if (lua_pcall(L, 3, 2, 0) != LUA_OK) {
-        PostLuaLogText(LuaBase_cls::GetErrorText(L) + mStrTitle);
+    if (LuaBase_cls::PCall(L, 3, 2) != LUA_OK) {
+        LuaBase_cls::CheckErrorMessage(L, mStrTitle);
     } else {
         min = static_cast<float>(lua_tonumber(L, -2));
         max = static_cast<float>(lua_tonumber(L, -1));

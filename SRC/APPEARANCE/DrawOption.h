@@ -56,6 +56,9 @@ public:
     // Worker count of the last run (for the status line and tests).
     int miLastThreadCount = 0;
 
+    // The expression editor on the panel (window side, DrawOptionGUI.cpp); its OK calls
+    // SetClassifyExpressionCommand.
+    void OpenExpressionDialog();
     // The expression editor's OK: one undo entry that sets "ClassifyExpression=".
     void SetClassifyExpressionCommand(const wxString& text);
     wxString GetExpressionHelpText() const;

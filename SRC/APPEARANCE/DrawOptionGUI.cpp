@@ -45,8 +45,14 @@ void DrawOptionGUI_cls::HookFuncHS(int, void*)
 
 void DrawOptionGUI_cls::HookFunc01(int, void*)
 {
-    wxString text = mpCDrawOption->mCClassifyExpression.mStr;
+    mpCDrawOption->OpenExpressionDialog();
+}
+
+void DrawOption_cls::OpenExpressionDialog()
+{
+    wxWindow* parent = mpCGUI ? static_cast<wxWindow*>(mpCGUI->mpCPanel) : nullptr;
+    wxString text = mCClassifyExpression.mStr;
     if (GLAttributeGUI_cls::msfnEditExpression &&
-        GLAttributeGUI_cls::msfnEditExpression(mpCPanel, mpCDrawOption->GetExpressionHelpText(), text))
-        mpCDrawOption->SetClassifyExpressionCommand(text);
+        GLAttributeGUI_cls::msfnEditExpression(parent, GetExpressionHelpText(), text))
+        SetClassifyExpressionCommand(text);
 }

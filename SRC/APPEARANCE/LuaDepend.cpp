@@ -79,9 +79,13 @@ void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, cons
     const int argc = mCLuaOptimize.GetArgNum();
     const int k = a.k < 1 ? 1 : a.k;
     lua_getglobal(L, "script");  // stays at index 1 for the whole loop
+    int calls = 0;
     for (int i = a.start; i < a.end; i += k) {
         if (a.types && a.types[i] != a.selectedType)
             continue;
+        // A fresh time budget every 1024 particles: an endless script stops, a long pass does not.
+        if ((calls++ & 1023) == 0)
+            LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
         if (usePos) {
             lua_pushnumber(L, a.positions[i][0]);

@@ -2,6 +2,7 @@
 // number. Kept in its own file because it needs the Lua bridge.
 #include "BASE/FileSequence.h"
 #include "LUA/LuaBase.h"
+#include "LUA/LuaTable.h"
 #include <cmath>
 #include <mutex>
 
@@ -34,7 +35,11 @@ long long FileSequence_cls::RunNamingScript(const wxString& script, int index, l
         cache->mstrScript = script;
         cache->mbCompiled = true;
         cache->mbFailed = false;
-        cache->mCLua.OpenLuaBase("function script(index)\n" + script + "\nend\n", nullptr);
+        // The user number tables are the one program function a naming script may call.
+        std::vector<luaL_Reg> functions;
+        LuaTable_cls::AppendLibTable(functions, script);
+        functions.push_back({nullptr, nullptr});
+        cache->mCLua.OpenLuaBase("function script(index)\n" + script + "\nend\n", functions.data());
         lua_State* L = cache->mCLua.GetLuaState();
         // The chunk only defines the function, so anything on the stack is its compile or run
         // error: report that one rather than the call of a missing function that would follow.

@@ -1,6 +1,8 @@
 // Classification script (see LuaClassify.h).
 #include "LUA/LuaClassify.h"
 #include "BASE/MenuCommandSink.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -36,8 +38,15 @@ void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& express
         return;
     wxString args;
     mCLuaOptimize.CheckScriptArgument(expression, args);
-    // The snapshot and number-table functions join this list once the bridge offers them.
-    const std::vector<luaL_Reg> functions;
+    // The number-table function and the snapshot functions the expression names: the drawn
+    // frame's set or the prepared frame's.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, expression);
+    if (mainThread)
+        LuaReadSnapData_cls::AppendLibTable(functions, expression);
+    else
+        LuaReadSnapData_cls::AppendLibTableSub(functions, expression);
+    functions.push_back({nullptr, nullptr});
     if (mCLuaOptimize.SetFunctionsAndOpen(expression, args, slot, functions) == 1) {
         lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
         mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
@@ -83,7 +92,11 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
     if (stride < 1)
         stride = 1;
     lua_getglobal(L, "script");  // stays at index 1 for the whole loop
+    int calls = 0;
     for (int i = begin; i < end; i += stride) {
+        // A fresh time budget every 1024 particles: an endless script stops, a long run does not.
+        if ((calls++ & 1023) == 0)
+            LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
         if (usePos)
             for (int q = 0; q < 3; ++q)

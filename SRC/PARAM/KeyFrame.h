@@ -3,6 +3,8 @@
 #pragma once
 #include <wx/string.h>
 
+class wxDC;
+
 // Interpolation type codes; the type of a key governs the segment that starts at it.
 enum KeyInterpolationType : unsigned {
     KEY_LINEAR = 0,
@@ -42,6 +44,10 @@ public:
     // Reads the five fields; fields missing from the line keep their values. False when the
     // line does not start with a number (nothing changed then).
     bool ReadStrLine(const wxString& line);
+
+    // Draws the key glyph centred at (x, y) (KeyFrameDraw.cpp, window side). Mode 0: the key
+    // itself, yellow when selected; mode 1: a ghost while dragging, filled when flag (drop allowed).
+    void DrawKey(wxDC& dc, int x, int y, int mode, bool flag) const;
 
     // Display names of the five types, passed through the message catalogue once at start.
     static wxString msAstrInterp[5];

@@ -7,8 +7,11 @@
 
 #include "PARAM/ComParam.h"
 #include "PARAM/ParamUndo.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
+ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
 
@@ -34,6 +37,8 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
 }
 
 ParamGroup_cls::~ParamGroup_cls() {
+    // A group deleted while listed takes its rows out of the parameter area first.
+    if (mpCParamGUICtrl && msfnForgetGUI) msfnForgetGUI(this);
     for (auto* p : mvpDragSnapshot) delete p;
 }
 
@@ -158,7 +163,12 @@ void ParamGroup_cls::OpenLua() {
     mstrCompiledExpression = mCStrExpression.mStr;
     if (mvCParam.empty()) return;  // a folder has nothing to post-process
     wxString chunk = "function script(t,nt," + JoinIds(true) + ", index)\n" + mCStrExpression.mStr + "\nend\n";
-    mCLua.OpenLuaBase(chunk, nullptr);
+    // The expression may read the user tables and the drawn snapshot by the functions it names.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, mCStrExpression.mStr);
+    LuaReadSnapData_cls::AppendLibTable(functions, mCStrExpression.mStr);
+    functions.push_back({nullptr, nullptr});
+    mCLua.OpenLuaBase(chunk, functions.data());
 }
 
 std::vector<double> ParamGroup_cls::CallLuaExpression(const std::vector<double>& values, int index) {

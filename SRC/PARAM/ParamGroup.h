@@ -12,6 +12,10 @@
 #include "PARAM/Parameters.h"
 
 class SceneObj_cls;
+class ParamGroupGUI_cls;
+class ParametersPanel_cls;
+class ParamGUICtrl_cls;
+class wxBoxSizer;
 
 class ParamGroup_cls {
 public:
@@ -46,6 +50,7 @@ public:
     using SetClipboardFn = bool (*)(const wxString& text);
     using GetClipboardFn = bool (*)(wxString& text);
     static RefreshPanelsFn msfnRefreshPanels;
+    static RefreshPanelsFn msfnForgetGUI;  // removes a listed group's rows (the parameter area)
     static SetClipboardFn msfnSetClipboardText;
     static GetClipboardFn msfnGetClipboardText;
 
@@ -134,6 +139,19 @@ public:
     // A whole drag of keys of this group as one undo entry (see Parameters_cls::BeginDrag).
     void BeginDrag();
     void EndDrag();
+
+    // ---- window side (ParamGroupGUI.cpp): header row and component rows in the parameter area ----
+    ParamGroupGUI_cls* mpCParamGroupGUI = nullptr;
+    std::vector<ParametersPanel_cls*> mvpCPanel;
+    ParamGUICtrl_cls* mpCParamGUICtrl = nullptr;
+    void MakeParamGUI(ParamGUICtrl_cls* area, wxBoxSizer* sizer, int level);
+    void DestroyGUI();
+    void UpdateButtonStatus();
+    void SetModeShy(bool shy);
+    void HideAndShowOnTL();
+    void HideItems();
+    void ShowItems();
+    bool IsFolded() const;
 
 private:
     LuaBase_cls mCLua;  // the expression's sandboxed state; opened lazily, closed after a failed call

@@ -15,6 +15,14 @@
 
 class Main_cls;
 class ParamGroup_cls;
+class wxWindow;
+class TimeCtrlGUI_cls;
+class TimeCtrlGUIAA_cls;
+class TimeCtrlGUIAtoi_cls;
+class TimeCtrlGUIButtons_cls;
+class TimeCtrlGUIZoom_cls;
+class TimeCtrlGUITics_cls;
+class PlayCtrlGUI_cls;
 
 class TimeCtrl_cls {
 public:
@@ -148,6 +156,21 @@ public:
     wxString Serialize();
     void ReadStrLine(std::wistream& in, const wxString& line);
     ParamGroup_cls* GetPCRemapGroup() const { return mpCRemap; }
+
+    // ---- window side (TimeCtrlGUIInstantiate.cpp, in the parameter GUI library) ----
+    // The six time-line panels, as children of the main window's bottom half.
+    void InstantiateGUIA(wxWindow* parent);
+    // The play-control row.
+    void InstantiateGUIB(wxWindow* parent);
+    // Redraws the panels made above and shows the clock's values in the play row.
+    void RefreshPanels();
+    TimeCtrlGUI_cls* mpCTimeCtrlGUI = nullptr;
+    TimeCtrlGUIAA_cls* mpCTimeCtrlGUIAA = nullptr;
+    TimeCtrlGUIAtoi_cls* mpCTimeCtrlGUIAtoi = nullptr;
+    TimeCtrlGUIButtons_cls* mpCTimeCtrlGUIButtons = nullptr;
+    TimeCtrlGUIZoom_cls* mpCTimeCtrlGUIZoom = nullptr;
+    TimeCtrlGUITics_cls* mpCTimeCtrlGUITics = nullptr;
+    PlayCtrlGUI_cls* mpCPlayCtrlGUI = nullptr;
 
     // ---- state ----
     Main_cls* mpCMain;

@@ -371,9 +371,13 @@ void TimeCtrl_cls::ExpandAACommand(bool zoomIn) {
     if (zoomIn) {
         s2 = f - (f - s) / 2;
         e2 = f + (e - f) / 2;
+        // Zooming stops short of a single frame: an empty area would map every pixel to one
+        // frame, and doubling its zero distances could never widen it again.
+        if (e2 - s2 < 2) return;
     } else {
-        s2 = 2 * s - f;
-        e2 = 2 * e - f;
+        // At least one frame more on each side, so that even a collapsed area grows.
+        s2 = std::min(2 * s - f, s - 1);
+        e2 = std::max(2 * e - f, e + 1);
     }
     s2 = std::min(std::max(s2, 0), f);
     e2 = std::max(std::min(e2, miTimeMaxFrame), f);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -214,10 +215,18 @@ void ThreadSnapSetAlphaExpressionList::Entry()
 
 // ---- the pass ----
 
+namespace {
+// The snapshot of the frame shown and the one prepared for the next frame may be coloured at
+// the same time with the same attributes: their curves' scales and tables and the Lua slots of
+// their expressions serve one pass at a time.
+std::mutex gMutexColorPass;
+}  // namespace
+
 void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
 {
     if (!attrs || particleNum <= 0 || !color)
         return;
+    std::lock_guard<std::mutex> lock(gMutexColorPass);
     float* scalars[4] = {};
     ColorCurve_cls* curves[4] = {};
     int rules[4] = {};

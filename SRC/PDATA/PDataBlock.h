@@ -74,6 +74,15 @@ public:
     void ModifyBit();
     void Special_Copy(const PDataBlock_cls* source);
 
+    // Built-in generators (PDataBlockGenerate.cpp), called by loader scripts: each replaces the
+    // block's arrays with n synthetic particles and answers true on failure.
+    // 01: random points in a ball of radius p1, seeded by the snapshot index.
+    bool UserDefinedFunction01(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
+    // 02: points of an iterated trigonometric map started at (p1, p2, p3) with factors p4..p6.
+    bool UserDefinedFunction02(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
+    // 03: does nothing.
+    bool UserDefinedFunction03(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
+
     // Loading (GUI thread): header, array choice, allocation and the start of a reader.
     // False when the header could not be read; the reason has been shown and the
     // snapshot is marked as having no usable file.

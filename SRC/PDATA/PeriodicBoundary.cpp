@@ -1,6 +1,7 @@
 // The periodic box: settings, boundary vectors, calibration from a drawn snapshot and the
 // minimal-image arithmetic of the rate workers.
 #include "PDATA/PeriodicBoundary.h"
+#include "BASE/UndoManager.h"
 #include "PDATA/SnapData.h"
 #include <cmath>
 
@@ -56,6 +57,12 @@ void PeriodicBoundary_cls::AutoCalculate(const SnapData_cls* shown)
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k)
             mCBaseVector[i].mValues[k] = i == k ? r[static_cast<size_t>(2 * k + 1)] - r[static_cast<size_t>(2 * k)] : 0.0f;
+}
+
+PeriodicBoundary_cls::~PeriodicBoundary_cls()
+{
+    // Its dialog's edits are undo commands on these values.
+    UndoManager_cls::DropCommandsOn(this, sizeof *this);
 }
 
 wxString PeriodicBoundary_cls::Serialize() const

@@ -11,6 +11,7 @@ class SnapData_cls;
 class PeriodicBoundary_cls {
 public:
     PeriodicBoundary_cls();
+    ~PeriodicBoundary_cls();
     PeriodicBoundary_cls(const PeriodicBoundary_cls&) = delete;
     PeriodicBoundary_cls& operator=(const PeriodicBoundary_cls&) = delete;
 

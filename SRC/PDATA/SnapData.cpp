@@ -8,6 +8,9 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/UpdateBits.h"
 #include "DATAIO/DataLoader.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
+#include "PDATA/SnapDataModifier.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +57,11 @@ SnapData_cls::SnapData_cls(PDataBlock_cls* blk, GLAttribute_cls** attrs, double 
 
 SnapData_cls::~SnapData_cls()
 {
+    // Scripts must not read a snapshot that is gone.
+    SnapData_cls* self = this;
+    LuaReadSnapData_cls::mspCSnapShotLink.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    self = this;
+    LuaReadSnapData_cls::mspCSnapShotLinkSubThread.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     if (isAllocated)
         ReleaseData();
 }
@@ -82,10 +90,28 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
     Interpolate(attrs, dt);
     if (construct)
         isOwnTypeCleared = false;
+    // Scripts run by the following passes read this snapshot: the drawn frame's through the
+    // main set, the prepared one's through the sub-thread set.
+    if (isMainLink)
+        LuaReadSnapData_cls::SetSnapshotLink(this);
+    else
+        LuaReadSnapData_cls::SetSnapshotLinkSubThread(this);
     id = block ? block->ID : nullptr;
     velocity = block ? block->Vel : nullptr;
     Classify(attrs);
-    InterpolateColor(attrs);
+    {
+        // Colour scripts may read the user tables: none is rewritten meanwhile.
+        LuaTableReadLock_cls tables;
+        InterpolateColor(attrs);
+    }
+    SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load(std::memory_order_acquire);
+    if (modifier && modifier->DoesUseModifier()) {
+        // The body writes positions, radii and value1: never into the block's own arrays.
+        DetachFromBlock();
+        modifier->ModifySnapData(this);
+        // The body may have changed types: per-type counts size the drawers' buffers.
+        CountTypeNumber();
+    }
 }
 
 void SnapData_cls::Allocate(PDataBlock_cls* blk)
@@ -124,6 +150,31 @@ void SnapData_cls::UseOwnValues()
     position = mOwnPosition;
     radius = block && block->Radius ? mOwnRadius : nullptr;
     value1 = block && block->Value1 ? mOwnValue1 : nullptr;
+}
+
+void SnapData_cls::DetachFromBlock()
+{
+    if (!block || particleNum <= 0)
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    float(*pos)[3] = position;
+    float* rad = radius;
+    float* val = value1;
+    if (pos && pos == block->Pos) {
+        mOwnPosition = new float[un][3];
+        std::memcpy(mOwnPosition, pos, un * sizeof *mOwnPosition);
+        position = mOwnPosition;
+    }
+    if (rad && rad == block->Radius) {
+        mOwnRadius = new float[un];
+        std::memcpy(mOwnRadius, rad, un * sizeof *mOwnRadius);
+        radius = mOwnRadius;
+    }
+    if (val && val == block->Value1) {
+        mOwnValue1 = new float[un];
+        std::memcpy(mOwnValue1, val, un * sizeof *mOwnValue1);
+        value1 = mOwnValue1;
+    }
 }
 
 void SnapData_cls::UseBlockValues(PDataBlock_cls* blk)

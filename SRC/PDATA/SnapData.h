@@ -70,6 +70,8 @@ public:
     // position, radius and value1 point at the block's arrays; this snapshot's own go (the
     // positions stay own when they come from the constant-position file).
     void UseBlockValues(PDataBlock_cls* block);
+    // Copies whatever still points at the block's arrays, so writers change only this snapshot.
+    void DetachFromBlock();
     bool IsItSameSnap(PDataBlock_cls* block, double dt, int downSizing, int frame);
     static bool IsInterpolateRequired(GLAttribute_cls** attrs);
     void InterpolateNot(PDataBlock_cls* block, GLAttribute_cls** attrs);

@@ -224,9 +224,7 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
         InterpolateNot(block, attrs);
         return;
     }
-    for (int t = 0; t < 4; ++t)
-        if (attrs && attrs[t] && attrs[t]->GetColorCurve(0))
-            attrs[t]->GetColorCurve(0)->PreCalcScaleFactor(frame, normalizedTime);
+    // The curves' scales are set by the colour pass, under its lock.
     if (!block || particleNum <= 0 || (interpType < 0 || interpType > 2))
         return;
     UseOwnValues();

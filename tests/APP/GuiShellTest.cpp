@@ -12,6 +12,8 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/NumberCtrl.h"
 #include "BASE/MenuCommandSink.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
@@ -28,6 +30,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -575,4 +578,56 @@ TEST_F(GuiShell, FailedOpenAndSaveChangeNothingAndAFailedQuitSaveIsReported)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("configuration could not be written")) << boxes[0].message;
     rmdir(mDir.File("Pelistra3Configure.txt").c_str());
+}
+
+TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
+{
+    Start();
+    PostMenuCommand(6077);
+    Pump();
+    LuaTable_cls* tables = mMain->mpCLuaTable;
+    ASSERT_NE(tables, nullptr);
+    LuaTableGUI_cls* dialog = tables->GetPDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "Tables for Lua");
+    const wxColour red(255, 128, 128), white(255, 255, 255);
+
+    // A file that does not exist: red, "Edit" off, "Clear" on.
+    dialog->ChooseFile(2, wxString::FromUTF8(mDir.File("later.txt")));
+    EXPECT_EQ(dialog->GetFileField(2)->GetBackgroundColour(), red);
+    EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
+    EXPECT_TRUE(dialog->GetClearButton(2)->IsEnabled());
+    // Once it exists, the next value change turns the row white; the redraw request re-reads it.
+    mDir.Write("later.txt", "1 5\n");
+    dialog->HookFuncHS(0, nullptr);
+    EXPECT_EQ(dialog->GetFileField(2)->GetBackgroundColour(), white);
+    EXPECT_TRUE(dialog->GetEditButton(2)->IsEnabled());
+    PostMenuCommand(6032);
+    Pump();
+    EXPECT_EQ(tables->GetTable(2), (std::vector<float>{0, 5}));
+
+    // Editing saves the text without trailing white space and re-reads every table.
+    wxString text;
+    ASSERT_TRUE(dialog->LoadEditText(2, text));
+    EXPECT_EQ(text, "1 5\n");
+    ASSERT_TRUE(dialog->SaveEditedText(2, "7\n8\n  \n"));
+    EXPECT_EQ(mDir.Read("later.txt"), "7\n8");
+    EXPECT_EQ(tables->GetTable(2), (std::vector<float>{7, 8}));
+
+    // Opening a project shows its names in the dialog at once.
+    mDir.Write("tables.rkv", "-BeginConfItemLuaTables\nLuaTable5=" + mDir.File("later.txt") + "\n-EndConfItem\n");
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("tables.rkv")));
+    Pump();
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->GetFileField(5))->GetValue(), wxString::FromUTF8(mDir.File("later.txt")));
+    EXPECT_TRUE(dialog->GetEditButton(5)->IsEnabled());
+    EXPECT_EQ(tables->GetTable(5), (std::vector<float>{7, 8}));
+
+    // "Clear": the field reads None, both buttons off.
+    dialog->ClearRow(2);
+    EXPECT_EQ(tables->GetFileName(2), "None");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->GetFileField(2))->GetValue(), "None");
+    EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
+    EXPECT_FALSE(dialog->GetClearButton(2)->IsEnabled());
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }

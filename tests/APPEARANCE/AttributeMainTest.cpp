@@ -44,7 +44,7 @@ TEST_F(AttributeMain, DrawOptionsAndAttributesRoundTripThroughTheProject)
     ASSERT_EQ(GCClassProvider.GetPCDrawOption(), o);
     o->mCDownSizing.mValue = 7;
     o->mCClassify.mValue = 2;
-    o->mCClassifyExpression.mStr = "if x > 1 then return 3 end\nreturn \"1\"";
+    o->mCClassifyExpression.mStr = "if x > 1 then return 3 end\nreturn \"1\\n\"";
     GLAttribute_cls* a3 = Seq()->GetPCGLAttribute(3);
     ASSERT_NE(a3, nullptr);
     a3->mCDrawType.mValue = 4;
@@ -58,17 +58,19 @@ TEST_F(AttributeMain, DrawOptionsAndAttributesRoundTripThroughTheProject)
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_TRUE(text.Contains("SEQ0TYPE3DrawType=4")) << text;
     EXPECT_TRUE(text.Contains("ClassifyExpression=")) << text;
+    const wxString path = wxString::FromUTF8(mDir.File("appearance.pr3"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
 
-    o->Initialize();
     delete mMain.release();
     mMain = std::make_unique<Main_cls>(false);
     o = mMain->mpCDrawOption;
     a3 = Seq()->GetPCGLAttribute(3);
     EXPECT_EQ(a3->GetDrawType(), 0);
-    mMain->ReadProjectText(text);
+    EXPECT_EQ(o->GetClassify(), 1);
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
     EXPECT_EQ(o->GetDownSizing(), 7);
     EXPECT_EQ(o->GetClassify(), 2);
-    EXPECT_EQ(o->mCClassifyExpression.mStr, "if x > 1 then return 3 end\nreturn \"1\"");
+    EXPECT_EQ(o->mCClassifyExpression.mStr, "if x > 1 then return 3 end\nreturn \"1\\n\"");
     EXPECT_EQ(a3->GetDrawType(), 4);
     EXPECT_EQ(a3->mCExpAlpha.mStr, "return alpha * 0.5");
     c = a3->GetColorCurve(GLAttribute_cls::CURVE_COL);

@@ -148,16 +148,29 @@ TEST(ToolColorCurve, LookupEqualsNumpyInterp)
             data << "V " << v << " " << rgba[0] << " " << rgba[1] << " " << rgba[2] << " " << rgba[3] << "\n";
         }
     }
+    // The 256-entry colour table (mode 0): bytes of the curve at i / 255.
+    uint8_t* map = c.GetPNewClrMap(256, 0);
+    for (int i = 0; i < 256; ++i)
+        data << "M " << i << " " << int(map[i * 4]) << " " << int(map[i * 4 + 1]) << " " << int(map[i * 4 + 2]) << " "
+             << int(map[i * 4 + 3]) << "\n";
+    delete[] map;
     std::ofstream(dir.path + "/values.txt") << data.str();
     const char* script = R"PY(
 import numpy as np, sys
-keys = {}; worst = 0.0; count = 0
+keys = {}; worst = 0.0; count = 0; worst_map = 0; maps = 0
 for line in open(sys.argv[1]):
     f = line.split()
     if f[0].startswith('K'):
         v = [float(x) for x in f[1:]]; keys[int(f[0][1])] = (np.array(v[0::2]), np.array(v[1::2]))
     elif f[0] == 'C':
         wrap, lo, rng = int(f[1]), float(f[2]), float(f[3])
+    elif f[0] == 'M':
+        i = int(f[1]); got = [int(x) for x in f[2:6]]
+        t = i / 255.0
+        if wrap: t = t - np.floor(t)  # the last case's wrap
+        for ch in range(4):
+            want = int(np.clip(255.0 * np.interp(t, keys[ch][0], keys[ch][1]), 0, 255))
+            worst_map = max(worst_map, abs(want - got[ch])); maps += 1
     else:
         v = float(f[1]); got = [float(x) for x in f[2:6]]
         t = float(np.float32(np.float32(v) - np.float32(lo)) / np.float32(rng))
@@ -165,8 +178,8 @@ for line in open(sys.argv[1]):
         for ch in range(4):
             want = np.interp(float(t), keys[ch][0], keys[ch][1])
             worst = max(worst, abs(want - got[ch])); count += 1
-print(worst, count)
-sys.exit(0 if worst < 2e-6 and count == 32000 else 1)
+print(worst, count, worst_map, maps)
+sys.exit(0 if worst < 2e-6 and count == 32000 and worst_map <= 1 and maps == 1024 else 1)
 )PY";
     testproc::ChildGuard child(testproc::Spawn({"/usr/bin/python3", "-c", script, "values.txt"}, dir.path));
     EXPECT_EQ(child.Wait(60000), 0);
@@ -293,7 +306,7 @@ TEST(ColorCurve, CurveAndAttributeTextRoundTrips)
     ColorCurve_cls* col = a.GetColorCurve(GLAttribute_cls::CURVE_COL);
     AddUnevenKeys(*col);
     col->mCUseColorCurve.mValue = true;
-    col->mCDependExpression.mStr = "return x * 2 -- \"quoted\"";
+    col->mCDependExpression.mStr = "return x * 2 -- \"quoted\\n\" \\ end";
     a.GetColorCurve(GLAttribute_cls::CURVE_SPECULAR)->mCConstantColor.mValues[1] = 0.125f;
     a.mCDrawType.mValue = 6;
     a.mCExpAlpha.mStr = "return alpha * 0.5";
@@ -361,4 +374,17 @@ TEST(ColorCurve, NewAttributeSetDefaults)
     a.GetColorCurve(1)->mCConstantColor.mValues[1] = 0;
     a.GetColorCurve(1)->mCConstantColor.mValues[2] = 0;
     EXPECT_TRUE(a.IsBlack(0));
+    // Material colours: ambient, diffuse, specular, alphas times "AlphaFactorObj=" and the factor.
+    a.mCAlphaFactorObj.mValue = 0.5f;
+    float material[3][4];
+    a.GetColor4fScaled(material, 0.5f, 123.0f);
+    EXPECT_FLOAT_EQ(material[1][1], 0.8f);
+    EXPECT_FLOAT_EQ(material[2][0], 0.7f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(material[i][3], 0.25f);
+    a.mCDrawQuality.mValue = 1;
+    a.mCGasShader.mValue = 3;
+    EXPECT_TRUE(a.IsNormalRequiredForBillboard());
+    EXPECT_TRUE(a.IsTangentRequiredForBillboard());
+    EXPECT_TRUE(a.IsUseSubTexture(GLAttribute_cls::DRAW_PSEUDO_SPHERE));
 }

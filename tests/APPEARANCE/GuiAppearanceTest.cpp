@@ -30,6 +30,7 @@
 #include <wx/sizer.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
+#include <wx/dcmemory.h>
 #include <GL/gl.h>
 #include <cstdio>
 #include <unistd.h>
@@ -388,6 +389,44 @@ TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
     a->BindTexture(GLAttribute_cls::DRAW_POINT);  // points bind nothing
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    // Blend functions by draw type and blend setting; Hide leaves the state as it was.
+    struct BlendRow {
+        int drawType, blendType, blendTypeObj, plain;
+        GLint srcRGB, dstRGB, srcAlpha, dstAlpha;
+    } blends[] = {
+        {0, 0, 1, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {1, 1, 0, 0, GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {2, 1, 0, 0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE},
+        {3, 0, 1, 1, GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE},
+        {4, 0, 1, 1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    };
+    auto blendState = [](GLint* v) {
+        glGetIntegerv(GL_BLEND_SRC_RGB, &v[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &v[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &v[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &v[3]);
+    };
+    for (const BlendRow& r : blends) {
+        a->mCDrawType.mValue = r.drawType;
+        a->mCBlendType.mValue = r.blendType;
+        a->mCBlendTypeObj.mValue = r.blendTypeObj;
+        GLAttribute_cls::msBlendType = r.plain;
+        a->SetBlendFunc();
+        GLint v[4];
+        blendState(v);
+        EXPECT_EQ(v[0], r.srcRGB) << r.drawType;
+        EXPECT_EQ(v[1], r.dstRGB) << r.drawType;
+        EXPECT_EQ(v[2], r.srcAlpha) << r.drawType;
+        EXPECT_EQ(v[3], r.dstAlpha) << r.drawType;
+    }
+    GLint before[4], after[4];
+    blendState(before);
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+    a->mCBlendType.mValue = 1;
+    a->SetBlendFunc();
+    blendState(after);
+    EXPECT_TRUE(std::equal(before, before + 4, after));
+    GLAttribute_cls::msBlendType = 0;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     delete a;  // frees its textures while the context is current
     EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
@@ -427,4 +466,34 @@ TEST_F(GuiAppearance, PanelsOfTheMainObjectsComponentsEditWhatTheProjectSaves)
         frame->DestroyChildren();
     }
     (void)chdir(old.c_str());
+}
+
+// The colour strip on a memory DC: each column shows the curve at its position, without icon
+// from x 0; with the curve off the whole strip is the constant colour.
+TEST_F(GuiAppearance, ColourStripShowsTheCurve)
+{
+    const ColorCurveKeyRow rows[] = {{0, 0, 0, 1, 1}, {0.5, 1, 0, 0, 1}, {1, 0, 1, 0, 1}};
+    ColorCurve_cls& c = Curve("S", "0.2 0.4 0.6 1");
+    c.SetKeysDirect(3, rows);
+    wxBitmap bitmap(101, 20, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    c.DrawColorOnMemoryDC(dc, false, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    wxImage off = bitmap.ConvertToImage();
+    EXPECT_EQ(off.GetRed(50, 10), 51);
+    EXPECT_EQ(off.GetGreen(50, 10), 102);
+    EXPECT_EQ(off.GetBlue(50, 10), 153);
+    c.mCUseColorCurve.mValue = true;
+    dc.SelectObject(bitmap);
+    c.DrawColorOnMemoryDC(dc, false, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    wxImage on = bitmap.ConvertToImage();
+    for (int x : {1, 25, 50, 75, 98}) {
+        const wxColour want = c.GetWXColor(nullptr, static_cast<float>(x / 100.0), true);
+        EXPECT_NEAR(on.GetRed(x, 5), want.Red(), 1) << x;
+        EXPECT_NEAR(on.GetGreen(x, 15), want.Green(), 1) << x;
+        EXPECT_NEAR(on.GetBlue(x, 5), want.Blue(), 1) << x;
+    }
+    EXPECT_EQ(on.GetRed(0, 10), 0);  // the outline
 }

@@ -205,3 +205,24 @@ TEST(LuaDepend, ExpressionCurveInTheColourPass)
     EXPECT_EQ(s.color[2998][1], 4096);
     EXPECT_EQ(sink.Texts(6057).size(), 1u);
 }
+
+// A script that never returns is stopped by the time budget: one message, defined outputs.
+TEST(LuaClassify, EndlessScriptStopsWithOneMessage)
+{
+    ScopedOptions o;
+    TypeAttributes attrs;
+    RecordingMenuSink sink;
+    const double limit = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.2);
+    o.options.mCClassify.mValue = 2;
+    o.options.mCClassifyExpression.mStr = "if index == 7 then while true do end end return 1";
+    auto a = Particles(20000);
+    SnapData_cls s(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    LuaBase_cls::SetDefaultTimeLimit(limit);
+    const auto texts = sink.Texts(6057);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].EndsWith("Classify::")) << texts[0];
+    EXPECT_EQ(s.type[6], 1);
+    EXPECT_EQ(s.type[7], 0);  // from the stop on, the pre-filled type
+    EXPECT_EQ(s.type[19999], 1);  // the other worker finished its slice
+}

@@ -4,6 +4,8 @@
 #include "ParamTestUtil.h"
 #include "RecordingLog.h"
 #include "LUA/LuaBase.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 
 #include <unistd.h>
 
@@ -98,6 +100,20 @@ TEST_F(GroupExpression, RunsInTheSandbox) {
     EXPECT_NE(access(marker, F_OK), 0);
     ASSERT_EQ(mBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(mBoxes.Boxes()[0].message.EndsWith("Obj Scale"));
+}
+
+// The expression reads the user tables and the particles of the drawn snapshot.
+TEST_F(GroupExpression, ReadsTablesAndTheDrawnSnapshot) {
+    ParamGroup_cls g("Obj Translate", 3, kXYZ, 0x10806, false);
+    double key[3] = {1, 4, -2};
+    g.SetKeyFrame(key, false, 0.5, -1);
+    LuaTable_cls tables;  // no files: every row reads 0
+    SnapData_cls* previous = LuaReadSnapData_cls::mspCSnapShotLink.load();
+    LuaReadSnapData_cls::SetSnapshotLink(nullptr);
+    SetExpression(g, "local px = C.GetDataPosition(0) return x + C.GetTableValue(0, 0), px == nil and 1 or 0, z");
+    EXPECT_EQ(g.GetExpressionValue(0.5, -1, 0, false), (std::vector<double>{1, 1, -2}));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    LuaReadSnapData_cls::SetSnapshotLink(previous);
 }
 
 // A group expression that never ends is stopped at the deadline and reported once; the plain

@@ -207,6 +207,18 @@ TEST_F(Clock, CommandsUndoAsOneStep) {
          [](TimeCtrl_cls& c) { c.miFrame = 50, c.miTimeActiveAreaMin = 25, c.miTimeActiveAreaMax = 75; },
          [](TimeCtrl_cls& c) { c.ExpandAACommand(false); },
          [](TimeCtrl_cls& c) { EXPECT_EQ(c.miTimeActiveAreaMin, 0); EXPECT_EQ(c.miTimeActiveAreaMax, 100); }},
+        {"zoom in to the last two frames",
+         [](TimeCtrl_cls& c) { c.miFrame = 50, c.miTimeActiveAreaMin = 48, c.miTimeActiveAreaMax = 52; },
+         [](TimeCtrl_cls& c) { c.ExpandAACommand(true); },
+         [](TimeCtrl_cls& c) {
+             EXPECT_EQ(c.miTimeActiveAreaMin, 49); EXPECT_EQ(c.miTimeActiveAreaMax, 51);
+             c.ExpandAACommand(true);  // one frame would be next: the zoom stops
+             EXPECT_EQ(c.miTimeActiveAreaMin, 49); EXPECT_EQ(c.miTimeActiveAreaMax, 51);
+         }},
+        {"zoom out of a collapsed area",
+         [](TimeCtrl_cls& c) { c.miFrame = 50, c.miTimeActiveAreaMin = 50, c.miTimeActiveAreaMax = 50; },
+         [](TimeCtrl_cls& c) { c.ExpandAACommand(false); },
+         [](TimeCtrl_cls& c) { EXPECT_EQ(c.miTimeActiveAreaMin, 49); EXPECT_EQ(c.miTimeActiveAreaMax, 51); }},
         {"scene length with remembered ends",
          [](TimeCtrl_cls& c) { TimeCtrl_cls::msPrevMaxFrame = 100; },
          [](TimeCtrl_cls& c) { c.SetMaxFrameCommand(200); },

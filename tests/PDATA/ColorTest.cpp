@@ -5,6 +5,8 @@
 #include "APPEARANCE/DrawOption.h"
 #include "RecordingMenuSink.h"
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,10 @@ TEST(Colors, RulesOnSmallTables)
     EXPECT_FLOAT_EQ(ThreadSnapInterpColor_cls::GetDownsizeAlphaFactor(1), 1);
     EXPECT_NEAR(ThreadSnapInterpColor_cls::GetDownsizeAlphaFactor(4), 3.328f, 1e-6);
     EXPECT_FLOAT_EQ(ThreadSnapInterpColor_cls::GetDownsizeAlphaFactor(10), 5);
+    // Bytes for drawing saturate: 1.0 and anything above is 255, never a wrapped value.
+    for (auto [channel, byte] : std::vector<std::pair<uint16_t, int>>{{0, 0}, {2048, 128}, {4079, 254},
+                                                                        {4096, 255}, {61440, 255}, {65535, 255}})
+        EXPECT_EQ(ThreadSnapInterpColor_cls::ToByte(channel), byte) << channel;
 }
 
 TEST(Colors, ColoursFromData)

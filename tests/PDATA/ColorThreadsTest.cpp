@@ -6,6 +6,7 @@
 #include "BASE/ThreadCommon.h"
 #include "LUA/LuaClassify.h"
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,4 +150,35 @@ TEST(ColorThreads, DrawOptionsClassifyOnTheTierWorkers)
         EXPECT_EQ(s.typeNum[t], 5000);
     GLAttribute_cls::mspCDrawOptionLink = previous;
     ThreadCommon_cls::msCPUCount = cpus;
+}
+
+// The shown snapshot and the next frame's one coloured at the same time with the same
+// attributes (curve on an expression, alpha expression): each equals a lone build.
+TEST(ColorThreads, TwoSnapshotsColouredAtOnceWithTheSameAttributes)
+{
+    TypeAttributes attrs;
+    ColorCurve_cls* c = attrs.a0.GetColorCurve(0);
+    c->mCUseColorCurve.mValue = true;
+    c->mCDependType.mValue = 12;
+    c->mCDependExpression.mStr = "return x + index % 7";
+    c->mCScalingType.mValue = 1;
+    c->mCScaleExpression.mStr = "return 0, 40 + frame";
+    attrs.a0.mCAlphaType.mValue = 2;
+    attrs.a0.mCExpAlpha.mStr = "return (index % 3) / 2";
+    auto a = MakeSnap(0, 30000, 2, 0.0);
+    for (int i = 0; i < 30000; ++i)
+        a->Block->Pos[i][0] = static_cast<float>(i % 31);
+    SnapData_cls lone0(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    SnapData_cls lone5(a->Block, attrs.get(), 0, 1, 0, 5, false);
+    std::unique_ptr<SnapData_cls> first, second;
+    std::thread t1([&] { first.reset(new SnapData_cls(a->Block, attrs.get(), 0, 1, 0, 0, true)); });
+    std::thread t2([&] { second.reset(new SnapData_cls(a->Block, attrs.get(), 0, 1, 0, 5, false)); });
+    t1.join();
+    t2.join();
+    for (int i = 0; i < 30000; ++i)
+        for (int q = 0; q < 4; ++q) {
+            ASSERT_EQ(first->color[i][q], lone0.color[i][q]) << i;
+            ASSERT_EQ(second->color[i][q], lone5.color[i][q]) << i;
+        }
+    EXPECT_NE(lone0.color[30][0], lone5.color[30][0]);  // frame 5 scales by 45
 }

@@ -1,0 +1,33 @@
+// The main window's bottom half: the scene clock's six time-line panels above the parameter
+// area (every listed group's rows and tracks), and the Scene Config dialog's owner. It fills the
+// bottom slot of the main window's splitter and hands the clock its window-side services.
+#pragma once
+#include "PARAM/Scene.h"
+#include <vector>
+#include <wx/panel.h>
+
+class FrameMain_cls;
+class ParamGUICtrl_cls;
+
+class BtmHalfPanel_cls : public wxPanel {
+public:
+    BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame);
+    ~BtmHalfPanel_cls() override;
+
+    void RecheckSize();
+    void RefreshTLPanels();
+    // The Scene Config dialog (menu command 6073).
+    void OpenSceneConfig();
+
+    static BtmHalfPanel_cls* mspCThis;
+
+    FrameMain_cls* mpCFrameMain;
+    ParamGUICtrl_cls* mpCParamGUICtrl = nullptr;
+    Scene_cls mCScene;
+
+private:
+    std::vector<bool> mvbShyShown;  // shy flags of the listed groups at the last layout
+    void OnKeyDown(wxKeyEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,102 @@
+// The main window's time-line side: the bottom half and the play row are built into their
+// slots, and the commands that reach them (Scene Config, Periodic Boundary, time-line refresh
+// and resize, time-remap rows, the Edit menu's key commands) are served here.
+#include "APP/BtmHalfPanel.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
+#include <wx/sizer.h>
+
+namespace MC = MenuCommandId;
+
+void FrameMain_cls::SetTimeLineContents()
+{
+    TimeCtrl_cls* clock = mpCMain->mpCTimeCtrl;
+    if (!clock || !mpCBtmHalfPanel)
+        return;
+    mpCBtmHalf = new BtmHalfPanel_cls(mpCBtmHalfPanel, this);
+    auto* bottom = new wxBoxSizer(wxVERTICAL);
+    bottom->Add(mpCBtmHalf, 1, wxEXPAND);
+    mpCBtmHalfPanel->SetSizer(bottom);
+    // The play row sits at the foot of the view half, under the views.
+    clock->InstantiateGUIB(mpCTopHalfPanel);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->AddStretchSpacer(1);
+    top->Add(clock->mpCPlayCtrlGUI, 0, wxEXPAND);
+    mpCTopHalfPanel->SetSizer(top);
+
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuSceneConfig, this, MC::SceneConfig);
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuPeriodicBoundary, this, MC::PeriodicBoundary);
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuTimeLineResized, this, MC::TimeLineResized);
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuRefreshTimeLinePanels, this, MC::RefreshTimeLine);
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuTimeRemapRows, this, MC::TimeRemap);
+    Bind(wxEVT_MENU, &FrameMain_cls::OnMenuEditToTrack, this, MC::Copy, MC::DeselectAll);
+    // Whatever an undo or redo changed, keys and the periodic box included, is shown afterwards.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (mpCBtmHalf)
+                mpCBtmHalf->RefreshTLPanels();
+            if (PeriodicBoundaryGUI_cls* periodic = PeriodicBoundaryGUI_cls::GetInstance())
+                periodic->UpdateItems();
+        });
+    }, MC::Undo, MC::Redo);
+}
+
+void FrameMain_cls::OnMenuSceneConfig(wxCommandEvent&)
+{
+    if (mpCBtmHalf)
+        mpCBtmHalf->OpenSceneConfig();
+}
+
+void FrameMain_cls::OnMenuPeriodicBoundary(wxCommandEvent&)
+{
+    PeriodicBoundaryGUI_cls::OpenWindow(mpCMain->mpCPeriodic, this);
+}
+
+void FrameMain_cls::OnMenuTimeLineResized(wxCommandEvent& event)
+{
+    // Served even while the program starts: the parameter area stays frozen until it is.
+    if (mpCBtmHalf)
+        mpCBtmHalf->RecheckSize();
+    event.Skip();
+}
+
+void FrameMain_cls::OnMenuRefreshTimeLinePanels(wxCommandEvent& event)
+{
+    if (mpCBtmHalf && !GbInitializing)
+        mpCBtmHalf->RefreshTLPanels();
+    event.Skip();
+}
+
+void FrameMain_cls::OnMenuTimeRemapRows(wxCommandEvent& event)
+{
+    event.Skip();
+    // The remap switch is written by the main handler, which runs after this one.
+    CallAfter([this] {
+        if (mpCBtmHalf)
+            mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
+    });
+}
+
+void FrameMain_cls::OnMenuEditToTrack(wxCommandEvent& event)
+{
+    // Copy, paste, cut, select all and deselect all go to the track of the scalar last clicked,
+    // unless a filter holds the selection.
+    event.Skip();
+    if (!mpCBtmHalf || mActiveSelection.empty() || mActiveSelection == "Filter")
+        return;
+    for (ParamGroup_cls* g : mpCBtmHalf->mpCParamGUICtrl->mvGroups)
+        for (Parameters_cls& p : g->mvCParam)
+            if (p.mStrName == mActiveSelection && p.mpCParamTL) {
+                wxCommandEvent request(wxEVT_MENU, 6118 + (event.GetId() - MC::Copy));
+                p.mpCParamTL->GetEventHandler()->ProcessEvent(request);
+                return;
+            }
+}

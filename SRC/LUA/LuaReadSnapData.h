@@ -1,0 +1,51 @@
+// Read-only script functions over the drawn snapshot and the tagged poses of the camera, its
+// path, the anchor, its path, lights and objects: a main set for the frame being drawn and a
+// sub-thread set for the frame being prepared. Base of filters, parameter groups and classifiers.
+#pragma once
+#include "LUA/LuaBase.h"
+#include "LUA/LuaOptimize.h"
+#include <atomic>
+#include <functional>
+#include <vector>
+#include <wx/string.h>
+
+class SnapData_cls;
+
+// A pose as the scripts see it: position, the view, up and right vectors, and yaw, pitch and
+// roll in degrees. The view's own pose class hands these values over when it fills the lists.
+class PositionAndDirection_cls {
+public:
+    float mPosition[3] = {0, 0, 0};
+    float mDirection[3] = {0, 0, -1};
+    float mTop[3] = {0, 1, 0};
+    float mRight[3] = {1, 0, 0};
+    float mYPR[3] = {0, 0, 0};
+};
+
+class LuaReadSnapData_cls : public LuaBase_cls, public LuaOptimize_cls {
+public:
+    static std::atomic<SnapData_cls*> mspCSnapShotLink;
+    static std::atomic<SnapData_cls*> mspCSnapShotLinkSubThread;
+    static std::vector<PositionAndDirection_cls> msVCPositionLink;
+    static std::vector<wxString> msVstrPositionTag;
+    static std::vector<PositionAndDirection_cls> msVCPositionLinkSub;
+    static std::vector<wxString> msVstrPositionTagSub;
+    // The six values of the Analytics filter, once the filters provide them (six zeros until then).
+    static std::function<std::vector<float>()> msfnAnalysisResult;
+
+    static void SetSnapshotLink(SnapData_cls* snapshot);
+    static void SetSnapshotLinkSubThread(SnapData_cls* snapshot);
+    static void ClearPositionLink();
+    static void ClearPositionLinkSub();
+    static void SetPositionLink(PositionAndDirection_cls pose, const wxString& tag);
+    static void SetPositionLinkSub(PositionAndDirection_cls pose, const wxString& tag);
+
+    // Append the functions of the main / sub-thread set that the text names, in table order.
+    static void AppendLibTable(std::vector<luaL_Reg>& list, const wxString& script);
+    static void AppendLibTableSub(std::vector<luaL_Reg>& list, const wxString& script);
+
+    // Open the object's main / sub-thread state with the functions the chunk names (and
+    // "GetTableValue" when named), then run the chunk.
+    void OpenLuaBase(const wxString& chunk);
+    void OpenLuaBaseSubThread(const wxString& chunk);
+};

@@ -1,0 +1,185 @@
+// The tables dialog and the window side of LuaTable_cls (InitGUI, UpdateItems, OpenWindow).
+#include "LUA/LuaTableGUI.h"
+#include "LUA/LuaTable.h"
+#include "APP/FrameMain.h"
+#include "BASE/MenuCommandSink.h"
+#include "WIDGET/MyArtProvider.h"
+#include <wx/artprov.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/textdlg.h>
+#include <wx/textfile.h>
+
+namespace {
+// The redraw request, after which the next paint re-reads a changed table.
+constexpr int kRedrawViews = 6032;
+
+bool IsReadableText(const wxString& path)
+{
+    return wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(LuaTableGUI_cls, wxDialogEXKey)
+wxEND_EVENT_TABLE()
+
+void LuaTable_cls::InitGUI(FrameMain_cls* parent)
+{
+    mpCFrameMain = parent;
+    mpCDialog = new LuaTableGUI_cls(this, parent);
+}
+
+void LuaTable_cls::UpdateItems(bool)
+{
+    if (mpCDialog && mpCDialog->GetPanel()) {
+        mpCDialog->GetPanel()->UpdateValues(-3);
+        mpCDialog->HideAndShow();
+    }
+}
+
+void LuaTable_cls::OpenWindow(wxWindow*)
+{
+    if (!mpCDialog)
+        return;
+    if (!mpCDialog->IsShownOnScreen()) {
+        UpdateItems(true);
+        mpCDialog->Show(true);
+    }
+    mpCDialog->Raise();
+}
+
+LuaTableGUI_cls::LuaTableGUI_cls(LuaTable_cls* owner, wxWindow* parent)
+    : wxDialogEXKey(parent, -1, wxGetTranslation("Tables for Lua"), wxDefaultPosition, wxDefaultSize,
+                    wxArtProvider::GetBitmap(wxART_TABLE, "wxART_FRAME_ICON_C"),
+                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
+      mpCOwner(owner)
+{
+    for (int r = 0; r < kRows; ++r)
+        maRow[r] = r;
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    SetMNum(sizer);
+    SetSizerAndFit(sizer);
+}
+
+LuaTableGUI_cls::~LuaTableGUI_cls() = default;
+
+void LuaTableGUI_cls::SetMNum(wxBoxSizer* sizer)
+{
+    MultiInputPanel_cls::Initialize(&mpCPanel, this);
+    mpCPanel->miControlWidth = 260;
+    for (int r = 0; r < kRows; ++r) {
+        mpCPanel->CombinePointerSizer(4, wxString::Format("List %d", r));
+        maFileItem[r] = mpCPanel->CombinePointer(ITEM_STRING, &mpCOwner->mCTableFile[r].mStr, wxEmptyString);
+        maChooseItem[r] = mpCPanel->CombinePointerButton(wxWindow::NewControlId(), "..");
+        maClearItem[r] = mpCPanel->CombinePointerButton(wxWindow::NewControlId(), wxGetTranslation("Clear"));
+        maEditItem[r] = mpCPanel->CombinePointerButton(wxWindow::NewControlId(), wxGetTranslation("Edit"));
+    }
+    mpCPanel->FinishSetting(sizer);
+    for (int r = 0; r < kRows; ++r) {
+        mpCPanel->SetHook(this, &HookItem_cls::HookFunc01, 6, maChooseItem[r], &maRow[r]);
+        mpCPanel->SetHook(this, &HookItem_cls::HookFunc02, 6, maClearItem[r], &maRow[r]);
+        mpCPanel->SetHook(this, &HookItem_cls::HookFunc03, 6, maEditItem[r], &maRow[r]);
+    }
+    mpCPanel->SetHook(this, &HookItem_cls::HookFuncHS, 8, -1);
+    HideAndShow();
+}
+
+wxWindow* LuaTableGUI_cls::GetFileField(int row) const { return mpCPanel->GetPCwxWindow(maFileItem[row]); }
+wxWindow* LuaTableGUI_cls::GetClearButton(int row) const { return mpCPanel->GetPCwxWindow(maClearItem[row]); }
+wxWindow* LuaTableGUI_cls::GetEditButton(int row) const { return mpCPanel->GetPCwxWindow(maEditItem[row]); }
+
+void LuaTableGUI_cls::HideAndShow()
+{
+    for (int r = 0; r < kRows; ++r) {
+        const wxString& name = mpCOwner->GetFileName(r);
+        const bool none = name == "None";
+        const bool readable = !none && IsReadableText(name);
+        mpCPanel->EnableItem(maClearItem[r], !none);
+        mpCPanel->EnableItem(maEditItem[r], readable);
+        if (wxWindow* field = GetFileField(r)) {
+            field->SetBackgroundColour(none || readable ? wxColour(255, 255, 255) : wxColour(255, 128, 128));
+            field->Refresh();
+        }
+    }
+}
+
+void LuaTableGUI_cls::AfterChange()
+{
+    mpCPanel->UpdateValues(-3);
+    PostMenuCommand(kRedrawViews);
+    HideAndShow();
+}
+
+void LuaTableGUI_cls::ChooseFile(int row, const wxString& path)
+{
+    mpCOwner->SetFileName(row, path);
+    AfterChange();
+}
+
+void LuaTableGUI_cls::ClearRow(int row)
+{
+    mpCOwner->SetFileName(row, "None");
+    AfterChange();
+}
+
+void LuaTableGUI_cls::HookFunc01(int, void* p)
+{
+    const int row = *static_cast<int*>(p);
+    wxFileDialog dialog(this, "Select a table file", wxEmptyString, wxEmptyString,
+                        "Text file (*.txt)|*.txt|all|*", wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK)
+        ChooseFile(row, dialog.GetPath());
+}
+
+void LuaTableGUI_cls::HookFunc02(int, void* p)
+{
+    ClearRow(*static_cast<int*>(p));
+}
+
+bool LuaTableGUI_cls::LoadEditText(int row, wxString& text) const
+{
+    const wxString& path = mpCOwner->GetFileName(row);
+    if (path == "None" || !IsReadableText(path))
+        return false;
+    wxTextFile file;
+    if (!file.Open(path))
+        return false;
+    text.clear();
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        text += file.GetLine(i) + "\n";
+    return true;
+}
+
+bool LuaTableGUI_cls::SaveEditedText(int row, const wxString& text)
+{
+    const wxString path = mpCOwner->GetFileName(row);
+    wxString body = text;
+    body.Trim(true);
+    // A temporary file beside the target, renamed over it only when fully written.
+    wxTempFile out;
+    if (!out.Open(path) || !out.Write(body, *wxConvFileName) || !out.Commit())
+        return false;
+    mpCOwner->UpdateTables(true);
+    HideAndShow();
+    return true;
+}
+
+void LuaTableGUI_cls::HookFunc03(int, void* p)
+{
+    const int row = *static_cast<int*>(p);
+    wxString text;
+    if (!LoadEditText(row, text))
+        return;
+    const wxString path = mpCOwner->GetFileName(row);
+    wxTextEntryDialog editor(mpCPanel, wxEmptyString, wxGetTranslation("Text File Editor") + " - " + path, text,
+                             wxOK | wxCANCEL | wxTE_MULTILINE);
+    if (editor.ShowModal() == wxID_OK)
+        SaveEditedText(row, editor.GetValue());
+}
+
+void LuaTableGUI_cls::HookFuncHS(int, void*)
+{
+    HideAndShow();
+}

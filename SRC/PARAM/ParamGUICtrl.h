@@ -1,0 +1,51 @@
+// The parameter area of the main window's bottom half: the scrolled list of every listed
+// parameter group, each a header row and one row per component with its timeline track.
+// Folding, shy hiding, scroll keeping across re-layouts, and the key/wheel hand-over.
+#pragma once
+#include "WIDGET/WidgetCommon.h"
+#include <vector>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+
+class Main_cls;
+class ParamGroup_cls;
+class SceneObj_cls;
+class TimeCtrl_cls;
+class wxBoxSizer;
+
+class ParamGUICtrl_cls : public wxScrolled<wxPanel>, public WidgetCommon_cls {
+public:
+    ParamGUICtrl_cls(Main_cls* main, TimeCtrl_cls* clock, wxWindow* parent, int id, wxPoint pos, wxSize size);
+    ~ParamGUICtrl_cls() override;
+
+    void AddParamGroup(ParamGroup_cls* group);
+    void RemoveParamGroup(ParamGroup_cls* group);
+    void HideAndShow();
+    void ResizeTL();
+    void RecheckSize();
+    void ProcWheel(float notches);
+    void RefreshPanels();
+    SceneObj_cls* SelectObject(SceneObj_cls* object);
+    void UpdateSnippingTag(std::vector<bool>* marks);
+    void RemapKeys(double factor);
+    // The time-remap group's rows follow "TimeUseTimeRemap=" and the shy switch.
+    void HideAndShowRemap();
+    bool IsListed(const ParamGroup_cls* group) const;
+
+    wxWindow* mpParent;
+    Main_cls* mpCMain;
+    TimeCtrl_cls* mpCTimeCtrl;
+    wxBoxSizer* mpSizer;
+    std::vector<ParamGroup_cls*> mvGroups;
+    int mPendingScrollY = -1;
+
+private:
+    void DetachRows(ParamGroup_cls* group);
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The refresh of a group's rows, installed as ParamGroup_cls::msfnRefreshPanels.
+void ParamGroupRefreshPanels(ParamGroup_cls* group);

@@ -1,0 +1,301 @@
+// The group header row and the group's own window operations: build, fold, unfold and refresh
+// its rows in the parameter area.
+#include "PARAM/ParamGroupGUI.h"
+#include "BASE/Commands.h"
+#include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
+#include "PARAM/ParametersPanel.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/TextCtrlEX.h"
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/textdlg.h>
+
+Main_cls* ParamGroupGUI_cls::mspCMainLink = nullptr;
+
+namespace {
+// A header toggle is one undoable change of the group's setting; the time-line refresh it raises
+// puts the buttons (and, for shy, the layout) back in step after an undo.
+void SetGroupFlagCommand(bool* flag, bool on, int bits)
+{
+    if (*flag == on)
+        return;
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(flag, on, bits), new CommandSetValue_cls(flag, !on, bits));
+    GCUndoList.ExecCurrent();
+}
+}  // namespace
+
+ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* area, wxString label, int level,
+                                     int id, wxPoint position, wxSize size)
+    : wxPanel(area, id, position, size, wxTAB_TRAVERSAL | wxNO_BORDER), mpCGroup(group), mpCArea(area),
+      miLevel(level)
+{
+    auto make = [&](std::initializer_list<const char*> arts, const char* disabled) {
+        auto* b = new BitmapPanel_cls(this, NewControlId(), wxDefaultPosition, wxSize(14, 16));
+        for (const char* a : arts)
+            b->AddBitmapStr(a);
+        if (disabled)
+            b->SetBitmapStrDisable(disabled);
+        return b;
+    };
+    const int n = group->GetDimension();
+    mpCOpen = make({"wxART_OPEN_FOLDER", "wxART_CLOSE_FOLDER"}, "wxART_CLOSE_FOLDER");
+    mpCShy = make({"wxART_KILROY_HERE", "wxART_KILROY_THERE"}, nullptr);
+    mpCLabel = new wxStaticTextEX(this, wxID_ANY, label);
+    mpCLabel->SetFont(FontProvider_cls::GetFont(0));
+    mpCParentTag = new wxStaticTextEX(this, wxID_ANY, wxEmptyString);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    if (level > 0)
+        sizer->AddSpacer(12);
+    sizer->Add(mpCOpen, 0, wxALL, 1);
+    sizer->AddSpacer(2);
+    sizer->Add(mpCShy, 0, wxALL, 1);
+    sizer->Add(mpCLabel, 0, wxEXPAND);
+    auto add = [&](BitmapPanel_cls* b) {
+        sizer->AddSpacer(2);
+        sizer->Add(b, 0, wxALL, 1);
+    };
+    if (level == 0 && n != 1) {
+        mpCEye = make({"wxART_EYE_P", "wxART_EYE_N"}, "wxART_EYE_N");
+        add(mpCEye);
+    } else {
+        if (n != 1) {
+            mpCLink = make({"wxART_LINKED", "wxART_UNLINKED"}, "wxART_UNLINKED");
+            add(mpCLink);
+        }
+        mpCExpression = make({"wxART_EXPRESSION_NOT", "wxART_EXPRESSION"}, "wxART_EXPRESSION_NOT");
+        add(mpCExpression);
+        mpCInput = make({"wxART_INPUT"}, nullptr);
+        add(mpCInput);
+    }
+    sizer->Add(mpCParentTag, 0, wxEXPAND);
+    SetSizer(sizer);
+    for (BitmapPanel_cls* b : {mpCOpen, mpCShy, mpCLink, mpCExpression, mpCInput, mpCEye})
+        if (b)
+            b->SetAspect(8, 1.0f);
+    // A bitmap button passes its completed click to this row as a left-up with its own id.
+    auto connect = [&](BitmapPanel_cls* b, void (ParamGroupGUI_cls::*h)(wxMouseEvent&)) {
+        if (b)
+            Bind(wxEVT_LEFT_UP, h, this, b->GetId());
+    };
+    connect(mpCOpen, &ParamGroupGUI_cls::OnMouseLOpen);
+    connect(mpCShy, &ParamGroupGUI_cls::OnMouseLKilroy);
+    connect(mpCLink, &ParamGroupGUI_cls::OnMouseLLink);
+    connect(mpCExpression, &ParamGroupGUI_cls::OnMouseLExpression);
+    connect(mpCInput, &ParamGroupGUI_cls::OnMouseLInput);
+    connect(mpCEye, &ParamGroupGUI_cls::OnMouseLVisible);
+    for (wxWindow* w : {static_cast<wxWindow*>(mpCLabel), static_cast<wxWindow*>(mpCParentTag),
+                        static_cast<wxWindow*>(this)}) {
+        w->Bind(wxEVT_LEFT_DOWN, &ParamGroupGUI_cls::OnMouseLSelect, this);
+        w->Bind(wxEVT_RIGHT_DOWN, &ParamGroupGUI_cls::OnMouseRSelect, this);
+    }
+    SetParamBackgroundColour();
+    UpdateParentTag();
+}
+
+void ParamGroupGUI_cls::UpdateButtonStatus()
+{
+    if (mpCLink)
+        mpCLink->SetStatus(mpCGroup->mCLink.mValue ? 0 : 1);
+    if (mpCExpression)
+        mpCExpression->SetStatus(mpCGroup->mCExpression.mValue ? 1 : 0);
+    mpCShy->SetStatus(mpCGroup->mCShy.mValue ? 1 : 0);
+    for (BitmapPanel_cls* b : {mpCLink, mpCExpression, mpCShy})
+        if (b)
+            b->Refresh(false);
+}
+
+void ParamGroupGUI_cls::ShowButtons(bool show)
+{
+    if (mpCLink)
+        mpCLink->Show(show);
+    if (mpCExpression)
+        mpCExpression->Show(show);
+    if (mpCInput)
+        mpCInput->Show(show && mpCGroup->mCExpression.mValue);
+    Layout();
+}
+
+void ParamGroupGUI_cls::SetParamBackgroundColour()
+{
+    // Selection of scene objects arrives with the scene objects; until then no row is selected.
+    SetBackgroundColour(miLevel == 0 ? wxColour(255, 255, 96) : wxColour(255, 255, 164));
+    Refresh();
+}
+
+void ParamGroupGUI_cls::UpdateParentTag()
+{
+    // Groups carry no scene object yet, so no parent tag is shown.
+    mpCParentTag->SetLabel(wxEmptyString);
+    Layout();
+}
+
+bool ParamGroupGUI_cls::IsFolded() const
+{
+    return mpCOpen->GetStatus() == 1;
+}
+
+void ParamGroupGUI_cls::OnMouseLOpen(wxMouseEvent&)
+{
+    mpCArea->HideAndShow();
+}
+
+void ParamGroupGUI_cls::OnMouseLLink(wxMouseEvent&)
+{
+    SetGroupFlagCommand(&mpCGroup->mCLink.mValue, mpCLink->GetStatus() != 1, UPDATE_TIMELINE | UPDATE_GRAPH);
+    SendMenuEventToTop(this, 6045);
+}
+
+void ParamGroupGUI_cls::OnMouseLVisible(wxMouseEvent&)
+{
+    mpCGroup->mbVisible = mpCEye->GetStatus() == 0;
+    SendMenuEventToTop(this, 6032);
+}
+
+void ParamGroupGUI_cls::OnMouseLKilroy(wxMouseEvent&)
+{
+    mpCGroup->SetModeShy(mpCShy->GetStatus() != 0);
+}
+
+void ParamGroupGUI_cls::OnMouseLExpression(wxMouseEvent&)
+{
+    SetGroupFlagCommand(&mpCGroup->mCExpression.mValue, mpCExpression->GetStatus() == 1, UPDATE_TIMELINE | UPDATE_GL);
+    ShowButtons(true);
+    SendMenuEventToTop(this, 6034);
+    SendMenuEventToTop(this, 6032);
+}
+
+void ParamGroupGUI_cls::OnMouseLInput(wxMouseEvent&)
+{
+    // The expression editor: the group's expression text, applied as one undoable change.
+    wxTextEntryDialog dialog(this, mpCGroup->GetExpressionHelpText(), mpCGroup->mStrName,
+                             mpCGroup->mCStrExpression.mStr, wxOK | wxCANCEL | wxTE_MULTILINE);
+    if (dialog.ShowModal() == wxID_OK && dialog.GetValue() != mpCGroup->mCStrExpression.mStr)
+        mpCGroup->SetExpressionCommand(dialog.GetValue());
+    SendMenuEventToTop(this, 6034);
+}
+
+void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
+{
+    // The graph editor link and the scene-object selection come with those components.
+    event.Skip();
+}
+
+void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
+{
+    // Only groups of scene objects (camera, anchor, lights, Object filters) have a parent menu.
+    event.Skip();
+}
+
+// ---- the group's window operations ----
+
+void ParamGroup_cls::MakeParamGUI(ParamGUICtrl_cls* area, wxBoxSizer* sizer, int level)
+{
+    mpCParamGUICtrl = area;
+    mpCParamGroupGUI = new ParamGroupGUI_cls(this, area, mstrLabel.empty() ? mStrName : mstrLabel, level, -1,
+                                             wxDefaultPosition, wxSize(-1, 12));
+    sizer->Add(mpCParamGroupGUI, 0, wxEXPAND);
+    for (Parameters_cls& p : mvCParam) {
+        auto* panel = new ParametersPanel_cls(&p, area, true, wxDefaultPosition, wxSize(-1, 16), -1);
+        mvpCPanel.push_back(panel);
+        sizer->Add(panel, 0, wxEXPAND);
+    }
+    UpdateButtonStatus();
+}
+
+void ParamGroup_cls::DestroyGUI()
+{
+    if (mpCParamGroupGUI) {
+        mpCParamGroupGUI->Destroy();
+        mpCParamGroupGUI = nullptr;
+    }
+    for (ParametersPanel_cls* panel : mvpCPanel) {
+        if (panel->mpCParameter)
+            panel->mpCParameter->mpCParamTL = nullptr;
+        panel->Destroy();
+    }
+    mvpCPanel.clear();
+}
+
+void ParamGroup_cls::UpdateButtonStatus()
+{
+    if (!mpCParamGroupGUI)
+        return;
+    mpCParamGroupGUI->UpdateButtonStatus();
+    for (ParametersPanel_cls* panel : mvpCPanel)
+        panel->UpdatePanelBitmapState();
+}
+
+void ParamGroup_cls::SetModeShy(bool shy)
+{
+    SetGroupFlagCommand(&mCShy.mValue, shy, UPDATE_TIMELINE);
+    if (mpCParamGUICtrl)
+        mpCParamGUICtrl->HideAndShow();
+}
+
+void ParamGroup_cls::HideAndShowOnTL()
+{
+    if (mpCParamGUICtrl)
+        mpCParamGUICtrl->HideAndShow();
+}
+
+bool ParamGroup_cls::IsFolded() const
+{
+    return mpCParamGroupGUI && mpCParamGroupGUI->IsFolded();
+}
+
+void ParamGroup_cls::HideItems()
+{
+    if (mpCParamGroupGUI) {
+        mpCParamGroupGUI->ShowButtons(false);
+        if (mpCParamGroupGUI->mpCInput)
+            mpCParamGroupGUI->mpCInput->Hide();
+    }
+    for (ParametersPanel_cls* panel : mvpCPanel)
+        panel->Hide();
+    for (ParamGroup_cls* child : mvpCChild) {
+        if (child->mpCParamGroupGUI)
+            child->mpCParamGroupGUI->Hide();
+        child->HideItems();
+    }
+    if (mpCParamGroupGUI)
+        mpCParamGroupGUI->mpCOpen->SetStatus(1);
+    if (mpCParamGUICtrl)
+        mpCParamGUICtrl->ResizeTL();
+}
+
+void ParamGroup_cls::ShowItems()
+{
+    if (mpCParamGroupGUI)
+        mpCParamGroupGUI->ShowButtons(true);
+    for (ParametersPanel_cls* panel : mvpCPanel)
+        panel->Show();
+    for (ParamGroup_cls* child : mvpCChild) {
+        if (child->mpCParamGroupGUI) {
+            child->mpCParamGroupGUI->Show();
+            if (!child->mpCParamGroupGUI->IsFolded())
+                child->ShowItems();
+        }
+    }
+    if (mpCParamGUICtrl)
+        mpCParamGUICtrl->ResizeTL();
+}
+
+// Installed as ParamGroup_cls::msfnRefreshPanels by the parameter area.
+void ParamGroupRefreshPanels(ParamGroup_cls* g)
+{
+    for (ParamGroup_cls* child : g->mvpCChild)
+        ParamGroupRefreshPanels(child);
+    if (g->mpCParamGroupGUI)
+        g->mpCParamGroupGUI->UpdateButtonStatus();
+    if (!g->mbShownOnTL || !g->mpCParamGroupGUI || g->mpCParamGroupGUI->IsFolded())
+        return;
+    for (ParametersPanel_cls* panel : g->mvpCPanel) {
+        panel->UpdateDisplay();
+        panel->mpCParamTL->Refresh(true);
+    }
+}

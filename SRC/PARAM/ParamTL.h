@@ -1,0 +1,98 @@
+// The timeline track of one keyframed scalar, the right-hand part of its row in the parameter
+// area: working-area band, key glyphs, current time, value texts; selects, drags and retypes keys
+// of the whole group and opens the key dialog (ParamTLKeyDLG.cpp). Owned by ParametersPanel_cls.
+#pragma once
+#include "PARAM/TLPanelBase.h"
+#include "WIDGET/HookItem.h"
+#include "WIDGET/WidgetCommon.h"
+#include <wx/icon.h>
+#include <wx/panel.h>
+#include <wx/pen.h>
+
+class Parameters_cls;
+class ParametersPanel_cls;
+class TimeCtrl_cls;
+class wxMenu;
+
+class ParamTL_cls : public wxPanel, public TLPanelGeom_cls, public HookItem_cls, public WidgetCommon_cls {
+public:
+    ParamTL_cls(Parameters_cls* parameter, ParametersPanel_cls* row, wxPoint pos, wxSize size, int id);
+    ~ParamTL_cls() override;
+
+    void HookFuncHS(int item, void* dialog) override;
+
+    void LinkParameter(Parameters_cls* p);
+    static void SetDoubleIndex();
+    bool IsMouseOn() const;
+    bool IsMouseBelow() const;
+    void ProcStartDragging(double keyPosition, bool ctrl, bool alt, bool shift);
+    void ProcDragging(wxMouseEvent& event);
+    void SetRegionOrigin(double origin, int component);
+    void TurnOffDragging() { mbDragging = false; }
+    void GrayOutUnusedMenu();
+    void CreateKeyDLGAtMousePos();
+    // Returns true when the dialog was closed with OK (the edit is then applied).
+    bool CreateKeyDLG(int dx, int dy, wxPoint origin);
+    void HideAndShowParameters(void* dialog);
+
+    // Geometry over the active area.
+    int PixelOf(double d) const;
+    double DoubleIndexAt(int x) const;
+    double KeyTolerance() const;
+
+    void OnMenuInsert(wxCommandEvent&);
+    void OnMenuEditKey(wxCommandEvent&);
+    void OnMenuCopyTL(wxCommandEvent&);
+    void OnMenuPasteTL(wxCommandEvent&);
+    void OnMenuExport(wxCommandEvent&);
+    void OnMenuCopyKeys(wxCommandEvent&);
+    void OnMenuPasteKeys(wxCommandEvent&);
+    void OnMenuCutKeys(wxCommandEvent&);
+    void OnMenuSelectAll(wxCommandEvent&);
+    void OnMenuDeselectAll(wxCommandEvent&);
+    void OnKeyDown(wxKeyEvent& event);
+
+    Parameters_cls* mpCParameter;
+    ParametersPanel_cls* mpCRow;
+    wxString mstrName;
+    wxMenu* mpCMenu = nullptr;
+    int miPointerX = 0, miPointerY = 0;
+    int miEaseItem = -1, miVelocityItem = -1;
+    int miDialogType = 0;
+    bool mbCaptured = false;
+    bool mbDragging = false;
+    bool mbDropAllowed = false;
+    int miDragTarget = -1;
+    int miSnapFrame = 0;
+    double mdRegionOrigin = 0.0;
+    int miRegionOriginComponent = 0;
+    double mdDragPosition = 0.0;
+    double mdDragOrigin = 0.0;
+
+    // The clock and its values as every track sees them (refreshed by SetDoubleIndex).
+    static TimeCtrl_cls* mspCTimeCtrlLink;
+    static int msMaxFrame, msAAMin, msAAMax, msWAMin, msWAMax, msWASubMin, msWASubMax;
+    static double msCurrentDoubleIndex;
+    static double msDoubleIndexAAMin, msDoubleIndexAAMax;
+    static double msDoubleIndexWAMin, msDoubleIndexWAMax;
+    static double msDoubleIndexWAMinEX, msDoubleIndexWAMaxEX;
+    static bool msbShowParameter;
+    static wxPen msCPenVeryLightGrey;
+    static wxIcon msCIcon;
+    static bool msbIsLoadIcon;
+    // The tag set that Shift-drags snap to: the frames holding keys of any listed group.
+    static std::vector<bool>* mspVBSnippingTag;
+
+    // The per-track steps of a press, drag and release, run on every track of the scalar's
+    // group (or on this one for a scalar without a group).
+    template <class F>
+    void ForEachGroupTrack(F f);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnMouseLeftDown(wxMouseEvent& event, double p, double tol);
+    void OnMouseLeftUp(wxMouseEvent& event, double p, double tol);
+    bool CreateGroupKeyDLG(int dx, int dy, wxPoint origin, int frame, double keyPosition);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,57 @@
+// The play-control row: camera key buttons, jumps, steps, play in both directions, repeat,
+// abort, and spin controls for anim step, steps per frame and prefetch. Acts on the scene clock.
+#pragma once
+#include "WIDGET/WidgetCommon.h"
+#include <wx/panel.h>
+
+class TimeCtrl_cls;
+class wxButtonEX;
+class wxBitmapButtonEX;
+class wxToggleButton;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxBoxSizer;
+
+class PlayCtrlGUI_cls : public wxPanel, public WidgetCommon_cls {
+public:
+    PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, wxPoint pos, wxSize size);
+    ~PlayCtrlGUI_cls() override = default;
+
+    void OnToggleRepeat(wxCommandEvent& event);
+    void UpdateButtonColor();
+    void UpdateDisplayedValues();
+    void RefreshGLPanels();
+    bool IsAbortClicked(wxPoint screenPoint) const;
+    void SetStaticText(wxBoxSizer* sizer, wxString text);
+
+    // Drawing-abort flags of the main window's status bar (set by the main window).
+    static bool* mspbForceAbort;
+    static bool* mspbUseAbortion;
+
+    TimeCtrl_cls* mpCTimeCtrl;
+    wxButtonEX* mpCKey[3] = {nullptr, nullptr, nullptr};
+    wxBitmapButtonEX* mpCButton[7] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    wxBitmapButtonEX* mpCAbort = nullptr;
+    wxToggleButton* mpCAutoAbort = nullptr;
+    wxSpinCtrl* mpCSpinStep = nullptr;
+    wxSpinCtrl* mpCSpinInterp = nullptr;
+    wxSpinCtrl* mpCSpinPrefetch = nullptr;
+
+private:
+    void OnButtonSetKeyPos(wxCommandEvent&) { SendMenuEventToTop(this, 6084); }
+    void OnButtonSetKeyPosRot(wxCommandEvent&) { SendMenuEventToTop(this, 6085); }
+    void OnButtonSetKeyAnc(wxCommandEvent&) { SendMenuEventToTop(this, 6086); }
+    void OnButtonStepBCK2(wxCommandEvent&);
+    void OnButtonPlayBCK1(wxCommandEvent&);
+    void OnButtonStepBCK1(wxCommandEvent&);
+    void OnButtonStepFWD1(wxCommandEvent&);
+    void OnButtonPlayFWD1(wxCommandEvent&);
+    void OnButtonStepFWD2(wxCommandEvent&);
+    void OnButtonAbort(wxCommandEvent&);
+    void OnToggleAutoAbort(wxCommandEvent&);
+    void OnSpinAnimStep(wxSpinEvent&);
+    void OnSpinAnimInterp(wxSpinEvent&);
+    void OnSpinPrefetch(wxSpinEvent&);
+    void OnKeyDown(wxKeyEvent&);
+    wxDECLARE_EVENT_TABLE();
+};

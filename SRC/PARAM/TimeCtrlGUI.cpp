@@ -1,0 +1,290 @@
+// The main time slider and the active-area slider: their drawing and the clock setters their
+// drags apply live and commit on release.
+#include "PARAM/TimeCtrlGUI.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/TimeCtrl.h"
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+int (*TimeCtrlGUI_cls::msfnUsedMemoryMB)() = nullptr;
+
+wxIcon* LoadTimeSliderIcon(const char* path, int w, int h)
+{
+    auto* icon = new wxIcon();
+    if (wxFileExists(path)) {
+        wxImage image;
+        if (image.LoadFile(path, wxBITMAP_TYPE_PNG)) {
+            if (image.GetWidth() != w || image.GetHeight() != h)
+                image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
+            icon->CopyFromBitmap(wxBitmap(image));
+        }
+    }
+    return icon;
+}
+
+wxBEGIN_EVENT_TABLE(TimeCtrlGUI_cls, TLPanelBase_cls)
+    EVT_KEY_DOWN(TLPanelBase_cls::OnKeyDown)
+    EVT_SIZE(TimeCtrlGUI_cls::OnSize)
+    EVT_PAINT(TimeCtrlGUI_cls::OnPaint)
+    EVT_MOUSE_EVENTS(TimeCtrlGUI_cls::OnMouse)
+wxEND_EVENT_TABLE()
+
+TimeCtrlGUI_cls::TimeCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, wxPoint pos, wxSize size)
+    : TLPanelBase_cls(parent, clock, id, pos, size, true)
+{
+    miSliderKind = 0;
+    mpCSliderIcon = LoadTimeSliderIcon("ICONS/TimeSlider.png", 15, 18);
+}
+
+TimeCtrlGUI_cls::~TimeCtrlGUI_cls()
+{
+    delete mpCSliderIcon;
+}
+
+void TimeCtrlGUI_cls::ForceUpdateDisplay()
+{
+    wxClientDC dc(this);
+    UpdateDisplay(dc);
+}
+
+bool TimeCtrlGUI_cls::SetNewIndexDragging()
+{
+    mpCTimeCtrl->SetFrameNative(miDraggedFrame, 0x4004);
+    return true;
+}
+
+bool TimeCtrlGUI_cls::SetNewMinDragging()
+{
+    mpCTimeCtrl->SetWAMinNative(miLowerNow);
+    return true;
+}
+
+bool TimeCtrlGUI_cls::SetNewMaxDragging()
+{
+    mpCTimeCtrl->SetWAMaxNative(miUpperNow);
+    return true;
+}
+
+void TimeCtrlGUI_cls::SetNewMinFix(int old)
+{
+    mpCTimeCtrl->SetWAMinCommand(miLowerNow, old);
+}
+
+void TimeCtrlGUI_cls::SetNewMaxFix(int old)
+{
+    mpCTimeCtrl->SetWAMaxCommand(miUpperNow, old);
+}
+
+void TimeCtrlGUI_cls::SetNewRangeFix(int lowerAtPress, int upperAtPress)
+{
+    // Both ends are already applied; the pair records the move as one step.
+    GCUndoList.OpenBlock("");
+    mpCTimeCtrl->SetValueCommand(2, miLowerNow, lowerAtPress);
+    mpCTimeCtrl->SetValueCommand(3, miUpperNow, upperAtPress);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrlGUI_cls::OnSize(wxSizeEvent& event)
+{
+    Refresh(false);
+    event.Skip();
+}
+
+void TimeCtrlGUI_cls::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    UpdateDisplay(dc);
+}
+
+void TimeCtrlGUI_cls::UpdateDisplay(wxDC& dc)
+{
+    if (!mpCTimeCtrl)
+        return;
+    dc.SetBackground(wxBrush(wxColour(216, 216, 216)));
+    dc.Clear();
+    SetMemberSize(GetClientSize());
+    UpdateTLFrame();
+    float a, b;
+    GetBandEnds(&a, &b);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    DrawWorkingArea(dc, a, b, miAAMin, miAAMax);
+
+    const int step = std::max(1, miAnimStep);
+    // Frames outside the active area are clipped by the panel; only the visible ones are drawn.
+    const int first = std::max(miWAMin, miAAMin - step);
+    const int last = std::min(miMaxFrame, miAAMax + 1);
+    auto frameRect = [&](int r, int y, int h) {
+        int xa, xb;
+        CalcDeviceCoordinate(&xa, &xb, static_cast<float>(r), static_cast<float>(r + step), miAAMin, miAAMax);
+        dc.DrawRectangle(xa, y, xb - xa, h);
+    };
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxGREEN_PEN);
+    // The loops keep the working-area start's phase but begin at the first visible frame.
+    const int begin = first > miWAMin ? miWAMin + ((first - miWAMin) / step) * step : miWAMin;
+    const int stop = std::min(miMaxFrame, last);
+    for (int r = begin; r < stop; r += step) {
+        if (mpCTimeCtrl->IsTheFrameReady(r, true))
+            frameRect(r, 0, miHeight);
+    }
+    dc.SetPen(mCPenLoaded);
+    for (int r = begin; r < stop; r += step) {
+        if (!mpCTimeCtrl->IsTheFrameReady(r, true) && mpCTimeCtrl->IsTheFrameLoaded(r))
+            frameRect(r, 0, miHeight);
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    mpCTimeCtrl->UpdateSnippingTag();
+    const std::vector<bool>& tags = mpCTimeCtrl->mvbSnippingTag;
+    for (int r = begin; r < stop; r += step) {
+        if (r < static_cast<int>(tags.size()) && tags[r])
+            frameRect(r, miHeight - 2, 2);
+    }
+    DrawWorkingAreaSliderSub(dc, a, b, miAAMin, miAAMax);
+    DrawWorkingAreaSlider(dc, static_cast<float>(miWAMin), static_cast<float>(miWAMax), miAAMin, miAAMax);
+    DrawCurrentTime(dc, miAAMin, miAAMax);
+    dc.SetTextForeground(*wxRED);
+    if (mpCSliderIcon && mpCSliderIcon->IsOk())
+        dc.DrawIcon(*mpCSliderIcon, miCurrentX - 7, 2);
+    dc.SetFont(*wxSMALL_FONT);
+    dc.SetTextForeground(*wxRED);
+    const int mb = msfnUsedMemoryMB ? msfnUsedMemoryMB() : 0;
+    dc.DrawText(wxString::Format("current Frame=%d+%d/%d: UsedMemoryMB=%d", miFrame, miInterpStep, miAnimInterp, mb),
+                10, 0);
+}
+
+void TimeCtrlGUI_cls::OnMouse(wxMouseEvent& event)
+{
+    if (!mpCTimeCtrl) {
+        event.Skip();
+        return;
+    }
+    UpdateTLFrame();
+    SetRegion(miAAMin, miAAMax);
+    SetInitValue(event, mpCTimeCtrl->miTimeWorkAreaMin, mpCTimeCtrl->miTimeWorkAreaMax);
+    ProcMouseEventBase(event);
+    event.Skip();
+}
+
+// ---- active-area slider ----
+
+wxBEGIN_EVENT_TABLE(TimeCtrlGUIAA_cls, TLPanelBase_cls)
+    EVT_KEY_DOWN(TLPanelBase_cls::OnKeyDown)
+    EVT_SIZE(TimeCtrlGUIAA_cls::OnSize)
+    EVT_PAINT(TimeCtrlGUIAA_cls::OnPaint)
+    EVT_MOUSE_EVENTS(TimeCtrlGUIAA_cls::OnMouse)
+wxEND_EVENT_TABLE()
+
+TimeCtrlGUIAA_cls::TimeCtrlGUIAA_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, wxPoint pos, wxSize size)
+    : TLPanelBase_cls(parent, clock, id, pos, size, true)
+{
+    miSliderKind = 1;
+    mpCSliderIcon = LoadTimeSliderIcon("ICONS/TimeSliderSmall.png", 9, 11);
+}
+
+TimeCtrlGUIAA_cls::~TimeCtrlGUIAA_cls()
+{
+    delete mpCSliderIcon;
+}
+
+void TimeCtrlGUIAA_cls::ForceUpdateDisplay()
+{
+    wxClientDC dc(this);
+    UpdateDisplay(dc);
+}
+
+bool TimeCtrlGUIAA_cls::SetNewIndexDragging()
+{
+    mpCTimeCtrl->SetFrameNative(miDraggedFrame, 0x4006);
+    return true;
+}
+
+bool TimeCtrlGUIAA_cls::SetNewMinDragging()
+{
+    mpCTimeCtrl->SetAAMinNative(miLowerNow);
+    return true;
+}
+
+bool TimeCtrlGUIAA_cls::SetNewMaxDragging()
+{
+    mpCTimeCtrl->SetAAMaxNative(miUpperNow);
+    return true;
+}
+
+void TimeCtrlGUIAA_cls::SetNewMinFix(int old)
+{
+    mpCTimeCtrl->SetAAMinCommand(miLowerNow, old);
+}
+
+void TimeCtrlGUIAA_cls::SetNewMaxFix(int old)
+{
+    mpCTimeCtrl->SetAAMaxCommand(miUpperNow, old);
+}
+
+void TimeCtrlGUIAA_cls::SetNewRangeFix(int lowerAtPress, int upperAtPress)
+{
+    GCUndoList.OpenBlock("");
+    mpCTimeCtrl->SetValueCommand(4, miLowerNow, lowerAtPress);
+    mpCTimeCtrl->SetValueCommand(5, miUpperNow, upperAtPress);
+    GCUndoList.CloseBlock("");
+}
+
+void TimeCtrlGUIAA_cls::OnSize(wxSizeEvent& event)
+{
+    Refresh(false);
+    event.Skip();
+}
+
+void TimeCtrlGUIAA_cls::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    UpdateDisplay(dc);
+}
+
+void TimeCtrlGUIAA_cls::UpdateDisplay(wxDC& dc)
+{
+    if (!mpCTimeCtrl)
+        return;
+    dc.SetBackground(wxBrush(wxColour(216, 216, 216)));
+    dc.Clear();
+    SetMemberSize(GetClientSize());
+    UpdateTLFrame();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    float a, b;
+    GetBandEnds(&a, &b);
+    DrawWorkingArea(dc, a, b, 0, miMaxFrame);
+    DrawWorkingAreaSlider(dc, static_cast<float>(miAAMin), static_cast<float>(miAAMax), 0, miMaxFrame);
+    DrawCurrentTime(dc, 0, miMaxFrame);
+    dc.SetTextForeground(*wxRED);
+    const int x = miDragMode == 4 ? miDraggedX : miCurrentX;
+    if (mpCSliderIcon && mpCSliderIcon->IsOk())
+        dc.DrawIcon(*mpCSliderIcon, x - 4, 2);
+    if (HasCapture()) {
+        wxString tag;
+        if (miDragMode == 1)
+            tag.Printf("%d", mpCTimeCtrl->miTimeActiveAreaMin);
+        else if (miDragMode == 2)
+            tag.Printf("%d", mpCTimeCtrl->miTimeActiveAreaMax);
+        else if (miDragMode == 4)
+            tag.Printf("%d", mpCTimeCtrl->miFrame);
+        const int offset = miPointerX > 0.7 * miWidth ? -40 : 0;
+        dc.SetFont(*wxNORMAL_FONT);
+        dc.SetTextForeground(*wxRED);
+        dc.DrawText(tag, miPointerX + offset + 15, 0);
+    }
+}
+
+void TimeCtrlGUIAA_cls::OnMouse(wxMouseEvent& event)
+{
+    if (!mpCTimeCtrl) {
+        event.Skip();
+        return;
+    }
+    UpdateTLFrame();
+    SetRegion(0, mpCTimeCtrl->miTimeMaxFrame);
+    SetInitValue(event, mpCTimeCtrl->miTimeActiveAreaMin, mpCTimeCtrl->miTimeActiveAreaMax);
+    ProcMouseEventBase(event);
+    event.Skip();
+}

@@ -1,0 +1,868 @@
+// The time-line half of the real main window under Xvfb, driven by synthesised mouse events:
+// scrubbing, working-area, active-area and marker drags, zoom limits, key drags on parameter
+// tracks with one undo per drag, the Scene Config and Periodic Boundary dialogs opened through
+// the main window's menu commands, and screenshots of a few keyed groups.
+#include "APP/BtmHalfPanel.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/UpdateStatusBar.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
+#include "PARAM/ParamTL.h"
+#include "PARAM/ParametersPanel.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PARAM/TimeCtrlGUI.h"
+#include "PARAM/TimeCtrlGUIBox.h"
+#include "PARAM/TimeCtrlGUITics.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/spinctrl.h>
+#include <wx/splitter.h>
+#include <wx/timer.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include "X11Window.h"
+
+namespace {
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line, (const char*)cond.utf8_str(),
+                 (const char*)msg.utf8_str());
+    std::abort();
+}
+
+std::string OutputDir()
+{
+    std::string dir = std::string(P3_BINARY_DIR) + "/test-output/GuiTimeLine";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class GuiTimeLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        // The program draws its icons from the run-time data beside it.
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.Path() + "/ICONS",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        wxInitAllImageHandlers();
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        Pump();
+        mFrame = mMain->mpCFrameMain;
+        ASSERT_NE(mFrame, nullptr);
+        ASSERT_NE(mFrame->mpCBtmHalf, nullptr);
+        mClock = mMain->mpCTimeCtrl;
+        // Room for a few groups below the time-line panels.
+        mFrame->mpCSplitter->SetSashPosition(mFrame->mpCSplitter->GetClientSize().y - 420);
+        Pump();
+        GCUndoList.Clear();
+    }
+    void TearDown() override
+    {
+        if (mMain) {
+            for (auto& g : mGroups)
+                mFrame->mpCBtmHalf->mpCParamGUICtrl->RemoveParamGroup(g.get());
+            if (mMain->mpCFrameMain)
+                mMain->mpCFrameMain->Close(true);
+            Pump();
+            delete mMain;
+            mMain = nullptr;
+        }
+        mGroups.clear();
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+    }
+    // Paints every time-line panel now, so that handle positions are those drawn.
+    void Paint()
+    {
+        mFrame->Refresh();
+        mFrame->Update();
+        Pump();
+    }
+    void Mouse(wxWindow* w, wxEventType type, int x, int y, int modifiers = 0)
+    {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION || type == wxEVT_LEFT_DCLICK;
+        e.m_controlDown = modifiers & wxMOD_CONTROL;
+        e.m_shiftDown = modifiers & wxMOD_SHIFT;
+        e.m_altDown = modifiers & wxMOD_ALT;
+        e.SetEventObject(w);
+        e.SetId(w->GetId());
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+    // Press at (x0, y), move in a few steps to x1, release there.
+    void Drag(wxWindow* w, int x0, int x1, int y, int modifiers = 0)
+    {
+        Mouse(w, wxEVT_LEFT_DOWN, x0, y, modifiers);
+        for (int i = 1; i <= 4; ++i)
+            Mouse(w, wxEVT_MOTION, x0 + (x1 - x0) * i / 4, y, modifiers);
+        Mouse(w, wxEVT_LEFT_UP, x1, y, modifiers);
+        Pump();
+    }
+    // The main window's Undo menu command.
+    void Undo()
+    {
+        PostMenuCommand(6023);
+        Pump();
+    }
+    ParamGroup_cls* AddGroup(const wxString& name, std::vector<wxString> ids)
+    {
+        auto g = std::make_unique<ParamGroup_cls>(name, static_cast<int>(ids.size()), ids.data(), 0, true);
+        ParamGroup_cls* raw = g.get();
+        mGroups.push_back(std::move(g));
+        return raw;
+    }
+    void List(ParamGroup_cls* g)
+    {
+        mFrame->mpCBtmHalf->mpCParamGUICtrl->AddParamGroup(g);
+        mFrame->mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
+        Pump();
+    }
+    // Keys every component of the group at frame f with values base + component.
+    void Key(ParamGroup_cls* g, int frame, double base, unsigned type = KEY_LINEAR)
+    {
+        const double t = static_cast<double>(frame) / mClock->miTimeMaxFrame;
+        for (int i = 0; i < g->GetDimension(); ++i)
+            g->mvCParam[i].ExecCommandSetKey(t, base + i * (1 + frame / 25.0), type, 0, 0);
+    }
+    // Runs `act` on the next modal dialog the main window opens, from inside its modal loop.
+    void OnNextModal(std::function<void(MultiInputDialog_cls*)> act, int tries = 50)
+    {
+        wxTheApp->CallAfter([this, act, tries] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<MultiInputDialog_cls*>(w))
+                    if (d->IsModal()) {
+                        act(d);
+                        return;
+                    }
+            if (tries > 0)
+                OnNextModal(act, tries - 1);
+            else
+                ADD_FAILURE() << "no modal dialog";
+        });
+    }
+    // Index of the key at normalised time t, -1 when none.
+    static int KeyAt(const Parameters_cls& p, double t)
+    {
+        for (int i = 0; i < p.GetKeyNumber(); ++i)
+            if (std::fabs(p.mvKey[i].mDoubleIndex - t) < 1e-9)
+                return i;
+        return -1;
+    }
+    static void PressOK(MultiInputDialog_cls* d)
+    {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(d->mpCOK);
+        d->mpCOK->GetEventHandler()->ProcessEvent(ok);
+    }
+    bool SaveShot(wxWindow* w, const std::string& name)
+    {
+        // The main window is redirected to an off-screen pixmap (Composite), so that windows of
+        // other tests sharing the display cannot cover what is read back.
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        Window top = testx11::FindWindowByTitle(display, std::string(mFrame->GetTitle().utf8_str()), getpid());
+        if (!top) {
+            XCloseDisplay(display);
+            return false;
+        }
+        XCompositeRedirectWindow(display, top, CompositeRedirectAutomatic);
+        XSync(display, False);
+        // GTK draws on its frame clock, which only the running main loop drives.
+        mFrame->Refresh();
+        Pump();
+        wxTimer stop;
+        stop.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mLoop->Exit(); });
+        stop.StartOnce(400);
+        mLoop->Run();
+        int topX = 0, topY = 0;
+        Window child;
+        XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &topX, &topY, &child);
+        const wxRect r = w->GetScreenRect();
+        Pixmap pixmap = XCompositeNameWindowPixmap(display, top);
+        XImage* shot = XGetImage(display, pixmap, r.x - topX, r.y - topY, static_cast<unsigned>(r.width),
+                                 static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+        if (shot) {
+            mLastShot.Create(r.width, r.height);
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) {
+                    const unsigned long p = XGetPixel(shot, x, y);
+                    mLastShot.SetRGB(x, y, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+                }
+            XDestroyImage(shot);
+        }
+        XFreePixmap(display, pixmap);
+        XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
+        XCloseDisplay(display);
+        if (!shot)
+            return false;
+        return mLastShot.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG);
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+    FrameMain_cls* mFrame = nullptr;
+    TimeCtrl_cls* mClock = nullptr;
+    std::vector<std::unique_ptr<ParamGroup_cls>> mGroups;
+    wxImage mLastShot;
+};
+}  // namespace
+
+TEST_F(GuiTimeLine, BottomHalfHoldsTheClockPanelsAndThePlayRow)
+{
+    BtmHalfPanel_cls* half = mFrame->mpCBtmHalf;
+    EXPECT_EQ(half->GetParent(), mFrame->mpCBtmHalfPanel);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{mClock->mpCTimeCtrlGUI, mClock->mpCTimeCtrlGUIAA,
+                                                        mClock->mpCTimeCtrlGUITics, mClock->mpCTimeCtrlGUIAtoi,
+                                                        mClock->mpCTimeCtrlGUIButtons, mClock->mpCTimeCtrlGUIZoom}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetParent(), half);
+        EXPECT_TRUE(w->IsShownOnScreen());
+    }
+    EXPECT_EQ(mClock->mpCTimeCtrlGUI->GetSize().y, 24);
+    EXPECT_EQ(mClock->mpCTimeCtrlGUIAA->GetSize().y, 12);
+    EXPECT_EQ(mClock->mpCTimeCtrlGUITics->GetSize().y, 16);
+    // The strips share one width, so their frames line up.
+    EXPECT_EQ(mClock->mpCTimeCtrlGUI->GetSize().x, mClock->mpCTimeCtrlGUITics->GetSize().x);
+    ASSERT_NE(mClock->mpCPlayCtrlGUI, nullptr);
+    EXPECT_TRUE(mClock->mpCPlayCtrlGUI->IsShownOnScreen());
+    // The time-remap group is listed first and shows only while remap is on.
+    ParamGUICtrl_cls* area = half->mpCParamGUICtrl;
+    ASSERT_FALSE(area->mvGroups.empty());
+    ParamGroup_cls* remap = mClock->GetPCRemapGroup();
+    EXPECT_EQ(area->mvGroups[0], remap);
+    EXPECT_FALSE(remap->mpCParamGroupGUI->IsShown());
+    wxCommandEvent on(wxEVT_MENU, 6026);
+    on.SetInt(1);
+    mFrame->GetEventHandler()->ProcessEvent(on);
+    Pump();
+    EXPECT_TRUE(mClock->mbTimeUseTimeRemap);
+    EXPECT_TRUE(remap->mpCParamGroupGUI->IsShown());
+    EXPECT_TRUE(remap->mvpCPanel[0]->IsShown());
+}
+
+TEST_F(GuiTimeLine, ScrubbingTheTimeSliderMovesTheClockAndOneUndoReturns)
+{
+    Paint();
+    TimeCtrlGUI_cls* slider = mClock->mpCTimeCtrlGUI;
+    ASSERT_EQ(mClock->miFrame, 0);
+    const int x0 = slider->miCurrentX;
+    EXPECT_EQ(x0, 8);
+    const int x50 = slider->PixelOfFrame(50, 0, 100);
+    Mouse(slider, wxEVT_LEFT_DOWN, x0, 10);
+    EXPECT_EQ(slider->miDragMode, 4);
+    Mouse(slider, wxEVT_MOTION, (x0 + x50) / 2, 10);
+    EXPECT_EQ(mClock->miFrame, 25) << "the frame follows the pointer while dragging";
+    Mouse(slider, wxEVT_MOTION, x50, 10);
+    Mouse(slider, wxEVT_LEFT_UP, x50, 10);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 50);
+    EXPECT_EQ(GCUndoList.GetCount(), 1u);
+    Undo();
+    EXPECT_EQ(mClock->miFrame, 0);
+    // A Ctrl-drag is one undo entry too.
+    Paint();
+    Drag(slider, slider->miCurrentX, slider->PixelOfFrame(70, 0, 100), 10, wxMOD_CONTROL);
+    EXPECT_EQ(mClock->miFrame, 70);
+    Undo();
+    EXPECT_EQ(mClock->miFrame, 0);
+    // Typing a frame into the entry box and pressing Return jumps there.
+    TimeCtrlGUIAtoi_cls* entry = mClock->mpCTimeCtrlGUIAtoi;
+    entry->mpCFrame->ChangeValue("33");
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = 13;
+    entry->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(mClock->miFrame, 33);
+    // Typed, then left: nothing applies.
+    entry->mpCFrame->ChangeValue("12");
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, entry->mpCFrame->GetId());
+    leave.SetEventObject(entry->mpCFrame);
+    entry->mpCFrame->GetEventHandler()->ProcessEvent(leave);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 33);
+}
+
+TEST_F(GuiTimeLine, WorkingAndActiveAreasDragWithOneUndoPerDrag)
+{
+    Paint();
+    TimeCtrlGUI_cls* slider = mClock->mpCTimeCtrlGUI;
+    TimeCtrlGUIAA_cls* aa = mClock->mpCTimeCtrlGUIAA;
+    // Active area's upper handle (right of x1) from 100 to 60: the main strip zooms.
+    const int x1 = aa->PixelOfFrame(100, 0, 100);
+    Drag(aa, x1 + 3, aa->PixelOfFrame(60, 0, 100) + 3, 6);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 60);
+    // The main slider's working-area lower handle, now drawn over frames 0..60.
+    Paint();
+    const int w0 = slider->PixelOfFrame(0, 0, 60);
+    Drag(slider, w0 - 3, slider->PixelOfFrame(20, 0, 60) - 3, 20);
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 20);
+    // The whole working-area slider by its middle grip: both ends move as one undo step.
+    mClock->SetWAMaxCommand(40, -1);
+    Paint();
+    const int grip = slider->PixelOfFrame(30, 0, 60);
+    Drag(slider, grip, slider->PixelOfFrame(40, 0, 60), 22);
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 30);
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 50);
+    Undo();
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 20);
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 40);
+    Undo();
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 100);
+    Undo();
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 0);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 60);
+    Undo();
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 100);
+    // Pushed against the right end of the scene, the grip keeps the other end moving.
+    Paint();
+    Drag(aa, aa->PixelOfFrame(50, 0, 100), aa->PixelOfFrame(90, 0, 100), 10);
+    EXPECT_EQ(mClock->miTimeActiveAreaMin, 40);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 100);
+}
+
+TEST_F(GuiTimeLine, MarkersDragOnTheRulerWithOneUndoableMove)
+{
+    mClock->AddMarkerCommand(30);
+    Paint();
+    TimeCtrlGUITics_cls* ruler = mClock->mpCTimeCtrlGUITics;
+    const size_t before = GCUndoList.GetCount();
+    // Pressed two pixels off the marker: the move's undo value is still the marker's frame.
+    Drag(ruler, ruler->PixelOfFrame(30, 0, 100) + 2, ruler->PixelOfFrame(60, 0, 100), 8);
+    ASSERT_EQ(mClock->mvCMarkers.size(), 1u);
+    EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 60);
+    EXPECT_EQ(GCUndoList.GetCount(), before + 1);
+    // Released where it was pressed: nothing is recorded.
+    Drag(ruler, ruler->PixelOfFrame(60, 0, 100), ruler->PixelOfFrame(60, 0, 100), 8);
+    EXPECT_EQ(GCUndoList.GetCount(), before + 1);
+    Undo();
+    EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 30);
+    // A press away from every marker asks the main window to deselect (6064), moves nothing.
+    Drag(ruler, ruler->PixelOfFrame(80, 0, 100), ruler->PixelOfFrame(90, 0, 100), 8);
+    EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 30);
+}
+
+TEST_F(GuiTimeLine, ZoomButtonsKeepTheActiveAreaWithinTheScene)
+{
+    mClock->SetFrameCommand(40, -1);
+    TimeCtrlGUIZoom_cls* zoom = mClock->mpCTimeCtrlGUIZoom;
+    auto click = [&](BitmapPanel_cls* b) {
+        Mouse(b, wxEVT_LEFT_DOWN, 5, 5);
+        Mouse(b, wxEVT_LEFT_UP, 5, 5);
+        Pump();
+    };
+    click(zoom->mpCZoomIn);
+    EXPECT_EQ(mClock->miTimeActiveAreaMin, 20);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 70);
+    for (int i = 0; i < 12; ++i) {
+        click(zoom->mpCZoomIn);
+        EXPECT_LE(mClock->miTimeActiveAreaMin, 40);
+        EXPECT_GE(mClock->miTimeActiveAreaMax, 40);
+    }
+    // Zoomed in as far as it goes: a span of at least two frames around the current one, so
+    // the strip still maps pixels to frames and zooming out can widen it again.
+    EXPECT_GE(mClock->miTimeActiveAreaMax - mClock->miTimeActiveAreaMin, 2);
+    EXPECT_LE(mClock->miTimeActiveAreaMax - mClock->miTimeActiveAreaMin, 3);
+    Paint();
+    for (int i = 0; i < 12; ++i)
+        click(zoom->mpCZoomOut);
+    EXPECT_EQ(mClock->miTimeActiveAreaMin, 0);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 100);
+}
+
+TEST_F(GuiTimeLine, DraggingAKeyMovesItAndOneUndoRestoresIt)
+{
+    const wxString ids[3] = {"x", "y", "z"};
+    ParamGroup_cls* g = AddGroup("Test Position", {ids[0], ids[1], ids[2]});
+    g->mCLink.mValue = false;
+    Key(g, 20, 1.0);
+    Key(g, 60, 5.0);
+    List(g);
+    Paint();
+    ParamTL_cls* track = g->mvCParam[0].mpCParamTL;
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->IsShownOnScreen());
+    const Parameters_cls& x = g->mvCParam[0];
+    const int keys = x.GetKeyNumber();
+    const int from = track->PixelOf(0.2), to = track->PixelOf(0.4);
+    Drag(track, from, to, 8);
+    EXPECT_EQ(x.GetKeyNumber(), keys);
+    EXPECT_EQ(KeyAt(x, 0.2), -1);
+    EXPECT_GE(KeyAt(x, 0.4), 0);
+    EXPECT_GE(KeyAt(g->mvCParam[1], 0.2), 0) << "the unselected keys of y stay";
+    Undo();
+    EXPECT_GE(KeyAt(x, 0.2), 0) << "one undo restores the whole drag";
+    EXPECT_EQ(KeyAt(x, 0.4), -1);
+    EXPECT_GE(KeyAt(x, 0.6), 0);
+    // Released three rows below the track: the drop is refused and nothing moves.
+    Mouse(track, wxEVT_LEFT_DOWN, from, 8);
+    Mouse(track, wxEVT_MOTION, to, 8 + 3 * track->GetSize().y + 2);
+    Mouse(track, wxEVT_LEFT_UP, to, 8 + 3 * track->GetSize().y + 2);
+    Pump();
+    EXPECT_GE(KeyAt(x, 0.2), 0);
+    // Ctrl-click makes the key HERMITE (AUTO); a second Ctrl-click makes it LINEAR again.
+    Drag(track, from, from, 8, wxMOD_CONTROL);
+    EXPECT_EQ(x.mvKey[KeyAt(x, 0.2)].mType, KEY_HERMITE_AUTO);
+    Drag(track, from, from, 8, wxMOD_CONTROL);
+    EXPECT_EQ(x.mvKey[KeyAt(x, 0.2)].mType, KEY_LINEAR);
+    // Linked, a key drag on one track moves the selected keys of every component.
+    g->mCLink.mValue = true;
+    Drag(track, track->PixelOf(0.6), track->PixelOf(0.7), 8);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(KeyAt(g->mvCParam[i], 0.7), 0) << i;
+        EXPECT_EQ(KeyAt(g->mvCParam[i], 0.6), -1) << i;
+    }
+    Undo();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(KeyAt(g->mvCParam[i], 0.6), 0) << i;
+    // At frame 60 each row's key box is ticked; unticking deletes the key on every component.
+    mClock->SetFrameCommand(60, -1);
+    PostMenuCommand(6034);
+    Pump();
+    ParametersPanel_cls* row = g->mvpCPanel[1];
+    EXPECT_TRUE(row->mpCKeyBox->GetValue());
+    row->EmuCheckBox();
+    Pump();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(KeyAt(g->mvCParam[i], 0.6), -1) << i;
+    Undo();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(KeyAt(g->mvCParam[i], 0.6), 0) << i;
+}
+
+TEST_F(GuiTimeLine, KeyDialogEditsTheDoubleClickedKey)
+{
+    const wxString ids[1] = {"R"};
+    ParamGroup_cls* g = AddGroup("Test Radius", {ids[0]});
+    g->mCLink.mValue = false;
+    Key(g, 20, 1.0);
+    Key(g, 80, 3.0);
+    List(g);
+    Paint();
+    ParamTL_cls* track = g->mvCParam[0].mpCParamTL;
+    const int x = track->PixelOf(0.8);
+    Mouse(track, wxEVT_LEFT_DOWN, x, 8);
+    Mouse(track, wxEVT_LEFT_UP, x, 8);
+    bool seen = false;
+    OnNextModal([&](MultiInputDialog_cls* d) {
+        seen = true;
+        EXPECT_EQ(d->GetTitle(), "Test Radius : R");
+        auto* frame = dynamic_cast<wxTextCtrl*>(d->mpCPanel->GetPCwxWindow(0));
+        auto* value = dynamic_cast<wxTextCtrl*>(d->mpCPanel->GetPCwxWindow(1));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(frame->GetValue(), "80");
+        EXPECT_EQ(value->GetValue(), "3");
+        value->ChangeValue("7.5");
+        // The type choice shows the ease factor for HERMITE (SEMIAUTO), the tangent for HERMITE.
+        auto* type = dynamic_cast<wxComboBox*>(d->mpCPanel->GetPCwxWindow(2));
+        ASSERT_NE(type, nullptr);
+        wxWindow* ease = d->mpCPanel->GetPCwxWindow(4);
+        wxWindow* velocity = d->mpCPanel->GetPCwxWindow(6);
+        auto choose = [&](int i) {
+            type->SetSelection(i);
+            wxCommandEvent e(wxEVT_COMBOBOX, type->GetId());
+            e.SetEventObject(type);
+            type->GetEventHandler()->ProcessEvent(e);
+        };
+        choose(KEY_HERMITE_SEMIAUTO);
+        EXPECT_TRUE(ease->IsShown());
+        EXPECT_FALSE(velocity->IsShown());
+        choose(KEY_HERMITE);
+        EXPECT_FALSE(ease->IsShown());
+        EXPECT_TRUE(velocity->IsShown());
+        choose(KEY_STEP);
+        EXPECT_FALSE(ease->IsShown());
+        EXPECT_FALSE(velocity->IsShown());
+        PressOK(d);
+    });
+    Mouse(track, wxEVT_LEFT_DCLICK, x, 8);
+    Pump();
+    EXPECT_TRUE(seen);
+    const Parameters_cls& r = g->mvCParam[0];
+    EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.8)].mValue, 7.5);
+    EXPECT_EQ(r.mvKey[KeyAt(r, 0.8)].mType, KEY_STEP);
+    EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.2)].mValue, 1.0) << "the other key is untouched";
+    Undo();
+    EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.8)].mValue, 3.0);
+    // Cancel changes nothing.
+    OnNextModal([](MultiInputDialog_cls* d) {
+        dynamic_cast<wxTextCtrl*>(d->mpCPanel->GetPCwxWindow(1))->ChangeValue("9");
+        d->EndModal(wxID_CANCEL);
+    });
+    Mouse(track, wxEVT_LEFT_DCLICK, x, 8);
+    Pump();
+    EXPECT_DOUBLE_EQ(r.mvKey[KeyAt(r, 0.8)].mValue, 3.0);
+}
+
+TEST_F(GuiTimeLine, KeyDialogOfALinkedGroupShowsEveryComponent)
+{
+    const wxString ids[4] = {"R", "G", "B", "A"};
+    ParamGroup_cls* g = AddGroup("Test Colour", {ids[0], ids[1], ids[2], ids[3]});
+    Key(g, 50, 0.25);
+    List(g);
+    Paint();
+    mClock->SetFrameCommand(50, -1);
+    PostMenuCommand(6034);
+    Pump();
+    ParamTL_cls* track = g->mvCParam[2].mpCParamTL;
+    int rows = 0;
+    OnNextModal([&](MultiInputDialog_cls* d) {
+        EXPECT_EQ(d->GetTitle(), "Test Colour");
+        // Frame, then one value per component, in component order.
+        for (int i = 0; i < 4; ++i) {
+            auto* value = dynamic_cast<wxTextCtrl*>(d->mpCPanel->GetPCwxWindow(1 + i));
+            ASSERT_NE(value, nullptr);
+            ++rows;
+            value->ChangeValue(wxString::Format("%d", 10 + i));
+        }
+        PressOK(d);
+    });
+    Mouse(track, wxEVT_LEFT_DCLICK, track->PixelOf(0.5), 8);
+    Pump();
+    EXPECT_EQ(rows, 4);
+    for (int i = 0; i < 4; ++i) {
+        const Parameters_cls& p = g->mvCParam[i];
+        ASSERT_GE(KeyAt(p, 0.5), 0);
+        EXPECT_DOUBLE_EQ(p.mvKey[KeyAt(p, 0.5)].mValue, 10 + i);
+    }
+    Undo();
+    EXPECT_DOUBLE_EQ(g->mvCParam[3].mvKey[KeyAt(g->mvCParam[3], 0.5)].mValue, 0.25 + 3 * 3);
+}
+
+TEST_F(GuiTimeLine, SceneConfigChangesTheSceneUndoablyAndRoundTrips)
+{
+    const wxString ids[1] = {"a"};
+    ParamGroup_cls* g = AddGroup("Test Alpha", {ids[0]});
+    Key(g, 50, 1.0);
+    Key(g, 100, 2.0);
+    List(g);
+    // Cancel leaves everything as it was.
+    OnNextModal([](MultiInputDialog_cls* d) {
+        dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(0))->SetValue(500);
+        d->EndModal(wxID_CANCEL);
+    });
+    PostMenuCommand(6073);
+    Pump();
+    EXPECT_EQ(mClock->miTimeMaxFrame, 100);
+    EXPECT_EQ(GCUndoList.GetCount(), 0u);
+    g->mCLink.mValue = true;
+    // Length 100 to 200 with key remap; work area typed reversed (150 .. 20).
+    OnNextModal([](MultiInputDialog_cls* d) {
+        dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(0))->SetValue(200);
+        dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(2))->SetValue(150);
+        dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(3))->SetValue(20);
+        // One step per frame: the sub-step row is not editable.
+        EXPECT_FALSE(d->mpCPanel->GetPCwxWindow(5)->IsEnabled());
+        PressOK(d);
+    });
+    PostMenuCommand(6073);
+    Pump();
+    EXPECT_EQ(mClock->miTimeMaxFrame, 200);
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 20);
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 150);
+    EXPECT_GE(KeyAt(g->mvCParam[0], 0.25), 0) << "the key stays on frame 50";
+    EXPECT_GE(KeyAt(g->mvCParam[0], 0.5), 0) << "and the one of frame 100 too";
+    const wxString text = mMain->BuildProjectText(true);
+    EXPECT_TRUE(text.Contains("TimeMaxFrame=200")) << text;
+    Undo();
+    EXPECT_EQ(mClock->miTimeMaxFrame, 100);
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 0);
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 100);
+    EXPECT_GE(KeyAt(g->mvCParam[0], 0.5), 0);
+    EXPECT_GE(KeyAt(g->mvCParam[0], 1.0), 0);
+    // The saved text brings the dialog's values back.
+    mMain->ReadProjectText(text);
+    EXPECT_EQ(mClock->miTimeMaxFrame, 200);
+    EXPECT_EQ(mClock->miTimeWorkAreaMin, 20);
+    EXPECT_EQ(mClock->miTimeWorkAreaMax, 150);
+}
+
+TEST_F(GuiTimeLine, PeriodicBoundaryDialogEditsUndoablyAndRoundTrips)
+{
+    PostMenuCommand(6072);
+    Pump();
+    PeriodicBoundaryGUI_cls* dialog = PeriodicBoundaryGUI_cls::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "Periodic Boundary");
+    PeriodicBoundary_cls* box = mMain->mpCPeriodic;
+    // Row 1 is the box size: x field.
+    auto* sx = dynamic_cast<AtofTextCtrl_cls*>(dialog->mpCPanel->GetPCwxWindow(1));
+    ASSERT_NE(sx, nullptr);
+    EXPECT_EQ(sx->GetValue(), "1");
+    sx->ChangeValue("2");
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(sx->GetId());
+    enter.SetEventObject(sx);
+    dialog->mpCPanel->GetEventHandler()->ProcessEvent(enter);
+    Pump();
+    EXPECT_FLOAT_EQ(box->mCBoxSize.mValues[0], 2.0f);
+    float v[3];
+    box->GetBoundaryVector(v, 0);
+    EXPECT_FLOAT_EQ(v[0], 20.0f);
+    const wxString text = mMain->BuildProjectText(true);
+    EXPECT_TRUE(text.Contains("PeriodicSize=2.000000 1.000000 1.000000")) << text;
+    Undo();
+    EXPECT_FLOAT_EQ(box->mCBoxSize.mValues[0], 1.0f);
+    EXPECT_EQ(sx->GetValue(), "1") << "the open dialog shows the undone value";
+    mMain->ReadProjectText(text);
+    EXPECT_FLOAT_EQ(box->mCBoxSize.mValues[0], 2.0f);
+    // Calibrating with nothing drawn changes nothing.
+    const wxString before = box->Serialize();
+    dialog->HookFunc01(0, nullptr);
+    EXPECT_EQ(box->Serialize(), before);
+}
+
+TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
+{
+    const wxString pos[3] = {"x", "y", "z"};
+    const wxString col[4] = {"R", "G", "B", "A"};
+    const wxString one[1] = {"size"};
+    ParamGroup_cls* a = AddGroup("Object Position", {pos[0], pos[1], pos[2]});
+    ParamGroup_cls* b = AddGroup("Light Colour", {col[0], col[1], col[2], col[3]});
+    ParamGroup_cls* c = AddGroup("Point Size", {one[0]});
+    Key(a, 0, 0.0);
+    Key(a, 25, 2.0, KEY_HERMITE_AUTO);
+    Key(a, 70, -1.0, KEY_STEP);
+    Key(b, 10, 0.2);
+    Key(b, 50, 0.8, KEY_HERMITE);
+    Key(b, 90, 0.4, KEY_HERMITE_SEMIAUTO);
+    Key(c, 40, 3.0);
+    List(a);
+    List(b);
+    List(c);
+    a->mvCParam[0].mvKey[1].mbSelect = true;
+    mClock->AddMarkerCommand(35);
+    mClock->SetWAMinCommand(10, -1);
+    mClock->SetWAMaxCommand(80, -1);
+    mClock->SetFrameCommand(45, -1);
+    PostMenuCommand(6034);
+    Pump();
+    ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, "timeline-keyed-groups.png"));
+    // The tracks line up with the ruler: same left edge and width, so frames fall on its ticks.
+    TimeCtrlGUITics_cls* ruler = mClock->mpCTimeCtrlGUITics;
+    EXPECT_EQ(a->mvCParam[0].mpCParamTL->GetScreenPosition().x, ruler->GetScreenPosition().x);
+    EXPECT_EQ(a->mvCParam[0].mpCParamTL->GetSize().x, ruler->GetSize().x);
+    // The shot is the real window: the working-area band is white and the red current-time line
+    // crosses the first track at frame 45.
+    ParamTL_cls* track = a->mvCParam[0].mpCParamTL;
+    const wxPoint origin = track->GetScreenPosition() - mFrame->mpCBtmHalf->GetScreenPosition();
+    const int xLine = origin.x + track->PixelOf(0.45);
+    const int y = origin.y + 13;
+    EXPECT_GT(mLastShot.GetRed(xLine, y), 200);
+    EXPECT_LT(mLastShot.GetGreen(xLine, y), 60);
+    const int xBand = origin.x + track->PixelOf(0.6);
+    EXPECT_EQ(mLastShot.GetRed(xBand, y), 255);
+    EXPECT_EQ(mLastShot.GetGreen(xBand, y), 255);
+    // The whole main window: the play row sits under the view half, the time line below it.
+    ASSERT_TRUE(SaveShot(mFrame, "main-window.png"));
+    // Through the real buttons: zoom in around frame 45, fold "Light Colour", mark "Point Size"
+    // shy and switch shy groups off.
+    auto click = [&](BitmapPanel_cls* button) {
+        Mouse(button, wxEVT_LEFT_DOWN, 4, 4);
+        Mouse(button, wxEVT_LEFT_UP, 4, 4);
+        Pump();
+    };
+    click(mClock->mpCTimeCtrlGUIZoom->mpCZoomIn);
+    click(b->mpCParamGroupGUI->mpCOpen);
+    EXPECT_TRUE(b->IsFolded());
+    click(c->mpCParamGroupGUI->mpCShy);
+    EXPECT_TRUE(c->mCShy.mValue);
+    EXPECT_TRUE(c->mpCParamGroupGUI->IsShown()) << "shy groups show while the switch is off";
+    click(mClock->mpCTimeCtrlGUIButtons->mpCKilroy);
+    EXPECT_TRUE(mClock->mbHideShy);
+    PostMenuCommand(6034);
+    Pump();
+    EXPECT_FALSE(b->mvpCPanel[0]->IsShown());
+    EXPECT_FALSE(c->mpCParamGroupGUI->IsShown());
+    EXPECT_EQ(mClock->miTimeActiveAreaMin, 23);
+    EXPECT_EQ(mClock->miTimeActiveAreaMax, 72);
+    EXPECT_FALSE(mFrame->mpCBtmHalf->mpCParamGUICtrl->IsFrozen()) << "a re-layout thaws once the main window served it";
+    EXPECT_EQ(mFrame->mpCBtmHalf->mpCParamGUICtrl->mPendingScrollY, -1);
+    ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, "timeline-zoomed-folded-shy.png"));
+    // The shy mark is a setting of the group: one undo brings the group back.
+    Undo();
+    EXPECT_FALSE(c->mCShy.mValue);
+    EXPECT_TRUE(c->mpCParamGroupGUI->IsShown());
+    EXPECT_EQ(c->mpCParamGroupGUI->mpCShy->GetStatus(), 0u);
+    // Unfolding shows the rows again.
+    click(b->mpCParamGroupGUI->mpCOpen);
+    EXPECT_TRUE(b->mvpCPanel[0]->IsShown());
+}
+
+TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
+{
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    // The whole row fits the main window: the abort button is in view.
+    EXPECT_TRUE(mFrame->GetScreenRect().Contains(row->mpCAbort->GetScreenRect()));
+    EXPECT_GE(row->mpCAbort->GetSize().x, 30);
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    press(row->mpCButton[3]);  // step forward: one frame with one step per frame
+    EXPECT_EQ(mClock->miFrame, 1);
+    press(row->mpCButton[5]);  // to the end of the working area
+    EXPECT_EQ(mClock->miFrame, 100);
+    press(row->mpCButton[0]);
+    EXPECT_EQ(mClock->miFrame, 0);
+    press(row->mpCButton[4]);  // play forward
+    EXPECT_TRUE(mClock->mbPlaying);
+    EXPECT_EQ(row->mpCButton[4]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    press(row->mpCButton[4]);  // again: stops
+    Pump();
+    EXPECT_FALSE(mClock->mbPlaying);
+    // The abort button raises the drawing abort; the main window's check then stops playback.
+    press(row->mpCButton[4]);
+    ASSERT_TRUE(mClock->mbPlaying);
+    press(row->mpCAbort);
+    EXPECT_TRUE(GbForceAbort);
+    mFrame->CheckAbortion();
+    EXPECT_FALSE(mClock->mbPlaying);
+    GbForceAbort = false;
+    press(row->mpCButton[6]);  // repeat, undoable
+    EXPECT_TRUE(mClock->mbTimeRepeat);
+    EXPECT_EQ(row->mpCButton[6]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    // With no data loaded the prefetch is capped at 99 x 0.6.
+    row->mpCSpinPrefetch->SetValue(80);
+    wxSpinEvent spin(wxEVT_SPINCTRL, row->mpCSpinPrefetch->GetId());
+    spin.SetEventObject(row->mpCSpinPrefetch);
+    row->mpCSpinPrefetch->GetEventHandler()->ProcessEvent(spin);
+    EXPECT_EQ(row->mpCSpinPrefetch->GetValue(), 59);
+    EXPECT_EQ(mClock->miPrefetch, 59);
+    row->mpCSpinInterp->SetValue(4);
+    wxSpinEvent interp(wxEVT_SPINCTRL, row->mpCSpinInterp->GetId());
+    interp.SetEventObject(row->mpCSpinInterp);
+    row->mpCSpinInterp->GetEventHandler()->ProcessEvent(interp);
+    EXPECT_EQ(mClock->miTimeAnimInterp, 4);
+}
+
+TEST_F(GuiTimeLine, EditMenuAndKeysReachTheClickedTrack)
+{
+    const wxString ids[2] = {"u", "v"};
+    ParamGroup_cls* g = AddGroup("Test Pair", {ids[0], ids[1]});
+    g->mCLink.mValue = false;
+    Key(g, 30, 1.0);
+    Key(g, 70, 2.0);
+    List(g);
+    Paint();
+    ParamTL_cls* track = g->mvCParam[1].mpCParamTL;
+    Mouse(track, wxEVT_LEFT_DOWN, track->PixelOf(0.3), 8);
+    Mouse(track, wxEVT_LEFT_UP, track->PixelOf(0.3), 8);
+    Pump();
+    EXPECT_EQ(mFrame->mActiveSelection, "Test Pair v");
+    PostMenuCommand(6030);  // Edit > Select All: every key of the clicked scalar's group
+    Pump();
+    for (const Parameters_cls& p : g->mvCParam)
+        EXPECT_EQ(p.GetSelectedKeyNum(), p.GetKeyNumber()) << p.mStrName;
+    PostMenuCommand(6031);
+    Pump();
+    for (const Parameters_cls& p : g->mvCParam)
+        EXPECT_EQ(p.GetSelectedKeyNum(), 0) << p.mStrName;
+    // A rubber band from frame 20 to 80 on one track selects the keys it spans.
+    Drag(track, track->PixelOf(0.2), track->PixelOf(0.8), 8);
+    for (const Parameters_cls& p : g->mvCParam) {
+        EXPECT_TRUE(p.mvKey[KeyAt(p, 0.3)].mbSelect) << p.mStrName;
+        EXPECT_TRUE(p.mvKey[KeyAt(p, 0.7)].mbSelect) << p.mStrName;
+    }
+    PostMenuCommand(6031);
+    Pump();
+    // The row's next-key and previous-key buttons move the clock between this scalar's keys.
+    ParametersPanel_cls* row = g->mvpCPanel[1];
+    Mouse(row->mpCRight, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCRight, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 30);
+    Mouse(row->mpCRight, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCRight, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 70);
+    Mouse(row->mpCLeft, wxEVT_LEFT_DOWN, 4, 4);
+    Mouse(row->mpCLeft, wxEVT_LEFT_UP, 4, 4);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 30);
+    mClock->SetFrameCommand(0, -1);
+    // Delete on the track removes the selected keys of the whole group.
+    Mouse(track, wxEVT_LEFT_DOWN, track->PixelOf(0.7), 8);
+    Mouse(track, wxEVT_LEFT_UP, track->PixelOf(0.7), 8);
+    Pump();
+    ASSERT_GE(KeyAt(g->mvCParam[1], 0.7), 0);
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    track->GetEventHandler()->ProcessEvent(del);
+    Pump();
+    EXPECT_EQ(KeyAt(g->mvCParam[1], 0.7), -1);
+    EXPECT_GE(KeyAt(g->mvCParam[0], 0.7), 0) << "u's key was not selected";
+    // Any other key is a main-window shortcut: RIGHT moves to the next frame.
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    track->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 1);
+    // An owner deleting a listed group takes its rows with it.
+    ParamGUICtrl_cls* area = mFrame->mpCBtmHalf->mpCParamGUICtrl;
+    const size_t listed = area->mvGroups.size();
+    mGroups.clear();
+    Pump();
+    EXPECT_EQ(area->mvGroups.size(), listed - 1);
+    Paint();
+}
