@@ -10,6 +10,9 @@
 #include "DATAIO/ReadAttributeBase.h"
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/SnapDataModifier.h"
+#include "LUA/LuaBase.h"
+#include <wx/textdlg.h>
 #include "WIDGET/FileDialogEX.h"
 #include "BASE/FileSequence.h"
 #include <wx/artprov.h>
@@ -32,6 +35,25 @@ wxString T(const char* s)
 DataLoaderGUI_cls* DataLoaderGUI_cls::mspCInstance = nullptr;
 ConfItemSTR_cls* DataLoaderGUI_cls::mspCLastFileGRM = nullptr;
 ConfItemSTR_cls* DataLoaderGUI_cls::mspCLastFileRKV = nullptr;
+
+namespace {
+bool EditWithTextDialog(wxWindow* parent, const wxString& help, wxString& text)
+{
+    wxTextEntryDialog dialog(parent, help, wxGetTranslation("Expression Editor"), text,
+                             wxOK | wxCANCEL | wxTE_MULTILINE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    text = dialog.GetValue();
+    return true;
+}
+
+wxString TrimmedRight(wxString s)
+{
+    return s.Trim(true);
+}
+}  // namespace
+
+bool (*DataLoaderGUI_cls::msfnEditScript)(wxWindow*, const wxString&, wxString&) = EditWithTextDialog;
 
 DataLoaderGUI_cls* DataLoaderGUI_cls::OpenWindow(wxWindow* parent, DataLoader_cls* loader)
 {
@@ -273,6 +295,9 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnOpenDummy, this, kScriptOnly);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnModifierClear, this, kModifierClear);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnBitReduction, this, kBitReduction);
+    Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnPostProcess, this, kPostEditor);
+    Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnModifier, this, kModifier);
+    Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnSequence, this, kSeqEditor);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertItem, static_cast<GrammerBaseGUI_cls*>(this), 6594, 6604);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertItemSecondGroup, static_cast<GrammerBaseGUI_cls*>(this), 6605, 6611);
     Bind(wxEVT_MENU, &DataLoaderGUI_cls::OnTagItem, this, 6612, 6625);
@@ -679,4 +704,38 @@ void DataLoaderGUI_cls::OnMouse(wxMouseEvent& event)
 void DataLoaderGUI_cls::OnKeyDownDialog(wxKeyEvent& event)
 {
     SendKeyEventToTop(this, event);
+}
+
+// The post-process script: OK stores the text without trailing blanks; not undoable.
+void DataLoaderGUI_cls::OnBtnPostProcess(wxCommandEvent&)
+{
+    const wxString help = "-----" + T("Predefined Variables") + "\nPNum = ParticleNumber\n" + LuaTimeVariables_cls::msstrVariables;
+    wxString text = mpCLoader->mPostProcessString;
+    if (msfnEditScript && msfnEditScript(this, help, text))
+        mpCLoader->mPostProcessString = TrimmedRight(text);
+}
+
+// The snapshot modifier's expression.
+void DataLoaderGUI_cls::OnBtnModifier(wxCommandEvent&)
+{
+    SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load();
+    if (!modifier)
+        return;
+    const wxString help = "-----" + T("Predefined Variables") + "\nPNum = ParticleNumber\ni = index\n" +
+                          LuaTimeVariables_cls::msstrVariables;
+    wxString text = modifier->GetExpression();
+    if (msfnEditScript && msfnEditScript(this, help, text))
+        modifier->SetExpression(TrimmedRight(text));
+}
+
+// The irregular sequence's naming script: one undoable change.
+void DataLoaderGUI_cls::OnBtnSequence(wxCommandEvent&)
+{
+    const wxString help = "-----" + T("Predefined Variables") + "\nindex = index\n-----" + T("Return Value") + "\nindex\n";
+    wxString text = mpCLoader->mSequenceScript;
+    if (!msfnEditScript || !msfnEditScript(mpCSequence, help, text))
+        return;
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mpCLoader->mSequenceScript, TrimmedRight(text), 0),
+                              new CommandSetValue_cls(&mpCLoader->mSequenceScript, mpCLoader->mSequenceScript, 0));
+    GCUndoList.ExecCurrent();
 }

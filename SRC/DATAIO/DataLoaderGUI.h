@@ -25,6 +25,9 @@ public:
     // "LastFileRKV="); set by the main window.
     static ConfItemSTR_cls* mspCLastFileGRM;
     static ConfItemSTR_cls* mspCLastFileRKV;
+    // The script editor the three "Editor" buttons open (modal; true with the edited text on
+    // OK); a plain text dialog until the program installs its own, tests answer through it.
+    static bool (*msfnEditScript)(wxWindow* parent, const wxString& help, wxString& text);
 
     void UpdateValues();
     void HideAndShowAll();
@@ -55,6 +58,9 @@ public:
     void OnBtnOpenDummy(wxCommandEvent& event);
     void OnBtnModifierClear(wxCommandEvent& event);
     void OnBtnBitReduction(wxCommandEvent& event);
+    void OnBtnPostProcess(wxCommandEvent& event);
+    void OnBtnModifier(wxCommandEvent& event);
+    void OnBtnSequence(wxCommandEvent& event);
     void OnTagItem(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -14,6 +14,7 @@
 #include "LoaderHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/SnapDataModifier.h"
 #include "WIDGET/FileDialogEX.h"
 #include "../APP/TempDataDir.h"
 #include <chrono>
@@ -457,4 +458,39 @@ TEST_F(GuiDataDialogs, ExporterDialogFromItsCommand)
     const bool stop = std::find(recorder.ids.begin(), recorder.ids.end(), 6083) != recorder.ids.end();
     EXPECT_TRUE(begin);
     EXPECT_TRUE(stop);
+}
+
+namespace {
+wxString gEditorHelp;
+bool AnswerEditor(wxWindow*, const wxString& help, wxString& text)
+{
+    gEditorHelp = help;
+    text = "x = 1  \n\n";
+    return true;
+}
+}  // namespace
+
+TEST_F(GuiDataDialogs, ScriptEditorsOfTheLoader)
+{
+    DataLoaderGUI_cls* d = OpenLoader();
+    ASSERT_NE(d, nullptr);
+    auto* old = DataLoaderGUI_cls::msfnEditScript;
+    DataLoaderGUI_cls::msfnEditScript = AnswerEditor;
+    // Post-process: stored without trailing white space, not on the undo list.
+    Button(d, 6512);
+    EXPECT_TRUE(gEditorHelp.StartsWith("-----Predefined Variables\nPNum = ParticleNumber\n")) << gEditorHelp;
+    EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "x = 1");
+    // Sequence script: one undoable change.
+    const wxString before = mMain->mpCDataLoader->mSequenceScript;
+    Button(d, 6517);
+    EXPECT_TRUE(gEditorHelp.Contains("index = index"));
+    EXPECT_EQ(mMain->mpCDataLoader->mSequenceScript, "x = 1");
+    mMain->Undo();
+    EXPECT_EQ(mMain->mpCDataLoader->mSequenceScript, before);
+    // The snapshot modifier's expression is the main object's modifier's.
+    ASSERT_NE(SnapDataModifier_cls::mspCInstance.load(), nullptr);
+    Button(d, 6513);
+    EXPECT_TRUE(gEditorHelp.Contains("i = index"));
+    EXPECT_EQ(SnapDataModifier_cls::mspCInstance.load()->GetExpression(), "x = 1");
+    DataLoaderGUI_cls::msfnEditScript = old;
 }
