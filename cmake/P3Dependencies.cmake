@@ -19,9 +19,11 @@ unset(wxWidgets_INCLUDE_DIRS)
 # The HDF5 reader's variant object and its tests need no GUI.
 find_package(HDF5 REQUIRED COMPONENTS C CXX)
 
+# OpenGL also for the data-side appearance library: its program set calls GL directly.
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+
 if(P3_BUILD_PROGRAMS)
-  set(OpenGL_GL_PREFERENCE GLVND)
-  find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
   find_package(GLUT REQUIRED)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base adv richtext)
   add_library(p3_wx_gui INTERFACE)

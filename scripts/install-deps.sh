@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev liblua5.2-dev libhdf5-dev libopenexr-dev libx11-dev libxcomposite-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core python3-pil
-  gzip lua5.2 povray hdf5-tools openexr python3-numpy python3-h5py
+  gzip lua5.2 povray hdf5-tools openexr python3-numpy python3-h5py glslang-tools
   net-tools xdg-utils locales
 )
 # A German locale lets the tests check that settings numbers ignore the process locale.

@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include <wx/utils.h>
+#include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
@@ -10,11 +12,16 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APP/UpdateStatusBar.h"
+#include "WIDGET/FileDialogEX.h"
 #include "BASE/BuildInfo.h"
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "APP/Preference.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -29,7 +36,6 @@
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
-std::atomic<bool> GbQuitApplication{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
 int GDrawingStage = 0;
@@ -96,6 +102,10 @@ FrameMain_cls::~FrameMain_cls()
         mpCHelpLauncher->Terminate();
         mpCHelpLauncher = nullptr;
     }
+    delete GpCFileDialog;
+    GpCFileDialog = nullptr;
+    delete GpCClrDialog;
+    GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;
@@ -160,15 +170,21 @@ void FrameMain_cls::SetContents()
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
     // The view half and the time-line half; their contents are built with the views and the
     // parameter panels.
-    mpCTopHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
+    mpCTopHalfPanel = new TopHalfPanel_cls(mpCSplitter, this);
     mpCTopHalfPanel->SetBackgroundColour(wxColour("WHITE"));
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
     mpCSplitter->SplitHorizontally(mpCTopHalfPanel, mpCBtmHalfPanel, -30);
+    // View 4 in the extra window, on the same GL context as the four views above.
+    mpCExtraFrame = new GLExtraFrame_cls(this, mpCTopHalfPanel->GetCanvas(0)->mpCContext.get(),
+                                         mpCPreference && mpCPreference->mCGLDepthBit.mValue == 1 ? 32 : 24);
+    mpCTopHalfPanel->LinkExtraView(mpCExtraFrame->mpCCanvasCtrl);
     sizer->Add(mpCSplitter, 1, wxEXPAND);
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
+    MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
+    MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     InitMenu();
     SetTimeLineContents();
 
@@ -193,7 +209,10 @@ void FrameMain_cls::SetContents()
 
 void FrameMain_cls::Serialize(wxString& out) const
 {
-    // The view half's settings are written by the view panels once they exist.
+    if (mpCTopHalfPanel)
+        out += mpCTopHalfPanel->Serialize();
+    if (mpCExtraFrame)
+        out += mpCExtraFrame->mpCCanvasCtrl->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -203,7 +222,12 @@ void FrameMain_cls::SerializeForConfigure(wxString& out) const
 
 void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    if (mCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ReadStrLine(stream, line);
+    if (mpCExtraFrame)
+        mpCExtraFrame->mpCCanvasCtrl->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -315,21 +339,29 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play row's abort button, held down while a long paint runs, stops the paint and play.
-    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (!time)
-        return;
-    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
-        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+    const wxMouseState mouse = wxGetMouseState();
+    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
+{
+    // A press on the play-control row's abort button asks the long loops to stop.
+    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
+    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
+        mpCAbortButton->GetScreenRect().Contains(screenPosition))
         GbForceAbort = true;
-    if (GbForceAbort && time->mbPlaying)
+    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
+        GbForceAbort = true;
+    if (GbForceAbort && time && time->mbPlaying)
         time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->Refresh(false);
+        mpCTopHalfPanel->RefreshGLPanels(false);
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen())
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Refresh(false);
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

@@ -15,6 +15,8 @@ class Shortcut_cls;
 class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
+class TopHalfPanel_cls;
+class GLExtraFrame_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -22,6 +24,7 @@ class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
 class BtmHalfPanel_cls;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -45,7 +48,8 @@ public:
 
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
-    wxWindow* mpCTopHalfPanel = nullptr;
+    TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
+    GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
     BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
@@ -92,7 +96,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 
@@ -164,6 +173,10 @@ private:
     void OnStop(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
+    void OnSplitPanel(wxCommandEvent& event);
+    void OnSnapshot(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     // The data loader and exporter dialogs (FrameMainData.cpp).
     void OnLoadData(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);

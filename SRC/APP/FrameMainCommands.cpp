@@ -1,6 +1,7 @@
 // The main window's dispatch table and its command handlers: project files, quit and close,
 // keys, log lines and the refresh requests other components post.
 #include "APP/FrameMain.h"
+#include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -10,6 +11,9 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/ImageIO.h"
+#include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -51,6 +55,13 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
+    EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
     EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
 wxEND_EVENT_TABLE()
@@ -113,17 +124,15 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
 
 void FrameMain_cls::OnOpenProject(wxCommandEvent&)
 {
-    wxString path = GetProjectPath();
-    wxString dir, name;
-    if (!path.empty() && path != "None") {
-        wxFileName fn(path);
-        dir = fn.GetPath();
-        name = fn.GetFullName();
-    }
-    wxFileDialog dialog(this, "Select a project file", dir, name,
-                        "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        OpenProject(dialog.GetPath());
+    // The run's shared chooser: it remembers its folder, and refuses a second opening.
+    if (!GpCFileDialog)
+        return;
+    GpCFileDialog->SetMessage("Select a project file");
+    GpCFileDialog->SetInitPathFull(GetProjectPath());
+    GpCFileDialog->SetWildcard("Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz");
+    GpCFileDialog->SetStyle(wxFD_OPEN);
+    if (GpCFileDialog->ShowModal() == wxID_OK)
+        OpenProject(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OpenProject(const wxString& path)
@@ -204,6 +213,8 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent&)
 
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
 {
+    if (!GpCFileDialog)
+        return;
     wxString path = GetProjectPath();
     wxString dir, name;
     if (!path.empty() && path != "None") {
@@ -211,11 +222,13 @@ void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
         dir = fn.GetPath();
         name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
     }
-    wxFileDialog dialog(this, "Select project file name to save", dir, name,
-                        "Project file (*.rkv)|*.rkv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    GpCFileDialog->SetMessage("Select project file name to save");
+    GpCFileDialog->SetInitPath(dir, name);
+    GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
+    GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
-    SaveProjectAs(dialog.GetPath());
+    SaveProjectAs(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OnRecent(wxCommandEvent& event)
@@ -320,11 +333,12 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
     GbGLLockDrawing = false;
 }
 
-void FrameMain_cls::OnStop(wxCommandEvent&)
+void FrameMain_cls::OnStop(wxCommandEvent& event)
 {
     // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    // A stop from any other source than the clock's own report (integer 1) stops playback too.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (time && time->mbPlaying && !mbPlayStateHandled)
+    if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
     StopDataExport();
@@ -349,4 +363,63 @@ void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)
     else
         ctrl->ClearData(-1, -2, false);
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnSplitPanel(wxCommandEvent& event)
+{
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->SplitPanel(unsigned(event.GetId() - MenuCommandId::SplitFirst));
+}
+
+void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
+{
+    // The active view saves or copies its next picture; the file is chosen here, before the
+    // paint, so no dialog opens inside it.
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (!view)
+        return;
+    if (event.GetId() == MenuCommandId::CopySnapshot) {
+        view->RequestClipboard();
+        return;
+    }
+    if (GbGLLockModalDialog)
+        return;
+    GbGLLockModalDialog = true;
+    bool chosen = GCImgIO.SelectFile(GCImgIO.mStrSnapshotName.empty() ? wxString("None") : GCImgIO.mStrSnapshotName,
+                                     this);
+    GbGLLockModalDialog = false;
+    if (chosen)
+        view->RequestSaveImage();
+}
+
+void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
+{
+    // Keying the camera path from the view (6139 to 6141) comes with the camera path; the other
+    // view commands act on the active view.
+    int id = event.GetId();
+    if (id >= 6139 && id <= 6141)
+        return;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
+    if (!view && mpCTopHalfPanel)
+        view = mpCTopHalfPanel->GetCanvas(0);
+    if (view)
+        view->ProcMenuCommand(id);
+}
+
+void FrameMain_cls::OnExtraPanel(wxCommandEvent& event)
+{
+    if (!mpCExtraFrame)
+        return;
+    if (event.GetId() == MenuCommandId::ExtraPanel) {
+        if (mpCExtraFrame->GetSize().y < 200)
+            mpCExtraFrame->SetSize(640, 480);
+        mpCExtraFrame->Show();
+        mpCExtraFrame->Raise();
+    } else if (event.GetId() == MenuCommandId::FullScreen) {
+        mpCExtraFrame->FullScreenMode();
+    } else {
+        mpCExtraFrame->FullScreenModeOff();
+    }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include "VIEW/MainGLCanvas.h"
+#include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
 #include <wx/splitter.h>
@@ -48,6 +49,11 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
             PrepareFramesAhead(time->miPlayDirection);
         else if (ThreadFileReader_cls::IsReadThreadIdleAny())
             RequestCurrentFrame();
+    }
+    // Views: inertia turns, then a paint for every view whose time changed.
+    if (mpCTopHalfPanel && time) {
+        mpCTopHalfPanel->ProcInertia(time->mbPlaying);
+        mpCTopHalfPanel->CheckGLRefresh(time->miFrame, time->miInterpStep);
     }
     if (GbGLLockPlayWait) {
         GbGLLockPlayWait = false;

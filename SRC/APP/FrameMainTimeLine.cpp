@@ -5,6 +5,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
@@ -26,10 +27,15 @@ void FrameMain_cls::SetTimeLineContents()
     mpCBtmHalfPanel->SetSizer(bottom);
     // The play row sits at the foot of the view half, under the views.
     clock->InstantiateGUIB(mpCTopHalfPanel);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->AddStretchSpacer(1);
-    top->Add(clock->mpCPlayCtrlGUI, 0, wxEXPAND);
-    mpCTopHalfPanel->SetSizer(top);
+    if (wxSizer* top = mpCTopHalfPanel->GetSizer()) {
+        top->Add(clock->mpCPlayCtrlGUI, 0, wxEXPAND);
+    } else {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->AddStretchSpacer(1);
+        column->Add(clock->mpCPlayCtrlGUI, 0, wxEXPAND);
+        mpCTopHalfPanel->SetSizer(column);
+    }
+    mpCTopHalfPanel->Layout();
 
     Bind(wxEVT_MENU, &FrameMain_cls::OnMenuSceneConfig, this, MC::SceneConfig);
     Bind(wxEVT_MENU, &FrameMain_cls::OnMenuPeriodicBoundary, this, MC::PeriodicBoundary);

@@ -15,8 +15,16 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "WIDGET/MyArtProvider.h"
+#include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoaderGUI.h"
@@ -49,7 +57,6 @@ const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 
 namespace {
-MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
 }
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
@@ -64,9 +71,17 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         });
     }
     mstrExeDir = wxGetCwd();
+    // The worker-count rule of the threaded loops depends on the processors there are.
+    ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    if (mbWithWindows) {
+        // The program's icons answer before the stock ones; the font slots and font list.
+        mpCArtProvider = new MyArtProvider();
+        wxArtProvider::Push(mpCArtProvider);
+        FontProvider_cls::InitializeStatic();
+    }
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -86,11 +101,6 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
-        // The program's icons (ICONS/ sheets) answer the art ids of every window.
-        if (!gpCArtProvider) {
-            gpCArtProvider = new MyArtProvider;
-            wxArtProvider::Push(gpCArtProvider);
-        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -103,6 +113,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    if (mpCFrameMain) {
+        // The one file chooser and colour chooser of the run, parented by the main window.
+        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
+        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
+    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
@@ -137,6 +152,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     if (mpCFrameMain)
         mpCFrameMain->UpdateRecentMenu();
 
+    UseGZ_cls::VersionCheck();
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
@@ -148,10 +164,8 @@ Main_cls::~Main_cls()
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
-    if (gpCArtProvider && mbWithWindows) {
-        wxArtProvider::Delete(gpCArtProvider);
-        gpCArtProvider = nullptr;
-    }
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -220,17 +234,24 @@ void Main_cls::InitializeParallelA()
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
-        mpCFrameMain->mpCGLInfo = new GLInfo_cls("", "", "");
+        mpCFrameMain->mpCGLInfo = new GLInfo_cls();
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
     GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph.
+    Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
+    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
+    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
+    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()
 {
     ReadProjectFile(GetConfigurePath());
     ReadRecentList(GetRecentPath());
+    // The help text of the predefined variables shown by the expression editors.
+    LuaTimeVariables_cls::AppendVariablesText();
 }
 
 Preference_cls* Main_cls::GetPCPreference() const

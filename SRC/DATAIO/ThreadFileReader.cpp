@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <random>
 #include <system_error>
@@ -97,6 +98,12 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mTranslate = mTranslation[0] != 0.0f || mTranslation[1] != 0.0f || mTranslation[2] != 0.0f;
     mScaleOn = !(mScale[0] == 1.0f && mScale[1] == 1.0f && mScale[2] == 1.0f && mScale[3] == 1.0f);
     mScaleValue1 = mValue1Scale != 0.0f;
+    mPostProcess = loader->GetPostProcessSettings(block->Owner->Index);
+    mBitReduction = loader->mBitReduction;
+    mBitReductionXYZ = loader->mBitReductionXYZ;
+    mBitReductionVel = loader->mBitReductionVXVYVZ;
+    mBitReductionR = loader->mBitReductionR;
+    mBitReductionValue1 = loader->mBitReductionValue1;
 }
 
 void ThreadFileReader_cls::TakeArrays()
@@ -139,39 +146,51 @@ void ThreadFileReader_cls::Entry()
     bool ok = true;
     wxString err;
     const int64_t nRead = mN;
-    if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
-        MakeDummyScene();
-    } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {
-        ok = ReadBinaryBody(err);
-    } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
-        ok = ReadAsciiBody(err);
-    } else if (mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI) {
-        ok = ReadHDF5Body(err);
-    } else if (mInfo.mDataType == GDT_MAYA_PDC) {
-        ok = ReadMayaPDCBody(err);
-    } else {
-        ok = false;
-        err = "this file type can't be read by this program yet";
-    }
     const bool hdf5 = mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI;
-    if (ok && mSort && !hdf5)
-        SortById();
-    std::printf("End Reading %d -------\n", snap->Index);
-    std::fflush(stdout);
-    if (ok) {
-        // An HDF5 file fills every snapshot stored in it; each is post-processed and adjusted.
-        std::vector<PDataSnap_cls*> snaps = hdf5 ? snap->SnapsInFile : std::vector<PDataSnap_cls*>{snap};
-        PDataBlock_cls* own = mBlock;
-        for (PDataSnap_cls* s : snaps) {
-            mBlock = s->Block;
-            TakeArrays();
-            if (mLoader)
-                mLoader->DoPostProcess(mBlock);
-            TakeArrays();  // the script may have resized the block
-            DoAdjusting();
-            mBlock->ModifyBit();
+    // A lack of memory anywhere in the read fails this snapshot with a message; nothing
+    // thrown leaves the thread, and the slot is released as always.
+    try {
+        if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
+            MakeDummyScene();
+        } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {
+            ok = ReadBinaryBody(err);
+        } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
+            ok = ReadAsciiBody(err);
+        } else if (hdf5) {
+            ok = ReadHDF5Body(err);
+        } else if (mInfo.mDataType == GDT_MAYA_PDC) {
+            ok = ReadMayaPDCBody(err);
+        } else {
+            ok = false;
+            err = "this file type can't be read by this program yet";
         }
-        mBlock = own;
+        if (ok && mSort && !hdf5)
+            SortById();
+        std::printf("End Reading %d -------\n", snap->Index);
+        std::fflush(stdout);
+        if (ok) {
+            // An HDF5 file fills every snapshot stored in it; each is post-processed and adjusted.
+            std::vector<PDataSnap_cls*> snaps = hdf5 ? snap->SnapsInFile : std::vector<PDataSnap_cls*>{snap};
+            PDataBlock_cls* own = mBlock;
+            for (PDataSnap_cls* s : snaps) {
+                mBlock = s->Block;
+                TakeArrays();
+                if (mLoader)
+                    mLoader->DoPostProcess(mBlock, mPostProcess);
+                TakeArrays();  // the script may have resized the block
+                DoAdjusting();
+                mBlock->ModifyBit(mBitReduction, mBitReductionXYZ, mBitReductionVel, mBitReductionR, mBitReductionValue1);
+            }
+            mBlock = own;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        err = "not enough memory";
+    } catch (const std::exception& e) {
+        ok = false;
+        err = wxString::FromUTF8(e.what());
+    }
+    if (ok) {
         snap->MarkLoadingStateFinished();
     } else {
         snap->FailText = wxString::Format("Can't read %s (%lld particles): %s", mPath,

@@ -3,6 +3,7 @@
 #include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/DataLoader.h"
+#include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "PDATA/PDataSnap.h"
 #include <algorithm>
@@ -12,6 +13,7 @@
 PDataSeqCtrl_cls::PDataSeqCtrl_cls(long freeMemoryMB) : mSequence(new PDataSequence_cls(0))
 {
     MemoryLimitMB = ComputeMemoryLimitMB(freeMemoryMB >= 0 ? freeMemoryMB : QueryFreeMemoryMB());
+    PDataBlock_cls::msMemoryBudgetBytes.store(static_cast<long long>(MemoryLimitMB) << 20, std::memory_order_relaxed);
     SetPoolBudget(0);
 }
 

@@ -1,12 +1,35 @@
-// OpenGL information record of the main window: versions and limits, filled when the views
-// set up OpenGL.
+// Versions and limits of the views' OpenGL context, filled when a view sets up OpenGL; shown in
+// the "About Open GL" box and read by the drawers (batch sizes) and image output (texture size).
 #pragma once
+#include <string>
 #include <wx/string.h>
 
 class GLInfo_cls {
 public:
-    wxString mstrVendor, mstrRenderer, mstrVersion;
-    GLInfo_cls(const wxString& vendor, const wxString& renderer, const wxString& version)
-        : mstrVendor(vendor), mstrRenderer(renderer), mstrVersion(version) {}
-    void GetAllGLInfo(wxString& text) const { text += mstrVendor + mstrRenderer + mstrVersion; }
+    std::string mStrVendor, mStrRenderer;
+    std::string mStrGLVersion, mStrExtensions, mStrGLSLVersion;
+    int mGLMajor = 0, mGLMinor = 0;
+    int mGLSLMajor = 0, mGLSLMinor = 0;
+    int mMaxElementsVertices = 0, mMaxElementsIndices = 0;
+    int mMaxTextureSize = 0, mMaxLights = 0;
+    int mStencilBits = 0, mDepthBits = 0;
+    bool mbInitialized = false;
+
+    GLInfo_cls() = default;
+    // Queries the current context.
+    void Initialize();
+    // Fills the record from texts and numbers already known (a 1.x context, or a test).
+    void SetFromStrings(const std::string& vendor, const std::string& renderer, const std::string& version,
+                        const std::string& extensions, const std::string& glslVersion);
+
+    wxString GetGLVersionStr() const;
+    wxString GetGLSLVersionStr() const;
+    wxString GetGLMaxElementsVertices() const;
+    wxString GetGLMaxElementsIndices() const;
+    wxString GetGLMaxTextureSize() const;
+    wxString GetGLMaxLightNum() const;
+    wxString GetGLStencilBit() const;
+    wxString GetGLDepthBit() const;
+    // Version, GLSL and the six limit lines, then vendor, renderer and the extension names.
+    void GetAllGLInfo(wxString& text) const;
 };

@@ -1,27 +1,476 @@
-// Image-output settings (kept per user in the configuration file): defaults and the settings block.
+// The image writer: settings, the slot ring of worker threads, reading the back buffer and
+// frame buffers, resizing by coverage, un-premultiplying, overlays, and writing through the
+// toolkit's image handlers. Failures go to the main window's log with their reason.
 #include "VIEW/ImageIO.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
+#include "VIEW/FBO.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace {
+constexpr int kLogLine = 6057;
+void Sleep3ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+}  // namespace
+
+// ---------------------------------------------------------------- ExtTemplate_cls
+
+ExtTemplate_cls::ExtTemplate_cls() : mvExt{"png", "jpg", "tiff", "tga", "bmp"} {}
+
+void ExtTemplate_cls::SetIndexFromExt(const wxString& name)
+{
+    miIndex = 0;
+    wxString ext = wxFileName(name).GetExt().Lower();
+    for (size_t i = 0; i < mvExt.size(); ++i)
+        if (ext == mvExt[i])
+            miIndex = int(i);
+}
+
+// ---------------------------------------------------------------- ImageIO_cls
 
 ImageIO_cls::ImageIO_cls()
 {
-    mCConfList.SetTag("ImageIO");
+    for (auto& f : mabFinished)
+        f.store(false);
     SetToDefault();
 }
+
+ImageIO_cls::~ImageIO_cls() { WaitAll(); }
 
 void ImageIO_cls::SetToDefault()
 {
     mCConfList.Clear();
+    mCConfList.Add(&mCJpegQuality, "ImageJpegQuality=", "95");
+    mCConfList.Add(&mCPngLevel, "ImagePngLevel=", "1");
+    mCConfList.Add(&mCPngFilter, "ImagePngFilter=", "0");
+    mCConfList.Add(&mCMultiThread, "ImageMultiThrad=", "1");
+    mCConfList.Add(&mCExrDepth, "ImageExrDepth=", "0");
+    mCConfList.Add(&mCExrCompress, "ImageExrCompress=", "0");
 }
 
-wxString ImageIO_cls::Serialize() const
+wxString ImageIO_cls::Serialize() const { return mCConfList.SerializeAll(); }
+
+void ImageIO_cls::ReadStrLine(const wxString& line) { mCConfList.ReadStrLineAll(line); }
+
+bool ImageIO_cls::SelectFile(const wxString& path, wxWindow* parent)
 {
-    wxString text;
-    mCConfList.SerializeAllWithTag(text);
-    return text;
+    wxFileDialog dialog(parent, wxGetTranslation("Select a image file to save"), "", "snapshot.png",
+                        "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|TIFF (*.tiff)|*.tiff|TGA (*.tga)|*.tga|BMP (*.bmp)|*.bmp",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (!path.empty() && path != "None")
+        dialog.SetPath(path);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    mStrSnapshotName = dialog.GetPath();
+    return true;
 }
 
-void ImageIO_cls::ReadStrLine(const wxString& line)
+bool ImageIO_cls::IsFolderExist(const wxString& name)
 {
-    mCConfList.ReadStrLineAll(line);
+    wxFileName f(name);
+    wxString folder = f.GetPath(wxPATH_GET_VOLUME);
+    return folder.empty() || wxFileName::DirExists(folder);
+}
+
+void ImageIO_cls::WaitForSlot()
+{
+    while (mabRunning[miSlot] && !mabFinished[miSlot].load(std::memory_order_acquire))
+        Sleep3ms();
+    mabRunning[miSlot] = false;
+    mabFinished[miSlot].store(false, std::memory_order_release);
+}
+
+void ImageIO_cls::RunWorker(ThreadSave_cls* worker)
+{
+    mabRunning[miSlot] = true;
+    mabFinished[miSlot].store(false, std::memory_order_release);
+    try {
+        std::thread([worker]() {
+            worker->Entry();
+            delete worker;
+        }).detach();
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    }
+}
+
+void ImageIO_cls::WaitAll()
+{
+    for (int i = 0; i < 4; ++i)
+        while (mabRunning[i] && !mabFinished[i].load(std::memory_order_acquire))
+            Sleep3ms();
+}
+
+bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, int x, int y)
+{
+    WaitForSlot();
+    if (!IsFolderExist(name) || width <= 0 || height <= 0)
+        return false;
+    auto* worker = new ThreadSave_cls();
+    worker->SetParameters(&mabFinished[miSlot], this, width, height, name, 0, false, false);
+    // The whole width: rows are packed byte-tight, so no column is dropped for alignment.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, worker->mBuffer.data());
+    RunWorker(worker);
+    miSlot = (miSlot + 1) % 4;
+    return true;
+}
+
+namespace {
+// Level 0 of the bound texture through a pixel-pack buffer, in one transfer.
+void ReadTexture(GLenum format, int w, int h, int channels, unsigned char* out)
+{
+    GLuint pbo = 0;
+    glGenBuffers(1, &pbo);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size_t(w) * h * channels), nullptr, GL_STREAM_READ);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+        std::memcpy(out, mapped, size_t(w) * h * channels);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &pbo);
+}
+}  // namespace
+
+bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth, int outHeight, const wxString& name,
+                                   int renderType, bool sideBySide, int, int, bool)
+{
+    if (!fbo || !IsFolderExist(name) || outWidth <= 0 || outHeight <= 0)
+        return false;
+    WaitForSlot();
+    auto* worker = new ThreadSave_cls();
+    worker->SetParameters(&mabFinished[miSlot], this, outWidth, outHeight, name, renderType, overlay != nullptr,
+                          sideBySide);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (overlay && overlay->mWidth == outWidth && overlay->mHeight == outHeight) {
+        overlay->mCTexture.BindTexture();
+        ReadTexture(GL_RGBA, outWidth, outHeight, 4, worker->mBufferOverlay.data());
+    } else {
+        worker->mbOverlay = false;
+        worker->mBufferOverlay.clear();
+    }
+    fbo->mCTexture.BindTexture();
+    int srcW = fbo->mWidth, srcH = fbo->mHeight;
+    if (renderType != 1 && srcW == outWidth && srcH == outHeight) {
+        ReadTexture(GL_RGB, srcW, srcH, 3, worker->mBuffer.data());
+    } else {
+        worker->DeclareResizing(srcW, srcH);
+        ReadTexture(renderType == 1 ? GL_RGBA : GL_RGB, srcW, srcH, renderType == 1 ? 4 : 3,
+                    worker->mBufferSrc.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopClientAttrib();
+    glPopAttrib();
+    int slot = miSlot;
+    RunWorker(worker);
+    if (mCMultiThread.mValue == 0)
+        while (!mabFinished[slot].load(std::memory_order_acquire))
+            Sleep3ms();
+    miSlot = (miSlot + 1) % 4;
+    return true;
+}
+
+bool ImageIO_cls::CopyImageFromGLToClipboard(int width, int height, int x, int y)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    wxImage image(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.GetData());
+    image = image.Mirror(false);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+        wxTheClipboard->Close();
+    }
+    return true;
+}
+
+void ImageIO_cls::SetFilenameStereo(int eye)
+{
+    wxFileName f(mStrSnapshotName);
+    wxString base = f.GetName();
+    if (base.EndsWith("L") || base.EndsWith("R"))
+        base.RemoveLast();
+    if (eye == 1)
+        base += "L";
+    else if (eye == 2)
+        base += "R";
+    f.SetName(base);
+    mStrSnapshotName = f.GetFullPath();
+}
+
+bool ImageIO_cls::WriteImage(const wxString& name, int w, int h, unsigned char* rgb, unsigned char* alpha,
+                             int quality, wxString& reason)
+{
+    wxImage image(w, h, rgb, alpha, true);
+    if (!image.IsOk()) {
+        reason = "no image";
+        return false;
+    }
+    wxString ext = wxFileName(name).GetExt().Lower();
+    wxImageHandler* handler = wxImage::FindHandler(ext, wxBITMAP_TYPE_ANY);
+    if (ext == "jpg")
+        handler = wxImage::FindHandler(wxBITMAP_TYPE_JPEG);
+    else if (ext == "tif")
+        handler = wxImage::FindHandler(wxBITMAP_TYPE_TIFF);
+    if (!handler) {
+        reason = "no image writer for \"." + ext + "\" files";
+        return false;
+    }
+    image.SetOption("quality", quality);
+    // Formats without alpha drop it; the others keep the transparent background.
+    // Encode in memory, then the program's one file writer puts the bytes in place (temporary
+    // file, checked writes, rename), so a failed save leaves an older picture intact.
+    wxMemoryOutputStream encoded;
+    bool ok;
+    {
+        wxLogNull quiet;
+        ok = image.SaveFile(encoded, handler->GetType());
+    }
+    if (!ok) {
+        reason = "the picture cannot be encoded";
+        return false;
+    }
+    std::vector<char> bytes(encoded.GetLength());
+    encoded.CopyTo(bytes.data(), bytes.size());
+    ok = UseGZ_cls::SaveMemoryToFile(name, bytes.data(), (long long)bytes.size(), false);
+    if (!ok) {
+        wxFileName f(name);
+        wxString folder = f.GetPath();
+        if (access((folder.empty() ? wxString(".") : folder).fn_str(), W_OK) != 0)
+            reason = "the folder cannot be written";
+        else
+            reason = "the file cannot be written";
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- ThreadSave_cls
+
+void ThreadSave_cls::SetParameters(std::atomic<bool>* finished, ImageIO_cls* owner, int outW, int outH,
+                                   const wxString& name, int renderType, bool overlay, bool sideBySide)
+{
+    mpbFinished = finished;
+    mpCOwner = owner;
+    mOutW = outW;
+    mOutH = outH;
+    mStrName = name;
+    miRenderType = renderType == 1 ? 1 : 0;  // depth output is written as its colour here
+    mbOverlay = overlay;
+    mbSideBySide = sideBySide;
+    mBuffer.assign(size_t(outW) * outH * 3, 0);
+    if (overlay)
+        mBufferOverlay.assign(size_t(outW) * outH * 4, 0);
+}
+
+void ThreadSave_cls::DeclareResizing(int srcW, int srcH)
+{
+    mSrcW = srcW;
+    mSrcH = srcH;
+    mbResize = true;
+    mBufferSrc.assign(size_t(srcW) * srcH * (miRenderType == 1 ? 4 : 3), 0);
+}
+
+void ThreadSave_cls::GetAverageRGB(double x0, double y0, double x1, double y1, unsigned char* out, int step) const
+{
+    if (x1 >= mSrcW)
+        x1 = mSrcW - 0.001;
+    if (y1 >= mSrcH)
+        y1 = mSrcH - 0.001;
+    double sum[3] = {0, 0, 0}, weight = 0;
+    for (int y = int(std::floor(y0)); y <= y1; ++y) {
+        double wy = y0 > y ? 1 - (y0 - y) : 1;
+        if (y1 - y < 1)
+            wy -= y + 1 - y1;
+        for (int x = int(std::floor(x0)); x <= x1; ++x) {
+            double wx = x0 > x ? 1 - (x0 - x) : 1;
+            if (x1 - x < 1)
+                wx -= x + 1 - x1;
+            double wgt = wx * wy;
+            const unsigned char* p = &mBufferSrc[(size_t(y) * mSrcW + x) * step];
+            for (int c = 0; c < 3; ++c)
+                sum[c] += p[c] * wgt;
+            weight += wgt;
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = weight > 0 ? (unsigned char)(sum[c] / weight) : 0;
+}
+
+void ThreadSave_cls::GetAverageAlpha(double x0, double y0, double x1, double y1, unsigned char* out) const
+{
+    if (x1 >= mSrcW)
+        x1 = mSrcW - 0.001;
+    if (y1 >= mSrcH)
+        y1 = mSrcH - 0.001;
+    double sum = 0, weight = 0;
+    for (int y = int(std::floor(y0)); y <= y1; ++y) {
+        double wy = y0 > y ? 1 - (y0 - y) : 1;
+        if (y1 - y < 1)
+            wy -= y + 1 - y1;
+        for (int x = int(std::floor(x0)); x <= x1; ++x) {
+            double wx = x0 > x ? 1 - (x0 - x) : 1;
+            if (x1 - x < 1)
+                wx -= x + 1 - x1;
+            sum += mBufferSrc[(size_t(y) * mSrcW + x) * 4 + 3] * wx * wy;
+            weight += wx * wy;
+        }
+    }
+    *out = weight > 0 ? (unsigned char)(sum / weight) : 0;
+}
+
+namespace {
+// The source rectangle of output pixel (j, i): the source spans the longer output side, the
+// shorter side takes its centred part.
+void SourceRect(int j, int i, int outW, int outH, int srcW, int srcH, double& x0, double& y0, double& x1,
+                double& y1)
+{
+    double L = outW < outH ? outH : outW;
+    if (outW < outH) {
+        x0 = (j / L + (1.0 - double(outW) / outH) / 2) * srcW;
+        y0 = (i / L) * srcH;
+    } else {
+        x0 = (j / L) * srcW;
+        y0 = (i / L + (1.0 - double(outH) / outW) / 2) * srcH;
+    }
+    x1 = x0 + srcW / L;
+    y1 = y0 + srcH / L;
+}
+}  // namespace
+
+void ThreadSave_cls::ResizeImage()
+{
+    int step = miRenderType == 1 ? 4 : 3;
+    for (int i = 0; i < mOutH; ++i)
+        for (int j = 0; j < mOutW; ++j) {
+            double x0, y0, x1, y1;
+            SourceRect(j, i, mOutW, mOutH, mSrcW, mSrcH, x0, y0, x1, y1);
+            GetAverageRGB(x0, y0, x1, y1, &mBuffer[(size_t(i) * mOutW + j) * 3], step);
+        }
+}
+
+void ThreadSave_cls::ResizeAlpha(std::vector<unsigned char>& alpha) const
+{
+    for (int i = 0; i < mOutH; ++i)
+        for (int j = 0; j < mOutW; ++j) {
+            double x0, y0, x1, y1;
+            SourceRect(j, i, mOutW, mOutH, mSrcW, mSrcH, x0, y0, x1, y1);
+            GetAverageAlpha(x0, y0, x1, y1, &alpha[size_t(i) * mOutW + j]);
+        }
+}
+
+void ThreadSave_cls::AdjustColor(const std::vector<unsigned char>& alpha)
+{
+    for (size_t k = 0; k < alpha.size(); ++k) {
+        float d = alpha[k] == 0 ? 1.0f / 255.0f : float(alpha[k]) / 255.0f;
+        for (int c = 0; c < 3; ++c) {
+            float v = float(mBuffer[k * 3 + c]) / d;
+            mBuffer[k * 3 + c] = v > 255.0f ? 255 : (unsigned char)v;
+        }
+    }
+}
+
+void ThreadSave_cls::OverlaySingle()
+{
+    for (size_t k = 0, n = size_t(mOutW) * mOutH; k < n; ++k) {
+        const unsigned char* o = &mBufferOverlay[k * 4];
+        float f = o[3] / 255.0f;
+        for (int c = 0; c < 3; ++c)
+            mBuffer[k * 3 + c] = (unsigned char)(o[c] * f + mBuffer[k * 3 + c] * (1.0f - f));
+    }
+}
+
+void ThreadSave_cls::OverlayAlphaSingle(std::vector<unsigned char>& alpha) const
+{
+    for (size_t k = 0; k < alpha.size(); ++k)
+        alpha[k] = std::max(alpha[k], mBufferOverlay[k * 4 + 3]);
+}
+
+void ThreadSave_cls::OverlaySideBySide()
+{
+    int half = mOutW / 2;
+    for (int i = 0; i < mOutH; ++i)
+        for (int j = 0; j < mOutW; j += 2) {
+            const unsigned char* o = &mBufferOverlay[(size_t(i) * mOutW + j) * 4];
+            float f = o[3] / 255.0f;
+            for (int target : {j / 2, j / 2 + half}) {
+                if (target >= mOutW)
+                    continue;
+                unsigned char* p = &mBuffer[(size_t(i) * mOutW + target) * 3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = (unsigned char)(o[c] * f + p[c] * (1.0f - f));
+            }
+        }
+}
+
+void ThreadSave_cls::Entry()
+{
+    if (mBuffer.empty()) {
+        std::printf("Image Save Skipped!!\n");
+    } else {
+        if (mbResize)
+            ResizeImage();
+        std::vector<unsigned char> alpha;
+        if (miRenderType == 1) {
+            alpha.assign(size_t(mOutW) * mOutH, 255);
+            if (mbResize)
+                ResizeAlpha(alpha);
+            AdjustColor(alpha);
+        }
+        if (mbOverlay && !mBufferOverlay.empty()) {
+            if (mbSideBySide) {
+                OverlaySideBySide();
+            } else {
+                OverlaySingle();
+                if (miRenderType == 1)
+                    OverlayAlphaSingle(alpha);
+            }
+        }
+        // Files hold the top row first; GL rows come bottom first.
+        size_t row = size_t(mOutW) * 3;
+        std::vector<unsigned char> flipped(mBuffer.size());
+        for (int y = 0; y < mOutH; ++y)
+            std::memcpy(&flipped[size_t(mOutH - 1 - y) * row], &mBuffer[size_t(y) * row], row);
+        std::vector<unsigned char> flippedAlpha;
+        if (!alpha.empty()) {
+            flippedAlpha.resize(alpha.size());
+            for (int y = 0; y < mOutH; ++y)
+                std::memcpy(&flippedAlpha[size_t(mOutH - 1 - y) * mOutW], &alpha[size_t(y) * mOutW], size_t(mOutW));
+        }
+        wxString name = mStrName;
+        if (wxFileName(name).GetExt().empty())
+            name += ".png";
+        wxString reason;
+        int quality = mpCOwner ? mpCOwner->mCJpegQuality.mValue : 95;
+        if (!ImageIO_cls::WriteImage(name, mOutW, mOutH, flipped.data(),
+                                     flippedAlpha.empty() ? nullptr : flippedAlpha.data(), quality, reason))
+            PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+    }
+    mBuffer.clear();
+    mBufferOverlay.clear();
+    mBufferSrc.clear();
+    if (mpbFinished)
+        mpbFinished->store(true, std::memory_order_release);
 }
 
 ImageIO_cls GCImgIO;

@@ -1,19 +1,102 @@
-// Image-output settings (kept per user in the configuration file).
-// The settings block is written and read with the settings-item lists; the shell keeps it.
+// The views' image writer (one object, GCImgIO): image settings, the snapshot file name, and
+// saving pixels of the back buffer or of a frame buffer as image files on a ring of four worker
+// threads (resize, un-premultiply, overlay, encode); clipboard copies; the image extension list.
 #pragma once
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include <atomic>
 #include <istream>
+#include <vector>
 #include <wx/string.h>
+
+class FBO_cls;
+class wxWindow;
+
+class ExtTemplate_cls {
+public:
+    int miIndex = 0;
+    std::vector<wxString> mvExt;
+    ExtTemplate_cls();
+    void SetIndexFromExt(const wxString& name);
+};
+
+class ImageIO_cls;
+
+// One image being written: the pixels read on the GUI thread and what to do with them.
+class ThreadSave_cls {
+public:
+    std::atomic<bool>* mpbFinished = nullptr;
+    ImageIO_cls* mpCOwner = nullptr;
+    std::vector<unsigned char> mBuffer;         // outW x outH x 3, rows bottom first
+    std::vector<unsigned char> mBufferSrc;      // srcW x srcH x 3 or 4, when resizing
+    std::vector<unsigned char> mBufferOverlay;  // outW x outH x 4, when overlaying
+    bool mbResize = false;
+    int miRenderType = 0;
+    bool mbOverlay = false, mbSideBySide = false;
+    int mOutW = 0, mOutH = 0, mSrcW = 0, mSrcH = 0;
+    wxString mStrName;
+
+    void SetParameters(std::atomic<bool>* finished, ImageIO_cls* owner, int outW, int outH, const wxString& name,
+                       int renderType, bool overlay, bool sideBySide);
+    void DeclareResizing(int srcW, int srcH);
+    // The whole work of a worker; also callable on the calling thread (tests).
+    void Entry();
+    void ResizeImage();
+    void ResizeAlpha(std::vector<unsigned char>& alpha) const;
+    void GetAverageRGB(double x0, double y0, double x1, double y1, unsigned char* out, int step) const;
+    void GetAverageAlpha(double x0, double y0, double x1, double y1, unsigned char* out) const;
+    void AdjustColor(const std::vector<unsigned char>& alpha);
+    void OverlaySingle();
+    void OverlayAlphaSingle(std::vector<unsigned char>& alpha) const;
+    void OverlaySideBySide();
+};
 
 class ImageIO_cls {
 public:
     ConfItemList_cls mCConfList;
+    ConfItemINT_cls mCJpegQuality;
+    ConfItemINT_cls mCPngLevel;
+    ConfItemUINT_cls mCPngFilter;
+    ConfItemUINT_cls mCMultiThread;
+    ConfItemUINT_cls mCExrDepth;
+    ConfItemUINT_cls mCExrCompress;
+    float mDepthA = 0, mDepthB = 0;
+    int miSlot = 0;
+    std::atomic<bool> mabFinished[4];
+    bool mabRunning[4] = {false, false, false, false};
+    wxString mStrSnapshotName;
+
     ImageIO_cls();
+    ~ImageIO_cls();
     void SetToDefault();
     wxString Serialize() const;
     void ReadStrLine(const wxString& line);
+
+    bool SelectFile(const wxString& path, wxWindow* parent);
+    bool SaveImageFromGL(int width, int height, const wxString& name, int x, int y);
+    bool SaveImageFromGL(int width, int height) { return SaveImageFromGL(width, height, mStrSnapshotName, 0, 0); }
+    bool SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth, int outHeight, const wxString& name,
+                          int renderType, bool sideBySide, int, int, bool depth);
+    bool CopyImageFromGLToClipboard(int width, int height, int x, int y);
+    void SetDepthInfo(float a, float b)
+    {
+        mDepthA = a;
+        mDepthB = b;
+    }
+    void SetFilenameStereo(int eye);
+    // Waits until every started worker has finished (program end, tests).
+    void WaitAll();
+
+    // The folder of name exists (an empty folder means the working folder).
+    static bool IsFolderExist(const wxString& name);
+    // Writes an image (rows top first) and says why when it cannot; used by the workers.
+    static bool WriteImage(const wxString& name, int w, int h, unsigned char* rgb, unsigned char* alpha,
+                           int quality, wxString& reason);
+
+private:
+    void WaitForSlot();
+    void RunWorker(ThreadSave_cls* worker);
 };
 
-// The one image-output settings object.
+// The one image writer.
 extern ImageIO_cls GCImgIO;

@@ -1,12 +1,29 @@
-// The views' shared settings (static members) and the view lock flags and counters that the
-// shell reads; the GL canvases themselves are built with the view subsystem.
+// One 3D view: an OpenGL canvas (view 0 makes the GL context, the others share it) with its
+// camera poses, projection, settings blocks "Panel<n>Camera" and "Panel<n>Canvas", redraw
+// requests, mouse navigation and its GL set-up; plus the settings and lock flags shared by all
+// views. Owned by its view panel (GLCanvasCtrl_cls); the main window schedules the repaints.
 #pragma once
+#include "CONFITEM/ConfItem.h"
+#include "CONFITEM/ConfItemList.h"
+#include "VIEW/GLCameraProperty.h"
+#include "VIEW/GLPerspective.h"
+#include "VIEW/HitTest.h"
+#include "VIEW/Distortion.h"
+#include "VIEW/TagObject.h"
+#include "VIEW/MouseCtrl.h"
+#include "VIEW/PositionAndDirection.h"
 #include <atomic>
 #include <istream>
+#include <memory>
+#include <vector>
+#include <wx/glcanvas.h>
 #include <wx/string.h>
-#include "CONFITEM/ConfItemList.h"
 
 class Overlay_cls;
+class GLInfo_cls;
+class TimeCtrl_cls;
+class GLCanvasCtrl_cls;
+class FBO_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -16,12 +33,169 @@ extern std::atomic<bool> GbGLLockForLoadingData;
 extern bool GbGLLockModalDialog;
 extern bool GbGLLockDrawing;
 extern int GRefreshQueueCounter;
+extern bool GbRefreshEX;
+extern class MainGLCanvas_cls* GpCurrentGLPanel;
 
-class MainGLCanvas_cls {
+// What a view drew: its camera, and whether the next picture must be prepared anew.
+struct StructDrawInfo {
+    bool mbForceNewDraw = false;
+    PositionAndDirection_cls mCCamera;
+    PositionAndDirection_cls mCRelativeCamera;
+    PositionAndDirection_cls mCRelativeNextCamera;
+    void ForceNewDraw() { mbForceNewDraw = true; }
+    int GetDifference(const StructDrawInfo& other) const
+    {
+        if (mbForceNewDraw)
+            return 999;
+        if (other.mbForceNewDraw)
+            return 998;
+        return mCCamera == other.mCCamera ? 0 : 1;
+    }
+    bool operator==(const StructDrawInfo& o) const
+    {
+        return !mbForceNewDraw && !o.mbForceNewDraw && mCCamera == o.mCCamera;
+    }
+};
+
+class MainGLCanvas_cls : public wxGLCanvas {
 public:
-    static ConfItemList_cls msCConfList;
+    // --- shared by all views
+    static ConfItemList_cls msCConfList;  // FBOBufferSize=, FBOBufferFishEye=, LineWidth=, GLRenderType=
+    static const int msAFBOSize[7];
+    static ConfItemUINT_cls msCFBOSizeIndex;
+    static ConfItemUINT_cls msCFBOSizeFishEye;
+    static ConfItemFLOAT_cls msCLineWidth;
+    static ConfItemUINT_cls msCRenderType;
+    static Position_cls msCAnchorPos, msCAnchorPosOrtho;
+    static GLInfo_cls* mspCGLInfoLink;      // the main window's record, filled at the first GL set-up
+    static TimeCtrl_cls* mspCTimeCtrlLink;  // the scene clock (frame and throttle of requests)
+    static bool msbSharedGLInitialized;
+    static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
+    static HitTest_cls msCHittest;
+    // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
+    // used with the mouse).
+    static MainGLCanvas_cls* mspCActiveCanvas;
+    static Distortion_cls* mspCDistortion;
+
     static void InitializeStaticMembers(Overlay_cls* overlay);
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);
+
+    // --- one view
+    GLCanvasCtrl_cls* mpCParentPanel;
+    unsigned muPanelIndex;
+    std::unique_ptr<wxGLContext> mpCContext;
+    std::vector<MainGLCanvas_cls*> mvpCOtherCanvas;
+    int mWidth = 640, mHeight = 480;
+    bool mbGLInitialized = false;
+    bool mbRefreshRequest = false;
+    int miLastDrawnFrame = -1, miLastDrawnStep = -1;
+    int miPaintCount = 0;
+    wxString mStrMessage;      // problems of the frame being drawn, shown in it
+    wxString mStrLastMessage;  // those of the last frame
+
+    GLCameraProperty_cls mCCameraProperty;
+    ConfItemList_cls mCConfList;
+    ConfItemBOOL_cls mCShowMessage, mCShowItems, mCShowGrid, mCShowData, mCShowNavigator, mCPivotMode;
+    ConfItemINT_cls mCDisplayMode, mCGLGeometry, mCGLPathIndex;
+    ConfItemUINT_cls mCGridType;
+    ConfItemBOOL_cls mCShowOtherCam, mCDrawItemByXOR, mCGridAntialias, mCGridShowTag, mCDistortion, mCFisheyeGrid;
+
+    StructDrawInfo mCDrawInfo, mCDrawInfoPrev;
+    GLPerspective_cls mCPerspective, mCPerspectivePart;
+    PositionAndDirection_cls mCCamera;      // the drawing pose of this frame
+    PositionAndDirection_cls mCFreeCamera;  // source pose of modes 0, 7 and 9
+    PositionAndDirection_cls mCPathCamera;  // source pose of mode 8
+    PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
+
+    TagObjectCtrl_cls mCTagCtrl;  // text tags of the frame being drawn
+    std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
+    std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
+    std::unique_ptr<Dolly_cls> mpCDolly;
+
+    MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, const wxGLAttributes& attributes, long style, const wxString& name,
+                     unsigned panelIndex, int displayMode, const wxGLContext* shared = nullptr);
+    ~MainGLCanvas_cls() override;
+
+    wxString Serialize() const;
+    bool ReadStrLine(std::wistream& stream, const wxString& line);
+
+    int GetDisplayMode() const { return mCDisplayMode.mValue; }
+    void SetDisplayMode(int mode, bool keepGeometry);
+    bool IsAlongAxis() const { return GetDisplayMode() >= 1 && GetDisplayMode() <= 6; }
+    bool IsOrthographic() const;
+    bool IsFishEye() const;
+    int GetMultiPanelMode() const;
+    PositionAndDirection_cls* GetSourcePose();
+    Position_cls* GetPivot() { return IsAlongAxis() ? &msCAnchorPosOrtho : &msCAnchorPos; }
+    void SetCameraToDefaultPos();
+    void UpdateAnc();
+    void UpdateCamera();
+    void ModifyOrthoCamera();
+    // Perspective flag and view angle of this frame (perspective views stop at 120 degrees).
+    void SetAngleIfLinked();
+    CameraStructure_cls GetCCameraStructure(int) const;
+    void SetPerspective(const PositionAndDirection_cls& pose);
+
+    // Redraw scheduling.
+    void RefreshEX(bool force);
+    bool CheckGLRefresh(int frame, int step);
+    void RefreshOtherOrthoCanvas();
+
+    // GL set-up and painting.
+    bool InitializeGLIfNot();
+    void GLDrawMain();
+    // Output requests served by the next paint (the file was chosen before, outside the paint).
+    bool mbRequestPickObject = false, mbRequestPickHandle = false;
+    int miPickX = 0, miPickY = 0;
+    // First and second name of the nearest object at the last pick (-1: none).
+    int miPickedObject = -1, miPickedSub = -1;
+    void ProcPicking();
+    bool mbRequestSaveImage = false;
+    bool mbRequestClipboard = false;
+    void RequestSaveImage()
+    {
+        mbRequestSaveImage = true;
+        Refresh(false);
+    }
+    void RequestClipboard()
+    {
+        mbRequestClipboard = true;
+        Refresh(false);
+    }
+    // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
+    bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
+
+    // Mouse.
+    void ProcessMouseEvent(wxMouseEvent& event);
+    bool ProcViewOrItemDragging(bool inertiaStep);
+    void SetThisToBeActiveGL();
+    bool SetOtherCanvasToBeActiveGL();
+    bool IsMouseOnClient() const;
+
+    // View menu and keys.
+    void ShowMenu(int x, int y);
+    void ProcMenuCommand(int id);
+    void LinkageConnect();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnMenu(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void DrawScene();
+    void DrawDistorted();
+    void BeginDragRecord();
+    void EndDragRecord();
+
+    // The pose and orthographic scale at the start of the current drag, for its undo entry.
+    bool mbDragRecorded = false;
+    PositionAndDirection_cls mCDragStartPose;
+    Position_cls mCDragStartPivot;
+    float mDragStartOrthoScale = 1;
+    bool mbDragChanged = false;
+    wxDECLARE_EVENT_TABLE();
 };

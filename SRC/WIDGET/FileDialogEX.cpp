@@ -7,6 +7,9 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+wxFileDialogEX* GpCFileDialog = nullptr;
+wxColourDialogEX* GpCClrDialog = nullptr;
+
 wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
 {
     mpCDialog = new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString,
@@ -81,26 +84,12 @@ void wxFileDialogEX::SetStyle(long style)
 }
 
 std::function<wxString(wxFileDialogEX&)> wxFileDialogEX::msAnswerHook;
-wxFileDialogEX* GpCFileDialog = nullptr;
-
+// The main object makes the shared chooser at start-up (and the main window deletes it); a
+// dialog used without them makes it on first use.
 wxFileDialogEX* GetSharedFileDialog(wxWindow* parent)
 {
-    if (GpCFileDialog)
-        return GpCFileDialog;
-    wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
-    if (top && top->GetParent())
-        top = wxGetTopLevelParent(top->GetParent());
-    GpCFileDialog = new wxFileDialogEX(top);
-    // The toolkit destroys the chooser with its parent; the shared object goes with it.
-    if (top)
-        top->Bind(wxEVT_DESTROY, [top](wxWindowDestroyEvent& e) {
-            if (e.GetEventObject() == top && GpCFileDialog) {
-                GpCFileDialog->mpCDialog = nullptr;
-                delete GpCFileDialog;
-                GpCFileDialog = nullptr;
-            }
-            e.Skip();
-        });
+    if (!GpCFileDialog)
+        GpCFileDialog = new wxFileDialogEX(parent ? wxGetTopLevelParent(parent) : nullptr);
     return GpCFileDialog;
 }
 

@@ -40,16 +40,15 @@ public:
     // Folder and file name of a full path ("None" gives false: nothing to set).
     static bool SplitInitPath(const wxString& path, wxString& dir, wxString& file);
 
-    wxFileDialog* mpCDialog = nullptr;
-
 private:
+    wxFileDialog* mpCDialog = nullptr;
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;
 };
 
-// The one shared file chooser of the run, made on first use as a child of the given window.
-extern wxFileDialogEX* GpCFileDialog;
+// The shared file chooser (GpCFileDialog below), made on first use when the main object has
+// not made it.
 wxFileDialogEX* GetSharedFileDialog(wxWindow* parent);
 
 class wxColourDialogEX {
@@ -84,3 +83,8 @@ private:
     wxWindow* mpCParent = nullptr;
     float mafColor[3] = {0, 0, 0};
 };
+
+// The run's one file chooser and one colour chooser, made by the main object at start-up with
+// the main window as parent and deleted with the main window; null before and after.
+extern wxFileDialogEX* GpCFileDialog;
+extern wxColourDialogEX* GpCClrDialog;

@@ -22,6 +22,11 @@ public:
             ids.push_back(e.id);
         return ids;
     }
+    std::vector<MenuCommandEvent_cls> Events()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEvents;
+    }
     std::vector<wxString> Texts(int id)
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -1,0 +1,35 @@
+#version 150 compatibility
+// Scattering billboards: each point becomes a quad facing the eye.
+// SetParameter GL_GEOMETRY_INPUT_TYPE_EXT=GL_POINTS
+// SetParameter GL_GEOMETRY_OUTPUT_TYPE_EXT=GL_TRIANGLE_STRIP
+// SetParameter GL_GEOMETRY_VERTICES_OUT_EXT=4
+layout(points) in;
+layout(triangle_strip, max_vertices = 4) out;
+uniform float aspectAngleFactor;
+in vec4 vColor[];
+in float vSize[];
+in float vSub[];
+
+out vec4 fColor;
+out vec2 fTexCoord;
+out vec3 fEyePos;
+void main()
+{
+    float s = vSize[0] * aspectAngleFactor;
+    if (s == 0.0)
+        return;
+    vec4 c = gl_in[0].gl_Position;
+    vec3 ax = vec3(1.0, 0.0, 0.0);
+    vec3 ay = vec3(0.0, 1.0, 0.0);
+
+    vec2 corner[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+    for (int i = 0; i < 4; ++i) {
+        vec4 p = c + vec4((corner[i].x * ax + corner[i].y * ay) * abs(s), 0.0);
+        fColor = vColor[0];
+        fTexCoord = corner[i] * 0.5 + 0.5;
+        fEyePos = p.xyz;
+        gl_Position = gl_ProjectionMatrix * p;
+        EmitVertex();
+    }
+    EndPrimitive();
+}

@@ -1,0 +1,212 @@
+// The upper half of the main window: the four view panels, their layouts, and the links the
+// views need from the shell (preferences, GL information, scene clock).
+#include "APP/TopHalfPanel.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/Preference.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include <memory>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+namespace {
+// The views' window onto the preferences.
+class PreferenceViewLink_cls : public ViewPreferenceLink_cls {
+public:
+    explicit PreferenceViewLink_cls(const Preference_cls* p) : mp(p) {}
+    void ModulateBTN(bool* m, bool* b) const override { mp->ModulateBTN(m, b); }
+    bool IsMouse4Gyration(const bool* m, const bool* b) const override { return mp->IsMouse4Gyration(m, b); }
+    bool IsMouse4Zoom(const bool* m, const bool* b) const override { return mp->IsMouse4Zoom(m, b); }
+    bool IsMouse4MoveCenter(const bool* m, const bool* b) const override { return mp->IsMouse4MoveCenter(m, b); }
+    bool IsMouse4MoveItem(const bool* m, const bool* b) const override { return mp->IsMouse4MoveItem(m, b); }
+    bool IsMouse4Menu(const bool* m, const bool* b) const override { return mp->IsMouse4Menu(m, b); }
+    bool IsMouse4HitTest(const bool* m, const bool* b) const override { return mp->IsMouse4HitTest(m, b); }
+    bool IsMouse4Innertia(const bool* m, const bool* b) const override { return mp->IsMouse4Innertia(m, b); }
+    bool IsGyrationInvert() const override { return mp->mCGyrationInvert.mValue; }
+    bool IsZoomInvert() const override { return mp->mCZoomInvert.mValue; }
+    bool IsForceRefresh() const override { return mp->mCForceRefresh.mValue == 1; }
+    bool IsUseFBO() const override { return mp->mCUseFBO.mValue != 0; }
+    int GetGLDepthBit() const override { return mp->mCGLDepthBit.mValue == 1 ? 32 : 24; }
+
+private:
+    const Preference_cls* mp;
+};
+std::unique_ptr<PreferenceViewLink_cls> gPreferenceLink;
+}  // namespace
+
+TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      mpCFrameMain(mainWindow)
+{
+    if (mainWindow && mainWindow->mpCPreference) {
+        gPreferenceLink = std::make_unique<PreferenceViewLink_cls>(mainWindow->mpCPreference);
+        MouseCtrl_cls::mspCPreferenceLink = gPreferenceLink.get();
+    }
+    // The GL information record and the scene clock come from start-up thread A; the main
+    // window links them once it has waited for that thread.
+    if (mainWindow)
+        GLCanvasCtrl_cls::mspStrMemo = &mainWindow->mCMemoString.mStr;
+    int depth = gPreferenceLink ? gPreferenceLink->GetGLDepthBit() : 24;
+    // The views fill the panel; the play row is added under them by the time-line side.
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    mpCSplitterOuter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    for (auto& inner : mpCSplitterInner) {
+        inner = new wxSplitterWindow(mpCSplitterOuter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH,
+                                     "splitter");
+        inner->SetSashGravity(0.5);
+    }
+    mpCSplitterOuter->SetSashGravity(0.5);
+    static const int modes[4] = {0, 6, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        const wxGLContext* shared = i == 0 ? nullptr : mpCGLCanvasCtrl[0]->mpCCanvas->mpCContext.get();
+        mpCGLCanvasCtrl[i] = new GLCanvasCtrl_cls(mpCSplitterInner[i / 2], wxWANTS_CHARS,
+                                                  wxString::Format("MainGLCanvas %d", i), shared, unsigned(i),
+                                                  modes[i], depth);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (i != j)
+                GetCanvas(i)->mvpCOtherCanvas.push_back(GetCanvas(j));
+    mpCSplitterOuter->SplitHorizontally(mpCSplitterInner[0], mpCSplitterInner[1], 0);
+    mpCSplitterInner[0]->SplitVertically(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
+    mpCSplitterInner[1]->SplitVertically(mpCGLCanvasCtrl[2], mpCGLCanvasCtrl[3], 0);
+    SplitPanel(0);
+    sizer->Add(mpCSplitterOuter, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+TopHalfPanel_cls::~TopHalfPanel_cls()
+{
+    MouseCtrl_cls::mspCPreferenceLink = nullptr;
+    GLCanvasCtrl_cls::mspStrMemo = nullptr;
+    MainGLCanvas_cls::mspCGLInfoLink = nullptr;
+    MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
+    gPreferenceLink.reset();
+}
+
+MainGLCanvas_cls* TopHalfPanel_cls::GetCanvas(int index) const
+{
+    return index >= 0 && index < 4 && mpCGLCanvasCtrl[index] ? mpCGLCanvasCtrl[index]->mpCCanvas : nullptr;
+}
+
+void TopHalfPanel_cls::LinkExtraView(GLCanvasCtrl_cls* extra)
+{
+    MainGLCanvas_cls* v4 = extra ? extra->mpCCanvas : nullptr;
+    if (!v4)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        GetCanvas(i)->mvpCOtherCanvas.push_back(v4);
+        v4->mvpCOtherCanvas.push_back(GetCanvas(i));
+    }
+}
+
+void TopHalfPanel_cls::SplitPanel(unsigned type)
+{
+    wxSplitterWindow* outer = mpCSplitterOuter;
+    wxSplitterWindow* first = mpCSplitterInner[0];
+    wxSplitterWindow* second = mpCSplitterInner[1];
+    auto unsplit = [](wxSplitterWindow* s, wxWindow* remove = nullptr) {
+        if (s->IsSplit())
+            s->Unsplit(remove);
+    };
+    switch (type) {
+    case 0:
+        unsplit(outer, second);
+        unsplit(first, mpCGLCanvasCtrl[1]);
+        break;
+    case 1:
+    case 2:
+        unsplit(first);
+        unsplit(outer, second);
+        mpCGLCanvasCtrl[1]->Show();
+        if (type == 1)
+            first->SplitHorizontally(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
+        else
+            first->SplitVertically(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
+        break;
+    case 3:
+    case 4:
+        unsplit(first);
+        unsplit(second);
+        unsplit(outer);
+        for (int i = 1; i < 4; ++i)
+            mpCGLCanvasCtrl[i]->Show();
+        second->Show();
+        if (type == 3) {
+            outer->SplitHorizontally(first, second, 0);
+            first->SplitVertically(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
+            second->SplitVertically(mpCGLCanvasCtrl[2], mpCGLCanvasCtrl[3], 0);
+        } else {
+            outer->SplitVertically(first, second, 0);
+            first->SplitHorizontally(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
+            second->SplitHorizontally(mpCGLCanvasCtrl[2], mpCGLCanvasCtrl[3], 0);
+        }
+        break;
+    default:
+        return;
+    }
+    muLayout = type;
+    for (GLCanvasCtrl_cls* panel : mpCGLCanvasCtrl) {
+        panel->Layout();
+        wxSize s = panel->GetSize();
+        panel->SetSize(s.x, s.y + 1);
+        panel->SetSize(s);
+    }
+}
+
+void TopHalfPanel_cls::RefreshGLPanels(bool)
+{
+    for (int i = 0; i < 4; ++i) {
+        MainGLCanvas_cls* canvas = GetCanvas(i);
+        if (canvas && canvas->IsShownOnScreen()) {
+            canvas->miLastDrawnFrame = -1;
+            canvas->RefreshEX(false);
+        }
+    }
+}
+
+int TopHalfPanel_cls::CheckGLRefresh(int frame, int step)
+{
+    int all = 1;
+    for (int i = 0; i < 4; ++i)
+        if (MainGLCanvas_cls* canvas = GetCanvas(i))
+            all &= canvas->CheckGLRefresh(frame, step) ? 1 : 0;
+    return all;
+}
+
+void TopHalfPanel_cls::ClearStatusGLPanels()
+{
+    for (int i = 0; i < 4; ++i)
+        if (MainGLCanvas_cls* canvas = GetCanvas(i))
+            canvas->miLastDrawnFrame = canvas->miLastDrawnStep = -1;
+}
+
+bool TopHalfPanel_cls::ProcInertia(bool playing)
+{
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        MainGLCanvas_cls* canvas = GetCanvas(i);
+        if (canvas && canvas->mbRefreshRequest) {
+            any |= canvas->ProcViewOrItemDragging(true);
+            if (!playing)
+                canvas->RefreshEX(true);
+        }
+    }
+    return any;
+}
+
+wxString TopHalfPanel_cls::Serialize() const
+{
+    wxString text;
+    for (GLCanvasCtrl_cls* panel : mpCGLCanvasCtrl)
+        text += panel->Serialize();
+    return text;
+}
+
+void TopHalfPanel_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    for (GLCanvasCtrl_cls* panel : mpCGLCanvasCtrl)
+        if (panel->ReadStrLine(stream, line))
+            return;
+}

@@ -1,0 +1,34 @@
+// The upper half of the main window: four view panels in nested splitters (view 0 makes the GL
+// context, views 1 to 3 share it), the layout switch, repaint requests to the views and their
+// settings text. Built by the main window.
+#pragma once
+#include <istream>
+#include <wx/panel.h>
+
+class FrameMain_cls;
+class GLCanvasCtrl_cls;
+class MainGLCanvas_cls;
+class wxSplitterWindow;
+
+class TopHalfPanel_cls : public wxPanel {
+public:
+    FrameMain_cls* mpCFrameMain;
+    wxSplitterWindow* mpCSplitterOuter = nullptr;
+    wxSplitterWindow* mpCSplitterInner[2] = {nullptr, nullptr};
+    GLCanvasCtrl_cls* mpCGLCanvasCtrl[4] = {nullptr, nullptr, nullptr, nullptr};
+    unsigned muLayout = 0;
+
+    TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow);
+    ~TopHalfPanel_cls() override;
+    MainGLCanvas_cls* GetCanvas(int index) const;
+    // Makes view 4 (the extra window's) one of the views' "others" and they its.
+    void LinkExtraView(GLCanvasCtrl_cls* extra);
+    void SplitPanel(unsigned type);
+    void RefreshGLPanels(bool bakeOnly);
+    int CheckGLRefresh(int frame, int step);
+    void ClearStatusGLPanels();
+    // Inertia turns of views whose refresh request is set; true when any view moved.
+    bool ProcInertia(bool playing);
+    wxString Serialize() const;
+    void ReadStrLine(std::wistream& stream, const wxString& line);
+};

@@ -1,0 +1,230 @@
+// The view panel: its choosers, the view it owns, and keeping the two in step.
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/MyArtProvider.h"
+#include <algorithm>
+#include <wx/sizer.h>
+#include <wx/valgen.h>
+
+wxString* GLCanvasCtrl_cls::mspStrMemo = nullptr;
+std::vector<GLCanvasCtrl_cls*> GLCanvasCtrl_cls::msvpCPanels;
+
+namespace {
+const char* const kToggleOn[5] = {wxART_MESSAGE_ON, wxART_DATA_ON, wxART_ITEM_ON, wxART_GRID_ON, wxART_NAVIGATOR_ON};
+const char* const kToggleOff[5] = {wxART_MESSAGE_OFF, wxART_DATA_OFF, wxART_ITEM_OFF, wxART_GRID_OFF,
+                                   wxART_NAVIGATOR_OFF};
+}  // namespace
+
+const char* const GLCanvasCtrl_cls::msModeNames[10] = {
+    "Free", "From -X to +X", "From +X to -X", "From -Y to +Y", "From +Y to -Y",
+    "From -Z to +Z", "From +Z to -Z", "MEMO", "Cam0", "Copy of View 0"};
+const char* const GLCanvasCtrl_cls::msGeometryNames[8] = {"Perspective", "Orthographic", "Fisheye", "Panoramic",
+                                                          "FisheyeB", "Equirectangular", "Dual Fisheye",
+                                                          "Spherical Fisheye"};
+
+GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString& name, const wxGLContext* shared,
+                                   unsigned viewIndex, int initialDisplayMode, int depthBits)
+    : wxPanel(parent, wxID_ANY), muViewIndex(viewIndex)
+{
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(depthBits).Stencil(8).EndList();
+    wxArrayString modes, geometries;
+    for (int i = 0; i < (viewIndex == 4 ? 10 : 9); ++i)
+        modes.Add(msModeNames[i]);
+    for (const char* g : msGeometryNames)
+        geometries.Add(g);
+    wxPanel* toolbar = new wxPanel(this, wxID_ANY);
+    mpCToolbar = toolbar;
+    mpCPointOfView = new wxComboBox(toolbar, wxID_ANY, "Free", wxDefaultPosition, wxSize(140, -1), modes,
+                                    wxCB_READONLY | wxCB_DROPDOWN);
+    mpCPointOfView->SetToolTip("Point of View");
+    mpCGeometry = new wxComboBox(toolbar, wxID_ANY, "Perspective", wxDefaultPosition, wxSize(120, -1), geometries,
+                                 wxCB_READONLY | wxCB_DROPDOWN);
+    mpCGeometry->SetToolTip("Geometry");
+    mpCCanvas = new MainGLCanvas_cls(this, this, attributes, style, name, viewIndex, initialDisplayMode, shared);
+    mpCPivot = new wxCheckBox(toolbar, wxID_ANY, "Pivot Follows Anchor", wxDefaultPosition, wxDefaultSize, 0,
+                              wxGenericValidator(&mpCCanvas->mCPivotMode.mValue), "checkBox");
+    int side = mpCGeometry->GetBestSize().y;
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(mpCPointOfView, 0);
+    row->AddSpacer(10);
+    row->Add(mpCGeometry, 0);
+    row->AddStretchSpacer(1);
+    row->Add(mpCPivot, 0, wxALIGN_CENTER_VERTICAL);
+    mvpCToolbarItems = {mpCPointOfView, mpCGeometry, mpCPivot};
+    for (int i = 0; i < 5; ++i) {
+        mpCToggle[i] = new BitmapPanel_cls(toolbar, wxID_ANY, wxDefaultPosition, wxSize(side, side));
+        mpCToggle[i]->SetBoarder(1, 1);
+        mpCToggle[i]->AddBitmapStr(kToggleOn[i]);
+        mpCToggle[i]->AddBitmapStr(kToggleOff[i]);
+        mpCToggle[i]->SetMouseEventTarget(this);
+        row->Add(mpCToggle[i], 0);
+        mvpCToolbarItems.push_back(mpCToggle[i]);
+        Bind(wxEVT_LEFT_UP, &GLCanvasCtrl_cls::OnToggle, this, mpCToggle[i]->GetId());
+    }
+    toolbar->SetSizer(row);
+    mpCMemo = new wxTextCtrl(this, wxID_ANY, mspStrMemo ? *mspStrMemo : wxString(), wxDefaultPosition,
+                             wxDefaultSize, wxTE_MULTILINE);
+    mpCMemo->SetBackgroundColour(wxColour(230, 230, 230));
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(toolbar, 0, wxEXPAND);
+    column->Add(mpCCanvas, 1, wxEXPAND);
+    column->Add(mpCMemo, 1, wxEXPAND);
+    SetSizer(column);
+    mpCPivot->Bind(wxEVT_CHECKBOX, &GLCanvasCtrl_cls::OnCheckBox, this);
+    mpCMemo->Bind(wxEVT_TEXT, &GLCanvasCtrl_cls::OnText, this);
+    Bind(wxEVT_SIZE, &GLCanvasCtrl_cls::OnSize, this);
+    msvpCPanels.push_back(this);
+    mpCPointOfView->Bind(wxEVT_COMBOBOX, &GLCanvasCtrl_cls::OnComboBox, this);
+    mpCGeometry->Bind(wxEVT_COMBOBOX, &GLCanvasCtrl_cls::OnComboBox, this);
+    Bind(wxEVT_KEY_DOWN, &GLCanvasCtrl_cls::OnKeyDown, this);
+    UpdateWindow();
+    UpdateToggleButtonsAndParams();
+    mbEchoGuard = false;
+}
+
+GLCanvasCtrl_cls::~GLCanvasCtrl_cls()
+{
+    msvpCPanels.erase(std::remove(msvpCPanels.begin(), msvpCPanels.end(), this), msvpCPanels.end());
+}
+
+void GLCanvasCtrl_cls::SyncComboboxToDisplayMode()
+{
+    int g = mpCCanvas->mCGLGeometry.mValue;
+    if (g >= 0 && g < 8)
+        mpCGeometry->SetValue(msGeometryNames[g]);
+    if (mspStrMemo && mpCMemo->GetValue() != *mspStrMemo) {
+        mbEchoGuard = true;
+        mpCMemo->ChangeValue(*mspStrMemo);
+        mbEchoGuard = false;
+    }
+}
+
+void GLCanvasCtrl_cls::HideAndShow()
+{
+    int mode = GetDisplayMode();
+    bool memo = mode == 7;
+    mpCCanvas->Show(!memo);
+    mpCMemo->Show(memo);
+    for (size_t i = 1; i < mvpCToolbarItems.size(); ++i)
+        mvpCToolbarItems[i]->Show(!memo);
+    if (mode == 8)
+        mpCGeometry->Hide();
+    Layout();
+}
+
+void GLCanvasCtrl_cls::AutoHideAndShow()
+{
+    // Narrow panels drop toolbar items from the end; the point-of-view box always stays.
+    int width = GetClientSize().x;
+    for (size_t i = 1; i < mvpCToolbarItems.size(); ++i) {
+        mpCToolbar->Layout();
+        if (width < mpCToolbar->GetBestSize().x)
+            mvpCToolbarItems[i]->Hide();
+    }
+    mpCToolbar->Layout();
+}
+
+void GLCanvasCtrl_cls::UpdateToggleButtonsAndParams()
+{
+    const bool flags[5] = {mpCCanvas->mCShowMessage.mValue, mpCCanvas->mCShowData.mValue,
+                           mpCCanvas->mCShowItems.mValue, mpCCanvas->mCShowGrid.mValue,
+                           mpCCanvas->mCShowNavigator.mValue};
+    for (int i = 0; i < 5; ++i)
+        mpCToggle[i]->SetStatus(flags[i] ? 0 : 1);
+    mpCCanvas->mCPerspective.mbPerspective = mpCCanvas->mCGLGeometry.mValue != 1;
+    mpCPivot->SetValue(mpCCanvas->mCPivotMode.mValue);
+}
+
+void GLCanvasCtrl_cls::OnToggle(wxMouseEvent& event)
+{
+    ConfItemBOOL_cls* flags[5] = {&mpCCanvas->mCShowMessage, &mpCCanvas->mCShowData, &mpCCanvas->mCShowItems,
+                                  &mpCCanvas->mCShowGrid, &mpCCanvas->mCShowNavigator};
+    for (int i = 0; i < 5; ++i)
+        if (mpCToggle[i]->GetId() == event.GetId())
+            flags[i]->mValue = mpCToggle[i]->GetStatus() == 0;
+    mpCCanvas->Refresh(false);
+}
+
+void GLCanvasCtrl_cls::OnCheckBox(wxCommandEvent&)
+{
+    mpCPivot->GetValidator()->TransferFromWindow();
+    mpCCanvas->Refresh(false);
+}
+
+void GLCanvasCtrl_cls::OnText(wxCommandEvent&)
+{
+    if (mbEchoGuard || !mspStrMemo)
+        return;
+    *mspStrMemo = mpCMemo->GetValue();
+    for (GLCanvasCtrl_cls* other : msvpCPanels) {
+        if (other == this)
+            continue;
+        other->mbEchoGuard = true;
+        other->mpCMemo->ChangeValue(*mspStrMemo);
+        other->mbEchoGuard = false;
+    }
+}
+
+void GLCanvasCtrl_cls::OnSize(wxSizeEvent& event)
+{
+    HideAndShow();
+    AutoHideAndShow();
+    event.Skip();
+}
+
+int GLCanvasCtrl_cls::GetDisplayMode() const { return mpCCanvas->GetDisplayMode(); }
+
+void GLCanvasCtrl_cls::UpdateWindow()
+{
+    int mode = GetDisplayMode();
+    if (mode >= 0 && mode < 10)
+        mpCPointOfView->SetValue(msModeNames[mode]);
+    HideAndShow();
+    SyncComboboxToDisplayMode();
+}
+
+void GLCanvasCtrl_cls::SyncDisplayModeToCombobox()
+{
+    wxString mode = mpCPointOfView->GetValue();
+    for (int i = 0; i < 10; ++i)
+        if (mode == msModeNames[i])
+            mpCCanvas->SetDisplayMode(i, false);
+    wxString geometry = mpCGeometry->GetValue();
+    for (int i = 0; i < 8; ++i)
+        if (geometry == msGeometryNames[i] && mpCCanvas->GetDisplayMode() == 0)
+            mpCCanvas->mCGLGeometry.mValue = i;
+    UpdateWindow();
+    mpCCanvas->mCPerspective.mbPerspective = mpCCanvas->mCGLGeometry.mValue != 1;
+    mpCCanvas->SetThisToBeActiveGL();
+    mpCCanvas->Refresh(false);
+}
+
+void GLCanvasCtrl_cls::OnComboBox(wxCommandEvent&)
+{
+    SyncDisplayModeToCombobox();
+    mpCCanvas->SetFocus();
+}
+
+void GLCanvasCtrl_cls::OnKeyDown(wxKeyEvent& event)
+{
+    // Keys go to the top-level window, whose shortcut table serves them.
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (top && top != this) {
+        event.SetId(top->GetId());
+        wxPostEvent(top->GetEventHandler(), event);
+    }
+}
+
+wxString GLCanvasCtrl_cls::Serialize() const { return mpCCanvas->Serialize(); }
+
+bool GLCanvasCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+{
+    bool taken = mpCCanvas->ReadStrLine(stream, line);
+    if (taken) {
+        UpdateWindow();
+        UpdateToggleButtonsAndParams();
+    }
+    return taken;
+}

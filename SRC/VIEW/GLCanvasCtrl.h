@@ -1,0 +1,54 @@
+// The view panel: a toolbar row ("Point of View" and "Geometry" choosers) above one view,
+// which the panel creates and owns. Built by the main window's top half panel (views 0 to 3).
+#pragma once
+#include <istream>
+#include <vector>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/glcanvas.h>
+#include <wx/panel.h>
+
+class MainGLCanvas_cls;
+class BitmapPanel_cls;
+
+class GLCanvasCtrl_cls : public wxPanel {
+public:
+    MainGLCanvas_cls* mpCCanvas = nullptr;
+    unsigned muViewIndex;
+    wxComboBox* mpCPointOfView = nullptr;
+    wxComboBox* mpCGeometry = nullptr;
+    wxCheckBox* mpCPivot = nullptr;
+    BitmapPanel_cls* mpCToggle[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    wxTextCtrl* mpCMemo = nullptr;
+    wxPanel* mpCToolbar = nullptr;
+    std::vector<wxWindow*> mvpCToolbarItems;
+    bool mbEchoGuard = true;
+    // The memo text shared by every panel (the main window's), and the panels that show it.
+    static wxString* mspStrMemo;
+    static std::vector<GLCanvasCtrl_cls*> msvpCPanels;
+    static const char* const msModeNames[10];
+    static const char* const msGeometryNames[8];
+
+    // With a context the view shares it (views 1 to 3 share view 0's); without, it makes its own.
+    GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString& name, const wxGLContext* shared,
+                     unsigned viewIndex, int initialDisplayMode, int depthBits = 24);
+    int GetDisplayMode() const;
+    void UpdateWindow();
+    void SyncDisplayModeToCombobox();
+    void SyncComboboxToDisplayMode();
+    void HideAndShow();
+    void AutoHideAndShow();
+    void UpdateToggleButtonsAndParams();
+    ~GLCanvasCtrl_cls() override;
+    wxString Serialize() const;
+    bool ReadStrLine(std::wistream& stream, const wxString& line);
+
+private:
+    void OnComboBox(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnToggle(wxMouseEvent& event);
+    void OnCheckBox(wxCommandEvent& event);
+    void OnText(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+};

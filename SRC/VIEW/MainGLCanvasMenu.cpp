@@ -1,0 +1,119 @@
+// The view's context menu and keys: linking to the camera pose, centring the pivot, toggling the
+// projection; keys go on to the main window's shortcut table.
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include <wx/menu.h>
+
+namespace {
+enum {
+    ID_MOVE_TO_CAM = 6138,
+    ID_KEY_POS = 6139,
+    ID_KEY_POS_ROT = 6140,
+    ID_KEY_ANC = 6141,
+    ID_TOGGLE_LINK = 6142,
+    ID_TOGGLE_LINK2 = 6143,
+    ID_TOGGLE_PERSPECTIVE = 6144,
+    ID_CENTER_ORIGIN = 6145,
+    ID_CENTER_ITEM = 6146
+};
+}  // namespace
+
+void MainGLCanvas_cls::ShowMenu(int x, int y)
+{
+    wxMenu menu;
+    menu.Append(ID_MOVE_TO_CAM, wxGetTranslation("Move to Cam Pos"));
+    menu.Append(ID_KEY_POS, wxString::Format("%s %s", wxGetTranslation("Sey Key Cam Pos"), wxGetTranslation("(Pos)")));
+    menu.Append(ID_KEY_POS_ROT,
+                wxString::Format("%s %s", wxGetTranslation("Sey Key Cam Pos"), wxGetTranslation("(Pos+Rot)")));
+    menu.Append(ID_KEY_ANC, wxGetTranslation("Sey Key Anc Pos"));
+    menu.Append(ID_TOGGLE_LINK, wxGetTranslation("Link/Unlink to Cam"));
+    menu.Append(ID_TOGGLE_LINK2, wxGetTranslation("Unlink but view remains here"));
+    menu.AppendSeparator();
+    menu.Append(ID_CENTER_ORIGIN, wxGetTranslation("Center Origin"));
+    menu.Append(ID_CENTER_ITEM, wxGetTranslation("Center Item"));
+    menu.AppendSeparator();
+    menu.Append(ID_TOGGLE_PERSPECTIVE, wxGetTranslation("Toggle Perspective"));
+    // Captured input would keep the popup from seeing its own clicks.
+    if (HasCapture())
+        ReleaseMouse();
+    PopupMenu(&menu, x, y);
+}
+
+void MainGLCanvas_cls::OnMenu(wxCommandEvent& event)
+{
+    ProcMenuCommand(event.GetId());
+}
+
+void MainGLCanvas_cls::ProcMenuCommand(int id)
+{
+    int mode = GetDisplayMode();
+    switch (id) {
+    case ID_MOVE_TO_CAM:
+        LinkageConnect();
+        break;
+    case ID_KEY_POS:
+    case ID_KEY_POS_ROT:
+    case ID_KEY_ANC:
+        // Keying the camera path belongs to the main window, which acts on the active view.
+        if (wxWindow* top = wxGetTopLevelParent(this)) {
+            wxCommandEvent forward(wxEVT_MENU, id);
+            wxPostEvent(top->GetEventHandler(), forward);
+        }
+        return;
+    case ID_TOGGLE_LINK:
+        if (mode < 8) {
+            LinkageConnect();
+        } else {
+            SetDisplayMode(0, true);
+            if (mCGLGeometry.mValue == 1)
+                mCGLGeometry.mValue = 0;
+        }
+        break;
+    case ID_TOGGLE_LINK2:
+        if (mode == 8 || mode == 9) {
+            mCFreeCamera = mCPathCamera;
+            SetDisplayMode(0, true);
+            if (mCGLGeometry.mValue == 1)
+                mCGLGeometry.mValue = 0;
+        }
+        break;
+    case ID_TOGGLE_PERSPECTIVE:
+        mCGLGeometry.mValue = mCGLGeometry.mValue == 0 ? 1 : 0;
+        break;
+    case ID_CENTER_ORIGIN:
+        msCAnchorPos = Position_cls();
+        msCAnchorPosOrtho = Position_cls();
+        RefreshEX(false);
+        break;
+    case ID_CENTER_ITEM:
+        // Without a selected item there is nothing to centre on.
+        RefreshEX(false);
+        break;
+    default:
+        return;
+    }
+    if (mpCParentPanel)
+        mpCParentPanel->UpdateWindow();
+    Refresh(false);
+}
+
+void MainGLCanvas_cls::LinkageConnect()
+{
+    // The view looks from the camera pose that the camera path sets; until the path moves it,
+    // that pose is where this view stands now.
+    if (GetDisplayMode() != 8 && GetDisplayMode() != 9)
+        mCPathCamera = *GetSourcePose();
+    SetDisplayMode(8, true);
+}
+
+void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
+{
+    // Quick input of the item manipulator comes with the manipulator; every key goes to the
+    // top-level window, whose shortcut table serves it.
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (!top)
+        return;
+    wxKeyEvent forward(event);
+    forward.SetId(top->GetId());
+    wxPostEvent(top->GetEventHandler(), forward);
+}

@@ -1,0 +1,615 @@
+// The views inside the real main window (under Xvfb): four views on one shared GL context in
+// the top half, the first paint setting up frame buffers, GL information and the shader program
+// set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
+// views' settings travelling with the project.
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "PARAM/TimeCtrl.h"
+#include "BASE/MenuCommandSink.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include "VIEW/FBO.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "WIDGET/BitmapPanel.h"
+#include "VIEW/GLInfo.h"
+#include "VIEW/MainGLCanvas.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include "VIEW/ImageIO.h"
+#include <wx/log.h>
+
+namespace {
+// Poses equal up to rounding: each paint points the free camera at the pivot again.
+bool NearPose(const PositionAndDirection_cls& a, const PositionAndDirection_cls& b, double tol = 1e-9)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a.mCPosition.mPos[i] - b.mCPosition.mPos[i]) > tol ||
+            std::fabs(a.mCDirection.mView[i] - b.mCDirection.mView[i]) > tol ||
+            std::fabs(a.mCDirection.mUp[i] - b.mCDirection.mUp[i]) > tol)
+            return false;
+    return true;
+}
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
+                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+    std::abort();
+}
+
+class GuiView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        // The program reads its shader sources from GL/ below its working folder.
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.Path() + "/GL");
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        // The image handlers the program's application object registers at start.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (mMain) {
+            if (mMain->mpCFrameMain)
+                mMain->mpCFrameMain->Close(true);
+            Pump();
+            delete mMain;
+        }
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Pump(int rounds = 30)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+            wxMilliSleep(5);
+        }
+    }
+    TopHalfPanel_cls* Top() { return mMain->mpCFrameMain->mpCTopHalfPanel; }
+    MainGLCanvas_cls* View(int i) { return Top()->GetCanvas(i); }
+    void Mouse(MainGLCanvas_cls* view, wxEventType type, int x, int y, bool left, int wheel = 0)
+    {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = left;
+        if (type == wxEVT_MOUSEWHEEL) {
+            e.m_wheelRotation = wheel * 120;
+            e.m_wheelDelta = 120;
+        }
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+};
+}  // namespace
+
+TEST_F(GuiView, FirstPaintSetsUpGLForTheWholeProgram)
+{
+    ASSERT_NE(Top(), nullptr);
+    MainGLCanvas_cls* v0 = View(0);
+    ASSERT_TRUE(v0->IsShownOnScreen());
+    EXPECT_GT(v0->miPaintCount, 0);
+    EXPECT_TRUE(v0->mbGLInitialized);
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+    // Through the owners: the main window's GL information and the registry's shader set.
+    GLInfo_cls* info = mMain->mpCFrameMain->mpCGLInfo;
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->mbInitialized);
+    wxString text;
+    info->GetAllGLInfo(text);
+    EXPECT_TRUE(text.StartsWith("OpenGL ver. ")) << text;
+    ShaderCtrl_cls* shaders = GCClassProvider.GetPCShaderCtrl();
+    ASSERT_NE(shaders, nullptr);
+    EXPECT_TRUE(shaders->mbInitialized);
+    for (int p = 0; p < ShaderCtrl_cls::P_BUILTIN_COUNT; ++p)
+        EXPECT_TRUE(shaders->IsBuilt(p)) << p;
+    EXPECT_TRUE(FBO_cls::msbSupported);
+    // The picture: black background, the grey ground grid somewhere.
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v0->ReadPixels(rgb, w, h));
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        grey += rgb[i] > 40 && rgb[i] == rgb[i + 1] && rgb[i + 1] == rgb[i + 2];
+    EXPECT_GT(grey, 100u);
+}
+
+TEST_F(GuiView, FourViewsShareOneContextAndFollowTheLayoutCommands)
+{
+    EXPECT_FALSE(View(1)->IsShownOnScreen());
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);  // "4 panelsA"
+    Pump();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(View(i)->IsShownOnScreen()) << i;
+        EXPECT_GT(View(i)->miPaintCount, 0) << i;
+    }
+    EXPECT_EQ(View(1)->GetDisplayMode(), 6);
+    EXPECT_TRUE(View(1)->IsOrthographic());
+    // A texture made in view 0's context exists in view 3's.
+    View(0)->SetCurrent(*View(0)->mpCContext);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    View(3)->SetCurrent(*View(3)->mpCContext);
+    EXPECT_TRUE(glIsTexture(tex));
+    PostMenuCommand(MenuCommandId::SplitFirst);  // "1 panel"
+    Pump();
+    EXPECT_TRUE(View(0)->IsShownOnScreen());
+    EXPECT_FALSE(View(2)->IsShownOnScreen());
+}
+
+TEST_F(GuiView, DragTurnsTheCameraAndOneUndoRestoresIt)
+{
+    MainGLCanvas_cls* v = View(0);
+    PositionAndDirection_cls before = v->mCFreeCamera;
+    wxSize size = v->GetClientSize();
+    Mouse(v, wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(v, wxEVT_MOTION, 140, 100, true);
+    Mouse(v, wxEVT_MOTION, 180, 120, true);
+    Mouse(v, wxEVT_LEFT_UP, 180, 120, false);
+    Pump();
+    // The same two steps applied to the pose directly.
+    PositionAndDirection_cls expected = before;
+    expected.SetAncPos(MainGLCanvas_cls::msCAnchorPos);
+    auto nx = [&](int px) { return double(float((2.0 * px - size.x) / size.x)); };
+    auto ny = [&](int py) { return double(float((size.y - 2.0 * py) / size.y)); };
+    expected.TrackBall(nx(100), ny(100), nx(140), ny(100));
+    expected.TrackBall(nx(140), ny(100), nx(180), ny(120));
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
+    EXPECT_FALSE(NearPose(v->mCFreeCamera, before, 1e-3));
+    EXPECT_NEAR(v->mCFreeCamera.GetDistanceToAnc(), before.GetDistanceToAnc(), 1e-5);
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, before));
+    PostMenuCommand(MenuCommandId::Redo);
+    Pump();
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
+}
+
+TEST_F(GuiView, WheelZoomsAndAxisViewsScale)
+{
+    MainGLCanvas_cls* v = View(0);
+    double d0 = v->mCFreeCamera.GetDistanceToAnc();
+    wxPoint inside = v->GetScreenPosition() + wxPoint(20, 20);
+    Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
+    Pump();
+    EXPECT_NEAR(v->mCFreeCamera.GetDistanceToAnc(), d0 * 0.9, 1e-4);
+    (void)inside;
+    // An axis view: one step toward the user multiplies GLOrthoScale= by 0.9.
+    v->mpCParentPanel->mpCPointOfView->SetValue("From -Z to +Z");
+    v->mpCParentPanel->SyncDisplayModeToCombobox();
+    EXPECT_EQ(v->GetDisplayMode(), 5);
+    EXPECT_TRUE(v->IsOrthographic());
+    float s0 = v->mCCameraProperty.mCOrthoScale.mValue;
+    Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
+    EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0 * 0.9f);
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0);
+}
+
+TEST_F(GuiView, ViewSettingsTravelWithTheProject)
+{
+    MainGLCanvas_cls* v = View(2);
+    v->SetDisplayMode(4, false);
+    v->mCShowGrid.mValue = false;
+    v->mCDistortion.mValue = true;
+    v->mCCameraProperty.mCExpression.mStr = "return min, max * 3";
+    wxString text = v->Serialize();
+    EXPECT_TRUE(text.Contains("-BeginConfItemPanel2Camera\n"));
+    EXPECT_TRUE(text.Contains("-BeginConfItemPanel2Canvas\n"));
+    EXPECT_TRUE(text.Contains("\nDistortion1\n")) << text;
+    wxString path = wxString::FromUTF8(mDir.File("v.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    v->SetDisplayMode(0, false);
+    v->mCShowGrid.mValue = true;
+    v->mCDistortion.mValue = false;
+    v->mCCameraProperty.mCExpression.mStr = "return min, max";
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
+    EXPECT_EQ(v->GetDisplayMode(), 4);
+    EXPECT_FALSE(v->mCShowGrid.mValue);
+    EXPECT_TRUE(v->mCDistortion.mValue);
+    EXPECT_EQ(v->mCCameraProperty.mCExpression.mStr, "return min, max * 3");
+    EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "From +Y to -Y");
+    EXPECT_EQ(v->Serialize(), text);
+}
+
+TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
+{
+    MainGLCanvas_cls* v = View(0);
+    wxString path = wxString::FromUTF8(mDir.File("shot.png"));
+    GCImgIO.mStrSnapshotName = path;
+    v->RequestSaveImage();
+    Pump();
+    GCImgIO.WaitAll();
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(path));
+    EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);  // the full width, not rounded down
+    EXPECT_EQ(image.GetHeight(), v->GetClientSize().y);
+    EXPECT_EQ(image.GetRed(0, 0), 0);  // black background in the corner
+    // A missing folder: nothing written, the reason in the log.
+    GCImgIO.mStrSnapshotName = "/nonexistent-folder/shot.png";
+    v->RequestSaveImage();
+    Pump();
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiView, ViewCommandsAndKeys)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->SetThisToBeActiveGL();
+    // Toggle Perspective (the shortcut's command reaches the active view through the main window).
+    PostMenuCommand(6144);
+    Pump();
+    EXPECT_EQ(v->mCGLGeometry.mValue, 1);
+    EXPECT_TRUE(v->IsOrthographic());
+    EXPECT_EQ(v->mpCParentPanel->mpCGeometry->GetValue(), "Orthographic");
+    PostMenuCommand(6144);
+    Pump();
+    EXPECT_EQ(v->mCGLGeometry.mValue, 0);
+    // Center Origin after a pan moved the pivot.
+    MainGLCanvas_cls::msCAnchorPos.mPos[0] = 3;
+    PostMenuCommand(6145);
+    Pump();
+    EXPECT_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], 0);
+    // Link to the camera, then "Unlink but view remains here" returns to Free where it stood.
+    PositionAndDirection_cls free = v->mCFreeCamera;
+    v->ProcMenuCommand(6142);
+    EXPECT_EQ(v->GetDisplayMode(), 8);
+    EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "Cam0");
+    v->ProcMenuCommand(6143);
+    EXPECT_EQ(v->GetDisplayMode(), 0);
+    EXPECT_TRUE(v->mCFreeCamera == free);
+    // On an axis view "Unlink but view remains here" does nothing.
+    v->SetDisplayMode(3, false);
+    v->ProcMenuCommand(6143);
+    EXPECT_EQ(v->GetDisplayMode(), 3);
+    // A key in the view reaches the main window's shortcut table: Right steps the frame.
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    int frame = time->miFrame;
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RIGHT;
+    key.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(key);
+    Pump();
+    EXPECT_EQ(time->miFrame, frame + 1);
+}
+
+TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
+{
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int before = v->miPaintCount;
+    // Same time: the idle loop's check posts nothing.
+    EXPECT_TRUE(v->CheckGLRefresh(v->miLastDrawnFrame, v->miLastDrawnStep));
+    Pump();
+    EXPECT_EQ(v->miPaintCount, before);
+    // The clock moved: the idle loop asks for one paint, which draws that frame.
+    mMain->mpCTimeCtrl->miFrame += 3;
+    Pump();
+    EXPECT_GT(v->miPaintCount, before);
+    EXPECT_EQ(v->miLastDrawnFrame, mMain->mpCTimeCtrl->miFrame);
+    // A paint refused by a lock consumes its request, so the next request still paints.
+    GbGLLockModalDialog = true;
+    v->RefreshEX(true);
+    Pump();
+    GbGLLockModalDialog = false;
+    EXPECT_EQ(GRefreshQueueCounter, 0);
+    int locked = v->miPaintCount;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_GT(v->miPaintCount, locked);
+}
+
+TEST_F(GuiView, PickBindingRunsAPickPassInTheNextPaint)
+{
+    MainGLCanvas_cls* v = View(0);
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.m_x = 50;
+    press.m_y = 40;
+    press.m_rightDown = true;
+    press.m_shiftDown = true;  // the default pick binding: right button with shift
+    press.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(press);
+    EXPECT_TRUE(v->mbRequestPickObject);
+    EXPECT_EQ(v->miPickX, 50);
+    v->miPickedObject = 99;
+    Pump();
+    EXPECT_FALSE(v->mbRequestPickObject);
+    // Nothing pickable is drawn in an empty scene.
+    EXPECT_EQ(v->miPickedObject, -1);
+    wxMouseEvent release(wxEVT_RIGHT_UP);
+    release.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(release);
+}
+
+TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
+{
+    ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
+    EXPECT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
+    EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
+    MainGLCanvas_cls* v = View(0);
+    std::vector<unsigned char> plain, bent;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    v->mCDistortion.mValue = true;
+    v->RefreshEX(true);
+    Pump();
+    ASSERT_TRUE(v->ReadPixels(bent, w, h));
+    EXPECT_NE(plain, bent);
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < bent.size(); i += 3)
+        grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
+    EXPECT_GT(grey, 100u);
+}
+
+TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
+{
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);
+    Pump();
+    GLCanvasCtrl_cls* p0 = View(0)->mpCParentPanel;
+    GLCanvasCtrl_cls* p1 = View(1)->mpCParentPanel;
+    EXPECT_EQ(p1->mpCPointOfView->GetValue(), "From +Z to -Z");
+    // The grid toggle switches the view's ShowGrid= off and on.
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetId(p0->mpCToggle[3]->GetId());
+    p0->mpCToggle[3]->SetStatus(1);
+    p0->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(View(0)->mCShowGrid.mValue);
+    // "From +Y to -Y" sets mode 4 with the orthographic geometry.
+    p0->mpCPointOfView->SetValue("From +Y to -Y");
+    p0->SyncDisplayModeToCombobox();
+    EXPECT_EQ(View(0)->GetDisplayMode(), 4);
+    EXPECT_EQ(View(0)->mCGLGeometry.mValue, 1);
+    // MEMO hides the view and the toolbar but the chooser; typing shows in the other panels.
+    p0->mpCPointOfView->SetValue("MEMO");
+    p0->SyncDisplayModeToCombobox();
+    Pump();
+    EXPECT_FALSE(View(0)->IsShown());
+    EXPECT_TRUE(p0->mpCMemo->IsShown());
+    EXPECT_FALSE(p0->mpCGeometry->IsShown());
+    EXPECT_TRUE(p0->mpCPointOfView->IsShown());
+    p0->mpCMemo->SetValue("notes for the scene");
+    EXPECT_EQ(p1->mpCMemo->GetValue(), "notes for the scene");
+    EXPECT_EQ(mMain->mpCFrameMain->mCMemoString.mStr, "notes for the scene");
+    // Back to Free: the view returns.
+    p0->mpCPointOfView->SetValue("Free");
+    p0->SyncDisplayModeToCombobox();
+    Pump();
+    EXPECT_TRUE(View(0)->IsShown());
+    EXPECT_FALSE(p0->mpCMemo->IsShown());
+}
+
+TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
+{
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);
+    Pump();
+    MainGLCanvas_cls* v0 = View(0);
+    MainGLCanvas_cls* v3 = View(3);
+    v0->SetThisToBeActiveGL();
+    // A wheel event of view 0 whose position lies inside view 3.
+    wxPoint inV3 = v0->ScreenToClient(v3->ClientToScreen(wxPoint(10, 10)));
+    PositionAndDirection_cls before = v0->mCFreeCamera;
+    Mouse(v0, wxEVT_MOUSEWHEEL, inV3.x, inV3.y, false, 1);
+    EXPECT_TRUE(v0->mCFreeCamera == before);  // the turn is dropped
+    EXPECT_EQ(MainGLCanvas_cls::mspCActiveCanvas, v3);
+    // Control + left drag turns with inertia: the idle loop keeps turning after the release.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 50, down.m_y = 50, down.m_leftDown = true, down.m_controlDown = true;
+    down.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = 70, move.m_y = 50, move.m_leftDown = true, move.m_controlDown = true;
+    move.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(move);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.m_x = 70, up.m_y = 50, up.m_controlDown = true;
+    up.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(up);
+    EXPECT_TRUE(v0->mbRefreshRequest);
+    PositionAndDirection_cls afterDrag = v0->mCFreeCamera;
+    Pump();
+    EXPECT_FALSE(NearPose(v0->mCFreeCamera, afterDrag, 1e-6));  // still turning
+    // A plain rotation drag stops it.
+    Mouse(v0, wxEVT_LEFT_DOWN, 50, 50, true);
+    Mouse(v0, wxEVT_MOTION, 52, 50, true);
+    Mouse(v0, wxEVT_LEFT_UP, 52, 50, false);
+    EXPECT_FALSE(v0->mbRefreshRequest);
+    PositionAndDirection_cls stopped = v0->mCFreeCamera;
+    Pump();
+    EXPECT_TRUE(NearPose(v0->mCFreeCamera, stopped));
+}
+
+TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
+    v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_TRUE(v->mCTagCtrl.mvCTags.empty());
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // White text right of and above the projection of the origin, nothing far from it.
+    double mv[16], pr[16], wx, wy, wz;
+    GLint vp[4] = {0, 0, w, h};
+    PositionAndDirection_cls cam = v->mCCamera;
+    (void)cam;
+    size_t nearText = 0, elsewhere = 0;
+    GLdouble ox = 0, oy = 0;
+    {
+        v->SetCurrent(*v->mpCContext);
+        glMatrixMode(GL_MODELVIEW);
+        GLPerspective_cls::SetModelOrProjectionViewOnGL(v->mCCamera, GL_MODELVIEW);
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        v->mCPerspective.SetPerspectiveOnGL(v->mCCamera, true);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        gluProject(0, 0, 0, mv, pr, vp, &wx, &wy, &wz);
+        ox = wx, oy = wy;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                if (x >= ox - 1 && x <= ox + 90 && y >= oy - 8 && y <= oy + 30)
+                    ++nearText;
+                else
+                    ++elsewhere;
+            }
+        }
+    EXPECT_GT(nearText, 40u);
+    EXPECT_EQ(elsewhere, 0u);
+    // The tag settings travel with the views' shared settings.
+    wxString text = MainGLCanvas_cls::SerializeStaticMember();
+    EXPECT_TRUE(text.Contains("TagFontIndex=4\n"));
+    EXPECT_TRUE(text.Contains("TagScale="));
+}
+
+TEST_F(GuiView, FifthViewInTheExtraWindowSharesTheContextAndKeepsItsSettings)
+{
+    GLExtraFrame_cls* extra = mMain->mpCFrameMain->mpCExtraFrame;
+    ASSERT_NE(extra, nullptr);
+    MainGLCanvas_cls* v4 = extra->mpCCanvasCtrl->mpCCanvas;
+    EXPECT_EQ(v4->muPanelIndex, 4u);
+    EXPECT_FALSE(v4->mCShowMessage.mValue);  // view 4 starts without messages
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    ASSERT_TRUE(v4->IsShownOnScreen());
+    EXPECT_GT(v4->miPaintCount, 0);
+    // Copy of View 0 (offered by view 4 only) draws from view 0's camera.
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCPointOfView->GetCount(), 10u);
+    EXPECT_EQ(View(0)->mpCParentPanel->mpCPointOfView->GetCount(), 9u);
+    extra->mpCCanvasCtrl->mpCPointOfView->SetValue("Copy of View 0");
+    extra->mpCCanvasCtrl->SyncDisplayModeToCombobox();
+    Mouse(View(0), wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(View(0), wxEVT_MOTION, 130, 110, true);
+    Mouse(View(0), wxEVT_LEFT_UP, 130, 110, false);
+    Pump();
+    EXPECT_TRUE(v4->mCCamera == View(0)->mCCamera);
+    // One context: a texture of view 0 exists in view 4.
+    View(0)->SetCurrent(*View(0)->mpCContext);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    v4->SetCurrent(*v4->mpCContext);
+    EXPECT_TRUE(glIsTexture(tex));
+    // Full screen and back.
+    PostMenuCommand(MenuCommandId::FullScreen);
+    Pump();
+    EXPECT_TRUE(extra->IsFullScreen());
+    PostMenuCommand(MenuCommandId::FullScreenOff);
+    Pump();
+    EXPECT_FALSE(extra->IsFullScreen());
+    // Closing hides the window; reopening shows the same view with its settings.
+    v4->mCShowGrid.mValue = false;
+    extra->Close();
+    Pump();
+    EXPECT_FALSE(extra->IsShown());
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    EXPECT_TRUE(extra->IsShown());
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCCanvas, v4);
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
+    // Its blocks travel with the project.
+    wxString path = wxString::FromUTF8(mDir.File("x.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    v4->mCShowGrid.mValue = true;
+    v4->SetDisplayMode(0, false);
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
+}
+
+TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
+{
+    MainGLCanvas_cls* v = View(0);
+    // Mode 3 with pivot (1, 2, 3) and GLOrthoScale= 5: the camera stands at (1, -3, 3).
+    MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls(1, 2, 3);
+    v->mCCameraProperty.mCOrthoScale.mValue = 5;
+    v->SetDisplayMode(3, false);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[0], 1);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[1], -3);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[2], 3);
+    EXPECT_TRUE(v->GetCCameraStructure(0).mbOrthographic);
+    // A perspective view stops at 120 degrees and says so; a fish-eye takes the angle.
+    v->SetDisplayMode(0, false);
+    v->mCCameraProperty.mCPersAngle.mValue = 150;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 120);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("View angle is limited to 120 deg in perspective view.\n"));
+    EXPECT_EQ(v->GetCCameraStructure(0).GetPovStrCameraType(), "\tperspective");
+    v->mCGLGeometry.mValue = 7;
+    v->SetAngleIfLinked();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 150);
+    CameraStructure_cls cam = v->GetCCameraStructure(0);
+    EXPECT_EQ(cam.GetPovStrCameraType(), "\tfisheye");
+    EXPECT_FLOAT_EQ(cam.GetAngleOverride(150), 360);
+    // The free camera keeps looking at the pivot.
+    v->mCGLGeometry.mValue = 0;
+    MainGLCanvas_cls::msCAnchorPos = Position_cls(1, 1, 0);
+    v->RefreshEX(true);
+    Pump();
+    const double* p = v->mCCamera.mCPosition.mPos;
+    double to[3] = {1 - p[0], 1 - p[1], -p[2]};
+    double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
+}

@@ -1,0 +1,163 @@
+// The image writer: extension table, stereo names, coverage resizing, un-premultiplying, and
+// files written from a frame buffer in every format, decoded by Pillow (Debian's python3) as
+// the outside oracle; failures reported to the main window's log with their reason.
+#include "GLTestContext.h"
+#include "RecordingMenuSink.h"
+#include "VIEW/FBO.h"
+#include "VIEW/ImageIO.h"
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <wx/image.h>
+
+namespace {
+std::string RunCommand(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// The program registers these at start; tests without an application object do it here.
+void Handlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+        wxImage::AddHandler(new wxBMPHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
+        wxImage::AddHandler(new wxTIFFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_TGA))
+        wxImage::AddHandler(new wxTGAHandler);
+}
+
+std::string TempDir()
+{
+    std::string dir = "/tmp/p3imgXXXXXX";
+    return mkdtemp(&dir[0]) ? dir : std::string();
+}
+}  // namespace
+
+TEST(ImageSave, ExtensionsAndStereoNames)
+{
+    ExtTemplate_cls ext;
+    const std::pair<const char*, int> cases[] = {{"a.JPG", 1}, {"a.jpeg", 0}, {"a", 0}, {"x/b.tga", 3},
+                                                 {"c.bmp", 4}, {"d.tiff", 2}};
+    for (const auto& c : cases) {
+        ext.SetIndexFromExt(c.first);
+        EXPECT_EQ(ext.miIndex, c.second) << c.first;
+    }
+    ImageIO_cls io;
+    io.mStrSnapshotName = "/tmp/dir/shotR.png";
+    io.SetFilenameStereo(1);
+    EXPECT_EQ(io.mStrSnapshotName, "/tmp/dir/shotL.png");
+    io.SetFilenameStereo(0);
+    EXPECT_EQ(io.mStrSnapshotName, "/tmp/dir/shot.png");
+    wxString text = io.Serialize();
+    EXPECT_TRUE(text.StartsWith("ImageJpegQuality=95\nImagePngLevel=1\n")) << text;
+    io.ReadStrLine("ImageJpegQuality=80");
+    EXPECT_EQ(io.mCJpegQuality.mValue, 80);
+}
+
+TEST(ImageSave, ResizeTakesTheCentredPartAndUnpremultiplies)
+{
+    // 4 x 4 source whose rows hold their own index; a 4 x 2 output takes source rows 1 and 2.
+    ThreadSave_cls t;
+    t.SetParameters(nullptr, nullptr, 4, 2, "x.png", 0, false, false);
+    t.DeclareResizing(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 3; ++c)
+                t.mBufferSrc[(y * 4 + x) * 3 + c] = (unsigned char)(y * 10 + c);
+    t.ResizeImage();
+    EXPECT_EQ(t.mBuffer[0], 10);
+    EXPECT_EQ(t.mBuffer[(1 * 4 + 3) * 3 + 2], 22);
+    // Premultiplied colours back to straight ones.
+    ThreadSave_cls u;
+    u.SetParameters(nullptr, nullptr, 2, 1, "x.png", 1, false, false);
+    const unsigned char px[6] = {0, 2, 200, 64, 64, 64};
+    std::copy(px, px + 6, u.mBuffer.begin());
+    u.AdjustColor({0, 128});
+    EXPECT_EQ(std::vector<unsigned char>(u.mBuffer.begin(), u.mBuffer.end()),
+              (std::vector<unsigned char>{0, 255, 255, 127, 127, 127}));
+}
+
+TEST(ImageSave, FailuresAreReportedWithTheirReason)
+{
+    Handlers();
+    RecordingMenuSink sink;
+    std::string dir = TempDir();
+    ImageIO_cls io;
+    // No writer for the extension; a folder that cannot be written; a missing folder.
+    for (const std::string& name : {dir + "/a.xyz", std::string("/proc/p3shot.png")}) {
+        ThreadSave_cls t;
+        std::atomic<bool> done{false};
+        t.SetParameters(&done, &io, 3, 2, name, 0, false, false);
+        t.Entry();
+        EXPECT_TRUE(done.load());
+    }
+    auto events = sink.Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].id, 6057);
+    EXPECT_TRUE(events[0].text.Contains("no image writer")) << events[0].text;
+    EXPECT_TRUE(events[1].text.StartsWith("Image save failed: /proc/p3shot.png: ")) << events[1].text;
+    EXPECT_FALSE(wxFileExists(dir + "/a@.xyz"));  // no retry under another name
+    EXPECT_FALSE(io.SaveImageFromFBO(nullptr, nullptr, 4, 4, "/nonexistent/dir/a.png", 0, false, 0, 0, false));
+    // A name without extension is written as PNG.
+    ThreadSave_cls t;
+    t.SetParameters(nullptr, &io, 3, 2, dir + "/plain", 0, false, false);
+    t.Entry();
+    EXPECT_TRUE(wxFileExists(dir + "/plain.png"));
+    std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(GuiImageSave, FrameBufferPicturesDecodeWithSizeAndColour)
+{
+    Handlers();
+    RecordingMenuSink sink;
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    FBO_cls::msbInitialized = false;
+    ASSERT_TRUE(FBO_cls::Initialize());
+    FBO_cls fbo(37, 23);  // odd width: nothing is cut off
+    fbo.SetDepth(8);
+    ASSERT_TRUE(fbo.MakeFBO(true, false));
+    fbo.Begin(false, false);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo.End();
+    std::string dir = TempDir();
+    ImageIO_cls io;
+    struct Case {
+        const char* name;
+        int w, h, tolerance;
+    } cases[] = {{"a.png", 37, 23, 0}, {"a.jpg", 37, 23, 3}, {"a.bmp", 37, 23, 0}, {"a.tiff", 37, 23, 0},
+                 {"small.png", 20, 10, 1}};
+    for (const Case& c : cases)
+        ASSERT_TRUE(io.SaveImageFromFBO(&fbo, nullptr, c.w, c.h, dir + "/" + c.name, 0, false, 0, 0, false));
+    io.WaitAll();
+    for (const auto& e : sink.Events())
+        ADD_FAILURE() << e.text;
+    for (const Case& c : cases) {
+        std::string out = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + dir + "/" +
+                              c.name + "').convert('RGB'); print(im.size[0], im.size[1], *im.getpixel((5, 5)))\"");
+        int w = 0, h = 0, r = 0, g = 0, b = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d %d %d", &w, &h, &r, &g, &b), 5) << c.name << ": " << out;
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+        EXPECT_NEAR(r, 51, c.tolerance) << c.name;
+        EXPECT_NEAR(g, 102, c.tolerance) << c.name;
+        EXPECT_NEAR(b, 153, c.tolerance) << c.name;
+    }
+    std::system(("rm -rf " + dir).c_str());
+}
