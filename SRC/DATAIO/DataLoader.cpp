@@ -1,6 +1,8 @@
 // The data loader's settings, settings text, layout files and opening (see DataLoader.h).
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include "DATAIO/BlockLoader.h"
+#include "PDATA/PDataBlock.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include <cstdio>
@@ -40,6 +42,8 @@ DataLoader_cls::DataLoader_cls()
     l.Add(&mItems.BitReductionVXVYVZ, "LoaderBitReductionVXVYVZ=", "0");
     ItemsToFields();
     mInfo.SetInfo(*this);
+    // Blocks load through the reader side.
+    PDataBlock_cls::mspCReaderLink = &GetBlockLoader();
 }
 
 void DataLoader_cls::FieldsToItems() const

@@ -1,11 +1,11 @@
 // The sequence controller and the memory budget (see PDataSeqCtrl.h).
 #include "PDATA/PDataSeqCtrl.h"
-#include "DATAIO/GrammerHDF5.h"
-#include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/DataLoader.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataReaderLink.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,17 +58,13 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& l
     int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
                                         loader.mSequenceInterval, loader.mSequenceMax,
                                         loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
-    const int type = loader.GetInfo().mDataType;
-    if ((type == GDT_HDF5_SIMPLE || type == GDT_HDF5_TOKI) && path != "EmptyFile" && mSequence->GetSeqLength() > 0) {
-        // The first file tells how many steps every file of the series holds.
-        ReadHDF5Data_cls& r = GetSharedReadHDF5();
-        GrammerHDF5_cls layout;
-        if (r.ReadHDF5Data(mSequence->GetSnap(0)->FilePath) && r.CheckGrammer(layout) &&
-            layout.mGroupNumbers.size() > 1) {
-            mSequence->SetIndividualFilenamesHDF5(static_cast<int>(layout.mGroupNumbers.size()));
-            steps = static_cast<int>(layout.mGroupNumbers.size());
+    // The first file tells how many snapshots every file of the series holds (HDF5 steps).
+    if (path != "EmptyFile" && mSequence->GetSeqLength() > 0) {
+        const int perFile = PDataBlock_cls::ReaderLink().StepsPerFile(mSequence->GetSnap(0)->FilePath);
+        if (perFile > 1) {
+            mSequence->SetIndividualFilenamesHDF5(perFile);
+            steps = perFile;
         }
-        r.mErrorText.clear();
     }
     return steps;
 }

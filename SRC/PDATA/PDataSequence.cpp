@@ -4,7 +4,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
-#include "DATAIO/DataFileIO.h"
+#include "PDATA/PDataReaderLink.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -93,7 +93,8 @@ int PDataSequence_cls::CountFiles()
     int count = 0;
     while (count <= GMaxSnapshots) {
         const wxString name = mNames.GetModifiedStr(count, 0, mScript);
-        if (!DataFileCanOpen(name) && !DataFileCanOpen(DataFileTwinName(name)))
+        PDataReaderLink_cls& link = PDataBlock_cls::ReaderLink();
+        if (!link.CanOpen(name) && !link.CanOpen(link.TwinName(name)))
             break;
         ++count;
     }

@@ -1,12 +1,15 @@
-// Block loading on the GUI thread: missing-file twin, "EmptyFile", header reading with
-// every count checked against the file's size, the choice of arrays, allocation and the
-// start of a reader thread.
+// Block loading on the GUI thread, the reader side of the data model's link: missing-file
+// twin, "EmptyFile", header reading with every count checked against the file's size, the
+// choice of arrays, allocation and the start of a reader thread; also the HDF5 step count,
+// the reader slots, the file checks and the adjusting the data model asks for.
+#include "DATAIO/BlockLoader.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include "DATAIO/ThreadFileReader.h"
@@ -49,20 +52,9 @@ bool LeadingNumber(const char* a, const char* b, T& v)
 }
 }  // namespace
 
-bool PDataBlock_cls::HeaderFailed(const wxString& message)
+bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
 {
-    MsgBox(nullptr, message, wxString("Error!"));
-    ParticleNumber = -1;
-    ParticleNumberOriginal = -1;
-    Owner->FilenameStatus = 2;
-    for (PDataSnap_cls* s : Owner->SnapsInFile)
-        s->LoadingStarted.store(false, std::memory_order_relaxed);
-    return false;
-}
-
-bool PDataBlock_cls::LoadData(wxString path)
-{
-    DataLoader_cls* loader = mspCDataLoaderLink;
+    DataLoader_cls* loader = PDataBlock_cls::mspCDataLoaderLink;
     if (!loader)
         return false;
     const DataLoaderInfo_cls& info = loader->GetInfo();
@@ -70,30 +62,30 @@ bool PDataBlock_cls::LoadData(wxString path)
         path = DataFileTwinName(path);
     if (IsEmptyFileName(path) && !DataFileCanOpen(path))
         path = "EmptyFile";
-    if (ParticleNumber == -1) {
+    if (blk.ParticleNumber == -1) {
         const int T = info.mDataType;
         if (IsEmptyFileName(path)) {
-            Owner->Time = Owner->Index;
-            ParticleNumber = ParticleNumberOriginal = 1;
+            blk.Owner->Time = blk.Owner->Index;
+            blk.ParticleNumber = blk.ParticleNumberOriginal = 1;
         } else {
             if ((T == GDT_SIMPLE_BINARY || T == GDT_SIMPLE_ASCII) && !info.IsItemExistHead(GHI_TIME))
-                Owner->Time = Owner->Index;
+                blk.Owner->Time = blk.Owner->Index;
             if (T == GDT_MAYA_PDC)
-                Owner->Time = Owner->Index;
+                blk.Owner->Time = blk.Owner->Index;
             bool ok = true;
             switch (T) {
-            case GDT_SIMPLE_BINARY: ok = LoadHeaderBinary(path); break;
-            case GDT_SIMPLE_ASCII: ok = LoadHeaderAscii(path); break;
+            case GDT_SIMPLE_BINARY: ok = LoadHeaderBinary(blk, path); break;
+            case GDT_SIMPLE_ASCII: ok = LoadHeaderAscii(blk, path); break;
             case GDT_HDF5_SIMPLE:
-            case GDT_HDF5_TOKI: ok = LoadHeaderHDF5(path); break;
-            case GDT_MAYA_PDC: ok = LoadHeaderMayaPDC(path); break;
-            default: ParticleNumber = ParticleNumberOriginal = 0; break;
+            case GDT_HDF5_TOKI: ok = LoadHeaderHDF5(blk, path); break;
+            case GDT_MAYA_PDC: ok = LoadHeaderMayaPDC(blk, path); break;
+            default: blk.ParticleNumber = blk.ParticleNumberOriginal = 0; break;
             }
             if (!ok)
                 return false;
         }
         const int I = T == GDT_HDF5_TOKI ? 2 : static_cast<int>(info.mInterpolateType);
-        for (PDataSnap_cls* s : Owner->SnapsInFile) {
+        for (PDataSnap_cls* s : blk.Owner->SnapsInFile) {
             PDataBlock_cls* b = s->Block;
             b->VariableNumber = static_cast<int32_t>(info.mVariableNumber);
             b->InterpolateType = I;
@@ -124,11 +116,11 @@ bool PDataBlock_cls::LoadData(wxString path)
             b->UseVelocity = !simple || BodyGivesVelocity(info.mBodySimple) || script;
             b->UseType = !simple || BodyGivesType(info.mBodySimple) || script;
         }
-        Owner->LoadedPath = path;
+        blk.Owner->LoadedPath = path;
     }
-    std::printf("Start Loading Data And Allocate %d \n", Owner->Index);
+    std::printf("Start Loading Data And Allocate %d \n", blk.Owner->Index);
     try {
-        Owner->AllocateSnapsInFile();
+        blk.Owner->AllocateSnapsInFile();
         // Self-describing files may give accelerations and jerks, which go into the Hermite
         // arrays, and TOKI data predicts with them: those arrays are needed before any
         // interpolation.
@@ -138,18 +130,18 @@ bool PDataBlock_cls::LoadData(wxString path)
         const bool givesHermite = std::find(own.begin(), own.end(), static_cast<int>(GBI_AXAYAZ)) != own.end() ||
                                   std::find(own.begin(), own.end(), static_cast<int>(GBI_JXJYJZ)) != own.end();
         if (T == GDT_HDF5_TOKI || (selfDescribing && givesHermite))
-            for (PDataSnap_cls* s : Owner->SnapsInFile)
+            for (PDataSnap_cls* s : blk.Owner->SnapsInFile)
                 s->Block->AllocateInterpolationArrays();
     } catch (const std::bad_alloc&) {
-        return HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
-                                             static_cast<long long>(ParticleNumber), path));
+        return blk.HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
+                                             static_cast<long long>(blk.ParticleNumber), path));
     }
-    return StartLoadingData(path);
+    return StartLoadingData(blk, path);
 }
 
-bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
+bool BlockLoader_cls::LoadHeaderBinary(PDataBlock_cls& blk, const wxString& path)
 {
-    const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
+    const DataLoaderInfo_cls& info = PDataBlock_cls::mspCDataLoaderLink->GetInfo();
     // Only the header bytes are read here, on the GUI thread. The body's size is needed only
     // when the header has no count; a gzip file is then streamed through, never held.
     const uint64_t headerBytes = static_cast<uint64_t>(info.GetHeaderByte());
@@ -158,16 +150,16 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
     uint64_t size = 0;
     wxString err;
     if (!DataFileReadHead(path, static_cast<size_t>(headerBytes), head, needsSize ? &size : nullptr, err))
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
     if (!needsSize)
         size = head.size() < headerBytes ? head.size() : UINT64_MAX;  // the reader checks the body
     if (headerBytes > size || head.size() < headerBytes)
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s holds %llu bytes, less than its %llu-byte header.",
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s holds %llu bytes, less than its %llu-byte header.",
                                              path, static_cast<unsigned long long>(needsSize ? size : head.size()),
                                              static_cast<unsigned long long>(headerBytes)));
     const unsigned base = info.mHeaderBase;
     if (base > GNB_HALF)
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
                                              path, base));
     const char* p = head.data();
     const char* const headEnd = head.data() + head.size();
@@ -178,10 +170,10 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
         // Every item read must lie inside the header bytes that were read.
         const int needed = code == GHI_TIME ? GrammerWordBytes(base) : code == GHI_NUMBER ? 4 : 0;
         if (bytes < needed || headEnd - p < std::max(bytes, needed))
-            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: header item %d does not fit the header.",
+            return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: header item %d does not fit the header.",
                                                  path, code));
         if (code == GHI_TIME) {
-            Owner->Time = WordToFloat(p, base);
+            blk.Owner->Time = WordToFloat(p, base);
         } else if (code == GHI_NUMBER) {
             int32_t v;
             std::memcpy(&v, p, 4);
@@ -195,34 +187,34 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
     const uint64_t bodyBytes = size == UINT64_MAX ? UINT64_MAX : size - headerBytes;
     if (hasNumber) {
         if (number < 0)
-            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",
+            return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",
                                                  path, static_cast<long long>(number)));
         // Records of 0 bytes leave the count unbounded by the file: the memory budget bounds it.
-        if (!FitsMemoryBudget(number))
-            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives %lld particles, more "
+        if (!blk.FitsMemoryBudget(number))
+            return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives %lld particles, more "
                                                  "than the memory budget can hold.",
                                                  path, static_cast<long long>(number)));
         if (record > 0 && static_cast<uint64_t>(number) > bodyBytes / record)
-            return HeaderFailed(wxString::Format(
+            return blk.HeaderFailed(wxString::Format(
                 "Read Header Fails!!\n%s: the header gives %lld particles (%llu bytes), but the body holds only %llu bytes.",
                 path, static_cast<long long>(number), static_cast<unsigned long long>(number) * record,
                 static_cast<unsigned long long>(bodyBytes)));
-        ParticleNumber = number;
+        blk.ParticleNumber = number;
     } else {
-        ParticleNumber = record > 0 ? static_cast<int64_t>(bodyBytes / record) : 0;
+        blk.ParticleNumber = record > 0 ? static_cast<int64_t>(bodyBytes / record) : 0;
     }
-    ParticleNumberOriginal = ParticleNumber;
-    LimitPNumBlock();
+    blk.ParticleNumberOriginal = blk.ParticleNumber;
+    blk.LimitPNumBlock();
     return true;
 }
 
-bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
+bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
 {
-    const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
+    const DataLoaderInfo_cls& info = PDataBlock_cls::mspCDataLoaderLink->GetInfo();
     auto scanned = std::make_shared<SimpleAsciiText>();
     wxString err;
     if (!SimpleAsciiReadText(path, *scanned, err))
-        return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
+        return blk.HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
     const char* at = scanned->Data();
     const char* const end = at + scanned->Size();
     int lineNo = 0;
@@ -245,11 +237,11 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
             if (code == GHI_TIME) {
                 double t;
                 if (!LeadingNumber(a, b, t))
-                    return HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
-                Owner->Time = t;
+                    return blk.HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
+                blk.Owner->Time = t;
             } else if (code == GHI_NUMBER) {
                 if (!LeadingNumber(a, b, number) || number < 0)
-                    return HeaderFailed(wxString::Format(
+                    return blk.HeaderFailed(wxString::Format(
                         "Load Header Ascii Error\n%s: line %d should hold a particle count of 0 or more.", path, lineNo));
                 hasNumber = true;
             }
@@ -265,26 +257,26 @@ bool PDataBlock_cls::LoadHeaderAscii(const wxString& path)
                 ++items;
         L = items > 0 ? L / items : 0;
     }
-    ParticleNumber = (!hasNumber || L < number) ? L : number;
-    ParticleNumberOriginal = ParticleNumber;
-    LimitPNumBlock();
-    AsciiText = std::move(scanned);
+    blk.ParticleNumber = (!hasNumber || L < number) ? L : number;
+    blk.ParticleNumberOriginal = blk.ParticleNumber;
+    blk.LimitPNumBlock();
+    blk.AsciiText = std::move(scanned);
     return true;
 }
 
 // Every snapshot stored in the file takes its step's count and time (its index when the
 // file gives no time). A file that no longer passes the check is refused like a bad header.
-bool PDataBlock_cls::LoadHeaderHDF5(const wxString& path)
+bool BlockLoader_cls::LoadHeaderHDF5(PDataBlock_cls& blk, const wxString& path)
 {
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
     GrammerHDF5_cls layout;
     if (!r.ReadHDF5Data(path) || !r.CheckGrammer(layout)) {
         wxString why = r.mErrorText.empty() ? wxString("not an HDF5 file this program can read") : r.mErrorText;
         r.ShowErrorMessage();
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
     }
     r.mErrorText.clear();
-    const std::vector<PDataSnap_cls*>& snaps = Owner->SnapsInFile;
+    const std::vector<PDataSnap_cls*>& snaps = blk.Owner->SnapsInFile;
     for (size_t k = 0; k < snaps.size(); ++k) {
         PDataBlock_cls* b = snaps[k]->Block;
         const int64_t n = k < layout.mGroupNumbers.size() ? layout.mGroupNumbers[k] : 0;
@@ -296,33 +288,117 @@ bool PDataBlock_cls::LoadHeaderHDF5(const wxString& path)
     return true;
 }
 
-bool PDataBlock_cls::LoadHeaderMayaPDC(const wxString& path)
+bool BlockLoader_cls::LoadHeaderMayaPDC(PDataBlock_cls& blk, const wxString& path)
 {
     ReadPDCData_cls& r = GetSharedReadPDC();
     GrammerPDC_cls layout;
     if (!r.ReadPDCData(path)) {
         const wxString why = r.mErrorText;
         r.mErrorText.clear();
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
     }
     r.CheckGrammer(layout);
-    ParticleNumber = ParticleNumberOriginal = r.mParticleNumber;
-    LimitPNumBlock();
+    blk.ParticleNumber = blk.ParticleNumberOriginal = r.mParticleNumber;
+    blk.LimitPNumBlock();
     return true;
 }
 
-bool PDataBlock_cls::StartLoadingData(const wxString& path)
+bool BlockLoader_cls::StartLoadingData(PDataBlock_cls& blk, const wxString& path)
 {
     const int slot = ThreadFileReader_cls::GetIdleThreadIndex();
     if (slot < 0)
         return false;
     GAbThreadReaderFinished[slot].store(false, std::memory_order_release);
-    GAThreadReaderIndex[slot].store(Owner->Index, std::memory_order_release);
+    GAThreadReaderIndex[slot].store(blk.Owner->Index, std::memory_order_release);
     GAThreadReaderPercentage[slot].store(0, std::memory_order_relaxed);
     auto* reader = new ThreadFileReader_cls;
-    reader->SetParameters(slot, mspCDataLoaderLink, this, path, ParticleNumber,
-                          std::max(ParticleNumber, ParticleNumberOriginal), UseID);
+    reader->SetParameters(slot, PDataBlock_cls::mspCDataLoaderLink, &blk, path, blk.ParticleNumber,
+                          std::max(blk.ParticleNumber, blk.ParticleNumberOriginal), blk.UseID);
     GApCThreadReader[slot].store(reader, std::memory_order_release);
     reader->Run();
     return true;
+}
+
+BlockLoader_cls& GetBlockLoader()
+{
+    static BlockLoader_cls loader;
+    return loader;
+}
+
+int BlockLoader_cls::StepsPerFile(const wxString& firstFile)
+{
+    const DataLoader_cls* loader = PDataBlock_cls::mspCDataLoaderLink;
+    if (!loader)
+        return 1;
+    const int type = loader->GetInfo().mDataType;
+    if ((type != GDT_HDF5_SIMPLE && type != GDT_HDF5_TOKI) || IsEmptyFileName(firstFile))
+        return 1;
+    ReadHDF5Data_cls& r = GetSharedReadHDF5();
+    GrammerHDF5_cls layout;
+    int steps = 1;
+    if (r.ReadHDF5Data(firstFile) && r.CheckGrammer(layout) && layout.mGroupNumbers.size() > 1)
+        steps = static_cast<int>(layout.mGroupNumbers.size());
+    r.mErrorText.clear();
+    return steps;
+}
+
+bool BlockLoader_cls::CanOpen(const wxString& path)
+{
+    return DataFileCanOpen(path);
+}
+
+wxString BlockLoader_cls::TwinName(const wxString& path)
+{
+    return DataFileTwinName(path);
+}
+
+bool BlockLoader_cls::IsReadThreadIdleAny()
+{
+    return ThreadFileReader_cls::IsReadThreadIdleAny();
+}
+
+bool BlockLoader_cls::IsReadThreadIdleAll()
+{
+    return ThreadFileReader_cls::IsReadThreadIdleAll();
+}
+
+int BlockLoader_cls::IOThreadCount()
+{
+    return ThreadFileReader_cls::msIOThreadCount.load();
+}
+
+bool BlockLoader_cls::IsReading(int snapshotIndex)
+{
+    for (int i = 0; i < GReaderSlotCount; ++i)
+        if (GAThreadReaderIndex[i].load(std::memory_order_acquire) == snapshotIndex &&
+            !GAbThreadReaderFinished[i].load(std::memory_order_acquire) &&
+            GApCThreadReader[i].load(std::memory_order_acquire) != nullptr)
+            return true;
+    return false;
+}
+
+void BlockLoader_cls::ReleaseFinishedSlots()
+{
+    for (int i = 0; i < GReaderSlotCount; ++i) {
+        ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);
+        if (r && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
+            GApCThreadReader[i].compare_exchange_strong(r, nullptr);
+    }
+}
+
+void BlockLoader_cls::AdjustPositions(float (*pos)[3], int64_t first, int64_t end, const float translation[3],
+                                      const float scale[3], float jitter)
+{
+    ThreadAdjust_cls a;
+    a.mFirst = first;
+    a.mEnd = end;
+    a.mPos = pos;
+    a.mTranslate = translation[0] != 0 || translation[1] != 0 || translation[2] != 0;
+    a.mScale = scale[0] != 1 || scale[1] != 1 || scale[2] != 1;
+    for (int k = 0; k < 3; ++k) {
+        a.mTranslation[k] = translation[k];
+        a.mScaleXYZR[k] = scale[k];
+    }
+    a.mJitter = jitter;
+    a.EntryMain();
 }
