@@ -181,6 +181,11 @@ private:
     void OnSnapshot(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
     void OnExtraPanel(wxCommandEvent& event);
+    // The data loader and exporter dialogs (FrameMainData.cpp).
+    void OnLoadData(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
+    void StopDataExport();
+    void RefreshDataExporter();
     void ProcPlayback();
     void RequestCurrentFrame();
 

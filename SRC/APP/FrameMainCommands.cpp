@@ -69,6 +69,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
+    EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -292,6 +294,10 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
+    if (event.GetId() == MC::RefreshDataExporter) {
+        RefreshDataExporter();
+        return;
+    }
     if (event.GetId() == MC::RefreshColorCurve) {
         mpCMain->mpCColorCurveCtrl->UpdateItems(false);
         return;
@@ -385,6 +391,7 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
     if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
+    StopDataExport();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

@@ -29,6 +29,8 @@
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/ShadowVolume.h"
 #include "LUA/LuaTable.h"
 #include "LUA/LuaTableGUI.h"
@@ -311,6 +313,13 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->Freeze();
     mpCDataLoader->SetLoadInfo();
+    if (DataLoaderGUI_cls* loaderDialog = DataLoaderGUI_cls::mspCInstance) {
+        loaderDialog->UpdateValues();
+        loaderDialog->UpdateListFromGrammer();
+        loaderDialog->HideAndShowAll();
+    }
+    if (mpCDataExporterCtrl)
+        mpCDataExporterCtrl->UpdateItems(false);
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);

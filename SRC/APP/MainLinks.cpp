@@ -11,12 +11,16 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporter.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -235,6 +239,8 @@ void Main_cls::LinkedCreateThreadA()
     // Random table, exporter, snapshot modifier and scene dialog object come with their
     // subsystems.
     mpCDataLoader = new DataLoader_cls();
+    mpCDataExporter = new DataExporter_cls(mpCDataLoader);
+    mpCDataExporterCtrl = new DataExporterControl_cls(mpCDataExporter);
     mpCConstantPos = new ConstantPos_cls();
     mpCPeriodic = new PeriodicBoundary_cls();
     mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
@@ -266,6 +272,18 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
+    mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mDownsizeTypeSource = [this] {
+        Preference_cls* p = GetPCPreference();
+        return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
+    };
+    if (mpCFrameMain) {
+        DataLoaderGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        DataLoaderGUI_cls::mspCLastFileRKV = &mpCFrameMain->mCLastFileRKV;
+        DataExporterGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        if (!mpCDataExporterCtrl->GetPDialog())
+            mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
+    }
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -316,6 +334,11 @@ void Main_cls::LinkedDelete()
     mpCConstantPos = nullptr;
     if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
         PDataBlock_cls::mspCDataLoaderLink = nullptr;
+    UndoManager_cls::DropCommandsOn(mpCDataExporter, sizeof(DataExporter_cls));
+    delete mpCDataExporterCtrl;
+    mpCDataExporterCtrl = nullptr;
+    delete mpCDataExporter;
+    mpCDataExporter = nullptr;
     delete mpCDataLoader;
     mpCDataLoader = nullptr;
     delete mpCTimeCtrl;
@@ -365,6 +388,8 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
             mpCSnapDataModifier->Serialize(text);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->Serialize(text);
         break;
     }
 }
@@ -415,6 +440,8 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
             mpCSnapDataModifier->ReadStrLine(stream, line);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->ReadStrLine(line);
         break;
     }
 }

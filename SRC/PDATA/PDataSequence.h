@@ -42,6 +42,8 @@ public:
     void ClearSnipping();
     int GetLoadedFrameNumber() const;
     int GetSeqLength() const { return mFileCount; }
+    // Several snapshots per file (HDF5 steps): snapshot f * steps + k is step k of file f.
+    void SetIndividualFilenamesHDF5(int steps);
     int GetStepCount() const;
     const wxString& GetSourceName() const { return mNames.mstrSource; }
 
