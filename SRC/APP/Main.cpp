@@ -4,6 +4,7 @@
 #include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
+#include "DRAW/GLDrawData.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -67,6 +68,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    GLDrawData_cls::RegisterWithSequences();
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)

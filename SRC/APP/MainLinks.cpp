@@ -32,6 +32,7 @@
 #include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
+#include "DRAW/GLDrawData.h"
 #include <chrono>
 #include <thread>
 
@@ -216,6 +217,8 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
     TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
+    GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -241,6 +244,9 @@ void Main_cls::LinkedDelete()
         TimeCtrl_cls::msHooks.clearDataSnipping = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
+    if (GLDrawBillboard_cls::mspCTimeCtrlLink == mpCTimeCtrl)
+        GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
         Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
     if (Parameters_cls::mspCMainLink == this)
