@@ -340,3 +340,32 @@ TEST(ParticleDrawer, SteppingFactorsCompensateDownsizing)
     EXPECT_FLOAT_EQ(out[1], 0.5f);
     EXPECT_FLOAT_EQ(out[3], 0.25f);
 }
+
+TEST_F(GuiParticleDraw, PreferenceFromTheConfigurationChoosesThePointPath)
+{
+    mMain.reset();
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    mDir.Write("Pelistra3Configure.txt", "-BeginConfItemPREF_PARAM\nPREF_USE_DISPLAYLIST=2\n-EndConfItem\n");
+    mMain = std::make_unique<Main_cls>(false);
+    EXPECT_EQ(GLDrawData_cls::msPrefUseDisplayList, 2);
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    SetCamera(drawer);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    EXPECT_EQ(drawer->miLastPath, 3) << "buffer objects, as the configuration says";
+}
