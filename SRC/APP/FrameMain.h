@@ -169,6 +169,7 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnBeginImgSequence(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);

@@ -12,6 +12,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
 #include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
@@ -51,6 +52,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
@@ -332,7 +334,20 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        if (view->mbImgSeqRunning)
+            view->FinishImgSequence();
     mbPlayStateHandled = false;
+}
+
+void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
+{
+    // Image sequences are drawn by the first view.
+    MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (view)
+        view->StartImgSequence();
+    else if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
+        seq->OutputFinish();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

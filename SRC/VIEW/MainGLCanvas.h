@@ -146,6 +146,12 @@ public:
     void DrawDataCopyLoop(int part, int sample);
     void WaitParticlePreparation();
     static PDataSequence_cls* GetActiveSequence();
+    // Image-sequence runs (MainGLCanvasOutput.cpp).
+    bool mbImgSeqRunning = false;
+    std::unique_ptr<FBO_cls> mpCFBOImage;
+    bool StartImgSequence();
+    void ProcessImageSequence();
+    void FinishImgSequence();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
     bool mbRequestPickObject = false, mbRequestPickHandle = false;
     int miPickX = 0, miPickY = 0;

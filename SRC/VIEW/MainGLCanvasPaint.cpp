@@ -110,6 +110,7 @@ void MainGLCanvas_cls::GLDrawMain()
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    ProcessImageSequence();
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;

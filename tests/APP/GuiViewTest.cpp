@@ -25,6 +25,7 @@
 #include "PDATA/PDataSequence.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include <sys/wait.h>
 #include <wx/log.h>
 
 namespace {
@@ -495,4 +498,101 @@ TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
     }
     EXPECT_GT(inside, 0) << "the default camera sees the particles";
     EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0) << "the corner stays background";
+}
+
+namespace {
+// ImageMagick's identify on a file: "PNG 64x48", or empty when it cannot read it.
+std::string Identify(const std::string& file)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execlp("identify", "identify", "-format", "%m %wx%h", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+}  // namespace
+
+// Render Snap writes one image of the current frame; Render Anim writes one numbered image per
+// frame of the working area; a refused start leaves both buttons usable.
+TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
+{
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 5; ++f) {
+        std::string name = mDir.File("r000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f), p[3] = {0.2f * f, 0, 0};
+        int32_t count = 1;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::fwrite(p, 4, 3, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("r0000.dat")));
+    ASSERT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 4);
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    ASSERT_EQ(seq, ImgSequence_cls::mspCInstance);
+    std::filesystem::create_directory(mDir.File("out"));
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/preview%04d.png")), 0, 1);
+    auto runUntilIdle = [&]() {
+        // Bounded by time, not by rounds: the machine may be busy.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+            Pump(1);
+        GCImgIO.WaitAll();
+    };
+
+    // Too large for the GL texture limit: refused, and the tool is idle again.
+    seq->miOutputWidth = 100000;
+    seq->miOutputHeight = 48;
+    ASSERT_TRUE(seq->RenderSnap());
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0000.png")));
+
+    seq->miOutputWidth = 64;
+    mMain->mpCTimeCtrl->SetFrameNative(2, 0x4006);
+    ASSERT_TRUE(seq->RenderSnap());
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_EQ(Identify(mDir.File("out/preview0002.png")), "PNG 64x48") << "the current frame's number";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 1);
+    std::filesystem::remove(mDir.File("out/preview0002.png"));
+
+    ASSERT_TRUE(seq->RenderAnim());
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    for (int f = 0; f < 5; ++f) {
+        char name[64];
+        std::snprintf(name, sizeof name, "out/preview%04d.png", f);
+        EXPECT_EQ(Identify(mDir.File(name)), "PNG 64x48") << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0005.png")));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 4);
+
+    // A pattern without a number field is refused before anything starts.
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/still.png")), 0, 1);
+    wxString reason;
+    EXPECT_FALSE(seq->RenderAnim(&reason));
+    EXPECT_EQ(reason, "Not Sequence. Append 4-digit tag ?");
+    EXPECT_FALSE(seq->mbRunning);
 }
