@@ -7,6 +7,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
+#include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -308,6 +309,20 @@ TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
         ++seen[GLDrawBillboard_cls::mspIndexAndZ->entries[j].index];
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kGrid * kGrid);
     ExpectParticlesAt(white, "prepared frame");
+
+    // A depth-sort refresh asked for while the next frame is prepared is not lost: the snapshot
+    // is taken, the prepared order is not, and the paint sorts afresh.
+    ASSERT_TRUE(drawer->IsPreparingNext());
+    GbZSortRefresh.store(true);
+    drawer->WaitThreadPreparingNext();
+    ZSort_cls* currentSort = drawer->mpCZSort.get();
+    clock->miFrame = 2;
+    paint(2);
+    EXPECT_EQ(drawer->miPrecalcSuccess, 2);
+    EXPECT_EQ(drawer->mpCZSort.get(), currentSort) << "the prepared order was made before the request";
+    EXPECT_FALSE(GbZSortRefresh.load()) << "answered by this paint's sort";
+    EXPECT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -0.8f);
+    ExpectParticlesAt(white, "frame after a refresh request");
 
     // A jump to another frame than the prepared one rebuilds, and says so.
     if (drawer->IsPreparingNext())
