@@ -8,6 +8,7 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
+#include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 
 bool MainGLCanvas_cls::StartImgSequence()
@@ -66,24 +67,39 @@ void MainGLCanvas_cls::ProcessImageSequence()
         mpCFBOImage = std::make_unique<FBO_cls>(w, h);
     mpCFBOImage->SetGeometryBuffer(w, h);
     mpCFBOImage->SetDepth(8);
-    bool saved = false;
-    if (mpCFBOImage->MakeFBO(false, false)) {
+    // One render per eye; with one file per eye the names carry "L" and "R".
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    const int renders = stereo ? stereo->GetStereoNum() : 1;
+    const bool dual = stereo && stereo->IsDualOutput();
+    bool saved = true;
+    for (int r = 0; r < renders && saved; ++r) {
+        const int eye = stereo ? stereo->GetStereoEye(r) : 0;
+        if (renders == 2 && !dual && r == 1)
+            break;  // combined output: the composition of both eyes is not made; the left eye stands for it
+        if (!mpCFBOImage->MakeFBO(false, false)) {
+            mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+            saved = false;
+            break;
+        }
         const int keepW = mWidth, keepH = mHeight;
+        const PositionAndDirection_cls keepCamera = mCCamera;
+        if (stereo)
+            stereo->ModifyByStereogram(mCCamera, eye);
         mpCFBOImage->Begin(true, false);
         mWidth = w;
         mHeight = h;
         DrawScene();
         mWidth = keepW;
         mHeight = keepH;
+        mCCamera = keepCamera;
         mpCFBOImage->End();
         glViewport(0, 0, mWidth, mHeight);
         TimeCtrl_cls* clock = mspCTimeCtrlLink;
         const int offset = clock ? clock->GetOffsetForImgSeqWA(-1, -1) : 0;
+        const int fileEye = (renders == 2 && !dual) ? 0 : eye;
         seq->SetDepthInfo(static_cast<float>(mCPerspective.mNear), static_cast<float>(mCPerspective.mFar));
         saved = seq->SaveImageFromFBO(&GCImgIO, mpCFBOImage.get(), nullptr, static_cast<int>(msCRenderType.mValue),
-                                      mWidth, mHeight, offset, 0, false, false);
-    } else {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+                                      mWidth, mHeight, offset, fileEye, false, false);
     }
     if (!saved) {
         // No dialog inside a paint: the failure goes to the log line and the run ends.

@@ -34,6 +34,7 @@
 #include <wx/image.h>
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
+#include "VIEW/StereoGram.h"
 #include <sys/wait.h>
 #include <wx/log.h>
 
@@ -588,6 +589,18 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     }
     EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0005.png")));
     EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 4);
+
+    // Stereo with one file per eye: the left and right images carry "L" and "R" before the number.
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    ASSERT_EQ(stereo, StereoGram_cls::mspCInstance);
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 6;
+    stereo->mCDualOutput.mValue = 1;
+    ASSERT_TRUE(seq->RenderSnap());
+    runUntilIdle();
+    EXPECT_EQ(Identify(mDir.File("out/previewL0004.png")), "PNG 64x48");
+    EXPECT_EQ(Identify(mDir.File("out/previewR0004.png")), "PNG 64x48");
+    stereo->mCStereogramType.mValue = 0;
 
     // A pattern without a number field is refused before anything starts.
     seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/still.png")), 0, 1);
