@@ -170,6 +170,7 @@ private:
     void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnBeginImgSequence(wxCommandEvent& event);
+    void OnSaveImageSequence(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);

@@ -53,6 +53,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
     EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
+    EVT_MENU(MC::SaveImageSequence, FrameMain_cls::OnSaveImageSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
@@ -338,6 +339,16 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
         if (view->mbImgSeqRunning)
             view->FinishImgSequence();
     mbPlayStateHandled = false;
+}
+
+void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)
+{
+    ImgSequence_cls* seq = mpCMain->mpCImgSequence;
+    if (!seq)
+        return;
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        seq->SetGeom(view->mWidth, view->mHeight, static_cast<float>(view->mCPerspective.mViewAngle), false);
+    seq->OpenWindow(this);
 }
 
 void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)

@@ -4,6 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/FBO.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequenceGUI.h"
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -44,10 +45,17 @@ void ImgSequence_cls::ReadStrLine(const wxString& line)
 
 void ImgSequence_cls::InitGUI(FrameMain_cls*)
 {
-    // The dialog is built with the dialog toolkit; until then there is no window.
+    // The dialog is made when the main window first opens the tool (OpenWindow).
 }
 
-void ImgSequence_cls::OpenWindow(wxWindow*) {}
+void ImgSequence_cls::OpenWindow(wxWindow* caller)
+{
+    if (!mpCDialog)
+        mpCDialog = new ImgSequenceGUI_cls(caller, this);
+    static_cast<ImgSequenceGUI_cls*>(mpCDialog)->UpdateItems();
+    mpCDialog->Show();
+    mpCDialog->Raise();
+}
 
 void ImgSequence_cls::SetDefaultPath(const wxString& path)
 {
@@ -113,6 +121,8 @@ void ImgSequence_cls::OutputFinish()
 {
     mbRunning = false;
     mbSingleFrame = false;
+    if (mpCDialog)
+        static_cast<ImgSequenceGUI_cls*>(mpCDialog)->OutputFinish();
 }
 
 bool ImgSequence_cls::RenderSnap(wxString* reason)

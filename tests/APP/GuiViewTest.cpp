@@ -34,6 +34,10 @@
 #include <wx/image.h>
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
+#include "VIEW/ImgSequenceGUI.h"
+#include <wx/button.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include "VIEW/StereoGram.h"
 #include <sys/wait.h>
 #include <wx/log.h>
@@ -570,18 +574,34 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     EXPECT_FALSE(seq->mbRunning);
     EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0000.png")));
 
-    seq->miOutputWidth = 64;
+    // Through the main window's menu command and the dialog's buttons.
+    PostMenuCommand(MenuCommandId::SaveImageSequence);
+    Pump();
+    auto* dialog = static_cast<ImgSequenceGUI_cls*>(seq->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/preview%04d.png")));
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    auto click = [&](wxButton* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        dialog->GetEventHandler()->ProcessEvent(e);
+    };
     mMain->mpCTimeCtrl->SetFrameNative(2, 0x4006);
-    ASSERT_TRUE(seq->RenderSnap());
+    click(dialog->mpCRenderSnap);
+    EXPECT_TRUE(seq->mbRunning);
     runUntilIdle();
     EXPECT_FALSE(seq->mbRunning);
     EXPECT_EQ(Identify(mDir.File("out/preview0002.png")), "PNG 64x48") << "the current frame's number";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 1);
     std::filesystem::remove(mDir.File("out/preview0002.png"));
 
-    ASSERT_TRUE(seq->RenderAnim());
+    click(dialog->mpCRenderAnim);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Abort Anim");
     runUntilIdle();
     EXPECT_FALSE(seq->mbRunning);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
     for (int f = 0; f < 5; ++f) {
         char name[64];
         std::snprintf(name, sizeof name, "out/preview%04d.png", f);
