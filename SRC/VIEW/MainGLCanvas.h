@@ -155,6 +155,8 @@ public:
     void GLDrawPrepareParticleSnap();
     void DrawDataCopyLoop(int part, int sample);
     void WaitParticlePreparation();
+    // What this direct drawing cannot show, for the view's message.
+    void CheckWarningForDirectDraw();
     static PDataSequence_cls* GetActiveSequence();
     // Image-sequence runs (MainGLCanvasOutput.cpp).
     bool mbImgSeqRunning = false;

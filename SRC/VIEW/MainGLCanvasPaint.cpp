@@ -95,6 +95,7 @@ void MainGLCanvas_cls::GLDrawMain()
     // The shader set reads fog once per frame.
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
+    CheckWarningForDirectDraw();
     if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else

@@ -9,6 +9,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -96,4 +97,18 @@ void MainGLCanvas_cls::WaitParticlePreparation()
         if (GLDrawData_cls* drawer = seq->GetPCGLDrawData())
             if (drawer->IsPreparingNext())
                 drawer->WaitThreadPreparingNext();
+}
+
+void MainGLCanvas_cls::CheckWarningForDirectDraw()
+{
+    const wxString head = "Direct Display Mode does not support ";
+    if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
+        if (stereo->GetStereoNum() == 2)
+            mStrMessage += head + "stereogram.\n";
+    if (IsFishEye())
+        mStrMessage += head + "fisheye or panorama.\n";
+    if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble)
+        mStrMessage += head + "ensemble averaging\n";
+    if (msCRenderType.mValue == 2)
+        mStrMessage += head + "depth buffer output\n";
 }

@@ -823,3 +823,20 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     EXPECT_EQ(reason, "Not Sequence. Append 4-digit tag ?");
     EXPECT_FALSE(seq->mbRunning);
 }
+
+// The view draws directly: what it cannot show is said in its message, and the picture goes on.
+TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
+{
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 4;
+    MainGLCanvas_cls* v = View(0);
+    v->SetCurrent(*v->mpCContext);
+    v->mStrMessage.clear();
+    v->CheckWarningForDirectDraw();
+    EXPECT_EQ(v->mStrMessage, "Direct Display Mode does not support stereogram.\n");
+    stereo->mCStereogramType.mValue = 0;
+    v->mStrMessage.clear();
+    v->CheckWarningForDirectDraw();
+    EXPECT_TRUE(v->mStrMessage.empty());
+}
