@@ -175,6 +175,8 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnBeginImgSequence(wxCommandEvent& event);
+    void OnSaveImageSequence(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);

@@ -4,6 +4,7 @@
 #include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
+#include "DRAW/GLDrawData.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -78,6 +79,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    GLDrawData_cls::RegisterWithSequences();
     if (mbWithWindows) {
         // The program's icons answer before the stock ones; the font slots and font list.
         mpCArtProvider = new MyArtProvider();

@@ -38,6 +38,7 @@
 #include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
+#include "DRAW/GLDrawData.h"
 #include <chrono>
 #include <thread>
 
@@ -284,6 +285,8 @@ void Main_cls::LinkedLinkStatics()
         if (!mpCDataExporterCtrl->GetPDialog())
             mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
     }
+    GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -313,6 +316,9 @@ void Main_cls::LinkedDelete()
         TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
+    if (GLDrawBillboard_cls::mspCTimeCtrlLink == mpCTimeCtrl)
+        GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
         Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
     if (Parameters_cls::mspCMainLink == this)

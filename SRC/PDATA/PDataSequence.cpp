@@ -9,8 +9,13 @@
 #include <cmath>
 #include <vector>
 
+GLDrawData_cls* (*PDataSequence_cls::msfnNewDrawer)(PDataSequence_cls* sequence) = nullptr;
+void (*PDataSequence_cls::msfnDeleteDrawer)(GLDrawData_cls* drawer) = nullptr;
+
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
+    if (msfnNewDrawer)
+        mpCGLDrawData = msfnNewDrawer(this);
     for (int t = 0; t < 4; ++t)
         mpCGLAttribute[t] = new GLAttribute_cls(this, t, id);
     mSnaps.reserve(GMaxSnapshots);
@@ -27,6 +32,10 @@ PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 // Snapshots go one by one; none may look at a file-mate that has already gone.
 PDataSequence_cls::~PDataSequence_cls()
 {
+    // The drawer first: its next-frame preparation reads this sequence's blocks and attributes.
+    if (mpCGLDrawData && msfnDeleteDrawer)
+        msfnDeleteDrawer(mpCGLDrawData);
+    mpCGLDrawData = nullptr;
     for (auto& s : mSnaps)
         s->SnapsInFile = {s.get()};
     for (GLAttribute_cls*& a : mpCGLAttribute) {
