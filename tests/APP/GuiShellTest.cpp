@@ -4,6 +4,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/ClassProvider.h"
+#include "DRAW/Grid.h"
 #include "APP/AboutBox.h"
 #include "APP/Preference.h"
 #include "APP/PreferenceGUI.h"
@@ -175,8 +176,10 @@ TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
     EXPECT_NE(GCClassProvider.GetGPCVBOCircle(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOPlane(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOTorus(), nullptr);
+    EXPECT_EQ(Grid_cls::mspCircle, GCClassProvider.GetGPCVBOCircle());  // grids draw the shared circle
     Stop();
     EXPECT_EQ(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_EQ(Grid_cls::mspCircle, nullptr);
     EXPECT_EQ(GCClassProvider.GetGPCVBOTorus(), nullptr);
 }
 
