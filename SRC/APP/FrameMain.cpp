@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include <wx/utils.h>
+#include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
@@ -10,6 +12,7 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APP/UpdateStatusBar.h"
+#include "WIDGET/FileDialogEX.h"
 #include "BASE/BuildInfo.h"
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
@@ -30,7 +33,6 @@
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
-std::atomic<bool> GbQuitApplication{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
 int GDrawingStage = 0;
@@ -97,6 +99,10 @@ FrameMain_cls::~FrameMain_cls()
         mpCHelpLauncher->Terminate();
         mpCHelpLauncher = nullptr;
     }
+    delete GpCFileDialog;
+    GpCFileDialog = nullptr;
+    delete GpCClrDialog;
+    GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;
@@ -322,14 +328,20 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play row's abort button, held down while a long paint runs, stops the paint and play.
-    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (!time)
-        return;
-    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
-        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+    const wxMouseState mouse = wxGetMouseState();
+    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
+{
+    // A press on the play-control row's abort button asks the long loops to stop.
+    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
+    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
+        mpCAbortButton->GetScreenRect().Contains(screenPosition))
         GbForceAbort = true;
-    if (GbForceAbort && time->mbPlaying)
+    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
+        GbForceAbort = true;
+    if (GbForceAbort && time && time->mbPlaying)
         time->ProcStopPlaying();
 }
 

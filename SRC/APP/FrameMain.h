@@ -23,6 +23,7 @@ class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
 class BtmHalfPanel_cls;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -93,7 +94,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 

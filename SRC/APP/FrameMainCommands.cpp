@@ -1,6 +1,7 @@
 // The main window's dispatch table and its command handlers: project files, quit and close,
 // keys, log lines and the refresh requests other components post.
 #include "APP/FrameMain.h"
+#include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -117,17 +118,15 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
 
 void FrameMain_cls::OnOpenProject(wxCommandEvent&)
 {
-    wxString path = GetProjectPath();
-    wxString dir, name;
-    if (!path.empty() && path != "None") {
-        wxFileName fn(path);
-        dir = fn.GetPath();
-        name = fn.GetFullName();
-    }
-    wxFileDialog dialog(this, "Select a project file", dir, name,
-                        "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        OpenProject(dialog.GetPath());
+    // The run's shared chooser: it remembers its folder, and refuses a second opening.
+    if (!GpCFileDialog)
+        return;
+    GpCFileDialog->SetMessage("Select a project file");
+    GpCFileDialog->SetInitPathFull(GetProjectPath());
+    GpCFileDialog->SetWildcard("Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz");
+    GpCFileDialog->SetStyle(wxFD_OPEN);
+    if (GpCFileDialog->ShowModal() == wxID_OK)
+        OpenProject(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OpenProject(const wxString& path)
@@ -208,6 +207,8 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent&)
 
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
 {
+    if (!GpCFileDialog)
+        return;
     wxString path = GetProjectPath();
     wxString dir, name;
     if (!path.empty() && path != "None") {
@@ -215,11 +216,13 @@ void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
         dir = fn.GetPath();
         name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
     }
-    wxFileDialog dialog(this, "Select project file name to save", dir, name,
-                        "Project file (*.rkv)|*.rkv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    GpCFileDialog->SetMessage("Select project file name to save");
+    GpCFileDialog->SetInitPath(dir, name);
+    GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
+    GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
-    SaveProjectAs(dialog.GetPath());
+    SaveProjectAs(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OnRecent(wxCommandEvent& event)
@@ -322,11 +325,12 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
     GbGLLockDrawing = false;
 }
 
-void FrameMain_cls::OnStop(wxCommandEvent&)
+void FrameMain_cls::OnStop(wxCommandEvent& event)
 {
     // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    // A stop from any other source than the clock's own report (integer 1) stops playback too.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (time && time->mbPlaying && !mbPlayStateHandled)
+    if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }

@@ -4,6 +4,7 @@
 #include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
+#include "DRAW/GLDrawData.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -19,6 +20,12 @@
 #include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "LUA/LuaTable.h"
@@ -49,7 +56,6 @@ const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 
 namespace {
-MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
 }
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
@@ -64,9 +70,18 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         });
     }
     mstrExeDir = wxGetCwd();
+    // The worker-count rule of the threaded loops depends on the processors there are.
+    ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    GLDrawData_cls::RegisterWithSequences();
+    if (mbWithWindows) {
+        // The program's icons answer before the stock ones; the font slots and font list.
+        mpCArtProvider = new MyArtProvider();
+        wxArtProvider::Push(mpCArtProvider);
+        FontProvider_cls::InitializeStatic();
+    }
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -86,11 +101,6 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
-        // The program's icons (ICONS/ sheets) answer the art ids of every window.
-        if (!gpCArtProvider) {
-            gpCArtProvider = new MyArtProvider;
-            wxArtProvider::Push(gpCArtProvider);
-        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -103,6 +113,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    if (mpCFrameMain) {
+        // The one file chooser and colour chooser of the run, parented by the main window.
+        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
+        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
+    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
@@ -137,6 +152,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     if (mpCFrameMain)
         mpCFrameMain->UpdateRecentMenu();
 
+    UseGZ_cls::VersionCheck();
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
@@ -148,10 +164,8 @@ Main_cls::~Main_cls()
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
-    if (gpCArtProvider && mbWithWindows) {
-        wxArtProvider::Delete(gpCArtProvider);
-        gpCArtProvider = nullptr;
-    }
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -236,6 +250,8 @@ void Main_cls::InitializeParallelB()
 {
     ReadProjectFile(GetConfigurePath());
     ReadRecentList(GetRecentPath());
+    // The help text of the predefined variables shown by the expression editors.
+    LuaTimeVariables_cls::AppendVariablesText();
 }
 
 Preference_cls* Main_cls::GetPCPreference() const

@@ -31,6 +31,7 @@ class InitializeParallel_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
 class ParamGroup_cls;
+class wxArtProvider;
 class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
@@ -83,6 +84,7 @@ public:
     // The "Camera Path" parameter-group folder; owned by the camera object as its root group
     // once the camera carries its parameter groups (null until then).
     ParamGroup_cls* mpCCameraPathGroup = nullptr;
+    wxArtProvider* mpCArtProvider = nullptr;  // the program's icons, pushed at start-up
     // The run-time data folder (the working directory at start); the configuration and
     // recent-files files live here.
     wxString mstrExeDir;

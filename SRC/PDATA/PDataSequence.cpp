@@ -7,8 +7,13 @@
 #include "DATAIO/DataFileIO.h"
 #include <cmath>
 
+GLDrawData_cls* (*PDataSequence_cls::msfnNewDrawer)(PDataSequence_cls* sequence) = nullptr;
+void (*PDataSequence_cls::msfnDeleteDrawer)(GLDrawData_cls* drawer) = nullptr;
+
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
+    if (msfnNewDrawer)
+        mpCGLDrawData = msfnNewDrawer(this);
     for (int t = 0; t < 4; ++t)
         mpCGLAttribute[t] = new GLAttribute_cls(this, t, id);
     mSnaps.reserve(GMaxSnapshots);
@@ -24,6 +29,10 @@ PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 
 PDataSequence_cls::~PDataSequence_cls()
 {
+    // The drawer first: its next-frame preparation reads this sequence's blocks and attributes.
+    if (mpCGLDrawData && msfnDeleteDrawer)
+        msfnDeleteDrawer(mpCGLDrawData);
+    mpCGLDrawData = nullptr;
     for (GLAttribute_cls*& a : mpCGLAttribute) {
         delete a;
         a = nullptr;

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 class PDataSnap_cls;
+class GLDrawData_cls;
 class GLAttribute_cls;
 class wxWindow;
 
@@ -52,6 +53,12 @@ public:
     bool ReadStrLineAttributes(std::wistream& stream, const wxString& line);
     void InstantiateAttributeGUI(wxWindow* parent);
 
+    // The particle drawer of this sequence (null when no drawer library is registered). The
+    // drawer's library registers how to make and delete one, since it sits above this one.
+    GLDrawData_cls* GetPCGLDrawData() const { return mpCGLDrawData; }
+    static GLDrawData_cls* (*msfnNewDrawer)(PDataSequence_cls* sequence);
+    static void (*msfnDeleteDrawer)(GLDrawData_cls* drawer);
+
     // Memory release policy.
     int GetUsedTotalMemoryMB() const;
     void ReleaseMemoryOutofStep(int step);
@@ -63,6 +70,7 @@ private:
     int CountFiles();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
+    GLDrawData_cls* mpCGLDrawData = nullptr;
     int mSequenceID;
     FileSequence_cls mNames;
     wxString mScript;  // the irregular series' naming script (empty: regular numbering)

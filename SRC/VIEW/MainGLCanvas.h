@@ -21,6 +21,7 @@
 class Overlay_cls;
 class GLInfo_cls;
 class TimeCtrl_cls;
+class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
 
@@ -136,6 +137,15 @@ public:
     // GL set-up and painting.
     bool InitializeGLIfNot();
     void GLDrawMain();
+    // The frame's time and the particles of the active sequence (MainGLCanvasScene.cpp).
+    int miFrameNow = 0, miStepNow = 0, miRemappedIndex = 0;
+    double mdNormalisedTime = 0, mdFraction = 0, mdSceneTime = 0;
+    bool mbParticlesReady = false;
+    void SetCurrentTimeParameter();
+    void GLDrawPrepareParticleSnap();
+    void DrawDataCopyLoop(int part, int sample);
+    void WaitParticlePreparation();
+    static PDataSequence_cls* GetActiveSequence();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
     bool mbRequestPickObject = false, mbRequestPickHandle = false;
     int miPickX = 0, miPickY = 0;

@@ -87,6 +87,8 @@ void MainGLCanvas_cls::GLDrawMain()
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
     UpdateCamera();
+    SetCurrentTimeParameter();
+    GLDrawPrepareParticleSnap();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
@@ -115,6 +117,8 @@ void MainGLCanvas_cls::GLDrawMain()
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
     GbGLLockDrawing = false;
+    // The next frame's preparation ran beside this paint's drawing; it ends before the next one.
+    WaitParticlePreparation();
 }
 
 void MainGLCanvas_cls::DrawScene()
@@ -174,6 +178,7 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
+    DrawDataCopyLoop(0, 0);
     if (mCShowMessage.mValue && !msStrInitReport.empty()) {
         GLStrings2D_cls text;
         text.SetWindowGeometry(mWidth, mHeight);

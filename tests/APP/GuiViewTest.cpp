@@ -17,7 +17,14 @@
 #include "WIDGET/BitmapPanel.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataLoader.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -417,4 +424,75 @@ TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
     Pump();
     EXPECT_TRUE(View(0)->IsShown());
     EXPECT_FALSE(p0->mpCMemo->IsShown());
+}
+
+// The main road: a binary series opened through the data loader is drawn by the view's paint,
+// through the active sequence's drawer, at the pixels gluProject gives for the view's matrices.
+TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
+{
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    const int n = 16;
+    for (int f = 0; f < 2; ++f) {
+        std::string name = mDir.File("v000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {-1.5f + (i % 4), -1.5f + (i / 4), 0.5f};
+            std::fwrite(p, 4, 3, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("v0000.dat")));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCPointSize.mValue = 4;
+    ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    const float colour[4] = {1.0f, 0.25f, 0.5f, 1.0f};
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = colour[k];
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    // The first paint asks for the frame; the reader's completion is waited for here, not in the paint.
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump(2);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    ASSERT_TRUE(v->mbParticlesReady);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int inside = 0;
+    for (int i = 0; i < n; ++i) {
+        double wx, wy, wz;
+        gluProject(-1.5 + (i % 4), -1.5 + (i / 4), 0.5, model, proj, view, &wx, &wy, &wz);
+        const int x = static_cast<int>(wx), y = static_cast<int>(wy);
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2 || wz < 0 || wz > 1)
+            continue;
+        ++inside;
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * w + x)];
+        EXPECT_NEAR(p[0], 255, 3) << "particle " << i;
+        EXPECT_NEAR(p[1], 64, 3) << "particle " << i;
+        EXPECT_NEAR(p[2], 128, 3) << "particle " << i;
+    }
+    EXPECT_GT(inside, 0) << "the default camera sees the particles";
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0) << "the corner stays background";
 }
