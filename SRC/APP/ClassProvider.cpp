@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include "DRAW/GLDrawSphere.h"
 #include "DRAW/Grid.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
@@ -34,6 +35,7 @@ void ClassProvider_cls::CreateInstances()
     GpCVBOPlane = new VBOPlane_cls();
     GpCVBOTorus = new VBOTorus_cls();
     Grid_cls::mspCircle = GpCVBOCircle;  // the circular grids draw the shared unit circle
+    GLDrawSphere_cls::mspCSphereLink = GpCSphere;  // the sphere drawers call its lists
 }
 
 void ClassProvider_cls::DeleteInstances()
@@ -55,6 +57,7 @@ void ClassProvider_cls::DeleteInstances()
     GpCVBOSphere = nullptr;
     GpCVBOCircle = nullptr;
     Grid_cls::mspCircle = nullptr;
+    GLDrawSphere_cls::mspCSphereLink = nullptr;
     GpCVBOPlane = nullptr;
     GpCVBOTorus = nullptr;
 }

@@ -12,6 +12,9 @@
 unsigned int* BillboardThreaded_cls::mspIndicesForMulti = nullptr;
 float* BillboardThreaded_cls::mspTexBasicCoord = nullptr;
 int BillboardThreaded_cls::msAllocatedForVertexElemet = 0;
+int BillboardThreaded_cls::msPrefBillboardMulti = 0;
+int BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
+int BillboardThreaded_cls::msPrefVertexArrayMax = 20000;
 
 void ThreadCalcVertex_cls::SetParameters(std::atomic<bool>* done, int first, int count, float* vertices,
                                          float* texCoords, float* colors, float* normals, float* tangents,

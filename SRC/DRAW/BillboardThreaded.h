@@ -51,6 +51,11 @@ public:
     static unsigned int* mspIndicesForMulti;
     static float* mspTexBasicCoord;
     static int msAllocatedForVertexElemet;
+    // PREF_BILLBOARD_MULTI, PREF_BILLBOARD_BUFFER_MAX, PREF_VERTEX_ARRAY_MAX, copied in by the
+    // preferences when they are read or changed.
+    static int msPrefBillboardMulti;
+    static int msPrefBillboardBufferMax;
+    static int msPrefVertexArrayMax;
 
 private:
     void Free();
