@@ -2,10 +2,17 @@
 // MIT-SHM under Xvfb, windows do not). Drawing goes to the back buffer and is read from there.
 #include "GLTestContext.h"
 #include <GL/glx.h>
+#include <chrono>
+#include <thread>
 
 GLTestContext::GLTestContext(int width, int height)
 {
+    // On a loaded machine the shared X server now and then refuses a connection for a moment.
     Display* d = XOpenDisplay(nullptr);
+    for (int attempt = 0; !d && attempt < 100; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        d = XOpenDisplay(nullptr);
+    }
     if (!d) {
         mError = "no X display";
         return;
