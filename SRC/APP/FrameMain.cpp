@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
 #include <wx/utils.h>
 #include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
@@ -19,6 +21,9 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "APP/Preference.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -172,6 +177,10 @@ void FrameMain_cls::SetContents()
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
     mpCSplitter->SplitHorizontally(mpCTopHalfPanel, mpCBtmHalfPanel, -30);
+    // View 4 in the extra window, on the same GL context as the four views above.
+    mpCExtraFrame = new GLExtraFrame_cls(this, mpCTopHalfPanel->GetCanvas(0)->mpCContext.get(),
+                                         mpCPreference && mpCPreference->mCGLDepthBit.mValue == 1 ? 32 : 24);
+    mpCTopHalfPanel->LinkExtraView(mpCExtraFrame->mpCCanvasCtrl);
     sizer->Add(mpCSplitter, 1, wxEXPAND);
 
     // The play-control row and the menus use what start-up thread A builds.
@@ -204,6 +213,8 @@ void FrameMain_cls::Serialize(wxString& out) const
 {
     if (mpCTopHalfPanel)
         out += mpCTopHalfPanel->Serialize();
+    if (mpCExtraFrame)
+        out += mpCExtraFrame->mpCCanvasCtrl->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -217,6 +228,8 @@ void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
         return;
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->ReadStrLine(stream, line);
+    if (mpCExtraFrame)
+        mpCExtraFrame->mpCCanvasCtrl->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -349,6 +362,11 @@ void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->RefreshGLPanels(false);
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen())
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Refresh(false);
+    // A colour curve scaled by an expression relabels its strip with the frame.
+    if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)
+        colours->mpCPage->UpdateTics();
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

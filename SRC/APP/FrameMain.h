@@ -16,6 +16,7 @@ class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
 class TopHalfPanel_cls;
+class GLExtraFrame_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -48,6 +49,7 @@ public:
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
     TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
+    GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
     BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
@@ -142,6 +144,10 @@ private:
     void ShowAboutBox(const wxString& title, const wxString& text, bool withURL);
 
     void OnClose(wxCloseEvent& event);
+    void OnGraphEditor(wxCommandEvent& event);
+    // Builds the custom fragment shaders of a freshly read project with a view's context.
+    void CompileCustomShaders();
+    void OnColorCurveEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -169,11 +175,14 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnBeginImgSequence(wxCommandEvent& event);
+    void OnSaveImageSequence(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

@@ -6,13 +6,20 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
 #include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -51,11 +58,18 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
+    EVT_MENU(MC::SaveImageSequence, FrameMain_cls::OnSaveImageSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
+    EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
@@ -149,6 +163,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mpCMain->ApplyProjectText(path, text);
     SetProjectPath(path);
     mbProjectNamed = true;
+    CompileCustomShaders();
     mpCMain->UpdateGUIItems();
     RefreshGLPanels();
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
@@ -280,7 +295,47 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
-    // The panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshColorCurve) {
+        mpCMain->mpCColorCurveCtrl->UpdateItems(false);
+        return;
+    }
+    if (event.GetId() == MC::RefreshGraphEditor) {
+        // Only a graph editor on screen follows the time line's active area and current time.
+        GraphEditorDialogCtrl_cls* owner = mpCMain->mpCGraphEditorDialogCtrl;
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (!owner || !time || !owner->IsGUIShownOnScreen())
+            return;
+        float a = static_cast<float>(time->GetDoubleIndex(-2, 0.0, 0));
+        float b = static_cast<float>(time->GetDoubleIndex(-3, 0.0, 0));
+        float centre = (a + b) * 0.5f, half = (b - a) * 0.5f * 1.05f;
+        mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
+        mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
+    // The other panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::CompileCustomShaders()
+{
+    // Each slot that differs from the default reports its own errors, slot 0 first. Building
+    // needs the views' context; before their first paint the set is not available and builds nothing.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    MainGLCanvas_cls* canvas = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (!shaders || !canvas || !canvas->mpCContext || !canvas->IsShownOnScreen())
+        return;
+    canvas->SetCurrent(*canvas->mpCContext);
+    for (int slot = 0; slot < 3; ++slot)
+        shaders->CompileCustomShader(this, slot);
+}
+
+void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
+{
+    mpCMain->OpenGraphEditorDialog();
+}
+
+void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)
+{
+    mpCMain->OpenColorCurveDialog();
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)
@@ -332,7 +387,30 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        if (view->mbImgSeqRunning)
+            view->FinishImgSequence();
     mbPlayStateHandled = false;
+}
+
+void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)
+{
+    ImgSequence_cls* seq = mpCMain->mpCImgSequence;
+    if (!seq)
+        return;
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        seq->SetGeom(view->mWidth, view->mHeight, static_cast<float>(view->mCPerspective.mViewAngle), false);
+    seq->OpenWindow(this);
+}
+
+void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
+{
+    // Image sequences are drawn by the first view.
+    MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (view)
+        view->StartImgSequence();
+    else if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
+        seq->OutputFinish();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)
@@ -366,7 +444,7 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 {
     // The active view saves or copies its next picture; the file is chosen here, before the
     // paint, so no dialog opens inside it.
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (!view)
@@ -392,9 +470,25 @@ void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
     int id = event.GetId();
     if (id >= 6139 && id <= 6141)
         return;
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (view)
         view->ProcMenuCommand(id);
+}
+
+void FrameMain_cls::OnExtraPanel(wxCommandEvent& event)
+{
+    if (!mpCExtraFrame)
+        return;
+    if (event.GetId() == MenuCommandId::ExtraPanel) {
+        if (mpCExtraFrame->GetSize().y < 200)
+            mpCExtraFrame->SetSize(640, 480);
+        mpCExtraFrame->Show();
+        mpCExtraFrame->Raise();
+    } else if (event.GetId() == MenuCommandId::FullScreen) {
+        mpCExtraFrame->FullScreenMode();
+    } else {
+        mpCExtraFrame->FullScreenModeOff();
+    }
 }

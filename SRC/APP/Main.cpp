@@ -9,14 +9,17 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
-#include "APPEARANCE/ShaderCtrl.h"
+#include "PARAM/ParamGroup.h"
 #include "WIDGET/MyArtProvider.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
@@ -45,7 +48,6 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/StereoGram.h"
-#include "WIDGET/MyArtProvider.h"
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -147,6 +149,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
     GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
     LinkedLinkStatics();
+    LinkEditorStatics();
 
     UpdateGUIItems();
     if (mpCFrameMain)
@@ -160,6 +163,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    // Curves destroyed from here on do not reach the colour-curve editor.
+    ColorCurve_cls::msfnUnlinkColorCurve = nullptr;
     if (mbWithWindows)
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
@@ -186,6 +191,14 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
+        ParamGroup_cls::msfnDestroyed = nullptr;
+    ParamGroup_cls::msfnChosen = nullptr;
+    if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
+        TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
+        TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
+        TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
+    }
     ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
@@ -310,6 +323,8 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
+    mpCGraphEditorCtrl->UpdateItems(false);
+    mpCColorCurveCtrl->UpdateItems(false);
     LinkedClearUndo();
     if (mpCFrameMain)
         mpCFrameMain->Thaw();
@@ -317,6 +332,62 @@ void Main_cls::UpdateGUIItems()
 
 
 void Main_cls::CopySelectedFilter() {}
+
+void Main_cls::OpenGraphEditorDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(0);
+}
+
+void Main_cls::OpenColorCurveDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(1);
+}
+
+std::vector<wxString> Main_cls::GetVstrSceneObjects() const
+{
+    // Lights and placed objects join the list when their components carry names.
+    return {"camerapath", "anchorpath"};
+}
+
+// A group that goes away while the Graph Editor shows it is taken off the page first.
+void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
+{
+    GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl();
+    if (ctrl && ctrl->GetPCParamGroupLinked() == group)
+        ctrl->LinkParamGroup(nullptr);
+}
+
+
+void Main_cls::LinkEditorStatics()
+{
+    // A curve that goes away while the colour-curve page shows it is taken off the page first.
+    ColorCurve_cls::msfnUnlinkColorCurve = [](ColorCurve_cls* curve) {
+        if (GraphEditorDialogCtrl_cls* owner = GCClassProvider.GetPCGraphEditorDialogCtrl())
+            owner->UnlinkColorCurve(curve);
+    };
+    ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
+    ParamGroup_cls::msfnChosen = [](ParamGroup_cls* group) {
+        if (GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl())
+            ctrl->LinkParamGroup(group);
+    };
+    if (!mpCFrameMain)
+        return;
+    TextEntryDialogEX_cls::mspCFrameMainLink = mpCFrameMain;
+    TextEntryDialogEX_cls::msfnGetScriptPath = []() -> wxString* {
+        FrameMain_cls* frame = TextEntryDialogEX_cls::mspCFrameMainLink;
+        return frame ? &frame->mstrScriptPath : nullptr;
+    };
+    TextEntryDialogEX_cls::msfnGetSceneObjects = []() {
+        Main_cls* main = GCClassProvider.GetPCMain();
+        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
+    };
+}
 
 void Main_cls::ClearFilters()
 {

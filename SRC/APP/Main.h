@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <vector>
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
@@ -153,6 +154,12 @@ public:
     void CopySelectedFilter();
     void ClearFilters();
 
+    // Windows.
+    void OpenColorCurveDialog();
+    void OpenGraphEditorDialog();
+    // Names of the placed objects scripts can ask for: camera path, anchor path, lights, objects.
+    std::vector<wxString> GetVstrSceneObjects() const;
+
 private:
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
@@ -167,6 +174,8 @@ private:
     void LinkedClearUndo();
     void LinkedBeforeQuit();
 
+    void LinkEditorStatics();
+    static void OnParamGroupDestroyed(ParamGroup_cls* group);
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);
 

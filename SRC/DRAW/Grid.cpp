@@ -234,7 +234,7 @@ void Grid_cls::DrawCubicGrid(double min, double max, int n, const float* v, std:
 bool Grid_cls::IsSameTagExist(std::vector<TagObject_cls>* tags, const wxString& text)
 {
     for (const TagObject_cls& t : *tags)
-        if (t.mText == text)
+        if (t.mStrText == text)
             return true;
     return false;
 }

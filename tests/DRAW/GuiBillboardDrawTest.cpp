@@ -305,7 +305,7 @@ TEST(GuiGridDraw, FlatAndPlaneGridsWithTheirTags)
     ASSERT_EQ(tags.size(), 4u);
     const char* want[4] = {"(0, 0, 0)", "(1, 0, 0)", "(0, 1, 0)", "(1, 1, 0)"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(tags[i].mText, want[i]);
+        EXPECT_EQ(tags[i].mStrText, want[i]);
     FeedbackLines([&] { Grid_cls::DrawBasicGridZ(0, 1, 4, 0, &tags); });
     EXPECT_EQ(tags.size(), 4u);  // a second call adds nothing
     tags.clear();
@@ -342,7 +342,7 @@ TEST(GuiGridDraw, CirclesAndCircularGridsUseTheSharedCircle)
     ASSERT_EQ(tags.size(), 5u);
     const char* want[5] = {"0", "0.25", "0.5", "0.75", "1"};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(tags[i].mText, want[i]);
+        EXPECT_EQ(tags[i].mStrText, want[i]);
         EXPECT_FLOAT_EQ(tags[i].mX, float(i) / 4);
     }
     tags.clear();

@@ -8,6 +8,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
+#include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
@@ -203,6 +204,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
     };
+    int litFirst = -1;
     for (const Case& c : cases) {
         GLDrawData_cls::msPrefUseDisplayList = c.useDisplayList;
         options->mCClassify.mValue = static_cast<unsigned>(c.classify);
@@ -223,6 +225,16 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         EXPECT_EQ(drawer->miLastPath, c.path) << c.name;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
         ExpectParticlesAt(c.rgb, c.name);
+        // The same point size on every path: the same number of lit pixels.
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int lit = 0;
+        for (int i = 0; i < kSize * kSize; ++i)
+            lit += px[4 * i] + px[4 * i + 1] + px[4 * i + 2] > 0;
+        if (litFirst < 0)
+            litFirst = lit;
+        EXPECT_EQ(lit, litFirst) << c.name;
+        EXPECT_EQ(lit, kGrid * kGrid * 9) << c.name << ": 3 x 3 pixels per particle";
         // A second paint replays the cache (lists, buffers) and draws the same picture.
         SetCamera(drawer);
         drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
@@ -310,6 +322,20 @@ TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
         ++seen[GLDrawBillboard_cls::mspIndexAndZ->entries[j].index];
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kGrid * kGrid);
     ExpectParticlesAt(white, "prepared frame");
+
+    // A depth-sort refresh asked for while the next frame is prepared is not lost: the snapshot
+    // is taken, the prepared order is not, and the paint sorts afresh.
+    ASSERT_TRUE(drawer->IsPreparingNext());
+    GbZSortRefresh.store(true);
+    drawer->WaitThreadPreparingNext();
+    ZSort_cls* currentSort = drawer->mpCZSort.get();
+    clock->miFrame = 2;
+    paint(2);
+    EXPECT_EQ(drawer->miPrecalcSuccess, 2);
+    EXPECT_EQ(drawer->mpCZSort.get(), currentSort) << "the prepared order was made before the request";
+    EXPECT_FALSE(GbZSortRefresh.load()) << "answered by this paint's sort";
+    EXPECT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -0.8f);
+    ExpectParticlesAt(white, "frame after a refresh request");
 
     // A jump to another frame than the prepared one rebuilds, and says so.
     if (drawer->IsPreparingNext())

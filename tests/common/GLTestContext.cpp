@@ -2,16 +2,16 @@
 // MIT-SHM under Xvfb, windows do not). Drawing goes to the back buffer and is read from there.
 #include "GLTestContext.h"
 #include <GL/glx.h>
-#include <chrono>
-#include <thread>
+#include <unistd.h>
 
 GLTestContext::GLTestContext(int width, int height)
 {
-    // On a loaded machine the shared X server now and then refuses a connection for a moment.
-    Display* d = XOpenDisplay(nullptr);
-    for (int attempt = 0; !d && attempt < 100; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A loaded server can refuse a connection for a moment: try again briefly.
+    Display* d = nullptr;
+    for (int attempt = 0; attempt < 40 && !d; ++attempt) {
         d = XOpenDisplay(nullptr);
+        if (!d)
+            usleep(50000);
     }
     if (!d) {
         mError = "no X display";
