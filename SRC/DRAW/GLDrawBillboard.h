@@ -80,9 +80,3 @@ public:
 
     GLDrawPointVBO_cls mCPointVBO;
 };
-
-// Spheres and objects drawn as meshes; their block drawers are added with those draw types.
-class GLDrawSphere_cls : public GLDrawBillboard_cls {
-public:
-    GLDrawSphere_cls() = default;
-};

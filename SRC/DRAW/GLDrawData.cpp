@@ -379,19 +379,4 @@ void GLDrawData_cls::GLDrawEnd()
             shaders->CloseShader();
 }
 
-// Billboards, spheres and objects have their own block drawers (with their shaders, textures and
-// shadow volumes); until those are built these kinds draw nothing, and say so.
-void GLDrawData_cls::GLDrawBillboardAll(int, SnapData_cls*, GLAttribute_cls*, int)
-{
-    miLastPath = 5;
-}
-
-void GLDrawData_cls::GLDrawSphereAll(int, SnapData_cls*, GLAttribute_cls*, int)
-{
-    miLastPath = 5;
-}
-
-void GLDrawData_cls::GLDrawObjectAll(int, SnapData_cls*, GLAttribute_cls*, int)
-{
-    miLastPath = 5;
-}
+// The billboard, sphere and object entries are in GLDrawEntries.cpp.

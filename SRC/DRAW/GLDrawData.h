@@ -3,9 +3,11 @@
 // order when due and chooses the drawing path (points here; billboards, spheres and objects
 // have their place in the dispatch). Owned by PDataSequence_cls; called by the views' paint.
 #pragma once
-#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/BillboardThreaded.h"
+#include "DRAW/GLDrawSphere.h"
 #include <atomic>
 #include <memory>
+#include <string>
 #include <wx/string.h>
 
 class PDataBlock_cls;
@@ -72,8 +74,12 @@ public:
     void GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
 
     // What the last GLDraw did, for the views' messages and the tests: 0 nothing, 1 index
-    // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet.
+    // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet,
+    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects.
     int miLastPath = 0;
+    // The threaded billboard path's buffers and its last drawing log.
+    std::unique_ptr<BillboardThreaded_cls> mpCThreadedBillboards;
+    std::string mstrLastBillboardLog;
 
     // --- state (GUI thread; the prepared members also by the preparation thread, see below)
     PDataSequence_cls* mpCSequence;

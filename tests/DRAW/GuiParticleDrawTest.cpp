@@ -2,6 +2,7 @@
 // loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
 // back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; and the
 // next-frame preparation swapped in during playback.
+#include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
@@ -9,6 +10,7 @@
 #include "DATAIO/DataLoader.h"
 #include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -394,4 +396,73 @@ TEST_F(GuiParticleDraw, PreferenceFromTheConfigurationChoosesThePointPath)
     drawer->GLDraw(0, 0, false, attrs);
     drawer->GLDrawEnd();
     EXPECT_EQ(drawer->miLastPath, 3) << "buffer objects, as the configuration says";
+}
+
+// Billboards, spheres and the threaded billboard path through the sequence's drawer: each kind
+// takes its own path and covers the projected particle positions; the threaded path (chosen by
+// the preferences the main object copies in) draws the same picture as the block path.
+TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    ASSERT_EQ(GLDrawSphere_cls::mspCSphereLink, GCClassProvider.GetGPCSphere()) << "the registry links the spheres";
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();  // the views' GL start-up does this
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    attrs[0]->mCRadiusType.mValue = 1;
+    attrs[0]->mCRadiusFactorForConst.mValue = 0.1f;
+    struct Case {
+        int drawType, multi, path;
+    } cases[] = {{GLAttribute_cls::DRAW_BILLBOARD, 0, 6}, {GLAttribute_cls::DRAW_BILLBOARD, 1, 7},
+                 {GLAttribute_cls::DRAW_SPHERE, 0, 8}};
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const Case& c : cases) {
+        attrs[0]->mCDrawType.mValue = unsigned(c.drawType);
+        BillboardThreaded_cls::msPrefBillboardMulti = c.multi;
+        BillboardThreaded_cls::msPrefBillboardBufferMax = 4;  // 25 particles: chunks of 4
+        SetCamera(drawer);
+        glEnable(GL_LIGHT0);  // a headlight for the spheres
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.drawType << c.multi;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        int covered = 0;
+        for (int i = 0; i < s->particleNum; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            covered += px[4 * (int(wy) * kSize + int(wx))] > 40;
+            double bx, by, bz;  // half-way to the neighbour stays black
+            gluProject(s->position[i][0] + 0.25, s->position[i][1] + 0.25, 0, model, proj, view, &bx, &by, &bz);
+            EXPECT_EQ(px[4 * (int(by) * kSize + int(bx))], 0);
+        }
+        EXPECT_EQ(covered, s->particleNum) << c.drawType << c.multi;
+        pictures.push_back(px);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "threaded and block billboards";
+    EXPECT_FALSE(drawer->mstrLastBillboardLog.empty());
+    BillboardThreaded_cls::msPrefBillboardMulti = 0;
+    BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
 }
