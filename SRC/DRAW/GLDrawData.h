@@ -3,6 +3,7 @@
 // order when due and chooses the drawing path (points here; billboards, spheres and objects
 // have their place in the dispatch). Owned by PDataSequence_cls; called by the views' paint.
 #pragma once
+#include "DRAW/BillboardSequential.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawSphere.h"
 #include <atomic>
@@ -66,8 +67,13 @@ public:
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();
-    // Mixed types drawn type by type.
+    // Mixed types in one depth order, each particle with the attributes of its class.
     void GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs);
+    static int msPrefCachedSort;  // PREF_CACHED_SORT: 1 holds one particle back for fewer state changes
+    BillboardSequential_cls mCSequentialCommands;
+    // The last sequential pass, one word per event: "b<t>" blending set for class t, "c<t>" batch
+    // closed for a class change, "d<t>.<i>" particle i drawn as class t (for the views' log and tests).
+    std::string mstrLastSequentialLog;
     // The mesh and billboard kinds: drawn by their own drawers, which take these entries.
     void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
     void GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);

@@ -1,0 +1,343 @@
+// Mixed particle kinds in one depth order: each particle drawn with the attributes of its class,
+// GL state changed only when the class, the kind or the blending changes, with an optional
+// one-particle hold-back. Called by the particle drawer's dispatch (GLDraw).
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/BillboardVertex.h"
+#include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
+#include "FILTER/FilterObject.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/SnapData.h"
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+int GLDrawData_cls::msPrefCachedSort = 0;
+
+namespace {
+
+// What one class needs per particle, filled from its attributes at the start of every pass.
+struct ClassEntry {
+    GLAttribute_cls* attr = nullptr;
+    int drawType = GLAttribute_cls::DRAW_HIDE;
+    int blendKey = 0, objBlendKey = 0;
+    float alphaFactor = 1, objAlphaRatio = 1;
+    int alphaType = 0;
+    float alphaBase = 1, alphaMax = 1;
+    int sphereList = 0;
+    int radiusType = 0;
+    float sizeFactor = 1;
+    float shininess = 128;
+    bool billboardKind = false, targeting = false, constantColour = true, constantMaterial = true;
+    bool depthMaskBillboard = false, depthMaskPoint = false;
+    std::string textureKey;
+    FilterObject_cls* object = nullptr;
+    ColorCurve_cls* materials[3] = {nullptr, nullptr, nullptr};
+};
+
+bool IsBillboardType(int t)
+{
+    return t == 0 || t == 1 || t == 4 || t == 5;
+}
+
+}  // namespace
+
+void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs)
+{
+    (void)part;
+    (void)repeat;
+    miLastPath = 4;
+    mstrLastSequentialLog.clear();
+    SnapData_cls* snap = mspCSnapShot;
+    const int n = miDrawnEntryCount;
+    if (!snap || n <= 0 || mbShadowPass)
+        return;  // shadow volumes of mixed classes are not drawn by this pass
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
+    const int downSizing = o ? std::max(1, o->mCDownSizing.mValue) : 1;
+    const float A = GetSteppingAlphaFactor(downSizing);
+    const float R = GetSteppingRadiusFactor(downSizing);
+    const uint8_t* classes = classify == 2 && snap->ownType ? snap->ownType : snap->type;
+
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    const bool ensemble = clock && clock->IsUseEnsemble();
+    const int S = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
+    const float m = ensemble && clock->muEnsembleDownsize == 2 ? std::sqrt(float(S)) : 1.0f;
+
+    // Corner template of the current model-view for the untargeted quads.
+    float mv[16], tpl[12];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    BillboardVertex_cls::MakeCornerTemplate(mv, msDataBoxScaleInvMatrix, tpl);
+    float scale[3];
+    for (int k = 0; k < 3; ++k)
+        scale[k] = msDataBoxScaleInvMatrix[5 * k];
+
+    ClassEntry cls[4];
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        ClassEntry& e = cls[t];
+        if (!a)
+            continue;
+        e.attr = a;
+        e.drawType = a->GetDrawType();
+        const bool obj = e.drawType == 2 || e.drawType == 3;
+        e.blendKey = static_cast<int>(obj ? a->mCBlendTypeObj.mValue : a->mCBlendType.mValue);
+        e.objBlendKey = static_cast<int>(a->mCBlendTypeObj.mValue);
+        e.alphaFactor = obj ? a->mCAlphaFactorObj.mValue : a->mCAlphaFactor.mValue;
+        e.objAlphaRatio = a->mCAlphaFactor.mValue == 0 ? 1.0f : a->mCAlphaFactorObj.mValue / a->mCAlphaFactor.mValue;
+        e.alphaType = a->GetAlphaType();
+        e.alphaBase = a->mCAlphaDependBase.mValue;
+        e.alphaMax = a->mCAlphaMax.mValue;
+        const int quality = static_cast<int>(a->mCDrawQuality.mValue);
+        e.sphereList = mspCSphereLink ? mspCSphereLink->GetDList(std::min(quality + 1, 4), 3) : 0;
+        e.radiusType = static_cast<int>(a->mCRadiusType.mValue);
+        e.sizeFactor = a->GetRadiusFactor() * R;
+        e.shininess = 128.0f / (a->mCShininess.mValue + 1.0f);
+        e.billboardKind = IsBillboardType(e.drawType);
+        e.targeting = e.billboardKind && quality != 0;
+        e.constantColour = !a->GetColorCurve(GLAttribute_cls::CURVE_COL)->IsUse();
+        e.constantMaterial = true;
+        for (int k = 0; k < 3; ++k) {
+            e.materials[k] = a->GetColorCurve(k + 1);
+            if (e.materials[k] && e.materials[k]->IsUse())
+                e.constantMaterial = false;
+        }
+        if (e.alphaType != 0)
+            e.constantColour = e.constantMaterial = false;
+        e.depthMaskBillboard = a->DoesUseDepthMaskBillboard();
+        e.depthMaskPoint = a->DoesUseDepthMaskPoint();
+        if (e.drawType == 1)
+            e.textureKey = a->mCTexFormat0.GetItemStr().ToStdString();
+        else if (e.drawType == 2)
+            e.textureKey = a->mCTexFormat1.GetItemStr().ToStdString();
+        else
+            e.textureKey = std::to_string(t);
+        if (e.drawType == 3 || e.drawType == 5 || e.drawType == 7)
+            e.object = msfnGetObject ? msfnGetObject(a->mCObjectIndex.mValue) : nullptr;
+    }
+    bool sharesTexture[4][4];
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            sharesTexture[a][b] = cls[a].textureKey == cls[b].textureKey;
+
+    float* values[4][3] = {};
+    for (int t = 0; t < 4; ++t)
+        if (cls[t].drawType == 2 || cls[t].drawType == 6)
+            for (int k = 0; k < 3; ++k)
+                values[t][k] = snap->value1;
+
+    glEnable(GL_BLEND);
+    if (attrs[0])
+        attrs[0]->BindTexture(-1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    mbDepthMaskOn = false;
+    glEnable(GL_TEXTURE_2D);
+    mbTexture2DOn = true;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    glEnable(GL_NORMALIZE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    BillboardSequential_cls& cmd = mCSequentialCommands;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const bool holdBack = msPrefCachedSort == 1;
+    int prevClass = -1, prevKind = -1, prevBlend = -1;
+    struct Held {
+        int t = -1, i = -1;
+        float w = 0;
+    } held;
+    const float quad[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    char word[32];
+
+    auto logEvent = [&](char what, int t, int i) {
+        if (i >= 0)
+            std::snprintf(word, sizeof word, "%c%d.%d ", what, t, i);
+        else
+            std::snprintf(word, sizeof word, "%c%d ", what, t);
+        mstrLastSequentialLog += word;
+    };
+    // Material colours of a sphere from the class's curves; alpha by its alpha type.
+    auto sphereMaterial = [&](int t, int i, float alphaFactor, float w) {
+        const ClassEntry& e = cls[t];
+        const float r = snap->radius && e.radiusType != 1 ? snap->radius[i] : 1.0f;
+        const float v = values[t][0] ? values[t][0][i] : 0.0f;
+        SetMaterialColor_Sphere(e.materials, &v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
+                                e.alphaMax, w, r);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, e.shininess);
+    };
+    auto colourOf = [&](int i, float factor, float* c) {
+        SetColorFromSrc(c, snap->color[i]);
+        c[3] = std::min(1.0f, c[3] * factor);
+    };
+
+    auto drawOne = [&](int t, int i, float w) {
+        const ClassEntry& e = cls[t];
+        GLAttribute_cls* a = e.attr;
+        if (e.blendKey != prevBlend) {
+            cmd.CloseGLDrawingCommands();
+            a->SetBlendFunc();
+            logEvent('b', t, -1);
+        } else if (t != prevClass) {
+            cmd.CloseGLDrawingCommands();
+            logEvent('c', t, -1);
+        }
+        const float* pos = snap->position[i];
+        const float s = snap->radius && e.radiusType != 1 ? e.sizeFactor * snap->radius[i] : e.sizeFactor;
+        const bool sameClass = prevClass == t;
+        int kind = e.drawType;
+        switch (e.drawType) {
+        case GLAttribute_cls::DRAW_POINT: {
+            if (ensemble && i % S != sample)
+                return;
+            float p = a->mCPointSize.mValue * m;
+            if (!(sameClass && e.constantColour)) {
+                cmd.CloseGLDrawingCommands();
+                BeginPointShader(a, p);
+                float c[4];
+                SetColorFromSrc(c, snap->color[i]);
+                glColor4fv(c);
+                EnableLight(false);
+                EnableTexture2D(false);
+                EnableDepthMask(e.depthMaskPoint);
+            }
+            cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_POINTS, pos, p, 0, e.constantColour,
+                                                 snap->color[i], nullptr, nullptr);
+            break;
+        }
+        case GLAttribute_cls::DRAW_SPHERE:
+            if (!(sameClass && e.constantMaterial && e.alphaType == 0)) {
+                cmd.CloseGLDrawingCommands();
+                sphereMaterial(t, i, e.alphaFactor, w);
+                if (prevKind != 2) {
+                    EnableLight(true);
+                    EnableTexture2D(true);
+                    EnableDepthMask(true);
+                }
+                if (!sameClass && !(prevClass >= 0 && sharesTexture[prevClass][t]))
+                    a->BindTexture(-1);
+            }
+            DrawDList(pos, s, e.sphereList);
+            break;
+        case GLAttribute_cls::DRAW_OBJECT: {
+            if (!e.object)
+                return;
+            if (!(sameClass && e.alphaType == 0 && e.constantColour)) {
+                float c[4];
+                colourOf(i, A * w, c);
+                e.object->GLDrawSetTexture();
+                e.object->GLDrawSetMaterial(c);
+                if (prevKind != 3) {
+                    EnableLight(true);
+                    EnableDepthMask(true);
+                }
+            }
+            DrawDList(pos, s, e.object->mDList[0]);
+            break;
+        }
+        default: {  // billboard kinds and the combined 6 / 7
+            const float b = (e.drawType == 6 || e.drawType == 7) ? 2 * s : s;
+            float c[4];
+            colourOf(i, A * w, c);
+            if (!sameClass) {
+                if (prevKind != e.drawType) {
+                    EnableLight(false);
+                    EnableTexture2D(true);
+                }
+                EnableDepthMask(e.depthMaskBillboard);
+                if (!(prevClass >= 0 && sharesTexture[prevClass][t]))
+                    a->BindTexture(-1);
+            }
+            if (!(sameClass && e.constantColour && e.alphaType == 0))
+                glColor4fv(c);
+            if (e.drawType == 5 && e.object)
+                e.object->GLDrawSetMaterial(nullptr);
+            float corners[12], normal[3] = {0, 0, 1}, tangent[3] = {1, 0, 0};
+            if (e.targeting)
+                BillboardVertex_cls::GetVertexArrayLookAtCamera(mfCameraPosTranslated, mfCameraBaseUp, pos, corners,
+                                                               normal, tangent, scale, msbDataBoxScaleInvNecessary);
+            else
+                std::copy(tpl, tpl + 12, corners);
+            for (float& x : corners)
+                x *= b;
+            const unsigned short one[4] = {4096, 4096, 4096, 4096};
+            unsigned short rgba[4];
+            for (int k = 0; k < 4; ++k)
+                rgba[k] = static_cast<unsigned short>(std::min(65535.0f, c[k] * 4096.0f));
+            cmd.GLDrawBillboardSequential(pos, corners, quad, normal, tangent, true, e.constantColour ? one : rgba);
+            if (e.drawType == 6) {
+                cmd.CloseGLDrawingCommands();
+                if (e.blendKey != e.objBlendKey)
+                    a->SetBlendFuncObj();
+                sphereMaterial(t, i, e.alphaFactor * e.objAlphaRatio, w);
+                EnableLight(true);
+                EnableTexture2D(true);
+                EnableDepthMask(true);
+                a->BindTexture(2);
+                DrawDList(pos, s, e.sphereList);
+                kind = -1;
+            } else if (e.drawType == 7 && e.object) {
+                cmd.CloseGLDrawingCommands();
+                if (e.blendKey != e.objBlendKey)
+                    a->SetBlendFuncObj();
+                colourOf(i, e.objAlphaRatio * A * w, c);
+                e.object->GLDrawSetTexture();
+                e.object->GLDrawSetMaterial(c);
+                EnableLight(true);
+                EnableDepthMask(true);
+                DrawDList(pos, s, e.object->mDList[0]);
+                EnableTexture2D(true);
+                kind = -1;
+            }
+            break;
+        }
+        }
+        logEvent('d', t, i);
+        if (kind < 0) {
+            prevClass = prevKind = prevBlend = -1;  // the combined kinds leave the state unknown
+        } else {
+            prevKind = kind;
+            prevBlend = e.blendKey;
+            prevClass = t;
+        }
+    };
+
+    for (int j = 0; j < n; ++j) {
+        const int i = order[j].index;
+        const int byte = classes ? classes[i] : 0;
+        if (byte > 3)
+            continue;
+        const int t = classify != 0 ? byte : 0;
+        if (!cls[t].attr || cls[t].drawType == GLAttribute_cls::DRAW_HIDE)
+            continue;
+        const float w = order[j].weight / 4096.0f;
+        if (holdBack) {
+            if (held.t < 0 && t != prevClass) {
+                held = Held{t, i, w};
+                continue;
+            }
+            if (held.t == t) {
+                drawOne(held.t, held.i, held.w);
+                held = Held{};
+            }
+        }
+        drawOne(t, i, w);
+    }
+    if (held.t >= 0)
+        drawOne(held.t, held.i, held.w);
+    cmd.CloseGLDrawingCommands();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    EndPointShader();
+}
