@@ -466,3 +466,124 @@ TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
     BillboardThreaded_cls::msPrefBillboardMulti = 0;
     BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
 }
+
+// Four classes in one depth order through the sequence's drawer: a point, a billboard, a sphere
+// and a billboard with other blending, interleaved in depth. Every particle is drawn once in depth
+// order with blending set only when it changes and batches closed on class changes; with the
+// hold-back a particle waits for the next one of its class, trading order for fewer changes.
+TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHoldBack)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    ASSERT_TRUE(fbo.Complete());
+    // Eight particles on a row, each nearer the camera than the one before; classes by file order.
+    const int kClasses[8] = {0, 0, 1, 2, 1, 3, 3, 2};
+    {
+        FILE* out = std::fopen(mDir.File("m0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = 8;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {-1.4f + 0.4f * i, 0.0f, -1.0f + 0.25f * i};
+            int32_t type = kClasses[i];
+            std::fwrite(p, 4, 3, out);
+            std::fwrite(&type, 4, 1, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->GetGrammer().SetBodyGrammer({0, 7});
+    mMain->mpCDataLoader->SetLoadInfo();
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("m0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;  // each particle takes its type's attributes
+    const unsigned kinds[4] = {GLAttribute_cls::DRAW_POINT, GLAttribute_cls::DRAW_BILLBOARD,
+                               GLAttribute_cls::DRAW_SPHERE, GLAttribute_cls::DRAW_BILLBOARD};
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {0, 0, 1}};
+    for (int t = 0; t < 4; ++t) {
+        ASSERT_NE(attrs[t], nullptr);
+        attrs[t]->mCDrawType.mValue = kinds[t];
+        attrs[t]->mCBlendType.mValue = t == 3 ? 1 : 0;
+        attrs[t]->mCBlendTypeObj.mValue = 1;
+        attrs[t]->mCAlphaFactor.mValue = 1.0f;
+        attrs[t]->mCAlphaFactorObj.mValue = 1.0f;
+        attrs[t]->mCRadiusType.mValue = 1;
+        attrs[t]->mCRadiusFactorForConst.mValue = 0.1f;
+        attrs[t]->mCPointSize.mValue = 3;
+        attrs[t]->mCDrawQuality.mValue = 0;
+        ColorCurve_cls* curve = attrs[t]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 3; ++k)
+            curve->mCConstantColor.mValues[k] = colours[t][k];
+        curve->mCConstantColor.mValues[3] = 1.0f;
+    }
+    const int oldHold = GLDrawData_cls::msPrefCachedSort;
+    struct Case {
+        int hold;
+        const char* log;
+    } cases[] = {
+        // Far to near: 0 1 2 3 4 5 6 7 (classes 0 0 1 2 1 3 3 2).
+        {0, "b0 d0.0 d0.1 c1 d1.2 b2 d2.3 b1 d1.4 b3 d3.5 d3.6 c2 d2.7 "},
+        // Held: 0 until 1, 2 until 4, 5 until 6, 7 until the end.
+        {1, "b0 d0.0 d0.1 b2 d2.3 b1 d1.2 d1.4 b3 d3.5 d3.6 c2 d2.7 "},
+    };
+    for (const Case& c : cases) {
+        GLDrawData_cls::msPrefCachedSort = c.hold;
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, 0.1, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
+        const double eye[3] = {0, 0, 5}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+        drawer->SetCameraPos(eye);
+        drawer->SetCameraDir(dir);
+        drawer->SetCameraBaseDir(dir, up);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_LIGHT0);  // a headlight for the sphere
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        EXPECT_EQ(drawer->miLastPath, 4);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(drawer->mstrLastSequentialLog, c.log) << "hold-back " << c.hold;
+        // Every particle is where gluProject puts it: points and billboards in their class's colour,
+        // the sphere lit; half-way between neighbours stays black.
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_EQ(s->particleNum, 8);
+        for (int i = 0; i < 8; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            const unsigned char* p = &px[4 * (int(wy) * kSize + int(wx))];
+            const int t = kClasses[i];
+            if (t == 2) {
+                EXPECT_GT(p[0] + p[1] + p[2], 60) << "sphere " << i;
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(p[k], colours[t][k] * 255, 3) << "particle " << i << " channel " << k;
+            }
+            gluProject(s->position[i][0] + 0.2, 0.5, 0, model, proj, view, &wx, &wy, &wz);
+            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            EXPECT_EQ(q[0] + q[1] + q[2], 0) << "between " << i;
+        }
+    }
+    GLDrawData_cls::msPrefCachedSort = oldHold;
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+}
