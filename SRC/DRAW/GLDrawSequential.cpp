@@ -35,6 +35,7 @@ struct ClassEntry {
     bool depthMaskBillboard = false, depthMaskPoint = false;
     std::string textureKey;
     FilterObject_cls* object = nullptr;
+    int atlasGrid = 0;  // textures of several meshes in one image: 2 x 2 or 4 x 4 cells
     ColorCurve_cls* materials[3] = {nullptr, nullptr, nullptr};
 };
 
@@ -117,6 +118,12 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             e.textureKey = std::to_string(t);
         if (e.drawType == 3 || e.drawType == 5 || e.drawType == 7)
             e.object = msfnGetObject ? msfnGetObject(a->mCObjectIndex.mValue) : nullptr;
+        if ((e.drawType == 3 || e.drawType == 5) && e.object && e.object->mbMultipleMesh) {
+            const int g = e.object->GetTexGridSize();
+            if (g == 2 || g == 4) {
+                e.atlasGrid = g;
+            }
+        }
     }
     bool sharesTexture[4][4];
     for (int a = 0; a < 4; ++a)
@@ -151,6 +158,12 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         float w = 0;
     } held;
     const float quad[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    // The sub-mesh of a particle: its sub-index byte where the object has several meshes.
+    auto subOf = [&](const ClassEntry& e, int i) {
+        if (!e.object || !e.object->mbMultipleMesh || !snap->atrasIndex)
+            return 0;
+        return std::min<int>(snap->atrasIndex[i], 15);
+    };
     char word[32];
 
     auto logEvent = [&](char what, int t, int i) {
@@ -235,7 +248,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                     EnableDepthMask(true);
                 }
             }
-            DrawDList(pos, s, e.object->mDList[0]);
+            DrawDList(pos, s, e.object->mDList[subOf(e, i)]);
             break;
         }
         default: {  // billboard kinds and the combined 6 / 7
@@ -267,7 +280,12 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             unsigned short rgba[4];
             for (int k = 0; k < 4; ++k)
                 rgba[k] = static_cast<unsigned short>(std::min(65535.0f, c[k] * 4096.0f));
-            cmd.GLDrawBillboardSequential(pos, corners, quad, normal, tangent, true, e.constantColour ? one : rgba);
+            float cell[8];
+            if (e.atlasGrid > 0)
+                BillboardVertex_cls::AtlasCell(subOf(e, i) % (e.atlasGrid * e.atlasGrid), e.atlasGrid, cell);
+            else
+                std::copy(quad, quad + 8, cell);
+            cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true, e.constantColour ? one : rgba);
             if (e.drawType == 6) {
                 cmd.CloseGLDrawingCommands();
                 if (e.blendKey != e.objBlendKey)
@@ -288,7 +306,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 e.object->GLDrawSetMaterial(c);
                 EnableLight(true);
                 EnableDepthMask(true);
-                DrawDList(pos, s, e.object->mDList[0]);
+                DrawDList(pos, s, e.object->mDList[subOf(e, i)]);
                 EnableTexture2D(true);
                 kind = -1;
             }

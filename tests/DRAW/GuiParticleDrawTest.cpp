@@ -585,5 +585,40 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
         }
     }
     GLDrawData_cls::msPrefCachedSort = oldHold;
+
+    // One class drawn as billboard plus sphere: each particle a billboard of twice the size in
+    // its colour with the sphere inside; the state is unknown after each, so blending is set again.
     GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILL_SPHERE;
+    GLDrawData_cls::msPrefCachedSort = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHT0);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    glDisable(GL_LIGHT0);
+    EXPECT_EQ(drawer->miLastPath, 4);
+    EXPECT_EQ(drawer->mstrLastSequentialLog, "b0 d0.0 b0 d0.1 b0 d0.2 b0 d0.3 b0 d0.4 b0 d0.5 b0 d0.6 b0 d0.7 ");
+    glFinish();
+    std::vector<unsigned char> px(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    for (int i = 0; i < 8; ++i) {
+        double wx, wy, wz;
+        // Outside the sphere (radius 0.1), inside the billboard (half-width 0.2): the billboard's red.
+        gluProject(s->position[i][0] + 0.15, 0, s->position[i][2], model, proj, view, &wx, &wy, &wz);
+        const unsigned char* p = &px[4 * (int(wy) * kSize + int(wx))];
+        EXPECT_NEAR(p[0], 255, 3) << "billboard of " << i;
+        EXPECT_NEAR(p[1] + p[2], 0, 3) << "billboard of " << i;
+        // Outside both.
+        gluProject(s->position[i][0], 0.3, s->position[i][2], model, proj, view, &wx, &wy, &wz);
+        p = &px[4 * (int(wy) * kSize + int(wx))];
+        EXPECT_EQ(p[0] + p[1] + p[2], 0) << "above " << i;
+    }
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }
