@@ -4,6 +4,7 @@
 // next-frame preparation swapped in during playback.
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
+#include "APP/Preference.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -523,7 +524,8 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
             curve->mCConstantColor.mValues[k] = colours[t][k];
         curve->mCConstantColor.mValues[3] = 1.0f;
     }
-    const int oldHold = GLDrawData_cls::msPrefCachedSort;
+    Preference_cls* prefs = mMain->GetPCPreference();
+    ASSERT_NE(prefs, nullptr);
     struct Case {
         int hold;
         const char* log;
@@ -534,7 +536,8 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
         {1, "b0 d0.0 d0.1 b2 d2.3 b1 d1.2 d1.4 b3 d3.5 d3.6 c2 d2.7 "},
     };
     for (const Case& c : cases) {
-        GLDrawData_cls::msPrefCachedSort = c.hold;
+        prefs->mCCachedSort.mValue = unsigned(c.hold);  // the preferences dialog's change
+        prefs->ApplyToConsumers();
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -584,13 +587,13 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
             EXPECT_EQ(q[0] + q[1] + q[2], 0) << "between " << i;
         }
     }
-    GLDrawData_cls::msPrefCachedSort = oldHold;
 
     // One class drawn as billboard plus sphere: each particle a billboard of twice the size in
     // its colour with the sphere inside; the state is unknown after each, so blending is set again.
     GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
     attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILL_SPHERE;
-    GLDrawData_cls::msPrefCachedSort = 0;
+    prefs->mCCachedSort.mValue = 0;
+    prefs->ApplyToConsumers();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHT0);
     drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
