@@ -305,3 +305,137 @@ TEST_F(GuiFishEye, MarkersLandAtAnalyticPixelsWithNoBackgroundInside)
         }
     }
 }
+
+namespace {
+// A patterned sphere around the camera whose colours depend only on the direction, so any
+// renderer of the same directions sees the same picture.
+void DrawPatternSphere()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const int nLat = 96, nLon = 192;
+    for (int j = 0; j < nLat; ++j) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= nLon; ++i) {
+            for (int k = 1; k >= 0; --k) {
+                double lat = -kPi / 2 + kPi * (j + k) / nLat, lon = -kPi + 2 * kPi * i / nLon;
+                double d[3] = {std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+                glColor3d(0.5 + 0.5 * std::sin(3 * lon), 0.5 + 0.5 * std::sin(4 * lat),
+                          0.5 + 0.5 * std::cos(2 * lon + 3 * lat));
+                glVertex3d(50 * d[0], 50 * d[1], -50 * d[2]);
+            }
+        }
+        glEnd();
+    }
+}
+
+bool WritePPM(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << "P6\n" << w << " " << h << "\n255\n";
+    f.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    return bool(f);
+}
+
+bool ReadPPM(const std::string& path, int& w, int& h, std::vector<unsigned char>& rgb)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int maxv = 0;
+    if (!(f >> magic >> w >> h >> maxv) || magic != "P6" || maxv != 255)
+        return false;
+    f.get();
+    rgb.resize(size_t(w) * h * 3);
+    f.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
+    return bool(f);
+}
+}  // namespace
+
+TEST_F(GuiFishEye, EquirectangularMatchesFfmpegV360OfSixPerspectiveFaces)
+{
+    ASSERT_EQ(access("/usr/bin/ffmpeg", X_OK), 0) << "ffmpeg is installed by scripts/install-deps.sh";
+    char dirTemplate[] = "/tmp/p3fisheyeXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string dir = dirTemplate;
+    const int F = 256, N = 1024;
+
+    // Six 90-degree faces from ordinary perspective views, in v360's c6x1 order right, left, up,
+    // down, front, back.
+    const double turns[6][2] = {{-90, 0}, {90, 0}, {0, -90}, {0, 90}, {0, 0}, {180, 0}};
+    std::vector<unsigned char> strip(size_t(6) * F * F * 3);
+    FBO_cls face(F, F);
+    face.SetDepth(8);
+    ASSERT_TRUE(face.MakeFBO(true, false));
+    for (int k = 0; k < 6; ++k) {
+        PositionAndDirection_cls camera(0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0, 0);
+        camera.mCDirection.RotateYPR(turns[k][0], turns[k][1], 0);
+        GLPerspective_cls p(F, F, 90, 0.1, 1000);
+        face.Begin(true, true);
+        p.SetViewportOnGL();
+        p.SetPerspectiveOnGL(camera, false);
+        GLPerspective_cls::SetModelOrProjectionViewOnGL(camera, GL_MODELVIEW);
+        DrawPatternSphere();
+        std::vector<unsigned char> px(size_t(F) * F * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, F, F, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        face.End();
+        for (int y = 0; y < F; ++y)
+            std::copy(&px[size_t(F - 1 - y) * F * 3], &px[size_t(F - 1 - y) * F * 3] + F * 3,
+                      &strip[(size_t(y) * 6 * F + size_t(k) * F) * 3]);
+    }
+    ASSERT_TRUE(WritePPM(dir + "/cube.ppm", 6 * F, F, strip));
+    pid_t pid = testproc::Spawn({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i", "cube.ppm", "-vf",
+                                 "v360=input=c6x1:output=e:w=" + std::to_string(N) + ":h=" + std::to_string(N / 2),
+                                 "-frames:v", "1", "er.ppm"},
+                                dir);
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+    ASSERT_EQ(guard.Wait(60000), 0);
+    int w = 0, h = 0;
+    std::vector<unsigned char> ref;
+    ASSERT_TRUE(ReadPPM(dir + "/er.ppm", w, h, ref));
+    ASSERT_EQ(w, N);
+    ASSERT_EQ(h, N / 2);
+
+    // The program's own equirectangular frame of the same scene.
+    mFishEye.MakeFishEyePrepare(N, N, 384, 8, 6, false);
+    PositionAndDirection_cls camera(0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0, 0);
+    GLPerspective_cls projection(N, N, 60, 0.1, 1000);
+    for (int i = 0; i < 6; ++i) {
+        mFishEye.MakeFishEyeProcessFH(i, camera, projection, 4, false, true, false);
+        DrawPatternSphere();
+        mFishEye.MakeFishEyeProcessLH(i, false, false, 0, 1);
+    }
+    FBO_cls out(N, N);
+    out.SetDepth(8);
+    ASSERT_TRUE(out.MakeFBO(true, false));
+    out.Begin(true, true);
+    mFishEye.GatherEquirectangular(false, N, N, 0, false);
+    std::vector<unsigned char> own(size_t(N) * N * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, N, N, GL_RGB, GL_UNSIGNED_BYTE, own.data());
+    out.End();
+
+    // PSNR over the band (rows N/4 .. 3N/4 of the square, bottom-up; ffmpeg's rows run top-down).
+    double se = 0;
+    size_t count = 0;
+    for (int y = 0; y < N / 2; ++y)
+        for (int x = 0; x < N; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int a = own[(size_t(N / 4 + y) * N + x) * 3 + c];
+                int b = ref[(size_t(N / 2 - 1 - y) * N + x) * 3 + c];
+                se += double(a - b) * (a - b);
+                ++count;
+            }
+    double mse = se / double(count);
+    double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    std::printf("equirectangular frame against ffmpeg v360 (c6x1 -> e): PSNR %.2f dB\n", psnr);
+    EXPECT_GT(psnr, 30.0);
+    std::remove((dir + "/cube.ppm").c_str());
+    std::remove((dir + "/er.ppm").c_str());
+    rmdir(dir.c_str());
+}
