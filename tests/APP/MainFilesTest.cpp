@@ -67,8 +67,8 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->AddMarkerNative(0, 30);
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
-                           "DownSizing=", "-BeginConfItemOverlay",
-                           "-BeginConfItemExposure", "-BeginConfItemCameraPath",
+                           "DownSizing=", "OverLayTimePos=",
+                           "ExposureLevel=", "-BeginConfItemCameraPath",
                            "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
