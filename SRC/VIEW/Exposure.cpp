@@ -74,6 +74,11 @@ bool Exposure_cls::IsDefault() const
            mCHueOffset.mValue == 0 && mCSaturation.mValue == 0;
 }
 
+wxString Exposure_cls::GetDirectModeWarning() const
+{
+    return IsDefault() ? wxString() : wxString("Direct Display Mode does not support ") + "exposure.";
+}
+
 void Exposure_cls::SetToDefault()
 {
     mCConfList.Clear();

@@ -38,6 +38,8 @@ public:
     void End();
     bool IsActive() const { return mCShaderBase.mbAvailable; }
     bool IsDefault() const;
+    // The warning a view in direct display mode draws when the settings are not the defaults.
+    wxString GetDirectModeWarning() const;
     void SetToDefault();
     wxString Serialize() const;
     void ReadStrLine(const wxString& line);

@@ -212,7 +212,7 @@ void FishEye_cls::MakeFishEyeProcessLH(int index, bool ensemble, bool gamma, int
             shader->SetTextureState(1);
         }
         glEnable(GL_TEXTURE_2D);
-        mpCFBOEnsemble[index]->mCTexture.DrawOnScreen2DFit(s, s, 2, false);
+        mpCFBOEnsemble[index]->mCTexture.DrawOnScreen2DFit(s, s, 2, true);
         if (shader) {
             shader->SetBaseColorGamma(0);
             shader->EndShader(0);

@@ -18,8 +18,10 @@ TEST(Exposure, DefaultsSettingsTextAndDefaultButtonIsOneUndoStep)
     Exposure_cls e;
     EXPECT_TRUE(e.IsDefault());
     EXPECT_EQ(e.Serialize().ToStdString(), "ExposureLevel=0 1\nExposureGamma=1.000000\nExposureHueOffset=0\nExposureSaturation=0\n");
+    EXPECT_TRUE(e.GetDirectModeWarning().empty());
     e.ReadStrLine("ExposureSaturation=10");
     EXPECT_FALSE(e.IsDefault());
+    EXPECT_EQ(e.GetDirectModeWarning().ToStdString(), "Direct Display Mode does not support exposure.");
 
     e.ReadStrLine("ExposureLevel=0.2 1.5");
     e.ReadStrLine("ExposureGamma=2");

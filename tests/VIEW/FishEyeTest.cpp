@@ -439,3 +439,48 @@ TEST_F(GuiFishEye, EquirectangularMatchesFfmpegV360OfSixPerspectiveFaces)
     std::remove((dir + "/er.ppm").c_str());
     rmdir(dir.c_str());
 }
+
+TEST_F(GuiFishEye, EnsemblePassesAverageAndPartMasksKeepTheUnusedHalf)
+{
+    const int S = 64;
+    FishEye_cls& fe = mFishEye;
+    fe.MakeFishEyePrepare(S, S, S, 16, 4, true);
+    PositionAndDirection_cls camera;
+    GLPerspective_cls projection(S, S, 60, 0.1, 100);
+    // Two passes of 0.2 and 0.6 average to 0.4.
+    const float shades[2] = {0.2f, 0.6f};
+    for (int pass = 0; pass < 2; ++pass) {
+        fe.MakeFishEyeProcessFH(0, camera, projection, 1, false, true, true);
+        glClearColor(shades[pass], shades[pass], shades[pass], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        fe.MakeFishEyeProcessLH(0, true, false, pass, 2);
+    }
+    FBO_cls* part = fe.GetPCFBO(false, 0);
+    ASSERT_NE(part, nullptr);
+    part->Begin(false, true);
+    float px[4];
+    glReadPixels(S / 2, S / 2, 1, 1, GL_RGBA, GL_FLOAT, px);
+    part->End();
+    EXPECT_NEAR(px[0], 0.4f, 0.01f);
+
+    // Part 2 of the fish-eye masks the lower-right triangle: drawing where the stencil is 0
+    // leaves it alone. Parts 0 and 1 get no mask.
+    EXPECT_FALSE(fe.MakeStencilMaskForParts(0, 1));
+    fe.MakeFishEyeProcessFH(2, camera, projection, 1, false, true, false);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ASSERT_TRUE(fe.MakeStencilMaskForParts(2, 1));
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, ~0u);
+    GLPerspective_cls::Push2DMatrix(S, S);
+    glColor4f(1, 1, 1, 1);
+    glRecti(0, 0, S, S);
+    GLPerspective_cls::Pop2DMatrix();
+    glDisable(GL_STENCIL_TEST);
+    std::vector<unsigned char> buf(S * S * 4);
+    glReadPixels(0, 0, S, S, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    fe.MakeFishEyeProcessLH(2, false, false, 0, 1);
+    EXPECT_EQ(buf[(size_t(4) * S + (S - 5)) * 4], 0) << "lower right stays unpainted";
+    EXPECT_EQ(buf[(size_t(S - 5) * S + 4) * 4], 255) << "upper left is painted";
+}
