@@ -246,3 +246,70 @@ TEST_F(GuiOverlay, LabelTexturesAreRebuiltOnlyWhenTheirContentChanges)
     EXPECT_EQ(legend.mBuildCount, 3);
     target.End();
 }
+
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
+#include "VIEW/OverlayGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <chrono>
+#include <thread>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+namespace {
+void Pump(int ms = 50)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+}  // namespace
+
+// The three panels built as option pages the way the main window's option notebook builds them
+// (InstantiateGUI on the notebook, SetPanel with no sizer); the exposure "Default" button pressed.
+TEST(GuiOptionPages, ExposureOverlayAndInformationPanels)
+{
+    StartWx();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(400, 600));
+    auto* book = new wxNotebook(frame, wxID_ANY);
+    Overlay_cls overlay;
+    Exposure_cls exposure;
+    Information_cls information;
+    overlay.InstantiateGUI(book);
+    exposure.InstantiateGUI(book);
+    information.InstantiateGUI(book);
+    overlay.mpCGUI->SetPanel(nullptr);
+    exposure.mpCGUI->SetPanel(nullptr);
+    information.mpCGUI->SetPanel(nullptr);
+    book->AddPage(overlay.mpCGUI->mpCPanel, "Overlay");
+    book->AddPage(exposure.mpCGUI->mpCPanel, "Exposure");
+    book->AddPage(information.mpCGUI->mpCPanel, "Info");
+    frame->Show();
+    Pump(150);
+    // Without GLSL the exposure panel is disabled.
+    exposure.Initialize(nullptr, false);
+    EXPECT_FALSE(exposure.mpCGUI->mpCPanel->IsEnabled());
+
+    exposure.ReadStrLine("ExposureGamma=2.5");
+    exposure.ReadStrLine("ExposureHueOffset=90");
+    wxWindow* button = exposure.mpCGUI->mpCPanel->GetPCwxWindow(exposure.mpCGUI->miDefaultButton);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    Pump(50);
+    EXPECT_TRUE(exposure.IsDefault());
+
+    // The information page, shown, takes the particle of the index from a block.
+    book->SetSelection(2);
+    Pump(100);
+    EXPECT_TRUE(information.mpCGUI->IsShown());
+    frame->Destroy();
+    Pump(50);
+}
