@@ -11,6 +11,11 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
 #include <chrono>
 #include <thread>
@@ -278,6 +283,14 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
     if (GbInitializing)
         return;
     // The panels these requests refresh are built with their subsystems.
+    // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
+    const int id = event.GetId();
+    if (id == MC::RefreshDrawOption || id == MC::RefreshExposure) {
+        if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
+            mpCMain->mpCOverlay->mpCGUI->mpCPanel->UpdateValues(-3);
+        if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
+            mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
+    }
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)
