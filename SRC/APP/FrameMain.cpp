@@ -1,6 +1,10 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
+#include <wx/utils.h>
+#include "APP/UpdateStatusBar.h"
 #include "PDATA/ConstantPos.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
@@ -10,12 +14,16 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APP/UpdateStatusBar.h"
+#include "WIDGET/FileDialogEX.h"
 #include "BASE/BuildInfo.h"
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "APP/Preference.h"
 #include "VIEW/Overlay.h"
 #include <sstream>
 #include <string>
@@ -30,7 +38,6 @@
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
-std::atomic<bool> GbQuitApplication{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
 int GDrawingStage = 0;
@@ -97,6 +104,10 @@ FrameMain_cls::~FrameMain_cls()
         mpCHelpLauncher->Terminate();
         mpCHelpLauncher = nullptr;
     }
+    delete GpCFileDialog;
+    GpCFileDialog = nullptr;
+    delete GpCClrDialog;
+    GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
     delete mpCShortcut;
@@ -166,6 +177,10 @@ void FrameMain_cls::SetContents()
     mpCBtmHalfPanel = new wxPanel(mpCSplitter, wxID_ANY);
     mpCBtmHalfPanel->SetBackgroundColour(wxColour("BLACK"));
     mpCSplitter->SplitHorizontally(mpCTopHalfPanel, mpCBtmHalfPanel, -30);
+    // View 4 in the extra window, on the same GL context as the four views above.
+    mpCExtraFrame = new GLExtraFrame_cls(this, mpCTopHalfPanel->GetCanvas(0)->mpCContext.get(),
+                                         mpCPreference && mpCPreference->mCGLDepthBit.mValue == 1 ? 32 : 24);
+    mpCTopHalfPanel->LinkExtraView(mpCExtraFrame->mpCCanvasCtrl);
     sizer->Add(mpCSplitter, 1, wxEXPAND);
 
     // The play-control row and the menus use what start-up thread A builds.
@@ -198,6 +213,8 @@ void FrameMain_cls::Serialize(wxString& out) const
 {
     if (mpCTopHalfPanel)
         out += mpCTopHalfPanel->Serialize();
+    if (mpCExtraFrame)
+        out += mpCExtraFrame->mpCCanvasCtrl->Serialize();
 }
 
 void FrameMain_cls::SerializeForConfigure(wxString& out) const
@@ -211,6 +228,8 @@ void FrameMain_cls::ReadStrLine(std::wistream& stream, const wxString& line)
         return;
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->ReadStrLine(stream, line);
+    if (mpCExtraFrame)
+        mpCExtraFrame->mpCCanvasCtrl->ReadStrLine(stream, line);
 }
 
 void FrameMain_cls::SetProjectPath(const wxString& path)
@@ -322,14 +341,20 @@ void FrameMain_cls::UpdateTitle()
 
 void FrameMain_cls::CheckAbortion()
 {
-    // The play row's abort button, held down while a long paint runs, stops the paint and play.
-    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (!time)
-        return;
-    if (wxGetMouseState().LeftIsDown() && time->mpCPlayCtrlGUI &&
-        time->mpCPlayCtrlGUI->IsAbortClicked(wxGetMousePosition()))
+    const wxMouseState mouse = wxGetMouseState();
+    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
+{
+    // A press on the play-control row's abort button asks the long loops to stop.
+    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
+    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
+        mpCAbortButton->GetScreenRect().Contains(screenPosition))
         GbForceAbort = true;
-    if (GbForceAbort && time->mbPlaying)
+    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
+        GbForceAbort = true;
+    if (GbForceAbort && time && time->mbPlaying)
         time->ProcStopPlaying();
 }
 
@@ -337,6 +362,11 @@ void FrameMain_cls::RefreshGLPanels()
 {
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->RefreshGLPanels(false);
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen())
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Refresh(false);
+    // A colour curve scaled by an expression relabels its strip with the frame.
+    if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)
+        colours->mpCPage->UpdateTics();
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}

@@ -16,6 +16,7 @@ class GLInfo_cls;
 class HelpLauncher_cls;
 class wxSplitterWindow;
 class TopHalfPanel_cls;
+class GLExtraFrame_cls;
 class wxSplitterEvent;
 class wxGauge;
 class wxLogWindow;
@@ -23,6 +24,7 @@ class wxMenu;
 class wxMenuItem;
 class wxMenuBar;
 class BtmHalfPanel_cls;
+class wxPoint;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -47,6 +49,7 @@ public:
     Main_cls* mpCMain;
     wxSplitterWindow* mpCSplitter = nullptr;
     TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
+    GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
     wxWindow* mpCBtmHalfPanel = nullptr;
     BtmHalfPanel_cls* mpCBtmHalf = nullptr;  // the time-line half, filling mpCBtmHalfPanel
     wxGauge* mpCGaugeDrawing = nullptr;
@@ -93,7 +96,12 @@ public:
 
     void UpdateStatusText();
     void UpdateTitle();
+    // Called by the progress reporter during long loops: a left press on the abort button sets
+    // GbForceAbort, and an abort stops playback.
     void CheckAbortion();
+    void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // The play-control row's abort button, registered by the row when it is built.
+    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RefreshGLPanels();
 
@@ -136,6 +144,10 @@ private:
     void ShowAboutBox(const wxString& title, const wxString& text, bool withURL);
 
     void OnClose(wxCloseEvent& event);
+    void OnGraphEditor(wxCommandEvent& event);
+    // Builds the custom fragment shaders of a freshly read project with a view's context.
+    void CompileCustomShaders();
+    void OnColorCurveEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -168,6 +180,7 @@ private:
     void OnSplitPanel(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     void ProcPlayback();
     void RequestCurrentFrame();
 

@@ -1,10 +1,16 @@
 // The main window's dispatch table and its command handlers: project files, quit and close,
 // keys, log lines and the refresh requests other components post.
 #include "APP/FrameMain.h"
+#include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
 #include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
@@ -17,6 +23,7 @@
 #include "VIEW/OverlayGUI.h"
 #include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -58,8 +65,13 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
+    EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
+    EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
+    EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
 wxEND_EVENT_TABLE()
@@ -122,17 +134,15 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
 
 void FrameMain_cls::OnOpenProject(wxCommandEvent&)
 {
-    wxString path = GetProjectPath();
-    wxString dir, name;
-    if (!path.empty() && path != "None") {
-        wxFileName fn(path);
-        dir = fn.GetPath();
-        name = fn.GetFullName();
-    }
-    wxFileDialog dialog(this, "Select a project file", dir, name,
-                        "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        OpenProject(dialog.GetPath());
+    // The run's shared chooser: it remembers its folder, and refuses a second opening.
+    if (!GpCFileDialog)
+        return;
+    GpCFileDialog->SetMessage("Select a project file");
+    GpCFileDialog->SetInitPathFull(GetProjectPath());
+    GpCFileDialog->SetWildcard("Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz");
+    GpCFileDialog->SetStyle(wxFD_OPEN);
+    if (GpCFileDialog->ShowModal() == wxID_OK)
+        OpenProject(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OpenProject(const wxString& path)
@@ -155,6 +165,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mpCMain->ApplyProjectText(path, text);
     SetProjectPath(path);
     mbProjectNamed = true;
+    CompileCustomShaders();
     mpCMain->UpdateGUIItems();
     RefreshGLPanels();
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
@@ -213,6 +224,8 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent&)
 
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
 {
+    if (!GpCFileDialog)
+        return;
     wxString path = GetProjectPath();
     wxString dir, name;
     if (!path.empty() && path != "None") {
@@ -220,11 +233,13 @@ void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
         dir = fn.GetPath();
         name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
     }
-    wxFileDialog dialog(this, "Select project file name to save", dir, name,
-                        "Project file (*.rkv)|*.rkv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    GpCFileDialog->SetMessage("Select project file name to save");
+    GpCFileDialog->SetInitPath(dir, name);
+    GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
+    GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
-    SaveProjectAs(dialog.GetPath());
+    SaveProjectAs(GpCFileDialog->GetPath());
 }
 
 void FrameMain_cls::OnRecent(wxCommandEvent& event)
@@ -282,15 +297,54 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
-    // The panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshColorCurve) {
+        mpCMain->mpCColorCurveCtrl->UpdateItems(false);
+        return;
+    }
+    if (event.GetId() == MC::RefreshGraphEditor) {
+        // Only a graph editor on screen follows the time line's active area and current time.
+        GraphEditorDialogCtrl_cls* owner = mpCMain->mpCGraphEditorDialogCtrl;
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (!owner || !time || !owner->IsGUIShownOnScreen())
+            return;
+        float a = static_cast<float>(time->GetDoubleIndex(-2, 0.0, 0));
+        float b = static_cast<float>(time->GetDoubleIndex(-3, 0.0, 0));
+        float centre = (a + b) * 0.5f, half = (b - a) * 0.5f * 1.05f;
+        mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
+        mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
     // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
-    const int id = event.GetId();
-    if (id == MC::RefreshDrawOption || id == MC::RefreshExposure) {
+    if (event.GetId() == MC::RefreshDrawOption || event.GetId() == MC::RefreshExposure) {
         if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
             mpCMain->mpCOverlay->mpCGUI->mpCPanel->UpdateValues(-3);
         if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
             mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
     }
+    // The other panels these requests refresh are built with their subsystems.
+}
+
+void FrameMain_cls::CompileCustomShaders()
+{
+    // Each slot that differs from the default reports its own errors, slot 0 first. Building
+    // needs the views' context; before their first paint the set is not available and builds nothing.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    MainGLCanvas_cls* canvas = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (!shaders || !canvas || !canvas->mpCContext || !canvas->IsShownOnScreen())
+        return;
+    canvas->SetCurrent(*canvas->mpCContext);
+    for (int slot = 0; slot < 3; ++slot)
+        shaders->CompileCustomShader(this, slot);
+}
+
+void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
+{
+    mpCMain->OpenGraphEditorDialog();
+}
+
+void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)
+{
+    mpCMain->OpenColorCurveDialog();
 }
 
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&)
@@ -335,11 +389,12 @@ void FrameMain_cls::OnUnlock(wxCommandEvent&)
     GbGLLockDrawing = false;
 }
 
-void FrameMain_cls::OnStop(wxCommandEvent&)
+void FrameMain_cls::OnStop(wxCommandEvent& event)
 {
     // Output runs (image sequence, data export, POV-Ray text) stop here once the views run them.
+    // A stop from any other source than the clock's own report (integer 1) stops playback too.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    if (time && time->mbPlaying && !mbPlayStateHandled)
+    if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
     mbPlayStateHandled = false;
 }
@@ -375,7 +430,7 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 {
     // The active view saves or copies its next picture; the file is chosen here, before the
     // paint, so no dialog opens inside it.
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (!view)
@@ -401,9 +456,25 @@ void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
     int id = event.GetId();
     if (id >= 6139 && id <= 6141)
         return;
-    MainGLCanvas_cls* view = GpCurrentGLPanel;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     if (view)
         view->ProcMenuCommand(id);
+}
+
+void FrameMain_cls::OnExtraPanel(wxCommandEvent& event)
+{
+    if (!mpCExtraFrame)
+        return;
+    if (event.GetId() == MenuCommandId::ExtraPanel) {
+        if (mpCExtraFrame->GetSize().y < 200)
+            mpCExtraFrame->SetSize(640, 480);
+        mpCExtraFrame->Show();
+        mpCExtraFrame->Raise();
+    } else if (event.GetId() == MenuCommandId::FullScreen) {
+        mpCExtraFrame->FullScreenMode();
+    } else {
+        mpCExtraFrame->FullScreenModeOff();
+    }
 }

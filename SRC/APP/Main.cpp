@@ -8,17 +8,26 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
-#include "APPEARANCE/ShaderCtrl.h"
+#include "PARAM/ParamGroup.h"
 #include "WIDGET/MyArtProvider.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/Glyphs.h"
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "LUA/LuaTable.h"
@@ -38,7 +47,6 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/StereoGram.h"
-#include "WIDGET/MyArtProvider.h"
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -49,7 +57,6 @@ const char* const GstrConfigureFileName = "Pelistra3Configure.txt";
 const char* const GstrRecentFileName = "Pelistra3Recent.txt";
 
 namespace {
-MyArtProvider* gpCArtProvider = nullptr;  // pushed by the main object with windows, removed with it
 }
 
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
@@ -64,9 +71,17 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         });
     }
     mstrExeDir = wxGetCwd();
+    // The worker-count rule of the threaded loops depends on the processors there are.
+    ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    if (mbWithWindows) {
+        // The program's icons answer before the stock ones; the font slots and font list.
+        mpCArtProvider = new MyArtProvider();
+        wxArtProvider::Push(mpCArtProvider);
+        FontProvider_cls::InitializeStatic();
+    }
     mpCDrawOption = new DrawOption_cls();
     mpCDrawOption->Initialize();
     for (int i = 0; i < 3; ++i)
@@ -86,11 +101,6 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GbGLLockProjectLoading.store(true, std::memory_order_release);
 
     if (mbWithWindows) {
-        // The program's icons (ICONS/ sheets) answer the art ids of every window.
-        if (!gpCArtProvider) {
-            gpCArtProvider = new MyArtProvider;
-            wxArtProvider::Push(gpCArtProvider);
-        }
         wxRect rect(0, 0, 1280, height);
         rect.width = std::min(rect.width, std::max(mDisplayWidth, 320));
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
@@ -103,6 +113,11 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    if (mpCFrameMain) {
+        // The one file chooser and colour chooser of the run, parented by the main window.
+        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
+        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
+    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
@@ -132,11 +147,13 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
     GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
     LinkedLinkStatics();
+    LinkEditorStatics();
 
     UpdateGUIItems();
     if (mpCFrameMain)
         mpCFrameMain->UpdateRecentMenu();
 
+    UseGZ_cls::VersionCheck();
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     PostMenuCommand(MenuCommandId::RedrawViews);
     mInitializeTimeC = static_cast<int32_t>(mCStopWatch.Time());
@@ -144,14 +161,14 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
+    // Curves destroyed from here on do not reach the colour-curve editor.
+    ColorCurve_cls::msfnUnlinkColorCurve = nullptr;
     if (mbWithWindows)
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
     delete mpCIpAddress;
-    if (gpCArtProvider && mbWithWindows) {
-        wxArtProvider::Delete(gpCArtProvider);
-        gpCArtProvider = nullptr;
-    }
+    if (mpCArtProvider)
+        wxArtProvider::Delete(mpCArtProvider);
     delete mpCDrawOption;
     for (FilterCtrl_cls*& f : mpCFilterCtrl) {
         delete f;
@@ -172,6 +189,14 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
+    if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
+        ParamGroup_cls::msfnDestroyed = nullptr;
+    ParamGroup_cls::msfnChosen = nullptr;
+    if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
+        TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
+        TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
+        TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
+    }
     ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
@@ -236,6 +261,8 @@ void Main_cls::InitializeParallelB()
 {
     ReadProjectFile(GetConfigurePath());
     ReadRecentList(GetRecentPath());
+    // The help text of the predefined variables shown by the expression editors.
+    LuaTimeVariables_cls::AppendVariablesText();
 }
 
 Preference_cls* Main_cls::GetPCPreference() const
@@ -294,6 +321,8 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->UpdateMenu();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
+    mpCGraphEditorCtrl->UpdateItems(false);
+    mpCColorCurveCtrl->UpdateItems(false);
     LinkedClearUndo();
     if (mpCFrameMain)
         mpCFrameMain->Thaw();
@@ -301,6 +330,62 @@ void Main_cls::UpdateGUIItems()
 
 
 void Main_cls::CopySelectedFilter() {}
+
+void Main_cls::OpenGraphEditorDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(0);
+}
+
+void Main_cls::OpenColorCurveDialog()
+{
+    if (!mpCFrameMain)
+        return;
+    mpCGraphEditorDialogCtrl->OpenWindow(mpCFrameMain);
+    mpCGraphEditorDialogCtrl->Select(1);
+}
+
+std::vector<wxString> Main_cls::GetVstrSceneObjects() const
+{
+    // Lights and placed objects join the list when their components carry names.
+    return {"camerapath", "anchorpath"};
+}
+
+// A group that goes away while the Graph Editor shows it is taken off the page first.
+void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
+{
+    GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl();
+    if (ctrl && ctrl->GetPCParamGroupLinked() == group)
+        ctrl->LinkParamGroup(nullptr);
+}
+
+
+void Main_cls::LinkEditorStatics()
+{
+    // A curve that goes away while the colour-curve page shows it is taken off the page first.
+    ColorCurve_cls::msfnUnlinkColorCurve = [](ColorCurve_cls* curve) {
+        if (GraphEditorDialogCtrl_cls* owner = GCClassProvider.GetPCGraphEditorDialogCtrl())
+            owner->UnlinkColorCurve(curve);
+    };
+    ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
+    ParamGroup_cls::msfnChosen = [](ParamGroup_cls* group) {
+        if (GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl())
+            ctrl->LinkParamGroup(group);
+    };
+    if (!mpCFrameMain)
+        return;
+    TextEntryDialogEX_cls::mspCFrameMainLink = mpCFrameMain;
+    TextEntryDialogEX_cls::msfnGetScriptPath = []() -> wxString* {
+        FrameMain_cls* frame = TextEntryDialogEX_cls::mspCFrameMainLink;
+        return frame ? &frame->mstrScriptPath : nullptr;
+    };
+    TextEntryDialogEX_cls::msfnGetSceneObjects = []() {
+        Main_cls* main = GCClassProvider.GetPCMain();
+        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
+    };
+}
 
 void Main_cls::ClearFilters()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <vector>
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
@@ -31,6 +32,7 @@ class InitializeParallel_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
 class ParamGroup_cls;
+class wxArtProvider;
 class DataLoader_cls;
 class PDataSeqCtrl_cls;
 class PeriodicBoundary_cls;
@@ -83,6 +85,7 @@ public:
     // The "Camera Path" parameter-group folder; owned by the camera object as its root group
     // once the camera carries its parameter groups (null until then).
     ParamGroup_cls* mpCCameraPathGroup = nullptr;
+    wxArtProvider* mpCArtProvider = nullptr;  // the program's icons, pushed at start-up
     // The run-time data folder (the working directory at start); the configuration and
     // recent-files files live here.
     wxString mstrExeDir;
@@ -151,6 +154,12 @@ public:
     void CopySelectedFilter();
     void ClearFilters();
 
+    // Windows.
+    void OpenColorCurveDialog();
+    void OpenGraphEditorDialog();
+    // Names of the placed objects scripts can ask for: camera path, anchor path, lights, objects.
+    std::vector<wxString> GetVstrSceneObjects() const;
+
 private:
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
@@ -165,6 +174,8 @@ private:
     void LinkedClearUndo();
     void LinkedBeforeQuit();
 
+    void LinkEditorStatics();
+    static void OnParamGroupDestroyed(ParamGroup_cls* group);
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);
 

@@ -4,7 +4,9 @@
 // undoable open and close of particle data. Each place is one component's creation, link,
 // block or clean-up; until the component is present it does nothing, and its block is absent
 // from the project text.
+#include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
+#include "PARAM/ParamGUICtrl.h"
 #include "APP/CommandLoadData.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -49,6 +51,52 @@ double EvaluateNumberFieldText(const wxString& expression)
 Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
 {
     return group ? group->GetPCParamFromID(fullName) : nullptr;
+}
+
+// Every parameter group the main object lists (time remap, camera path, the placement groups
+// of every filter), in that order.
+template <class Fn>
+void ForEachListedGroup(Fn fn)
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    if (!main)
+        return;
+    // With the main window, the groups its time-line half lists are the listed ones (the
+    // time-remap group first, then whatever the owners added).
+    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl) {
+        for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
+            fn(g);
+        return;
+    }
+    if (main->mpCTimeCtrl && main->mpCTimeCtrl->GetPCRemapGroup())
+        fn(main->mpCTimeCtrl->GetPCRemapGroup());
+    if (main->mpCCameraPathGroup)
+        fn(main->mpCCameraPathGroup);
+    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
+        if (!ctrl)
+            continue;
+        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
+            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
+            if (!data)
+                continue;
+            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
+                if (g)
+                    fn(g);
+        }
+    }
+}
+
+// The clock's per-frame key marks (next/previous-key jumps, protected steps of the memory
+// policy): every listed group marks the frames that hold its keys.
+void MarkParamSnipping(std::vector<bool>* tags)
+{
+    ForEachListedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
+}
+
+// A new scene length keeps keys on their frames: every listed group rescales its keys.
+void RemapParameterKeysOfGroups(double ratio)
+{
+    ForEachListedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
 }
 
 // Undo commands find their scalar again by full name: every group the main object reaches is
@@ -216,6 +264,8 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
     TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
+    TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
+    TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -239,6 +289,10 @@ void Main_cls::LinkedDelete()
         TimeCtrl_cls::msHooks.isIndexLoaded = nullptr;
     if (TimeCtrl_cls::msHooks.clearDataSnipping == &ClearDataSnipping)
         TimeCtrl_cls::msHooks.clearDataSnipping = nullptr;
+    if (TimeCtrl_cls::msHooks.markParamSnipping == &MarkParamSnipping)
+        TimeCtrl_cls::msHooks.markParamSnipping = nullptr;
+    if (TimeCtrl_cls::msHooks.remapParameterKeys == &RemapParameterKeysOfGroups)
+        TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
     if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
@@ -422,11 +476,8 @@ void Main_cls::OpenDataFile(const wxString& path)
         mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
     const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+    // The sequence itself caps the file count at its snapshot slots and says so.
     int m = mpCPDataSeqCtrl->GetActiveFileSequenceLength() - 1;
-    if (m > 9999) {
-        MsgBox(mpCFrameMain, wxString("Max file sequence number is 8000"), wxString("Warning"));
-        m = 7999;
-    }
     int length = (m >= 0 && m * steps != 0) ? m * steps : (steps == 1 ? 100 : steps);
     if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
         mpCTimeCtrl->SetMaxFrameNative(length);

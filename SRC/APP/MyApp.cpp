@@ -6,6 +6,7 @@
 #include "WIDGET/MsgBoxDialog.h"
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -50,4 +51,15 @@ int MyApp::OnExit()
     delete mpCMain;
     mpCMain = nullptr;
     return 0;
+}
+
+bool MyApp::OnExceptionInMainLoop()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        MsgBox(nullptr, wxString("Not enough memory for the last action; it was not completed."),
+               wxString("Error!"));
+        return true;
+    }
 }

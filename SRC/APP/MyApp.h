@@ -12,6 +12,9 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // A lack of memory inside an event handler is reported and the program goes on; any other
+    // exception ends it as before.
+    bool OnExceptionInMainLoop() override;
 };
 
 wxDECLARE_APP(MyApp);

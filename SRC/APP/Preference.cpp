@@ -3,7 +3,11 @@
 #include "APP/Preference.h"
 #include "APP/PreferenceGUI.h"
 #include "APP/FrameMain.h"
+#include "BASE/UseGZ.h"
+#include "DATAIO/ThreadFileReader.h"
+#include "PDATA/SnapData.h"
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // Button and modifier choices index four-entry arrays; 3 is "Not Assigned".
@@ -16,6 +20,13 @@ void ClampInt(ConfItemINT_cls& item, int32_t low, int32_t high)
 {
     item.mValue = std::clamp(item.mValue, low, high);
 }
+
+// The gzip writer asks for the quality from any thread; it reads this mirror.
+std::atomic<unsigned> gGzQuality{0};
+unsigned GzQuality()
+{
+    return gGzQuality.load(std::memory_order_acquire);
+}
 }  // namespace
 
 Preference_cls::Preference_cls()
@@ -24,6 +35,15 @@ Preference_cls::Preference_cls()
     mCConfListParam.SetTag("PREF_PARAM");
     SetToDefaultMouse(0);
     SetToDefaultParam();
+    ApplyToConsumers();
+}
+
+void Preference_cls::ApplyToConsumers() const
+{
+    ThreadFileReader_cls::msIOThreadCount.store(mCIOThread.mValue, std::memory_order_release);
+    gGzQuality.store(mCGzQuality.mValue, std::memory_order_release);
+    UseGZ_cls::SetGZQualitySource(GzQuality);
+    SnapData_cls::msPrefDownsizeType.store(static_cast<int>(mCDownsizeType.mValue), std::memory_order_release);
 }
 
 void Preference_cls::SetToDefaultMouse(int templateIndex)
@@ -167,14 +187,15 @@ void Preference_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
     bool read = mCConfListMouse.ReadStrLineAllWithTag(stream, line);
     read = mCConfListParam.ReadStrLineAllWithTag(stream, line) || read;
-    // The configuration file holds these as loose lines outside the blocks.
+    // The configuration file carries a few preferences as loose lines outside any block.
     for (ConfItem_cls* loose : {static_cast<ConfItem_cls*>(&mCUseFBO), static_cast<ConfItem_cls*>(&mCUseQuadBuffer),
                                 static_cast<ConfItem_cls*>(&mCGLDepthBit), static_cast<ConfItem_cls*>(&mCIOThread),
                                 static_cast<ConfItem_cls*>(&mCForceRefresh)})
-        if (!read && loose->ReadStrLine(line))
-            read = true;
-    if (read)
+        read = loose->ReadStrLine(line) || read;
+    if (read) {
         ClampValues();
+        ApplyToConsumers();
+    }
 }
 
 void Preference_cls::ReadStartupLine(const wxString& line)

@@ -89,6 +89,9 @@ public:
 
     // Values that index arrays or size buffers are pulled into their valid range after a read.
     void ClampValues();
+    // Hands the values other components use to them: the reader slot count, the gzip level of
+    // saves and the drawn snapshot's downsizing. Done after every read and at construction.
+    void ApplyToConsumers() const;
 
 private:
     bool TestLoose(const ConfItemUINT_cls& button, const ConfItemBOOLARRAY_cls& mod,

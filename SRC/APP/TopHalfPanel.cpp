@@ -90,6 +90,17 @@ MainGLCanvas_cls* TopHalfPanel_cls::GetCanvas(int index) const
     return index >= 0 && index < 4 && mpCGLCanvasCtrl[index] ? mpCGLCanvasCtrl[index]->mpCCanvas : nullptr;
 }
 
+void TopHalfPanel_cls::LinkExtraView(GLCanvasCtrl_cls* extra)
+{
+    MainGLCanvas_cls* v4 = extra ? extra->mpCCanvas : nullptr;
+    if (!v4)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        GetCanvas(i)->mvpCOtherCanvas.push_back(v4);
+        v4->mvpCOtherCanvas.push_back(GetCanvas(i));
+    }
+}
+
 void TopHalfPanel_cls::SplitPanel(unsigned type)
 {
     wxSplitterWindow* outer = mpCSplitterOuter;

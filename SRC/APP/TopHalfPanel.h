@@ -21,6 +21,8 @@ public:
     TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow);
     ~TopHalfPanel_cls() override;
     MainGLCanvas_cls* GetCanvas(int index) const;
+    // Makes view 4 (the extra window's) one of the views' "others" and they its.
+    void LinkExtraView(GLCanvasCtrl_cls* extra);
     void SplitPanel(unsigned type);
     void RefreshGLPanels(bool bakeOnly);
     int CheckGLRefresh(int frame, int step);

@@ -1,32 +1,30 @@
-// Owner of the graph-editor dialog (graph and colour-curve pages): defaults and the settings block.
+// Owner of the Graph Editor window (see GraphEditorDialogCtrl.h).
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/GraphEditorGUI.h"
+#include <wx/notebook.h>
 
-GraphEditorDialogCtrl_cls::GraphEditorDialogCtrl_cls()
+void GraphEditorDialogCtrl_cls::InitGUI(FrameMain_cls* frame)
 {
-    mCConfList.SetTag("GraphEditorDialog");
-    SetToDefault();
+    mpCFrameMain = frame;
+    Main_cls* main = frame ? frame->mpCMain : nullptr;
+    mpCGUI = new GraphEditorGUI_cls(main ? main->mpCGraphEditorCtrl : nullptr,
+                                    main ? main->mpCColorCurveCtrl : nullptr, frame);
+    SetPDialog(mpCGUI);
 }
 
-void GraphEditorDialogCtrl_cls::SetToDefault()
+void GraphEditorDialogCtrl_cls::Select(int page)
 {
-    mCConfList.Clear();
+    if (mpCGUI)
+        mpCGUI->mpCNotebook->SetSelection(page == 1 ? 1 : 0);
 }
 
-wxString GraphEditorDialogCtrl_cls::Serialize() const
+void GraphEditorDialogCtrl_cls::UnlinkColorCurve(ColorCurve_cls* curve)
 {
-    wxString text;
-    mCConfList.SerializeAllWithTag(text);
-    return text;
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    if (main && main->mpCColorCurveCtrl)
+        main->mpCColorCurveCtrl->DetachLink(curve);
 }
-
-void GraphEditorDialogCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
-{
-    mCConfList.ReadStrLineAllWithTag(stream, line);
-}
-
-void GraphEditorDialogCtrl_cls::InitGUI(FrameMain_cls*)
-{
-    // The dialog is built with the dialog toolkit; until then there is no window.
-}
-
-void GraphEditorDialogCtrl_cls::OpenWindow(wxWindow*) {}

@@ -1,25 +1,22 @@
-// Owner of the graph-editor dialog (graph and colour-curve pages).
-// The settings block is written and read with the settings-item lists; the shell keeps it.
+// Owner of the Graph Editor window: builds it once at start-up (hidden), shows page 0 (graph)
+// or page 1 (colour curve). Owned by the main object.
 #pragma once
-#include "CONFITEM/ConfItem.h"
-#include "CONFITEM/ConfItemList.h"
-#include <istream>
-#include <wx/string.h>
+#include "WIDGET/DialogEXKey.h"
 
 class FrameMain_cls;
-class wxWindow;
+class ColorCurve_cls;
+class GraphEditorGUI_cls;
 
-class GraphEditorDialogCtrl_cls {
+class GraphEditorDialogCtrl_cls : public DialogControl_cls {
 public:
-    ConfItemList_cls mCConfList;
-    int mSelectedPage = 0;
-    void Select(int page) { mSelectedPage = page == 1 ? 1 : 0; }
-    GraphEditorDialogCtrl_cls();
-    void SetToDefault();
-    wxString Serialize() const;
-    void ReadStrLine(std::wistream& stream, const wxString& line);
-    wxWindow* mpCDialog = nullptr;
-    void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
-    void OpenWindow(wxWindow* caller);
+    GraphEditorDialogCtrl_cls() = default;
+    void InitGUI(FrameMain_cls* frame) override;
+    void UpdateItems(bool) override {}
+    void Select(int page);
+    void UnlinkColorCurve(ColorCurve_cls* curve);
+    GraphEditorGUI_cls* GetPCGUI() const { return mpCGUI; }
+
+private:
+    FrameMain_cls* mpCFrameMain = nullptr;
+    GraphEditorGUI_cls* mpCGUI = nullptr;
 };

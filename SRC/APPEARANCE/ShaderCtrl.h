@@ -76,6 +76,9 @@ public:
     void SetShaderParamIDs();
     bool IsBuilt(int program) const { return mCItems[program].mbBuilt; }
     void CompileCustomShader(wxWindow* parent, int slot);
+    // Lets the user edit the text of a custom slot in the script and shader editor; true on OK
+    // (the text, trailing white space removed, becomes the slot's). Defined with the windows.
+    bool OpenCustomEditor(wxWindow* parent, int slot);
 
     // --- current program and shared values
     void UseProgram(ShaderItem_cls& item);

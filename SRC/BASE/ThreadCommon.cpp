@@ -4,6 +4,7 @@
 #include <algorithm>
 
 int ThreadCommon_cls::msCPUCount = 0;
+std::atomic<bool> GbQuitApplication{false};
 
 int ThreadCommon_cls::GetThreadCount(int size)
 {

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <functional>
 
+// Set when the main window closes: long loops stop on it and no new read starts.
+extern std::atomic<bool> GbQuitApplication;
+
 class ThreadCommon_cls {
 public:
     // Number of processors, set once when the main window is built.

@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <vector>
+#include <zlib.h>
 
 // The main window's request that appends a line to its log.
 static constexpr int GRequestLogLine = 6057;
@@ -58,6 +61,135 @@ bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err)
         return false;
     }
     out.pop_back();  // the reader's terminating zero byte
+    return true;
+}
+
+bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64_t* totalSize, wxString& err)
+{
+    out.clear();
+    const std::string name = DataFileNativeName(path);
+    if (!UseGZ_cls::IsGZName(path)) {
+        DataFileSource_cls src;
+        if (!src.Open(path, err))
+            return false;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(len, src.Size()));
+        out.resize(n);
+        if (n > 0 && !src.Read(&out[0], 0, n)) {
+            err = "can't read the file's header";
+            return false;
+        }
+        if (totalSize)
+            *totalSize = src.Size();
+        return true;
+    }
+    gzFile gz = gzopen(name.c_str(), "rb");
+    if (!gz) {
+        err = "can't open the file";
+        return false;
+    }
+    bool ok = true;
+    uint64_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        const bool wantHead = out.size() < len;
+        if (!wantHead && !totalSize)
+            break;
+        const unsigned ask = wantHead ? static_cast<unsigned>(std::min<size_t>(len - out.size(), sizeof buffer))
+                                      : static_cast<unsigned>(sizeof buffer);
+        const int got = gzread(gz, buffer, ask);
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (wantHead)
+            out.append(buffer, static_cast<size_t>(got));
+        total += static_cast<uint64_t>(got);
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    if (errnum != Z_OK && errnum != Z_BUF_ERROR)
+        ok = false;
+    // Only a stream read to its end can tell a truncated one (Z_BUF_ERROR at close).
+    if (gzclose(gz) != Z_OK && totalSize)
+        ok = false;
+    if (!ok) {
+        err = "the gzip data is damaged or truncated";
+        out.clear();
+        return false;
+    }
+    if (totalSize)
+        *totalSize = total;
+    return true;
+}
+
+bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, int64_t& lineCount, wxString& err)
+{
+    head.clear();
+    lineCount = 0;
+    const std::string name = DataFileNativeName(path);
+    if (!DataFileCanOpen(path)) {
+        err = "can't open the file";
+        return false;
+    }
+    // zlib reads plain files unchanged, so one loop serves both kinds.
+    gzFile gz = gzopen(name.c_str(), "rb");
+    if (!gz) {
+        err = "can't open the file";
+        return false;
+    }
+    gzbuffer(gz, 1u << 18);
+    std::vector<char> buffer(1u << 18);
+    int64_t newlines = 0;
+    int64_t newlinesAtLastText = -1;  // line feeds before the last character that is not blank
+    int headLines = 0;
+    bool ok = true;
+    for (;;) {
+        const int got = gzread(gz, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        const char* a = buffer.data();
+        const char* const end = a + got;
+        if (headLines < lines) {
+            const char* p = a;
+            while (headLines < lines && p < end) {
+                const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+                const char* stop = nl ? static_cast<const char*>(nl) + 1 : end;
+                head.append(p, stop);
+                if (nl)
+                    ++headLines;
+                p = stop;
+            }
+        }
+        // The last character that is neither blank nor a line feed, and the line feeds before it.
+        const char* last = end;
+        while (last > a) {
+            const char c = last[-1];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f' && c != '\n')
+                break;
+            --last;
+        }
+        if (last > a)
+            newlinesAtLastText = newlines + std::count(a, last - 1, '\n');
+        newlines += std::count(a, end, '\n');
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    if (errnum != Z_OK)
+        ok = false;
+    if (gzclose(gz) != Z_OK)
+        ok = false;
+    if (!ok) {
+        err = UseGZ_cls::IsGZName(path) ? "the gzip data is damaged or truncated" : "can't read the whole file";
+        head.clear();
+        return false;
+    }
+    lineCount = newlinesAtLastText < 0 ? 0 : newlinesAtLastText + 1;
     return true;
 }
 

@@ -16,6 +16,17 @@ std::string DataFileNativeName(const wxString& path);
 // an error. On failure err says why and out is left empty.
 bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err);
 
+// The first bytes of a file (decompressed for "gz" names) without reading the rest: at most
+// len bytes go to out. With totalSize, the file's whole (decompressed) size is also found by
+// streaming through it, never holding more than a small buffer; without it the rest of the file
+// is not touched. False, with err, when the file cannot be read.
+bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64_t* totalSize, wxString& err);
+
+// The first lines of a text file (decompressed for "gz" names) and its number of particle
+// lines as the ASCII reader counts them (trailing blank lines do not count), found by streaming
+// through the file with a small buffer: the file is never held in memory.
+bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, int64_t& lineCount, wxString& err);
+
 // Posts a warning line to the main window's log (request 6057); without a main window the
 // line goes to standard error.
 void DataPostLog(const wxString& text);

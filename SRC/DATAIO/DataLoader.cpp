@@ -196,6 +196,11 @@ int DataLoader_cls::GetHDF5Order() const
 void DataLoader_cls::OpenDataFile(const wxString& path)
 {
     mInfo.SetInfo(*this);
+    {
+        // A new open tries a post-process that failed before once more.
+        std::lock_guard<std::mutex> lock(GCMutexLuaPostProcess);
+        mstrFailedPostProcess.clear();
+    }
     if (mOpenDataFileCommand)
         mOpenDataFileCommand(path);
     mLastOpenedFile = path;

@@ -80,7 +80,16 @@ public:
     bool DoesUseValue1() const { return mInfo.DoesUseValue1(); }
     bool DoesUseColorRGBA() const { return mInfo.DoesUseColorRGBA(); }
 
-    // The Lua post-process of one freshly read block (reader threads).
+    // What a reader needs of the post-process, copied on the GUI thread when it starts.
+    struct PostProcessSettings {
+        unsigned mode = 0;
+        wxString script;
+        double nt = 0.0;  // normalised scene time of the snapshot being read
+    };
+    PostProcessSettings GetPostProcessSettings(int index) const;
+    // The Lua post-process of one freshly read block (reader threads), from the reader's copy.
+    void DoPostProcess(PDataBlock_cls* block, const PostProcessSettings& settings);
+    // The same from the loader's current settings (GUI thread and tests).
     void DoPostProcess(PDataBlock_cls* block);
     // Normalised scene time of a snapshot index for the script's nt (set by the owner).
     std::function<double(int)> mNormalisedTimeOfIndex;

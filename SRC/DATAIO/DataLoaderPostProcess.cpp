@@ -11,12 +11,27 @@ namespace {
 const char* const kTag = "Data Script";
 }  // namespace
 
+DataLoader_cls::PostProcessSettings DataLoader_cls::GetPostProcessSettings(int index) const
+{
+    PostProcessSettings s;
+    s.mode = mPostProcessMode;
+    s.script = mPostProcessString;
+    s.nt = mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0;
+    return s;
+}
+
 void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
 {
-    if (mPostProcessMode == 0 || !block)
+    if (block)
+        DoPostProcess(block, GetPostProcessSettings(block->Owner->Index));
+}
+
+void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSettings& settings)
+{
+    if (settings.mode == 0 || !block)
         return;
     std::lock_guard<std::mutex> lock(GCMutexLuaPostProcess);
-    const wxString chunk = "function script(PNum, time, nt, frame)\n" + mPostProcessString + "\nend\n";
+    const wxString chunk = "function script(PNum, time, nt, frame)\n" + settings.script + "\nend\n";
     // A script that failed once is not run on the following blocks: one message, not one per file.
     if (chunk == mstrFailedPostProcess)
         return;
@@ -42,7 +57,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
     lua_getglobal(L, "script");
     lua_pushnumber(L, static_cast<lua_Number>(std::max<int64_t>(0, block->ParticleNumber)));
     lua_pushnumber(L, block->Owner ? block->Owner->Time : 0.0);
-    lua_pushnumber(L, mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0);
+    lua_pushnumber(L, settings.nt);
     lua_pushnumber(L, index);
     if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, kTag);

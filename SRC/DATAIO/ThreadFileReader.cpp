@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <random>
 #include <system_error>
@@ -97,6 +98,12 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mTranslate = mTranslation[0] != 0.0f || mTranslation[1] != 0.0f || mTranslation[2] != 0.0f;
     mScaleOn = !(mScale[0] == 1.0f && mScale[1] == 1.0f && mScale[2] == 1.0f && mScale[3] == 1.0f);
     mScaleValue1 = mValue1Scale != 0.0f;
+    mPostProcess = loader->GetPostProcessSettings(block->Owner->Index);
+    mBitReduction = loader->mBitReduction;
+    mBitReductionXYZ = loader->mBitReductionXYZ;
+    mBitReductionVel = loader->mBitReductionVXVYVZ;
+    mBitReductionR = loader->mBitReductionR;
+    mBitReductionValue1 = loader->mBitReductionValue1;
 }
 
 void ThreadFileReader_cls::TakeArrays()
@@ -139,26 +146,38 @@ void ThreadFileReader_cls::Entry()
     bool ok = true;
     wxString err;
     const int64_t nRead = mN;
-    if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
-        MakeDummyScene();
-    } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {
-        ok = ReadBinaryBody(err);
-    } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
-        ok = ReadAsciiBody(err);
-    } else {
+    // A lack of memory anywhere in the read fails this snapshot with a message; nothing
+    // thrown leaves the thread, and the slot is released as always.
+    try {
+        if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
+            MakeDummyScene();
+        } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {
+            ok = ReadBinaryBody(err);
+        } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
+            ok = ReadAsciiBody(err);
+        } else {
+            ok = false;
+            err = "this file type can't be read by this program yet";
+        }
+        if (ok && mSort)
+            SortById();
+        std::printf("End Reading %d -------\n", snap->Index);
+        std::fflush(stdout);
+        if (ok) {
+            if (mLoader)
+                mLoader->DoPostProcess(mBlock, mPostProcess);
+            TakeArrays();  // the script may have resized the block
+            DoAdjusting();
+            mBlock->ModifyBit(mBitReduction, mBitReductionXYZ, mBitReductionVel, mBitReductionR, mBitReductionValue1);
+        }
+    } catch (const std::bad_alloc&) {
         ok = false;
-        err = "this file type can't be read by this program yet";
+        err = "not enough memory";
+    } catch (const std::exception& e) {
+        ok = false;
+        err = wxString::FromUTF8(e.what());
     }
-    if (ok && mSort)
-        SortById();
-    std::printf("End Reading %d -------\n", snap->Index);
-    std::fflush(stdout);
     if (ok) {
-        if (mLoader)
-            mLoader->DoPostProcess(mBlock);
-        TakeArrays();  // the script may have resized the block
-        DoAdjusting();
-        mBlock->ModifyBit();
         snap->MarkLoadingStateFinished();
     } else {
         snap->FailText = wxString::Format("Can't read %s (%lld particles): %s", mPath,

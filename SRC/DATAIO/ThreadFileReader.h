@@ -3,6 +3,7 @@
 // post-process, adjusts, reduces precision, marks the snapshot loaded and then publishes
 // its slot as finished (its very last action).
 #pragma once
+#include "DATAIO/DataLoader.h"
 #include "DATAIO/DataLoaderInfo.h"
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
@@ -91,4 +92,8 @@ private:
     float mJitter = 0;
     float mLogarithm = 0;
     bool mTranslate = false, mScaleOn = false, mScaleValue1 = false;
+    // Settings the run uses, copied at SetParameters: the GUI thread may change the loader's.
+    DataLoader_cls::PostProcessSettings mPostProcess;
+    unsigned mBitReduction = 0;
+    int mBitReductionXYZ = 8, mBitReductionVel = 0, mBitReductionR = 8, mBitReductionValue1 = 8;
 };

@@ -49,7 +49,7 @@ int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* f
     const int64_t n = static_cast<int64_t>(v);
     const int64_t bytes = LuaSetData_cls::EstimateBytes(b, n);
     const int64_t limit = LuaSetData_cls::msMemoryLimitBytes.load(std::memory_order_relaxed);
-    if (bytes > limit)
+    if (bytes > limit || (b && !b->FitsMemoryBudget(n)))
         luaL_error(L, "C.%s: %d particles need %d MB, more than the memory budget of %d MB", function,
                    static_cast<int>(n), static_cast<int>(bytes >> 20), static_cast<int>(limit >> 20));
     return n;
@@ -95,7 +95,8 @@ int SetParticleNumber(lua_State* L)
 
 int SetTime(lua_State* L)
 {
-    const float t = static_cast<float>(LuaArgs::CheckValue(L, 1, "SetTime"));
+    // Times of long runs need every digit: the snapshot time keeps double precision.
+    const double t = LuaArgs::CheckValue(L, 1, "SetTime");
     lua_settop(L, 0);
     PDataBlock_cls* b = Block();
     if (b && b->Owner)

@@ -11,6 +11,8 @@
 #include "LUA/LuaTable.h"
 
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnRefreshPanels = nullptr;
+ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnDestroyed = nullptr;
+ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnChosen = nullptr;
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
@@ -37,6 +39,7 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
 }
 
 ParamGroup_cls::~ParamGroup_cls() {
+    if (msfnDestroyed) msfnDestroyed(this);
     // A group deleted while listed takes its rows out of the parameter area first.
     if (mpCParamGUICtrl && msfnForgetGUI) msfnForgetGUI(this);
     for (auto* p : mvpDragSnapshot) delete p;

@@ -53,6 +53,11 @@ public:
     static RefreshPanelsFn msfnForgetGUI;  // removes a listed group's rows (the parameter area)
     static SetClipboardFn msfnSetClipboardText;
     static GetClipboardFn msfnGetClipboardText;
+    // Told first when a group is destroyed, so that windows showing it let go of it.
+    using DestroyedFn = void (*)(ParamGroup_cls* group);
+    static DestroyedFn msfnDestroyed;
+    // Told when the user chooses a group's row in the time line (the Graph Editor shows it).
+    static DestroyedFn msfnChosen;
 
     ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits, bool timeDependent);
     ~ParamGroup_cls();

@@ -181,7 +181,9 @@ void ParamGroupGUI_cls::OnMouseLInput(wxMouseEvent&)
 
 void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
 {
-    // The graph editor link and the scene-object selection come with those components.
+    if (ParamGroup_cls::msfnChosen)
+        ParamGroup_cls::msfnChosen(mpCGroup);
+    // The scene-object selection comes with the scene objects.
     event.Skip();
 }
 

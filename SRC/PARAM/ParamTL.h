@@ -33,6 +33,8 @@ public:
     void CreateKeyDLGAtMousePos();
     // Returns true when the dialog was closed with OK (the edit is then applied).
     bool CreateKeyDLG(int dx, int dy, wxPoint origin);
+    // The linked group's dialog for the keys at one time (also opened by the Graph Editor).
+    bool CreateGroupKeyDLG(int dx, int dy, wxPoint origin, int frame, double keyPosition);
     void HideAndShowParameters(void* dialog);
 
     // Geometry over the active area.
@@ -93,6 +95,5 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnMouseLeftDown(wxMouseEvent& event, double p, double tol);
     void OnMouseLeftUp(wxMouseEvent& event, double p, double tol);
-    bool CreateGroupKeyDLG(int dx, int dy, wxPoint origin, int frame, double keyPosition);
     wxDECLARE_EVENT_TABLE();
 };

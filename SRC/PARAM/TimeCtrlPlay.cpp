@@ -501,7 +501,8 @@ void TimeCtrl_cls::ProcStopPlaying() {
         }
     }
     if (msHooks.updateButtonColor) msHooks.updateButtonColor(this);
-    PostMenuCommand(kStopPlaying);
+    // Integer 1: the clock has already stopped; the main window only ends output runs.
+    PostMenuCommand(kStopPlaying, 1);
 }
 
 bool TimeCtrl_cls::ProcPlaying() {

@@ -304,17 +304,49 @@ void AndFloats(float* p, size_t count, int bits)
 void PDataBlock_cls::ModifyBit()
 {
     DataLoader_cls* loader = mspCDataLoaderLink;
-    if (!loader || loader->mBitReduction == 0 || ParticleNumber <= 0)
+    if (!loader)
+        return;
+    ModifyBit(loader->mBitReduction, loader->mBitReductionXYZ, loader->mBitReductionVXVYVZ, loader->mBitReductionR,
+              loader->mBitReductionValue1);
+}
+
+void PDataBlock_cls::ModifyBit(unsigned on, int bitsXYZ, int bitsVel, int bitsRadius, int bitsValue1)
+{
+    if (on == 0 || ParticleNumber <= 0)
         return;
     const size_t n = static_cast<size_t>(ParticleNumber);
     if (Pos)
-        AndFloats(&Pos[0][0], 3 * n, loader->mBitReductionXYZ);
-    if (Vel && loader->mBitReductionVXVYVZ != 0)
-        AndFloats(&Vel[0][0], 3 * n, loader->mBitReductionVXVYVZ);
-    if (Radius && loader->mBitReductionR != 0)
-        AndFloats(Radius, n, loader->mBitReductionR);
-    if (Value1 && loader->mBitReductionValue1 != 0)
-        AndFloats(Value1, n, loader->mBitReductionValue1);
+        AndFloats(&Pos[0][0], 3 * n, bitsXYZ);
+    if (Vel && bitsVel != 0)
+        AndFloats(&Vel[0][0], 3 * n, bitsVel);
+    if (Radius && bitsRadius != 0)
+        AndFloats(Radius, n, bitsRadius);
+    if (Value1 && bitsValue1 != 0)
+        AndFloats(Value1, n, bitsValue1);
+}
+
+std::atomic<long long> PDataBlock_cls::msMemoryBudgetBytes{4096LL << 20};
+
+bool PDataBlock_cls::FitsMemoryBudget(int64_t n) const
+{
+    if (n <= 0)
+        return true;
+    // Bytes per particle of the arrays Allocate makes for this block.
+    long long w = 1;  // type
+    if (ExternalFile == 0)
+        w += 12 + (ArrayMode != 2 ? 12 : 0) + (ArrayMode == 1 ? 24 : 0);
+    if (UseRadius)
+        w += ArrayMode != 2 ? 8 : 4;
+    if (UseValue1)
+        w += ArrayMode != 2 ? 8 : 4;
+    if (UseID)
+        w += 4;
+    if (UseIDLong)
+        w += 8;
+    if (UseColorRGBA)
+        w += 4;
+    const long long budget = msMemoryBudgetBytes.load(std::memory_order_relaxed);
+    return n <= budget / w;
 }
 
 void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)

@@ -72,6 +72,13 @@ public:
     void LimitPNumBlock();
     static void MakeBitMask(unsigned char* mask, int bits);
     void ModifyBit();
+    // The same with the reduction settings given (the reader passes its own copies).
+    void ModifyBit(unsigned on, int bitsXYZ, int bitsVel, int bitsRadius, int bitsValue1);
+    // Whether n particles with this block's arrays fit the memory budget; counts that no file
+    // size bounds (a script's request, a header over records of 0 bytes) are checked here.
+    bool FitsMemoryBudget(int64_t n) const;
+    // The budget in bytes, set by the sequence controller.
+    static std::atomic<long long> msMemoryBudgetBytes;
     void Special_Copy(const PDataBlock_cls* source);
 
     // Built-in generators (PDataBlockGenerate.cpp), called by loader scripts: each replaces the

@@ -4,6 +4,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ReadAttributeBase.h"
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 bool IsEmptyFileName(const wxString& p)
@@ -125,26 +127,33 @@ bool PDataBlock_cls::LoadData(wxString path)
         Owner->LoadedPath = path;
     }
     std::printf("Start Loading Data And Allocate %d \n", Owner->Index);
-    Owner->AllocateSnapsInFile();
+    try {
+        Owner->AllocateSnapsInFile();
+    } catch (const std::bad_alloc&) {
+        return HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
+                                             static_cast<long long>(ParticleNumber), path));
+    }
     return StartLoadingData(path);
 }
 
 bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
 {
     const DataLoaderInfo_cls& info = mspCDataLoaderLink->GetInfo();
-    DataFileSource_cls src;
-    wxString err;
-    if (!src.Open(path, err))
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
-    const uint64_t size = src.Size();
+    // Only the header bytes are read here, on the GUI thread. The body's size is needed only
+    // when the header has no count; a gzip file is then streamed through, never held.
     const uint64_t headerBytes = static_cast<uint64_t>(info.GetHeaderByte());
-    if (headerBytes > size)
+    const bool needsSize = !info.IsItemExistHead(GHI_NUMBER) || !UseGZ_cls::IsGZName(path);
+    std::string head;
+    uint64_t size = 0;
+    wxString err;
+    if (!DataFileReadHead(path, static_cast<size_t>(headerBytes), head, needsSize ? &size : nullptr, err))
+        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, err));
+    if (!needsSize)
+        size = head.size() < headerBytes ? head.size() : UINT64_MAX;  // the reader checks the body
+    if (headerBytes > size || head.size() < headerBytes)
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s holds %llu bytes, less than its %llu-byte header.",
-                                             path, static_cast<unsigned long long>(size),
+                                             path, static_cast<unsigned long long>(needsSize ? size : head.size()),
                                              static_cast<unsigned long long>(headerBytes)));
-    std::vector<char> head(static_cast<size_t>(headerBytes));
-    if (!src.Read(head.data(), 0, head.size()))
-        return HeaderFailed(wxString::Format("Read Header Fails!!\n%s", path));
     const unsigned base = info.mHeaderBase;
     if (base > GNB_HALF)
         return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the layout's header word base %u is unknown.",
@@ -172,10 +181,15 @@ bool PDataBlock_cls::LoadHeaderBinary(const wxString& path)
         p += bytes;
     }
     const uint64_t record = static_cast<uint64_t>(info.GetBodyParticleByte());
-    const uint64_t bodyBytes = size - headerBytes;
+    const uint64_t bodyBytes = size == UINT64_MAX ? UINT64_MAX : size - headerBytes;
     if (hasNumber) {
         if (number < 0)
             return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives a negative particle count (%lld).",
+                                                 path, static_cast<long long>(number)));
+        // Records of 0 bytes leave the count unbounded by the file: the memory budget bounds it.
+        if (!FitsMemoryBudget(number))
+            return HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the header gives %lld particles, more "
+                                                 "than the memory budget can hold.",
                                                  path, static_cast<long long>(number)));
         if (record > 0 && static_cast<uint64_t>(number) > bodyBytes / record)
             return HeaderFailed(wxString::Format(

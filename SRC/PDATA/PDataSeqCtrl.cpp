@@ -1,6 +1,7 @@
 // The sequence controller and the memory budget (see PDataSeqCtrl.h).
 #include "PDATA/PDataSeqCtrl.h"
 #include "DATAIO/DataLoader.h"
+#include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 PDataSeqCtrl_cls::PDataSeqCtrl_cls(long freeMemoryMB) : mSequence(new PDataSequence_cls(0))
 {
     MemoryLimitMB = ComputeMemoryLimitMB(freeMemoryMB >= 0 ? freeMemoryMB : QueryFreeMemoryMB());
+    PDataBlock_cls::msMemoryBudgetBytes.store(static_cast<long long>(MemoryLimitMB) << 20, std::memory_order_relaxed);
     SetPoolBudget(0);
 }
 

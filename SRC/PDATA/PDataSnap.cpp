@@ -1,5 +1,6 @@
 // One time step of the particle sequence (see PDataSnap.h).
 #include "PDATA/PDataSnap.h"
+#include "BASE/ThreadCommon.h"
 #include "PDATA/PDataBlock.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
@@ -110,7 +111,8 @@ bool PDataSnap_cls::IsSlotDone() const
 
 void PDataSnap_cls::LoadData(bool force)
 {
-    if (!IsFileValid())
+    // The program is closing: no new read starts.
+    if (GbQuitApplication.load(std::memory_order_acquire) || !IsFileValid())
         return;
     if (!force && !ThreadFileReader_cls::IsReadThreadIdleAny())
         return;

@@ -28,6 +28,7 @@ TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
 bool MainGLCanvas_cls::msbSharedGLInitialized = false;
 wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
+MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
@@ -38,6 +39,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
     msCConfList.Add(&msCFBOSizeFishEye, "FBOBufferFishEye=", "1");
     msCConfList.Add(&msCLineWidth, "LineWidth=", "5");
     msCConfList.Add(&msCRenderType, "GLRenderType=", "0");
+    TagObjectCtrl_cls::InitializeStaticMembers();
     delete mspCDistortion;
     mspCDistortion = new Distortion_cls();
     mspCDistortion->ReadWavefrontObject("Resource/distortion.obj");
@@ -46,6 +48,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 void MainGLCanvas_cls::DestructStaticMembers()
 {
     msCConfList.Clear();
+    TagObjectCtrl_cls::DestructStaticMembers();
     delete mspCDistortion;
     mspCDistortion = nullptr;
 }
@@ -54,12 +57,15 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
 {
     wxString text;
     msCConfList.SerializeAllWithTag(text);
+    text += TagObjectCtrl_cls::SerializeStaticMember();
     return text;
 }
 
 void MainGLCanvas_cls::ReadStrLineStaticMember(std::wistream& stream, const wxString& line)
 {
-    msCConfList.ReadStrLineAllWithTag(stream, line);
+    if (msCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    TagObjectCtrl_cls::ReadStrLineStaticMember(stream, line);
 }
 
 wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
@@ -108,6 +114,8 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
 {
     if (GpCurrentGLPanel == this)
         GpCurrentGLPanel = nullptr;
+    if (mspCActiveCanvas == this)
+        mspCActiveCanvas = nullptr;
     UndoManager_cls::DropCommandsOn(this, sizeof(*this));
     for (MainGLCanvas_cls* other : mvpCOtherCanvas) {
         auto& list = other->mvpCOtherCanvas;
@@ -190,26 +198,82 @@ void MainGLCanvas_cls::UpdateAnc()
     source->SetAncPos(*GetPivot());
 }
 
+void MainGLCanvas_cls::ModifyOrthoCamera()
+{
+    // The axis camera stands GLOrthoScale= away from the axis pivot and looks along its axis; the
+    // scale is both that distance and the zoom of the orthographic picture.
+    int mode = GetDisplayMode();
+    double s = mCCameraProperty.mCOrthoScale.mValue;
+    mCAxisCamera.mCPosition = msCAnchorPosOrtho;
+    switch (mode) {
+    case 1: mCAxisCamera.mCPosition.mPos[0] -= s; break;
+    case 2: mCAxisCamera.mCPosition.mPos[0] += s; break;
+    case 3: mCAxisCamera.mCPosition.mPos[1] -= s; break;
+    case 4: mCAxisCamera.mCPosition.mPos[1] += s; break;
+    case 5: mCAxisCamera.mCPosition.mPos[2] -= s; break;
+    case 6: mCAxisCamera.mCPosition.mPos[2] += s; break;
+    default: break;
+    }
+    mCAxisCamera.SetAncPos(msCAnchorPosOrtho);
+    mCAxisCamera.mCDirection.SetDirection(mode);
+}
+
 void MainGLCanvas_cls::UpdateCamera()
 {
     int mode = GetDisplayMode();
-    if (mode >= 1 && mode <= 6) {
-        // An axis view looks along its axis at the shared axis pivot from GLOrthoScale= away.
-        Direction_cls d;
-        d.SetDirection(mode);
-        mCAxisCamera.mCDirection = d;
-        double scale = mCCameraProperty.mCOrthoScale.mValue;
-        for (int i = 0; i < 3; ++i)
-            mCAxisCamera.mCPosition.mPos[i] = msCAnchorPosOrtho.mPos[i] - d.mView[i] * scale;
+    if (mode == 0) {
+        // The free camera keeps looking at the pivot.
+        mCFreeCamera.PointAt(msCAnchorPos.mPos);
+        mCCamera = mCFreeCamera;
+    } else if (mode >= 1 && mode <= 6) {
+        ModifyOrthoCamera();
+        mCCamera = mCAxisCamera;
+    } else if (mode == 8) {
+        // Until camera paths move it, the path camera is where the link left it; a mouse turn
+        // keeps it looking at the pivot.
+        mCPathCamera.PointAt(msCAnchorPos.mPos);
+        mCCamera = mCPathCamera;
+    } else if (mode == 9) {
+        // Copy of View 0: this view draws from view 0's camera.
+        for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+            if (other->muPanelIndex == 0) {
+                other->UpdateCamera();  // view 0 may not have painted its newest pose yet
+                mCFreeCamera = other->mCCamera;
+                mCCamera = other->mCCamera;
+                return;
+            }
     }
     UpdateAnc();
-    mCCamera = *GetSourcePose();
+    GetSourcePose()->mCDirection.UpdateYPR(true);
+    mCCamera.SetAncPos(*GetPivot());
     mCCamera.mCDirection.UpdateYPR(true);
+}
+
+void MainGLCanvas_cls::SetAngleIfLinked()
+{
+    int mode = GetDisplayMode();
+    int g = mode == 7 ? 0 : mCGLGeometry.mValue;
+    mCPerspective.mbPerspective = g != 1;
+    double angle = mCCameraProperty.mCPersAngle.mValue;
+    if (g == 0 && angle >= 120) {
+        angle = 120;
+        mStrMessage += "View angle is limited to 120 deg in perspective view.\n";
+    }
+    mCPerspective.mViewAngle = angle;
+}
+
+CameraStructure_cls MainGLCanvas_cls::GetCCameraStructure(int) const
+{
+    int mode = GetDisplayMode();
+    int g = mCGLGeometry.mValue;
+    bool free = mode == 0 || mode == 8 || mode == 9;
+    bool axis = mode >= 1 && mode <= 6;
+    return CameraStructure_cls(mCCamera, msCAnchorPos, float(mCPerspective.mViewAngle), free && (g == 2 || g == 4),
+                               (free || axis) && g == 1, free && g == 5, free && g == 7);
 }
 
 void MainGLCanvas_cls::SetPerspective(const PositionAndDirection_cls& pose)
 {
-    mCPerspective.mbPerspective = !IsOrthographic();
     mCPerspective.mbTiled = false;
     mCPerspective.SetClipSize(mWidth, mHeight);
     mCPerspective.SetPerspectiveOnGL(pose, true);

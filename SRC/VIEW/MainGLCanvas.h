@@ -9,6 +9,7 @@
 #include "VIEW/GLPerspective.h"
 #include "VIEW/HitTest.h"
 #include "VIEW/Distortion.h"
+#include "VIEW/TagObject.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
 #include <atomic>
@@ -71,6 +72,9 @@ public:
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
+    // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
+    // used with the mouse).
+    static MainGLCanvas_cls* mspCActiveCanvas;
     static Distortion_cls* mspCDistortion;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
@@ -88,7 +92,8 @@ public:
     bool mbRefreshRequest = false;
     int miLastDrawnFrame = -1, miLastDrawnStep = -1;
     int miPaintCount = 0;
-    wxString mStrMessage;
+    wxString mStrMessage;      // problems of the frame being drawn, shown in it
+    wxString mStrLastMessage;  // those of the last frame
 
     GLCameraProperty_cls mCCameraProperty;
     ConfItemList_cls mCConfList;
@@ -104,6 +109,7 @@ public:
     PositionAndDirection_cls mCPathCamera;  // source pose of mode 8
     PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
 
+    TagObjectCtrl_cls mCTagCtrl;  // text tags of the frame being drawn
     std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;
@@ -126,6 +132,10 @@ public:
     void SetCameraToDefaultPos();
     void UpdateAnc();
     void UpdateCamera();
+    void ModifyOrthoCamera();
+    // Perspective flag and view angle of this frame (perspective views stop at 120 degrees).
+    void SetAngleIfLinked();
+    CameraStructure_cls GetCCameraStructure(int) const;
     void SetPerspective(const PositionAndDirection_cls& pose);
 
     // Redraw scheduling.
@@ -161,6 +171,8 @@ public:
     void ProcessMouseEvent(wxMouseEvent& event);
     bool ProcViewOrItemDragging(bool inertiaStep);
     void SetThisToBeActiveGL();
+    bool SetOtherCanvasToBeActiveGL();
+    bool IsMouseOnClient() const;
 
     // View menu and keys.
     void ShowMenu(int x, int y);

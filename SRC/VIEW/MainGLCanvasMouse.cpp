@@ -49,7 +49,14 @@ void MainGLCanvas_cls::OnMouse(wxMouseEvent& event)
     event.Skip();
 }
 
-void MainGLCanvas_cls::SetThisToBeActiveGL() { GpCurrentGLPanel = this; }
+void MainGLCanvas_cls::SetThisToBeActiveGL()
+{
+    if (mspCActiveCanvas == this)
+        return;
+    if (mspCActiveCanvas)
+        mspCActiveCanvas->Refresh(false);
+    mspCActiveCanvas = this;
+}
 
 void MainGLCanvas_cls::BeginDragRecord()
 {
@@ -122,7 +129,10 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
         EndDragRecord();
     if (endEvent)
         fullRepaint = true;
-    if (mouse.IsWheel()) {
+    if (mouse.IsWheel() && !IsMouseOnClient()) {
+        // A wheel turn over another view activates that one; the turn itself is dropped.
+        changed |= SetOtherCanvasToBeActiveGL();
+    } else if (mouse.IsWheel()) {
         UpdateAnc();
         mpCDolly->SetParameter(1.0, nullptr, GetClientSize(), GetDisplayMode());
         BeginDragRecord();
@@ -134,11 +144,40 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     }
     if (!changed && !fullRepaint)
         return;
-    if (GpCurrentGLPanel != this)
-        SetThisToBeActiveGL();
+    if (GpCurrentGLPanel != this) {
+        GpCurrentGLPanel = this;
+        SetFocus();
+    }
     RefreshEX(fullRepaint);
     if (IsAlongAxis())
         RefreshOtherOrthoCanvas();
+}
+
+namespace {
+// The inertia logic saw one still event: a second one stops the turning.
+bool gbMotionStop = false;
+}  // namespace
+
+bool MainGLCanvas_cls::IsMouseOnClient() const
+{
+    // The event's own position: wheel events can reach a view the pointer has left.
+    if (!mpCMouse)
+        return false;
+    return wxRect(GetClientSize()).Contains(wxPoint(int(mpCMouse->mX), int(mpCMouse->mY)));
+}
+
+bool MainGLCanvas_cls::SetOtherCanvasToBeActiveGL()
+{
+    wxPoint pointer = mpCMouse ? ClientToScreen(wxPoint(int(mpCMouse->mX), int(mpCMouse->mY))) : wxGetMousePosition();
+    for (MainGLCanvas_cls* other : mvpCOtherCanvas) {
+        if (!other->IsShownOnScreen() || !wxRect(other->GetScreenPosition(), other->GetSize()).Contains(pointer))
+            continue;
+        other->SetThisToBeActiveGL();
+        other->SetFocus();
+        other->Refresh(false);
+        return true;
+    }
+    return false;
 }
 
 bool MainGLCanvas_cls::ProcViewOrItemDragging(bool inertiaStep)
@@ -155,27 +194,36 @@ bool MainGLCanvas_cls::ProcViewOrItemDragging(bool inertiaStep)
     Position_cls* pivot = GetPivot();
     MouseNormalized_cls inertia(mpCMouseInertia.get(), size);
     if (inertiaStep) {
+        // One turn by the last moving event of the inertia drag; from here on the dolly uses it.
         mpCDolly->SetParameter(1.0, &inertia, size, GetDisplayMode());
         changed = IsAlongAxis() ? mpCDolly->MoveCenter(source, pivot) : mpCDolly->Gyration(source);
+        return changed;
     }
-    if (!inertiaStep) {
-        MouseCtrl_cls& mouse = *mpCMouse;
-        if (mouse.IsInnertia()) {
-            mbRefreshRequest = true;
+    MouseCtrl_cls& mouse = *mpCMouse;
+    if (mouse.IsInnertia()) {
+        mbRefreshRequest = true;
+        MouseNormalized_cls moved(mpCMouse.get(), size);
+        if (moved.GetDX() != 0 || moved.GetDY() != 0) {
+            gbMotionStop = false;
             *mpCMouseInertia = mouse;
+        } else {
+            if (gbMotionStop)
+                *mpCMouseInertia = mouse;  // held still twice: the copy turns by nothing
+            gbMotionStop = true;
         }
-        if (mouse.IsGyration())
-            mbRefreshRequest = false;
-        if (mouse.IsGyration() || mouse.IsInnertia())
-            changed |= IsAlongAxis() ? mpCDolly->MoveCenter(source, pivot) : mpCDolly->Gyration(source);
-        if (mouse.IsZoom())
-            changed |= mpCDolly->Zoom(source, &mCCameraProperty.mCOrthoScale.mValue);
-        if (mouse.IsMoveCenter()) {
-            mCPivotMode.mValue = false;
-            changed |= mpCDolly->MoveCenter(source, pivot);
-        }
-        mouse.SetPreviousPosition();
     }
+    if (mouse.IsGyration())
+        mbRefreshRequest = false;  // a plain rotation drag stops a running inertia turn
+    if (mouse.IsGyration() || mouse.IsInnertia())
+        changed |= IsAlongAxis() ? mpCDolly->MoveCenter(source, pivot) : mpCDolly->Gyration(source);
+    if (mouse.IsZoom())
+        changed |= mpCDolly->Zoom(source, &mCCameraProperty.mCOrthoScale.mValue);
+    if (mouse.IsMoveCenter()) {
+        if (mCPivotMode.mValue)
+            mCPivotMode.mValue = false;
+        changed |= mpCDolly->MoveCenter(source, pivot);
+    }
+    mouse.SetPreviousPosition();
     if (changed)
         mbDragChanged = true;
     return changed;

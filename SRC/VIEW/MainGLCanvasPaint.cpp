@@ -111,6 +111,7 @@ void MainGLCanvas_cls::GLDrawMain()
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;
+    mStrLastMessage = mStrMessage;
     mStrMessage.clear();
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
@@ -123,7 +124,7 @@ void MainGLCanvas_cls::DrawScene()
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     mCPerspective.SetWindowSize(mWidth, mHeight);
-    mCPerspective.mViewAngle = mCCameraProperty.mCPersAngle.mValue;
+    SetAngleIfLinked();
     float nearPlane = 0.03f, farPlane = 5000.0f;
     double nt = 0;
     mCCameraProperty.GetMinAndMax(nearPlane, farPlane, 0.0f, nt);
@@ -174,11 +175,25 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
-    if (mCShowMessage.mValue && !msStrInitReport.empty()) {
+    // Tags added during this pass, projected with its matrices and drawn flat over it.
+    if (!mCTagCtrl.mvCTags.empty()) {
+        mCTagCtrl.CalcTagCoordinate();
+        GLStrings2D_cls drawer;
+        drawer.SetWindowGeometry(mWidth, mHeight);
+        mCTagCtrl.DrawTags(&drawer);
+        mCTagCtrl.Clear();  // tags live for one frame
+    }
+    // Problems of this frame and of the GL set-up, one line each, from the top.
+    wxString messages = msStrInitReport + mStrMessage;
+    if (mCShowMessage.mValue && !messages.empty()) {
         GLStrings2D_cls text;
         text.SetWindowGeometry(mWidth, mHeight);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
         glColor3f(1, 0.3f, 0.3f);
-        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(msStrInitReport.utf8_str()), 4, 4, 1);
+        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(messages.ToAscii()), 4, 4, 1);
+        glPopAttrib();
     }
 }
 

@@ -5,6 +5,9 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+wxFileDialogEX* GpCFileDialog = nullptr;
+wxColourDialogEX* GpCClrDialog = nullptr;
+
 wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
 {
     mpCDialog = new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString,

@@ -69,3 +69,8 @@ private:
     wxWindow* mpCParent = nullptr;
     float mafColor[3] = {0, 0, 0};
 };
+
+// The run's one file chooser and one colour chooser, made by the main object at start-up with
+// the main window as parent and deleted with the main window; null before and after.
+extern wxFileDialogEX* GpCFileDialog;
+extern wxColourDialogEX* GpCClrDialog;

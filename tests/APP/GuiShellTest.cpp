@@ -3,6 +3,7 @@
 // restart byte for byte. Each test runs in a temp data folder.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/MyApp.h"
 #include "APP/ClassProvider.h"
 #include "APP/AboutBox.h"
 #include "APP/Preference.h"
@@ -11,6 +12,18 @@
 #include "BASE/UndoManager.h"
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include "APP/UpdateStatusBar.h"
+#include "BASE/UseGZ.h"
+#include "LUA/LuaBase.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/FontProvider.h"
+#include "WIDGET/MyArtProvider.h"
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/image.h>
+#include <filesystem>
+#include <wx/button.h>
 #include "BASE/MenuCommandSink.h"
 #include "LUA/LuaTable.h"
 #include "LUA/LuaTableGUI.h"
@@ -22,6 +35,7 @@
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <algorithm>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +57,8 @@
 #include <sys/stat.h>
 
 namespace {
-class TestApp : public wxApp {
+// The program's application class without its start-up: the tests build the main object.
+class TestApp : public MyApp {
 public:
     bool OnInit() override { return true; }
 };
@@ -630,4 +645,123 @@ TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
     EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
     EXPECT_FALSE(dialog->GetClearButton(2)->IsEnabled());
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The progress reporter's abort check in the real window: a left press on the registered abort
+// button sets the abort flag and stops playback; a press elsewhere does nothing. A stop request
+// (6083) from another source during playback stops it; the clock's own report does not.
+TEST_F(GuiShell, AbortClickAndStopRequestsReachPlayback)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    auto* abort = new wxButton(frame->mpCBtmHalfPanel, wxID_ANY, "Abort", wxPoint(10, 10), wxSize(60, 30));
+    frame->mpCAbortButton = abort;
+    for (int i = 0; i < 20 && !abort->IsShownOnScreen(); ++i)
+        Pump();
+    ASSERT_TRUE(abort->IsShownOnScreen());
+    const wxRect r = abort->GetScreenRect();
+
+    UpdateStatusBar_cls::ClearAbort();
+    time->StartPlayCommand(1);
+    ASSERT_TRUE(time->mbPlaying);
+    frame->CheckAbortionAt(true, wxPoint(r.GetRight() + 50, r.GetBottom() + 50));
+    frame->CheckAbortionAt(false, r.GetPosition() + wxPoint(5, 5));
+    EXPECT_FALSE(GbForceAbort);
+    EXPECT_TRUE(time->mbPlaying);
+    frame->CheckAbortionAt(true, r.GetPosition() + wxPoint(5, 5));
+    EXPECT_TRUE(GbForceAbort);
+    EXPECT_FALSE(time->mbPlaying);
+    EXPECT_TRUE(UpdateStatusBar_cls::CheckAbortion());  // the drawing loops stop
+    UpdateStatusBar_cls::ClearAbort();
+    Pump();
+
+    time->StartPlayCommand(1);
+    Pump();  // a play step has run
+    ASSERT_TRUE(time->mbPlaying);
+    PostMenuCommand(6083, 1);  // the clock's own report after a stop: playback goes on
+    Pump();
+    EXPECT_TRUE(time->mbPlaying);
+    PostMenuCommand(6083);  // a stop from elsewhere (an output run, a shortcut)
+    Pump();
+    EXPECT_FALSE(time->mbPlaying);
+    frame->mpCAbortButton = nullptr;
+}
+
+// With the main object running, a box asked for by a worker thread never opens on the worker:
+// it waits for the GUI thread, which shows it between events. A Lua error from a worker goes to
+// the log window.
+TEST_F(GuiShell, WorkerMessagesReachTheGuiThread)
+{
+    Start();
+    std::thread worker([] {
+        MsgBox(nullptr, std::string("Warning"), std::string("from a reader"));
+        PostMenuCommand(6057, 0, 0, "a log line from a reader");
+    });
+    worker.join();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "from a reader");
+    EXPECT_EQ(mMain->mpCFrameMain->GetLogLines().Last(), "a log line from a reader");
+}
+
+// The start-up steps run through the main object: the program's icons answer the art ids, the
+// font list is read, the shared choosers exist with the main window as parent, the zlib version
+// is recorded and the time-variable help text is there. The main window's Open Project command
+// goes through the shared file chooser (closed here from inside its modal run).
+TEST_F(GuiShell, StartUpStepsAndTheSharedFileChooser)
+{
+    LuaTimeVariables_cls::msstrVariables.clear();
+    UseGZ_cls::msVersionMajor = 0;
+    // The icon sheets are run-time data found relative to the working folder, as the program's.
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.File("ICONS"),
+                          std::filesystem::copy_options::recursive);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    EXPECT_TRUE(wxArtProvider::GetBitmap(wxART_PLAY, wxART_TOOLBAR, wxSize(16, 16)).IsOk());
+    EXPECT_FALSE(FontProvider_cls::msVCFontFile.empty());
+    ASSERT_NE(GpCFileDialog, nullptr);
+    ASSERT_NE(GpCClrDialog, nullptr);
+    EXPECT_EQ(GpCFileDialog->GetPDialog()->GetParent(), frame);
+    EXPECT_EQ(UseGZ_cls::msVersionMajor, 1);
+    EXPECT_TRUE(LuaTimeVariables_cls::msstrVariables.Contains("nt = normalized time\n"));
+
+    bool sawChooser = false;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* d = GpCFileDialog ? GpCFileDialog->GetPDialog() : nullptr;
+        if (d && d->IsModal()) {
+            sawChooser = true;
+            d->EndModal(wxID_CANCEL);
+        }
+    });
+    closer.Start(50);
+    wxCommandEvent open(wxEVT_MENU, 6000);
+    frame->GetEventHandler()->ProcessEvent(open);
+    closer.Stop();
+    EXPECT_TRUE(sawChooser);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A lack of memory inside a command handler does not end the program: the application reports
+// it and the window goes on serving requests.
+TEST_F(GuiShell, OutOfMemoryInAHandlerIsReportedAndTheProgramGoesOn)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    constexpr int kThrowing = wxID_HIGHEST + 77;
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::bad_alloc(); }, kThrowing);
+    // The toolkit hands its events (menu clicks, keys) to handlers through its safe dispatch.
+    wxCommandEvent click(wxEVT_MENU, kThrowing);
+    EXPECT_FALSE(frame->GetEventHandler()->SafelyProcessEvent(click));
+    PostMenuCommand(6057, 0, 0, "still serving");
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Not enough memory")) << boxes[0].message;
+    EXPECT_EQ(frame->GetLogLines().Last(), "still serving");
 }

@@ -7,6 +7,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
+#include "APP/GLExtraFrame.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
 #include "BASE/MenuCommandSink.h"
@@ -18,6 +19,8 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,6 +31,17 @@
 #include <wx/log.h>
 
 namespace {
+// Poses equal up to rounding: each paint points the free camera at the pivot again.
+bool NearPose(const PositionAndDirection_cls& a, const PositionAndDirection_cls& b, double tol = 1e-9)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a.mCPosition.mPos[i] - b.mCPosition.mPos[i]) > tol ||
+            std::fabs(a.mCDirection.mView[i] - b.mCDirection.mView[i]) > tol ||
+            std::fabs(a.mCDirection.mUp[i] - b.mCDirection.mUp[i]) > tol)
+            return false;
+    return true;
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -187,19 +201,15 @@ TEST_F(GuiView, DragTurnsTheCameraAndOneUndoRestoresIt)
     auto ny = [&](int py) { return double(float((size.y - 2.0 * py) / size.y)); };
     expected.TrackBall(nx(100), ny(100), nx(140), ny(100));
     expected.TrackBall(nx(140), ny(100), nx(180), ny(120));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(v->mCFreeCamera.mCPosition.mPos[i], expected.mCPosition.mPos[i], 1e-9);
-        EXPECT_NEAR(v->mCFreeCamera.mCDirection.mView[i], expected.mCDirection.mView[i], 1e-9);
-    }
-    EXPECT_FALSE(v->mCFreeCamera == before);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
+    EXPECT_FALSE(NearPose(v->mCFreeCamera, before, 1e-3));
     EXPECT_NEAR(v->mCFreeCamera.GetDistanceToAnc(), before.GetDistanceToAnc(), 1e-5);
     PostMenuCommand(MenuCommandId::Undo);
     Pump();
-    EXPECT_TRUE(v->mCFreeCamera == before);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, before));
     PostMenuCommand(MenuCommandId::Redo);
     Pump();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(v->mCFreeCamera.mCPosition.mPos[i], expected.mCPosition.mPos[i], 1e-9);
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, expected, 1e-7));
 }
 
 TEST_F(GuiView, WheelZoomsAndAxisViewsScale)
@@ -417,4 +427,189 @@ TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
     Pump();
     EXPECT_TRUE(View(0)->IsShown());
     EXPECT_FALSE(p0->mpCMemo->IsShown());
+}
+
+TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
+{
+    PostMenuCommand(MenuCommandId::SplitFirst + 3);
+    Pump();
+    MainGLCanvas_cls* v0 = View(0);
+    MainGLCanvas_cls* v3 = View(3);
+    v0->SetThisToBeActiveGL();
+    // A wheel event of view 0 whose position lies inside view 3.
+    wxPoint inV3 = v0->ScreenToClient(v3->ClientToScreen(wxPoint(10, 10)));
+    PositionAndDirection_cls before = v0->mCFreeCamera;
+    Mouse(v0, wxEVT_MOUSEWHEEL, inV3.x, inV3.y, false, 1);
+    EXPECT_TRUE(v0->mCFreeCamera == before);  // the turn is dropped
+    EXPECT_EQ(MainGLCanvas_cls::mspCActiveCanvas, v3);
+    // Control + left drag turns with inertia: the idle loop keeps turning after the release.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 50, down.m_y = 50, down.m_leftDown = true, down.m_controlDown = true;
+    down.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = 70, move.m_y = 50, move.m_leftDown = true, move.m_controlDown = true;
+    move.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(move);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.m_x = 70, up.m_y = 50, up.m_controlDown = true;
+    up.SetEventObject(v0);
+    v0->GetEventHandler()->ProcessEvent(up);
+    EXPECT_TRUE(v0->mbRefreshRequest);
+    PositionAndDirection_cls afterDrag = v0->mCFreeCamera;
+    Pump();
+    EXPECT_FALSE(NearPose(v0->mCFreeCamera, afterDrag, 1e-6));  // still turning
+    // A plain rotation drag stops it.
+    Mouse(v0, wxEVT_LEFT_DOWN, 50, 50, true);
+    Mouse(v0, wxEVT_MOTION, 52, 50, true);
+    Mouse(v0, wxEVT_LEFT_UP, 52, 50, false);
+    EXPECT_FALSE(v0->mbRefreshRequest);
+    PositionAndDirection_cls stopped = v0->mCFreeCamera;
+    Pump();
+    EXPECT_TRUE(NearPose(v0->mCFreeCamera, stopped));
+}
+
+TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
+    v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_TRUE(v->mCTagCtrl.mvCTags.empty());
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // White text right of and above the projection of the origin, nothing far from it.
+    double mv[16], pr[16], wx, wy, wz;
+    GLint vp[4] = {0, 0, w, h};
+    PositionAndDirection_cls cam = v->mCCamera;
+    (void)cam;
+    size_t nearText = 0, elsewhere = 0;
+    GLdouble ox = 0, oy = 0;
+    {
+        v->SetCurrent(*v->mpCContext);
+        glMatrixMode(GL_MODELVIEW);
+        GLPerspective_cls::SetModelOrProjectionViewOnGL(v->mCCamera, GL_MODELVIEW);
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        v->mCPerspective.SetPerspectiveOnGL(v->mCCamera, true);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        gluProject(0, 0, 0, mv, pr, vp, &wx, &wy, &wz);
+        ox = wx, oy = wy;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                if (x >= ox - 1 && x <= ox + 90 && y >= oy - 8 && y <= oy + 30)
+                    ++nearText;
+                else
+                    ++elsewhere;
+            }
+        }
+    EXPECT_GT(nearText, 40u);
+    EXPECT_EQ(elsewhere, 0u);
+    // The tag settings travel with the views' shared settings.
+    wxString text = MainGLCanvas_cls::SerializeStaticMember();
+    EXPECT_TRUE(text.Contains("TagFontIndex=4\n"));
+    EXPECT_TRUE(text.Contains("TagScale="));
+}
+
+TEST_F(GuiView, FifthViewInTheExtraWindowSharesTheContextAndKeepsItsSettings)
+{
+    GLExtraFrame_cls* extra = mMain->mpCFrameMain->mpCExtraFrame;
+    ASSERT_NE(extra, nullptr);
+    MainGLCanvas_cls* v4 = extra->mpCCanvasCtrl->mpCCanvas;
+    EXPECT_EQ(v4->muPanelIndex, 4u);
+    EXPECT_FALSE(v4->mCShowMessage.mValue);  // view 4 starts without messages
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    ASSERT_TRUE(v4->IsShownOnScreen());
+    EXPECT_GT(v4->miPaintCount, 0);
+    // Copy of View 0 (offered by view 4 only) draws from view 0's camera.
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCPointOfView->GetCount(), 10u);
+    EXPECT_EQ(View(0)->mpCParentPanel->mpCPointOfView->GetCount(), 9u);
+    extra->mpCCanvasCtrl->mpCPointOfView->SetValue("Copy of View 0");
+    extra->mpCCanvasCtrl->SyncDisplayModeToCombobox();
+    Mouse(View(0), wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(View(0), wxEVT_MOTION, 130, 110, true);
+    Mouse(View(0), wxEVT_LEFT_UP, 130, 110, false);
+    Pump();
+    EXPECT_TRUE(v4->mCCamera == View(0)->mCCamera);
+    // One context: a texture of view 0 exists in view 4.
+    View(0)->SetCurrent(*View(0)->mpCContext);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    v4->SetCurrent(*v4->mpCContext);
+    EXPECT_TRUE(glIsTexture(tex));
+    // Full screen and back.
+    PostMenuCommand(MenuCommandId::FullScreen);
+    Pump();
+    EXPECT_TRUE(extra->IsFullScreen());
+    PostMenuCommand(MenuCommandId::FullScreenOff);
+    Pump();
+    EXPECT_FALSE(extra->IsFullScreen());
+    // Closing hides the window; reopening shows the same view with its settings.
+    v4->mCShowGrid.mValue = false;
+    extra->Close();
+    Pump();
+    EXPECT_FALSE(extra->IsShown());
+    PostMenuCommand(MenuCommandId::ExtraPanel);
+    Pump();
+    EXPECT_TRUE(extra->IsShown());
+    EXPECT_EQ(extra->mpCCanvasCtrl->mpCCanvas, v4);
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
+    // Its blocks travel with the project.
+    wxString path = wxString::FromUTF8(mDir.File("x.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    v4->mCShowGrid.mValue = true;
+    v4->SetDisplayMode(0, false);
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
+    EXPECT_FALSE(v4->mCShowGrid.mValue);
+    EXPECT_EQ(v4->GetDisplayMode(), 9);
+}
+
+TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
+{
+    MainGLCanvas_cls* v = View(0);
+    // Mode 3 with pivot (1, 2, 3) and GLOrthoScale= 5: the camera stands at (1, -3, 3).
+    MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls(1, 2, 3);
+    v->mCCameraProperty.mCOrthoScale.mValue = 5;
+    v->SetDisplayMode(3, false);
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[0], 1);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[1], -3);
+    EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[2], 3);
+    EXPECT_TRUE(v->GetCCameraStructure(0).mbOrthographic);
+    // A perspective view stops at 120 degrees and says so; a fish-eye takes the angle.
+    v->SetDisplayMode(0, false);
+    v->mCCameraProperty.mCPersAngle.mValue = 150;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 120);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("View angle is limited to 120 deg in perspective view.\n"));
+    EXPECT_EQ(v->GetCCameraStructure(0).GetPovStrCameraType(), "\tperspective");
+    v->mCGLGeometry.mValue = 7;
+    v->SetAngleIfLinked();
+    EXPECT_EQ(v->mCPerspective.mViewAngle, 150);
+    CameraStructure_cls cam = v->GetCCameraStructure(0);
+    EXPECT_EQ(cam.GetPovStrCameraType(), "\tfisheye");
+    EXPECT_FLOAT_EQ(cam.GetAngleOverride(150), 360);
+    // The free camera keeps looking at the pivot.
+    v->mCGLGeometry.mValue = 0;
+    MainGLCanvas_cls::msCAnchorPos = Position_cls(1, 1, 0);
+    v->RefreshEX(true);
+    Pump();
+    const double* p = v->mCCamera.mCPosition.mPos;
+    double to[3] = {1 - p[0], 1 - p[1], -p[2]};
+    double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
 }

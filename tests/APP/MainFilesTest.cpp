@@ -3,7 +3,15 @@
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "APP/Preference.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/UseGZ.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/ThreadFileReader.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
@@ -160,4 +168,75 @@ TEST_F(MainNoWindow, ToolGzipProjectsOpenAndSave)
     cmd = "gzip -dc '" + mDir.File("out.rkv.gz") + "' > '" + mDir.File("out.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(mDir.Read("out.txt"), std::string(mMain->BuildProjectText(true).utf8_str()));
+}
+
+// Preferences reach the components that use them: the loose lines of the configuration file
+// (reader slots) at start-up, a project's preference block (gzip level of saves, the drawn
+// snapshot's downsizing), and the configuration written at quit reads back at the next start.
+TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
+{
+    mMain.reset();
+    ThreadFileReader_cls::msIOThreadCount = 1;
+    mDir.Write("Pelistra3Configure.txt", "PREF_USE_FBO=1\nPREF_IO_THREAD=3\n");
+    mMain = std::make_unique<Main_cls>(false);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 3);
+    EXPECT_GE(ThreadCommon_cls::msCPUCount, 1);
+
+    mDir.Write("p.rkv", "-BeginConfItemPREF_PARAM\nPREF_GZ_QUALITY=1\nPREF_DOWNSIZE_TYPE=1\n-EndConfItem\n");
+    ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
+    EXPECT_EQ(UseGZ_cls::GetGZLevel(), 1);
+    EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 1);
+    ASSERT_TRUE(mMain->SaveProjectFile(P("out.rkv.gz"), true));
+    std::string gz = mDir.Read("out.rkv.gz");
+    ASSERT_GT(gz.size(), 10u);
+    EXPECT_EQ(gz[8], 4);  // gzip's flag byte for the fastest level
+
+    mMain->GetPCPreference()->mCIOThread.mValue = 2;
+    EXPECT_TRUE(mMain->QuitProcess());
+    mMain.reset();
+    ThreadFileReader_cls::msIOThreadCount = 1;
+    mMain = std::make_unique<Main_cls>(false);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 2);
+    EXPECT_EQ(UseGZ_cls::GetGZLevel(), 9);  // a new start has the default again
+    EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 0);
+    ThreadFileReader_cls::msIOThreadCount = 1;
+}
+
+// The clock's hooks reach the main object's parameter groups: frames holding keys are marked for
+// the next/previous-key jumps, and a change of scene length rescales the keys.
+TEST_F(MainNoWindow, ClockKeyMarksAndKeyRemapReachTheGroups)
+{
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    ASSERT_NE(time, nullptr);
+    ParamGroup_cls* remap = time->GetPCRemapGroup();
+    ASSERT_NE(remap, nullptr);
+    time->miTimeMaxFrame = 100;
+    Parameters_cls::SetFrameNumber(100, time->miTimeAnimInterp);
+    remap->SetTimeDependent(true);
+    std::vector<double> key(16, 0.3);
+    remap->SetKeyFrame(key.data(), true, 0.5, -1);
+    time->UpdateSnippingTag();
+    time->miFrame = 0;
+    EXPECT_EQ(time->GetSnipNext(), 50);
+    time->miFrame = 90;
+    EXPECT_EQ(time->GetSnipPrev(), 50);
+
+    time->RemapParameterKeys(0.5);  // the scene became twice as long: keys keep their frames
+    time->UpdateSnippingTag();
+    time->miFrame = 0;
+    EXPECT_EQ(time->GetSnipNext(), 25);
+}
+
+// More than 10000 files: one rule, one message (the sequence's), and the scene takes the files kept.
+TEST_F(MainNoWindow, MoreFilesThanSnapshotSlotsGiveOneMessage)
+{
+    mMain->mpCTimeCtrl->miTimeMaxFrame = 20000;
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->OpenDataFile("EmptyFile");
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Max file sequence number is 10000")) << boxes[0].message;
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 10000);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 9999);
+    mMain->CloseData();
 }

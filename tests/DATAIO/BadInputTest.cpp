@@ -63,6 +63,20 @@ TEST(BadInput, HeaderItemsOutsideTheHeaderFailTheHeader)
     EXPECT_TRUE(boxes[0].message.Contains("word base 3 is unknown")) << boxes[0].message;
 }
 
+// Records of 0 bytes: the file size cannot bound the header's count, the memory budget does.
+TEST(BadInput, ZeroByteRecordsWithAHugeCountAreRefused)
+{
+    LoaderHarness h;
+    h.Layout(0, {0, 1}, {99}, 0, false, 0);
+    WriteFile(h.dir + "/zero.dat", Header(2000000000));
+    h.Open(h.dir + "/zero.dat", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    EXPECT_FALSE(s->IsItLoaded());
+    auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("memory budget")) << boxes[0].message;
+}
+
 TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
 {
     LoaderHarness h;
@@ -74,8 +88,11 @@ TEST(ToolBadInput, TruncatedGzipBodyIsAnError)
     h.Open(gz, false);
     PDataSnap_cls* s = h.LoadStep(0);
     EXPECT_FALSE(s->IsItLoaded());
+    // The header (with its count) is read from the first bytes only, on the GUI thread; the
+    // damage is found by the reader thread, whose failure is then shown.
     auto boxes = h.boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.StartsWith("Can't read")) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("truncated")) << boxes[0].message;
 }
 

@@ -1,6 +1,12 @@
 // Simple particle files made by numpy (every base, both directions, headers, gzip by the
 // real gzip) load into blocks equal to the script's arrays; series, EmptyFile and .gz twins;
 // a long series reuses released arrays by role.
+#include <zlib.h>
+#include <fstream>
+#include "DATAIO/DataFileIO.h"
+#include "BASE/ThreadCommon.h"
+#include "DATAIO/ThreadFileReader.h"
+#include "LUA/LuaBase.h"
 #include "LoaderHarness.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include <cstdio>
@@ -369,5 +375,137 @@ TEST(AsciiParse, FileReadInChunksCountsAndSplitsLikeTheTextScan)
         scanned.text = text;
         SimpleAsciiScan(scanned);
         EXPECT_EQ(scanned.lines, read.lines);
+    }
+}
+
+// The post-process runs in the common sandbox: no bytecode, capped memory, a time limit with one
+// report for the whole series, and C.SetTime keeps double precision.
+TEST(PostProcess, CommonSandboxLimitsAndDoubleTime)
+{
+    {
+        LoaderHarness h;
+        h.loader.mPostProcessMode = 1;
+        h.loader.mPostProcessString =
+            "local f = load(string.dump(function() return 1 end))\n"
+            "C.SetTime((f == nil and io == nil and os.execute == nil) and 1234567.891 or -1)";
+        h.Open("EmptyFile", false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_EQ(s->Time, 1234567.891);
+        EXPECT_TRUE(h.commands.Logs().empty());
+    }
+    {
+        LoaderHarness h;
+        h.loader.mPostProcessMode = 1;
+        h.loader.mPostProcessString = "local s = string.rep('xy', 2^30 - 1) C.SetTime(#s)";
+        h.Open("EmptyFile", false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_EQ(s->Time, 0.0);
+        ASSERT_EQ(h.commands.Logs().size(), 1u);
+        EXPECT_TRUE(h.commands.Logs()[0].Contains("memory")) << h.commands.Logs()[0];
+    }
+    {
+        const double saved = LuaBase_cls::GetDefaultTimeLimit();
+        LuaBase_cls::SetDefaultTimeLimit(0.05);
+        LoaderHarness h;
+        h.loader.mPostProcessMode = 1;
+        h.loader.mPostProcessString = "while true do pcall(function() while true do end end) end";
+        ASSERT_EQ(h.Open("EmptyFile", true, 3), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(h.LoadStep(i)->IsItLoaded());
+        LuaBase_cls::SetDefaultTimeLimit(saved);
+        auto logs = h.commands.Logs();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_TRUE(logs[0].Contains("ran longer than")) << logs[0];
+        EXPECT_TRUE(logs[0].EndsWith("Data Script")) << logs[0];
+    }
+}
+
+// A script's particle count is checked against the memory budget before anything is allocated:
+// the request fails with a message and the snapshot keeps what it had.
+TEST(PostProcess, SetParticleNumberBeyondTheBudgetIsRefused)
+{
+    LoaderHarness h;
+    PDataBlock_cls::msMemoryBudgetBytes = 64LL << 20;
+    h.loader.mPostProcessMode = 1;
+    h.loader.mPostProcessString = "C.SetParticleNumber(50000000)";
+    h.Open("EmptyFile", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    PDataBlock_cls::msMemoryBudgetBytes = 4096LL << 20;
+    ASSERT_TRUE(s->IsItLoaded());
+    EXPECT_EQ(s->Block->ParticleNumber, 1);
+    ASSERT_EQ(h.commands.Logs().size(), 1u);
+    EXPECT_TRUE(h.commands.Logs()[0].Contains("memory budget")) << h.commands.Logs()[0];
+}
+
+// A reader works from the settings it was given at its start; a later change by the GUI
+// thread (post-process text, bit reduction) does not reach a running read.
+TEST(Reader, SettingsAreCopiedWhenTheReaderStarts)
+{
+    LoaderHarness h;
+    h.loader.mPostProcessMode = 1;
+    h.loader.mPostProcessString = "C.SetTime(11)";
+    h.loader.mBitReduction = 0;
+    h.Open("EmptyFile", false);
+    PDataSnap_cls* s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded());
+    ThreadFileReader_cls reader;
+    reader.SetParameters(0, &h.loader, s->Block, "EmptyFile", 1, 1, false);
+    h.loader.mPostProcessString = "C.SetTime(22) C.SetDataPosition(0, 1.2345678, 0, 0)";
+    h.loader.mBitReduction = 1;
+    h.loader.mBitReductionXYZ = 2;
+    reader.Entry();
+    EXPECT_EQ(s->Time, 11.0);
+    EXPECT_EQ(s->Block->Pos[0][0], 0.0f);
+}
+
+// While the program closes, no new read starts.
+TEST(Reader, NoReadStartsWhileTheProgramQuits)
+{
+    LoaderHarness h;
+    h.Open("EmptyFile", true, 3);
+    GbQuitApplication = true;
+    PDataSnap_cls* s = h.LoadStep(1);
+    GbQuitApplication = false;
+    EXPECT_FALSE(s->IsItLoaded());
+    EXPECT_FALSE(s->LoadingStarted.load());
+    EXPECT_TRUE(ThreadFileReader_cls::IsReadThreadIdleAll());
+    EXPECT_TRUE(h.LoadStep(1)->IsItLoaded());
+}
+
+// The ASCII header reader keeps only the header lines and counts the particle lines by streaming;
+// its count equals the body reader's for every kind of ending, plain and gzip-compressed, also
+// across its buffer's boundaries.
+TEST(AsciiParse, StreamedHeaderLinesAndCountMatchTheBodyReader)
+{
+    LoaderHarness h;
+    std::string big;
+    for (int i = 0; i < 40000; ++i)
+        big += "1 2 3\n";
+    const std::string texts[] = {"", "\n\n", "1.5\n3\n", "1.5\n3\n1 2 3\n4 5 6", "t\nn\n1 2 3\n \t\r\n\n  ",
+                                 "t\r\nn\r\n1 2 3\r\n", "only one line", big + "   \n\n", big + "x"};
+    int k = 0;
+    for (const std::string& text : texts) {
+        for (bool gz : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "case " << k << (gz ? " gz" : " plain"));
+            std::string path = h.dir + "/c" + std::to_string(k) + (gz ? ".txt.gz" : ".txt");
+            if (gz) {
+                gzFile f = gzopen(path.c_str(), "wb");
+                if (!text.empty())
+                    gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
+                gzclose(f);
+            } else {
+                std::ofstream(path, std::ios::binary) << text;
+            }
+            std::string head;
+            int64_t count = -1;
+            wxString err;
+            ASSERT_TRUE(DataFileReadHeadLines(wxString::FromUTF8(path), 2, head, count, err)) << err;
+            EXPECT_EQ(count, SimpleAsciiLineCount(text.data(), text.size()));
+            size_t second = text.find('\n', text.find('\n') + 1);
+            EXPECT_EQ(head, second == std::string::npos ? text : text.substr(0, second + 1));
+        }
+        ++k;
     }
 }

@@ -3,12 +3,18 @@
 #include "GLTestContext.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLTexture.h"
+#include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <algorithm>
+#include "VIEW/GLPerspective.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <wx/app.h>
+#include <wx/brush.h>
+#include <wx/pen.h>
 
 namespace {
 std::vector<unsigned char> TexRGB(unsigned tex, int w, int h)
@@ -122,4 +128,109 @@ TEST(Texture, FittingRule)
     TextureBase_cls::GetFittingGeom(800, 600, 2, x, y, w, h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+TEST(GuiTexture, AtlasCellTilesAndDrawings)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    FBO_cls::msbInitialized = false;
+    ASSERT_TRUE(FBO_cls::Initialize());
+    FBO_cls target(64, 64);
+    target.SetDepth(8);
+    ASSERT_TRUE(target.MakeFBO(true, false));
+    GLTexture_cls red;
+    const unsigned char px[4] = {255, 0, 0, 255};
+    red.CopyFromDataRGBA(px, 1, 1);
+    // Cell 5 of a 4 x 4 atlas: second column, second row from the bottom (16..32 x 16..32).
+    target.Begin(true, false);
+    glColor4f(1, 1, 1, 1);
+    red.DrawOnScreen2DAtras(64, 64, 5, 4, 2);
+    std::vector<unsigned char> out(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    target.End();
+    auto r = [&](int x, int y) { return out[(size_t(y) * 64 + x) * 4]; };
+    EXPECT_EQ(r(20, 20), 255);
+    EXPECT_EQ(r(10, 20), 0);
+    EXPECT_EQ(r(20, 40), 0);
+    // A 2 x 2 checker tiled every 8 pixels repeats with period 8.
+    GLTexture_cls checker;
+    const unsigned char c[16] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    checker.mMinFilter = checker.mMagFilter = GL_NEAREST;
+    checker.CopyFromDataRGBA(c, 2, 2);
+    target.Begin(true, false);
+    checker.DrawOnScreen2DTileFit(64, 64, 2, 8, 8);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    target.End();
+    EXPECT_EQ(r(1, 1), r(9, 9));
+    EXPECT_EQ(r(1, 1), r(17, 1));
+    EXPECT_NE(r(1, 1), r(5, 1));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(GuiTexture, BitmapTextLinesRunDownFromTheTop)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    static char dummy[] = "dummy";
+    static char* argv[] = {dummy, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    FBO_cls::msbInitialized = false;
+    ASSERT_TRUE(FBO_cls::Initialize());
+    FBO_cls target(100, 100);
+    target.SetDepth(8);
+    ASSERT_TRUE(target.MakeFBO(true, false));
+    target.Begin(true, false);
+    GLStrings2D_cls strings;
+    strings.SetWindowGeometry(100, 100);
+    glColor3f(1, 1, 1);
+    strings.Draw(GLUT_BITMAP_HELVETICA_18, "I\nI", 10, 0, 1);
+    std::vector<unsigned char> out(100 * 100 * 4);
+    glReadPixels(0, 0, 100, 100, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    target.End();
+    // Lit rows: the first line's baseline is 12 below the top (y = 88), the second 24 lower.
+    int top = -1, bottom = 101;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (out[(size_t(y) * 100 + x) * 4] > 128) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+    EXPECT_GE(top, 88);
+    EXPECT_LE(top, 88 + 18);
+    EXPECT_GE(bottom, 64 - 5);
+    EXPECT_LE(bottom, 64 + 1);
+}
+
+TEST(GuiTexture, MemoryDrawingBecomesLuminanceAlpha)
+{
+    // Drawing on a memory DC needs the toolkit's GUI running.
+    static char name[] = "test_view";
+    static char* args[] = {name, nullptr};
+    int count = 1;
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(count, args));
+    {
+        GLTestContext gl;
+        ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+        // White text drawn on a memory DC becomes an opaque-where-drawn luminance-alpha texture.
+        GLTexture_cls text;
+        wxMemoryDC* dc = text.BeginDC(16, 8);
+        dc->SetBackground(*wxBLACK_BRUSH);
+        dc->Clear();
+        dc->SetPen(*wxWHITE_PEN);
+        dc->SetBrush(*wxWHITE_BRUSH);
+        dc->DrawRectangle(0, 0, 8, 8);
+        text.EndDC(true);
+        std::vector<unsigned char> la(16 * 8 * 2);
+        glBindTexture(GL_TEXTURE_2D, text.mTexture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+        EXPECT_EQ(la[(2 * 16 + 2) * 2 + 1], 255);   // drawn: opaque
+        EXPECT_EQ(la[(2 * 16 + 12) * 2 + 1], 0);    // background: transparent
+        EXPECT_EQ(la[(2 * 16 + 12) * 2], 255);      // luminance always white
+        EXPECT_EQ(text.mpBitmap, nullptr);
+    }
+    wxEntryCleanup();
 }

@@ -34,7 +34,7 @@ void AbortOnAssert(const wxString& file, int line, const wxString& func, const w
 void StartWx()
 {
     static bool started = false;
-    if (started)
+    if (started || wxTheApp)
         return;
     started = true;
     static int argc = 1;
