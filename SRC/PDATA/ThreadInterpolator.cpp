@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
@@ -93,6 +94,9 @@ void ThreadInterpolator_cls::Entry()
     const int W = CalcThreadNumber();
     std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
     std::unique_ptr<IDIndexMapLazy_cls> map;
+    // The ID map and the workers allocate: a failure stops this job with a message, it never
+    // leaves the thread.
+    try {
     if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
         if (mPairingMode == 1)
             map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
@@ -109,6 +113,10 @@ void ThreadInterpolator_cls::Entry()
         }
         WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
         workers.clear();
+    }
+    } catch (const std::bad_alloc&) {
+        workers.clear();
+        PostMenuCommand(6057, 0, 0, "Interpolation stopped: not enough memory for the particle pairing.");
     }
     map.reset();
     // Release stores: a poller that sees either flag also sees every rate written above.
