@@ -18,6 +18,11 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include <chrono>
@@ -317,6 +322,13 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
         mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
+    // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
+    if (event.GetId() == MC::RefreshDrawOption || event.GetId() == MC::RefreshExposure) {
+        if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
+            mpCMain->mpCOverlay->mpCGUI->mpCPanel->UpdateValues(-3);
+        if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
+            mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
     }
     // The other panels these requests refresh are built with their subsystems.
 }
