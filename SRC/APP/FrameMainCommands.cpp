@@ -19,6 +19,13 @@
 #include "VIEW/ImageIO.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
+#include "APP/BtmHalfPanel.h"
+#include "APP/AboutBox.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/ImgSequence.h"
+#include "WIDGET/MultiInput.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -85,6 +92,12 @@ void FrameMain_cls::OnQuit(wxCommandEvent&)
 
 void FrameMain_cls::OnClose(wxCloseEvent& event)
 {
+    if (mpCHelpLauncher) {
+        // The viewer ends with the window; its end notice then finds no owner.
+        mpCHelpLauncher->mpCOwner = nullptr;
+        mpCHelpLauncher->Terminate();
+        mpCHelpLauncher = nullptr;
+    }
     if (mpCLogWindow) {
         wxLog::SetActiveTarget(nullptr);
         delete mpCLogWindow;
@@ -162,10 +175,28 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mbProjectNamed = true;
     CompileCustomShaders();
     mpCMain->UpdateGUIItems();
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ClearStatusGLPanels();
     RefreshGLPanels();
+    if (mpCBtmHalf)
+        mpCBtmHalf->RefreshTLPanels();
+    if (mpCMain->mpCColorCurveCtrl)
+        mpCMain->mpCColorCurveCtrl->UpdateItems(false);
+    if (mpCMain->mpCGraphEditorCtrl)
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshDrawOption));
+    if (mpCTopHalfPanel)
+        for (GLCanvasCtrl_cls* view : mpCTopHalfPanel->mpCGLCanvasCtrl)
+            if (view) {
+                view->HideAndShow();
+                view->AutoHideAndShow();
+            }
+    if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl) {
+        mpCExtraFrame->mpCCanvasCtrl->HideAndShow();
+        mpCExtraFrame->mpCCanvasCtrl->AutoHideAndShow();
+    }
     if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
         mpCMenuEdit->Check(MC::TimeRemap, mpCMain->mpCTimeCtrl && mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap);
     if (GetStatusBar())
@@ -309,7 +340,17 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     }
-    // The other panels these requests refresh are built with their subsystems.
+    if (event.GetId() == MC::RefreshImgSequence && mpCMain->mpCImgSequence)
+        mpCMain->mpCImgSequence->UpdateItems(false);
+    if (event.GetId() == MC::RefreshDrawOption && mpCMain->mpCDrawOption) {
+        if (DrawOptionGUI_cls* gui = mpCMain->mpCDrawOption->mpCGUI) {
+            gui->HideAndShow();
+            if (gui->mpCPanel)
+                gui->mpCPanel->UpdateValues(-3);
+        }
+    }
+    // The camera, exporter, light, exposure and texture windows refresh themselves here once
+    // they exist.
 }
 
 void FrameMain_cls::CompileCustomShaders()
@@ -350,8 +391,12 @@ void FrameMain_cls::OnLogLine(wxCommandEvent& event)
     mastrLog.Add(event.GetString());
     if (mastrLog.size() > 1000)
         mastrLog.RemoveAt(0, mastrLog.size() - 1000);
-    if (mpCLogWindow)
-        wxLogMessage("Log::%s", event.GetString());
+    if (mpCLogWindow) {
+        wxLog::SetActiveTarget(mpCLogWindow);
+        wxLog::SetLogLevel(6);
+        wxLogMessage("Log::%s", event.GetString());  // the text is an argument, never a format
+        mpCLogWindow->Flush();
+    }
 }
 
 void FrameMain_cls::OnLogDialog(wxCommandEvent&)

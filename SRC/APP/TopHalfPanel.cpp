@@ -6,9 +6,13 @@
 #include "APP/Preference.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include <algorithm>
 #include <memory>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/notebook.h>
+#include "APP/FilterPanelPain.h"
+#include "FILTER/FilterCtrl.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -33,6 +37,7 @@ private:
     const Preference_cls* mp;
 };
 std::unique_ptr<PreferenceViewLink_cls> gPreferenceLink;
+constexpr int kSideColumnWidth = 240;
 }  // namespace
 
 TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
@@ -72,8 +77,45 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     mpCSplitterInner[0]->SplitVertically(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
     mpCSplitterInner[1]->SplitVertically(mpCGLCanvasCtrl[2], mpCGLCanvasCtrl[3], 0);
     SplitPanel(0);
-    sizer->Add(mpCSplitterOuter, 1, wxEXPAND);
+    // Views on the left, the side column with the filter notebook on the right.
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(mpCSplitterOuter, 1, wxEXPAND);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    mpCNotebookFilter = new wxNotebook(this, 9003);
+    static const char* const titles[3] = {"Filtering", "Object", "World"};
+    for (int i = 0; i < 3; ++i) {
+        FilterCtrl_cls* ctrl = mainWindow && mainWindow->mpCMain ? mainWindow->mpCMain->mpCFilterCtrl[i] : nullptr;
+        mpCFilterPanel[i] = new FilterPanelPain_cls(mpCNotebookFilter, ctrl);
+        mpCNotebookFilter->AddPage(mpCFilterPanel[i], titles[i]);
+    }
+    mpCNotebookFilter->SetMinSize(wxSize(kSideColumnWidth, 120));
+    column->Add(mpCNotebookFilter, 1, wxEXPAND);
+    row->Add(column, 0, wxEXPAND);
+    sizer->Add(row, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+void TopHalfPanel_cls::RecalcSize()
+{
+    if (!mpCNotebookFilter)
+        return;
+    int tallest = 0;
+    for (FilterPanelPain_cls* panel : mpCFilterPanel) {
+        if (!panel)
+            continue;
+        panel->Layout();
+        tallest = std::max(tallest, panel->mpSizer->GetMinSize().y);
+    }
+    const int width = mpCNotebookFilter->GetClientSize().x;
+    for (FilterPanelPain_cls* panel : mpCFilterPanel) {
+        if (!panel)
+            continue;
+        int x, y;
+        panel->GetViewStart(&x, &y);
+        panel->SetScrollbars(5, 5, std::max(width, 5) / 5, (tallest + 20) / 5, x, y);
+        panel->EnableScrolling(true, true);
+    }
+    Layout();
 }
 
 TopHalfPanel_cls::~TopHalfPanel_cls()

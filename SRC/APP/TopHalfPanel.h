@@ -9,6 +9,8 @@ class FrameMain_cls;
 class GLCanvasCtrl_cls;
 class MainGLCanvas_cls;
 class wxSplitterWindow;
+class wxNotebook;
+class FilterPanelPain_cls;
 
 class TopHalfPanel_cls : public wxPanel {
 public:
@@ -17,6 +19,9 @@ public:
     wxSplitterWindow* mpCSplitterInner[2] = {nullptr, nullptr};
     GLCanvasCtrl_cls* mpCGLCanvasCtrl[4] = {nullptr, nullptr, nullptr, nullptr};
     unsigned muLayout = 0;
+    // The side column beside the views: the filter notebook with one panel per filter list.
+    wxNotebook* mpCNotebookFilter = nullptr;
+    FilterPanelPain_cls* mpCFilterPanel[3] = {nullptr, nullptr, nullptr};
 
     TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow);
     ~TopHalfPanel_cls() override;
@@ -27,6 +32,8 @@ public:
     void RefreshGLPanels(bool bakeOnly);
     int CheckGLRefresh(int frame, int step);
     void ClearStatusGLPanels();
+    // Fits the filter notebook into the column and sizes the filter panels' scroll areas.
+    void RecalcSize();
     // Inertia turns of views whose refresh request is set; true when any view moved.
     bool ProcInertia(bool playing);
     wxString Serialize() const;

@@ -9,7 +9,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
-#include "BASE/UseGZ.h"
+#include "BASE/ThreadCommon.h"
 #include "RecordingMsgBox.h"
 #include <chrono>
 #include <cmath>
@@ -38,6 +38,7 @@ protected:
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
         // The example's paths are relative to the repository root, where the program runs.
         ASSERT_EQ(chdir(P3_SOURCE_DIR), 0);
+        GbQuitApplication.store(false);  // a window closed by an earlier test stops no reader here
         mMain = std::make_unique<Main_cls>(false);
     }
     void TearDown() override
