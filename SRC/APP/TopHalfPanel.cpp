@@ -32,6 +32,8 @@ public:
     bool IsForceRefresh() const override { return mp->mCForceRefresh.mValue == 1; }
     bool IsUseFBO() const override { return mp->mCUseFBO.mValue != 0; }
     int GetGLDepthBit() const override { return mp->mCGLDepthBit.mValue == 1 ? 32 : 24; }
+    bool IsUseShader() const override { return mp->mCUseShader.mValue != 0; }
+    int GetUseTextureAlpha() const override { return int(mp->mCUseTextureAlpha.mValue); }
 
 private:
     const Preference_cls* mp;

@@ -267,7 +267,8 @@ void ShaderCtrl_cls::SetCommonShaderViewport(const int* viewport, float projInv1
                   P_USE_NORMAL_PS, P_USE_NORMAL_PS_TGT}) {
         UseProgram(mCItems[p]);
         if (p == P_CIRCLE_POINT || p == P_CIRCLE_POINT_HQ)
-            glUniform4f(mLocation[p][U_VIEWPORT], float(viewport[0]), float(viewport[1]), float(viewport[2]),
+            if (mLocation[p][U_VIEWPORT] >= 0)
+                glUniform4f(mLocation[p][U_VIEWPORT], float(viewport[0]), float(viewport[1]), float(viewport[2]),
                         float(viewport[3]));
         SendFloat(p, U_PROJ_INV11, projInv11);
         SendFloat(p, U_PROJ_INV15, projInv15);
@@ -295,7 +296,8 @@ void ShaderCtrl_cls::SetCommonShaderSetting(int useTexAlpha)
     }
     UseProgram(mCItems[P_BASE_COLOR]);
     SendInt(P_BASE_COLOR, U_USE_TEX_ALPHA, useTexAlpha);
-    glUniform4f(mLocation[P_BASE_COLOR][U_GAMMA], 0, 0, 0, 0);
+    if (mLocation[P_BASE_COLOR][U_GAMMA] >= 0)
+        glUniform4f(mLocation[P_BASE_COLOR][U_GAMMA], 0, 0, 0, 0);
     for (int p : {P_CUSTOM0, P_CUSTOM1, P_CUSTOM2}) {
         UseProgram(mCItems[p]);
         SendInt(p, U_USE_TEX_ALPHA, useTexAlpha);
@@ -316,23 +318,30 @@ void ShaderCtrl_cls::SetEnsembleShaderSetting(int pass)
                   P_OUTLINE, P_SCATTER, P_SCATTER_TGT, P_ALPHA_CLIP, P_SPRITE, P_SPRITE_TGT, P_USE_NORMAL,
                   P_USE_NORMAL_PS, P_USE_NORMAL_PS_TGT}) {
         UseProgram(mCItems[p]);
-        glUniform2f(mLocation[p][U_ENSEMBLE_A], a0, a1);
-        glUniform1f(mLocation[p][U_ENSEMBLE_B], b);
-        glUniform2f(mLocation[p][U_ENSEMBLE_C], c0, c1);
+        if (mLocation[p][U_ENSEMBLE_A] >= 0)
+            glUniform2f(mLocation[p][U_ENSEMBLE_A], a0, a1);
+        if (mLocation[p][U_ENSEMBLE_B] >= 0)
+            glUniform1f(mLocation[p][U_ENSEMBLE_B], b);
+        if (mLocation[p][U_ENSEMBLE_C] >= 0)
+            glUniform2f(mLocation[p][U_ENSEMBLE_C], c0, c1);
     }
     CloseShader();
 }
 
 // ---------------------------------------------------------------- uniform uploads
+// A uniform a program does not use has location -1 and gets nothing: with no program current
+// (a slot that failed to build), GL would report an error even for -1.
 
 void ShaderCtrl_cls::SendInt(int program, int uniform, int value)
 {
-    glUniform1i(mLocation[program][uniform], value);
+    if (mLocation[program][uniform] >= 0)
+        glUniform1i(mLocation[program][uniform], value);
 }
 
 void ShaderCtrl_cls::SendFloat(int program, int uniform, float value)
 {
-    glUniform1f(mLocation[program][uniform], value);
+    if (mLocation[program][uniform] >= 0)
+        glUniform1f(mLocation[program][uniform], value);
 }
 
 void ShaderCtrl_cls::SendIntC(int program, int uniform, int value)
@@ -340,7 +349,8 @@ void ShaderCtrl_cls::SendIntC(int program, int uniform, int value)
     Cache& c = mCache[program];
     if (c.intValid[uniform] && c.intValue[uniform] == value)
         return;
-    glUniform1i(mLocation[program][uniform], value);
+    if (mLocation[program][uniform] >= 0)
+        glUniform1i(mLocation[program][uniform], value);
     c.intValid[uniform] = true;
     c.intValue[uniform] = value;
 }
@@ -350,7 +360,8 @@ void ShaderCtrl_cls::SendFloatC(int program, int uniform, float value)
     Cache& c = mCache[program];
     if (c.floatValid[uniform] && c.floatValue[uniform] == value)
         return;
-    glUniform1f(mLocation[program][uniform], value);
+    if (mLocation[program][uniform] >= 0)
+        glUniform1f(mLocation[program][uniform], value);
     c.floatValid[uniform] = true;
     c.floatValue[uniform] = value;
 }
@@ -374,7 +385,8 @@ void ShaderCtrl_cls::SendLight(int program, const bool* lightReceive)
 {
     int values[7];
     BuildLightArray(lightReceive, values);
-    glUniform1iv(mLocation[program][U_LIGHT_RECIEVE], 7, values);
+    if (mLocation[program][U_LIGHT_RECIEVE] >= 0)
+        glUniform1iv(mLocation[program][U_LIGHT_RECIEVE], 7, values);
 }
 
 void ShaderCtrl_cls::SendLightC(int program, const bool* lightReceive)
@@ -384,7 +396,8 @@ void ShaderCtrl_cls::SendLightC(int program, const bool* lightReceive)
     Cache& c = mCache[program];
     if (c.lightValid && std::memcmp(c.lightValue, values, sizeof(values)) == 0)
         return;
-    glUniform1iv(mLocation[program][U_LIGHT_RECIEVE], 7, values);
+    if (mLocation[program][U_LIGHT_RECIEVE] >= 0)
+        glUniform1iv(mLocation[program][U_LIGHT_RECIEVE], 7, values);
     c.lightValid = true;
     std::memcpy(c.lightValue, values, sizeof(values));
 }

@@ -138,10 +138,14 @@ void ShaderCtrl_cls::BeginPObjectUCShader()
     if (!BeginFrame(P_POBJECT_UC, false, true, f))
         return;
     const int* loc = mLocation[P_POBJECT_UC];
-    glUniform4fv(loc[U_COLOR], 1, mspPObjectColor);
-    glUniform3fv(loc[U_VERTEX], 128, mspPObjectVertex);
-    glUniform1iv(loc[U_INDEX_LIST], 128, mspPObjectIndexList);
-    glUniform1i(loc[U_INDEX_LIST_SIZE], *mspPObjectIndexListSize);
+    if (loc[U_COLOR] >= 0)
+        glUniform4fv(loc[U_COLOR], 1, mspPObjectColor);
+    if (loc[U_VERTEX] >= 0)
+        glUniform3fv(loc[U_VERTEX], 128, mspPObjectVertex);
+    if (loc[U_INDEX_LIST] >= 0)
+        glUniform1iv(loc[U_INDEX_LIST], 128, mspPObjectIndexList);
+    if (loc[U_INDEX_LIST_SIZE] >= 0)
+        glUniform1i(loc[U_INDEX_LIST_SIZE], *mspPObjectIndexListSize);
 }
 
 void ShaderCtrl_cls::BeginShadowVolumeTriangleMeshOpt()
@@ -189,7 +193,8 @@ void ShaderCtrl_cls::SetBaseColorGamma(float g)
 {
     if (!mbAvailable || !mCItems[P_BASE_COLOR].mbBuilt)
         return;
-    glUniform4f(mLocation[P_BASE_COLOR][U_GAMMA], g, g, g, g);
+    if (mLocation[P_BASE_COLOR][U_GAMMA] >= 0)
+        glUniform4f(mLocation[P_BASE_COLOR][U_GAMMA], g, g, g, g);
 }
 
 void ShaderCtrl_cls::SetTextureState(int mode)
@@ -296,7 +301,8 @@ void ShaderCtrl_cls::SetShaderParamCustom(int slot, int lightNumber, int fogMode
     SendInt(p, U_LIGHT_NUMBER, lightNumber);
     SendInt(p, U_FOG_MODE, fogMode);
     SendLight(p, lightReceive);
-    glUniform3f(mLocation[p][U_CUSTOM_COLOR], color[0], color[1], color[2]);
+    if (mLocation[p][U_CUSTOM_COLOR] >= 0)
+        glUniform3f(mLocation[p][U_CUSTOM_COLOR], color[0], color[1], color[2]);
     SendFloat(p, U_CUSTOM_PARAM, param);
 }
 

@@ -140,6 +140,13 @@ void WorkerPool_cls::WaitUntil(const std::function<bool()>& done, int backstopMs
         s.done.wait_for(lock, step);
 }
 
+bool WorkerPool_cls::WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    PoolState& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.done.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0), done);
+}
+
 int WorkerPool_cls::ThreadCount()
 {
     std::lock_guard<std::mutex> lock(State().mutex);

@@ -17,6 +17,8 @@ public:
     // at least every backstopMs for state that changes outside the pool. It must only read
     // (atomics, typically) and never call into the pool.
     static void WaitUntil(const std::function<bool()>& done, int backstopMs = 50);
+    // The same, but returns after at most timeoutMs; the result is done()'s last answer.
+    static bool WaitFor(const std::function<bool()>& done, int timeoutMs);
     // Threads created so far (they stay until the process ends).
     static int ThreadCount();
 };

@@ -11,6 +11,9 @@
 #include <charconv>
 #include <cstring>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 #include <vector>
 
 std::atomic<int> GThreadNumberReadAscii{4};
@@ -39,21 +42,29 @@ struct LineScan {
         b = p;
         return true;
     }
+    // A number that fills its whole blank-separated token. The number is parsed in place: its
+    // end must be a blank or the line's end, which spares a separate pass over the token.
     bool Float(float& v)
     {
-        const char *a, *b;
-        if (!Token(a, b))
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p >= end)
             return false;
-        if (*a == '+' && b - a > 1 && a[1] != '-')
+        const char* a = p;
+        if (*a == '+' && end - a > 1 && a[1] != '-')
             ++a;
-        const auto r = std::from_chars(a, b, v);
+        const auto r = std::from_chars(a, end, v);
         if (r.ec == std::errc::result_out_of_range) {  // keep the scan's behaviour: inf or 0
             double d = 0;
-            std::from_chars(a, b, d);
+            std::from_chars(a, end, d);
             v = static_cast<float>(d);
-            return r.ptr == b;
+        } else if (r.ec != std::errc()) {
+            return false;
         }
-        return r.ec == std::errc() && r.ptr == b;
+        if (r.ptr < end && !IsBlank(*r.ptr))
+            return false;
+        p = r.ptr;
+        return true;
     }
     bool Int(long long& v)
     {
@@ -181,11 +192,31 @@ void ItemDefault(int code, int64_t i, const BasicDataPointers_cls& d, bool keepI
     }
 }
 
+// Line feeds in [a, b): sixteen bytes at a time, with byte counters summed every 255 blocks.
+int64_t CountFeeds(const char* a, const char* b)
+{
+    int64_t n = 0;
+#ifdef __SSE2__
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (b - a >= 16) {
+        const char* stop = a + std::min<ptrdiff_t>((b - a) / 16, 255) * 16;
+        __m128i counts = _mm_setzero_si128();
+        for (; a < stop; a += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), feed));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; a < b; ++a)
+        n += *a == '\n';
+    return n;
+}
+
 int64_t CountLines(const char* a, const char* b)
 {
     if (a >= b)
         return 0;
-    const int64_t feeds = std::count(a, b, '\n');
+    const int64_t feeds = CountFeeds(a, b);
     return feeds + (b[-1] == '\n' ? 0 : 1);  // a last line without a line feed
 }
 
@@ -313,7 +344,7 @@ bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& e
                 failed.store(true, std::memory_order_relaxed);
                 return;
             }
-            feeds[k] = std::count(base + a, base + b, '\n');
+            feeds[k] = CountFeeds(base + a, base + b);
         }
     });
     if (failed.load()) {
@@ -329,7 +360,7 @@ bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& e
     auto feedsBefore = [&](size_t x) {  // line feeds in [0, x)
         const size_t k = std::min(x / kPieceBytes, chunks);
         const size_t s0 = k * kPieceBytes;
-        return before[k] + (x > s0 ? std::count(base + s0, base + x, '\n') : 0);
+        return before[k] + (x > s0 ? CountFeeds(base + s0, base + x) : 0);
     };
     size_t at = 0;
     int64_t atFeeds = 0;

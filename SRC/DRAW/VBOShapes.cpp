@@ -28,22 +28,25 @@ const T* DataOrNull(const std::vector<T>& v)
 }
 }  // namespace
 
-void VBOShapeBuilder_cls::Upload(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int textureSets,
-                                 int shapeCode) const
+void VBOShapeBuilder_cls::SetGeometry(VBOBaseObject_cls* target) const
 {
+    VBOMeshData_cls mesh;
+    ConstructTriangles(mesh, true);
     target->Clear();
-    target->GenBuffers(textureSets);
+    target->GenBuffers(miTextureSets);
     const auto uv = [&mesh](int i) { return reinterpret_cast<const float(*)[2]>(DataOrNull(mesh.uv[i])); };
     target->MakeVBO(reinterpret_cast<const float(*)[3]>(mesh.position.data()),
                     reinterpret_cast<const float(*)[3]>(mesh.normal.data()), uv(0), uv(1), uv(2), uv(3),
                     mesh.VertexCount());
     target->MakeElements(mesh.triangle.data(), 3 * mesh.TriangleCount());
     VBOBaseObject_cls::FinishClientState();
-    target->miShapeCode = shapeCode;
+    target->miShapeCode = miShapeCode;
 }
 
-void VBOShapeBuilder_cls::UploadShadow(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int shapeCode) const
+void VBOShapeBuilder_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
 {
+    VBOMeshData_cls mesh;
+    ConstructTriangles(mesh, false);
     target->Clear();
     target->GenBuffers(0);
     std::vector<unsigned int> adjacency(6 * static_cast<size_t>(mesh.TriangleCount()));
@@ -52,7 +55,7 @@ void VBOShapeBuilder_cls::UploadShadow(VBOBaseObject_cls* target, VBOMeshData_cl
     target->MakeVBOShadow(reinterpret_cast<const float(*)[3]>(mesh.position.data()), mesh.VertexCount(),
                           adjacency.data(), mesh.TriangleCount());
     VBOBaseObject_cls::FinishClientState();
-    target->miShapeCode = shapeCode;
+    target->miShapeCode = miShapeCode;
 }
 
 // Cone: apex at +z, base circle of radius 1 at z = -1.
@@ -73,20 +76,6 @@ void VBOCone_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const
         mesh.triangle.insert(mesh.triangle.end(), {unsigned(k + 2), 0u, unsigned(k + 1)});
     for (int j = n + 3; j <= 2 * n; ++j)
         mesh.triangle.insert(mesh.triangle.end(), {unsigned(n + 2), unsigned(j), unsigned(j + 1)});
-}
-
-void VBOCone_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true);
-    Upload(target, mesh, 4, 4);
-}
-
-void VBOCone_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false);
-    UploadShadow(target, mesh, 4);
 }
 
 // Cylinder: radius 1 from z = -1 to z = 1, side strips and two cap fans.
@@ -116,20 +105,6 @@ void VBOCylinder_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured) c
         mesh.triangle.insert(mesh.triangle.end(), {bottom, j, j + 1});
     for (unsigned j = top + 1; j <= top + n - 2; ++j)
         mesh.triangle.insert(mesh.triangle.end(), {top, j, j + 1});
-}
-
-void VBOCylinder_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true);
-    Upload(target, mesh, 4, 3);
-}
-
-void VBOCylinder_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false);
-    UploadShadow(target, mesh, 3);
 }
 
 namespace {
@@ -181,20 +156,6 @@ void VBOCube_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const
     }
 }
 
-void VBOCube_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true);
-    Upload(target, mesh, 4, 0);
-}
-
-void VBOCube_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false);
-    UploadShadow(target, mesh, 0);
-}
-
 void VBOPlane_cls::ConstructUV(float (*uv)[2])
 {
     const float t[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -213,20 +174,6 @@ void VBOPlane_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured) cons
         ConstructUV(reinterpret_cast<float(*)[2]>(mesh.uv[0].data()));
     }
     mesh.triangle = {0, 1, 2, 2, 3, 0};
-}
-
-void VBOPlane_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true);
-    Upload(target, mesh, 1, 1);
-}
-
-void VBOPlane_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false);
-    UploadShadow(target, mesh, 1);
 }
 
 // Torus: ring radius 1, tube radius 0.35; texture projections scaled by 1/2.7.
@@ -249,22 +196,8 @@ void VBOTorus_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured) cons
         }
 }
 
-void VBOTorus_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true);
-    Upload(target, mesh, 4, 5);
-}
-
-void VBOTorus_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false);
-    UploadShadow(target, mesh, 5);
-}
-
 // Sphere: the icosahedron subdivided with shared (welded) vertices.
-VBOSphere_cls::VBOSphere_cls()
+VBOSphere_cls::VBOSphere_cls() : VBOShapeBuilder_cls(4, 2)
 {
     std::memcpy(mVertex, Sphere_cls::msIcosaVertex, sizeof mVertex);
     std::memcpy(mFace, Sphere_cls::msIcosaFace, sizeof mFace);
@@ -383,16 +316,3 @@ void VBOSphere_cls::ConstructTriangles(VBOMeshData_cls& mesh, bool textured, int
     }
 }
 
-void VBOSphere_cls::SetGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, true, LEVEL);
-    Upload(target, mesh, 4, 2);
-}
-
-void VBOSphere_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
-{
-    VBOMeshData_cls mesh;
-    ConstructTriangles(mesh, false, LEVEL);
-    UploadShadow(target, mesh, 2);
-}

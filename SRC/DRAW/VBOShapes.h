@@ -20,74 +20,81 @@ struct VBOMeshData_cls {
                    float factor = 0.5f);
 };
 
-// Shared steps of the builders: upload of the visible and of the shadow mesh.
+// Shared steps of the builders: the visible mesh (normals, texture sets) and the shadow mesh
+// (positions with triangle adjacency) of one shape, built and uploaded.
 class VBOShapeBuilder_cls : public VBOCommon_cls {
+public:
+    virtual ~VBOShapeBuilder_cls() = default;
+    void SetGeometry(VBOBaseObject_cls* target) const;
+    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    virtual void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const = 0;
+
 protected:
-    void Upload(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int textureSets, int shapeCode) const;
-    void UploadShadow(VBOBaseObject_cls* target, VBOMeshData_cls& mesh, int shapeCode) const;
+    VBOShapeBuilder_cls(int textureSets, int shapeCode) : miTextureSets(textureSets), miShapeCode(shapeCode) {}
+
+private:
+    int miTextureSets;
+    int miShapeCode;
 };
 
 class VBOCone_cls : public VBOShapeBuilder_cls {
 public:
+    VBOCone_cls() : VBOShapeBuilder_cls(4, 4) {}
     static const int SEGMENTS = 48;
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
     static int GetTotalVertex(int n) { return 2 * n + 3; }
     static int GetTotalTriangle(int n) { return 2 * n - 2; }
-    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
 };
 
 class VBOCylinder_cls : public VBOShapeBuilder_cls {
 public:
+    VBOCylinder_cls() : VBOShapeBuilder_cls(4, 3) {}
     static const int SEGMENTS = 24;
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
     static int GetTotalVertex(int n) { return 4 * n + 4; }
     static int GetTotalTriangle(int n) { return 4 * n - 4; }
-    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
 };
 
 class VBOCube_cls : public VBOShapeBuilder_cls {
 public:
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    VBOCube_cls() : VBOShapeBuilder_cls(4, 0) {}
     static int GetTotalVertex(int n) { return 4 * n; }
     static int GetTotalTriangle(int n) { return 2 * n; }
-    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
     // Texture set (0-3) of the 24 cube vertices.
     static void ConstructUV(float (*uv)[2], int set);
 };
 
 class VBOPlane_cls : public VBOShapeBuilder_cls {
 public:
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
+    VBOPlane_cls() : VBOShapeBuilder_cls(1, 1) {}
     static int GetTotalVertex(int n) { return 4 * n; }
     static int GetTotalTriangle(int n) { return 2 * n; }
-    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
     static void ConstructUV(float (*uv)[2]);
 };
 
 class VBOTorus_cls : public VBOShapeBuilder_cls {
 public:
+    VBOTorus_cls() : VBOShapeBuilder_cls(4, 5) {}
     static const int RING = 48;
     static const int TUBE = 24;
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
     static int GetTotalVertex(int a, int b) { return (a + 1) * (b + 1); }
     static int GetTotalTriangle(int a, int b) { return 2 * a * b; }
-    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
 };
 
 class VBOSphere_cls : public VBOShapeBuilder_cls {
 public:
     static const int LEVEL = 4;
     VBOSphere_cls();
-    void SetGeometry(VBOBaseObject_cls* target) const;
-    void SetShadowGeometry(VBOBaseObject_cls* target) const;
     static int GetTotalVertexCandid(int level);
     static int GetTotalTriangle(int level);
     void ConstructTriangles(VBOMeshData_cls& mesh, bool textured, int level) const;
+    void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override
+    {
+        ConstructTriangles(mesh, textured, LEVEL);
+    }
 
 private:
     // Index of the vertex at p (and uv when textured), appended when none matches.

@@ -331,10 +331,11 @@ bool PDataBlock_cls::FitsMemoryBudget(int64_t n) const
 {
     if (n <= 0)
         return true;
-    // Bytes per particle of the arrays Allocate makes for this block.
-    long long w = 1;  // type
+    // Bytes per particle of the arrays this block holds once loaded (Allocate) and interpolated
+    // (AllocateInterpolationArrays).
+    long long w = UseType ? 1 : 0;
     if (ExternalFile == 0)
-        w += 12 + (ArrayMode != 2 ? 12 : 0) + (ArrayMode == 1 ? 24 : 0);
+        w += 12 + (UseVelocity || ArrayMode != 2 ? 12 : 0) + (ArrayMode == 1 ? 24 : 0);
     if (UseRadius)
         w += ArrayMode != 2 ? 8 : 4;
     if (UseValue1)
@@ -346,7 +347,7 @@ bool PDataBlock_cls::FitsMemoryBudget(int64_t n) const
     if (UseColorRGBA)
         w += 4;
     const long long budget = msMemoryBudgetBytes.load(std::memory_order_relaxed);
-    return n <= budget / w;
+    return w == 0 || n <= budget / w;
 }
 
 void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)

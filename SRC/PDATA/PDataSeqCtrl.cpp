@@ -52,6 +52,7 @@ long PDataSeqCtrl_cls::QueryFreeMemoryMB()
 
 int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames)
 {
+    mPoolReserveMB = 0;  // another series: its steps may have another size
     return mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
                                    loader.mSequenceInterval, loader.mSequenceMax,
                                    loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);

@@ -9,7 +9,6 @@
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "BASE/WorkerPool.h"
-#include <chrono>
 #include <cstdio>
 
 std::atomic<bool> GbGLLockForLoadingData{false};
@@ -161,17 +160,9 @@ void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
         return;
     }
     // Readers run in the worker pool, whose finished tasks wake the wait; the status bar
-    // is refreshed about every half second meanwhile.
-    auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    WorkerPool_cls::WaitUntil([this, &next] {
-        if (IsSlotDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= next) {
-            PostMenuCommand(REQUEST_REFRESH_SB);
-            next += std::chrono::milliseconds(500);
-        }
-        return false;
-    });
+    // is refreshed every half second meanwhile.
+    while (!WorkerPool_cls::WaitFor([this] { return IsSlotDone(); }, 500))
+        PostMenuCommand(REQUEST_REFRESH_SB);
     for (int i = 0; i < GReaderSlotCount; ++i) {
         ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);
         if (r && GAbThreadReaderFinished[i].load(std::memory_order_acquire))

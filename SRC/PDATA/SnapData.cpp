@@ -4,6 +4,7 @@
 #include "PDATA/SnapData.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/UpdateBits.h"
@@ -126,14 +127,28 @@ void SnapData_cls::Allocate(PDataBlock_cls* blk)
     isAllocated = true;
 }
 
+// The drawn arrays come from the particle array pool too: huge-page advice for large ones, so
+// the passes that write them every frame do not stall on page-table walks.
+namespace {
+template <typename T>
+T* DrawnArray(size_t n)
+{
+    return static_cast<T*>(ParticleArrayPool_cls::Acquire(n * sizeof(T), ParticleArrayRole::Drawn));
+}
+template <typename T>
+void FreeDrawnArray(T*& p, size_t n)
+{
+    ParticleArrayPool_cls::Release(p, n * sizeof(T), ParticleArrayRole::Drawn);
+    p = nullptr;
+}
+}  // namespace
+
 void SnapData_cls::FreeOwnValues()
 {
-    delete[] mOwnPosition;
-    delete[] mOwnRadius;
-    delete[] mOwnValue1;
-    mOwnPosition = nullptr;
-    mOwnRadius = nullptr;
-    mOwnValue1 = nullptr;
+    FreeDrawnArray(mOwnPosition, mOwnCount);
+    FreeDrawnArray(mOwnRadius, mOwnCount);
+    FreeDrawnArray(mOwnValue1, mOwnCount);
+    mOwnCount = 0;
 }
 
 void SnapData_cls::UseOwnValues()
@@ -141,12 +156,15 @@ void SnapData_cls::UseOwnValues()
     if (particleNum <= 0)
         return;
     const size_t un = static_cast<size_t>(particleNum);
+    if (mOwnCount != un)
+        FreeOwnValues();
+    mOwnCount = un;
     if (!mOwnPosition)
-        mOwnPosition = new float[un][3];
+        mOwnPosition = DrawnArray<float[3]>(un);
     if (block && block->Radius && !mOwnRadius)
-        mOwnRadius = new float[un];
+        mOwnRadius = DrawnArray<float>(un);
     if (block && block->Value1 && !mOwnValue1)
-        mOwnValue1 = new float[un];
+        mOwnValue1 = DrawnArray<float>(un);
     position = mOwnPosition;
     radius = block && block->Radius ? mOwnRadius : nullptr;
     value1 = block && block->Value1 ? mOwnValue1 : nullptr;
@@ -160,18 +178,19 @@ void SnapData_cls::DetachFromBlock()
     float(*pos)[3] = position;
     float* rad = radius;
     float* val = value1;
+    mOwnCount = un;  // own arrays all have the snapshot's count (see FreeOwnValues)
     if (pos && pos == block->Pos) {
-        mOwnPosition = new float[un][3];
+        mOwnPosition = DrawnArray<float[3]>(un);
         std::memcpy(mOwnPosition, pos, un * sizeof *mOwnPosition);
         position = mOwnPosition;
     }
     if (rad && rad == block->Radius) {
-        mOwnRadius = new float[un];
+        mOwnRadius = DrawnArray<float>(un);
         std::memcpy(mOwnRadius, rad, un * sizeof *mOwnRadius);
         radius = mOwnRadius;
     }
     if (val && val == block->Value1) {
-        mOwnValue1 = new float[un];
+        mOwnValue1 = DrawnArray<float>(un);
         std::memcpy(mOwnValue1, val, un * sizeof *mOwnValue1);
         value1 = mOwnValue1;
     }
@@ -180,14 +199,17 @@ void SnapData_cls::DetachFromBlock()
 void SnapData_cls::UseBlockValues(PDataBlock_cls* blk)
 {
     float(*keep)[3] = nullptr;
-    if (useConstantPos == 1) {
-        keep = mOwnPosition;
-        mOwnPosition = nullptr;
-        if (!keep && particleNum > 0)
-            keep = new float[static_cast<size_t>(particleNum)][3];
+    if (useConstantPos == 1 && particleNum > 0) {
+        if (mOwnCount == static_cast<size_t>(particleNum)) {
+            keep = mOwnPosition;
+            mOwnPosition = nullptr;
+        }
+        if (!keep)
+            keep = DrawnArray<float[3]>(static_cast<size_t>(particleNum));
     }
     FreeOwnValues();
     mOwnPosition = keep;
+    mOwnCount = keep ? static_cast<size_t>(particleNum) : 0;
     position = keep ? keep : (blk ? blk->Pos : nullptr);
     radius = blk ? blk->Radius : nullptr;
     value1 = blk ? blk->Value1 : nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 #include "BASE/ThreadCommon.h"
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -96,5 +97,6 @@ private:
     float (*mOwnPosition)[3] = nullptr;
     float* mOwnRadius = nullptr;
     float* mOwnValue1 = nullptr;
+    size_t mOwnCount = 0;  // elements the own arrays were made for
     void FreeOwnValues();
 };

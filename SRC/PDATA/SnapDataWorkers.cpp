@@ -4,6 +4,7 @@
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
+#include "PDATA/StreamStore.h"
 #include "APPEARANCE/GLAttribute.h"
 #include <cstring>
 #include <vector>
@@ -17,10 +18,18 @@ inline void RateLine(float* out, const float* src, const float* rate, float t, i
     if (k <= 1) {
         if (first >= end)
             return;
-        std::memcpy(out + first, src + first, static_cast<size_t>(end - first) * sizeof(float));
-        if (rate)
-            for (int i = first; i < end; ++i)
-                out[i] += rate[i] * t;
+        if (!rate) {
+            std::memcpy(out + first, src + first, static_cast<size_t>(end - first) * sizeof(float));
+            return;
+        }
+        // One pass, stores past the cache (the drawn arrays go to the renderer, not back here).
+        StreamLoop(
+            out, nullptr, first, end, [=](long long i) { out[i] = src[i] + rate[i] * t; },
+            [=](long long i) {
+#ifdef __SSE2__
+                _mm_stream_ps(out + i, _mm_add_ps(Load4(src + i), _mm_mul_ps(Load4(rate + i), _mm_set1_ps(t))));
+#endif
+            });
         return;
     }
     for (int i = SnapFirstMultiple(first, k); i < end; i += k)
@@ -190,8 +199,17 @@ void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
         const float* v = &mpVel[0][0];
         const float* c2 = &mpC2[0][0];
         const float* c3 = &mpC3[0][0];
-        for (long long j = 3LL * mFirst; j < 3LL * mEnd; ++j)
-            out[j] = p[j] + (c2[j] * t2 + v[j] * t + c3[j] * t3);
+        StreamLoop(
+            out, nullptr, 3LL * mFirst, 3LL * mEnd,
+            [=](long long j) { out[j] = p[j] + (c2[j] * t2 + v[j] * t + c3[j] * t3); },
+            [=](long long j) {
+#ifdef __SSE2__
+                const __m128 a = _mm_add_ps(_mm_mul_ps(Load4(c2 + j), _mm_set1_ps(t2)),
+                                            _mm_mul_ps(Load4(v + j), _mm_set1_ps(t)));
+                const __m128 b = _mm_add_ps(a, _mm_mul_ps(Load4(c3 + j), _mm_set1_ps(t3)));
+                _mm_stream_ps(out + j, _mm_add_ps(Load4(p + j), b));
+#endif
+            });
         return;
     }
     for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)

@@ -1,9 +1,24 @@
 // Linear and Hermite rate workers (see ThreadInterpBlock.h).
 #include "PDATA/ThreadInterpBlock.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/StreamStore.h"
 #include <algorithm>
 
 // ---- shared ----
+
+namespace {
+// out[j] = (b[j] - a[j]) * inv over [j0, j1).
+void RateLoop(float* out, const float* a, const float* b, long long j0, long long j1, float inv)
+{
+    StreamLoop(
+        out, nullptr, j0, j1, [=](long long j) { out[j] = (b[j] - a[j]) * inv; },
+        [=](long long j) {
+#ifdef __SSE2__
+            _mm_stream_ps(out + j, _mm_mul_ps(_mm_sub_ps(Load4(b + j), Load4(a + j)), _mm_set1_ps(inv)));
+#endif
+        });
+}
+}  // namespace
 
 ThreadInterpBlockBase_cls::~ThreadInterpBlockBase_cls() = default;
 
@@ -97,27 +112,19 @@ int ThreadInterpBlockBase_cls::FindPartnerSorted(int i, int* cursor) const
 void ThreadInterpBlockBase_cls::ScalarRates(int a, int b, float dt)
 {
     if (mThis.Radius && mThis.RadiusRate && mNext.Radius)
-        mThis.RadiusRate[a] = (mNext.Radius[b] - mThis.Radius[a]) / dt;
+        mThis.RadiusRate[a] = (mNext.Radius[b] - mThis.Radius[a]) * (1.0f / dt);
     if (mThis.Value1 && mThis.Value1Rate && mNext.Value1)
-        mThis.Value1Rate[a] = (mNext.Value1[b] - mThis.Value1[a]) / dt;
+        mThis.Value1Rate[a] = (mNext.Value1[b] - mThis.Value1[a]) * (1.0f / dt);
 }
 
 void ThreadInterpBlockBase_cls::ScalarRatesRange(int begin, int m, float dt)
 {
-    if (mThis.Radius && mThis.RadiusRate && mNext.Radius) {
-        const float* r0 = mThis.Radius;
-        const float* r1 = mNext.Radius;
-        float* out = mThis.RadiusRate;
-        for (int i = begin; i < m; ++i)
-            out[i] = (r1[i] - r0[i]) / dt;
-    }
-    if (mThis.Value1 && mThis.Value1Rate && mNext.Value1) {
-        const float* v0 = mThis.Value1;
-        const float* v1 = mNext.Value1;
-        float* out = mThis.Value1Rate;
-        for (int i = begin; i < m; ++i)
-            out[i] = (v1[i] - v0[i]) / dt;
-    }
+    // Products with the reciprocal: a division per value would bound the pass by the divider.
+    const float inv = 1.0f / dt;
+    if (mThis.Radius && mThis.RadiusRate && mNext.Radius)
+        RateLoop(mThis.RadiusRate, mThis.Radius, mNext.Radius, begin, m, inv);
+    if (mThis.Value1 && mThis.Value1Rate && mNext.Value1)
+        RateLoop(mThis.Value1Rate, mThis.Value1, mNext.Value1, begin, m, inv);
 }
 
 
@@ -149,12 +156,9 @@ void ThreadInterpBlockLinear_cls::InterpolateDataLinear()
     const int m = std::max(mBegin, std::min(mCount, mEnd));
     const float dt = mDt;
     ScalarRatesRange(mBegin, m, dt);
+    const float inv = 1.0f / dt;
     if (mThis.Vel && mThis.Pos && mNext.Pos) {
-        const float* p0 = &mThis.Pos[0][0];
-        const float* p1 = &mNext.Pos[0][0];
-        float* v = &mThis.Vel[0][0];
-        for (long long j = 3LL * mBegin; j < 3LL * m; ++j)
-            v[j] = (p1[j] - p0[j]) / dt;
+        RateLoop(&mThis.Vel[0][0], &mThis.Pos[0][0], &mNext.Pos[0][0], 3LL * mBegin, 3LL * m, inv);
     }
     InterpolatePairlessParticles(m, mEnd);
 }
@@ -217,7 +221,7 @@ inline float LinearAxis(float x0, float x1, float L, int rule, float dt)
         d = Periodic::WrapDisplacement(d, L);
     else if (rule == 2 && Periodic::IsJump(d, L))
         return 0.0f;
-    return d / dt;
+    return d * (1.0f / dt);
 }
 }  // namespace
 
@@ -268,6 +272,7 @@ void ThreadInterpBlockHermite_cls::InterpolateHermite()
     const int m = std::max(mBegin, std::min(mCount, mEnd));
     const float dt = mDt;
     const float dt2 = dt * dt;
+    const float inv = 1.0f / dt, inv2 = 1.0f / dt2, inv3 = inv2 * inv;
     ScalarRatesRange(mBegin, m, dt);
     if (mThis.Pos && mThis.Vel && mThis.HermiteC2 && mThis.HermiteC3 && mNext.Pos) {
         const float* x0 = &mThis.Pos[0][0];
@@ -276,17 +281,27 @@ void ThreadInterpBlockHermite_cls::InterpolateHermite()
         const float* s1n = mNext.Vel ? &mNext.Vel[0][0] : nullptr;
         float* c2 = &mThis.HermiteC2[0][0];
         float* c3 = &mThis.HermiteC3[0][0];
-        if (s1n) {
-            for (long long j = 3LL * mBegin; j < 3LL * m; ++j) {
-                c2[j] = (3.0f * x1[j] - 3.0f * x0[j]) / dt2 - (2.0f * s0[j] + s1n[j]) / dt;
-                c3[j] = (2.0f * x0[j] - 2.0f * x1[j]) / dt2 / dt + (s0[j] + s1n[j]) / dt2;
-            }
-        } else {
-            for (long long j = 3LL * mBegin; j < 3LL * m; ++j) {
-                c2[j] = (3.0f * x1[j] - 3.0f * x0[j]) / dt2 - (2.0f * s0[j]) / dt;
-                c3[j] = (2.0f * x0[j] - 2.0f * x1[j]) / dt2 / dt + s0[j] / dt2;
-            }
-        }
+        const long long j0 = 3LL * mBegin, j1 = 3LL * m;
+        // Without the later step's velocities its slopes count as 0.
+        auto scalar = [=](long long j) {
+            const float t = s1n ? s1n[j] : 0.0f;
+            c2[j] = (3.0f * x1[j] - 3.0f * x0[j]) * inv2 - (2.0f * s0[j] + t) * inv;
+            c3[j] = (2.0f * x0[j] - 2.0f * x1[j]) * inv3 + (s0[j] + t) * inv2;
+        };
+        auto vector = [=](long long j) {
+#ifdef __SSE2__
+            const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
+            const __m128 X0 = Load4(x0 + j), X1 = Load4(x1 + j), S0 = Load4(s0 + j);
+            const __m128 S1 = s1n ? Load4(s1n + j) : _mm_setzero_ps();
+            const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(three, X1), _mm_mul_ps(three, X0)), _mm_set1_ps(inv2));
+            const __m128 b = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(two, S0), S1), _mm_set1_ps(inv));
+            _mm_stream_ps(c2 + j, _mm_sub_ps(a, b));
+            const __m128 c = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(two, X0), _mm_mul_ps(two, X1)), _mm_set1_ps(inv3));
+            const __m128 d = _mm_mul_ps(_mm_add_ps(S0, S1), _mm_set1_ps(inv2));
+            _mm_stream_ps(c3 + j, _mm_add_ps(c, d));
+#endif
+        };
+        StreamLoop(c2, c3, j0, j1, scalar, vector);
     }
     InterpolatePairlessParticles(m, mEnd);
 }
@@ -354,8 +369,9 @@ void ThreadInterpBlockHermite_cls::HermiteAxis(int a, int b, int k, float x0, fl
     const float x1 = mNext.Pos[b][k];
     const float s0 = mThis.Vel[a][k];
     const float s1 = mNext.Vel ? mNext.Vel[b][k] : 0.0f;
-    mThis.HermiteC2[a][k] = (3.0f * x1 - 3.0f * x0) / dt2 - (2.0f * s0 + s1) / dt;
-    mThis.HermiteC3[a][k] = (2.0f * x0 - 2.0f * x1) / dt2 / dt + (s0 + s1) / dt2;
+    const float inv = 1.0f / dt, inv2 = 1.0f / dt2;
+    mThis.HermiteC2[a][k] = (3.0f * x1 - 3.0f * x0) * inv2 - (2.0f * s0 + s1) * inv;
+    mThis.HermiteC3[a][k] = (2.0f * x0 - 2.0f * x1) * (inv2 * inv) + (s0 + s1) * inv2;
 }
 
 // RULE 0 plain, 1 shortest image (the start is taken at the image of x0 nearest x1, on the

@@ -244,6 +244,8 @@ bool ImageIO_cls::WriteImage(const wxString& name, int w, int h, unsigned char* 
     wxMemoryOutputStream encoded;
     bool ok;
     {
+        // Handler messages would reach a log dialog; the reason goes to the log instead. (On a
+        // worker thread of the running program this switches off that thread's logging only.)
         wxLogNull quiet;
         ok = image.SaveFile(encoded, handler->GetType());
     }

@@ -90,9 +90,11 @@ void MainGLCanvas_cls::GLDrawMain()
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
-    // The shader set reads fog once per frame.
-    if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
-        shaders->ClearStatus();
+    // Programs on or off by the preference, every frame.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    if (shaders)
+        shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
     if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else
@@ -133,6 +135,21 @@ void MainGLCanvas_cls::DrawScene()
     mCPerspective.SetViewportOnGL();
     SetPerspective(mCCamera);
     GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
+    // The programs get this frame's viewport and inverse projection, the common settings, and
+    // read GL's fog once.
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    if (shaders && shaders->mbInitialized) {
+        double projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        float inv11 = 0, inv15 = 1;
+        ShaderCtrl_cls::GetProjInvFromProjection(projection, inv11, inv15);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        shaders->SetCommonShaderViewport(viewport, inv11, inv15);
+        ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+        shaders->SetCommonShaderSetting(prefs ? prefs->GetUseTextureAlpha() : 1);
+        shaders->ClearStatus();
+    }
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);

@@ -24,6 +24,8 @@ public:
     virtual bool IsForceRefresh() const = 0;
     virtual bool IsUseFBO() const = 0;
     virtual int GetGLDepthBit() const = 0;
+    virtual bool IsUseShader() const = 0;
+    virtual int GetUseTextureAlpha() const = 0;
 };
 
 class MouseCtrl_cls {

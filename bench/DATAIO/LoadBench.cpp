@@ -256,7 +256,7 @@ void BM_AsciiLoad10M(benchmark::State& state)
             state.SkipWithError("read failed");
             break;
         }
-        bytes = static_cast<int64_t>(text.text.size());
+        bytes = static_cast<int64_t>(text.Size());
         block.Allocate(N);
         if (!ReadSimpleAsciiBody(text, layout, N, N, *block.Pointers, false, threads, {}, err, warning))
             state.SkipWithError("parse failed");

@@ -4,6 +4,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParallelFill.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "PDATA/SnapData.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -117,15 +118,21 @@ void BM_PlainCopy(benchmark::State& state)
     const size_t bytes = static_cast<size_t>(state.range(0)) * static_cast<size_t>(n);
     const int threads = state.range(2) == 0 ? ThreadInterpolator_cls::CalcThreadNumber(n)
                                             : ThreadCommon_cls::GetThreadCount(n);
-    std::vector<char> src(bytes, 1), dst(bytes, 0);
+    // The same kind of memory as the block arrays (mapped, huge-page advised).
+    char* src = static_cast<char*>(ParticleArrayPool_cls::Acquire(bytes));
+    char* dst = static_cast<char*>(ParticleArrayPool_cls::Acquire(bytes));
+    std::memset(src, 1, bytes);
+    std::memset(dst, 0, bytes);
     for (auto _ : state) {
         RunWorkerTeam(threads, [&](int k) {
             const size_t a = bytes * static_cast<size_t>(k) / static_cast<size_t>(threads);
             const size_t b = bytes * static_cast<size_t>(k + 1) / static_cast<size_t>(threads);
-            std::memcpy(dst.data() + a, src.data() + a, b - a);
+            std::memcpy(dst + a, src + a, b - a);
         });
         benchmark::ClobberMemory();
     }
+    ParticleArrayPool_cls::Release(src, bytes);
+    ParticleArrayPool_cls::Release(dst, bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetLabel(std::to_string(state.range(0)) + " bytes per particle, " + std::to_string(threads) + " threads");
 }

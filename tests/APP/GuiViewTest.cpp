@@ -6,6 +6,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APPEARANCE/ShaderCtrl.h"
@@ -612,4 +613,66 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
+}
+
+TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
+{
+    MainGLCanvas_cls* v = View(0);
+    ShaderCtrl_cls* shaders = GCClassProvider.GetPCShaderCtrl();
+    ASSERT_TRUE(shaders->mbInitialized);
+    EXPECT_TRUE(shaders->mbEnabled);  // PREF_USE_SHADER= 1
+    // The inverse projection is read by the smooth clipping, so the programs use it only then.
+    shaders->mbSmoothClipping = true;
+    v->RefreshEX(true);
+    Pump();
+    v->SetCurrent(*v->mpCContext);
+    unsigned prog = shaders->mCItems[ShaderCtrl_cls::P_BASIC_POINT].mProgram;
+    GLfloat inv11 = 0, inv15 = 0;
+    glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV11], &inv11);
+    glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV15], &inv15);
+    // 1 / eye distance = inv11 * z_ndc + inv15: the near plane at z_ndc = -1.
+    EXPECT_NEAR(1.0 / (inv15 - inv11), v->mCPerspective.mNear, 1e-4);
+    EXPECT_NEAR(1.0 / (inv15 + inv11), v->mCPerspective.mFar, v->mCPerspective.mFar * 1e-2);
+    // An orthographic view hands over the exact inverse row, no division by zero.
+    v->SetDisplayMode(5, false);
+    v->RefreshEX(true);
+    Pump();
+    v->SetCurrent(*v->mpCContext);
+    glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV11], &inv11);
+    glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV15], &inv15);
+    EXPECT_EQ(inv11, 0.0f);
+    EXPECT_EQ(inv15, 1.0f);
+    // Switched off in the preferences: the programs are not used.
+    mMain->GetPCPreference()->mCUseShader.mValue = 0;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_FALSE(shaders->mbEnabled);
+}
+
+TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->SetDisplayMode(5, false);  // from -Z to +Z
+    v->RefreshEX(true);
+    Pump();
+    Position_cls pivot0 = MainGLCanvas_cls::msCAnchorPosOrtho;
+    Mouse(v, wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(v, wxEVT_MOTION, 140, 100, true);
+    Mouse(v, wxEVT_LEFT_UP, 140, 100, false);
+    Pump();
+    Position_cls pivot1 = MainGLCanvas_cls::msCAnchorPosOrtho;
+    EXPECT_NE(pivot1.mPos[0], pivot0.mPos[0]);  // the pivot moved sideways
+    EXPECT_DOUBLE_EQ(pivot1.mPos[2], pivot0.mPos[2]);
+    // The camera keeps its place relative to the pivot: GLOrthoScale= below it.
+    EXPECT_NEAR(v->mCCamera.mCPosition.mPos[0], pivot1.mPos[0], 1e-9);
+    EXPECT_NEAR(v->mCCamera.mCPosition.mPos[2], pivot1.mPos[2] - v->mCCameraProperty.mCOrthoScale.mValue, 1e-6);
+    // One undo puts the pivot back.
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPosOrtho.mPos[0], pivot0.mPos[0]);
+    // Wheel toward the user with GUI_ZOOM_INVERT= 1: the scale grows by 1.1.
+    mMain->GetPCPreference()->mCZoomInvert.mValue = true;
+    float s0 = v->mCCameraProperty.mCOrthoScale.mValue;
+    Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
+    EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0 * 1.1f);
 }

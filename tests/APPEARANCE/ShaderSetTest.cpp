@@ -130,6 +130,8 @@ TEST_F(GuiShaderSet, SharedValuesAndFogCodes)
     mSet.SetCommonShaderViewport(vp, 0.5f, 2.0f);
     mSet.SetCommonShaderSetting(1);
     EXPECT_EQ(Current(), 0);
+    // The unbuilt custom slots get nothing, and GL reports no error for them.
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     GLfloat v[4];
     glGetUniformfv(mSet.mCItems[ShaderCtrl_cls::P_CIRCLE_POINT].mProgram,
                    mSet.mLocation[ShaderCtrl_cls::P_CIRCLE_POINT][ShaderCtrl_cls::U_VIEWPORT], v);

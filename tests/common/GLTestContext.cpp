@@ -2,10 +2,17 @@
 // MIT-SHM under Xvfb, windows do not). Drawing goes to the back buffer and is read from there.
 #include "GLTestContext.h"
 #include <GL/glx.h>
+#include <unistd.h>
 
 GLTestContext::GLTestContext(int width, int height)
 {
-    Display* d = XOpenDisplay(nullptr);
+    // A loaded server can refuse a connection for a moment: try again briefly.
+    Display* d = nullptr;
+    for (int attempt = 0; attempt < 40 && !d; ++attempt) {
+        d = XOpenDisplay(nullptr);
+        if (!d)
+            usleep(50000);
+    }
     if (!d) {
         mError = "no X display";
         return;
