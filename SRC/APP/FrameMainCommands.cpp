@@ -180,6 +180,8 @@ void FrameMain_cls::OpenProject(const wxString& path)
     RefreshGLPanels();
     if (mpCBtmHalf)
         mpCBtmHalf->RefreshTLPanels();
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->RefreshAttrib();
     if (mpCMain->mpCColorCurveCtrl)
         mpCMain->mpCColorCurveCtrl->UpdateItems(false);
     if (mpCMain->mpCGraphEditorCtrl)
@@ -340,6 +342,8 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     }
+    if (event.GetId() == MC::RefreshAttributes && mpCTopHalfPanel)
+        mpCTopHalfPanel->RefreshAttrib();
     if (event.GetId() == MC::RefreshImgSequence && mpCMain->mpCImgSequence)
         mpCMain->mpCImgSequence->UpdateItems(false);
     if (event.GetId() == MC::RefreshDrawOption && mpCMain->mpCDrawOption) {

@@ -32,6 +32,10 @@ void FrameMain_cls::BindFilterCommands()
     Bind(wxEVT_MENU, &FrameMain_cls::OnRefreshFilters, this, MC::RefreshFilters);
     Bind(wxEVT_MENU, &FrameMain_cls::OnRelayoutFilters, this, MC::RelayoutFilters);
     Bind(wxEVT_MENU, &FrameMain_cls::OnMoveFrame, this, MC::MoveFrame);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (mpCTopHalfPanel)
+            mpCMain->SelectGLAttrib(mpCTopHalfPanel->GetPCGLAttrib(-1));
+    }, MC::SelectShownAttribute);
 }
 
 void FrameMain_cls::OnAddFilter(wxCommandEvent& event)

@@ -13,6 +13,7 @@ class FrameMain_cls;
 class DrawOption_cls;
 class FilterCtrl_cls;
 class FilterBase_cls;
+class GLAttribute_cls;
 class Overlay_cls;
 class Exposure_cls;
 class Information_cls;
@@ -159,6 +160,9 @@ public:
     // the selected scene object.
     void SelectFilter(FilterBase_cls* filter, bool clearObject);
     FilterBase_cls* GetPCSelectedFilter() const;
+    // Selects a particle type's attribute set (the Edit menu's selection goes to the filter side).
+    void SelectGLAttrib(GLAttribute_cls* attribute);
+    GLAttribute_cls* mpCSelectedGLAttrib = nullptr;
     // Undoable edits of the selected filter; Paste adds the copied filter at the end of its list.
     void DeleteSelectedFilter();
     void MoveSelectedFilter(int offset);

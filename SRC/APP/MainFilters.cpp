@@ -1,4 +1,4 @@
-// The main object's filter selection and the undoable edits of the selected filter: delete,
+// The main object's filter and attribute selection and the undoable edits of the selected filter: delete,
 // move, copy to the clipboard and paste. Used by the main window's filter menus and panels.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -22,6 +22,14 @@ void Main_cls::SelectFilter(FilterBase_cls* filter, bool clearObject)
     for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
         if (ctrl && ctrl->mpCPane)
             ctrl->mpCPane->Refresh(false);
+}
+
+void Main_cls::SelectGLAttrib(GLAttribute_cls* attribute)
+{
+    mpCSelectedGLAttrib = attribute;
+    mpCSelectedFilter = nullptr;
+    if (mpCFrameMain)
+        mpCFrameMain->mActiveSelection = "Filter";
 }
 
 FilterBase_cls* Main_cls::GetPCSelectedFilter() const

@@ -13,6 +13,13 @@
 #include <wx/notebook.h>
 #include "APP/FilterPanelPain.h"
 #include "FILTER/FilterCtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GLAttributeGUI.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "WIDGET/MultiInput.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -83,6 +90,41 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(mpCSplitterOuter, 1, wxEXPAND);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    Main_cls* main = mainWindow ? mainWindow->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    mpCNotebookAttrib = new wxNotebook(this, 9001);
+    if (sequence) {
+        sequence->InstantiateAttributeGUI(mpCNotebookAttrib);
+        for (int i = 0; i < 4; ++i) {
+            GLAttribute_cls* a = sequence->GetPCGLAttribute(i);
+            if (!a || !a->mpCGUI)
+                continue;
+            a->mpCGUI->SetPanel();
+            if (a->mpCGUI->mpCPanel)
+                mpCNotebookAttrib->AddPage(a->mpCGUI->mpCPanel, wxString::Format("Attrib %d", i));
+        }
+    }
+    mpCNotebookAttrib->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxNotebookEvent& event) {
+        event.Skip();
+        // The main window selects the shown attribute set (for the Edit menu and the views).
+        if (wxWindow* top = wxGetTopLevelParent(this))
+            top->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 6049));
+    });
+    column->Add(mpCNotebookAttrib, 0, wxEXPAND);
+    mpCNotebookOption = new wxNotebook(this, 9002);
+    if (main && main->mpCDrawOption) {
+        wxPanel* page = new wxPanel(mpCNotebookOption);
+        wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
+        page->SetSizer(pageSizer);
+        main->mpCDrawOption->InstantiateGUI(page);
+        if (main->mpCDrawOption->mpCGUI) {
+            main->mpCDrawOption->mpCGUI->SetPanel(pageSizer);
+            mpCNotebookOption->AddPage(page, "Option");
+        } else {
+            page->Destroy();
+        }
+    }
+    column->Add(mpCNotebookOption, 0, wxEXPAND);
     mpCNotebookFilter = new wxNotebook(this, 9003);
     static const char* const titles[3] = {"Filtering", "Object", "World"};
     for (int i = 0; i < 3; ++i) {
@@ -95,6 +137,32 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     row->Add(column, 0, wxEXPAND);
     sizer->Add(row, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+void TopHalfPanel_cls::RefreshAttrib()
+{
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    if (sequence)
+        for (int i = 0; i < 4; ++i)
+            if (GLAttribute_cls* a = sequence->GetPCGLAttribute(i); a && a->mpCGUI && a->mpCGUI->mpCPanel) {
+                a->mpCGUI->HideAndShow();
+                a->mpCGUI->mpCPanel->UpdateValues(-3);
+            }
+    if (main && main->mpCDrawOption && main->mpCDrawOption->mpCGUI && main->mpCDrawOption->mpCGUI->mpCPanel)
+        main->mpCDrawOption->mpCGUI->mpCPanel->UpdateValues(-3);
+}
+
+GLAttribute_cls* TopHalfPanel_cls::GetPCGLAttrib(int index) const
+{
+    if (index == -1)
+        index = mpCNotebookAttrib ? mpCNotebookAttrib->GetSelection() : -1;
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    if (index < 0 || index > 3 || !sequence)
+        return nullptr;
+    GLAttribute_cls* a = sequence->GetPCGLAttribute(index);
+    return a && a->mpCGUI ? a : nullptr;
 }
 
 void TopHalfPanel_cls::RecalcSize()

@@ -13,6 +13,8 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include <wx/notebook.h>
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include "WIDGET/FileDialogEX.h"
@@ -329,5 +331,28 @@ TEST_F(GuiMainWindow, FilterMenusEditRoutingAndPanels)
     EXPECT_EQ(popups, (std::vector<long>{2, 0}));
     EXPECT_EQ(FilterPanelPain_cls::WheelViewStart(10, -240, 120, 5), 16);
     EXPECT_EQ(FilterPanelPain_cls::WheelViewStart(2, 360, 120, 5), 0);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The side column beside the views: one attribute page per particle type and the draw options;
+// showing another attribute page selects that type's attribute set.
+TEST_F(GuiMainWindow, SideColumnShowsAttributePagesAndSelectsTheShownOne)
+{
+    Start();
+    TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
+    ASSERT_NE(top->mpCNotebookAttrib, nullptr);
+    ASSERT_EQ(top->mpCNotebookAttrib->GetPageCount(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(top->mpCNotebookAttrib->GetPageText(i), wxString::Format("Attrib %d", i));
+    ASSERT_EQ(top->mpCNotebookOption->GetPageCount(), 1u);
+    EXPECT_EQ(top->mpCNotebookOption->GetPageText(0), "Option");
+    EXPECT_EQ(top->mpCNotebookFilter->GetPageCount(), 3u);
+    mMain->mpCFrameMain->mActiveSelection = "X";
+    top->mpCNotebookAttrib->SetSelection(2);  // sends the page-change event
+    Pump();
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    EXPECT_EQ(mMain->mpCSelectedGLAttrib, seq->GetPCGLAttribute(2));
+    EXPECT_EQ(mMain->mpCFrameMain->mActiveSelection, "Filter");
+    Post(6036);  // the attribute refresh request runs on the pages
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
