@@ -17,6 +17,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APP/BtmHalfPanel.h"
@@ -64,6 +65,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
+    EVT_MENU(MC::SaveImageSequence, FrameMain_cls::OnSaveImageSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
@@ -76,6 +79,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
+    EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -325,6 +330,10 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
+    if (event.GetId() == MC::RefreshDataExporter) {
+        RefreshDataExporter();
+        return;
+    }
     if (event.GetId() == MC::RefreshColorCurve) {
         mpCMain->mpCColorCurveCtrl->UpdateItems(false);
         return;
@@ -433,7 +442,31 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        if (view->mbImgSeqRunning)
+            view->FinishImgSequence();
     mbPlayStateHandled = false;
+    StopDataExport();
+}
+
+void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)
+{
+    ImgSequence_cls* seq = mpCMain->mpCImgSequence;
+    if (!seq)
+        return;
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        seq->SetGeom(view->mWidth, view->mHeight, static_cast<float>(view->mCPerspective.mViewAngle), false);
+    seq->OpenWindow(this);
+}
+
+void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
+{
+    // Image sequences are drawn by the first view.
+    MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (view)
+        view->StartImgSequence();
+    else if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
+        seq->OutputFinish();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

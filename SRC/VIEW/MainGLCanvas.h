@@ -22,6 +22,7 @@
 class Overlay_cls;
 class GLInfo_cls;
 class TimeCtrl_cls;
+class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
 
@@ -146,6 +147,23 @@ public:
     // GL set-up and painting.
     bool InitializeGLIfNot();
     void GLDrawMain();
+    // The frame's time and the particles of the active sequence (MainGLCanvasScene.cpp).
+    int miFrameNow = 0, miStepNow = 0, miRemappedIndex = 0;
+    double mdNormalisedTime = 0, mdFraction = 0, mdSceneTime = 0;
+    bool mbParticlesReady = false;
+    void SetCurrentTimeParameter();
+    void GLDrawPrepareParticleSnap();
+    void DrawDataCopyLoop(int part, int sample);
+    void WaitParticlePreparation();
+    // What this direct drawing cannot show, for the view's message.
+    void CheckWarningForDirectDraw();
+    static PDataSequence_cls* GetActiveSequence();
+    // Image-sequence runs (MainGLCanvasOutput.cpp).
+    bool mbImgSeqRunning = false;
+    std::unique_ptr<FBO_cls> mpCFBOImage;
+    bool StartImgSequence();
+    void ProcessImageSequence();
+    void FinishImgSequence();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
     bool mbRequestPickObject = false, mbRequestPickHandle = false;
     int miPickX = 0, miPickY = 0;

@@ -87,14 +87,19 @@ void MainGLCanvas_cls::GLDrawMain()
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
     UpdateCamera();
+    SetCurrentTimeParameter();
+    GLDrawPrepareParticleSnap();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
-    // Programs on or off by the preference, every frame.
+    // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
-    if (shaders)
+    if (shaders) {
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
+        shaders->ClearStatus();
+    }
+    CheckWarningForDirectDraw();
     if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else
@@ -110,6 +115,7 @@ void MainGLCanvas_cls::GLDrawMain()
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    ProcessImageSequence();
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;
@@ -118,6 +124,8 @@ void MainGLCanvas_cls::GLDrawMain()
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
     GbGLLockDrawing = false;
+    // The next frame's preparation ran beside this paint's drawing; it ends before the next one.
+    WaitParticlePreparation();
 }
 
 void MainGLCanvas_cls::DrawScene()
@@ -192,6 +200,7 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
+    DrawDataCopyLoop(0, 0);
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {
         mCTagCtrl.CalcTagCoordinate();
