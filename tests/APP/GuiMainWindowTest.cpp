@@ -18,6 +18,9 @@
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include "WIDGET/FileDialogEX.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/MainGLCanvas.h"
+#include <wx/image.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,6 +72,7 @@ protected:
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
         // The example series, with its relative paths, in a copy of the run-time folder.
         std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", mDir.File("Example"));
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"));  // shader sources
         ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
         wxApp::SetInstance(new TestApp);
         static char name[] = "test_app";
@@ -354,5 +358,85 @@ TEST_F(GuiMainWindow, SideColumnShowsAttributePagesAndSelectsTheShownOne)
     EXPECT_EQ(mMain->mpCSelectedGLAttrib, seq->GetPCGLAttribute(2));
     EXPECT_EQ(mMain->mpCFrameMain->mActiveSelection, "Filter");
     Post(6036);  // the attribute refresh request runs on the pages
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Pixels that are neither the black background nor the grey ground grid: the particles.
+size_t ColouredPixels(const std::vector<unsigned char>& rgb)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        n += !(rgb[i] == rgb[i + 1] && rgb[i + 1] == rgb[i + 2]) || rgb[i] > 200;
+    return n;
+}
+
+double MeanAbsDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+}  // namespace
+
+// The example from end to end: open it, see the disc, step, save a snapshot image and the
+// project, quit; start again, open it from the recent list and get the same picture.
+TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    Start();
+    mMain->mpCFrameMain->Show();
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    auto picture = [&](std::vector<unsigned char>& rgb) {
+        // Wait (bounded) until the frame's data is read and the view has drawn it.
+        for (int i = 0; i < 200; ++i) {
+            Pump();
+            wxMilliSleep(10);
+            if (mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                v->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && i > 20)
+                break;
+        }
+        v->Refresh(false);
+        Pump();
+        int w = 0, h = 0;
+        return v->ReadPixels(rgb, w, h);
+    };
+    std::vector<unsigned char> empty, first, stepped, reopened;
+    ASSERT_TRUE(picture(empty));
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    ASSERT_TRUE(picture(first));
+    EXPECT_GT(ColouredPixels(first), ColouredPixels(empty) + 200) << "no particles drawn";
+
+    mMain->mpCTimeCtrl->MoveFrameCommand(1);  // step as the play row's step button does
+    ASSERT_TRUE(picture(stepped));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 1);
+    EXPECT_GT(MeanAbsDifference(first, stepped), 0.01) << "the disc did not turn";
+
+    const wxString shot = wxString::FromUTF8(mDir.File("shot.png"));
+    GCImgIO.mStrSnapshotName = shot;
+    v->RequestSaveImage();
+    Pump();
+    GCImgIO.WaitAll();
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot));
+    EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);
+
+    const wxString project = wxString::FromUTF8(mDir.File("turned.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(project));
+    Stop();
+
+    Start();
+    mMain->mpCFrameMain->Show();
+    v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    ASSERT_EQ(mMain->mastrRecent[0], project);
+    Post(6004);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 0);  // opening a project starts at frame 0
+    mMain->mpCTimeCtrl->MoveFrameCommand(1);
+    ASSERT_TRUE(picture(reopened));
+    EXPECT_LT(MeanAbsDifference(stepped, reopened), 0.5);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
