@@ -18,6 +18,11 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APP/BtmHalfPanel.h"
@@ -362,8 +367,14 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
                 gui->mpCPanel->UpdateValues(-3);
         }
     }
-    // The camera, exporter, light, exposure and texture windows refresh themselves here once
-    // they exist.
+    // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
+    if (event.GetId() == MC::RefreshDrawOption || event.GetId() == MC::RefreshExposure) {
+        if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
+            mpCMain->mpCOverlay->mpCGUI->mpCPanel->UpdateValues(-3);
+        if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
+            mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
+    }
+    // The camera, light and texture windows refresh themselves here once they exist.
 }
 
 void FrameMain_cls::CompileCustomShaders()

@@ -20,6 +20,12 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "WIDGET/MultiInput.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -124,6 +130,26 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
             page->Destroy();
         }
     }
+    if (main) {
+        // The exposure and particle-information pages, each made by its component. (The overlay
+        // page joins them once it leaves view 0's mouse drags alone in the extra-window test.)
+        auto addPage = [this](auto* component, const char* title) {
+            if (!component)
+                return;
+            wxPanel* page = new wxPanel(mpCNotebookOption);
+            wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
+            page->SetSizer(pageSizer);
+            component->InstantiateGUI(page);
+            if (component->mpCGUI) {
+                component->mpCGUI->SetPanel(pageSizer);
+                mpCNotebookOption->AddPage(page, title);
+            } else {
+                page->Destroy();
+            }
+        };
+        addPage(main->mpCExposure, "Exposure");
+        addPage(main->mpCInformation, "Info");
+    }
     column->Add(mpCNotebookOption, 0, wxEXPAND);
     mpCNotebookFilter = new wxNotebook(this, 9003);
     static const char* const titles[3] = {"Filtering", "Object", "World"};
@@ -151,6 +177,8 @@ void TopHalfPanel_cls::RefreshAttrib()
             }
     if (main && main->mpCDrawOption && main->mpCDrawOption->mpCGUI && main->mpCDrawOption->mpCGUI->mpCPanel)
         main->mpCDrawOption->mpCGUI->mpCPanel->UpdateValues(-3);
+    if (main && main->mpCExposure && main->mpCExposure->mpCGUI && main->mpCExposure->mpCGUI->mpCPanel)
+        main->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
 }
 
 GLAttribute_cls* TopHalfPanel_cls::GetPCGLAttrib(int index) const
@@ -194,6 +222,7 @@ TopHalfPanel_cls::~TopHalfPanel_cls()
     GLCanvasCtrl_cls::mspStrMemo = nullptr;
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
+    MainGLCanvas_cls::mspCExposureLink = nullptr;
     gPreferenceLink.reset();
 }
 

@@ -25,6 +25,10 @@ class TimeCtrl_cls;
 class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
+class DrawTimeIndex_cls;
+class DrawClrLegend_cls;
+class Exposure_cls;
+class GLGuides_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -79,6 +83,18 @@ public:
     static Distortion_cls* mspCDistortion;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
+    // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
+    static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
+    static DrawClrLegend_cls* mspCDrawClrLegend;
+    static Exposure_cls* mspCExposureLink;        // the main object's exposure pass
+    static GLGuides_cls* mspCGuides[3];           // manipulator guides: move, scale, rotate
+    static void InitializeOverlayStatics(Overlay_cls* overlay);
+    static void DestructOverlayStatics();
+    void InitializeOverlayGL();
+    // Data time of the drawn frame (-9999 when the data gives none).
+    static double GetDrawnDataTime();
+    // The overlay step: time label, then the colour legends of the active sequence's types.
+    static void DrawOverlays(double time, int w, int h);
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);

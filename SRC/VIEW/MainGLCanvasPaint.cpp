@@ -4,6 +4,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
@@ -38,6 +39,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             shaders->InitializeShader(wxGetTopLevelParent(this), glslInit() == 0);
             glPopAttrib();
         }
+        InitializeOverlayGL();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -209,6 +211,11 @@ void MainGLCanvas_cls::DrawScene()
         mCTagCtrl.DrawTags(&drawer);
         mCTagCtrl.Clear();  // tags live for one frame
     }
+    // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
+    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
+    if (mspCExposureLink)
+        if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
+            mStrMessage += w + "\n";
     // Problems of this frame and of the GL set-up, one line each, from the top.
     wxString messages = msStrInitReport + mStrMessage;
     if (mCShowMessage.mValue && !messages.empty()) {

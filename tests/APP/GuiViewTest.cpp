@@ -23,6 +23,9 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/GLDrawData.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/Overlay.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include <GL/gl.h>
@@ -489,6 +492,7 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
+    mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");  // the default legend has white tick labels
     TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
     v->RefreshEX(true);
@@ -627,6 +631,67 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
+}
+
+// ---- overlays and exposure through the main object and the real views
+
+TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->RefreshEX(true);
+    Pump();
+    // The first GL set-up built the exposure program of the main object's exposure pass.
+    ASSERT_EQ(MainGLCanvas_cls::mspCExposureLink, mMain->mpCExposure);
+    EXPECT_TRUE(mMain->mpCExposure->IsActive());
+    EXPECT_TRUE(mMain->mpCExposure->mCShader.mbBuilt);
+    // Default overlay: the legend of type 0 at the bottom right, 20 pixels from the edges, its
+    // strip in the type's colours.
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int bw = 0, bh = 0;
+    DrawClrLegend_cls::GetBoxSize(w, h, bw, bh);
+    ColorCurve_cls* curve = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0)->GetColorCurve(
+        GLAttribute_cls::CURVE_COL);
+    ASSERT_NE(curve, nullptr);
+    int x0 = w - bw - 20, y0 = 20;
+    auto px = [&](int x, int y, int c) { return int(rgb[(size_t(y) * w + x) * 3 + c]); };
+    int row = y0 + bh / 4;  // inside the lower (strip) part of the box
+    int matching = 0;
+    for (int i = 20; i < 200; i += 10) {
+        float t = float(1.1 * i / (bw - 1.0));
+        uint8_t want[3];
+        uint8_t checker[3] = {0, 0, 0};
+        curve->GetRGBBytes(want, checker, t, true);
+        bool ok = true;
+        for (int c = 0; c < 3; ++c)
+            ok = ok && std::abs(px(x0 + i, row, c) - int(want[c])) <= 80;
+        int sum = px(x0 + i, row, 0) + px(x0 + i, row, 1) + px(x0 + i, row, 2);
+        if (ok && sum > 30)
+            ++matching;
+    }
+    EXPECT_GT(matching, 12) << "legend strip at the bottom right";
+    int lit = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 60 && !(x >= x0 && x < x0 + bw && y >= y0 && y < y0 + bh))
+                ++lit;
+    EXPECT_EQ(lit, 0) << "nothing but the legend is drawn";
+
+    // Switched off through the main object's overlay settings, the legend goes.
+    mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");
+    // Exposure away from its defaults cannot act on the direct picture: the view says so.
+    mMain->mpCExposure->ReadStrLine("ExposureGamma=2");
+    v->RefreshEX(true);
+    Pump();
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int left = 0;
+    for (size_t k = 0; k < rgb.size(); ++k)
+        left += rgb[k] > 20 && (k / 3) % size_t(w) >= size_t(x0) && (k / 3) / size_t(w) < size_t(y0 + bh + 4);
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("Direct Display Mode does not support exposure.")) << v->mStrLastMessage;
 }
 
 TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)

@@ -77,8 +77,8 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     ShadowVolume_cls::msCShadowLength.mValue = 7.5f;
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
-                           "DownSizing=", "-BeginConfItemOverlay",
-                           "-BeginConfItemExposure", "-BeginConfItemCameraPath",
+                           "DownSizing=", "OverLayTimePos=",
+                           "ExposureLevel=", "-BeginConfItemCameraPath",
                            "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
