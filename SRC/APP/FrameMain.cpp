@@ -35,6 +35,9 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 #include <zlib.h>
+#include "DATAIO/ThreadFileReader.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
@@ -189,6 +192,7 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
     InitMenu();
+    BindFilterCommands();
     SetTimeLineContents();
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
@@ -323,12 +327,36 @@ void FrameMain_cls::UpdateStatusText()
         if (time && time->mbTimeUseMotionBlur)
             drawing += time->mCMotionBlur.GetStrBlur();
     }
-    // The reader slots' progress joins field 3 with the data readers.
     wxString reading;
-    if (GReadingXYZ.load(std::memory_order_acquire) == 1)
+    if (GReadingXYZ.load(std::memory_order_acquire) == 1) {
         reading = "Reading XYZ";
+    } else {
+        for (int slot = 0; slot < GReaderSlotCount; ++slot) {
+            int percent = GAThreadReaderPercentage[slot].load(std::memory_order_acquire);
+            if (percent != 100)
+                reading += wxString::Format("%d-Load%d%% ",
+                                            GAThreadReaderIndex[slot].load(std::memory_order_acquire), percent);
+        }
+    }
+    status->SetStatusText(StatusFileText(), 0);
     status->SetStatusText(drawing, 2);
     status->SetStatusText(reading, 3);
+}
+
+wxString FrameMain_cls::StatusFileText() const
+{
+    // The file of the current frame; a snapshot made by a script has no file of its own.
+    wxString text;
+    PDataSeqCtrl_cls* data = mpCMain->mpCPDataSeqCtrl;
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    PDataSequence_cls* sequence = data ? data->GetPCActiveFileSequence() : nullptr;
+    if (sequence && sequence->GetSeqLength() > 0)
+        text = sequence->GetFilename(time ? time->GetRemappedIndex(-1, -1) : 0);
+    if (text == "EmptyFile" || text == "EmptyFile.gz")
+        text = wxGetTranslation("Data made by script");
+    if (text.length() > 50)
+        text = ".." + text.Right(50);
+    return text;
 }
 
 void FrameMain_cls::UpdateTitle()

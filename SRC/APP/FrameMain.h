@@ -25,6 +25,7 @@ class wxMenuItem;
 class wxMenuBar;
 class BtmHalfPanel_cls;
 class wxPoint;
+class FilterCtrl_cls;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -95,6 +96,8 @@ public:
     void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
 
     void UpdateStatusText();
+    // Status field 0: the current frame's data file, shortened to its last 50 characters.
+    wxString StatusFileText() const;
     void UpdateTitle();
     // Called by the progress reporter during long loops: a left press on the abort button sets
     // GbForceAbort, and an abort stops playback.
@@ -132,11 +135,23 @@ public:
     void OnMenuTimeRemapRows(wxCommandEvent& event);
     void OnMenuEditToTrack(wxCommandEvent& event);
 
+    // Filters: the type an add-filter id makes, and adding one as one undoable step.
+    static int GetFilterTypeFromEnum(int id);
+    void ProcAddFilter(FilterCtrl_cls* ctrl, int type);
+
     // The log window's recent lines (also what 6057 appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
 
 private:
     void BindHelpCommands();
+    void BindFilterCommands();
+    void OnAddFilter(wxCommandEvent& event);
+    void OnFilterAddPopup(wxCommandEvent& event);
+    void OnFilterEditPopup(wxCommandEvent& event);
+    void OnFilterEdit(wxCommandEvent& event);
+    void OnRefreshFilters(wxCommandEvent& event);
+    void OnRelayoutFilters(wxCommandEvent& event);
+    void OnMoveFrame(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnAboutOpenGL(wxCommandEvent& event);
     void OnAboutNetwork(wxCommandEvent& event);

@@ -25,6 +25,13 @@
 #include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
+#include "APP/BtmHalfPanel.h"
+#include "APP/AboutBox.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/ImgSequence.h"
+#include "WIDGET/MultiInput.h"
 #include <chrono>
 #include <thread>
 #include <wx/filedlg.h>
@@ -95,6 +102,12 @@ void FrameMain_cls::OnQuit(wxCommandEvent&)
 
 void FrameMain_cls::OnClose(wxCloseEvent& event)
 {
+    if (mpCHelpLauncher) {
+        // The viewer ends with the window; its end notice then finds no owner.
+        mpCHelpLauncher->mpCOwner = nullptr;
+        mpCHelpLauncher->Terminate();
+        mpCHelpLauncher = nullptr;
+    }
     if (mpCLogWindow) {
         wxLog::SetActiveTarget(nullptr);
         delete mpCLogWindow;
@@ -172,10 +185,30 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mbProjectNamed = true;
     CompileCustomShaders();
     mpCMain->UpdateGUIItems();
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->ClearStatusGLPanels();
     RefreshGLPanels();
+    if (mpCBtmHalf)
+        mpCBtmHalf->RefreshTLPanels();
+    if (mpCTopHalfPanel)
+        mpCTopHalfPanel->RefreshAttrib();
+    if (mpCMain->mpCColorCurveCtrl)
+        mpCMain->mpCColorCurveCtrl->UpdateItems(false);
+    if (mpCMain->mpCGraphEditorCtrl)
+        mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RelayoutFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshFilters));
     wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshDrawOption));
+    if (mpCTopHalfPanel)
+        for (GLCanvasCtrl_cls* view : mpCTopHalfPanel->mpCGLCanvasCtrl)
+            if (view) {
+                view->HideAndShow();
+                view->AutoHideAndShow();
+            }
+    if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl) {
+        mpCExtraFrame->mpCCanvasCtrl->HideAndShow();
+        mpCExtraFrame->mpCCanvasCtrl->AutoHideAndShow();
+    }
     if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
         mpCMenuEdit->Check(MC::TimeRemap, mpCMain->mpCTimeCtrl && mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap);
     if (GetStatusBar())
@@ -323,6 +356,17 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
     }
+    if (event.GetId() == MC::RefreshAttributes && mpCTopHalfPanel)
+        mpCTopHalfPanel->RefreshAttrib();
+    if (event.GetId() == MC::RefreshImgSequence && mpCMain->mpCImgSequence)
+        mpCMain->mpCImgSequence->UpdateItems(false);
+    if (event.GetId() == MC::RefreshDrawOption && mpCMain->mpCDrawOption) {
+        if (DrawOptionGUI_cls* gui = mpCMain->mpCDrawOption->mpCGUI) {
+            gui->HideAndShow();
+            if (gui->mpCPanel)
+                gui->mpCPanel->UpdateValues(-3);
+        }
+    }
     // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
     if (event.GetId() == MC::RefreshDrawOption || event.GetId() == MC::RefreshExposure) {
         if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
@@ -330,7 +374,7 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
             mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
     }
-    // The other panels these requests refresh are built with their subsystems.
+    // The camera, light and texture windows refresh themselves here once they exist.
 }
 
 void FrameMain_cls::CompileCustomShaders()
@@ -371,8 +415,12 @@ void FrameMain_cls::OnLogLine(wxCommandEvent& event)
     mastrLog.Add(event.GetString());
     if (mastrLog.size() > 1000)
         mastrLog.RemoveAt(0, mastrLog.size() - 1000);
-    if (mpCLogWindow)
-        wxLogMessage("Log::%s", event.GetString());
+    if (mpCLogWindow) {
+        wxLog::SetActiveTarget(mpCLogWindow);
+        wxLog::SetLogLevel(6);
+        wxLogMessage("Log::%s", event.GetString());  // the text is an argument, never a format
+        mpCLogWindow->Flush();
+    }
 }
 
 void FrameMain_cls::OnLogDialog(wxCommandEvent&)

@@ -93,16 +93,29 @@ void FrameMain_cls::OnMenuTimeRemapRows(wxCommandEvent& event)
 
 void FrameMain_cls::OnMenuEditToTrack(wxCommandEvent& event)
 {
-    // Copy, paste, cut, select all and deselect all go to the track of the scalar last clicked,
-    // unless a filter holds the selection.
+    // Copy, cut and paste go to the selected filter when a filter holds the selection, and to
+    // the track of the scalar last clicked; select all and deselect all only to that track.
     event.Skip();
-    if (!mpCBtmHalf || mActiveSelection.empty() || mActiveSelection == "Filter")
-        return;
-    for (ParamGroup_cls* g : mpCBtmHalf->mpCParamGUICtrl->mvGroups)
-        for (Parameters_cls& p : g->mvCParam)
-            if (p.mStrName == mActiveSelection && p.mpCParamTL) {
-                wxCommandEvent request(wxEVT_MENU, 6118 + (event.GetId() - MC::Copy));
-                p.mpCParamTL->GetEventHandler()->ProcessEvent(request);
-                return;
-            }
+    const int id = event.GetId();
+    auto post = [this](int request) {
+        GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, request));
+    };
+    if (mActiveSelection == "Filter") {
+        if (id == MC::Copy)
+            post(MC::FilterCopy);
+        else if (id == MC::Cut)
+            post(MC::FilterDelete);
+    }
+    ParamTL_cls* track = nullptr;
+    if (mpCBtmHalf && !mActiveSelection.empty() && mActiveSelection != "Filter")
+        for (ParamGroup_cls* g : mpCBtmHalf->mpCParamGUICtrl->mvGroups)
+            for (Parameters_cls& p : g->mvCParam)
+                if (!track && p.mStrName == mActiveSelection && p.mpCParamTL)
+                    track = p.mpCParamTL;
+    if (track) {
+        wxCommandEvent request(wxEVT_MENU, 6118 + (id - MC::Copy));
+        track->GetEventHandler()->ProcessEvent(request);
+    } else if (id == MC::Paste) {
+        post(MC::FilterPaste);
+    }
 }

@@ -340,7 +340,7 @@ void Main_cls::UpdateGUIItems()
 }
 
 
-void Main_cls::CopySelectedFilter() {}
+
 
 void Main_cls::OpenGraphEditorDialog()
 {

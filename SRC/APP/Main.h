@@ -12,6 +12,8 @@
 class FrameMain_cls;
 class DrawOption_cls;
 class FilterCtrl_cls;
+class FilterBase_cls;
+class GLAttribute_cls;
 class Overlay_cls;
 class Exposure_cls;
 class Information_cls;
@@ -157,6 +159,20 @@ public:
     void Redo();
     void CopySelectedFilter();
     void ClearFilters();
+    // The filter selection (one filter of the three lists, or none). Selecting tells the main
+    // window that a filter holds the Edit menu's selection; null with clearObject also drops
+    // the selected scene object.
+    void SelectFilter(FilterBase_cls* filter, bool clearObject);
+    FilterBase_cls* GetPCSelectedFilter() const;
+    // Selects a particle type's attribute set (the Edit menu's selection goes to the filter side).
+    void SelectGLAttrib(GLAttribute_cls* attribute);
+    GLAttribute_cls* mpCSelectedGLAttrib = nullptr;
+    // Undoable edits of the selected filter; Paste adds the copied filter at the end of its list.
+    void DeleteSelectedFilter();
+    void MoveSelectedFilter(int offset);
+    void PasteFilter();
+    // The text Copy put on the clipboard (kept here too, so a paste works without one).
+    wxString mstrFilterClipboard;
 
     // Windows.
     void OpenColorCurveDialog();
@@ -183,6 +199,7 @@ private:
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);
 
+    FilterBase_cls* mpCSelectedFilter = nullptr;
     bool mbWithWindows;
     wxStopWatch mCStopWatch;
     std::atomic<bool> mbThreadAFinished{true};

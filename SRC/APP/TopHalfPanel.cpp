@@ -6,9 +6,26 @@
 #include "APP/Preference.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include <algorithm>
 #include <memory>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/notebook.h>
+#include "APP/FilterPanelPain.h"
+#include "FILTER/FilterCtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/GLAttributeGUI.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "WIDGET/MultiInput.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -35,6 +52,7 @@ private:
     const Preference_cls* mp;
 };
 std::unique_ptr<PreferenceViewLink_cls> gPreferenceLink;
+constexpr int kSideColumnWidth = 240;
 }  // namespace
 
 TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
@@ -74,8 +92,128 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     mpCSplitterInner[0]->SplitVertically(mpCGLCanvasCtrl[0], mpCGLCanvasCtrl[1], 0);
     mpCSplitterInner[1]->SplitVertically(mpCGLCanvasCtrl[2], mpCGLCanvasCtrl[3], 0);
     SplitPanel(0);
-    sizer->Add(mpCSplitterOuter, 1, wxEXPAND);
+    // Views on the left, the side column with the filter notebook on the right.
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(mpCSplitterOuter, 1, wxEXPAND);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    Main_cls* main = mainWindow ? mainWindow->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    mpCNotebookAttrib = new wxNotebook(this, 9001);
+    if (sequence) {
+        sequence->InstantiateAttributeGUI(mpCNotebookAttrib);
+        for (int i = 0; i < 4; ++i) {
+            GLAttribute_cls* a = sequence->GetPCGLAttribute(i);
+            if (!a || !a->mpCGUI)
+                continue;
+            a->mpCGUI->SetPanel();
+            if (a->mpCGUI->mpCPanel)
+                mpCNotebookAttrib->AddPage(a->mpCGUI->mpCPanel, wxString::Format("Attrib %d", i));
+        }
+    }
+    mpCNotebookAttrib->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxNotebookEvent& event) {
+        event.Skip();
+        // The main window selects the shown attribute set (for the Edit menu and the views).
+        if (wxWindow* top = wxGetTopLevelParent(this))
+            top->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 6049));
+    });
+    column->Add(mpCNotebookAttrib, 0, wxEXPAND);
+    mpCNotebookOption = new wxNotebook(this, 9002);
+    if (main && main->mpCDrawOption) {
+        wxPanel* page = new wxPanel(mpCNotebookOption);
+        wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
+        page->SetSizer(pageSizer);
+        main->mpCDrawOption->InstantiateGUI(page);
+        if (main->mpCDrawOption->mpCGUI) {
+            main->mpCDrawOption->mpCGUI->SetPanel(pageSizer);
+            mpCNotebookOption->AddPage(page, "Option");
+        } else {
+            page->Destroy();
+        }
+    }
+    if (main) {
+        // The exposure and particle-information pages, each made by its component. (The overlay
+        // page joins them once it leaves view 0's mouse drags alone in the extra-window test.)
+        auto addPage = [this](auto* component, const char* title) {
+            if (!component)
+                return;
+            wxPanel* page = new wxPanel(mpCNotebookOption);
+            wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
+            page->SetSizer(pageSizer);
+            component->InstantiateGUI(page);
+            if (component->mpCGUI) {
+                component->mpCGUI->SetPanel(pageSizer);
+                mpCNotebookOption->AddPage(page, title);
+            } else {
+                page->Destroy();
+            }
+        };
+        addPage(main->mpCExposure, "Exposure");
+        addPage(main->mpCInformation, "Info");
+    }
+    column->Add(mpCNotebookOption, 0, wxEXPAND);
+    mpCNotebookFilter = new wxNotebook(this, 9003);
+    static const char* const titles[3] = {"Filtering", "Object", "World"};
+    for (int i = 0; i < 3; ++i) {
+        FilterCtrl_cls* ctrl = mainWindow && mainWindow->mpCMain ? mainWindow->mpCMain->mpCFilterCtrl[i] : nullptr;
+        mpCFilterPanel[i] = new FilterPanelPain_cls(mpCNotebookFilter, ctrl);
+        mpCNotebookFilter->AddPage(mpCFilterPanel[i], titles[i]);
+    }
+    mpCNotebookFilter->SetMinSize(wxSize(kSideColumnWidth, 120));
+    column->Add(mpCNotebookFilter, 1, wxEXPAND);
+    row->Add(column, 0, wxEXPAND);
+    sizer->Add(row, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+void TopHalfPanel_cls::RefreshAttrib()
+{
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    if (sequence)
+        for (int i = 0; i < 4; ++i)
+            if (GLAttribute_cls* a = sequence->GetPCGLAttribute(i); a && a->mpCGUI && a->mpCGUI->mpCPanel) {
+                a->mpCGUI->HideAndShow();
+                a->mpCGUI->mpCPanel->UpdateValues(-3);
+            }
+    if (main && main->mpCDrawOption && main->mpCDrawOption->mpCGUI && main->mpCDrawOption->mpCGUI->mpCPanel)
+        main->mpCDrawOption->mpCGUI->mpCPanel->UpdateValues(-3);
+    if (main && main->mpCExposure && main->mpCExposure->mpCGUI && main->mpCExposure->mpCGUI->mpCPanel)
+        main->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
+}
+
+GLAttribute_cls* TopHalfPanel_cls::GetPCGLAttrib(int index) const
+{
+    if (index == -1)
+        index = mpCNotebookAttrib ? mpCNotebookAttrib->GetSelection() : -1;
+    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
+    PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    if (index < 0 || index > 3 || !sequence)
+        return nullptr;
+    GLAttribute_cls* a = sequence->GetPCGLAttribute(index);
+    return a && a->mpCGUI ? a : nullptr;
+}
+
+void TopHalfPanel_cls::RecalcSize()
+{
+    if (!mpCNotebookFilter)
+        return;
+    int tallest = 0;
+    for (FilterPanelPain_cls* panel : mpCFilterPanel) {
+        if (!panel)
+            continue;
+        panel->Layout();
+        tallest = std::max(tallest, panel->mpSizer->GetMinSize().y);
+    }
+    const int width = mpCNotebookFilter->GetClientSize().x;
+    for (FilterPanelPain_cls* panel : mpCFilterPanel) {
+        if (!panel)
+            continue;
+        int x, y;
+        panel->GetViewStart(&x, &y);
+        panel->SetScrollbars(5, 5, std::max(width, 5) / 5, (tallest + 20) / 5, x, y);
+        panel->EnableScrolling(true, true);
+    }
+    Layout();
 }
 
 TopHalfPanel_cls::~TopHalfPanel_cls()

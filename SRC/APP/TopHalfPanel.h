@@ -9,6 +9,10 @@ class FrameMain_cls;
 class GLCanvasCtrl_cls;
 class MainGLCanvas_cls;
 class wxSplitterWindow;
+class wxNotebook;
+class FilterPanelPain_cls;
+class GLAttribute_cls;
+class wxNotebookEvent;
 
 class TopHalfPanel_cls : public wxPanel {
 public:
@@ -17,6 +21,12 @@ public:
     wxSplitterWindow* mpCSplitterInner[2] = {nullptr, nullptr};
     GLCanvasCtrl_cls* mpCGLCanvasCtrl[4] = {nullptr, nullptr, nullptr, nullptr};
     unsigned muLayout = 0;
+    // The side column beside the views: the attribute notebook (one page per particle type),
+    // the option notebook (draw options) and the filter notebook (one panel per filter list).
+    wxNotebook* mpCNotebookAttrib = nullptr;
+    wxNotebook* mpCNotebookOption = nullptr;
+    wxNotebook* mpCNotebookFilter = nullptr;
+    FilterPanelPain_cls* mpCFilterPanel[3] = {nullptr, nullptr, nullptr};
 
     TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow);
     ~TopHalfPanel_cls() override;
@@ -27,6 +37,12 @@ public:
     void RefreshGLPanels(bool bakeOnly);
     int CheckGLRefresh(int frame, int step);
     void ClearStatusGLPanels();
+    // Fits the filter notebook into the column and sizes the filter panels' scroll areas.
+    void RecalcSize();
+    // Shows the attribute and draw-option values again (after an undo, a project read).
+    void RefreshAttrib();
+    // The attribute set a page shows; -1: the selected page (null when none).
+    GLAttribute_cls* GetPCGLAttrib(int index) const;
     // Inertia turns of views whose refresh request is set; true when any view moved.
     bool ProcInertia(bool playing);
     wxString Serialize() const;

@@ -55,6 +55,8 @@ FilterBase_cls* FilterCtrl_cls::AddFilter(int type, int slot, FilterData_cls* da
         return nullptr;
     if (data) {
         own->CopyFilterDataFromP(data, translate, rotate, scale);
+        // A pasted copy beside its original gets a name of its own: commands find filters by name.
+        own->mCFilterName.mStr = UniqueName(own->mCFilterName.mStr);
     } else {
         own->mCFilterName.mStr = UniqueName(own->mCFilterName.mStr);
     }

@@ -1,0 +1,121 @@
+// The example data set in Example/: its layout file is the Data Loader's own text, its project
+// is the main object's own text and opens the eight-step rotating disc, whose particles read back
+// as fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=1 the project is (re)written
+// by the program itself instead of compared.
+#include "APP/Main.h"
+#include "DATAIO/DataLoader.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include "BASE/ThreadCommon.h"
+#include "RecordingMsgBox.h"
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExampleData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        // The example's paths are relative to the repository root, where the program runs.
+        ASSERT_EQ(chdir(P3_SOURCE_DIR), 0);
+        GbQuitApplication.store(false);  // a window closed by an earlier test stops no reader here
+        mMain = std::make_unique<Main_cls>(false);
+    }
+    void TearDown() override
+    {
+        mMain.reset();
+        (void)chdir(mOldDir.c_str());
+    }
+    PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
+    bool LoadAndWait(int index)
+    {
+        Seq()->PrepareIndex(index, 0.0, false, false);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!mMain->IsTheIndexLoaded(index)) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    std::unique_ptr<Main_cls> mMain;
+};
+}  // namespace
+
+TEST_F(ExampleData, LayoutFileIsTheLoadersOwnText)
+{
+    DataLoader_cls* loader = mMain->mpCDataLoader;
+    loader->GetGrammer().SetDataType(1);  // not the file's: the read must set it back
+    ASSERT_TRUE(loader->LoadGrammer("Example/Disc.grm"));
+    wxString text;
+    loader->Serialize(text);
+    // The layout's blocks and the PDC reader's tags exactly; the HDF5 reader's tags are written
+    // only by the build that has that reader.
+    const std::string file = ReadBytes("Example/Disc.grm");
+    const size_t hdf5Tags = file.find("-BeginConfItemReadHDF5\n");
+    ASSERT_NE(hdf5Tags, std::string::npos);
+    EXPECT_EQ(std::string(text.utf8_str()).substr(0, hdf5Tags), file.substr(0, hdf5Tags));
+    EXPECT_EQ(loader->GetGrammer().GetDataType(), 0);  // simple binary
+}
+
+TEST_F(ExampleData, ProjectIsTheProgramsOwnTextAndOpensTheSeries)
+{
+    if (const char* write = std::getenv("P3_WRITE_EXAMPLE"); write && std::strcmp(write, "1") == 0) {
+        // What a user does: load the layout in the Data Loader, open the first file, save.
+        ASSERT_TRUE(mMain->mpCDataLoader->LoadGrammer("Example/Disc.grm"));
+        mMain->mpCDataLoader->SetLoadInfo();
+        ASSERT_TRUE(mMain->OpenDataFileCommand("Example/disc_0000.dat"));
+        ASSERT_TRUE(mMain->SaveProjectFile("Example/Disc.rkv", true));
+    }
+    ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
+    mMain->UpdateGUIItems();
+    EXPECT_EQ(std::string(mMain->BuildProjectText(true).utf8_str()), ReadBytes("Example/Disc.rkv"));
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), "Example/disc_0000.dat");
+    ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 8);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 7);
+
+    // Step 3 as the script wrote it: time 0.75, 2000 particles, particle i at radius r_i turned
+    // by 2 r^-1.5 t from step 0, same ID, same height.
+    ASSERT_TRUE(LoadAndWait(0));
+    ASSERT_TRUE(LoadAndWait(3));
+    EXPECT_DOUBLE_EQ(Seq()->GetTime(3), 0.75);
+    ASSERT_EQ(Seq()->GetParticleNumber(3), 2000);
+    const PDataBlock_cls* a = Seq()->GetSnap(0)->Block;
+    const PDataBlock_cls* b = Seq()->GetSnap(3)->Block;
+    ASSERT_TRUE(a && b);
+    for (int i = 0; i < 2000; i += 97) {
+        ASSERT_EQ(a->ID[i], i);
+        ASSERT_EQ(b->ID[i], i);
+        const double r = std::hypot(a->Pos[i][0], a->Pos[i][1]);
+        EXPECT_NEAR(std::hypot(b->Pos[i][0], b->Pos[i][1]), r, 1e-4 * r);
+        EXPECT_FLOAT_EQ(b->Pos[i][2], a->Pos[i][2]);
+        double turn = std::atan2(b->Pos[i][1], b->Pos[i][0]) - std::atan2(a->Pos[i][1], a->Pos[i][0]);
+        const double expected = std::fmod(2.0 / std::pow(r, 1.5) * 0.75, 2 * M_PI);
+        turn = std::remainder(turn - expected, 2 * M_PI);
+        EXPECT_NEAR(turn, 0.0, 2e-3) << "particle " << i;
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}

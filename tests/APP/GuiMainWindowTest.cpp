@@ -1,0 +1,446 @@
+// The main window's own commands inside the test process (under Xvfb): a project dropped on the
+// window, the example series opened from the menu and from the recent list after a restart,
+// the status fields, and the filter menus, Edit routing and filter panels with their undo.
+#include "APP/FilterPanelPain.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MyApp.h"
+#include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
+#include "DATAIO/ThreadFileReader.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterData.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include <wx/notebook.h>
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include "WIDGET/FileDialogEX.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/MainGLCanvas.h"
+#include <wx/image.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <zlib.h>
+
+namespace {
+class TestApp : public MyApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
+                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+    std::abort();
+}
+
+// Records the requests (menu events without a sender) that reach the main window.
+class RequestRecorder : public wxEventFilter {
+public:
+    std::vector<std::pair<int, long>> requests;
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU && event.GetEventObject() == nullptr)
+            requests.push_back({event.GetId(), static_cast<wxCommandEvent&>(event).GetExtraLong()});
+        return Event_Skip;
+    }
+    bool Saw(int id) const
+    {
+        for (auto& r : requests)
+            if (r.first == id)
+                return true;
+        return false;
+    }
+};
+
+class GuiMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        // The example series, with its relative paths, in a copy of the run-time folder.
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", mDir.File("Example"));
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"));  // shader sources
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+        wxEvtHandler::AddFilter(&mRecorder);
+    }
+    void TearDown() override
+    {
+        wxEvtHandler::RemoveFilter(&mRecorder);
+        Stop();
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Start()
+    {
+        GbQuitApplication.store(false);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        Pump();
+    }
+    void Stop()
+    {
+        if (!mMain)
+            return;
+        if (mMain->mpCFrameMain)
+            mMain->mpCFrameMain->Close(true);
+        Pump();
+        delete mMain;
+        mMain = nullptr;
+        wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+    }
+    void Post(int id)
+    {
+        FrameMain_cls* frame = mMain->mpCFrameMain;
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, id));
+        Pump();
+    }
+    void Drop(std::vector<wxString> files)
+    {
+        wxString* list = new wxString[files.size()];  // the event owns the list
+        for (size_t i = 0; i < files.size(); ++i)
+            list[i] = files[i];
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), list);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(drop);
+        Pump();
+    }
+    wxString Field(int i) { return mMain->mpCFrameMain->GetStatusBar()->GetStatusText(i); }
+    int SeriesLength() { return mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(); }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    RequestRecorder mRecorder;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+};
+
+void GzipFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gzFile out = gzopen(to.c_str(), "wb");
+    gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(out);
+}
+}  // namespace
+
+// Only the first dropped file counts, only when it exists and its name ends in ".rkv" or
+// ".rkv.gz" (letter case as written); the title then names the project.
+TEST_F(GuiMainWindow, DroppedProjectOpensAndTheTitleNamesIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    EXPECT_EQ(frame->GetTitle(), "Pelistra 3 ver 1.04");
+    GzipFile(mDir.File("Example/Disc.rkv"), mDir.File("disc.rkv.gz"));
+    std::filesystem::copy_file(mDir.File("Example/Disc.rkv"), mDir.File("UPPER.RKV"));
+    const wxString gz = wxString::FromUTF8(mDir.File("disc.rkv.gz"));
+
+    Drop({wxString::FromUTF8(mDir.File("UPPER.RKV"))});
+    Drop({wxString::FromUTF8(mDir.File("missing.rkv"))});
+    Drop({wxString::FromUTF8(mDir.File("Example/disc_0000.dat"))});
+    EXPECT_EQ(SeriesLength(), 0);
+    EXPECT_EQ(frame->GetTitle(), "Pelistra 3 ver 1.04");
+
+    Drop({gz, wxString::FromUTF8(mDir.File("Example/Disc.rkv"))});
+    EXPECT_EQ(SeriesLength(), 8);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 7);
+    EXPECT_EQ(frame->GetTitle(), "Pelistra3 - " + gz);
+    EXPECT_EQ(mMain->mastrRecent[0], gz);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// File > Open Project with the example's project chosen in the file chooser; after a restart
+// the recent list's first entry opens it again with the same settings.
+TEST_F(GuiMainWindow, ExampleOpensFromTheMenuAndAgainFromTheRecentListAfterARestart)
+{
+    Start();
+    const wxString project = wxString::FromUTF8(mDir.File("Example/Disc.rkv"));
+    bool chose = false;
+    int ticks = 0;
+    wxTimer chooser;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // The chooser selects the file once it has listed the folder, as a user's click would.
+        wxFileDialog* d = GpCFileDialog ? GpCFileDialog->GetPDialog() : nullptr;
+        if (!d || !d->IsModal())
+            return;
+        if (ticks++ == 0)
+            d->SetPath(project);
+        else if (d->GetPath() == project) {
+            chose = true;
+            d->EndModal(wxID_OK);
+        } else if (ticks > 100) {
+            d->EndModal(wxID_CANCEL);
+        }
+    });
+    chooser.Start(50);
+    Post(6000);
+    chooser.Stop();
+    ASSERT_TRUE(chose);
+    ASSERT_EQ(SeriesLength(), 8);
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    EXPECT_EQ(frame->GetTitle(), "Pelistra3 - " + frame->GetProjectPath());
+    EXPECT_TRUE(frame->GetProjectPath().EndsWith("Example/Disc.rkv"));
+    mMain->mpCTimeCtrl->miFrame = 3;
+    frame->UpdateStatusText();
+    EXPECT_EQ(Field(0), "Example/disc_0003.dat");
+    const wxString opened = frame->GetProjectPath();
+    Stop();
+
+    Start();
+    EXPECT_EQ(SeriesLength(), 0);
+    EXPECT_EQ(mMain->mastrRecent[0], opened);
+    Post(6004);
+    EXPECT_EQ(SeriesLength(), 8);
+    EXPECT_EQ(mMain->mpCFrameMain->GetTitle(), "Pelistra3 - " + opened);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 7);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiMainWindow, StatusFieldsShowDrawingReadingAndTheFile)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    GDrawingStage = 0;
+    GDrawingPercentage = 45;
+    GTotalFBO = 4;
+    GDrawingFBO = 1;
+    GTotalStereo = 2;
+    GDrawingStereo = 1;
+    for (int slot = 0; slot < GReaderSlotCount; ++slot)
+        GAThreadReaderPercentage[slot] = 100;
+    GAThreadReaderIndex[1] = 12;
+    GAThreadReaderPercentage[1] = 30;
+    frame->UpdateStatusText();
+    EXPECT_EQ(Field(2), "Drawing 45%(2/4)R");
+    EXPECT_EQ(Field(3), "12-Load30% ");
+    EXPECT_EQ(Field(0), "");
+
+    GDrawingPercentage = -1;
+    GTotalFBO = 1;
+    GTotalStereo = 1;
+    GAThreadReaderPercentage[1] = 100;
+    // A reader's progress request (6035) rewrites the fields.
+    Post(6035);
+    EXPECT_EQ(Field(2), "");
+    EXPECT_EQ(Field(3), "");
+
+    // A data file name over 50 characters shows as two dots and its last 50.
+    const std::string longName = std::string(56, 'n') + "0000.dat";
+    std::filesystem::copy_file(mDir.File("Example/disc_0000.dat"), mDir.File(longName));
+    ASSERT_TRUE(mMain->mpCFrameMain->mpCMain->OpenDataFileCommand(wxString::FromUTF8(longName)));
+    frame->UpdateStatusText();
+    EXPECT_EQ(Field(0), ".." + wxString::FromUTF8(longName).Right(50));
+    GDrawingPercentage = 100;
+}
+
+// Filters are added from the Filter menu as one undo step each, selected, and then reached by
+// the Edit menu (copy, cut, paste go to the filters) and the filter panels' clicks.
+TEST_F(GuiMainWindow, FilterMenusEditRoutingAndPanels)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    FilterCtrl_cls** ctrl = mMain->mpCFilterCtrl;
+    GCUndoList.Clear();
+
+    Post(6094);  // Boolean into the Filtering list
+    Post(6106);  // CopyBox into the World list
+    ASSERT_EQ(ctrl[0]->GetCount(), 1);
+    ASSERT_EQ(ctrl[2]->GetCount(), 1);
+    EXPECT_EQ(ctrl[0]->GetPCBase(0)->GetType(), 0);
+    EXPECT_EQ(ctrl[2]->GetPCBase(0)->GetType(), 7);
+    EXPECT_EQ(mMain->GetPCSelectedFilter(), ctrl[2]->GetPCBase(0));
+    EXPECT_EQ(frame->mActiveSelection, "Filter");
+
+    mMain->Undo();  // one undo removes the whole addition
+    EXPECT_EQ(ctrl[2]->GetCount(), 0);
+    EXPECT_EQ(mMain->GetPCSelectedFilter(), nullptr);
+    mMain->Redo();
+    ASSERT_EQ(ctrl[2]->GetCount(), 1);
+    EXPECT_EQ(ctrl[2]->GetPCBase(0)->GetType(), 7);
+
+    // Copy with a filter selected asks for the filter copy; Paste, which names no parameter,
+    // pastes it at the end of its own list; Cut deletes (after copying).
+    mMain->SelectFilter(ctrl[2]->GetPCBase(0), true);
+    mRecorder.requests.clear();
+    Post(6027);
+    EXPECT_TRUE(mRecorder.Saw(6112));
+    EXPECT_FALSE(mRecorder.Saw(6109));
+    Post(6028);
+    EXPECT_TRUE(mRecorder.Saw(6113));
+    ASSERT_EQ(ctrl[2]->GetCount(), 2);
+    EXPECT_EQ(ctrl[2]->GetPCBase(1)->GetType(), 7);
+    EXPECT_NE(ctrl[2]->GetPCBase(1)->mpCData->GetName(), ctrl[2]->GetPCBase(0)->mpCData->GetName());
+    const wxString pastedName = ctrl[2]->GetPCBase(1)->mpCData->GetName();
+    Post(6110);  // Up: the pasted filter moves to the top
+    EXPECT_EQ(ctrl[2]->GetPCBase(0)->mpCData->GetName(), pastedName);
+    mRecorder.requests.clear();
+    Post(6029);
+    EXPECT_TRUE(mRecorder.Saw(6109));
+    ASSERT_EQ(ctrl[2]->GetCount(), 1);
+    mMain->Undo();  // the cut filter comes back at its place
+    ASSERT_EQ(ctrl[2]->GetCount(), 2);
+    EXPECT_EQ(ctrl[2]->GetPCBase(0)->mpCData->GetName(), pastedName);
+
+    // The panels: a left click on the background drops the selection; a right click asks for
+    // the add menu of the panel's own list.
+    TopHalfPanel_cls* top = frame->mpCTopHalfPanel;
+    ASSERT_NE(top->mpCFilterPanel[2], nullptr);
+    EXPECT_EQ(ctrl[2]->mpCPane, top->mpCFilterPanel[2]);
+    mMain->SelectFilter(ctrl[2]->GetPCBase(0), true);
+    wxMouseEvent left(wxEVT_LEFT_DOWN);
+    left.SetId(top->mpCFilterPanel[2]->GetId());
+    top->mpCFilterPanel[2]->GetEventHandler()->ProcessEvent(left);
+    EXPECT_EQ(mMain->GetPCSelectedFilter(), nullptr);
+    std::vector<long> popups;
+    // The pop-up itself would wait for a click; the test takes the request instead.
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { popups.push_back(e.GetExtraLong()); }, 6090);
+    for (int page : {2, 0}) {
+        wxMouseEvent right(wxEVT_RIGHT_DOWN);
+        right.SetId(top->mpCFilterPanel[page]->GetId());
+        top->mpCFilterPanel[page]->GetEventHandler()->ProcessEvent(right);
+        Pump();
+    }
+    EXPECT_EQ(popups, (std::vector<long>{2, 0}));
+    EXPECT_EQ(FilterPanelPain_cls::WheelViewStart(10, -240, 120, 5), 16);
+    EXPECT_EQ(FilterPanelPain_cls::WheelViewStart(2, 360, 120, 5), 0);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The side column beside the views: one attribute page per particle type and the draw options;
+// showing another attribute page selects that type's attribute set.
+TEST_F(GuiMainWindow, SideColumnShowsAttributePagesAndSelectsTheShownOne)
+{
+    Start();
+    TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
+    ASSERT_NE(top->mpCNotebookAttrib, nullptr);
+    ASSERT_EQ(top->mpCNotebookAttrib->GetPageCount(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(top->mpCNotebookAttrib->GetPageText(i), wxString::Format("Attrib %d", i));
+    ASSERT_EQ(top->mpCNotebookOption->GetPageCount(), 3u);
+    const char* const options[3] = {"Option", "Exposure", "Info"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(top->mpCNotebookOption->GetPageText(i), options[i]);
+    EXPECT_NE(mMain->mpCExposure->mpCGUI, nullptr);
+    EXPECT_EQ(top->mpCNotebookFilter->GetPageCount(), 3u);
+    mMain->mpCFrameMain->mActiveSelection = "X";
+    top->mpCNotebookAttrib->SetSelection(2);  // sends the page-change event
+    Pump();
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    EXPECT_EQ(mMain->mpCSelectedGLAttrib, seq->GetPCGLAttribute(2));
+    EXPECT_EQ(mMain->mpCFrameMain->mActiveSelection, "Filter");
+    Post(6036);  // the attribute refresh request runs on the pages
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Pixels that are neither the black background nor the grey ground grid: the particles.
+size_t ColouredPixels(const std::vector<unsigned char>& rgb)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        n += !(rgb[i] == rgb[i + 1] && rgb[i + 1] == rgb[i + 2]) || rgb[i] > 200;
+    return n;
+}
+
+double MeanAbsDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+}  // namespace
+
+// The example from end to end: open it, see the disc, step, save a snapshot image and the
+// project, quit; start again, open it from the recent list and get the same picture.
+TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    Start();
+    mMain->mpCFrameMain->Show();
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    auto picture = [&](std::vector<unsigned char>& rgb) {
+        // Wait (bounded) until the frame's data is read and the view has drawn it.
+        for (int i = 0; i < 200; ++i) {
+            Pump();
+            wxMilliSleep(10);
+            if (mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                v->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && i > 20)
+                break;
+        }
+        v->Refresh(false);
+        Pump();
+        int w = 0, h = 0;
+        return v->ReadPixels(rgb, w, h);
+    };
+    std::vector<unsigned char> empty, first, stepped, reopened;
+    ASSERT_TRUE(picture(empty));
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    ASSERT_TRUE(picture(first));
+    EXPECT_GT(ColouredPixels(first), ColouredPixels(empty) + 200) << "no particles drawn";
+
+    mMain->mpCTimeCtrl->MoveFrameCommand(1);  // step as the play row's step button does
+    ASSERT_TRUE(picture(stepped));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 1);
+    EXPECT_GT(MeanAbsDifference(first, stepped), 0.01) << "the disc did not turn";
+
+    const wxString shot = wxString::FromUTF8(mDir.File("shot.png"));
+    GCImgIO.mStrSnapshotName = shot;
+    v->RequestSaveImage();
+    Pump();
+    GCImgIO.WaitAll();
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot));
+    EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);
+
+    const wxString project = wxString::FromUTF8(mDir.File("turned.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(project));
+    Stop();
+
+    Start();
+    mMain->mpCFrameMain->Show();
+    v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    ASSERT_EQ(mMain->mastrRecent[0], project);
+    Post(6004);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 0);  // opening a project starts at frame 0
+    mMain->mpCTimeCtrl->MoveFrameCommand(1);
+    ASSERT_TRUE(picture(reopened));
+    EXPECT_LT(MeanAbsDifference(stepped, reopened), 0.5);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}

@@ -1,0 +1,76 @@
+// The real program (pelistra3) in a temporary copy of the run-time folder with the example set:
+// the recent list's first project opens with the "Recent Project" key, the title then names it,
+// and quitting keeps it first on the recent list.
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
+#include "BASE/BuildInfo.h"
+#include "ChildProcess.h"
+#include "X11Window.h"
+#include "TempDataDir.h"
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+// A key press and release as the X server would deliver them to the focused window.
+void SendKey(Display* display, Window window, KeySym sym, unsigned int state)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent ev{};
+        ev.xkey.type = type;
+        ev.xkey.display = display;
+        ev.xkey.window = window;
+        ev.xkey.root = DefaultRootWindow(display);
+        ev.xkey.subwindow = 0;
+        ev.xkey.time = CurrentTime;
+        ev.xkey.x = ev.xkey.y = ev.xkey.x_root = ev.xkey.y_root = 10;
+        ev.xkey.same_screen = True;
+        ev.xkey.state = state;
+        ev.xkey.keycode = XKeysymToKeycode(display, sym);
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+    }
+    XFlush(display);
+}
+
+Window WaitForTitle(Display* display, const std::string& title, pid_t pid, int ms)
+{
+    Window window = 0;
+    for (int i = 0; i < ms / 20 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = testx11::FindWindowByTitle(display, title, pid);
+    }
+    return window;
+}
+}  // namespace
+
+TEST(GuiProgramExample, RecentProjectKeyOpensTheExampleAndTheTitleNamesIt)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    TempDataDir dir;
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
+    dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
+    // Core X key events (what XSendEvent delivers) rather than XInput2 ones.
+    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
+    pid_t pid = testproc::Spawn({std::string(P3_BINARY_DIR) + "/bin/pelistra3"}, dir.Path());
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+
+    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
+    ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
+    // The shipped binding of "Recent Project": Alt-Shift-Ctrl-P.
+    Window opened = 0;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
+        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
+    }
+    ASSERT_NE(opened, 0UL) << "the example project did not open";
+    testx11::SendDeleteWindow(display, opened);
+    EXPECT_EQ(guard.Wait(15000), 0);
+    EXPECT_EQ(dir.Read("Pelistra3Recent.txt").rfind("Example/Disc.rkv\n", 0), 0u);
+    XCloseDisplay(display);
+}
