@@ -95,6 +95,26 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     mouse.SetMouseInformation(event);
     bool changed = false;
     bool fullRepaint = false;
+    // Any use of the mouse ends numeric quick input.
+    if (Navigators_cls::msbQuickInput && !event.Entering() && !event.Leaving()) {
+        Navigators_cls::msbQuickInput = false;
+        mbRequestRebakeOnly = true;
+        Refresh(false);
+    }
+    wxSize client = GetClientSize();
+    if (mpCNavigators && mCShowNavigator.mValue) {
+        if (event.Moving() && mpCNavigators->UpdateStatus(client.x, client.y, int(mouse.mX), int(mouse.mY)))
+            Refresh(false);
+        // A press on a mode button chooses the mode and starts nothing else.
+        if (mouse.IsButtonDown() && !HasCapture() &&
+            mpCNavigators->CheckGLButton(client.x, client.y, int(mouse.mX), int(mouse.mY))) {
+            SetThisToBeActiveGL();
+            for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+                other->Refresh(false);
+            Refresh(false);
+            return;
+        }
+    }
     if (mouse.IsShowMenu()) {
         ShowMenu(int(mouse.mX), int(mouse.mY));
         return;
@@ -125,6 +145,11 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     if (mouse.IsMouseDragging())
         changed |= ProcViewOrItemDragging(false);
     bool endEvent = (event.ButtonUp(wxMOUSE_BTN_LEFT) || event.ButtonUp(wxMOUSE_BTN_MIDDLE)) || mouse.IsWheel();
+    if (endEvent && mpCMoveItem && mpCMoveItem->mbDragging) {
+        ProcItemDraggingEnd();
+        for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+            other->Refresh(false);
+    }
     if (event.ButtonUp())
         EndDragRecord();
     if (endEvent)
@@ -211,6 +236,13 @@ bool MainGLCanvas_cls::ProcViewOrItemDragging(bool inertiaStep)
                 *mpCMouseInertia = mouse;  // held still twice: the copy turns by nothing
             gbMotionStop = true;
         }
+    }
+    if (mouse.IsMoveItem() && mpCMoveItem && MoveItem_cls::mspCSelectedObject) {
+        mpCMoveItem->SetParameter(1.0, &live, size, GetDisplayMode());
+        bool moved = mpCMoveItem->MoveItem(&mCCamera, size, Navigators_cls::msManipulatorMode,
+                                           Navigators_cls::msDragMode, false);
+        mouse.SetPreviousPosition();
+        return moved;
     }
     if (mouse.IsGyration())
         mbRefreshRequest = false;  // a plain rotation drag stops a running inertia turn

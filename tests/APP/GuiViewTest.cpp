@@ -19,6 +19,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/SceneObj.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
@@ -475,6 +476,7 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // its buttons would count as white pixels
     TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
     v->RefreshEX(true);
@@ -675,4 +677,195 @@ TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
     float s0 = v->mCCameraProperty.mCOrthoScale.mValue;
     Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
     EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0 * 1.1f);
+}
+
+namespace {
+// A scene object placed for the manipulator tests, selected as the main window's selection does.
+struct SelectedItem {
+    SceneObj_cls mObject{"Item"};
+    SelectedItem(double x, double y, double z)
+    {
+        double p[3] = {x, y, z}, zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+        mObject.SetInitialPose(p, zero, one);
+        MoveItem_cls::SetSelection(&mObject);
+    }
+    ~SelectedItem() { MoveItem_cls::SetSelection(nullptr), MoveItem_cls::mspCSelectedObject = nullptr; }
+    double Pos(int i) { return mObject.mCTranslate.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Rot(int i) { return mObject.mCRotation.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Scale(int i) { return mObject.mCScale.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    int Keys(ParamGroup_cls& g, int i) { return g.mvCParam[i].GetKeyNumber(); }
+};
+
+void ResetManipulator()
+{
+    Navigators_cls::msManipulatorMode = 0;
+    Navigators_cls::msDragMode = -1;
+    Navigators_cls::msbQuickInput = false;
+}
+}  // namespace
+
+TEST_F(GuiView, ShiftDragMovesTheSelectedItemAlongTheScreenAndOneUndoRemovesTheKeys)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    SelectedItem item(0.5, 0.25, 0);
+    PositionAndDirection_cls camera = v->mCCamera;
+    wxSize size = v->GetClientSize();
+    auto drag = [&](int x0, int y0, int x1, int y1) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = x0, down.m_y = y0, down.m_leftDown = true, down.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = x1, move.m_y = y1, move.m_leftDown = true, move.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(move);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.m_x = x1, up.m_y = y1, up.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(up);
+        Pump();
+    };
+    drag(200, 200, 260, 200);
+    // Expected: the pointer's normalised step times 0.3 x the projected distance, along the
+    // camera's right vector (scaled by the aspect ratio).
+    double start[3] = {0.5, 0.25, 0};
+    double dnx = double(float((2.0 * 260 - size.x) / size.x)) - double(float((2.0 * 200 - size.x) / size.x));
+    double dist = camera.GetProjectedDistance(start);
+    double aspect = double(size.x) / size.y;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(item.Pos(i), start[i] + 0.3 * dist * aspect * dnx * camera.mCDirection.mRight[i], 1e-6) << i;
+    EXPECT_FALSE(v->mpCMoveItem->mbDragging);
+    EXPECT_EQ(item.Keys(item.mObject.mCTranslate, 0), 1);
+    // The camera stayed where it was: the drag moved the item only.
+    EXPECT_TRUE(NearPose(v->mCCamera, camera, 1e-9));
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(item.Pos(i), start[i]) << i;
+
+    // With the Y axis chosen by its key in the view, only y moves.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'Y';
+    key.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(key);
+    Pump();
+    ASSERT_EQ(Navigators_cls::msDragMode, 1);
+    MoveItem_cls::SetSelection(&item.mObject);
+    double before[3] = {item.Pos(0), item.Pos(1), item.Pos(2)};
+    drag(200, 200, 250, 160);
+    EXPECT_DOUBLE_EQ(item.Pos(0), before[0]);
+    EXPECT_DOUBLE_EQ(item.Pos(2), before[2]);
+    EXPECT_NE(item.Pos(1), before[1]);
+    ResetManipulator();
+}
+
+TEST_F(GuiView, NavigatorButtonsChooseTheModeAndItsBorderIsNoHit)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int h = v->GetClientSize().y;
+    auto click = [&](int x, int y) {
+        Mouse(v, wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(v, wxEVT_LEFT_UP, x, y, false);
+        Pump(3);
+    };
+    const GLButton_cls& scale = Navigators_cls::msCGLBTNScale;
+    const GLButton_cls& rot = Navigators_cls::msCGLBTNRot;
+    click(4 + scale.mWidth / 2, h - 4 - scale.mHeight / 2);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 1);
+    click(4 + rot.mWidth / 2, h - 28 - rot.mHeight / 2);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 2);
+    // Exactly on the translation button's left border: no hit, the mode stays.
+    click(4, h - 52 - 5);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 2);
+    click(10, h - 52 - 5);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    // The buttons are drawn: the active one's tint differs from the idle ones'.
+    Pump();
+    std::vector<unsigned char> rgb;
+    int w = 0, hh = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, hh));
+    auto green = [&](int x, int y) { return int(rgb[(size_t(y) * w + x) * 3 + 1]); };
+    EXPECT_GT(green(4 + 10, 52 + 10), green(4 + 10, 4 + 10) + 50);
+}
+
+TEST_F(GuiView, QuickInputKeysMoveTurnAndScaleTheItemInOneUndoStep)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->SetThisToBeActiveGL();
+    Pump();
+    SelectedItem item(1, 2, 3);
+    auto press = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(key);
+        Pump(3);
+    };
+    // "Mode Translation" (T), axis Y, 2, Enter: y grows by 2, x and z stay, one undo step.
+    press('T');
+    ASSERT_TRUE(Navigators_cls::msbQuickInput);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    press('Y');
+    press('2');
+    EXPECT_EQ(v->mpCNavigators->GetStrQuickInput(), "Move:y:2");
+    press(WXK_RETURN);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 1);
+    EXPECT_DOUBLE_EQ(item.Pos(1), 4);
+    EXPECT_DOUBLE_EQ(item.Pos(2), 3);
+    EXPECT_EQ(Navigators_cls::msDragMode, -1);
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(item.Pos(1), 2);
+    MoveItem_cls::InitializeMoveItem();
+
+    // Free axis: each axis moves once by the value; the earlier delta is not applied again.
+    press('T');
+    press('3');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 4);
+    EXPECT_DOUBLE_EQ(item.Pos(1), 5);
+    EXPECT_DOUBLE_EQ(item.Pos(2), 6);
+    // A turn afterwards leaves the position alone.
+    press('R');
+    press('9');
+    press('0');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Rot(2), 90);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 4);
+    // Scale of minus two on X becomes positive; zero on all three resets to one.
+    press('S');
+    press('X');
+    press('-');
+    press('2');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Scale(0), 2);
+    EXPECT_DOUBLE_EQ(item.Scale(1), 1);
+    press('S');
+    press('0');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Scale(0), 1);
+    EXPECT_DOUBLE_EQ(item.Scale(1), 1);
+    // Another key empties the typed text but the key still reaches the shortcut table.
+    press('T');
+    press('7');
+    press('A');
+    EXPECT_EQ(v->mpCNavigators->mStrQuickInput, "");
+    // Escape ends input; a mouse event ends it too.
+    press(WXK_ESCAPE);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+    press('T');
+    Mouse(v, wxEVT_MOTION, 300, 300, false);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+
+    // Center Item puts both pivots on the item.
+    PostMenuCommand(6146);
+    Pump();
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], item.Pos(0));
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPosOrtho.mPos[2], item.Pos(2));
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls();
+    ResetManipulator();
 }
