@@ -7,6 +7,9 @@
 #include <wx/utils.h>
 
 namespace {
+// A press landed on a navigator button: drags are ignored until the next release.
+bool gbLockDragging = false;
+
 // Sets a view's source pose, its pivot and its orthographic scale to stored values.
 class CommandCameraPose_cls : public CommandItem_cls {
 public:
@@ -105,16 +108,17 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     if (mpCNavigators && mCShowNavigator.mValue) {
         if (event.Moving() && mpCNavigators->UpdateStatus(client.x, client.y, int(mouse.mX), int(mouse.mY)))
             Refresh(false);
-        // A press on a mode button chooses the mode and starts nothing else.
-        if (mouse.IsButtonDown() && !HasCapture() &&
-            mpCNavigators->CheckGLButton(client.x, client.y, int(mouse.mX), int(mouse.mY))) {
-            SetThisToBeActiveGL();
+        // The left button on a mode button chooses the mode; drags stay locked until the release.
+        if (mouse.IsButton(0) && mpCNavigators->CheckGLButton(client.x, client.y, int(mouse.mX), int(mouse.mY))) {
+            gbLockDragging = true;
             for (MainGLCanvas_cls* other : mvpCOtherCanvas)
                 other->Refresh(false);
-            Refresh(false);
+            RefreshEX(false);
             return;
         }
     }
+    if (mouse.IsButtonUp())
+        gbLockDragging = false;
     if (mouse.IsShowMenu()) {
         ShowMenu(int(mouse.mX), int(mouse.mY));
         return;
@@ -142,13 +146,18 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
             changed = true;
         }
     }
-    if (mouse.IsMouseDragging())
+    if (mouse.IsMouseDragging() && !gbLockDragging)
         changed |= ProcViewOrItemDragging(false);
     bool endEvent = (event.ButtonUp(wxMOUSE_BTN_LEFT) || event.ButtonUp(wxMOUSE_BTN_MIDDLE)) || mouse.IsWheel();
     if (endEvent && mpCMoveItem && mpCMoveItem->mbDragging) {
         ProcItemDraggingEnd();
         for (MainGLCanvas_cls* other : mvpCOtherCanvas)
             other->Refresh(false);
+        // Filter views follow a moved object.
+        if (wxWindow* top = wxGetTopLevelParent(this)) {
+            wxCommandEvent refresh(wxEVT_MENU, 6091);
+            wxPostEvent(top->GetEventHandler(), refresh);
+        }
     }
     if (event.ButtonUp())
         EndDragRecord();
@@ -239,7 +248,7 @@ bool MainGLCanvas_cls::ProcViewOrItemDragging(bool inertiaStep)
     }
     if (mouse.IsMoveItem() && mpCMoveItem && MoveItem_cls::mspCSelectedObject) {
         mpCMoveItem->SetParameter(1.0, &live, size, GetDisplayMode());
-        bool moved = mpCMoveItem->MoveItem(&mCCamera, size, Navigators_cls::msManipulatorMode,
+        bool moved = mpCMoveItem->MoveItem(source, size, Navigators_cls::msManipulatorMode,
                                            Navigators_cls::msDragMode, false);
         mouse.SetPreviousPosition();
         return moved;

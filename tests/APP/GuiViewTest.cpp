@@ -1,7 +1,8 @@
 // The views inside the real main window (under Xvfb): four views on one shared GL context in
 // the top half, the first paint setting up frame buffers, GL information and the shader program
 // set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
-// views' settings travelling with the project.
+// views' settings travelling with the project; the item manipulator's drags, navigator buttons
+// and quick input keys on a selected object.
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -704,7 +705,7 @@ void ResetManipulator()
 }
 }  // namespace
 
-TEST_F(GuiView, ShiftDragMovesTheSelectedItemAlongTheScreenAndOneUndoRemovesTheKeys)
+TEST_F(GuiView, ShiftDragMovesTheSelectedItemAlongTheScreenAndOneUndoRestoresIt)
 {
     ResetManipulator();
     MainGLCanvas_cls* v = View(0);
@@ -868,4 +869,71 @@ TEST_F(GuiView, QuickInputKeysMoveTurnAndScaleTheItemInOneUndoStep)
     MainGLCanvas_cls::msCAnchorPos = Position_cls();
     MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls();
     ResetManipulator();
+}
+
+TEST_F(GuiView, APressOnANavigatorButtonLocksDraggingUntilTheRelease)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int h = v->GetClientSize().y;
+    PositionAndDirection_cls before = v->mCFreeCamera;
+    Mouse(v, wxEVT_LEFT_DOWN, 10, h - 52 - 5, true);
+    Mouse(v, wxEVT_MOTION, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 240, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 240, false);
+    Pump();
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, before));
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    // After the release a drag turns the camera again.
+    Mouse(v, wxEVT_LEFT_DOWN, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 240, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 240, false);
+    Pump();
+    EXPECT_FALSE(NearPose(v->mCFreeCamera, before, 1e-3));
+}
+
+TEST_F(GuiView, ScaleAndRotateDragsOfTheItem)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    SelectedItem item(0, 0, 0);
+    MoveItem_cls& m = *v->mpCMoveItem;
+    wxSize size = v->GetClientSize();
+    // The item's own normalised screen point, from the matrices of the last paint.
+    double w[3];
+    double origin[3] = {0, 0, 0};
+    ASSERT_TRUE(MoveItem_cls::ProjectToWindow(origin, w));
+    const int* vp = MoveItem_cls::mMatrixViewport;
+    float ix = float(2 * (w[0] - vp[0]) / vp[2] - 1), iy = float(2 * (w[1] - vp[1]) / vp[3] - 1);
+    MouseCtrl_cls raw;
+    MouseNormalized_cls n(&raw, size);
+    // Scale: pressed exactly on the item, so there is no distance to compare with: nothing changes.
+    n.mPressX = ix, n.mPressY = iy, n.mPrevX = ix, n.mPrevY = iy, n.mX = ix + 0.3f, n.mY = iy;
+    m.SetParameter(1.0, &n, size, 0);
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 1, -1, false));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(MoveItem_cls::msSelectedItemScale[i], 1);
+    // Pressed at 0.1 from the item and dragged to 0.3 on the X axis only: three times larger.
+    n.mPressX = ix + 0.1f;
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 1, 0, false));
+    EXPECT_NEAR(MoveItem_cls::msSelectedItemScale[0], 3.0, 1e-5);
+    EXPECT_EQ(MoveItem_cls::msSelectedItemScale[1], 1);
+    // Rotate: a quarter of a small circle around the item turns the free axis (z).
+    n.mPrevX = ix + 0.2f, n.mPrevY = iy, n.mX = ix + 0.2f, n.mY = iy + 0.02f;
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 2, -1, false));
+    EXPECT_NEAR(MoveItem_cls::msSelectedItemDRot[2], -(0.02 * 0.2) / (0.2 * 0.2 + 0.02 * 0.02) * 75, 1e-4);
+    v->ProcItemDraggingEnd();
+    EXPECT_NEAR(item.Scale(0), 3.0, 1e-5);
+    EXPECT_NE(item.Rot(2), 0);
+    // The whole drag is one undo step.
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(item.Scale(0), 1);
+    EXPECT_DOUBLE_EQ(item.Rot(2), 0);
+    // Without a selection a drag step does nothing.
+    MoveItem_cls::SetSelection(nullptr);
+    MoveItem_cls::mspCSelectedObject = nullptr;
+    EXPECT_FALSE(m.MoveItem(v->GetSourcePose(), size, 0, -1, false));
 }
