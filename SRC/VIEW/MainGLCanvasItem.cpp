@@ -117,6 +117,9 @@ void MainGLCanvas_cls::DrawItemPass()
         buttonsLoaded = true;
         Navigators_cls::InitializeStaticMembers();
     }
+    mpCNavigators->MakeImage(mCCamera);
+    glViewport(0, 0, mWidth, mHeight);
+    mpCNavigators->Show(mWidth, mHeight);
     mpCNavigators->DrawButton(mWidth, mHeight);
     if (Navigators_cls::msbQuickInput) {
         GLStrings2D_cls text;

@@ -1,7 +1,11 @@
 // The navigator's mode buttons, the shared manipulator mode and axis, and quick input; used by
 // the views' mouse and key handlers and the main window's shortcuts.
 #include "VIEW/Navigators.h"
+#include "VIEW/FBO.h"
+#include "VIEW/GLPerspective.h"
+#include "VIEW/PositionAndDirection.h"
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <vector>
 #include <wx/image.h>
 
@@ -219,4 +223,92 @@ wxString Navigators_cls::GetStrQuickInput() const
     if (msDragMode >= 0 && msDragMode < 3)
         text += kAxis[msDragMode];
     return text + mStrQuickInput;
+}
+
+Navigators_cls::Navigators_cls(MainGLCanvas_cls* view) : mpCView(view) {}
+Navigators_cls::~Navigators_cls() = default;
+
+void Navigators_cls::ShowArrow()
+{
+    glBegin(GL_LINES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(1, 0, 0);
+    glEnd();
+    glPushMatrix();
+    glTranslatef(0.6f, 0, 0);
+    glScalef(0.4f, 0.4f, 0.4f);
+    // A cone along +x: base at 0, tip at 1.
+    glRotatef(90, 0, 1, 0);
+    GLUquadric* q = gluNewQuadric();
+    gluCylinder(q, 0.25, 0, 1, 12, 1);
+    gluDisk(q, 0, 0.25, 12, 1);
+    gluDeleteQuadric(q);
+    glPopMatrix();
+}
+
+void Navigators_cls::MakeImage(const PositionAndDirection_cls& camera)
+{
+    if (!mpCImage) {
+        mpCImage = std::make_unique<FBO_cls>(256, 256);
+        mpCImage->MakeFBO(true, false);
+    }
+    if (!mpCImage->IsComplete())
+        return;
+    float clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 0);
+    mpCImage->Begin(true, false);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, 256, 256);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    PositionAndDirection_cls pose = camera;
+    for (int i = 0; i < 3; ++i)
+        pose.mCPosition.mPos[i] = -6 * pose.mCDirection.mView[i];
+    pose.SetAncPos(Position_cls().mPos);
+    GLPerspective_cls projection(256, 256, 15, 0.03, 5000);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    projection.SetPerspectiveOnGL(pose, false);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    GLPerspective_cls::SetModelOrProjectionViewOnGL(pose, GL_MODELVIEW);
+    glLineWidth(5);
+    glTranslatef(-0.25f, -0.25f, -0.25f);
+    glColor4f(1, 0.1f, 0.1f, 1);
+    ShowArrow();
+    glPushMatrix();
+    glRotatef(90, 0, 0, 1);
+    glColor4f(0.1f, 1, 0.1f, 1);
+    ShowArrow();
+    glPopMatrix();
+    glPushMatrix();
+    glRotatef(-90, 0, 1, 0);
+    glColor4f(0.1f, 0.1f, 1, 1);
+    ShowArrow();
+    glPopMatrix();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    mpCImage->End();
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
+
+void Navigators_cls::Show(int width, int height)
+{
+    if (!mpCImage || !mpCImage->IsComplete())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    mpCImage->mCTexture.DrawOnScreen2D(width, height, 64, 64, 32, 0, true);
+    glPopAttrib();
 }

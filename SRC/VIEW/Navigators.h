@@ -1,9 +1,12 @@
 // The views' on-screen navigator: the three manipulator mode buttons, the manipulator mode and
 // axis, and numeric quick input. Used by every view; the mode, axis and input state are shared.
 #pragma once
+#include <memory>
 #include <wx/string.h>
 
 class MainGLCanvas_cls;
+class FBO_cls;
+class PositionAndDirection_cls;
 
 class GLButton_cls {
 public:
@@ -34,7 +37,15 @@ public:
     wxString mStrQuickInput;
     float mTranslateDelta = 0, mRotateDelta = 0, mScaleFactor = 1;
 
-    explicit Navigators_cls(MainGLCanvas_cls* view) : mpCView(view) {}
+    std::unique_ptr<FBO_cls> mpCImage;  // the axis image, made on first use
+
+    explicit Navigators_cls(MainGLCanvas_cls* view);
+    ~Navigators_cls();
+    // The three world axes seen from the camera, drawn into the image buffer.
+    void MakeImage(const PositionAndDirection_cls& camera);
+    // The axis image as a 64 x 64 square at x 32 from the lower left corner.
+    void Show(int width, int height);
+    static void ShowArrow();
     static void InitializeStaticMembers();
     void DrawButton(int width, int height);
     bool CheckGLButton(int width, int height, int x, int y);

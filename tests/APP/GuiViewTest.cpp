@@ -937,3 +937,32 @@ TEST_F(GuiView, ScaleAndRotateDragsOfTheItem)
     MoveItem_cls::mspCSelectedObject = nullptr;
     EXPECT_FALSE(m.MoveItem(v->GetSourcePose(), size, 0, -1, false));
 }
+
+TEST_F(GuiView, NavigatorShowsTheWorldAxesInTheLowerLeftCorner)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    auto count = [&](int channel) {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 32; x < 96; ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                if (p[channel] > 150 && p[(channel + 1) % 3] < 100 && p[(channel + 2) % 3] < 100)
+                    ++n;
+            }
+        return n;
+    };
+    // The default camera sees all three axes: red, green and blue arrows in the square.
+    EXPECT_GT(count(0), 20);
+    EXPECT_GT(count(1), 20);
+    EXPECT_GT(count(2), 5);
+    v->mCShowNavigator.mValue = false;
+    EXPECT_EQ(count(0), 0);
+    EXPECT_EQ(count(1), 0);
+}
