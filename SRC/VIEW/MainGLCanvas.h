@@ -191,6 +191,7 @@ public:
     void ProcItemDraggingEnd();
     void SetPivotToItem(int which);
     void DrawItemPass();
+    void DrawDragLine();
 
 private:
     void OnPaint(wxPaintEvent& event);

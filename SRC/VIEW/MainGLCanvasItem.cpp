@@ -108,8 +108,35 @@ void MainGLCanvas_cls::SetPivotToItem(int which)
     msCAnchorPosOrtho = msCAnchorPos;
 }
 
+void MainGLCanvas_cls::DrawDragLine()
+{
+    // Scale and rotate drags show a dashed line from where the item stood to the pointer.
+    int mode = Navigators_cls::msManipulatorMode;
+    if (!mpCMoveItem || !mpCMoveItem->mbDragging || !MoveItem_cls::mspCSelectedObject || (mode != 1 && mode != 2))
+        return;
+    static const float kColor[4][4] = {{1, 0.3f, 0.3f, 1}, {0.2f, 1, 0.2f, 1}, {0.2f, 0.2f, 1, 1}, {0.8f, 0.8f, 0.8f, 1}};
+    int axis = Navigators_cls::msDragMode;
+    const float* c = kColor[axis >= 0 && axis < 3 ? axis : 3];
+    double px = (mpCMoveItem->mCurX * 0.5 + 0.5) * mWidth, py = (mpCMoveItem->mCurY * 0.5 + 0.5) * mHeight;
+    GLPerspective_cls::Push2DMatrix(mWidth, mHeight);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xF0F0);
+    glLineWidth(1);
+    glColor4fv(c);
+    glBegin(GL_LINES);
+    glVertex2d(MoveItem_cls::mPosItemOrgOnW[0], MoveItem_cls::mPosItemOrgOnW[1]);
+    glVertex2d(px, py);
+    glEnd();
+    glPopAttrib();
+    GLPerspective_cls::Pop2DMatrix();
+}
+
 void MainGLCanvas_cls::DrawItemPass()
 {
+    DrawDragLine();
     if (!mpCNavigators || !mCShowNavigator.mValue)
         return;
     static bool buttonsLoaded = false;

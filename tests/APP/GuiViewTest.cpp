@@ -966,3 +966,46 @@ TEST_F(GuiView, NavigatorShowsTheWorldAxesInTheLowerLeftCorner)
     EXPECT_EQ(count(0), 0);
     EXPECT_EQ(count(1), 0);
 }
+
+TEST_F(GuiView, ScaleDragShowsADashedLineOnlyWhileDragging)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // the line is drawn with the item pass, buttons or not
+    v->RefreshEX(true);
+    Pump();
+    SelectedItem item(0, 0, 0);
+    auto grey = [&]() {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] == 204 && rgb[i + 1] == 204 && rgb[i + 2] == 204)
+                ++n;
+        return n;
+    };
+    auto send = [&](wxEventType type, int x, int y, bool left) {
+        wxMouseEvent e(type);
+        e.m_x = x, e.m_y = y, e.m_leftDown = left, e.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(e);
+    };
+    Navigators_cls::msManipulatorMode = 1;
+    send(wxEVT_LEFT_DOWN, 200, 200, true);
+    send(wxEVT_MOTION, 300, 260, true);
+    EXPECT_GT(grey(), 20);
+    send(wxEVT_LEFT_UP, 300, 260, false);
+    EXPECT_EQ(grey(), 0);
+    // A translation drag draws no line.
+    Navigators_cls::msManipulatorMode = 0;
+    send(wxEVT_LEFT_DOWN, 200, 200, true);
+    send(wxEVT_MOTION, 300, 260, true);
+    EXPECT_EQ(grey(), 0);
+    send(wxEVT_LEFT_UP, 300, 260, false);
+    Pump();
+    ResetManipulator();
+}
