@@ -16,6 +16,9 @@ target_link_libraries(p3_wx_base INTERFACE ${wxWidgets_LIBRARIES} Threads::Threa
 unset(wxWidgets_LIBRARIES)
 unset(wxWidgets_INCLUDE_DIRS)
 
+# The HDF5 reader's variant object and its tests need no GUI.
+find_package(HDF5 REQUIRED COMPONENTS C CXX)
+
 # OpenGL also for the data-side appearance library: its program set calls GL directly.
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
@@ -29,7 +32,6 @@ if(P3_BUILD_PROGRAMS)
   target_compile_options(p3_wx_gui INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(p3_wx_gui INTERFACE ${wxWidgets_LIBRARIES} OpenGL::GL OpenGL::GLU GLUT::GLUT
     Threads::Threads ZLIB::ZLIB)
-  find_package(HDF5 REQUIRED COMPONENTS C CXX)
   find_package(OpenEXR 3 CONFIG REQUIRED)
 endif()
 

@@ -4,6 +4,8 @@
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include "DRAW/GLDrawSphere.h"
+#include "DRAW/Grid.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOShapes.h"
@@ -32,6 +34,8 @@ void ClassProvider_cls::CreateInstances()
     GpCVBOCircle = new VBOCircle_cls();
     GpCVBOPlane = new VBOPlane_cls();
     GpCVBOTorus = new VBOTorus_cls();
+    Grid_cls::mspCircle = GpCVBOCircle;  // the circular grids draw the shared unit circle
+    GLDrawSphere_cls::mspCSphereLink = GpCSphere;  // the sphere drawers call its lists
 }
 
 void ClassProvider_cls::DeleteInstances()
@@ -52,6 +56,8 @@ void ClassProvider_cls::DeleteInstances()
     GpCVBOCylinder = nullptr;
     GpCVBOSphere = nullptr;
     GpCVBOCircle = nullptr;
+    Grid_cls::mspCircle = nullptr;
+    GLDrawSphere_cls::mspCSphereLink = nullptr;
     GpCVBOPlane = nullptr;
     GpCVBOTorus = nullptr;
 }

@@ -187,6 +187,7 @@ void FrameMain_cls::SetContents()
     mpCMain->WaitForThreadA();
     MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
+    MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
     InitMenu();
     SetTimeLineContents();
 

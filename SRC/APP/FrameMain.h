@@ -175,12 +175,19 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnTablesForLua(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
+    void OnBeginImgSequence(wxCommandEvent& event);
+    void OnSaveImageSequence(wxCommandEvent& event);
     void OnCloseData(wxCommandEvent& event);
     void OnRemoveCache(wxCommandEvent& event);
     void OnSplitPanel(wxCommandEvent& event);
     void OnSnapshot(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
     void OnExtraPanel(wxCommandEvent& event);
+    // The data loader and exporter dialogs (FrameMainData.cpp).
+    void OnLoadData(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
+    void StopDataExport();
+    void RefreshDataExporter();
     void ProcPlayback();
     void RequestCurrentFrame();
 

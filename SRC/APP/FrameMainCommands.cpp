@@ -17,6 +17,12 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
+#include "VIEW/Overlay.h"
+#include "VIEW/OverlayGUI.h"
+#include "WIDGET/MultiInput.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include <chrono>
@@ -57,6 +63,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
+    EVT_MENU(MC::SaveImageSequence, FrameMain_cls::OnSaveImageSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
     EVT_MENU(MC::RemoveCacheSnapshot, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
@@ -69,6 +77,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::SaveSnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
+    EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
+    EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -292,6 +302,10 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
+    if (event.GetId() == MC::RefreshDataExporter) {
+        RefreshDataExporter();
+        return;
+    }
     if (event.GetId() == MC::RefreshColorCurve) {
         mpCMain->mpCColorCurveCtrl->UpdateItems(false);
         return;
@@ -308,6 +322,13 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         mpCMain->mpCGraphEditorCtrl->SetXRange(centre - half, centre + half);
         mpCMain->mpCGraphEditorCtrl->UpdateCurrentNT(time->GetDoubleIndex(-1, 0, 0));
         mpCMain->mpCGraphEditorCtrl->UpdateItems(false);
+    }
+    // Overlay and exposure pages: their fields follow settings changed elsewhere (undo, Default).
+    if (event.GetId() == MC::RefreshDrawOption || event.GetId() == MC::RefreshExposure) {
+        if (mpCMain->mpCOverlay && mpCMain->mpCOverlay->mpCGUI && mpCMain->mpCOverlay->mpCGUI->mpCPanel)
+            mpCMain->mpCOverlay->mpCGUI->mpCPanel->UpdateValues(-3);
+        if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
+            mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
     }
     // The other panels these requests refresh are built with their subsystems.
 }
@@ -384,7 +405,31 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (time && time->mbPlaying && event.GetInt() != 1)
         time->ProcStopPlaying();
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        if (view->mbImgSeqRunning)
+            view->FinishImgSequence();
     mbPlayStateHandled = false;
+    StopDataExport();
+}
+
+void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)
+{
+    ImgSequence_cls* seq = mpCMain->mpCImgSequence;
+    if (!seq)
+        return;
+    if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
+        seq->SetGeom(view->mWidth, view->mHeight, static_cast<float>(view->mCPerspective.mViewAngle), false);
+    seq->OpenWindow(this);
+}
+
+void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
+{
+    // Image sequences are drawn by the first view.
+    MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (view)
+        view->StartImgSequence();
+    else if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
+        seq->OutputFinish();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

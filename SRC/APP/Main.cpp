@@ -4,6 +4,7 @@
 #include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
+#include "DRAW/GLDrawData.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -29,6 +30,8 @@
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/ShadowVolume.h"
 #include "LUA/LuaTable.h"
 #include "LUA/LuaTableGUI.h"
@@ -76,6 +79,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterAppearanceGUI();
+    GLDrawData_cls::RegisterWithSequences();
     if (mbWithWindows) {
         // The program's icons answer before the stock ones; the font slots and font list.
         mpCArtProvider = new MyArtProvider();
@@ -311,6 +315,13 @@ void Main_cls::UpdateGUIItems()
     if (mpCFrameMain)
         mpCFrameMain->Freeze();
     mpCDataLoader->SetLoadInfo();
+    if (DataLoaderGUI_cls* loaderDialog = DataLoaderGUI_cls::mspCInstance) {
+        loaderDialog->UpdateValues();
+        loaderDialog->UpdateListFromGrammer();
+        loaderDialog->HideAndShowAll();
+    }
+    if (mpCDataExporterCtrl)
+        mpCDataExporterCtrl->UpdateItems(false);
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
     mpCPovRayCtrl->UpdateItems(true);

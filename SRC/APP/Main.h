@@ -39,6 +39,8 @@ class PeriodicBoundary_cls;
 class ConstantPos_cls;
 class LuaTable_cls;
 class SnapDataModifier_cls;
+class DataExporter_cls;
+class DataExporterControl_cls;
 
 // File names of the two per-user files, kept in the program's run-time data folder.
 extern const char* const GstrConfigureFileName;  // "Pelistra3Configure.txt"
@@ -65,6 +67,8 @@ public:
     ConstantPos_cls* mpCConstantPos = nullptr;    // made by start-up thread A
     LuaTable_cls* mpCLuaTable = nullptr;
     SnapDataModifier_cls* mpCSnapDataModifier = nullptr;  // made by start-up thread A
+    DataExporter_cls* mpCDataExporter = nullptr;  // made by start-up thread A
+    DataExporterControl_cls* mpCDataExporterCtrl = nullptr;  // its dialog's controller
     Exposure_cls* mpCExposure = nullptr;
     Information_cls* mpCInformation = nullptr;
     CameraPath_cls* mpCCameraPath = nullptr;

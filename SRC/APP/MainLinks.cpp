@@ -11,12 +11,16 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
 #include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "DATAIO/DataFileIO.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataExporter.h"
+#include "DATAIO/DataExporterGUI.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -34,6 +38,7 @@
 #include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
+#include "DRAW/GLDrawData.h"
 #include <chrono>
 #include <thread>
 
@@ -235,6 +240,8 @@ void Main_cls::LinkedCreateThreadA()
     // Random table, exporter, snapshot modifier and scene dialog object come with their
     // subsystems.
     mpCDataLoader = new DataLoader_cls();
+    mpCDataExporter = new DataExporter_cls(mpCDataLoader);
+    mpCDataExporterCtrl = new DataExporterControl_cls(mpCDataExporter);
     mpCConstantPos = new ConstantPos_cls();
     mpCPeriodic = new PeriodicBoundary_cls();
     mpCPDataSeqCtrl = new PDataSeqCtrl_cls();
@@ -266,6 +273,20 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
+    mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mDownsizeTypeSource = [this] {
+        Preference_cls* p = GetPCPreference();
+        return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
+    };
+    if (mpCFrameMain) {
+        DataLoaderGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        DataLoaderGUI_cls::mspCLastFileRKV = &mpCFrameMain->mCLastFileRKV;
+        DataExporterGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
+        if (!mpCDataExporterCtrl->GetPDialog())
+            mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
+    }
+    GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -295,6 +316,9 @@ void Main_cls::LinkedDelete()
         TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
     if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
         Parameters_cls::mspCTimeCtrlLink = nullptr;
+    if (GLDrawBillboard_cls::mspCTimeCtrlLink == mpCTimeCtrl)
+        GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
+    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
         Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
     if (Parameters_cls::mspCMainLink == this)
@@ -316,6 +340,11 @@ void Main_cls::LinkedDelete()
     mpCConstantPos = nullptr;
     if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
         PDataBlock_cls::mspCDataLoaderLink = nullptr;
+    UndoManager_cls::DropCommandsOn(mpCDataExporter, sizeof(DataExporter_cls));
+    delete mpCDataExporterCtrl;
+    mpCDataExporterCtrl = nullptr;
+    delete mpCDataExporter;
+    mpCDataExporter = nullptr;
     delete mpCDataLoader;
     mpCDataLoader = nullptr;
     delete mpCTimeCtrl;
@@ -365,6 +394,8 @@ void Main_cls::LinkedSerialize(Linked which, wxString& text) const
             mpCSnapDataModifier->Serialize(text);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->Serialize(text);
         break;
     }
 }
@@ -415,6 +446,8 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
             mpCSnapDataModifier->ReadStrLine(stream, line);
         break;
     case Linked::DataExporter:
+        if (mpCDataExporter)
+            mpCDataExporter->ReadStrLine(line);
         break;
     }
 }

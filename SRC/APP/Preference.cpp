@@ -1,6 +1,9 @@
 // The preference store: the two tagged blocks, mouse-binding tests and the values the
 // configuration file carries.
 #include "APP/Preference.h"
+#include "DRAW/BillboardThreaded.h"
+#include "DRAW/GLDrawData.h"
+#include "DRAW/ShadowVolume.h"
 #include "APP/PreferenceGUI.h"
 #include "APP/FrameMain.h"
 #include "BASE/UseGZ.h"
@@ -44,6 +47,13 @@ void Preference_cls::ApplyToConsumers() const
     gGzQuality.store(mCGzQuality.mValue, std::memory_order_release);
     UseGZ_cls::SetGZQualitySource(GzQuality);
     SnapData_cls::msPrefDownsizeType.store(static_cast<int>(mCDownsizeType.mValue), std::memory_order_release);
+    GLDrawData_cls::msPrefUseDisplayList = static_cast<int>(mCUseDisplayList.mValue);
+    GLDrawData_cls::msPrefDisplayListMax = mCDisplayListMax.mValue;
+    GLDrawData_cls::msPrefBeforeInterp = static_cast<int>(mCBeforeInterp.mValue);
+    BillboardThreaded_cls::msPrefBillboardMulti = static_cast<int>(mCBillboardMulti.mValue);
+    BillboardThreaded_cls::msPrefBillboardBufferMax = static_cast<int>(mCBillboardBufferMax.mValue);
+    BillboardThreaded_cls::msPrefVertexArrayMax = static_cast<int>(mCVertexArrayMax.mValue);
+    ShadowVolume_cls::msShadowVolumeType = static_cast<int>(mCShadowVolumeType.mValue);
 }
 
 void Preference_cls::SetToDefaultMouse(int templateIndex)

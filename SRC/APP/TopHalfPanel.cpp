@@ -84,6 +84,7 @@ TopHalfPanel_cls::~TopHalfPanel_cls()
     GLCanvasCtrl_cls::mspStrMemo = nullptr;
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
+    MainGLCanvas_cls::mspCExposureLink = nullptr;
     gPreferenceLink.reset();
 }
 

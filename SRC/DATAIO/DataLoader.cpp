@@ -1,6 +1,9 @@
 // The data loader's settings, settings text, layout files and opening (see DataLoader.h).
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ReadAttributeBase.h"
+#include "DATAIO/BlockLoader.h"
+#include "PDATA/PDataBlock.h"
+#include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include <cstdio>
 #include <fstream>
@@ -39,6 +42,8 @@ DataLoader_cls::DataLoader_cls()
     l.Add(&mItems.BitReductionVXVYVZ, "LoaderBitReductionVXVYVZ=", "0");
     ItemsToFields();
     mInfo.SetInfo(*this);
+    // Blocks load through the reader side.
+    PDataBlock_cls::mspCReaderLink = &GetBlockLoader();
 }
 
 void DataLoader_cls::FieldsToItems() const
@@ -206,14 +211,30 @@ void DataLoader_cls::OpenDataFile(const wxString& path)
     mLastOpenedFile = path;
 }
 
-// The HDF5 and PDC readers are not built in yet: their checks fail and nothing is opened.
+// A file that fails its check is refused: the message names the file and the reason, and
+// the loader's layout and the open series stay as they were.
+namespace {
+void Refuse(const wxString& path, ReadAttributeBase_cls& r)
+{
+    wxString why = r.mErrorText;
+    r.ShowErrorMessage();
+    if (why.empty())
+        why = HDF5ReaderAvailable() ? wxString("not a file of this type")
+                                    : wxString("this program has no HDF5 reader (use pelistra3-hdf5)");
+    MsgBox(nullptr, wxString::Format("%s can't be opened:\n%s", path, why), wxString("File Open Failed"));
+}
+}  // namespace
+
 bool DataLoader_cls::OpenDataFileHDF5(const wxString& path)
 {
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
-    const bool ok = r.ReadHDF5Data(path) && r.CheckGrammer(mGrammerHDF5);
-    r.ShowErrorMessage();
-    if (!ok)
+    GrammerHDF5_cls checked;
+    if (!r.ReadHDF5Data(path) || !r.CheckGrammer(checked)) {
+        Refuse(path, r);
         return false;
+    }
+    r.ShowErrorMessage();
+    CopyGrammerHDF5(checked);
     OpenDataFile(path);
     return true;
 }
@@ -221,10 +242,19 @@ bool DataLoader_cls::OpenDataFileHDF5(const wxString& path)
 bool DataLoader_cls::OpenDataFileMayaPDC(const wxString& path)
 {
     ReadPDCData_cls& r = GetSharedReadPDC();
-    const bool ok = r.ReadPDCData(path) && r.CheckGrammer(mGrammerPDC);
-    r.ShowErrorMessage();
-    if (!ok)
+    if (!r.ReadPDCData(path)) {
+        Refuse(path, r);
         return false;
+    }
+    r.CheckGrammer(mGrammerPDC);
+    r.ShowErrorMessage();
     OpenDataFile(path);
     return true;
+}
+
+void DataLoader_cls::CopyGrammerHDF5(const GrammerHDF5_cls& from)
+{
+    GrammerSetCodes(mGrammerHDF5.mBody, from.GetBodyItems());
+    mGrammerHDF5.mGroupTimes = from.mGroupTimes;
+    mGrammerHDF5.mGroupNumbers = from.mGroupNumbers;
 }

@@ -73,6 +73,7 @@ public:
     void OpenDataFile(const wxString& path);
     bool OpenDataFileHDF5(const wxString& path);
     bool OpenDataFileMayaPDC(const wxString& path);
+    void CopyGrammerHDF5(const GrammerHDF5_cls& from);
     void SetLoadInfo() { mInfo.SetInfo(*this); }
     bool DoesUseID() const { return mInfo.DoesUseID(); }
     bool DoesUseIDLong() const { return mInfo.DoesUseIDLong(); }

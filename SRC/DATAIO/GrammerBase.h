@@ -42,6 +42,12 @@ public:
     int GetBodyItemByte(int code) const { return GrammerBodyItemByte(code, GetBodyBase()); }
     int GetBodyParticleByte() const { return GrammerBodyParticleByte(GetBodyItems(), GetBodyBase()); }
 
+    // The settings values themselves, for the input panels that edit them.
+    int* GetPDataType() { return &mCDataType.mValue; }
+    unsigned* GetPHeaderBase() { return &mCHeaderBase.mValue; }
+    unsigned* GetPBodyBase() { return &mCBodyBase.mValue; }
+    unsigned* GetPDirection() { return &mCDirection.mValue; }
+
     // The settings list: the six layout keys (prefix + name) first; the host sets the
     // block tag and appends its own items behind them.
     ConfItemList_cls& GetList() { return mList; }

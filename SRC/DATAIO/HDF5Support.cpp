@@ -1,10 +1,227 @@
-// HDF5 build: the HDF5 particle reader is present (linked only into pelistra3-hdf5).
+// HDF5 build: the library side of the HDF5 particle reader (linked only into pelistra3-hdf5 and
+// the tests of the reader). The library build is not thread-safe, so every call into it is
+// made under one mutex; its exceptions and error stacks are caught and reported as text.
 #include "BASE/BuildInfo.h"
+#include "DATAIO/ReadHDF5Data.h"
 #include <H5Cpp.h>
+#include <algorithm>
+#include <cstdio>
+#include <wx/intl.h>
+#include <functional>
+#include <mutex>
+#include <new>
+
+namespace {
+std::mutex GCMutexHDF5;
+
+// Walks deeper than this or beyond this many entries are taken as a broken (cyclic) file.
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxEntries = 1000000;
+
+wxString TypeTextOf(const H5::DataType& type)
+{
+    if (type.getClass() == H5T_STRING)
+        return "string";
+    hid_t native = H5Tget_native_type(type.getId(), H5T_DIR_DEFAULT);
+    const struct {
+        const H5::PredType* pred;
+        const char* text;
+    } natives[] = {
+        {&H5::PredType::NATIVE_CHAR, "char"},   {&H5::PredType::NATIVE_UCHAR, "uchar"},
+        {&H5::PredType::NATIVE_SHORT, "short"}, {&H5::PredType::NATIVE_INT, "int"},
+        {&H5::PredType::NATIVE_UINT, "uint"},   {&H5::PredType::NATIVE_LLONG, "llong"},
+        {&H5::PredType::NATIVE_ULLONG, "ullong"}, {&H5::PredType::NATIVE_FLOAT, "float"},
+        {&H5::PredType::NATIVE_DOUBLE, "double"},
+    };
+    wxString result;
+    for (const auto& n : natives)
+        if (H5Tequal(type.getId(), n.pred->getId()) > 0 || (native >= 0 && H5Tequal(native, n.pred->getId()) > 0))
+            result = n.text;
+    if (native >= 0)
+        H5Tclose(native);
+    return result;
+}
+
+std::unique_ptr<AttribItem_cls> MakeAttrib(H5::Attribute& attr, const std::string& owner)
+{
+    auto item = std::make_unique<AttribItem_cls>();
+    item->mOwner = wxString::FromUTF8(owner.c_str());
+    item->mName = wxString::FromUTF8(attr.getName().c_str());
+    H5::DataType type = attr.getDataType();
+    item->mType = TypeTextOf(type);
+    H5::DataSpace space = attr.getSpace();
+    const hssize_t points = space.getSimpleExtentNpoints();
+    const H5T_class_t cls = type.getClass();
+    if (cls == H5T_STRING) {
+        if (points == 1) {
+            H5std_string s;
+            attr.read(type, s);
+            item->mValue = wxString::FromUTF8(s.c_str());
+        }
+        return item;
+    }
+    if ((cls != H5T_INTEGER && cls != H5T_FLOAT) || points < 1)
+        return item;
+    const bool isUnsigned = cls == H5T_INTEGER && H5Tget_sign(type.getId()) == H5T_SGN_NONE;
+    const wxString suffix = cls == H5T_FLOAT ? (type.getSize() == 8 ? "(double)" : "(float)")
+                                             : (type.getSize() <= 4 ? (isUnsigned ? "(uint)" : "(int)") : "(llong)");
+    if (points == 1) {
+        if (cls == H5T_FLOAT) {
+            double v = 0;
+            attr.read(H5::PredType::NATIVE_DOUBLE, &v);
+            item->mFloat = static_cast<float>(v);
+            item->mIsFloat = true;
+            item->mValue = wxString::Format("%f", item->mFloat) + suffix;
+        } else {
+            long long v = 0;
+            attr.read(H5::PredType::NATIVE_LLONG, &v);
+            item->mIsInt = v >= INT32_MIN && v <= INT32_MAX;
+            item->mInt = item->mIsInt ? static_cast<int32_t>(v) : 0;
+            item->mValue = wxString::Format("%lld", v) + suffix;
+        }
+        return item;
+    }
+    // Array attributes are shown element by element (attributes are small by the format).
+    const size_t shown = static_cast<size_t>(std::min<hssize_t>(points, 4096));
+    wxString text;
+    if (cls == H5T_FLOAT) {
+        std::vector<double> v(static_cast<size_t>(points));
+        attr.read(H5::PredType::NATIVE_DOUBLE, v.data());
+        for (size_t i = 0; i < shown; ++i)
+            text << wxString::Format(type.getSize() == 8 ? "%g " : "%f ", v[i]);
+    } else {
+        std::vector<long long> v(static_cast<size_t>(points));
+        attr.read(H5::PredType::NATIVE_LLONG, v.data());
+        for (size_t i = 0; i < shown; ++i)
+            text << wxString::Format("%lld ", v[i]);
+    }
+    item->mValue = text + suffix;
+    return item;
+}
+
+void ReadAttributes(H5::H5Object& object, const std::string& owner, ReadHDF5Data_cls& r)
+{
+    const int n = object.getNumAttrs();
+    for (int i = 0; i < n; ++i) {
+        H5::Attribute a = object.openAttribute(static_cast<unsigned>(i));
+        r.mAttributes.push_back(MakeAttrib(a, owner));
+    }
+}
+
+void WalkGroup(H5::Group& group, const std::string& path, int depth, ReadHDF5Data_cls& r)
+{
+    if (depth > kMaxDepth)
+        throw std::runtime_error("groups are nested too deeply (a cyclic file?)");
+    const hsize_t n = group.getNumObjs();
+    for (hsize_t i = 0; i < n; ++i) {
+        if (r.mEntries.size() >= kMaxEntries)
+            throw std::runtime_error("too many groups and datasets");
+        const std::string name = group.getObjnameByIdx(i);
+        const std::string full = path + "/" + name;
+        const H5O_type_t kind = group.childObjType(name);
+        auto entry = std::make_unique<DataSetAndName_cls>();
+        entry->mName = name;
+        entry->mPath = full;
+        if (kind == H5O_TYPE_GROUP) {
+            entry->mKind = HDF5_GROUP;
+            entry->mKindText = "GROUP";
+            r.mEntries.push_back(std::move(entry));
+            H5::Group child = group.openGroup(name);
+            ReadAttributes(child, name, r);
+            WalkGroup(child, full, depth + 1, r);
+        } else if (kind == H5O_TYPE_DATASET) {
+            entry->mKind = HDF5_DATASET;
+            entry->mKindText = "DATASET";
+            H5::DataSet ds = group.openDataSet(name);
+            H5::DataType type = ds.getDataType();
+            const H5T_class_t cls = type.getClass();
+            entry->mNumeric = cls == H5T_INTEGER || cls == H5T_FLOAT;
+            H5::DataSpace space = ds.getSpace();
+            const int rank = space.getSimpleExtentNdims();
+            std::vector<hsize_t> dims(static_cast<size_t>(std::max(rank, 0)));
+            if (rank > 0)
+                space.getSimpleExtentDims(dims.data());
+            for (hsize_t d : dims)
+                entry->mDims.push_back(static_cast<int64_t>(std::min<hsize_t>(d, INT64_MAX)));
+            entry->mInfo = TypeTextOf(type) + "(" + entry->GetStrDim() + ")";
+            const long double wanted = static_cast<long double>(entry->GetNPoints()) * type.getSize();
+            entry->mBacked = static_cast<long double>(ds.getStorageSize()) * 1000.0L + 4096.0L >= wanted;
+            r.mEntries.push_back(std::move(entry));
+        } else if (kind == H5O_TYPE_NAMED_DATATYPE) {
+            entry->mKind = HDF5_TYPE;
+            entry->mKindText = "TYPE";
+            r.mEntries.push_back(std::move(entry));
+        }
+    }
+}
+}  // namespace
 
 bool HDF5ReaderAvailable()
 {
-    unsigned major = 0, minor = 0, release = 0;
-    H5::H5Library::getLibVersion(major, minor, release);
-    return major >= 1;
+    return true;
+}
+
+ReadHDF5Data_cls::ReadHDF5Data_cls()
+{
+    AddTags();
+}
+
+ReadHDF5Data_cls::~ReadHDF5Data_cls() = default;
+
+bool ReadHDF5Data_cls::ReadStructure(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(GCMutexHDF5);
+    const std::string name = path.utf8_string();
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        mErrorText << wxGetTranslation("File Open Failed");
+        return false;
+    }
+    try {
+        H5::Exception::dontPrint();
+        if (!H5::H5File::isHdf5(name.c_str()))
+            return false;
+        H5::H5Library::checkVersion(H5_VERS_MAJOR, H5_VERS_MINOR, H5_VERS_RELEASE);
+        H5::H5File file(name.c_str(), H5F_ACC_RDONLY);
+        ReadAttributes(file, "File", *this);
+        H5::Group root = file.openGroup("/");
+        WalkGroup(root, "", 0, *this);
+        return true;
+    } catch (const H5::Exception& e) {
+        mErrorText << "HDF5 Error. " << wxString::FromUTF8(e.getDetailMsg().c_str()) << "\n";
+    } catch (const std::bad_alloc&) {
+        mErrorText << "HDF5 Error. Out of memory while reading the file structure\n";
+    } catch (const std::exception& e) {
+        mErrorText << "HDF5 Error. " << e.what() << "\n";
+    }
+    mAttributes.clear();
+    mEntries.clear();
+    return false;
+}
+
+bool ReadHDF5Data_cls::ReadDataSetWhole(const DataSetAndName_cls& entry, HDF5MemType type, void* out,
+                                        size_t elements)
+{
+    std::lock_guard<std::mutex> lock(GCMutexHDF5);
+    try {
+        H5::Exception::dontPrint();
+        H5::H5File file(mPath.utf8_string().c_str(), H5F_ACC_RDONLY);
+        H5::DataSet ds = file.openDataSet(entry.mPath);
+        // The file may have changed since its structure was read.
+        if (static_cast<size_t>(ds.getSpace().getSimpleExtentNpoints()) != elements) {
+            mErrorText << "HDF5 Error. Dataset " << wxString::FromUTF8(entry.mName.c_str()) << " changed size\n";
+            return false;
+        }
+        const H5::PredType& mem = type == HDF5_MEM_FLOAT ? H5::PredType::NATIVE_FLOAT
+                                  : type == HDF5_MEM_INT ? H5::PredType::NATIVE_INT
+                                                         : H5::PredType::NATIVE_UCHAR;
+        if (elements > 0)
+            ds.read(out, mem);
+        return true;
+    } catch (const H5::Exception& e) {
+        mErrorText << "HDF5 Error. " << wxString::FromUTF8(entry.mName.c_str()) << ": "
+                   << wxString::FromUTF8(e.getDetailMsg().c_str()) << "\n";
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 #include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/DataFileIO.h"
+#include <sstream>
 
 wxString ReadAttributeBase_cls::AddTagStringIfMatched(const wxString& name) const
 {
@@ -38,63 +39,14 @@ void ReadAttributeBase_cls::ShowErrorMessage()
     mErrorText.clear();
 }
 
-ReadHDF5Data_cls::ReadHDF5Data_cls()
+void ReadAttributeBase_cls::CopyTagsFrom(const ReadAttributeBase_cls& other)
 {
-    mMessagePrefix = "HDF5 Warning::";
-    mTagList.SetTag("ReadHDF5");
-    mTagList.Add(&mTagXYZ, "ReadHDF5TagXYZ=", "xyz");
-    mTagList.Add(&mTagVXVYVZ, "ReadHDF5TagVXVYVZ=", "vxvyvz");
-    mTagList.Add(&mTagAXAYAZ, "ReadHDF5TagAXAYAZ=", "axayaz");
-    mTagList.Add(&mTagJXJYJZ, "ReadHDF5TagJXJYJZ=", "jxjyjz");
-    mTagList.Add(&mTagID, "ReadHDF5TagID=", "ID");
-    mTagList.Add(&mTagType, "ReadHDF5TagType=", "type");
-    mTagList.Add(&mTagRadius, "ReadHDF5TagRadius=", "radius");
-    mTagList.Add(&mTagDRadius, "ReadHDF5TagDRadius=", "dradius");
-    mTagList.Add(&mTagValue1, "ReadHDF5TagValue1=", "mass");
-    mTagList.Add(&mTagDValue1, "ReadHDF5TagDValue1=", "dmass");
-    mTagList.Add(&mTagIndex, "ReadHDF5TagIndex=", "index");
-    mTagList.Add(&mTagTime, "ReadHDF5TagTime=", "time");
-    mTagList.Add(&mTagNumber, "ReadHDF5TagNumber=", "number");
-}
-
-bool ReadHDF5Data_cls::ReadHDF5Data(const wxString& path)
-{
-    mErrorText << "HDF5 files can't be read by this program yet: " << path << "\n";
-    return false;
-}
-
-bool ReadHDF5Data_cls::CheckGrammer(GrammerHDF5_cls&)
-{
-    return false;
-}
-
-ReadPDCData_cls::ReadPDCData_cls()
-{
-    mMessagePrefix = "PDC Warning::";
-    mTagList.SetTag("ReadPDC");
-    mTagList.Add(&mTagXYZ, "ReadPDCTagXYZ=", "position");
-    mTagList.Add(&mTagVXVYVZ, "ReadPDCTagVXVYVZ=", "velocity");
-    mTagList.Add(&mTagAXAYAZ, "ReadPDCTagAXAYAZ=", "acceleration");
-    mTagList.Add(&mTagJXJYJZ, "ReadPDCTagJXJYJZ=", "jerk");
-    mTagList.Add(&mTagID, "ReadPDCTagID=", "particleID");
-    mTagList.Add(&mTagType, "ReadPDCType=", "type");
-    mTagList.Add(&mTagRadius, "ReadPDCTagRadius=", "radius");
-    mTagList.Add(&mTagDRadius, "ReadPDCTagDRadius=", "dradius");
-    mTagList.Add(&mTagValue1, "ReadPDCTagValue1=", "mass");
-    mTagList.Add(&mTagDValue1, "ReadPDCTagDValue1=", "dmass");
-    mTagTime.mStr = "time";
-    mTagNumber.mStr = "number";
-}
-
-bool ReadPDCData_cls::ReadPDCData(const wxString& path)
-{
-    mErrorText << "Maya PDC files can't be read by this program yet: " << path << "\n";
-    return false;
-}
-
-bool ReadPDCData_cls::CheckGrammer(GrammerPDC_cls&)
-{
-    return false;
+    wxString text;
+    other.SerializeAll(text);
+    std::wistringstream in(text.ToStdWstring());
+    std::wstring line;
+    while (std::getline(in, line))
+        ReadStrLine(in, wxString(line));
 }
 
 ReadHDF5Data_cls& GetSharedReadHDF5()

@@ -1,5 +1,5 @@
-// Name tags of the HDF5 and PDC readers and their collected error text; the shared readers
-// of the program (their file reading is not built in yet: every read reports failure).
+// Name tags of the HDF5 and PDC readers and their collected error text, and the shared
+// readers of the program (used by the loader, its dialog pages and the block headers).
 #pragma once
 #include "CONFITEM/ConfItemList.h"
 #include <istream>
@@ -11,6 +11,7 @@ class GrammerPDC_cls;
 class ReadAttributeBase_cls {
 public:
     ReadAttributeBase_cls() = default;
+    ~ReadAttributeBase_cls() = default;
     ReadAttributeBase_cls(const ReadAttributeBase_cls&) = delete;
     ReadAttributeBase_cls& operator=(const ReadAttributeBase_cls&) = delete;
 
@@ -26,25 +27,16 @@ public:
     void ShowErrorMessage();
     bool ReadStrLine(std::wistream& in, const wxString& line) { return mTagList.ReadStrLineAllWithTag(in, line); }
     void SerializeAll(wxString& text) const { mTagList.SerializeAllWithTag(text); }
+    // Takes the other reader's tags through their settings text (reader threads' private copies).
+    void CopyTagsFrom(const ReadAttributeBase_cls& other);
 };
 
-class ReadHDF5Data_cls : public ReadAttributeBase_cls {
-public:
-    ReadHDF5Data_cls();
-    ConfItemSTR_cls mTagIndex;
-    bool ReadHDF5Data(const wxString& path);
-    bool CheckGrammer(GrammerHDF5_cls& layout);
-    void CloseProcess() {}
-};
-
-class ReadPDCData_cls : public ReadAttributeBase_cls {
-public:
-    ReadPDCData_cls();
-    int64_t mParticleNumber = 0;
-    bool ReadPDCData(const wxString& path);
-    bool CheckGrammer(GrammerPDC_cls& layout);
-};
+class ReadHDF5Data_cls;
+class ReadPDCData_cls;
 
 // The shared readers, created with the loader's owner; the loader writes their tag blocks.
 ReadHDF5Data_cls& GetSharedReadHDF5();
 ReadPDCData_cls& GetSharedReadPDC();
+
+#include "DATAIO/ReadHDF5Data.h"
+#include "DATAIO/ReadPDCData.h"

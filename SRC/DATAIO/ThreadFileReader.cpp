@@ -146,6 +146,7 @@ void ThreadFileReader_cls::Entry()
     bool ok = true;
     wxString err;
     const int64_t nRead = mN;
+    const bool hdf5 = mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI;
     // A lack of memory anywhere in the read fails this snapshot with a message; nothing
     // thrown leaves the thread, and the slot is released as always.
     try {
@@ -155,20 +156,32 @@ void ThreadFileReader_cls::Entry()
             ok = ReadBinaryBody(err);
         } else if (mInfo.mDataType == GDT_SIMPLE_ASCII) {
             ok = ReadAsciiBody(err);
+        } else if (hdf5) {
+            ok = ReadHDF5Body(err);
+        } else if (mInfo.mDataType == GDT_MAYA_PDC) {
+            ok = ReadMayaPDCBody(err);
         } else {
             ok = false;
             err = "this file type can't be read by this program yet";
         }
-        if (ok && mSort)
+        if (ok && mSort && !hdf5)
             SortById();
         std::printf("End Reading %d -------\n", snap->Index);
         std::fflush(stdout);
         if (ok) {
-            if (mLoader)
-                mLoader->DoPostProcess(mBlock, mPostProcess);
-            TakeArrays();  // the script may have resized the block
-            DoAdjusting();
-            mBlock->ModifyBit(mBitReduction, mBitReductionXYZ, mBitReductionVel, mBitReductionR, mBitReductionValue1);
+            // An HDF5 file fills every snapshot stored in it; each is post-processed and adjusted.
+            std::vector<PDataSnap_cls*> snaps = hdf5 ? snap->SnapsInFile : std::vector<PDataSnap_cls*>{snap};
+            PDataBlock_cls* own = mBlock;
+            for (PDataSnap_cls* s : snaps) {
+                mBlock = s->Block;
+                TakeArrays();
+                if (mLoader)
+                    mLoader->DoPostProcess(mBlock, mPostProcess);
+                TakeArrays();  // the script may have resized the block
+                DoAdjusting();
+                mBlock->ModifyBit(mBitReduction, mBitReductionXYZ, mBitReductionVel, mBitReductionR, mBitReductionValue1);
+            }
+            mBlock = own;
         }
     } catch (const std::bad_alloc&) {
         ok = false;

@@ -16,6 +16,8 @@ class DataLoader_cls;
 class PDataBlock_cls;
 struct SimpleAsciiText;
 class ThreadFileReader_cls;
+class ReadHDF5Data_cls;
+class GrammerHDF5_cls;
 
 constexpr int GReaderSlotCount = 4;
 // Slot arrays. A slot is free when its pointer is null or its reader has finished.
@@ -73,6 +75,12 @@ public:
 private:
     bool ReadBinaryBody(wxString& err);
     bool ReadAsciiBody(wxString& err);
+    // Self-describing files (ThreadFileReaderHDF5.cpp): every step of an HDF5 file into the
+    // snapshots stored in it, and the PDC body through a private reader.
+    bool ReadHDF5Body(wxString& err);
+    void InterpolateTOKI(int step, const ReadHDF5Data_cls& reader, const GrammerHDF5_cls& layout,
+                         const std::vector<BasicDataPointers_cls>& arrays, const std::vector<int64_t>& counts);
+    bool ReadMayaPDCBody(wxString& err);
     void TakeArrays();
 
     int mSlot = 0;

@@ -198,7 +198,8 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
 
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                          int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale)
+                          int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale,
+                          bool clearRefresh)
 {
     const int n = snap ? snap->particleNum : 0;
     int k = option ? option->mCDownSizing.mValue : 1;
@@ -236,6 +237,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     };
 
     int kept = miKeptCount;
+    ++mBuildCount;
     switch (b) {
     case SORT_NONE:
         if (mbUnsortedValid && filterSame && miReason != 1) {
@@ -288,6 +290,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         break;
     }
     miKeptCount = kept;
-    GbZSortRefresh.store(false, std::memory_order_release);
+    if (clearRefresh)
+        GbZSortRefresh.store(false, std::memory_order_release);
     return kept;
 }

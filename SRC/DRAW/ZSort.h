@@ -67,14 +67,18 @@ public:
 
     // Builds or reuses the order for one frame (the drawer's ZSortExec): downsizing, keys,
     // the Boolean filters, the sort. classes may be null; filtering may be null (keeps all).
-    // Returns the kept entry count.
+    // Returns the kept entry count. Only the GUI thread's build answers a refresh request
+    // (clearRefresh); a background build leaves it pending, so it cannot be lost.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                   int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale = nullptr);
+                   int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale = nullptr,
+                   bool clearRefresh = true);
 
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }
     int GetKeptCount() const { return miKeptCount; }
+    // Counts the builds that wrote the order; caches of the drawn points compare it.
+    uint64_t GetBuildCount() const { return mBuildCount; }
 
 private:
     int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, FilterCtrl_cls* filtering, double time);
@@ -94,4 +98,5 @@ private:
     bool mbUnsortedValid = false;
     bool mbRandomValid = false;
     int miKeptCount = 0;
+    uint64_t mBuildCount = 0;
 };

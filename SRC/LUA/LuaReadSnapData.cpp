@@ -7,9 +7,9 @@
 
 std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLink{nullptr};
 std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLinkSubThread{nullptr};
-std::vector<PositionAndDirection_cls> LuaReadSnapData_cls::msVCPositionLink;
+std::vector<LuaPose_cls> LuaReadSnapData_cls::msVCPositionLink;
 std::vector<wxString> LuaReadSnapData_cls::msVstrPositionTag;
-std::vector<PositionAndDirection_cls> LuaReadSnapData_cls::msVCPositionLinkSub;
+std::vector<LuaPose_cls> LuaReadSnapData_cls::msVCPositionLinkSub;
 std::vector<wxString> LuaReadSnapData_cls::msVstrPositionTagSub;
 std::function<std::vector<float>()> LuaReadSnapData_cls::msfnAnalysisResult;
 
@@ -17,7 +17,7 @@ namespace {
 
 struct LinkSet {
     const std::atomic<SnapData_cls*>* snapshot;
-    const std::vector<PositionAndDirection_cls>* poses;
+    const std::vector<LuaPose_cls>* poses;
     const std::vector<wxString>* tags;
 };
 
@@ -115,7 +115,7 @@ int GetObjectInfo(lua_State* L)
     for (size_t t = 0; t < links.tags->size() && t < links.poses->size(); ++t) {
         if ((*links.tags)[t] != name)
             continue;
-        const PositionAndDirection_cls& p = (*links.poses)[t];
+        const LuaPose_cls& p = (*links.poses)[t];
         lua_settop(L, 0);
         if (what == "position")
             return PushVec(L, p.mPosition);
@@ -186,8 +186,8 @@ const Entry kFunctions[] = {
     {"GetDataID", GetParticleValue<PushID, MainSet>, GetParticleValue<PushID, SubSet>},
 };
 
-void SetPose(std::vector<PositionAndDirection_cls>& poses, std::vector<wxString>& tags,
-             const PositionAndDirection_cls& pose, const wxString& tag)
+void SetPose(std::vector<LuaPose_cls>& poses, std::vector<wxString>& tags,
+             const LuaPose_cls& pose, const wxString& tag)
 {
     for (size_t t = 0; t < tags.size(); ++t) {
         if (tags[t] == tag) {
@@ -234,12 +234,12 @@ void LuaReadSnapData_cls::ClearPositionLinkSub()
     msVstrPositionTagSub.clear();
 }
 
-void LuaReadSnapData_cls::SetPositionLink(PositionAndDirection_cls pose, const wxString& tag)
+void LuaReadSnapData_cls::SetPositionLink(LuaPose_cls pose, const wxString& tag)
 {
     SetPose(msVCPositionLink, msVstrPositionTag, pose, tag);
 }
 
-void LuaReadSnapData_cls::SetPositionLinkSub(PositionAndDirection_cls pose, const wxString& tag)
+void LuaReadSnapData_cls::SetPositionLinkSub(LuaPose_cls pose, const wxString& tag)
 {
     SetPose(msVCPositionLinkSub, msVstrPositionTagSub, pose, tag);
 }

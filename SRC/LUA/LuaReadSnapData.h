@@ -12,8 +12,9 @@
 class SnapData_cls;
 
 // A pose as the scripts see it: position, the view, up and right vectors, and yaw, pitch and
-// roll in degrees. The view's own pose class hands these values over when it fills the lists.
-class PositionAndDirection_cls {
+// roll in degrees: a copy of a view pose (PositionAndDirection_cls of the views), which the views
+// hand over when they fill the lists; kept apart so the scripts need no view code.
+class LuaPose_cls {
 public:
     float mPosition[3] = {0, 0, 0};
     float mDirection[3] = {0, 0, -1};
@@ -26,9 +27,9 @@ class LuaReadSnapData_cls : public LuaBase_cls, public LuaOptimize_cls {
 public:
     static std::atomic<SnapData_cls*> mspCSnapShotLink;
     static std::atomic<SnapData_cls*> mspCSnapShotLinkSubThread;
-    static std::vector<PositionAndDirection_cls> msVCPositionLink;
+    static std::vector<LuaPose_cls> msVCPositionLink;
     static std::vector<wxString> msVstrPositionTag;
-    static std::vector<PositionAndDirection_cls> msVCPositionLinkSub;
+    static std::vector<LuaPose_cls> msVCPositionLinkSub;
     static std::vector<wxString> msVstrPositionTagSub;
     // The six values of the Analytics filter, once the filters provide them (six zeros until then).
     static std::function<std::vector<float>()> msfnAnalysisResult;
@@ -37,8 +38,8 @@ public:
     static void SetSnapshotLinkSubThread(SnapData_cls* snapshot);
     static void ClearPositionLink();
     static void ClearPositionLinkSub();
-    static void SetPositionLink(PositionAndDirection_cls pose, const wxString& tag);
-    static void SetPositionLinkSub(PositionAndDirection_cls pose, const wxString& tag);
+    static void SetPositionLink(LuaPose_cls pose, const wxString& tag);
+    static void SetPositionLinkSub(LuaPose_cls pose, const wxString& tag);
 
     // Append the functions of the main / sub-thread set that the text names, in table order.
     static void AppendLibTable(std::vector<luaL_Reg>& list, const wxString& script);

@@ -5,7 +5,8 @@
 #include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
 #include "DATAIO/DataLoader.h"
-#include "DATAIO/ThreadFileReader.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataReaderLink.h"
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -192,31 +193,22 @@ void ConstantPos_cls::AdjustData(DataLoader_cls* loader)
     const int n = static_cast<int>(mllCount);
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, n);
-    std::vector<ThreadAdjust_cls> parts(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    // The reader side adjusts, as it does for the data it reads.
+    PDataReaderLink_cls* link = &PDataBlock_cls::ReaderLink();
+    float (*pos)[3] = mpPos;
+    auto part = [=](int i) {
         int first, end;
         GetIniAndFin(first, end, i, count, n);
-        ThreadAdjust_cls& a = parts[static_cast<size_t>(i)];
-        a.mFirst = first;
-        a.mEnd = end;
-        a.mPos = mpPos;
-        a.mTranslate = translate;
-        a.mScale = scale;
-        for (int k = 0; k < 3; ++k) {
-            a.mTranslation[k] = T[k];
-            a.mScaleXYZR[k] = S[k];
-        }
-        a.mJitter = J;
-    }
+        link->AdjustPositions(pos, first, end, T, S, J);
+    };
     if (count == 1) {
-        parts[0].EntryMain();
+        part(0);
         flags[0].store(true, std::memory_order_release);
     } else {
         for (int i = 0; i < count; ++i) {
-            ThreadAdjust_cls* a = &parts[static_cast<size_t>(i)];
             std::atomic<bool>* flag = &flags[i];
-            StartDetached([a, flag] {
-                a->EntryMain();
+            StartDetached([part, i, flag] {
+                part(i);
                 flag->store(true, std::memory_order_release);
             });
         }

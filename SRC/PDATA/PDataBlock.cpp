@@ -1,14 +1,68 @@
 // Particle block storage: allocation, resizing, memory estimate, bit reduction and copy.
+// Loading goes to the reader side through the link.
 #include "PDATA/PDataBlock.h"
+#include "PDATA/PDataReaderLink.h"
+#include "BASE/MsgBox.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/SimpleBodyReader.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 DataLoader_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
+PDataReaderLink_cls* PDataBlock_cls::mspCReaderLink = nullptr;
+
+namespace {
+// Without a reader side nothing loads; files are only looked at.
+class NoReaderLink_cls : public PDataReaderLink_cls {
+public:
+    bool LoadData(PDataBlock_cls&, wxString) override { return false; }
+    int StepsPerFile(const wxString&) override { return 1; }
+    bool CanOpen(const wxString& path) override
+    {
+        FILE* f = std::fopen(static_cast<const char*>(path.fn_str()), "rb");
+        if (f)
+            std::fclose(f);
+        return f != nullptr;
+    }
+    wxString TwinName(const wxString& path) override
+    {
+        return path.EndsWith(".gz") ? path.Left(path.length() - 3) : path + ".gz";
+    }
+    bool IsReadThreadIdleAny() override { return true; }
+    bool IsReadThreadIdleAll() override { return true; }
+    int IOThreadCount() override { return 0; }
+    bool IsReading(int) override { return false; }
+    void ReleaseFinishedSlots() override {}
+    void AdjustPositions(float (*)[3], int64_t, int64_t, const float*, const float*, float) override {}
+};
+}  // namespace
+
+PDataReaderLink_cls& PDataBlock_cls::ReaderLink()
+{
+    static NoReaderLink_cls none;
+    return mspCReaderLink ? *mspCReaderLink : none;
+}
+
+bool PDataBlock_cls::LoadData(wxString path)
+{
+    return ReaderLink().LoadData(*this, path);
+}
+
+bool PDataBlock_cls::HeaderFailed(const wxString& message)
+{
+    MsgBox(nullptr, message, wxString("Error!"));
+    ParticleNumber = -1;
+    ParticleNumberOriginal = -1;
+    Owner->FilenameStatus = 2;
+    for (PDataSnap_cls* s : Owner->SnapsInFile)
+        s->LoadingStarted.store(false, std::memory_order_relaxed);
+    return false;
+}
+
 
 namespace {
 using R = ParticleArrayRole;

@@ -1,6 +1,6 @@
-// The particle arrays of one snapshot: storage, allocation, resizing, memory estimate,
-// bit reduction, header reading and the start of a reader. Owned by PDataSnap_cls; filled
-// by the reader threads of DATAIO.
+// The particle arrays of one snapshot: storage, allocation, resizing, memory estimate and
+// bit reduction. Owned by PDataSnap_cls; loaded and filled by the reader side (DATAIO)
+// through PDataReaderLink_cls.
 #pragma once
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
@@ -10,6 +10,7 @@
 
 class PDataSnap_cls;
 class DataLoader_cls;
+class PDataReaderLink_cls;
 class DataLoaderInfo_cls;
 struct SimpleAsciiText;
 
@@ -90,15 +91,16 @@ public:
     // 03: does nothing.
     bool UserDefinedFunction03(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
 
-    // Loading (GUI thread): header, array choice, allocation and the start of a reader.
-    // False when the header could not be read; the reason has been shown and the
-    // snapshot is marked as having no usable file.
+    // The reader side (installed by the data loader); the data model calls no reader itself.
+    static PDataReaderLink_cls* mspCReaderLink;
+    // The link, or a stand-in that reads nothing, when no loader has installed one.
+    static PDataReaderLink_cls& ReaderLink();
+
+    // Loading (GUI thread), done by the reader side: header, array choice, allocation and
+    // the start of a reader. False when the header could not be read; the reason has been
+    // shown and the snapshot is marked as having no usable file (HeaderFailed).
     bool LoadData(wxString path);
-    bool LoadHeaderBinary(const wxString& path);
-    bool LoadHeaderAscii(const wxString& path);
-    bool LoadHeaderHDF5(const wxString& path);
-    bool LoadHeaderMayaPDC(const wxString& path);
-    bool StartLoadingData(const wxString& path);
+    bool HeaderFailed(const wxString& message);
     // Starts the one interpolation driver toward next (this block when there is no next);
     // false when nothing was started (another driver runs, next holds no arrays, or this
     // block has no particles).
@@ -110,5 +112,4 @@ private:
     void FreeArrays();
     void RebuildPointers();
     const DataLoaderInfo_cls* Info() const;
-    bool HeaderFailed(const wxString& message);
 };

@@ -3,6 +3,9 @@
 #include "DATAIO/DataLoader.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataReaderLink.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -53,9 +56,18 @@ long PDataSeqCtrl_cls::QueryFreeMemoryMB()
 int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames)
 {
     mPoolReserveMB = 0;  // another series: its steps may have another size
-    return mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
-                                   loader.mSequenceInterval, loader.mSequenceMax,
-                                   loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
+    int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
+                                        loader.mSequenceInterval, loader.mSequenceMax,
+                                        loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
+    // The first file tells how many snapshots every file of the series holds (HDF5 steps).
+    if (path != "EmptyFile" && mSequence->GetSeqLength() > 0) {
+        const int perFile = PDataBlock_cls::ReaderLink().StepsPerFile(mSequence->GetSnap(0)->FilePath);
+        if (perFile > 1) {
+            mSequence->SetIndividualFilenamesHDF5(perFile);
+            steps = perFile;
+        }
+    }
+    return steps;
 }
 
 void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)

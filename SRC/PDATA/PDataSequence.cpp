@@ -4,11 +4,18 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "BASE/MsgBox.h"
-#include "DATAIO/DataFileIO.h"
+#include "PDATA/PDataReaderLink.h"
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+GLDrawData_cls* (*PDataSequence_cls::msfnNewDrawer)(PDataSequence_cls* sequence) = nullptr;
+void (*PDataSequence_cls::msfnDeleteDrawer)(GLDrawData_cls* drawer) = nullptr;
 
 PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
 {
+    if (msfnNewDrawer)
+        mpCGLDrawData = msfnNewDrawer(this);
     for (int t = 0; t < 4; ++t)
         mpCGLAttribute[t] = new GLAttribute_cls(this, t, id);
     mSnaps.reserve(GMaxSnapshots);
@@ -22,8 +29,15 @@ PDataSequence_cls::PDataSequence_cls(int id) : mSequenceID(id)
     }
 }
 
+// Snapshots go one by one; none may look at a file-mate that has already gone.
 PDataSequence_cls::~PDataSequence_cls()
 {
+    // The drawer first: its next-frame preparation reads this sequence's blocks and attributes.
+    if (mpCGLDrawData && msfnDeleteDrawer)
+        msfnDeleteDrawer(mpCGLDrawData);
+    mpCGLDrawData = nullptr;
+    for (auto& s : mSnaps)
+        s->SnapsInFile = {s.get()};
     for (GLAttribute_cls*& a : mpCGLAttribute) {
         delete a;
         a = nullptr;
@@ -88,7 +102,8 @@ int PDataSequence_cls::CountFiles()
     int count = 0;
     while (count <= GMaxSnapshots) {
         const wxString name = mNames.GetModifiedStr(count, 0, mScript);
-        if (!DataFileCanOpen(name) && !DataFileCanOpen(DataFileTwinName(name)))
+        PDataReaderLink_cls& link = PDataBlock_cls::ReaderLink();
+        if (!link.CanOpen(name) && !link.CanOpen(link.TwinName(name)))
             break;
         ++count;
     }
@@ -103,6 +118,25 @@ void PDataSequence_cls::SetIndividualFilenames()
         s->SnapsInFile = {s};
     }
     mStepsPerFile = 1;
+}
+
+void PDataSequence_cls::SetIndividualFilenamesHDF5(int steps)
+{
+    if (steps <= 1 || mNames.mstrSource == "EmptyFile")
+        return;
+    const int files = std::min(mFileCount, GMaxSnapshots / steps);
+    for (int f = 0; f < files; ++f) {
+        const wxString path = mNames.GetModifiedStr(f, 0, mScript);
+        std::vector<PDataSnap_cls*> mates;
+        for (int k = 0; k < steps; ++k)
+            mates.push_back(mSnaps[static_cast<size_t>(f * steps + k)].get());
+        for (PDataSnap_cls* s : mates) {
+            s->SetFilePath(path);
+            s->SnapsInFile = mates;
+        }
+    }
+    mFileCount = files;
+    mStepsPerFile = steps;
 }
 
 void PDataSequence_cls::Clear(int index, bool full)

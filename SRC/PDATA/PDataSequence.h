@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 class PDataSnap_cls;
+class GLDrawData_cls;
 class GLAttribute_cls;
 class wxWindow;
 
@@ -42,6 +43,8 @@ public:
     void ClearSnipping();
     int GetLoadedFrameNumber() const;
     int GetSeqLength() const { return mFileCount; }
+    // Several snapshots per file (HDF5 steps): snapshot f * steps + k is step k of file f.
+    void SetIndividualFilenamesHDF5(int steps);
     int GetStepCount() const;
     const wxString& GetSourceName() const { return mNames.mstrSource; }
 
@@ -51,6 +54,12 @@ public:
     void SerializeAttributes(wxString& text) const;
     bool ReadStrLineAttributes(std::wistream& stream, const wxString& line);
     void InstantiateAttributeGUI(wxWindow* parent);
+
+    // The particle drawer of this sequence (null when no drawer library is registered). The
+    // drawer's library registers how to make and delete one, since it sits above this one.
+    GLDrawData_cls* GetPCGLDrawData() const { return mpCGLDrawData; }
+    static GLDrawData_cls* (*msfnNewDrawer)(PDataSequence_cls* sequence);
+    static void (*msfnDeleteDrawer)(GLDrawData_cls* drawer);
 
     // Memory release policy.
     int GetUsedTotalMemoryMB() const;
@@ -63,6 +72,7 @@ private:
     int CountFiles();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
+    GLDrawData_cls* mpCGLDrawData = nullptr;
     int mSequenceID;
     FileSequence_cls mNames;
     wxString mScript;  // the irregular series' naming script (empty: regular numbering)

@@ -6,8 +6,7 @@
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "BASE/MsgBox.h"
-#include "DATAIO/DataFileIO.h"
-#include "DATAIO/ThreadFileReader.h"
+#include "PDATA/PDataReaderLink.h"
 #include "BASE/WorkerPool.h"
 #include <cstdio>
 
@@ -44,13 +43,13 @@ bool PDataSnap_cls::IsFileValid()
         return false;
     if (FilenameStatus == 1)
         return true;
-    if (FilePath == "EmptyFile" || FilePath == "EmptyFile.gz" || DataFileCanOpen(FilePath) || DataFileCanOpen(DataFileTwinName(FilePath))) {
+    if (FilePath == "EmptyFile" || FilePath == "EmptyFile.gz" || PDataBlock_cls::ReaderLink().CanOpen(FilePath) || PDataBlock_cls::ReaderLink().CanOpen(PDataBlock_cls::ReaderLink().TwinName(FilePath))) {
         FilenameStatus = 1;
         return true;
     }
     FilenameStatus = 2;
     // Said once per file: the step stays empty and playback does not wait for it.
-    MsgBox(nullptr, wxString::Format("Can't find the data file %s (nor %s).", FilePath, DataFileTwinName(FilePath)),
+    MsgBox(nullptr, wxString::Format("Can't find the data file %s (nor %s).", FilePath, PDataBlock_cls::ReaderLink().TwinName(FilePath)),
            wxString("Error!"));
     return false;
 }
@@ -98,12 +97,15 @@ void PDataSnap_cls::TakeFailure()
     MsgBox(nullptr, text, wxString("Error!"));
 }
 
+// A file holding several steps (HDF5) is read by one reader under the index of whichever
+// snapshot started it, so every file-mate's index counts.
 bool PDataSnap_cls::IsSlotDone() const
 {
-    for (int i = 0; i < GReaderSlotCount; ++i)
-        if (GAThreadReaderIndex[i].load(std::memory_order_acquire) == Index &&
-            !GAbThreadReaderFinished[i].load(std::memory_order_acquire) &&
-            GApCThreadReader[i].load(std::memory_order_acquire) != nullptr)
+    PDataReaderLink_cls& link = PDataBlock_cls::ReaderLink();
+    if (link.IsReading(Index))
+        return false;
+    for (const PDataSnap_cls* s : SnapsInFile)
+        if (s != this && link.IsReading(s->Index))
             return false;
     return true;
 }
@@ -113,13 +115,13 @@ void PDataSnap_cls::LoadData(bool force)
     // The program is closing: no new read starts.
     if (GbQuitApplication.load(std::memory_order_acquire) || !IsFileValid())
         return;
-    if (!force && !ThreadFileReader_cls::IsReadThreadIdleAny())
+    if (!force && !PDataBlock_cls::ReaderLink().IsReadThreadIdleAny())
         return;
-    if (ThreadFileReader_cls::msIOThreadCount.load() <= 0)
+    if (PDataBlock_cls::ReaderLink().IOThreadCount() <= 0)
         return;  // no usable slot: nothing can ever start
-    if (!ThreadFileReader_cls::IsReadThreadIdleAny()) {
+    if (!PDataBlock_cls::ReaderLink().IsReadThreadIdleAny()) {
         std::printf("Waiting Idle Thread\n");
-        WorkerPool_cls::WaitUntil([] { return ThreadFileReader_cls::IsReadThreadIdleAny(); });
+        WorkerPool_cls::WaitUntil([] { return PDataBlock_cls::ReaderLink().IsReadThreadIdleAny(); });
     }
     MarkLoadingStateStart();
     std::printf("Begin Load Data %d\n", Index);
@@ -150,7 +152,7 @@ void PDataSnap_cls::PrepareData(bool interpolate, bool wait)
 
 void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
 {
-    if (ThreadFileReader_cls::IsReadThreadIdleAll() && IsSlotDone())
+    if (PDataBlock_cls::ReaderLink().IsReadThreadIdleAll() && IsSlotDone())
         return;
     if (flag != s->IsItReading())
         return;
@@ -163,11 +165,7 @@ void PDataSnap_cls::WaitThreadReading(PDataSnap_cls* s, bool flag)
     // is refreshed every half second meanwhile.
     while (!WorkerPool_cls::WaitFor([this] { return IsSlotDone(); }, 500))
         PostMenuCommand(REQUEST_REFRESH_SB);
-    for (int i = 0; i < GReaderSlotCount; ++i) {
-        ThreadFileReader_cls* r = GApCThreadReader[i].load(std::memory_order_acquire);
-        if (r && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
-            GApCThreadReader[i].compare_exchange_strong(r, nullptr);
-    }
+    PDataBlock_cls::ReaderLink().ReleaseFinishedSlots();
     GbGLLockForLoadingData.store(false, std::memory_order_release);
 }
 
@@ -195,6 +193,7 @@ void PDataSnap_cls::Clear(bool full)
     ReleaseData();
     if (full) {
         Time = -9999.0;
+        SnapsInFile = {this};
         FilePath.clear();
         LoadedPath.clear();
         FilenameStatus = 0;

@@ -4,7 +4,6 @@
 #include "PDATA/PDataSnap.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
-#include "DATAIO/DataFileIO.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "DATAIO/DataLoader.h"
 #include "BASE/WorkerPool.h"
@@ -23,10 +22,10 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
     if (t1 - t0 == 0.0)
         dt = 1.0f;
     int v = VariableNumber;
-    const DataLoader_cls* loader = mspCDataLoaderLink;
-    const bool hasIds = loader ? (loader->DoesUseID() || loader->DoesUseIDLong()) : (ID || IDLong);
+    // The block's own flags, set from the loader's layout when it was loaded.
+    const bool hasIds = (UseID && ID) || (UseIDLong && IDLong);
     if (v != 0 && !hasIds) {
-        DataPostLog("Data does not have ID. Interpolate is based on index");
+        PostMenuCommand(6057, 0, 0, wxString("Data does not have ID. Interpolate is based on index"));  // a log line
         v = 0;
     }
     // The rate arrays exist only from the first interpolation on (no driver runs now: the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
@@ -93,22 +94,29 @@ void ThreadInterpolator_cls::Entry()
     const int W = CalcThreadNumber();
     std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
     std::unique_ptr<IDIndexMapLazy_cls> map;
-    if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
-        if (mPairingMode == 1)
-            map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
-                                             &sMapStorage));
-        for (int j = 0; j < W; ++j) {
-            ThreadInterpBlockBase_cls* w = mInterpolationType == 0
-                                               ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)
-                                               : new ThreadInterpBlockHermite_cls;
-            int begin, end;
-            CalcPInitPFin(begin, end, mCount, j, W);
-            w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
-            w->mpIDMap = map.get();
-            workers.emplace_back(w);
+    // The ID map and the workers allocate: a failure stops this job with a message, it never
+    // leaves the thread.
+    try {
+        if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
+            if (mPairingMode == 1)
+                map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
+                                                 &sMapStorage));
+            for (int j = 0; j < W; ++j) {
+                ThreadInterpBlockBase_cls* w = mInterpolationType == 0
+                                                   ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)
+                                                   : new ThreadInterpBlockHermite_cls;
+                int begin, end;
+                CalcPInitPFin(begin, end, mCount, j, W);
+                w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
+                w->mpIDMap = map.get();
+                workers.emplace_back(w);
+            }
+            WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
+            workers.clear();
         }
-        WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
+    } catch (const std::bad_alloc&) {
         workers.clear();
+        PostMenuCommand(6057, 0, 0, "Interpolation stopped: not enough memory for the particle pairing.");
     }
     map.reset();
     // Release stores: a poller that sees either flag also sees every rate written above.

@@ -1,15 +1,34 @@
-// Image-sequence output settings and their dialog: defaults and the settings block.
+// Image-sequence output: the file pattern and its default, the run state, the output size and
+// the saving of one numbered image per frame through the image writer.
 #include "VIEW/ImgSequence.h"
+#include "BASE/MenuCommandSink.h"
+#include "VIEW/FBO.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequenceGUI.h"
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+ImgSequence_cls* ImgSequence_cls::mspCInstance = nullptr;
 
 ImgSequence_cls::ImgSequence_cls(Main_cls* main) : mpCMain(main)
 {
     mCConfList.SetTag("ImgSequence");
+    mCFileSequence.Set(wxGetCwd() + "/" + "Preview%04d.png", 0, 1);
     SetToDefault();
+    if (!mspCInstance)
+        mspCInstance = this;
+}
+
+ImgSequence_cls::~ImgSequence_cls()
+{
+    if (mspCInstance == this)
+        mspCInstance = nullptr;
 }
 
 void ImgSequence_cls::SetToDefault()
 {
     mCConfList.Clear();
+    mCInitNum.SetItem("ImgSequenceInitNum=", "0");
 }
 
 wxString ImgSequence_cls::Serialize() const
@@ -26,7 +45,119 @@ void ImgSequence_cls::ReadStrLine(const wxString& line)
 
 void ImgSequence_cls::InitGUI(FrameMain_cls*)
 {
-    // The dialog is built with the dialog toolkit; until then there is no window.
+    // The dialog is made when the main window first opens the tool (OpenWindow).
 }
 
-void ImgSequence_cls::OpenWindow(wxWindow*) {}
+void ImgSequence_cls::OpenWindow(wxWindow* caller)
+{
+    if (!mpCDialog)
+        mpCDialog = new ImgSequenceGUI_cls(caller, this);
+    static_cast<ImgSequenceGUI_cls*>(mpCDialog)->UpdateItems();
+    mpCDialog->Show();
+    mpCDialog->Raise();
+}
+
+void ImgSequence_cls::SetDefaultPath(const wxString& path)
+{
+    if (path.empty() || path == "None")
+        return;
+    wxFileName name(path);
+    wxString text = path;
+    if (name.GetName().Matches("*snapshot*")) {
+        wxString stem = name.GetName();
+        stem.Replace("snapshot", "preview%04d");
+        name.SetName(stem);
+        text = name.GetFullPath();
+    }
+    mCFileSequence.Set(text, 0, 1);
+    mstrDefaultPath = text;
+}
+
+void ImgSequence_cls::SetGeom(int width, int height, float angle, bool output)
+{
+    miPreviewWidth = width;
+    miPreviewHeight = height;
+    mfPreviewAngle = angle;
+    if (output) {
+        miOutputWidth = width;
+        miOutputHeight = height;
+    }
+}
+
+void ImgSequence_cls::InitializeOutputState()
+{
+    miFrameCounter = 0;
+    mbHasSaved = false;
+}
+
+bool ImgSequence_cls::IsSizeValid(int maxTextureSize) const
+{
+    return maxTextureSize >= miOutputWidth && maxTextureSize >= miOutputHeight && miOutputWidth > 0 &&
+           miOutputHeight > 0;
+}
+
+bool ImgSequence_cls::SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO_cls* overlay, int renderType,
+                                       int viewWidth, int viewHeight, int offset, int eye, bool sideBySide,
+                                       bool depth)
+{
+    (void)viewWidth;
+    (void)viewHeight;
+    if (mbHasSaved && eye == miEye && miFrameCounter > offset)
+        return true;  // never an earlier frame of the same eye again
+    miFrameCounter = offset;
+    miEye = eye;
+    if (!FBO_cls::msbSupported) {
+        PostMenuCommand(6057, 0, 0, "Tried image from FBO but FBO is not supported. ");
+        return false;
+    }
+    writer->SetDepthInfo(mfDepthNear, mfDepthFar);
+    const wxString name = mCFileSequence.GetModifiedStr(mCInitNum.mValue + miFrameCounter, eye, wxString());
+    mbHasSaved = true;
+    return writer->SaveImageFromFBO(colour, overlay, miOutputWidth, miOutputHeight, name, renderType, sideBySide, 0,
+                                    0, depth);
+}
+
+void ImgSequence_cls::OutputFinish()
+{
+    mbRunning = false;
+    mbSingleFrame = false;
+    if (mpCDialog)
+        static_cast<ImgSequenceGUI_cls*>(mpCDialog)->OutputFinish();
+}
+
+bool ImgSequence_cls::RenderSnap(wxString* reason)
+{
+    if (mbRunning)
+        return false;
+    mCFileSequence.Set(mCFileSequence.mstrSource, 0, 1);
+    if (mCFileSequence.mstrSource.empty()) {
+        if (reason)
+            *reason = "No file name";
+        return false;
+    }
+    mbRunning = true;
+    mbSingleFrame = true;
+    PostMenuCommand(6087);
+    return true;
+}
+
+bool ImgSequence_cls::RenderAnim(wxString* reason)
+{
+    if (mbRunning) {
+        // The button reads "Abort Anim": stop the run.
+        PostMenuCommand(6083);
+        OutputFinish();
+        return false;
+    }
+    mCFileSequence.Set(mCFileSequence.mstrSource, 0, 1);
+    if (mCFileSequence.miDigits == -1) {
+        // Without a number field every frame would overwrite the same file.
+        if (reason)
+            *reason = "Not Sequence. Append 4-digit tag ?";
+        return false;
+    }
+    mbRunning = true;
+    mbSingleFrame = false;
+    PostMenuCommand(6087);
+    return true;
+}

@@ -1,6 +1,8 @@
-// Image-sequence output settings and their dialog.
-// The settings block is written and read with the settings-item lists; the shell keeps it.
+// Image-sequence output: the numbered file pattern, the run state (Render Anim, Render Snap),
+// the output size and the saving of one frame-buffer image per frame under its number. The main
+// object owns it; the first view's paint runs it (MainGLCanvasOutput.cpp).
 #pragma once
+#include "BASE/FileSequence.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include <istream>
@@ -8,6 +10,8 @@
 
 class Main_cls;
 class FrameMain_cls;
+class FBO_cls;
+class ImageIO_cls;
 class wxWindow;
 
 class ImgSequence_cls {
@@ -15,9 +19,28 @@ public:
     ConfItemList_cls mCConfList;
     Main_cls* mpCMain;
     int mWAStartFrame = 0;
-    void SetDefaultPath(const wxString& path) { mstrDefaultPath = path; }
+    // The one object of the program (set by its constructor) for the views' paint.
+    static ImgSequence_cls* mspCInstance;
+
+    FileSequence_cls mCFileSequence;
+    ConfItemINT_cls mCInitNum;  // "ImgSequenceInitNum=", in no settings list
+    int miFrameCounter = 0;
+    int miEye = 0;
+    int miTilesPerSide = 2;
+    int miTileIndex = 0;
+    bool mbRunning = false;
+    bool mbSingleFrame = false;
+    bool mbTiled = false;
+    int miPreviewWidth = 640, miPreviewHeight = 480;
+    float mfPreviewAngle = 35;
+    int miOutputWidth = 640, miOutputHeight = 480;
+    float mfDepthNear = 0, mfDepthFar = 0;
+    bool mbHasSaved = false;  // an image of this run was saved (the counter rule needs one)
+
+    void SetDefaultPath(const wxString& path);
     wxString mstrDefaultPath;
     explicit ImgSequence_cls(Main_cls* main);
+    ~ImgSequence_cls();
     void SetToDefault();
     wxString Serialize() const;
     void ReadStrLine(const wxString& line);
@@ -25,4 +48,24 @@ public:
     void InitGUI(FrameMain_cls* frame);
     void UpdateItems(bool all) {}
     void OpenWindow(wxWindow* caller);
+
+    void SetGeom(int width, int height, float angle, bool output);
+    void InitializeOutputState();
+    bool IsSizeValid(int maxTextureSize) const;
+    void SetDepthInfo(float nearPlane, float farPlane)
+    {
+        mfDepthNear = nearPlane;
+        mfDepthFar = farPlane;
+    }
+    // Saves one image of the run; false when it could not be written (nothing is saved, and
+    // true is answered, for a frame earlier than the last one of the same eye).
+    bool SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO_cls* overlay, int renderType, int viewWidth,
+                          int viewHeight, int offset, int eye, bool sideBySide, bool depth);
+    void OutputFinish();
+
+    // The dialog's two buttons: both can always be pressed again after a refusal. Render Snap
+    // writes the current frame; Render Anim the working area (pressed while running it aborts).
+    // They answer false (with the reason) when the pattern cannot number the files.
+    bool RenderSnap(wxString* reason = nullptr);
+    bool RenderAnim(wxString* reason = nullptr);
 };

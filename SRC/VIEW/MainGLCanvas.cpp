@@ -31,8 +31,9 @@ HitTest_cls MainGLCanvas_cls::msCHittest;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 
-void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
+void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls* overlay)
 {
+    InitializeOverlayStatics(overlay);
     msCConfList.Clear();
     msCConfList.SetTag("GLCanvasStatic");
     msCConfList.Add(&msCFBOSizeIndex, "FBOBufferSize=", "3");
@@ -47,6 +48,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls*)
 
 void MainGLCanvas_cls::DestructStaticMembers()
 {
+    DestructOverlayStatics();
     msCConfList.Clear();
     TagObjectCtrl_cls::DestructStaticMembers();
     delete mspCDistortion;

@@ -24,8 +24,13 @@
 class Overlay_cls;
 class GLInfo_cls;
 class TimeCtrl_cls;
+class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
+class DrawTimeIndex_cls;
+class DrawClrLegend_cls;
+class Exposure_cls;
+class GLGuides_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -80,6 +85,18 @@ public:
     static Distortion_cls* mspCDistortion;
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
+    // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
+    static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
+    static DrawClrLegend_cls* mspCDrawClrLegend;
+    static Exposure_cls* mspCExposureLink;        // the main object's exposure pass
+    static GLGuides_cls* mspCGuides[3];           // manipulator guides: move, scale, rotate
+    static void InitializeOverlayStatics(Overlay_cls* overlay);
+    static void DestructOverlayStatics();
+    void InitializeOverlayGL();
+    // Data time of the drawn frame (-9999 when the data gives none).
+    static double GetDrawnDataTime();
+    // The overlay step: time label, then the colour legends of the active sequence's types.
+    static void DrawOverlays(double time, int w, int h);
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);
@@ -152,6 +169,23 @@ public:
     // GL set-up and painting.
     bool InitializeGLIfNot();
     void GLDrawMain();
+    // The frame's time and the particles of the active sequence (MainGLCanvasScene.cpp).
+    int miFrameNow = 0, miStepNow = 0, miRemappedIndex = 0;
+    double mdNormalisedTime = 0, mdFraction = 0, mdSceneTime = 0;
+    bool mbParticlesReady = false;
+    void SetCurrentTimeParameter();
+    void GLDrawPrepareParticleSnap();
+    void DrawDataCopyLoop(int part, int sample);
+    void WaitParticlePreparation();
+    // What this direct drawing cannot show, for the view's message.
+    void CheckWarningForDirectDraw();
+    static PDataSequence_cls* GetActiveSequence();
+    // Image-sequence runs (MainGLCanvasOutput.cpp).
+    bool mbImgSeqRunning = false;
+    std::unique_ptr<FBO_cls> mpCFBOImage;
+    bool StartImgSequence();
+    void ProcessImageSequence();
+    void FinishImgSequence();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
     bool mbRequestPickObject = false, mbRequestPickHandle = false;
     int miPickX = 0, miPickY = 0;

@@ -4,6 +4,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
@@ -38,6 +39,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             shaders->InitializeShader(wxGetTopLevelParent(this), glslInit() == 0);
             glPopAttrib();
         }
+        InitializeOverlayGL();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -87,14 +89,19 @@ void MainGLCanvas_cls::GLDrawMain()
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
     UpdateCamera();
+    SetCurrentTimeParameter();
+    GLDrawPrepareParticleSnap();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
-    // Programs on or off by the preference, every frame.
+    // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
-    if (shaders)
+    if (shaders) {
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
+        shaders->ClearStatus();
+    }
+    CheckWarningForDirectDraw();
     if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else
@@ -110,6 +117,7 @@ void MainGLCanvas_cls::GLDrawMain()
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    ProcessImageSequence();
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;
@@ -118,6 +126,8 @@ void MainGLCanvas_cls::GLDrawMain()
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
     GbGLLockDrawing = false;
+    // The next frame's preparation ran beside this paint's drawing; it ends before the next one.
+    WaitParticlePreparation();
 }
 
 void MainGLCanvas_cls::DrawScene()
@@ -193,6 +203,7 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
+    DrawDataCopyLoop(0, 0);
     DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {
@@ -202,6 +213,11 @@ void MainGLCanvas_cls::DrawScene()
         mCTagCtrl.DrawTags(&drawer);
         mCTagCtrl.Clear();  // tags live for one frame
     }
+    // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
+    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
+    if (mspCExposureLink)
+        if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
+            mStrMessage += w + "\n";
     // Problems of this frame and of the GL set-up, one line each, from the top.
     wxString messages = msStrInitReport + mStrMessage;
     if (mCShowMessage.mValue && !messages.empty()) {

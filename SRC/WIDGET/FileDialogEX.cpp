@@ -4,6 +4,8 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 wxFileDialogEX* GpCFileDialog = nullptr;
 wxColourDialogEX* GpCClrDialog = nullptr;
@@ -81,19 +83,41 @@ void wxFileDialogEX::SetStyle(long style)
     mpCDialog->SetWindowStyle(style);
 }
 
+std::function<wxString(wxFileDialogEX&)> wxFileDialogEX::msAnswerHook;
+// The main object makes the shared chooser at start-up (and the main window deletes it); a
+// dialog used without them makes it on first use.
+wxFileDialogEX* GetSharedFileDialog(wxWindow* parent)
+{
+    if (!GpCFileDialog)
+        GpCFileDialog = new wxFileDialogEX(parent ? wxGetTopLevelParent(parent) : nullptr);
+    return GpCFileDialog;
+}
+
+wxString wxFileDialogEX::GetMessage() const { return mpCDialog->GetMessage(); }
+wxString wxFileDialogEX::GetWildcard() const { return mpCDialog->GetWildcard(); }
+long wxFileDialogEX::GetStyle() const { return mpCDialog->GetWindowStyle(); }
+
 int wxFileDialogEX::ShowModal()
 {
     if (mbLock)
         return 0;
     mbLock = true;
-    int r = mpCDialog->ShowModal();
+    mbAnswered = false;
+    int r;
+    if (msAnswerHook) {
+        mstrAnswered = msAnswerHook(*this);
+        mbAnswered = true;
+        r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
+    } else {
+        r = mpCDialog->ShowModal();
+    }
     mbLock = false;
     // A save style set by one caller must not leak into the next.
     mpCDialog->SetWindowStyle(wxFD_OPEN);
     return r;
 }
 
-wxString wxFileDialogEX::GetPath() const { return mpCDialog->GetPath(); }
+wxString wxFileDialogEX::GetPath() const { return mbAnswered ? mstrAnswered : mpCDialog->GetPath(); }
 wxString wxFileDialogEX::GetDirectory() const { return mpCDialog->GetDirectory(); }
 wxString wxFileDialogEX::GetFileName() const { return mpCDialog->GetFilename(); }
 

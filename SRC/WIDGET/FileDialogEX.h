@@ -1,6 +1,7 @@
 // The one file chooser and the one colour chooser of the run: kept alive between uses, refuse a
 // second opening while one runs, expand the image wildcard shorthands, convert float colours.
 #pragma once
+#include <functional>
 #include <istream>
 #include <string>
 #include <wx/colourdata.h>
@@ -26,6 +27,13 @@ public:
     wxString GetDirectory() const;
     wxString GetFileName() const;
     wxFileDialog* GetPDialog() const { return mpCDialog; }
+    wxString GetMessage() const;
+    wxString GetWildcard() const;
+    long GetStyle() const;
+
+    // Tests answer the chooser instead of a user: the hook gets the chooser (message, wildcard
+    // and style as set) and returns the chosen path, or an empty text for Cancel.
+    static std::function<wxString(wxFileDialogEX&)> msAnswerHook;
 
     // "IMAGE" and "IMAGE|EXR" expanded to the image filters; anything else unchanged.
     static wxString ExpandWildcard(const wxString& wildcard);
@@ -35,7 +43,13 @@ public:
 private:
     wxFileDialog* mpCDialog = nullptr;
     bool mbLock = false;
+    wxString mstrAnswered;  // the hook's answer, returned by GetPath
+    bool mbAnswered = false;
 };
+
+// The shared file chooser (GpCFileDialog below), made on first use when the main object has
+// not made it.
+wxFileDialogEX* GetSharedFileDialog(wxWindow* parent);
 
 class wxColourDialogEX {
 public:

@@ -5,6 +5,7 @@
 #include "APP/Main.h"
 #include "APP/MyApp.h"
 #include "APP/ClassProvider.h"
+#include "DRAW/Grid.h"
 #include "APP/AboutBox.h"
 #include "APP/Preference.h"
 #include "APP/PreferenceGUI.h"
@@ -190,8 +191,10 @@ TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
     EXPECT_NE(GCClassProvider.GetGPCVBOCircle(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOPlane(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOTorus(), nullptr);
+    EXPECT_EQ(Grid_cls::mspCircle, GCClassProvider.GetGPCVBOCircle());  // grids draw the shared circle
     Stop();
     EXPECT_EQ(GCClassProvider.GetGPCSphere(), nullptr);
+    EXPECT_EQ(Grid_cls::mspCircle, nullptr);
     EXPECT_EQ(GCClassProvider.GetGPCVBOTorus(), nullptr);
 }
 

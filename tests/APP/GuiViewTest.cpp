@@ -21,9 +21,19 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "SCENE/SceneObj.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataLoader.h"
+#include "DRAW/GLDrawData.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/Overlay.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,6 +41,13 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/ImgSequenceGUI.h"
+#include <wx/button.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include "VIEW/StereoGram.h"
+#include <sys/wait.h>
 #include <wx/log.h>
 
 namespace {
@@ -478,6 +495,7 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
     v->mCShowNavigator.mValue = false;  // its buttons would count as white pixels
+    mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");  // the default legend has white tick labels
     TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
     v->RefreshEX(true);
@@ -616,6 +634,68 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(v->mCCamera.mCDirection.mView[i], to[i] / n, 1e-12);
+}
+
+// ---- overlays and exposure through the main object and the real views
+
+TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // its axis image and buttons sit in the lower left corner
+    v->RefreshEX(true);
+    Pump();
+    // The first GL set-up built the exposure program of the main object's exposure pass.
+    ASSERT_EQ(MainGLCanvas_cls::mspCExposureLink, mMain->mpCExposure);
+    EXPECT_TRUE(mMain->mpCExposure->IsActive());
+    EXPECT_TRUE(mMain->mpCExposure->mCShader.mbBuilt);
+    // Default overlay: the legend of type 0 at the bottom right, 20 pixels from the edges, its
+    // strip in the type's colours.
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int bw = 0, bh = 0;
+    DrawClrLegend_cls::GetBoxSize(w, h, bw, bh);
+    ColorCurve_cls* curve = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0)->GetColorCurve(
+        GLAttribute_cls::CURVE_COL);
+    ASSERT_NE(curve, nullptr);
+    int x0 = w - bw - 20, y0 = 20;
+    auto px = [&](int x, int y, int c) { return int(rgb[(size_t(y) * w + x) * 3 + c]); };
+    int row = y0 + bh / 4;  // inside the lower (strip) part of the box
+    int matching = 0;
+    for (int i = 20; i < 200; i += 10) {
+        float t = float(1.1 * i / (bw - 1.0));
+        uint8_t want[3];
+        uint8_t checker[3] = {0, 0, 0};
+        curve->GetRGBBytes(want, checker, t, true);
+        bool ok = true;
+        for (int c = 0; c < 3; ++c)
+            ok = ok && std::abs(px(x0 + i, row, c) - int(want[c])) <= 80;
+        int sum = px(x0 + i, row, 0) + px(x0 + i, row, 1) + px(x0 + i, row, 2);
+        if (ok && sum > 30)
+            ++matching;
+    }
+    EXPECT_GT(matching, 12) << "legend strip at the bottom right";
+    int lit = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 60 && !(x >= x0 && x < x0 + bw && y >= y0 && y < y0 + bh))
+                ++lit;
+    EXPECT_EQ(lit, 0) << "nothing but the legend is drawn";
+
+    // Switched off through the main object's overlay settings, the legend goes.
+    mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");
+    // Exposure away from its defaults cannot act on the direct picture: the view says so.
+    mMain->mpCExposure->ReadStrLine("ExposureGamma=2");
+    v->RefreshEX(true);
+    Pump();
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int left = 0;
+    for (size_t k = 0; k < rgb.size(); ++k)
+        left += rgb[k] > 20 && (k / 3) % size_t(w) >= size_t(x0) && (k / 3) / size_t(w) < size_t(y0 + bh + 4);
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("Direct Display Mode does not support exposure.")) << v->mStrLastMessage;
 }
 
 TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
@@ -1008,4 +1088,217 @@ TEST_F(GuiView, ScaleDragShowsADashedLineOnlyWhileDragging)
     send(wxEVT_LEFT_UP, 300, 260, false);
     Pump();
     ResetManipulator();
+}
+
+// The main road: a binary series opened through the data loader is drawn by the view's paint,
+// through the active sequence's drawer, at the pixels gluProject gives for the view's matrices.
+TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
+{
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    const int n = 16;
+    for (int f = 0; f < 2; ++f) {
+        std::string name = mDir.File("v000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {-1.5f + (i % 4), -1.5f + (i / 4), 0.5f};
+            std::fwrite(p, 4, 3, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("v0000.dat")));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCPointSize.mValue = 4;
+    ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    const float colour[4] = {1.0f, 0.25f, 0.5f, 1.0f};
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = colour[k];
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    // The first paint asks for the frame; the reader's completion is waited for here, not in the paint.
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump(2);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    ASSERT_TRUE(v->mbParticlesReady);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    int inside = 0;
+    for (int i = 0; i < n; ++i) {
+        double wx, wy, wz;
+        gluProject(-1.5 + (i % 4), -1.5 + (i / 4), 0.5, model, proj, view, &wx, &wy, &wz);
+        const int x = static_cast<int>(wx), y = static_cast<int>(wy);
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2 || wz < 0 || wz > 1)
+            continue;
+        ++inside;
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * w + x)];
+        EXPECT_NEAR(p[0], 255, 3) << "particle " << i;
+        EXPECT_NEAR(p[1], 64, 3) << "particle " << i;
+        EXPECT_NEAR(p[2], 128, 3) << "particle " << i;
+    }
+    EXPECT_GT(inside, 0) << "the default camera sees the particles";
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0) << "the corner stays background";
+}
+
+namespace {
+// ImageMagick's identify on a file: "PNG 64x48", or empty when it cannot read it.
+std::string Identify(const std::string& file)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execlp("identify", "identify", "-format", "%m %wx%h", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+}  // namespace
+
+// Render Snap writes one image of the current frame; Render Anim writes one numbered image per
+// frame of the working area; a refused start leaves both buttons usable.
+TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
+{
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 5; ++f) {
+        std::string name = mDir.File("r000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f), p[3] = {0.2f * f, 0, 0};
+        int32_t count = 1;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::fwrite(p, 4, 3, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("r0000.dat")));
+    ASSERT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 4);
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    ASSERT_EQ(seq, ImgSequence_cls::mspCInstance);
+    std::filesystem::create_directory(mDir.File("out"));
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/preview%04d.png")), 0, 1);
+    auto runUntilIdle = [&]() {
+        // Bounded by time, not by rounds: the machine may be busy.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+            Pump(1);
+        GCImgIO.WaitAll();
+    };
+
+    // Too large for the GL texture limit: refused, and the tool is idle again.
+    seq->miOutputWidth = 100000;
+    seq->miOutputHeight = 48;
+    ASSERT_TRUE(seq->RenderSnap());
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0000.png")));
+
+    // Through the main window's menu command and the dialog's buttons.
+    PostMenuCommand(MenuCommandId::SaveImageSequence);
+    Pump();
+    auto* dialog = static_cast<ImgSequenceGUI_cls*>(seq->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/preview%04d.png")));
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    auto click = [&](wxButton* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        dialog->GetEventHandler()->ProcessEvent(e);
+    };
+    mMain->mpCTimeCtrl->SetFrameNative(2, 0x4006);
+    click(dialog->mpCRenderSnap);
+    EXPECT_TRUE(seq->mbRunning);
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_EQ(Identify(mDir.File("out/preview0002.png")), "PNG 64x48") << "the current frame's number";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 1);
+    std::filesystem::remove(mDir.File("out/preview0002.png"));
+
+    click(dialog->mpCRenderAnim);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Abort Anim");
+    runUntilIdle();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
+    for (int f = 0; f < 5; ++f) {
+        char name[64];
+        std::snprintf(name, sizeof name, "out/preview%04d.png", f);
+        EXPECT_EQ(Identify(mDir.File(name)), "PNG 64x48") << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0005.png")));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 4);
+
+    // Stereo with one file per eye: the left and right images carry "L" and "R" before the number.
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    ASSERT_EQ(stereo, StereoGram_cls::mspCInstance);
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 6;
+    stereo->mCDualOutput.mValue = 1;
+    ASSERT_TRUE(seq->RenderSnap());
+    runUntilIdle();
+    EXPECT_EQ(Identify(mDir.File("out/previewL0004.png")), "PNG 64x48");
+    EXPECT_EQ(Identify(mDir.File("out/previewR0004.png")), "PNG 64x48");
+    stereo->mCStereogramType.mValue = 0;
+
+    // A pattern without a number field is refused before anything starts.
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/still.png")), 0, 1);
+    wxString reason;
+    EXPECT_FALSE(seq->RenderAnim(&reason));
+    EXPECT_EQ(reason, "Not Sequence. Append 4-digit tag ?");
+    EXPECT_FALSE(seq->mbRunning);
+}
+
+// The view draws directly: what it cannot show is said in its message, and the picture goes on.
+TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
+{
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 4;
+    MainGLCanvas_cls* v = View(0);
+    v->SetCurrent(*v->mpCContext);
+    v->mStrMessage.clear();
+    v->CheckWarningForDirectDraw();
+    EXPECT_EQ(v->mStrMessage, "Direct Display Mode does not support stereogram.\n");
+    stereo->mCStereogramType.mValue = 0;
+    v->mStrMessage.clear();
+    v->CheckWarningForDirectDraw();
+    EXPECT_TRUE(v->mStrMessage.empty());
 }

@@ -153,7 +153,7 @@ TEST_F(MainData, ProjectKeepsLoaderAndSequenceBlocksByteForByte)
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_TRUE(text.StartsWith("-BeginConfItem"));  // the loader's block comes first
     const wxString seqLines = "DataSequence0=0\n" + a + "\n";
-    const int exposure = text.Find("-BeginConfItemExposure");
+    const int exposure = text.Find("ExposureLevel=");
     const int sequence = text.Find(seqLines);
     const int camera = text.Find("-BeginConfItemCameraPath");
     const int periodic = text.Find("PeriodicType=");

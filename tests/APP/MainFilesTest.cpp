@@ -7,6 +7,7 @@
 #include "BASE/UseGZ.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
+#include "DRAW/ShadowVolume.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
@@ -73,15 +74,16 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->miTimeWorkAreaMax = 240;
     time->mbTimeUseTimeRemap = true;  // adds the remap group after the settings block
     time->AddMarkerNative(0, 30);
+    ShadowVolume_cls::msCShadowLength.mValue = 7.5f;
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
-                           "DownSizing=", "-BeginConfItemOverlay",
-                           "-BeginConfItemExposure", "-BeginConfItemCameraPath",
+                           "DownSizing=", "OverLayTimePos=",
+                           "ExposureLevel=", "-BeginConfItemCameraPath",
                            "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
                            "-BeginConfItemPREF_PARAM", "-BeginConfItemGLCanvasStatic",
-                           "-BeginConfItemShadowVolume", "-BeginConfItemShaderCtrl",
+                           "ShadowColorUseColorCurve=", "ShadowType=", "-BeginConfItemShaderCtrl",
                            "---FilterCtrl0Begin", "---FilterCtrl1Begin", "---FilterCtrl2Begin"};
     int last = -1;
     for (const char* block : order) {
@@ -102,7 +104,9 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->miTimeWorkAreaMax = 100;
     time->mbTimeUseTimeRemap = false;
     time->mvCMarkers.clear();
+    ShadowVolume_cls::msCShadowLength.mValue = 20;
     ASSERT_TRUE(mMain->ReadProjectFile(P("a.rkv")));
+    EXPECT_FLOAT_EQ(ShadowVolume_cls::msCShadowLength.mValue, 7.5f);  // the shadow settings come back
     EXPECT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
     EXPECT_EQ(time->miTimeMaxFrame, 250);
     EXPECT_TRUE(time->mbTimeUseTimeRemap);

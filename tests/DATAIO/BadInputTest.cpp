@@ -1,5 +1,6 @@
 // Bad particle files give their message, leave the snapshot unloaded and never crash.
 #include "LoaderHarness.h"
+#include "DATAIO/BlockLoader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include <cstdio>
 #include <cstring>
@@ -110,7 +111,7 @@ TEST(BadInput, BodyTruncatedAfterTheHeaderWasReadFailsTheRead)
     s->Block->LoadData(path);
     WriteFile(path, Header(10) + std::string(100, '\0'));
     ThreadFileReader_cls::msIOThreadCount = 1;
-    ASSERT_TRUE(s->Block->StartLoadingData(path));
+    ASSERT_TRUE(GetBlockLoader().StartLoadingData(*s->Block, path));
     LoaderHarness::WaitIdle();
     s->PrepareData(false, true);
     EXPECT_FALSE(s->IsItLoaded());

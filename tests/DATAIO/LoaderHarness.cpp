@@ -81,3 +81,11 @@ std::vector<char> ReadRaw(const std::string& path)
     std::ifstream f(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
+
+bool RunFixture(const std::string& script, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {"/usr/bin/python3", std::string(P3_SOURCE_DIR) + "/fixtures/" + script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testproc::ChildGuard child(testproc::Spawn(argv, args.empty() ? std::string("/tmp") : args[0]));
+    return child.Wait(60000) == 0;
+}

@@ -65,6 +65,8 @@ struct LoaderHarness {
     std::string dir;
 };
 
+// Runs a fixture script of fixtures/ with Debian's python3 (it has numpy and h5py).
+bool RunFixture(const std::string& script, const std::vector<std::string>& args);
 // Runs fixtures/make_particles.py with the arguments; true on success.
 bool MakeParticles(const std::string& dir, const std::vector<std::string>& args);
 // Reads a raw expectation file written by the script.

@@ -211,15 +211,15 @@ TEST(LuaReadSnapData, FunctionCasesOnSnapshotAndPoses)
     LuaReadSnapData_cls::SetSnapshotLink(&main.snap);
     LuaReadSnapData_cls::SetSnapshotLinkSubThread(&bare.snap);
     LuaReadSnapData_cls::ClearPositionLink();
-    PositionAndDirection_cls camera;
+    LuaPose_cls camera;
     camera.mPosition[0] = 9;
     camera.mYPR[1] = 45;
     LuaReadSnapData_cls::SetPositionLink(camera, "camera");
-    PositionAndDirection_cls anchor;
+    LuaPose_cls anchor;
     LuaReadSnapData_cls::SetPositionLink(anchor, "anchor");
     anchor.mPosition[2] = -2;
     LuaReadSnapData_cls::SetPositionLink(anchor, "anchor");
-    PositionAndDirection_cls lamp;
+    LuaPose_cls lamp;
     lamp.mPosition[1] = 3;
     LuaReadSnapData_cls::SetPositionLink(lamp, "particle");
     EXPECT_EQ(LuaReadSnapData_cls::msVstrPositionTag.size(), 3u);

@@ -1,0 +1,82 @@
+// The shared state of the particle drawers: the drawn snapshot and its draw orders (class-wide),
+// the camera state of the drawer being painted, and the point buffer cache. Base of the sphere
+// drawer and of GLDrawData_cls, the drawer each data sequence owns.
+#pragma once
+#include "DRAW/ZSort.h"
+#include <cstdint>
+
+class SnapData_cls;
+class FilterCtrl_cls;
+class TimeCtrl_cls;
+
+// Buffer objects holding the points of a whole snapshot, one set per ensemble sample, replayed
+// while the snapshot stays the same.
+class GLDrawPointVBO_cls {
+public:
+    static const int MAX_SETS = 256;
+    GLDrawPointVBO_cls();
+    ~GLDrawPointVBO_cls();
+    GLDrawPointVBO_cls(const GLDrawPointVBO_cls&) = delete;
+    GLDrawPointVBO_cls& operator=(const GLDrawPointVBO_cls&) = delete;
+
+    void Clear();
+    void GenBuffers(int n);
+    bool IsTimeStampDifferent(uint64_t stamp) const { return !mbHasStamp || stamp != mTimeStamp; }
+    void SetTimeStamp(uint64_t stamp)
+    {
+        mTimeStamp = stamp;
+        mbHasStamp = true;
+    }
+
+    unsigned muPosition[MAX_SETS];
+    unsigned muColor[MAX_SETS];
+    unsigned muSize[MAX_SETS];
+    unsigned muElement = 0;
+    uint64_t mTimeStamp = 0;
+    bool mbHasStamp = false;
+    int miBufferSetNum = -1;
+    int miLastParticleNum = -1;
+};
+
+class GLDrawBillboard_cls {
+public:
+    // Quads per block of the billboard arrays.
+    static const int QUAD_BLOCK = 1600;
+
+    GLDrawBillboard_cls() = default;
+    ~GLDrawBillboard_cls() = default;
+    GLDrawBillboard_cls(const GLDrawBillboard_cls&) = delete;
+    GLDrawBillboard_cls& operator=(const GLDrawBillboard_cls&) = delete;
+
+    // The snapshot being drawn and its current and prepared draw orders (each order carries its
+    // capacity, so a swap exchanges both together).
+    static SnapData_cls* mspCSnapShot;
+    static ZSortOrder_cls* mspIndexAndZ;
+    static ZSortOrder_cls* mspIndexAndZPrepare;
+    static int msDownsizedAtFBO0;
+    static float msDataBoxScaleInvMatrix[16];
+    static bool msbDataBoxScaleInvNecessary;
+    // The shared 1600-quad index and texture-coordinate arrays, and the per-block arrays of the
+    // multi-quad billboard path.
+    static int* mspIndices;
+    static float* msTexCoordArray;
+    static int* mspIndicesForMulti;
+    static float* mspTexBasicCoord;
+    // The filtering controller (Boolean filters of the draw order) and the world controller
+    // (the data-box scale); set by the main object.
+    static FilterCtrl_cls* mspCFilterCtrlFilteringLink;
+    static FilterCtrl_cls* mspCFilterCtrlWorldLink;
+    // The scene clock (ensemble samples); set by the main object.
+    static TimeCtrl_cls* mspCTimeCtrlLink;
+
+    float mfCameraPos[3] = {0, 0, 0};
+    float mfCameraDir[3] = {0, 0, -1};
+    float mfCameraBaseForward[3] = {0, 0, -1};
+    float mfCameraBaseUp[3] = {0, 1, 0};
+    float mfCameraPosTranslated[3] = {0, 0, 0};
+    int miIDPointSize = -1;
+    int miIDSubIndex = -1;
+    int miIDTangent = -1;
+
+    GLDrawPointVBO_cls mCPointVBO;
+};

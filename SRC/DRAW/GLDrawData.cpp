@@ -1,0 +1,382 @@
+// The particle drawer: construction and teardown, the frame preparation with the swap of the
+// next-frame preparation's results, the per-part dispatch, the depth-sort step, the stepping
+// factors and the cached GL switches.
+#include "DRAW/GLDrawData.h"
+#include "DRAW/ThreadPrepareNextStep.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
+#include "LUA/LuaReadSnapData.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/SnapData.h"
+#include <GL/gl.h>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+int GLDrawData_cls::msPrefUseDisplayList = 0;
+int GLDrawData_cls::msPrefDisplayListMax = 10000000;
+int GLDrawData_cls::msPrefBeforeInterp = 1;
+int GLDrawData_cls::msCurrentIndex = 0;
+double GLDrawData_cls::msCurrentDoubleIndex = 0;
+
+namespace {
+
+void Sleep3ms()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+}
+
+DrawOption_cls* Options()
+{
+    return GLAttribute_cls::mspCDrawOptionLink;
+}
+
+}  // namespace
+
+void GLDrawData_cls::RegisterWithSequences()
+{
+    PDataSequence_cls::msfnNewDrawer = [](PDataSequence_cls* sequence) { return new GLDrawData_cls(sequence); };
+    PDataSequence_cls::msfnDeleteDrawer = [](GLDrawData_cls* drawer) { delete drawer; };
+}
+
+GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
+    : mpCSequence(sequence), mpCZSort(std::make_unique<ZSort_cls>()), mpCZSortPrepare(std::make_unique<ZSort_cls>())
+{
+    // Every construction writes the same values into the shared quad arrays.
+    if (!mspIndices)
+        mspIndices = new int[QUAD_BLOCK * 4];
+    if (!msTexCoordArray)
+        msTexCoordArray = new float[QUAD_BLOCK * 8];
+    static const float corners[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (int q = 0; q < QUAD_BLOCK; ++q)
+        for (int k = 0; k < 4; ++k) {
+            mspIndices[4 * q + k] = 4 * q + k;
+            msTexCoordArray[8 * q + 2 * k] = corners[2 * k];
+            msTexCoordArray[8 * q + 2 * k + 1] = corners[2 * k + 1];
+        }
+    if (!mspIndexAndZ)
+        mspIndexAndZ = new ZSortOrder_cls;
+    if (!mspIndexAndZPrepare)
+        mspIndexAndZPrepare = new ZSortOrder_cls;
+}
+
+GLDrawData_cls::~GLDrawData_cls()
+{
+    // The preparation writes into the spare snapshot and order: it ends first.
+    if (mpCThreadPrepare)
+        WaitThreadPreparingNext();
+    mpCThreadPrepare.reset();
+    delete mpCSnapShotPrepare;
+    mpCSnapShotPrepare = nullptr;
+    if (mspCSnapShot) {
+        LuaReadSnapData_cls::SetSnapshotLink(nullptr);
+        delete mspCSnapShot;
+        mspCSnapShot = nullptr;
+    }
+    delete mspIndexAndZ;
+    mspIndexAndZ = nullptr;
+    delete mspIndexAndZPrepare;
+    mspIndexAndZPrepare = nullptr;
+    delete[] mspIndicesForMulti;
+    mspIndicesForMulti = nullptr;
+    delete[] mspTexBasicCoord;
+    mspTexBasicCoord = nullptr;
+    delete[] mpPointIndexList;
+    mpPointIndexList = nullptr;
+    DeletePointDisplayLists();
+}
+
+void GLDrawData_cls::SetCameraPos(const double* p)
+{
+    for (int i = 0; i < 3; ++i)
+        mfCameraPos[i] = mfCameraPosTranslated[i] = static_cast<float>(p[i]);
+}
+
+void GLDrawData_cls::SetCameraDir(const double* v)
+{
+    for (int i = 0; i < 3; ++i)
+        mfCameraDir[i] = static_cast<float>(v[i]);
+}
+
+void GLDrawData_cls::SetCameraBaseDir(const double* forward, const double* up)
+{
+    for (int i = 0; i < 3; ++i) {
+        mfCameraBaseForward[i] = static_cast<float>(forward[i]);
+        mfCameraBaseUp[i] = static_cast<float>(up[i]);
+    }
+}
+
+void GLDrawData_cls::SetCopyTranslateInfo(const float* t)
+{
+    for (int i = 0; i < 3; ++i)
+        mfCameraPosTranslated[i] = mfCameraPos[i] - t[i];
+}
+
+void GLDrawData_cls::SetLightSourceInfo(int light, const float* v, double p1, double p2)
+{
+    // The light pose itself belongs to the shadow volumes, which read the vector and parameters.
+    miLightIndex = light;
+    for (int i = 0; i < 3; ++i)
+        mdLightVector[i] = v[i];
+    mdLightParam[0] = p1;
+    mdLightParam[1] = p2;
+}
+
+float GLDrawData_cls::GetSteppingAlphaFactor(int k)
+{
+    const float kf = static_cast<float>(k);
+    float a = static_cast<float>(0.8 - kf * 0.6 / 100.0);
+    if (a < 0.2f)
+        a = 0.2f;
+    return 1.0f + a * (kf - 1.0f);
+}
+
+float GLDrawData_cls::GetSteppingRadiusFactor(int k)
+{
+    const float kf = static_cast<float>(k);
+    float b = static_cast<float>(kf * 0.6 / 100.0 + 0.2);
+    if (b > 0.8f)
+        b = 0.8f;
+    return std::sqrt(1.0f + b * (kf - 1.0f));
+}
+
+void GLDrawData_cls::SetColorFromSrc(float* out, const uint16_t* in)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = in[i] * (1.0f / 4096.0f);
+}
+
+void GLDrawData_cls::EnableLight(bool on)
+{
+    if (on == mbLightOn)
+        return;
+    on ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+    mbLightOn = on;
+}
+
+void GLDrawData_cls::EnableTexture2D(bool on)
+{
+    if (on == mbTexture2DOn)
+        return;
+    on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = on;
+}
+
+void GLDrawData_cls::EnableDepthMask(bool on)
+{
+    if (on == mbDepthMaskOn)
+        return;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    mbDepthMaskOn = on;
+}
+
+void GLDrawData_cls::PostLog(wxString& text)
+{
+    if (!text.empty())
+        PostMenuCommand(6057, 0, 0, text);  // the main window's log line
+    text.clear();
+}
+
+void GLDrawData_cls::WaitThreadPreparingNext()
+{
+    while (!mbPrepareDone.load(std::memory_order_acquire))
+        Sleep3ms();
+}
+
+void GLDrawData_cls::ForgetPrepared()
+{
+    mpCThreadPrepare.reset();
+    mbPrepareDone.store(false, std::memory_order_relaxed);
+    miPreparedFrame = -1;
+    mdPreparedTime = -1;
+    mdPreparedOffset = -1;
+}
+
+void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
+                                               double time, int frame, TimeCtrl_cls* clock)
+{
+    wxString log;
+    DrawOption_cls* option = Options();
+    const int downSizing = option ? std::max(1, option->mCDownSizing.mValue) : 1;
+    const bool playing = clock && clock->mbPlaying;
+
+    bool changed = !mspCSnapShot || !mspCSnapShot->IsItSameSnap(block, offset, downSizing, frame);
+    for (int i = 0; i < 4; ++i)
+        if (attrs[i]) {
+            changed |= attrs[i]->IsDifferenceExist();  // every attribute is asked
+            attrs[i]->Memorize();
+        }
+    if (changed) {
+        if (playing && miPreparedFrame == frame && mdPreparedTime == time && mdPreparedOffset == offset &&
+            mpCThreadPrepare) {
+            log = wxString::Format("Precalc Sccess%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
+                                   mdPreparedOffset);
+            WaitThreadPreparingNext();
+            std::swap(mpCSnapShotPrepare, mspCSnapShot);
+            LuaReadSnapData_cls::SetSnapshotLink(mspCSnapShot);
+            ForgetPrepared();
+            ++miPrecalcSuccess;
+            const int downsizeType = mspCSnapShot->id ? SnapData_cls::msPrefDownsizeType.load() : 0;
+            if (mpCZSortPrepare->IsConditionSame(mspCSnapShot, option, mfCameraPos, mfCameraDir, miKeyMode,
+                                                 downsizeType)) {
+                std::swap(mspIndexAndZ, mspIndexAndZPrepare);
+                std::swap(mpCZSort, mpCZSortPrepare);
+                msDownsizedAtFBO0 = mpCZSort->GetKeptCount();
+                log += wxString::Format(" : ZSort Success Sorted - type %d", miKeyMode);
+            } else {
+                log += wxString::Format(" Zsort Failed :%d @ ", mpCZSortPrepare->GetReason()) +
+                       mpCZSortPrepare->GetReasonText();
+            }
+            PostLog(log);
+        } else {
+            if (playing && msPrefBeforeInterp == 1) {
+                log = wxString::Format("Precalc Fail%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
+                                       mdPreparedOffset);
+                ++miPrecalcFail;
+                PostLog(log);
+            }
+            if (!mspCSnapShot) {
+                mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
+            } else if (mspCSnapShot->particleNum == block->ParticleNumber) {
+                mspCSnapShot->ReconstructData(block, attrs, offset, downSizing, time, frame, true);
+            } else {
+                delete mspCSnapShot;
+                mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
+            }
+        }
+    }
+
+    // A finished preparation that was not used is forgotten.
+    if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
+        ForgetPrepared();
+
+    if (!playing || !clock || mpCThreadPrepare || msPrefBeforeInterp == 0 || !mpCSequence)
+        return PostLog(log);
+    int nextFrame = 0, nextStep = 0;
+    if (!clock->GetNextStepInfo(nextFrame, nextStep))
+        return PostLog(log);
+    const int nextIndex = clock->GetRemappedIndex(nextFrame, nextStep);
+    const int sample = clock->mCMotionBlur.GetNextStep();
+    const double nextTime = clock->GetDoubleIndex(nextFrame, nextStep, sample);
+    double snapTime = 0, nextOffset = 0;
+    mpCSequence->GetTimeInfo(snapTime, nextOffset, nextIndex,
+                             clock->GetRemappedInterpStepDouble(nextFrame, nextStep, sample));
+    PDataSnap_cls* nextSnap = mpCSequence->GetSnap(nextIndex);
+    if (!nextSnap || !nextSnap->IsItReady(nextOffset != 0))
+        return PostLog(log);
+    PDataBlock_cls* nextBlock = nextSnap->Block;
+    const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    if (!(nextBlock != block || nextOffset != offset || (classify == 2 && nextFrame != frame)))
+        return PostLog(log);
+
+    // Key kind and downsize type as the depth sort of that frame will ask for them.
+    int keyMode = 1;
+    if (attrs[0]) {
+        const int t = attrs[0]->GetDrawType();
+        if ((t == 1 || t == 4 || t == 5) && attrs[0]->mCDrawQuality.mValue != 0)
+            keyMode = 0;
+    }
+    if (!mspIndexAndZPrepare)
+        mspIndexAndZPrepare = new ZSortOrder_cls;
+    mbPrepareDone.store(false, std::memory_order_relaxed);
+    mpCThreadPrepare = std::make_unique<ThreadPrepareNextStep_cls>();
+    mpCThreadPrepare->SetParameters(&mbPrepareDone, this, mfCameraPos, mfCameraDir, nextBlock, attrs, nextOffset,
+                                    nextTime, downSizing, nextFrame, keyMode,
+                                    SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed));
+    mdPreparedTime = nextTime;
+    miPreparedFrame = nextFrame;
+    mdPreparedOffset = nextOffset;
+    mpCThreadPrepare->Run();
+    log += wxString::Format("PrepareNextStep %d", nextFrame);
+    PostLog(log);
+}
+
+int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    (void)attr;
+    if (!mspIndexAndZ)
+        mspIndexAndZ = new ZSortOrder_cls;  // another sequence's drawer went with the shared orders
+    DrawOption_cls* option = Options();
+    const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    const uint8_t* classes = snap ? (classify == 2 && snap->ownType ? snap->ownType : snap->type) : nullptr;
+    const float* scale = nullptr;
+    float diag[3];
+    if (msbDataBoxScaleInvNecessary) {
+        diag[0] = msDataBoxScaleInvMatrix[0];
+        diag[1] = msDataBoxScaleInvMatrix[5];
+        diag[2] = msDataBoxScaleInvMatrix[10];
+        scale = diag;
+    }
+    msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
+                                             mfCameraDir, miKeyMode, miDownsizeType, mspCFilterCtrlFilteringLink,
+                                             msCurrentDoubleIndex, scale);
+    return msDownsizedAtFBO0;
+}
+
+void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls** attrs)
+{
+    miLastPath = 0;
+    SnapData_cls* snap = mspCSnapShot;
+    GLAttribute_cls* attr = attrs[0];
+    if (!snap || !attr)
+        return;
+    if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
+        shaders->ClearStatus();
+    const int drawType = attr->GetDrawType();
+    miKeyMode = ((drawType == 1 || drawType == 4 || drawType == 5) && attr->mCDrawQuality.mValue != 0) ? 0 : 1;
+    miDownsizeType = snap->id ? SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed) : 0;
+
+    if (sample == 0 && ((!repeat && part == 0 && !mbShadowPass) || (repeat && miKeyMode == 0)))
+        ZSortExec(snap, attr);
+    miDrawnEntryCount = msDownsizedAtFBO0;
+    if (miDrawnEntryCount <= 0 || snap->particleNum <= 0)
+        return;
+
+    DrawOption_cls* option = Options();
+    const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    if (classify != 0 || drawType == 6 || drawType == 7) {
+        GLDrawSequential(part, sample, repeat, attrs);
+        return;
+    }
+    if (mbShadowPass || drawType > 5)
+        return;  // the shadow volumes of the mesh kinds are drawn by their own drawer
+    switch (drawType) {
+    case GLAttribute_cls::DRAW_POINT: {
+        const bool perParticleSize =
+            snap->radius && attr->mCRadiusType.mValue == 0 && attr->mCPointShader.mValue != 0;
+        if (attr->GetAlphaType() != 0 || attr->GetColorCurve(0)->IsUse() || perParticleSize)
+            GLDrawPointAllUseCache(miDrawnEntryCount, sample, snap, attr);
+        else
+            GLDrawPointArrayElement(miDrawnEntryCount, sample, snap, attr);
+        break;
+    }
+    case GLAttribute_cls::DRAW_BILLBOARD:
+    case GLAttribute_cls::DRAW_PSEUDO_SPHERE:
+    case GLAttribute_cls::DRAW_PSEUDO_OBJECT:
+        GLDrawBillboardAll(miDrawnEntryCount, snap, attr, sample);
+        break;
+    case GLAttribute_cls::DRAW_SPHERE:
+        GLDrawSphereAll(miDrawnEntryCount, snap, attr, sample);
+        break;
+    case GLAttribute_cls::DRAW_OBJECT:
+        GLDrawObjectAll(miDrawnEntryCount, snap, attr, sample);
+        break;
+    default:
+        break;
+    }
+}
+
+void GLDrawData_cls::GLDrawEnd()
+{
+    if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
+        if (shaders->mbInitialized)
+            shaders->CloseShader();
+}
+
+// The billboard, sphere and object entries are in GLDrawEntries.cpp.

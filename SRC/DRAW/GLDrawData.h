@@ -1,0 +1,134 @@
+// The particle drawer of one data sequence: keeps the drawn snapshot in step with the frame to
+// be shown (swapping in what the next-frame preparation built during playback), redoes the depth
+// order when due and chooses the drawing path (points here; billboards, spheres and objects
+// have their place in the dispatch). Owned by PDataSequence_cls; called by the views' paint.
+#pragma once
+#include "DRAW/BillboardThreaded.h"
+#include "DRAW/GLDrawSphere.h"
+#include <atomic>
+#include <memory>
+#include <string>
+#include <wx/string.h>
+
+class PDataBlock_cls;
+class PDataSequence_cls;
+class GLAttribute_cls;
+class TimeCtrl_cls;
+class ThreadPrepareNextStep_cls;
+
+class GLDrawData_cls : public GLDrawSphere_cls {
+public:
+    explicit GLDrawData_cls(PDataSequence_cls* sequence = nullptr);
+    ~GLDrawData_cls();
+    // Lets every data sequence made from now on own a drawer (called by the main object).
+    static void RegisterWithSequences();
+
+    // Preferences the main object copies in when they are read or changed (GUI thread).
+    static int msPrefUseDisplayList;   // PREF_USE_DISPLAYLIST: 0 none, 1 display lists, 2 buffer objects
+    static int msPrefDisplayListMax;   // PREF_DISPLAYLIST_MAX
+    static int msPrefBeforeInterp;     // PREF_BEFORE_INTERP
+    // The snapshot index and scene time being drawn (set by the view).
+    static int msCurrentIndex;
+    static double msCurrentDoubleIndex;
+
+    void SetCameraPos(const double* p);
+    void SetCameraDir(const double* v);
+    void SetCameraBaseDir(const double* forward, const double* up);
+    void SetCopyTranslateInfo(const float* translation);
+    void SetLightSourceInfo(int light, const float* v, double p1, double p2);
+
+    // Makes the drawn snapshot match the frame (block, offset within the step, normalised time,
+    // frame number). The camera setters come first: the preparation of the next frame takes the
+    // camera from them.
+    void GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset, double time,
+                                   int frame, TimeCtrl_cls* clock);
+    // Draws the drawn snapshot for one part of the picture.
+    void GLDraw(int part, int sample, bool repeat, GLAttribute_cls** attrs);
+    void GLDrawEnd();
+    void WaitThreadPreparingNext();
+    bool IsPreparingNext() const { return mpCThreadPrepare != nullptr; }
+    // Frames whose prepared snapshot was swapped in / rebuilt although playing (for the views' log and tests).
+    int miPrecalcSuccess = 0;
+    int miPrecalcFail = 0;
+
+    int ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr);
+    static float GetSteppingAlphaFactor(int k);
+    static float GetSteppingRadiusFactor(int k);
+    static void SetColorFromSrc(float* out, const uint16_t* in);
+
+    void EnableLight(bool on);
+    void EnableTexture2D(bool on);
+    void EnableDepthMask(bool on);
+
+    // Point paths.
+    void GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    void GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    void DeletePointDisplayLists();
+    // Mixed types drawn type by type.
+    void GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs);
+    // The mesh and billboard kinds: drawn by their own drawers, which take these entries.
+    void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
+    void GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
+    void GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
+
+    // What the last GLDraw did, for the views' messages and the tests: 0 nothing, 1 index
+    // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet,
+    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects.
+    int miLastPath = 0;
+    // The threaded billboard path's buffers and its last drawing log.
+    std::unique_ptr<BillboardThreaded_cls> mpCThreadedBillboards;
+    std::string mstrLastBillboardLog;
+
+    // --- state (GUI thread; the prepared members also by the preparation thread, see below)
+    PDataSequence_cls* mpCSequence;
+    int* mpPointIndexList = nullptr;
+    int miPointIndexListLength = -1;
+    bool mbPointIndexListReusable = false;
+    int miDrawnEntryCount = 0;
+    std::unique_ptr<ZSort_cls> mpCZSort;
+    std::unique_ptr<ZSort_cls> mpCZSortPrepare;
+    int miKeyMode = 1;
+    int miDownsizeType = 0;
+    unsigned muPointDisplayListBase = 0;
+    uint64_t mPointDisplayListStamp = 0;
+    bool mbPointDisplayListHasStamp = false;
+    int miPointsInDisplayList = 0;
+    int miDisplayListParticleNum = 0;
+    int miDisplayListNum = -1;
+    // The next-frame preparation: the spare snapshot and the done flag are touched by the
+    // preparation thread between its start and the flag's release; the GUI thread reads them
+    // only after an acquire of the flag.
+    SnapData_cls* mpCSnapShotPrepare = nullptr;
+    std::unique_ptr<ThreadPrepareNextStep_cls> mpCThreadPrepare;
+    std::atomic<bool> mbPrepareDone{false};
+    int miPreparedFrame = -1;
+    double mdPreparedTime = -1;
+    double mdPreparedOffset = -1;
+    int miLightIndex = 0;
+    double mdLightVector[3] = {0, 0, 1};
+    double mdLightParam[2] = {0, 0};
+    bool mbShadowPass = false;
+    bool mbLightOn = false;
+    bool mbTexture2DOn = false;
+    bool mbDepthMaskOn = true;
+
+    // The draw order a cache was filled from: the sort object and its build count.
+    struct OrderKey {
+        const void* sort = nullptr;
+        uint64_t builds = 0;
+        bool operator==(const OrderKey& o) const { return sort == o.sort && builds == o.builds; }
+    };
+    OrderKey mCIndexListOrder, mCDisplayListOrder, mCVBOOrder;
+    OrderKey CurrentOrderKey() const { return OrderKey{mpCZSort.get(), mpCZSort->GetBuildCount()}; }
+    // The point size every point path uses: "PointSize=" times the downsizing compensation
+    // (times the square root of the sample count when ensemble downsizing 2 is on).
+    float PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const;
+
+private:
+    void ForgetPrepared();
+    void BeginPointShader(GLAttribute_cls* attr, float pointSize);
+    void EndPointShader();
+    void PostLog(wxString& text);
+};

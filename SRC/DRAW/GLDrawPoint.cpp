@@ -1,0 +1,407 @@
+// The point paths of the particle drawer: the index array over the snapshot's positions (one
+// colour and size), immediate points optionally compiled into display lists, and the buffer-
+// object cache; the caches are keyed by the snapshot's stamp and the draw order.
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/GLDrawData.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/SnapData.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+int GetGLInt(GLenum name, int fallback)
+{
+    GLint v = 0;
+    glGetIntegerv(name, &v);
+    return v > 0 ? v : fallback;
+}
+
+int SortOrder()
+{
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    return o ? static_cast<int>(o->mCSortOrder.mValue) : 0;
+}
+
+int DownSizing()
+{
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    return o ? std::max(1, o->mCDownSizing.mValue) : 1;
+}
+
+// Ensemble samples S, whether the ensemble is in use, and whether its downsizing enlarges points.
+struct Ensemble {
+    int samples = 1;
+    bool use = false;
+    bool downsize2 = false;
+};
+
+Ensemble GetEnsemble()
+{
+    Ensemble e;
+    if (TimeCtrl_cls* clock = GLDrawBillboard_cls::mspCTimeCtrlLink) {
+        e.use = clock->IsUseEnsemble();
+        e.samples = std::max(1, std::min(clock->GetEnsembleSampleNum(), GLDrawPointVBO_cls::MAX_SETS));
+        e.downsize2 = e.use && clock->muEnsembleDownsize == 2;
+    }
+    if (!e.use)
+        e.samples = 1;
+    return e;
+}
+
+inline uint8_t ToByte(uint16_t v)
+{
+    int b = static_cast<int>(v / 4096.0f * 255.0f);
+    return static_cast<uint8_t>(std::min(255, std::max(0, b)));
+}
+
+}  // namespace
+
+float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
+{
+    const float m = ensembleDownsize2 ? std::sqrt(static_cast<float>(ensembleSamples)) : 1.0f;
+    float p = static_cast<float>(static_cast<int>(m * (GetSteppingRadiusFactor(DownSizing()) *
+                                                       static_cast<float>(attr->mCPointSize.mValue))));
+    return p < 1.0f ? 1.0f : p;
+}
+
+void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)
+{
+    glPointSize(pointSize);
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    if (!shaders || !shaders->mbInitialized)
+        return;
+    if (attr->mCPointShader.mValue == 0)
+        shaders->BeginBasicPointShader(pointSize, false, 0);
+    else if (attr->mCDrawQuality.mValue > 0)
+        shaders->BeginCircularPointHQShader(pointSize, 0.0f, false, 0);
+    else
+        shaders->BeginCircularPointShader(pointSize, 0.0f, false, 0);
+}
+
+void GLDrawData_cls::EndPointShader()
+{
+    if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
+        if (shaders->mbInitialized)
+            shaders->EndShader(0);
+}
+
+void GLDrawData_cls::DeletePointDisplayLists()
+{
+    if (muPointDisplayListBase != 0 && miDisplayListNum > 0)
+        glDeleteLists(muPointDisplayListBase, miDisplayListNum);
+    muPointDisplayListBase = 0;
+    miDisplayListNum = -1;
+    mbPointDisplayListHasStamp = false;
+}
+
+void GLDrawData_cls::GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    if (msPrefUseDisplayList == 2) {
+        DeletePointDisplayLists();
+        GLDrawPointAllVBO(n, sample, snap, attr);
+    } else {
+        mCPointVBO.Clear();
+        GLDrawPointAllDisplayList(n, sample, snap, attr);
+    }
+}
+
+void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    if (msPrefUseDisplayList != 0 || n > GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000) / 3) {
+        GLDrawPointAllUseCache(n, sample, snap, attr);
+        return;
+    }
+    miLastPath = 1;
+    mCPointVBO.Clear();
+    DeletePointDisplayLists();
+    const Ensemble ens = GetEnsemble();
+    if (!ens.use)
+        sample = 0;
+    if (sample >= n)
+        return;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+
+    // The index list: every S-th entry from the sample's own, or the whole order (reused while
+    // the order it came from stands).
+    int e = 0;
+    const OrderKey key = CurrentOrderKey();
+    if (ens.use) {
+        e = static_cast<int>(std::ceil(static_cast<float>(n) / ens.samples));
+        delete[] mpPointIndexList;
+        mpPointIndexList = new int[std::max(e, 1)];
+        miPointIndexListLength = e;
+        int w = 0;
+        for (int j = sample; j < n; j += ens.samples)
+            mpPointIndexList[w++] = order[j].index;
+        e = w;
+        mbPointIndexListReusable = false;
+    } else {
+        e = n;
+        const bool reuse = miPointIndexListLength == e && SortOrder() == 0 && mbPointIndexListReusable &&
+                           mCIndexListOrder == key;
+        if (!reuse) {
+            if (miPointIndexListLength != e) {
+                delete[] mpPointIndexList;
+                mpPointIndexList = new int[std::max(e, 1)];
+                miPointIndexListLength = e;
+            }
+            for (int j = 0; j < n; ++j)
+                mpPointIndexList[j] = order[j].index;
+            mbPointIndexListReusable = SortOrder() == 0;
+            mCIndexListOrder = key;
+        }
+    }
+
+    const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
+    BeginPointShader(attr, p);
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    float colour[4];
+    SetColorFromSrc(colour, snap->color[0]);
+    glColor4fv(colour);
+    const bool blend = colour[3] < 1.0f || GLAttribute_cls::msBlendType == 1;
+    if (blend) {
+        glEnable(GL_BLEND);
+        attr->SetBlendFunc();
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4fv(colour);
+    const int maxIndices = GetGLInt(GL_MAX_ELEMENTS_INDICES, 3000000);
+    const int batch = maxIndices > 2999999 ? 1000000 : std::max(1, maxIndices / 3);
+    glVertexPointer(3, GL_FLOAT, 0, snap->position);
+    for (int first = 0; first < e; first += batch)
+        glDrawElements(GL_POINTS, std::min(batch, e - first), GL_UNSIGNED_INT, mpPointIndexList + first);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (blend)
+        glDisable(GL_BLEND);
+    EndPointShader();
+}
+
+void GLDrawData_cls::GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    miLastPath = 2;
+    const Ensemble ens = GetEnsemble();
+    const int E = ens.samples;
+    if (!ens.use)
+        sample = 0;
+    const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glEnable(GL_BLEND);
+    attr->SetBlendFunc();
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const long long chunk = 10000000LL * E;
+    const int sortOrder = SortOrder();
+    const OrderKey key = CurrentOrderKey();
+    const bool caching = sortOrder != 1 && sortOrder != 2 && msPrefUseDisplayList == 1;
+
+    long long start = sample;
+    bool compiling = false;
+    if (caching) {
+        BeginPointShader(attr, p);
+        if (miDisplayListNum == E && n == miDisplayListParticleNum && mbPointDisplayListHasStamp &&
+            mPointDisplayListStamp == snap->timeStamp && mCDisplayListOrder == key) {
+            glCallList(muPointDisplayListBase + sample);
+            start = sample + static_cast<long long>(E) * miPointsInDisplayList;
+        } else {
+            miDisplayListParticleNum = n;
+            if (sample == 0 || miDisplayListNum != E) {
+                DeletePointDisplayLists();
+                muPointDisplayListBase = glGenLists(E);
+                miDisplayListNum = muPointDisplayListBase ? E : -1;
+            }
+            if (muPointDisplayListBase) {
+                glNewList(muPointDisplayListBase + sample, GL_COMPILE_AND_EXECUTE);
+                if (sample + 1 == E) {
+                    mPointDisplayListStamp = snap->timeStamp;
+                    mbPointDisplayListHasStamp = true;
+                    mCDisplayListOrder = key;
+                }
+                compiling = true;
+                miPointsInDisplayList = 0;
+            }
+        }
+    } else {
+        miDisplayListParticleNum = n;
+        BeginPointShader(attr, p);
+        DeletePointDisplayLists();
+    }
+
+    int compiled = 0;
+    for (long long c0 = start; c0 < n; c0 += chunk) {
+        const long long c1 = std::min<long long>(n, c0 + chunk);
+        glBegin(GL_POINTS);
+        for (long long j = c0; j < c1; j += E) {
+            const int i = order[j].index;
+            float colour[4];
+            SetColorFromSrc(colour, snap->color[i]);
+            glColor4fv(colour);
+            glVertex3fv(snap->position[i]);
+        }
+        glEnd();
+        if (compiling) {
+            compiled += static_cast<int>((c1 - c0 + E - 1) / E);
+            if (compiled > msPrefDisplayListMax) {
+                glEndList();
+                compiling = false;
+                miPointsInDisplayList = compiled;
+            }
+        }
+    }
+    if (compiling) {
+        glEndList();
+        miPointsInDisplayList = compiled;
+    }
+    glDisable(GL_BLEND);
+    EndPointShader();
+}
+
+void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    miLastPath = 3;
+    const Ensemble ens = GetEnsemble();
+    const int S = ens.samples;
+    if (!ens.use)
+        sample = 0;
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glEnable(GL_BLEND);
+    attr->SetBlendFunc();
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+
+    const int l = ens.use ? static_cast<int>(std::ceil(static_cast<float>(n) / S)) : n;
+    const OrderKey key = CurrentOrderKey();
+    const bool rebuild = mCPointVBO.miBufferSetNum != S || n != mCPointVBO.miLastParticleNum ||
+                         mCPointVBO.IsTimeStampDifferent(snap->timeStamp) || !(mCVBOOrder == key);
+    if (rebuild)
+        mCPointVBO.miLastParticleNum = n;
+    const float w = PointSizeFor(attr, ens.samples, ens.downsize2);
+    BeginPointShader(attr, w);
+
+    int ls = 0;  // entries of this sample
+    for (int j = sample; j < n; j += S)
+        ++ls;
+    if (rebuild) {
+        if (sample == 0 || mCPointVBO.miBufferSetNum != S) {
+            mCPointVBO.Clear();
+            mCPointVBO.GenBuffers(S);
+        }
+        const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+        std::vector<float> pos(static_cast<size_t>(l) * 3);
+        std::vector<uint8_t> col(static_cast<size_t>(l) * 4);
+        std::vector<float> size(static_cast<size_t>(l), w);
+        int k = 0;
+        for (int j = sample; j < n; j += S, ++k) {
+            const int i = order[j].index;
+            for (int c = 0; c < 3; ++c)
+                pos[3 * k + c] = snap->position[i][c];
+            for (int c = 0; c < 4; ++c)
+                col[4 * k + c] = ToByte(snap->color[i][c]);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muPosition[sample]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(float)), pos.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muColor[sample]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(col.size()), col.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muSize[sample]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size.size() * sizeof(float)), size.data(),
+                     GL_STATIC_DRAW);
+        if (sample + 1 == S) {
+            mCPointVBO.SetTimeStamp(snap->timeStamp);
+            mCVBOOrder = key;
+        }
+        if (sample == 0) {
+            std::vector<GLuint> elements(static_cast<size_t>(std::max(l, 1)));
+            for (int j = 0; j < l; ++j)
+                elements[j] = static_cast<GLuint>(j);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mCPointVBO.muElement);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(GLuint)),
+                         elements.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    const int B = std::max(1, GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000) / 4);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mCPointVBO.muElement);
+    for (int k = 0; k < ls; k += B) {
+        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muPosition[sample]);
+        glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(static_cast<uintptr_t>(12) * k));
+        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muColor[sample]);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void*>(static_cast<uintptr_t>(4) * k));
+        glDrawElements(GL_POINTS, std::min(B, ls - k), GL_UNSIGNED_INT, nullptr);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    EndPointShader();
+}
+
+// Mixed types: each type drawn with its own attributes. Points of every type are drawn here
+// in draw order; billboards, spheres and objects go to their own drawers (see GLDrawBillboardAll).
+void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs)
+{
+    (void)part;
+    (void)repeat;
+    miLastPath = 4;
+    if (mbShadowPass)
+        return;
+    SnapData_cls* snap = mspCSnapShot;
+    const int n = miDrawnEntryCount;
+    const Ensemble ens = GetEnsemble();
+    const int E = ens.samples;
+    if (!ens.use)
+        sample = 0;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    const uint8_t* types = snap->type;
+    if (o && o->mCClassify.mValue == 2 && snap->ownType)
+        types = snap->ownType;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* attr = attrs[t];
+        if (!attr || attr->GetDrawType() != GLAttribute_cls::DRAW_POINT)
+            continue;  // the other kinds: their block drawers
+        const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
+        BeginPointShader(attr, p);
+        EnableDepthMask(attr->DoesUseDepthMaskPoint());
+        glEnable(GL_BLEND);
+        attr->SetBlendFunc();
+        glBegin(GL_POINTS);
+        for (int j = sample; j < n; j += E) {
+            const int i = order[j].index;
+            if ((types ? types[i] : 0) != t)
+                continue;
+            float colour[4];
+            SetColorFromSrc(colour, snap->color[i]);
+            glColor4fv(colour);
+            glVertex3fv(snap->position[i]);
+        }
+        glEnd();
+        glDisable(GL_BLEND);
+        EndPointShader();
+    }
+}

@@ -1,0 +1,56 @@
+// Spheres and objects drawn as display lists, one call per particle under a transformation that
+// places and scales it, relative to the previous particle inside blocks of 1600. Base of the
+// particle drawer (GLDrawData_cls); the single-type and sequential entries call it.
+#pragma once
+#include "DRAW/GLDrawBillboard.h"
+#include <cstdint>
+#include <functional>
+
+class ColorCurve_cls;
+class FilterObject_cls;
+class GLAttribute_cls;
+class Sphere_cls;
+
+class GLDrawSphere_cls : public GLDrawBillboard_cls {
+public:
+    GLDrawSphere_cls() = default;
+
+    // The shared sphere lists (GpCSphere), set by the registry.
+    static Sphere_cls* mspCSphereLink;
+    // The object of ObjectIndex= n, given by the object filters' controller once it exists.
+    static FilterObject_cls* (*msfnGetObject)(int objectIndex);
+    // Progress and abort: asked at block starts that are multiples of 160000 (index).
+    std::function<bool(int)> mfnAbort;
+    // Display-list calls made by the last operation (for the views' messages and the tests).
+    int miListCalls = 0;
+
+    static int GetPackNumberForBlock(int start, int n) { return n - start < 1600 ? n - start : 1600; }
+    static void MakeDList(int* table, const int* objectLists, bool textured, int quality);
+    static bool IsUseSubIndexLua(const FilterObject_cls* object);
+    int GetSubIndex(bool use, int particle, const FilterObject_cls* object) const;
+
+    void GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, const float (*pos)[3], float size, int quality,
+                                           const int* lists, const FilterObject_cls* object);
+    void GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured, const float (*pos)[3], float* const* values,
+                                              const uint16_t (*rgba)[4], float size, int quality, float alphaFactor,
+                                              const GLAttribute_cls* attr, const int* lists,
+                                              const FilterObject_cls* object);
+    void GLDrawSOAll_VariableRadiusConstColor(int n, bool textured, const float (*pos)[3], const float* radii,
+                                              float size, int quality, const int* lists,
+                                              const FilterObject_cls* object);
+    void GLDrawSphereVariableRadiusVariableColor(int n, bool textured, const float (*pos)[3], const float* radii,
+                                                 float* const* values, const uint16_t (*rgba)[4], float size,
+                                                 float quality, float alphaFactor, const GLAttribute_cls* attr,
+                                                 const int* lists, const FilterObject_cls* object);
+    static void SetMaterialColor_Sphere(ColorCurve_cls* const* curves, const float* values, const uint16_t* rgba,
+                                        float alphaFactor, int alphaType, float dependBase, float alphaMax, float w,
+                                        float r);
+    // Material alpha of one curve colour (steps 2 and 3 of the material rule).
+    static float MaterialAlpha(float a, const uint16_t* rgba, float alphaFactor, int alphaType, float dependBase,
+                               float alphaMax, float w, float r);
+    void DrawDList(const float* pos, float size, int list);
+
+private:
+    void CallList(int list, bool wrap);
+    bool Interval(int i);
+};

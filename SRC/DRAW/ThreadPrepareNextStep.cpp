@@ -1,0 +1,71 @@
+// The next-frame preparation's build: the spare snapshot (with the scripts' sub-thread link)
+// and its depth order under the same rules as the shown one.
+#include "DRAW/ThreadPrepareNextStep.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/ThreadCommon.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
+
+void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawData_cls* drawer,
+                                              const float* cameraPos, const float* cameraDir, PDataBlock_cls* block,
+                                              GLAttribute_cls** attrs, double offset, double normalisedTime,
+                                              int downSizing, int frame, int keyMode, int downsizeType)
+{
+    mpbFinish = finish;
+    mpCDrawer = drawer;
+    mpCBlock = block;
+    for (int i = 0; i < 4; ++i)
+        mpCAttrs[i] = attrs[i];
+    mdOffset = offset;
+    mdNormalisedTime = normalisedTime;
+    miDownSizing = downSizing;
+    miFrame = frame;
+    mbMakeZSort = true;
+    for (int i = 0; i < 3; ++i) {
+        mfCameraPos[i] = cameraPos[i];
+        mfCameraDir[i] = cameraDir[i];
+    }
+    miKeyMode = keyMode;
+    miDownsizeType = downsizeType;
+}
+
+void ThreadPrepareNextStep_cls::Run()
+{
+    ThreadCommon_cls::StartDetached([this] { Entry(); });
+}
+
+void ThreadPrepareNextStep_cls::Entry()
+{
+    MakeSnapshotData();
+    if (mbMakeZSort)
+        MakeZSortData();
+    // The last touch of this object: the drawer may delete it as soon as it sees the flag.
+    mpbFinish->store(true, std::memory_order_release);
+}
+
+void ThreadPrepareNextStep_cls::MakeSnapshotData()
+{
+    SnapData_cls*& spare = mpCDrawer->mpCSnapShotPrepare;
+    if (spare && spare->particleNum == mpCBlock->ParticleNumber) {
+        spare->ReconstructData(mpCBlock, mpCAttrs, mdOffset, miDownSizing, mdNormalisedTime, miFrame, false);
+    } else {
+        delete spare;
+        spare = new SnapData_cls(mpCBlock, mpCAttrs, mdOffset, miDownSizing, mdNormalisedTime, miFrame, false);
+    }
+}
+
+void ThreadPrepareNextStep_cls::MakeZSortData()
+{
+    SnapData_cls* s = mpCDrawer->mpCSnapShotPrepare;
+    DrawOption_cls* option = GLAttribute_cls::mspCDrawOptionLink;
+    const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    const uint8_t* classes = classify == 2 && s->ownType ? s->ownType : s->type;
+    const int dtype = s->id ? miDownsizeType : 0;
+    // A refresh request stays pending for the GUI thread's own check (clearRefresh false).
+    mpCDrawer->mpCZSortPrepare->BuildOrder(*GLDrawBillboard_cls::mspIndexAndZPrepare, s, option, classes,
+                                           mfCameraPos, mfCameraDir, miKeyMode, dtype,
+                                           GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, mdNormalisedTime,
+                                           nullptr, false);
+}

@@ -1,0 +1,41 @@
+// The next-frame preparation: while one frame is shown, builds the drawer's spare snapshot and
+// spare depth order for the next frame on a pool thread. Started and consumed by GLDrawData_cls.
+#pragma once
+#include <atomic>
+
+class GLDrawData_cls;
+class PDataBlock_cls;
+class GLAttribute_cls;
+
+class ThreadPrepareNextStep_cls {
+public:
+    ThreadPrepareNextStep_cls() = default;
+    ThreadPrepareNextStep_cls(const ThreadPrepareNextStep_cls&) = delete;
+    ThreadPrepareNextStep_cls& operator=(const ThreadPrepareNextStep_cls&) = delete;
+
+    // Copies everything the build needs; the thread reads nothing the GUI thread may change
+    // but the drawer's spare objects, which the GUI thread leaves alone until finish is set.
+    void SetParameters(std::atomic<bool>* finish, GLDrawData_cls* drawer, const float* cameraPos,
+                       const float* cameraDir, PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
+                       double normalisedTime, int downSizing, int frame, int keyMode, int downsizeType);
+    // Starts the build on a pool thread (failure to create one ends the program).
+    void Run();
+    void Entry();
+    void MakeSnapshotData();
+    void MakeZSortData();
+
+private:
+    std::atomic<bool>* mpbFinish = nullptr;
+    GLDrawData_cls* mpCDrawer = nullptr;
+    PDataBlock_cls* mpCBlock = nullptr;
+    GLAttribute_cls* mpCAttrs[4] = {nullptr, nullptr, nullptr, nullptr};
+    double mdOffset = 0;
+    double mdNormalisedTime = 0;
+    int miDownSizing = 1;
+    int miFrame = 0;
+    bool mbMakeZSort = true;
+    float mfCameraPos[3] = {0, 0, 0};
+    float mfCameraDir[3] = {0, 0, -1};
+    int miKeyMode = 1;
+    int miDownsizeType = 0;
+};

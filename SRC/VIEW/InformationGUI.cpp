@@ -1,0 +1,81 @@
+// The particle information panel (see InformationGUI.h).
+#include "VIEW/InformationGUI.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
+#include "WIDGET/MultiInput.h"
+
+InformationGUI_cls::InformationGUI_cls(Information_cls* information, wxWindow* parent)
+    : mpCInformation(information), mpCParent(parent)
+{
+}
+
+void InformationGUI_cls::SetPanel(wxBoxSizer* sizer)
+{
+    Information_cls* info = mpCInformation;
+    MultiInputPanel_cls* p = MultiInputPanel_cls::Initialize(&mpCPanel, mpCParent);
+    static wxString sources[2] = {_("Interp."), _("Raw Data")};
+    ParticleInfo_cls& s = mCShown;
+    p->CombinePointerSizer(2, _("Index"));
+    p->CombinePointer(ITEM_INT_SPIN, &info->mCIndex.mValue, "");
+    p->SetRange(-1, 0, 500000000, 1);
+    p->CombinePointerList(&info->mCType.mValue, 2, sources, "");
+    p->CombinePointerSizer(3, "x");
+    int first = p->CombinePointer(ITEM_FLOAT, &s.mPos[0], "");
+    p->CombinePointer(ITEM_FLOAT, &s.mPos[1], "");
+    p->CombinePointer(ITEM_FLOAT, &s.mPos[2], "");
+    p->CombinePointerSizer(3, "v");
+    int firstV = p->CombinePointer(ITEM_FLOAT, &s.mVel[0], "");
+    p->CombinePointer(ITEM_FLOAT, &s.mVel[1], "");
+    p->CombinePointer(ITEM_FLOAT, &s.mVel[2], "");
+    p->CombinePointerSizer(2, "type/ID");
+    p->CombinePointer(ITEM_INT, &s.mType, "");
+    p->CombinePointer(ITEM_INT64_SHOW, &s.mID, "");
+    p->CombinePointerSizer(2, "rad./value");
+    p->CombinePointer(ITEM_FLOAT, &s.mRadius, "");
+    p->CombinePointer(ITEM_FLOAT, &s.mValue, "");
+    p->FinishSetting(sizer);
+    p->SetColorForXYZ(unsigned(first));
+    p->SetColorForXYZ(unsigned(firstV));
+    for (int event : {2, 5})
+        p->SetHook(this, &HookItem_cls::HookFunc01, event, -1);
+}
+
+bool InformationGUI_cls::IsShown() const
+{
+    if (mbForceShown)
+        return true;
+    return mpCPanel && static_cast<wxWindow*>(mpCPanel)->IsShownOnScreen();
+}
+
+void InformationGUI_cls::UpdateInfo(SnapData_cls* snap)
+{
+    if (!snap || !IsShown())
+        return;
+    int64_t i = mpCInformation->GetIndex();
+    if (snap->timeStamp == mLastStamp && i == mLastSnapIndex)
+        return;
+    Information_cls::TakeFromSnap(snap, i, mCShown);
+    HookFunc01(0, nullptr);
+    mLastStamp = snap->timeStamp;
+    mLastSnapIndex = i;
+}
+
+void InformationGUI_cls::UpdateInfo(PDataBlock_cls* block)
+{
+    if (!block || !IsShown())
+        return;
+    int64_t i = mpCInformation->GetIndex();
+    if (block == mpLastBlock && block->ParticleNumber == mLastBlockCount && i == mLastBlockIndex)
+        return;
+    Information_cls::TakeFromBlock(block, i, mCShown);
+    HookFunc01(0, nullptr);
+    mpLastBlock = block;
+    mLastBlockCount = block->ParticleNumber;
+    mLastBlockIndex = i;
+}
+
+void InformationGUI_cls::HookFunc01(int, void*)
+{
+    if (mpCPanel)
+        mpCPanel->UpdateValues(-3);
+}

@@ -1,0 +1,244 @@
+// HDF5 particle files written by h5py (fixtures/make_hdf5.py): the structure lists and the
+// check, step groups per file loaded in one pass, the index list, TOKI prediction against the
+// script's numpy step, and the table of broken files, each refused with its own message.
+#include "LoaderHarness.h"
+#include "DATAIO/GrammerHDF5.h"
+#include "DATAIO/ReadAttributeBase.h"
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+template <typename T>
+void ExpectRaw(const std::string& file, const T* got, size_t count, const char* what)
+{
+    const std::vector<char> raw = ReadRaw(file);
+    ASSERT_EQ(raw.size(), count * sizeof(T)) << what;
+    ASSERT_NE(got, nullptr) << what;
+    EXPECT_EQ(std::memcmp(raw.data(), got, raw.size()), 0) << what << " differs";
+}
+
+class HDF5Files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RunFixture("make_hdf5.py", {h.dir}));
+        ReadHDF5Data_cls fresh;
+        GetSharedReadHDF5().CopyTagsFrom(fresh);
+        h.loader.GetGrammer().SetDataType(GDT_HDF5_SIMPLE);
+        h.loader.mReadAsSequence = 1;
+        h.loader.mSequenceMax = 1;
+    }
+    wxString File(const char* name) { return wxString::FromUTF8((h.dir + "/" + name).c_str()); }
+    std::string Raw(const char* name) { return h.dir + "/" + name; }
+    LoaderHarness h;
+};
+}  // namespace
+
+TEST_F(HDF5Files, StructureListsAndCheck)
+{
+    ReadHDF5Data_cls r;
+    ASSERT_EQ(r.ReadHDF5Data(File("simple.h5")), 1) << r.mErrorText;
+    // Walk order: Header, its dataset, Stray, then each step group with its members.
+    ASSERT_GE(r.mEntries.size(), 4u);
+    EXPECT_EQ(r.mEntries[0]->mName, "Header");
+    EXPECT_EQ(r.mEntries[0]->mKindText, "GROUP");
+    EXPECT_FALSE(r.mEntries[0]->IsGroup());
+    EXPECT_EQ(r.mEntries[1]->mInfo, "llong(3)");
+    EXPECT_EQ(r.GetGroupCount(), 3);
+    EXPECT_EQ(r.GetStrNthGroupName(1), "step1");
+    EXPECT_EQ(r.GetPNum(1, "xyz"), 8);
+    EXPECT_EQ(r.GetPCDataSet("xyz", 0)->mInfo, "double(6x3)");
+    EXPECT_EQ(r.GetPCDataSet("Stray", 0), nullptr);  // before the first step: in none
+    ASSERT_NE(r.GetPCAttrib("time", 2), nullptr);
+    EXPECT_EQ(r.GetPCAttrib("time", 2)->mValue, "2.000000(double)");
+    EXPECT_EQ(r.GetPCAttrib("number", 1)->mValue, "8(int)");
+    EXPECT_EQ(r.GetPCAttrib("number", 1)->mOwner, "step1");
+    EXPECT_EQ(r.mAttributes[0]->mOwner, "File");
+    EXPECT_EQ(r.mAttributes[0]->mValue, "three steps");
+
+    GrammerHDF5_cls layout;
+    ASSERT_TRUE(r.CheckGrammer(layout)) << r.mErrorText;
+    // Members in the library's (name) order: ID, mass, type, xyz.
+    EXPECT_EQ(layout.GetBodyItems(), (std::vector<int>{6, 8, 7, 0}));
+    EXPECT_EQ(layout.mGroupNumbers, (std::vector<int32_t>{6, 8, 5}));
+    EXPECT_EQ(layout.mGroupTimes, (std::vector<float>{1.0f, 1.5f, 2.0f}));
+
+    // A dataset named by two tags adds both codes; detaching it clears both tags.
+    r.mTagRadius.mStr = "mass";
+    ASSERT_TRUE(r.CheckGrammer(layout));
+    EXPECT_EQ(layout.GetBodyItems(), (std::vector<int>{6, 5, 8, 7, 0}));
+    int massRow = -1;
+    for (size_t i = 0; i < r.mEntries.size(); ++i)
+        if (r.mEntries[i]->mName == "mass" && massRow < 0)
+            massRow = static_cast<int>(i);
+    r.SetTagByMeneId(6612, massRow, 1);
+    EXPECT_EQ(r.mTagRadius.mStr, "NONE");
+    EXPECT_EQ(r.mTagValue1.mStr, "NONE");
+
+    // Without time and number attributes: no times, counts from the positions.
+    ASSERT_EQ(r.ReadHDF5Data(File("nonum.h5")), 1);
+    ASSERT_TRUE(r.CheckGrammer(layout));
+    EXPECT_EQ(layout.mGroupTimes, (std::vector<float>{-9999.0f, -9999.0f}));
+    EXPECT_EQ(layout.mGroupNumbers, (std::vector<int32_t>{4, 3}));
+}
+
+TEST_F(HDF5Files, StepGroupsOfOneFileLoadInOnePass)
+{
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    ASSERT_EQ(seq->GetStepCount(), 3);
+    PDataSnap_cls* s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded());
+    const int counts[] = {6, 8, 5};
+    for (int k = 0; k < 3; ++k) {
+        PDataSnap_cls* sk = seq->GetSnap(k);
+        ASSERT_TRUE(sk->IsItLoaded()) << k;
+        PDataBlock_cls* b = sk->Block;
+        ASSERT_EQ(b->ParticleNumber, counts[k]);
+        EXPECT_DOUBLE_EQ(sk->Time, 1.0 + 0.5 * k);
+        const std::string stem = "simple." + std::to_string(k);
+        ExpectRaw(Raw((stem + ".pos").c_str()), &b->Pos[0][0], 3 * size_t(counts[k]), "positions");
+        ExpectRaw(Raw((stem + ".value1").c_str()), b->Value1, size_t(counts[k]), "value1");
+        ExpectRaw(Raw((stem + ".id").c_str()), b->ID, size_t(counts[k]), "IDs");
+        ExpectRaw(Raw((stem + ".type").c_str()), b->Type, size_t(counts[k]), "types");
+    }
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+
+    // Absent times: each snapshot keeps its index as its time.
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("nonum.h5")));
+    s = h.LoadStep(1);
+    ASSERT_TRUE(s->IsItLoaded());
+    EXPECT_DOUBLE_EQ(s->Time, 1.0);
+    ExpectRaw(Raw("nonum.1.pos"), &s->Block->Pos[0][0], 9, "positions of step 1");
+}
+
+TEST_F(HDF5Files, IndexListScattersRows)
+{
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("index.h5")));
+    PDataSnap_cls* s = h.LoadStep(0);
+    ASSERT_TRUE(s->IsItLoaded());
+    ExpectRaw(Raw("index.0.pos"), &s->Block->Pos[0][0], 9, "row i goes to particle index[i]");
+}
+
+TEST_F(HDF5Files, TokiPredictsTheParticlesAStepDoesNotStore)
+{
+    h.loader.GetGrammer().SetDataType(GDT_HDF5_TOKI);
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("toki.h5")));
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    ASSERT_EQ(seq->GetStepCount(), 2);
+    PDataSnap_cls* s = h.LoadStep(1);
+    ASSERT_TRUE(s->IsItLoaded());
+    PDataBlock_cls* b0 = seq->GetSnap(0)->Block;
+    PDataBlock_cls* b1 = seq->GetSnap(1)->Block;
+    ASSERT_EQ(b1->ParticleNumber, 100);
+    ExpectRaw(Raw("toki.0.pos"), &b0->Pos[0][0], 300, "step 0 is read whole");
+    const std::vector<char> wantPos = ReadRaw(Raw("toki.1.pos"));
+    const std::vector<char> wantVel = ReadRaw(Raw("toki.1.vel"));
+    ASSERT_EQ(wantPos.size(), 1200u);
+    const float* p = reinterpret_cast<const float*>(wantPos.data());
+    const float* v = reinterpret_cast<const float*>(wantVel.data());
+    ASSERT_NE(b1->Vel, nullptr);
+    for (int i = 0; i < 100; ++i)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(b1->Pos[i][c], p[3 * i + c], 2e-6f) << i << "," << c;
+            EXPECT_NEAR(b1->Vel[i][c], v[3 * i + c], 2e-6f) << i << "," << c;
+        }
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(b1->ID[i], i);  // carried over or read: the same particle
+}
+
+TEST_F(HDF5Files, BrokenFilesAreRefusedWithTheirMessage)
+{
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.h5", "HDF5 Error. Dataset are not same between groups."},
+        {"short.h5", "HDF5 Error. Particle number are not same in a group.\n0:mass"},
+        {"nogroup.h5", "HDF5 Error. No group detected."},
+        {"nothdf5.h5", "not a file of this type"},
+        {"absent.h5", "File Open Failed"},
+        {"truncated.h5", "HDF5 Error."},
+        {"negnum.h5", "Particle number -5 of group 0 does not fit"},
+        {"hugenum.h5", "Particle number 2147483647 of group 0 does not fit"},
+        {"hugedim.h5", "does not fit the datasets of the file (at most 0 rows)"},
+    };
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    const std::vector<int> before = h.loader.GetGrammerHDF5().GetBodyItems();
+    for (const auto& c : cases) {
+        h.boxes.Clear();
+        EXPECT_FALSE(h.loader.OpenDataFileHDF5(File(c.file))) << c.file;
+        auto boxes = h.boxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.file;
+        EXPECT_TRUE(boxes[0].message.Contains(c.message)) << c.file << ": " << boxes[0].message;
+        EXPECT_TRUE(boxes[0].message.Contains(c.file)) << c.file;
+        EXPECT_EQ(h.loader.GetGrammerHDF5().GetBodyItems(), before) << c.file;
+        EXPECT_EQ(h.loader.mLastOpenedFile, File("simple.h5")) << c.file;
+        EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetStepCount(), 3) << c.file;
+    }
+}
+
+TEST_F(HDF5Files, CopyErrorsSkipTheDatasetAndAreLogged)
+{
+    // Entries outside the step become 0 with one message each.
+    ReadHDF5Data_cls r;
+    GrammerHDF5_cls layout;
+    ASSERT_EQ(r.ReadHDF5Data(File("overflow.h5")), 1);
+    ASSERT_TRUE(r.CheckGrammer(layout)) << r.mErrorText;
+    std::vector<float> pos(9, -1.0f);
+    BasicDataPointers_cls a;
+    a.Pos = reinterpret_cast<float(*)[3]>(pos.data());
+    r.ReadHDF5DataBody(layout, 0, 3, 0, a);
+    EXPECT_EQ(r.mIndexList, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(r.mErrorText.Freq('\n'), 0u);
+    EXPECT_TRUE(r.mErrorText.Contains("HDF5 Error. Index overflow is detectedHDF5 Error. Index overflow is detected"));
+
+    // A vector dataset whose rows are not 3 wide is not copied.
+    r.mErrorText.clear();
+    ASSERT_EQ(r.ReadHDF5Data(File("baddim.h5")), 1);
+    ASSERT_TRUE(r.CheckGrammer(layout));
+    std::fill(pos.begin(), pos.end(), -1.0f);
+    std::vector<float> pos4(12, -1.0f);
+    a.Pos = reinterpret_cast<float(*)[3]>(pos4.data());
+    r.ReadHDF5DataBody(layout, 0, 4, 0, a);
+    EXPECT_TRUE(r.mErrorText.Contains("HDF5 Error. Detect 2nd data size other than 3\n"));
+    EXPECT_EQ(pos4[0], -1.0f);
+
+    // A scalar dataset longer than the step's count is refused.
+    r.mErrorText.clear();
+    ASSERT_EQ(r.ReadHDF5Data(File("simple.h5")), 1);
+    ASSERT_TRUE(r.CheckGrammer(layout));
+    std::vector<float> value(8, -1.0f);
+    r.mPNum = 5;
+    EXPECT_FALSE(r.CopyHDF5Data1DimFloat(value.data(), 1, "mass"));
+    EXPECT_TRUE(r.mErrorText.Contains("HDF5 Error. Detect data size larger than PNum\n"));
+    EXPECT_EQ(value[0], -1.0f);
+}
+
+TEST_F(HDF5Files, PrivateReadersOnSeveralThreadsAtOnce)
+{
+    // Reader threads each use a private reader; the library calls are serialised inside.
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 5; ++k) {
+                ReadHDF5Data_cls r;
+                GrammerHDF5_cls layout;
+                if (r.ReadHDF5Data(File(t % 2 ? "simple.h5" : "toki.h5")) != 1 || !r.CheckGrammer(layout))
+                    return;
+                std::vector<float> pos(3 * 100);
+                BasicDataPointers_cls a;
+                a.Pos = reinterpret_cast<float(*)[3]>(pos.data());
+                r.ReadHDF5DataBody(layout, 0, layout.mGroupNumbers[0], 1, a);
+                if (r.mErrorText.empty())
+                    ++good;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(good.load(), 20);
+}

@@ -1,0 +1,468 @@
+// The particle drawer reached through the main object: a binary series opened by the data
+// loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
+// back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; and the
+// next-frame preparation swapped in during playback.
+#include "APP/ClassProvider.h"
+#include "APP/Main.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataLoader.h"
+#include "BASE/UpdateBits.h"
+#include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/SnapData.h"
+#include "GLTestContext.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const int kSize = 256;
+const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
+
+// A frame buffer with colour and depth, the target of the draws.
+struct TestFBO {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    TestFBO()
+    {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    ~TestFBO()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &fbo);
+    }
+    bool Complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+};
+
+class GuiParticleDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        mMain = std::make_unique<Main_cls>(false);
+        // Binary files: time (float), count (int), then x y z floats per particle.
+        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer({0});
+        g.SetBodyBase(0);
+        g.SetHeaderBase(0);
+        mMain->mpCDataLoader->mReadAsSequence = 1;
+        mMain->mpCDataLoader->mSequenceMax = -1;
+        mMain->mpCDataLoader->SetLoadInfo();
+        mOldPref = GLDrawData_cls::msPrefUseDisplayList;
+    }
+    void TearDown() override
+    {
+        GLDrawData_cls::msPrefUseDisplayList = mOldPref;
+        mMain.reset();
+        (void)chdir(mOldDir.c_str());
+    }
+    // Files s0000.dat ...: the grid at z = 0, moved by 0.1 * file in x.
+    wxString MakeSeries(int files)
+    {
+        for (int f = 0; f < files; ++f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "s%04d.dat", f);
+            FILE* out = std::fopen(mDir.File(name).c_str(), "wb");
+            float t = static_cast<float>(f);
+            int32_t n = kGrid * kGrid;
+            std::fwrite(&t, 4, 1, out);
+            std::fwrite(&n, 4, 1, out);
+            for (int i = 0; i < n; ++i) {
+                float p[3] = {-1.0f + 0.5f * (i % kGrid) + 0.1f * f, -1.0f + 0.5f * (i / kGrid), 0.0f};
+                std::fwrite(p, 4, 3, out);
+            }
+            std::fclose(out);
+        }
+        return wxString::FromUTF8(mDir.File("s0000.dat"));
+    }
+    PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
+    bool LoadAndWait(int index)
+    {
+        Seq()->PrepareIndex(index, 0.0, false, false);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!mMain->IsTheIndexLoaded(index)) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void SetCamera(GLDrawData_cls* d)
+    {
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 1.0, 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
+        const double eye[3] = {0, 0, 5}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+        d->SetCameraPos(eye);
+        d->SetCameraDir(dir);
+        d->SetCameraBaseDir(dir, up);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Every particle of the drawn snapshot lands where gluProject says, in the expected colour;
+    // the pixels half-way between neighbours stay black.
+    void ExpectParticlesAt(const float* rgb, const char* what)
+    {
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->particleNum, kGrid * kGrid);
+        for (int i = 0; i < s->particleNum; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            const int x = static_cast<int>(wx), y = static_cast<int>(wy);
+            const unsigned char* p = &px[4 * (y * kSize + x)];
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[c], rgb[c] * 255.0f, 3.0f) << what << " particle " << i << " channel " << c;
+            double bx, by, bz;
+            gluProject(s->position[i][0] + 0.25, s->position[i][1] + 0.25, 0, model, proj, view, &bx, &by, &bz);
+            const unsigned char* q = &px[4 * (static_cast<int>(by) * kSize + static_cast<int>(bx))];
+            EXPECT_EQ(q[0] + q[1] + q[2], 0) << what << " between particles " << i;
+        }
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    std::unique_ptr<Main_cls> mMain;
+    int mOldPref = 0;
+};
+
+}  // namespace
+
+TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColours)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(2));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr) << "the sequence owns its drawer";
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    ASSERT_NE(options, nullptr);
+    attrs[0]->mCPointSize.mValue = 3;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+
+    struct Case {
+        const char* name;
+        int useDisplayList;
+        bool useCurve;
+        int classify;
+        int path;
+        float rgb[3];
+    };
+    const Case cases[] = {
+        {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
+        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
+        {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
+        {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
+        {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
+    };
+    int litFirst = -1;
+    for (const Case& c : cases) {
+        GLDrawData_cls::msPrefUseDisplayList = c.useDisplayList;
+        options->mCClassify.mValue = static_cast<unsigned>(c.classify);
+        curve->mCUseColorCurve.mValue = c.useCurve;
+        if (c.useCurve) {
+            // One key row: every data value maps to the same colour.
+            ColorCurveKeyRow row = {0.0, c.rgb[0], c.rgb[1], c.rgb[2], 1.0};
+            curve->SetKeysDirect(1, &row);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                curve->mCConstantColor.mValues[k] = c.rgb[k];
+            curve->mCConstantColor.mValues[3] = 1.0f;
+        }
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        ExpectParticlesAt(c.rgb, c.name);
+        // The same point size on every path: the same number of lit pixels.
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int lit = 0;
+        for (int i = 0; i < kSize * kSize; ++i)
+            lit += px[4 * i] + px[4 * i + 1] + px[4 * i + 2] > 0;
+        if (litFirst < 0)
+            litFirst = lit;
+        EXPECT_EQ(lit, litFirst) << c.name;
+        EXPECT_EQ(lit, kGrid * kGrid * 9) << c.name << ": 3 x 3 pixels per particle";
+        // A second paint replays the cache (lists, buffers) and draws the same picture.
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        ExpectParticlesAt(c.rgb, c.name);
+    }
+}
+
+TEST_F(GuiParticleDraw, BufferCacheFollowsTheDrawOrderNotOnlyTheSnapshot)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    options->mCClassify.mValue = 0;
+    options->mCSortOrder.mValue = 2;  // ascending keys: the projection on the view direction
+    attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    GLDrawData_cls::msPrefUseDisplayList = 2;
+    const double dirs[2][3] = {{1, 0, 0}, {-1, 0, 0}};
+    const float firstX[2] = {-1.0f, 1.0f};
+    for (int k = 0; k < 2; ++k) {
+        SetCamera(drawer);
+        drawer->SetCameraDir(dirs[k]);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        ASSERT_EQ(drawer->miLastPath, 3);
+        float first[3] = {0, 0, 0};
+        glBindBuffer(GL_ARRAY_BUFFER, drawer->mCPointVBO.muPosition[0]);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof first, first);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EXPECT_FLOAT_EQ(first[0], firstX[k]) << "view direction " << k;
+    }
+}
+
+TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(3));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(LoadAndWait(i));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    GLAttribute_cls::mspCDrawOptionLink->mCSortOrder.mValue = 1;
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->miFrame = 0;
+    clock->miInterpStep = 0;
+    clock->mbPlaying = true;
+    const float white[3] = {1, 1, 1};
+    for (int k = 0; k < 4; ++k)
+        attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCConstantColor.mValues[k] = 1.0f;
+
+    // What the view asks for at a frame: the block, the offset within its step and the time.
+    auto paint = [&](int frame) {
+        const int index = clock->GetRemappedIndex(frame, 0);
+        double snapTime = 0, offset = 0;
+        Seq()->GetTimeInfo(snapTime, offset, index, clock->GetRemappedInterpStepDouble(frame, 0, 0));
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(index)->Block, attrs, offset,
+                                          clock->GetDoubleIndex(frame, 0, 0), frame, clock);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+    };
+    paint(0);
+    EXPECT_EQ(drawer->miPrecalcFail, 1) << "playing, nothing prepared for the first frame";
+    ASSERT_TRUE(drawer->IsPreparingNext()) << "playing: the next frame is prepared in the background";
+    drawer->WaitThreadPreparingNext();
+    clock->miFrame = 1;
+    paint(1);
+    EXPECT_EQ(drawer->miPrecalcSuccess, 1);
+    EXPECT_EQ(drawer->miPrecalcFail, 1);
+    EXPECT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -0.9f) << "frame 1's positions";
+    EXPECT_EQ(GLDrawBillboard_cls::mspCSnapShot->frame, 1);
+    // The swapped-in order is the one of the shown snapshot: all particles, each once.
+    std::vector<int> seen(kGrid * kGrid, 0);
+    for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j)
+        ++seen[GLDrawBillboard_cls::mspIndexAndZ->entries[j].index];
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kGrid * kGrid);
+    ExpectParticlesAt(white, "prepared frame");
+
+    // A depth-sort refresh asked for while the next frame is prepared is not lost: the snapshot
+    // is taken, the prepared order is not, and the paint sorts afresh.
+    ASSERT_TRUE(drawer->IsPreparingNext());
+    GbZSortRefresh.store(true);
+    drawer->WaitThreadPreparingNext();
+    ZSort_cls* currentSort = drawer->mpCZSort.get();
+    clock->miFrame = 2;
+    paint(2);
+    EXPECT_EQ(drawer->miPrecalcSuccess, 2);
+    EXPECT_EQ(drawer->mpCZSort.get(), currentSort) << "the prepared order was made before the request";
+    EXPECT_FALSE(GbZSortRefresh.load()) << "answered by this paint's sort";
+    EXPECT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -0.8f);
+    ExpectParticlesAt(white, "frame after a refresh request");
+
+    // A jump to another frame than the prepared one rebuilds, and says so.
+    if (drawer->IsPreparingNext())
+        drawer->WaitThreadPreparingNext();
+    clock->miFrame = 0;
+    paint(0);
+    EXPECT_EQ(drawer->miPrecalcFail, 2);
+    EXPECT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -1.0f);
+    ExpectParticlesAt(white, "rebuilt frame");
+    clock->mbPlaying = false;
+    if (drawer->IsPreparingNext())
+        drawer->WaitThreadPreparingNext();
+}
+
+TEST(ParticleDrawer, SteppingFactorsCompensateDownsizing)
+{
+    struct Row {
+        int k;
+        float alpha, radius;
+    };
+    const Row rows[] = {{1, 1.0f, 1.0f}, {10, 7.66f, std::sqrt(3.34f)}, {101, 21.0f, 9.0f}, {200, 40.8f, std::sqrt(160.2f)}};
+    for (const Row& r : rows) {
+        EXPECT_NEAR(GLDrawData_cls::GetSteppingAlphaFactor(r.k), r.alpha, 1e-4f) << r.k;
+        EXPECT_NEAR(GLDrawData_cls::GetSteppingRadiusFactor(r.k), r.radius, 1e-4f) << r.k;
+    }
+    const uint16_t in[4] = {4096, 2048, 0, 1024};
+    float out[4];
+    GLDrawData_cls::SetColorFromSrc(out, in);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
+    EXPECT_FLOAT_EQ(out[3], 0.25f);
+}
+
+TEST_F(GuiParticleDraw, PreferenceFromTheConfigurationChoosesThePointPath)
+{
+    mMain.reset();
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    mDir.Write("Pelistra3Configure.txt", "-BeginConfItemPREF_PARAM\nPREF_USE_DISPLAYLIST=2\n-EndConfItem\n");
+    mMain = std::make_unique<Main_cls>(false);
+    EXPECT_EQ(GLDrawData_cls::msPrefUseDisplayList, 2);
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    SetCamera(drawer);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    EXPECT_EQ(drawer->miLastPath, 3) << "buffer objects, as the configuration says";
+}
+
+// Billboards, spheres and the threaded billboard path through the sequence's drawer: each kind
+// takes its own path and covers the projected particle positions; the threaded path (chosen by
+// the preferences the main object copies in) draws the same picture as the block path.
+TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo;
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    ASSERT_EQ(GLDrawSphere_cls::mspCSphereLink, GCClassProvider.GetGPCSphere()) << "the registry links the spheres";
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();  // the views' GL start-up does this
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    attrs[0]->mCRadiusType.mValue = 1;
+    attrs[0]->mCRadiusFactorForConst.mValue = 0.1f;
+    struct Case {
+        int drawType, multi, path;
+    } cases[] = {{GLAttribute_cls::DRAW_BILLBOARD, 0, 6}, {GLAttribute_cls::DRAW_BILLBOARD, 1, 7},
+                 {GLAttribute_cls::DRAW_SPHERE, 0, 8}};
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const Case& c : cases) {
+        attrs[0]->mCDrawType.mValue = unsigned(c.drawType);
+        BillboardThreaded_cls::msPrefBillboardMulti = c.multi;
+        BillboardThreaded_cls::msPrefBillboardBufferMax = 4;  // 25 particles: chunks of 4
+        SetCamera(drawer);
+        glEnable(GL_LIGHT0);  // a headlight for the spheres
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.drawType << c.multi;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        int covered = 0;
+        for (int i = 0; i < s->particleNum; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            covered += px[4 * (int(wy) * kSize + int(wx))] > 40;
+            double bx, by, bz;  // half-way to the neighbour stays black
+            gluProject(s->position[i][0] + 0.25, s->position[i][1] + 0.25, 0, model, proj, view, &bx, &by, &bz);
+            EXPECT_EQ(px[4 * (int(by) * kSize + int(bx))], 0);
+        }
+        EXPECT_EQ(covered, s->particleNum) << c.drawType << c.multi;
+        pictures.push_back(px);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "threaded and block billboards";
+    EXPECT_FALSE(drawer->mstrLastBillboardLog.empty());
+    BillboardThreaded_cls::msPrefBillboardMulti = 0;
+    BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
+}
