@@ -226,6 +226,7 @@ public:
     void SetPivotToItem(int which);
     void DrawItemPass();
     void DrawDragLine();
+    void DrawItemGuide();
 
 private:
     void OnPaint(wxPaintEvent& event);

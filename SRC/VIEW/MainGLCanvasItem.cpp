@@ -2,6 +2,7 @@
 // keys in one undo step, centring the pivot on the item, and the navigator's buttons and input line.
 #include "PARAM/ParamUndo.h"
 #include "SCENE/SceneObj.h"
+#include "VIEW/GLGuides.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -134,8 +135,34 @@ void MainGLCanvas_cls::DrawDragLine()
     GLPerspective_cls::Pop2DMatrix();
 }
 
+void MainGLCanvas_cls::DrawItemGuide()
+{
+    // The selected object's handles, sized by its depth so they keep their size on screen.
+    int mode = Navigators_cls::msManipulatorMode;
+    if (!MoveItem_cls::mspCSelectedObject || mode < 0 || mode > 2 || !mspCGuides[mode])
+        return;
+    const double* p = MoveItem_cls::msSelectedItemPos;
+    double mv[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    double size = -(mv[2] * p[0] + mv[6] * p[1] + mv[10] * p[2] + mv[14]);
+    if (size <= 0)
+        return;
+    PositionAndDirection_cls pose(Position_cls(p[0], p[1], p[2]), Direction_cls());
+    double angles[3];
+    for (int i = 0; i < 3; ++i)
+        angles[i] = MoveItem_cls::msSelectedItemYPROrg[i] + MoveItem_cls::msSelectedItemDRot[i];
+    int axis = Navigators_cls::msDragMode;
+    if (mode == 2 && axis < 0)
+        axis = 2;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    mspCGuides[mode]->DrawGuide(pose, size, -1, axis, mode == 0 ? nullptr : angles);
+    glPopAttrib();
+}
+
 void MainGLCanvas_cls::DrawItemPass()
 {
+    DrawItemGuide();
     DrawDragLine();
     if (!mpCNavigators || !mCShowNavigator.mValue)
         return;

@@ -1302,3 +1302,30 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
     v->CheckWarningForDirectDraw();
     EXPECT_TRUE(v->mStrMessage.empty());
 }
+
+TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    auto red = [&]() {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] > 200 && rgb[i + 1] < 80 && rgb[i + 2] < 80)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(red(), 0);
+    {
+        SelectedItem item(0, 0, 0);
+        EXPECT_GT(red(), 10);
+    }
+    EXPECT_EQ(red(), 0);
+}
