@@ -399,8 +399,24 @@ void FrameMain_cls::RefreshGLPanels()
 }
 
 void FrameMain_cls::ShortcutDisplayMode(int) {}
-void FrameMain_cls::ShortcutNavigatorMode(int) {}
-void FrameMain_cls::ShortcutDragAxis(int) {}
+void FrameMain_cls::ShortcutNavigatorMode(int mode)
+{
+    // "Mode Rotation", "Mode Scale", "Mode Translation" start quick input on the active view.
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas ? MainGLCanvas_cls::mspCActiveCanvas : GpCurrentGLPanel;
+    if (!view || !view->mpCNavigators)
+        return;
+    Navigators_cls& nav = *view->mpCNavigators;
+    if (mode == 0)
+        nav.RotationMode(true);
+    else if (mode == 1)
+        nav.ScaleMode(true);
+    else
+        nav.TranslationMode(true);
+}
+void FrameMain_cls::ShortcutDragAxis(int axis)
+{
+    Navigators_cls::SetDragMode(axis);
+}
 void FrameMain_cls::ShortcutTimeAction(int type)
 {
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;

@@ -90,6 +90,8 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, co
     SetBackgroundColour(*wxBLACK);
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     SetCameraToDefaultPos();
+    mpCMoveItem = std::make_unique<MoveItem_cls>();
+    mpCNavigators = std::make_unique<Navigators_cls>(this);
     mCConfList.SetTag(wxString::Format("Panel%uCanvas", panelIndex));
     mCConfList.Add(&mCShowMessage, "ShowMessage=", panelIndex == 4 ? "0" : "1");
     mCConfList.Add(&mCShowItems, "ShowItems=", "1");

@@ -11,6 +11,8 @@
 #include "VIEW/Distortion.h"
 #include "VIEW/TagObject.h"
 #include "VIEW/MouseCtrl.h"
+#include "VIEW/MoveItem.h"
+#include "VIEW/Navigators.h"
 #include "VIEW/PositionAndDirection.h"
 #include <atomic>
 #include <istream>
@@ -130,6 +132,10 @@ public:
     std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;
+    std::unique_ptr<MoveItem_cls> mpCMoveItem;
+    std::unique_ptr<Navigators_cls> mpCNavigators;
+    bool mbRequestRebakeOnly = false;  // picture prepared again without drawing the scene
+    bool mbSelectionChanged = false;   // the other views are redrawn after this paint
 
     MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, const wxGLAttributes& attributes, long style, const wxString& name,
                      unsigned panelIndex, int displayMode, const wxGLContext* shared = nullptr);
@@ -212,6 +218,15 @@ public:
     void ShowMenu(int x, int y);
     void ProcMenuCommand(int id);
     void LinkageConnect();
+
+    // Item manipulator and navigator.
+    void ProcQuickInput();
+    bool ProcQuickInput(int key);
+    void ProcItemDraggingEnd();
+    void SetPivotToItem(int which);
+    void DrawItemPass();
+    void DrawDragLine();
+    void DrawItemGuide();
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -18,6 +18,23 @@ enum {
 };
 }  // namespace
 
+namespace {
+// Keypad digits and Enter count like the main keys.
+int NormalizeQuickKey(const wxKeyEvent& event)
+{
+    int key = event.GetKeyCode();
+    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
+        return '0' + (key - WXK_NUMPAD0);
+    if (key == WXK_NUMPAD_ENTER)
+        return 13;
+    if (key == WXK_NUMPAD_DECIMAL)
+        return '.';
+    if (key == WXK_NUMPAD_SUBTRACT)
+        return '-';
+    return key;
+}
+}  // namespace
+
 void MainGLCanvas_cls::ShowMenu(int x, int y)
 {
     wxMenu menu;
@@ -86,7 +103,8 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
         RefreshEX(false);
         break;
     case ID_CENTER_ITEM:
-        // Without a selected item there is nothing to centre on.
+        // Without a selected item there is nothing to centre on; the view repaints either way.
+        SetPivotToItem(0);
         RefreshEX(false);
         break;
     default:
@@ -108,8 +126,10 @@ void MainGLCanvas_cls::LinkageConnect()
 
 void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
 {
-    // Quick input of the item manipulator comes with the manipulator; every key goes to the
-    // top-level window, whose shortcut table serves it.
+    // Keys of numeric quick input stay here; the rest (axis keys too) go to the top-level
+    // window, whose shortcut table serves them.
+    if (Navigators_cls::msbQuickInput && ProcQuickInput(NormalizeQuickKey(event)))
+        return;
     wxWindow* top = wxGetTopLevelParent(this);
     if (!top)
         return;

@@ -7,6 +7,9 @@
 #include <wx/utils.h>
 
 namespace {
+// A press landed on a navigator button: drags are ignored until the next release.
+bool gbLockDragging = false;
+
 // Sets a view's source pose, its pivot and its orthographic scale to stored values.
 class CommandCameraPose_cls : public CommandItem_cls {
 public:
@@ -95,6 +98,27 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
     mouse.SetMouseInformation(event);
     bool changed = false;
     bool fullRepaint = false;
+    // Any use of the mouse ends numeric quick input.
+    if (Navigators_cls::msbQuickInput && !event.Entering() && !event.Leaving()) {
+        Navigators_cls::msbQuickInput = false;
+        mbRequestRebakeOnly = true;
+        Refresh(false);
+    }
+    wxSize client = GetClientSize();
+    if (mpCNavigators && mCShowNavigator.mValue) {
+        if (event.Moving() && mpCNavigators->UpdateStatus(client.x, client.y, int(mouse.mX), int(mouse.mY)))
+            Refresh(false);
+        // The left button on a mode button chooses the mode; drags stay locked until the release.
+        if (mouse.IsButton(0) && mpCNavigators->CheckGLButton(client.x, client.y, int(mouse.mX), int(mouse.mY))) {
+            gbLockDragging = true;
+            for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+                other->Refresh(false);
+            RefreshEX(false);
+            return;
+        }
+    }
+    if (mouse.IsButtonUp())
+        gbLockDragging = false;
     if (mouse.IsShowMenu()) {
         ShowMenu(int(mouse.mX), int(mouse.mY));
         return;
@@ -122,9 +146,19 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
             changed = true;
         }
     }
-    if (mouse.IsMouseDragging())
+    if (mouse.IsMouseDragging() && !gbLockDragging)
         changed |= ProcViewOrItemDragging(false);
     bool endEvent = (event.ButtonUp(wxMOUSE_BTN_LEFT) || event.ButtonUp(wxMOUSE_BTN_MIDDLE)) || mouse.IsWheel();
+    if (endEvent && mpCMoveItem && mpCMoveItem->mbDragging) {
+        ProcItemDraggingEnd();
+        for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+            other->Refresh(false);
+        // Filter views follow a moved object.
+        if (wxWindow* top = wxGetTopLevelParent(this)) {
+            wxCommandEvent refresh(wxEVT_MENU, 6091);
+            wxPostEvent(top->GetEventHandler(), refresh);
+        }
+    }
     if (event.ButtonUp())
         EndDragRecord();
     if (endEvent)
@@ -211,6 +245,13 @@ bool MainGLCanvas_cls::ProcViewOrItemDragging(bool inertiaStep)
                 *mpCMouseInertia = mouse;  // held still twice: the copy turns by nothing
             gbMotionStop = true;
         }
+    }
+    if (mouse.IsMoveItem() && mpCMoveItem && MoveItem_cls::mspCSelectedObject) {
+        mpCMoveItem->SetParameter(1.0, &live, size, GetDisplayMode());
+        bool moved = mpCMoveItem->MoveItem(source, size, Navigators_cls::msManipulatorMode,
+                                           Navigators_cls::msDragMode, false);
+        mouse.SetPreviousPosition();
+        return moved;
     }
     if (mouse.IsGyration())
         mbRefreshRequest = false;  // a plain rotation drag stops a running inertia turn

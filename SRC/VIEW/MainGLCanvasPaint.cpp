@@ -145,6 +145,7 @@ void MainGLCanvas_cls::DrawScene()
     mCPerspective.SetViewportOnGL();
     SetPerspective(mCCamera);
     GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
+    MoveItem_cls::GetGLMatrixInfo();
     // The programs get this frame's viewport and inverse projection, the common settings, and
     // read GL's fog once.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
@@ -203,6 +204,7 @@ void MainGLCanvas_cls::DrawScene()
     }
     glPopAttrib();
     DrawDataCopyLoop(0, 0);
+    DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {
         mCTagCtrl.CalcTagCoordinate();

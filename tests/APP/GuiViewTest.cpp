@@ -1,7 +1,8 @@
 // The views inside the real main window (under Xvfb): four views on one shared GL context in
 // the top half, the first paint setting up frame buffers, GL information and the shader program
 // set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
-// views' settings travelling with the project.
+// views' settings travelling with the project; the item manipulator's drags, navigator buttons
+// and quick input keys on a selected object.
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -19,6 +20,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/SceneObj.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
@@ -492,6 +494,7 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // its buttons would count as white pixels
     mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");  // the default legend has white tick labels
     TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
@@ -640,6 +643,7 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // its axis image and buttons sit in the lower left corner
     v->RefreshEX(true);
     Pump();
     // The first GL set-up built the exposure program of the main object's exposure pass.
@@ -754,6 +758,336 @@ TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
     float s0 = v->mCCameraProperty.mCOrthoScale.mValue;
     Mouse(v, wxEVT_MOUSEWHEEL, 20, 20, false, -1);
     EXPECT_FLOAT_EQ(v->mCCameraProperty.mCOrthoScale.mValue, s0 * 1.1f);
+}
+
+namespace {
+// A scene object placed for the manipulator tests, selected as the main window's selection does.
+struct SelectedItem {
+    SceneObj_cls mObject{"Item"};
+    SelectedItem(double x, double y, double z)
+    {
+        double p[3] = {x, y, z}, zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
+        mObject.SetInitialPose(p, zero, one);
+        MoveItem_cls::SetSelection(&mObject);
+    }
+    ~SelectedItem() { MoveItem_cls::SetSelection(nullptr), MoveItem_cls::mspCSelectedObject = nullptr; }
+    double Pos(int i) { return mObject.mCTranslate.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Rot(int i) { return mObject.mCRotation.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Scale(int i) { return mObject.mCScale.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    int Keys(ParamGroup_cls& g, int i) { return g.mvCParam[i].GetKeyNumber(); }
+};
+
+void ResetManipulator()
+{
+    Navigators_cls::msManipulatorMode = 0;
+    Navigators_cls::msDragMode = -1;
+    Navigators_cls::msbQuickInput = false;
+}
+}  // namespace
+
+TEST_F(GuiView, ShiftDragMovesTheSelectedItemAlongTheScreenAndOneUndoRestoresIt)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    SelectedItem item(0.5, 0.25, 0);
+    PositionAndDirection_cls camera = v->mCCamera;
+    wxSize size = v->GetClientSize();
+    auto drag = [&](int x0, int y0, int x1, int y1) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = x0, down.m_y = y0, down.m_leftDown = true, down.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = x1, move.m_y = y1, move.m_leftDown = true, move.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(move);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.m_x = x1, up.m_y = y1, up.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(up);
+        Pump();
+    };
+    drag(200, 200, 260, 200);
+    // Expected: the pointer's normalised step times 0.3 x the projected distance, along the
+    // camera's right vector (scaled by the aspect ratio).
+    double start[3] = {0.5, 0.25, 0};
+    double dnx = double(float((2.0 * 260 - size.x) / size.x)) - double(float((2.0 * 200 - size.x) / size.x));
+    double dist = camera.GetProjectedDistance(start);
+    double aspect = double(size.x) / size.y;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(item.Pos(i), start[i] + 0.3 * dist * aspect * dnx * camera.mCDirection.mRight[i], 1e-6) << i;
+    EXPECT_FALSE(v->mpCMoveItem->mbDragging);
+    EXPECT_EQ(item.Keys(item.mObject.mCTranslate, 0), 1);
+    // The camera stayed where it was: the drag moved the item only.
+    EXPECT_TRUE(NearPose(v->mCCamera, camera, 1e-9));
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(item.Pos(i), start[i]) << i;
+
+    // With the Y axis chosen by its key in the view, only y moves.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'Y';
+    key.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(key);
+    Pump();
+    ASSERT_EQ(Navigators_cls::msDragMode, 1);
+    MoveItem_cls::SetSelection(&item.mObject);
+    double before[3] = {item.Pos(0), item.Pos(1), item.Pos(2)};
+    drag(200, 200, 250, 160);
+    EXPECT_DOUBLE_EQ(item.Pos(0), before[0]);
+    EXPECT_DOUBLE_EQ(item.Pos(2), before[2]);
+    EXPECT_NE(item.Pos(1), before[1]);
+    ResetManipulator();
+}
+
+TEST_F(GuiView, NavigatorButtonsChooseTheModeAndItsBorderIsNoHit)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int h = v->GetClientSize().y;
+    auto click = [&](int x, int y) {
+        Mouse(v, wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(v, wxEVT_LEFT_UP, x, y, false);
+        Pump(3);
+    };
+    const GLButton_cls& scale = Navigators_cls::msCGLBTNScale;
+    const GLButton_cls& rot = Navigators_cls::msCGLBTNRot;
+    click(4 + scale.mWidth / 2, h - 4 - scale.mHeight / 2);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 1);
+    click(4 + rot.mWidth / 2, h - 28 - rot.mHeight / 2);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 2);
+    // Exactly on the translation button's left border: no hit, the mode stays.
+    click(4, h - 52 - 5);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 2);
+    click(10, h - 52 - 5);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    // The buttons are drawn: the active one's tint differs from the idle ones'.
+    Pump();
+    std::vector<unsigned char> rgb;
+    int w = 0, hh = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, hh));
+    auto green = [&](int x, int y) { return int(rgb[(size_t(y) * w + x) * 3 + 1]); };
+    EXPECT_GT(green(4 + 10, 52 + 10), green(4 + 10, 4 + 10) + 50);
+}
+
+TEST_F(GuiView, QuickInputKeysMoveTurnAndScaleTheItemInOneUndoStep)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->SetThisToBeActiveGL();
+    Pump();
+    SelectedItem item(1, 2, 3);
+    auto press = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(key);
+        Pump(3);
+    };
+    // "Mode Translation" (T), axis Y, 2, Enter: y grows by 2, x and z stay, one undo step.
+    press('T');
+    ASSERT_TRUE(Navigators_cls::msbQuickInput);
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    press('Y');
+    press('2');
+    EXPECT_EQ(v->mpCNavigators->GetStrQuickInput(), "Move:y:2");
+    press(WXK_RETURN);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 1);
+    EXPECT_DOUBLE_EQ(item.Pos(1), 4);
+    EXPECT_DOUBLE_EQ(item.Pos(2), 3);
+    EXPECT_EQ(Navigators_cls::msDragMode, -1);
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(item.Pos(1), 2);
+    MoveItem_cls::InitializeMoveItem();
+
+    // Free axis: each axis moves once by the value; the earlier delta is not applied again.
+    press('T');
+    press('3');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 4);
+    EXPECT_DOUBLE_EQ(item.Pos(1), 5);
+    EXPECT_DOUBLE_EQ(item.Pos(2), 6);
+    // A turn afterwards leaves the position alone.
+    press('R');
+    press('9');
+    press('0');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Rot(2), 90);
+    EXPECT_DOUBLE_EQ(item.Pos(0), 4);
+    // Scale of minus two on X becomes positive; zero on all three resets to one.
+    press('S');
+    press('X');
+    press('-');
+    press('2');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Scale(0), 2);
+    EXPECT_DOUBLE_EQ(item.Scale(1), 1);
+    press('S');
+    press('0');
+    press(WXK_RETURN);
+    EXPECT_DOUBLE_EQ(item.Scale(0), 1);
+    EXPECT_DOUBLE_EQ(item.Scale(1), 1);
+    // Another key empties the typed text but the key still reaches the shortcut table.
+    press('T');
+    press('7');
+    press('A');
+    EXPECT_EQ(v->mpCNavigators->mStrQuickInput, "");
+    // Escape ends input; a mouse event ends it too.
+    press(WXK_ESCAPE);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+    press('T');
+    Mouse(v, wxEVT_MOTION, 300, 300, false);
+    EXPECT_FALSE(Navigators_cls::msbQuickInput);
+
+    // Center Item puts both pivots on the item.
+    PostMenuCommand(6146);
+    Pump();
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], item.Pos(0));
+    EXPECT_DOUBLE_EQ(MainGLCanvas_cls::msCAnchorPosOrtho.mPos[2], item.Pos(2));
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls();
+    ResetManipulator();
+}
+
+TEST_F(GuiView, APressOnANavigatorButtonLocksDraggingUntilTheRelease)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    int h = v->GetClientSize().y;
+    PositionAndDirection_cls before = v->mCFreeCamera;
+    Mouse(v, wxEVT_LEFT_DOWN, 10, h - 52 - 5, true);
+    Mouse(v, wxEVT_MOTION, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 240, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 240, false);
+    Pump();
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, before));
+    EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
+    // After the release a drag turns the camera again.
+    Mouse(v, wxEVT_LEFT_DOWN, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 240, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 240, false);
+    Pump();
+    EXPECT_FALSE(NearPose(v->mCFreeCamera, before, 1e-3));
+}
+
+TEST_F(GuiView, ScaleAndRotateDragsOfTheItem)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    Pump();
+    SelectedItem item(0, 0, 0);
+    MoveItem_cls& m = *v->mpCMoveItem;
+    wxSize size = v->GetClientSize();
+    // The item's own normalised screen point, from the matrices of the last paint.
+    double w[3];
+    double origin[3] = {0, 0, 0};
+    ASSERT_TRUE(MoveItem_cls::ProjectToWindow(origin, w));
+    const int* vp = MoveItem_cls::mMatrixViewport;
+    float ix = float(2 * (w[0] - vp[0]) / vp[2] - 1), iy = float(2 * (w[1] - vp[1]) / vp[3] - 1);
+    MouseCtrl_cls raw;
+    MouseNormalized_cls n(&raw, size);
+    // Scale: pressed exactly on the item, so there is no distance to compare with: nothing changes.
+    n.mPressX = ix, n.mPressY = iy, n.mPrevX = ix, n.mPrevY = iy, n.mX = ix + 0.3f, n.mY = iy;
+    m.SetParameter(1.0, &n, size, 0);
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 1, -1, false));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(MoveItem_cls::msSelectedItemScale[i], 1);
+    // Pressed at 0.1 from the item and dragged to 0.3 on the X axis only: three times larger.
+    n.mPressX = ix + 0.1f;
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 1, 0, false));
+    EXPECT_NEAR(MoveItem_cls::msSelectedItemScale[0], 3.0, 1e-5);
+    EXPECT_EQ(MoveItem_cls::msSelectedItemScale[1], 1);
+    // Rotate: a quarter of a small circle around the item turns the free axis (z).
+    n.mPrevX = ix + 0.2f, n.mPrevY = iy, n.mX = ix + 0.2f, n.mY = iy + 0.02f;
+    EXPECT_TRUE(m.MoveItem(v->GetSourcePose(), size, 2, -1, false));
+    EXPECT_NEAR(MoveItem_cls::msSelectedItemDRot[2], -(0.02 * 0.2) / (0.2 * 0.2 + 0.02 * 0.02) * 75, 1e-4);
+    v->ProcItemDraggingEnd();
+    EXPECT_NEAR(item.Scale(0), 3.0, 1e-5);
+    EXPECT_NE(item.Rot(2), 0);
+    // The whole drag is one undo step.
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_DOUBLE_EQ(item.Scale(0), 1);
+    EXPECT_DOUBLE_EQ(item.Rot(2), 0);
+    // Without a selection a drag step does nothing.
+    MoveItem_cls::SetSelection(nullptr);
+    MoveItem_cls::mspCSelectedObject = nullptr;
+    EXPECT_FALSE(m.MoveItem(v->GetSourcePose(), size, 0, -1, false));
+}
+
+TEST_F(GuiView, NavigatorShowsTheWorldAxesInTheLowerLeftCorner)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    auto count = [&](int channel) {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 32; x < 96; ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                if (p[channel] > 150 && p[(channel + 1) % 3] < 100 && p[(channel + 2) % 3] < 100)
+                    ++n;
+            }
+        return n;
+    };
+    // The default camera sees all three axes: red, green and blue arrows in the square.
+    EXPECT_GT(count(0), 20);
+    EXPECT_GT(count(1), 20);
+    EXPECT_GT(count(2), 5);
+    v->mCShowNavigator.mValue = false;
+    EXPECT_EQ(count(0), 0);
+    EXPECT_EQ(count(1), 0);
+}
+
+TEST_F(GuiView, ScaleDragShowsADashedLineOnlyWhileDragging)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;  // the line is drawn with the item pass, buttons or not
+    v->RefreshEX(true);
+    Pump();
+    SelectedItem item(0, 0, 0);
+    auto grey = [&]() {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] == 204 && rgb[i + 1] == 204 && rgb[i + 2] == 204)
+                ++n;
+        return n;
+    };
+    auto send = [&](wxEventType type, int x, int y, bool left) {
+        wxMouseEvent e(type);
+        e.m_x = x, e.m_y = y, e.m_leftDown = left, e.m_shiftDown = true;
+        v->GetEventHandler()->ProcessEvent(e);
+    };
+    Navigators_cls::msManipulatorMode = 1;
+    send(wxEVT_LEFT_DOWN, 200, 200, true);
+    send(wxEVT_MOTION, 300, 260, true);
+    EXPECT_GT(grey(), 20);
+    send(wxEVT_LEFT_UP, 300, 260, false);
+    EXPECT_EQ(grey(), 0);
+    // A translation drag draws no line.
+    Navigators_cls::msManipulatorMode = 0;
+    send(wxEVT_LEFT_DOWN, 200, 200, true);
+    send(wxEVT_MOTION, 300, 260, true);
+    EXPECT_EQ(grey(), 0);
+    send(wxEVT_LEFT_UP, 300, 260, false);
+    Pump();
+    ResetManipulator();
 }
 
 // The main road: a binary series opened through the data loader is drawn by the view's paint,
@@ -967,4 +1301,31 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
     v->mStrMessage.clear();
     v->CheckWarningForDirectDraw();
     EXPECT_TRUE(v->mStrMessage.empty());
+}
+
+TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    auto red = [&]() {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] > 200 && rgb[i + 1] < 80 && rgb[i + 2] < 80)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(red(), 0);
+    {
+        SelectedItem item(0, 0, 0);
+        EXPECT_GT(red(), 10);
+    }
+    EXPECT_EQ(red(), 0);
 }
