@@ -184,6 +184,13 @@ public:
     }
     // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
+    // Off-screen eyes (MainGLCanvasFBO.cpp): whether this frame is drawn per eye into the stereo
+    // controller's buffers, drawing one eye, and the whole frame composed on the view.
+    bool IsDrawingOffscreen() const;
+    bool FBODraw(int pass);
+    void DrawOffscreen();
+    void DrawMessageLine();
+    bool mbDrawingEye = false;  // inside an eye pass: the message line waits for the composition
 
     // Mouse.
     void ProcessMouseEvent(wxMouseEvent& event);

@@ -99,8 +99,12 @@ void MainGLCanvas_cls::GLDrawMain()
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
         shaders->ClearStatus();
     }
-    CheckWarningForDirectDraw();
-    if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
+    const bool offscreen = IsDrawingOffscreen();
+    if (!offscreen)
+        CheckWarningForDirectDraw();
+    if (offscreen)
+        DrawOffscreen();
+    else if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else
         DrawScene();
@@ -209,6 +213,12 @@ void MainGLCanvas_cls::DrawScene()
         mCTagCtrl.DrawTags(&drawer);
         mCTagCtrl.Clear();  // tags live for one frame
     }
+    if (!mbDrawingEye)
+        DrawMessageLine();
+}
+
+void MainGLCanvas_cls::DrawMessageLine()
+{
     // Problems of this frame and of the GL set-up, one line each, from the top.
     wxString messages = msStrInitReport + mStrMessage;
     if (mCShowMessage.mValue && !messages.empty()) {
