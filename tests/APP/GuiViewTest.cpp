@@ -942,7 +942,7 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     for (bool flip : {false, true}) {
         const std::vector<unsigned char> lines = picture(3, flip);
         size_t bad = 0;
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < h - 30; ++y) {  // below the status line, whose paint time changes
             const bool rightRow = (y % 2) == (flip ? 1 : 0);
             const std::vector<unsigned char>& want = rightRow ? right : left;
             for (int x = 0; x < w * 3; ++x)
@@ -960,7 +960,7 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     for (const Case& c : {Case{4, false, {1, 0, 0}}, Case{5, false, {1, 1, 0}}, Case{4, true, {0, 1, 1}}}) {
         const std::vector<unsigned char> ana = picture(c.type, c.flip);
         size_t bad = 0;
-        for (size_t i = 0; i < ana.size(); ++i)
+        for (size_t i = 0; i < size_t(w) * (h - 30) * 3; ++i)
             bad += !near(ana[i], (c.fromLeft[i % 3] ? left : right)[i]);
         EXPECT_EQ(bad, 0u) << "type " << c.type << " flip " << c.flip;
     }
@@ -983,13 +983,18 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     // the reason in the view's message line.
     picture(7, false);
     EXPECT_EQ(v->mStrLastMessage, "Quad buffering is not supported.\n");
+    // The status line of that paint: time, the (empty) count, paint time and rate.
+    EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=0:nt=0:0:")) << v->mStrStatusLine;
+    EXPECT_TRUE(v->mStrStatusLine.Contains("fps:DDIX ")) << v->mStrStatusLine;
     // Stereo off again: the direct picture as before.
     stereo->mCStereogramType.mValue = 0;
     v->RefreshEX(true);
     Pump();
     std::vector<unsigned char> again;
     ASSERT_TRUE(v->ReadPixels(again, w, h));
-    EXPECT_EQ(again, plain);
+    // The same picture below the status line (whose paint time changes).
+    const size_t below = size_t(w) * (h - 30) * 3;
+    EXPECT_TRUE(std::equal(again.begin(), again.begin() + long(below), plain.begin()));
     EXPECT_TRUE(v->mStrLastMessage.empty());
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
 }
