@@ -3,6 +3,7 @@
 // requests, mouse navigation and its GL set-up; plus the settings and lock flags shared by all
 // views. Owned by its view panel (GLCanvasCtrl_cls); the main window schedules the repaints.
 #pragma once
+#include <wx/stopwatch.h>
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include "VIEW/GLCameraProperty.h"
@@ -206,6 +207,21 @@ public:
     }
     // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
+    // Off-screen eyes (MainGLCanvasFBO.cpp): whether this frame is drawn per eye into the stereo
+    // controller's buffers, drawing one eye, and the whole frame composed on the view.
+    bool IsDrawingOffscreen() const;
+    bool FBODraw(int pass);
+    void DrawOffscreen();
+    void DrawMessageLine();
+    bool mbDrawingEye = false;  // inside an eye pass: the message line waits for the composition
+    // Status line (MainGLCanvasMessage.cpp): paint stopwatch and the last ten paint intervals.
+    static wxString MakeStatusLine(double time, double normalisedTime, const long* typeCounts, long long count,
+                                   int downsizing, int copies, long long kept, int milliseconds, double fps, int ddix);
+    wxString NextStatusLine();
+    wxStopWatch mCPaintWatch;
+    int miPaintRing[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int miPaintRingIndex = 0;
+    wxString mStrStatusLine;  // the one drawn in the last paint
 
     // Mouse.
     void ProcessMouseEvent(wxMouseEvent& event);

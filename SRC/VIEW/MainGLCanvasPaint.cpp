@@ -101,8 +101,12 @@ void MainGLCanvas_cls::GLDrawMain()
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
         shaders->ClearStatus();
     }
-    CheckWarningForDirectDraw();
-    if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
+    const bool offscreen = IsDrawingOffscreen();
+    if (!offscreen)
+        CheckWarningForDirectDraw();
+    if (offscreen)
+        DrawOffscreen();
+    else if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
     else
         DrawScene();
@@ -218,18 +222,31 @@ void MainGLCanvas_cls::DrawScene()
     if (mspCExposureLink)
         if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
             mStrMessage += w + "\n";
-    // Problems of this frame and of the GL set-up, one line each, from the top.
+    if (!mbDrawingEye)
+        DrawMessageLine();
+}
+
+void MainGLCanvas_cls::DrawMessageLine()
+{
+    // The status line at the top; problems of this frame and of the GL set-up at the bottom,
+    // one line each, the first lowest.
+    if (!mCShowMessage.mValue)
+        return;
+    mStrStatusLine = NextStatusLine();
     wxString messages = msStrInitReport + mStrMessage;
-    if (mCShowMessage.mValue && !messages.empty()) {
-        GLStrings2D_cls text;
-        text.SetWindowGeometry(mWidth, mHeight);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1, 0.3f, 0.3f);
-        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(messages.ToAscii()), 4, 4, 1);
-        glPopAttrib();
+    GLStrings2D_cls text;
+    text.SetWindowGeometry(mWidth, mHeight);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(mStrStatusLine.ToAscii()), 5, 10, 1);
+    if (!messages.empty()) {
+        glColor3f(1, 0.5f, 0.5f);
+        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(messages.ToAscii()), 100, 10, 0);
     }
+    glPopAttrib();
 }
 
 bool MainGLCanvas_cls::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h)

@@ -1,6 +1,7 @@
 // The stereo controller: defaults and the settings block, renders and eyes per frame, the eye
 // cameras and the focus distance.
 #include "VIEW/StereoGram.h"
+#include "VIEW/FBO.h"
 #include "VIEW/PositionAndDirection.h"
 #include <cmath>
 

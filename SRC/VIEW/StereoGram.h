@@ -5,9 +5,11 @@
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include <istream>
+#include <memory>
 #include <wx/string.h>
 
 class PositionAndDirection_cls;
+class FBO_cls;
 
 class StereoGram_cls {
 public:
@@ -43,4 +45,32 @@ public:
     double GetDistanceToFocus() const;
     // Whether a run saves one file per eye (eye tags "L" and "R" in the names).
     bool IsDualOutput() const { return IsOn() && GetStereoNum() == 2 && mCDualOutput.mValue == 1; }
+
+    // Eye pictures and their composition on the screen (StereoGramDraw.cpp).
+    int mLeftLookup[2] = {0, 1};
+    int mRightLookup[2] = {1, 0};
+    bool mbQuadBuffer = false;  // read from GL_STEREO at each composition
+    int miSide = 256;           // edge of the square eye buffers, set by the view each frame
+    std::unique_ptr<FBO_cls> mpCFBO[2];
+    int miPlacement = 0;        // 0 fit the width, 1 fit the height (fish-eye views)
+    int miWidth = 1, miHeight = 1;
+    // Buffer of a render, made or resized to the current side (the size takes effect when made).
+    void PrepareStereogram(int render);
+    // Binds the render's buffer for drawing; false (and the buffer unbound) when it is incomplete.
+    bool DrawOnFBOBegin(int render);
+    void DrawOnFBOEnd(int render);
+    FBO_cls* GetFBO(int render) const { return render >= 0 && render < 2 ? mpCFBO[render].get() : nullptr; }
+    void ClearFBO();
+    void SetInfo(int width, int height) { miWidth = width > 0 ? width : 1; miHeight = height > 0 ? height : 1; }
+    // Composes the eye pictures on the view; what cannot be shown is appended to message.
+    void DrawOnScreen2D(bool stretch, wxString* message);
+    void ColorMaskBegin(int eye) const;
+    void ColorMaskEnd() const;
+    void MakeStripePatternOnStencil(int width, int height, int start) const;
+    void DrawOnScreenSideBySide(int mode) const;
+    void DrawOnScreenAnaglyph(int mode) const;
+    void DrawOnScreenScanLine(int mode) const;
+
+private:
+    void DrawBuffer(int index, int mode, bool blended) const;
 };

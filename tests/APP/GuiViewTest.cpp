@@ -678,7 +678,7 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
     }
     EXPECT_GT(matching, 12) << "legend strip at the bottom right";
     int lit = 0;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h - 30; ++y)  // the top rows hold the view's status line
         for (int x = 0; x < w; ++x)
             if (px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 60 && !(x >= x0 && x < x0 + bw && y >= y0 && y < y0 + bh))
                 ++lit;
@@ -1328,4 +1328,99 @@ TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
         EXPECT_GT(red(), 10);
     }
     EXPECT_EQ(red(), 0);
+}
+
+// Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed
+// on the view. The one-eye pictures are the oracle for the compositions of both.
+TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
+{
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    MainGLCanvas_cls* v = View(0);
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mdDistanceOfEye = 1.5;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 2;
+    auto picture = [&](unsigned type, bool flip) {
+        stereo->mCStereogramEye.mValue = type;
+        stereo->mCFlip.mValue = flip;
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    int w = 0, h = 0;
+    std::vector<unsigned char> plain;
+    ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    const std::vector<unsigned char> left = picture(1, false), right = picture(2, false);
+    ASSERT_EQ(left.size(), size_t(w) * h * 3);
+    ASSERT_NE(left, right);  // the eyes see the grid from different places
+    size_t lit = 0;
+    for (unsigned char c : left)
+        lit += c > 40;
+    EXPECT_GT(lit, 300u);
+    EXPECT_TRUE(v->mStrLastMessage.empty()) << v->mStrLastMessage;
+
+    auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    // Line by line: the stencil stripes start at row 0 (row 1 when flipped) and let the right eye
+    // through there; the left eye shows on the other rows.
+    for (bool flip : {false, true}) {
+        const std::vector<unsigned char> lines = picture(3, flip);
+        size_t bad = 0;
+        for (int y = 0; y < h - 30; ++y) {  // below the status line, whose paint time changes
+            const bool rightRow = (y % 2) == (flip ? 1 : 0);
+            const std::vector<unsigned char>& want = rightRow ? right : left;
+            for (int x = 0; x < w * 3; ++x)
+                bad += !near(lines[size_t(y) * w * 3 + x], want[size_t(y) * w * 3 + x]);
+        }
+        EXPECT_EQ(bad, 0u) << "flip " << flip;
+    }
+    // Red-cyan: red from the left eye, green and blue from the right; yellow-blue: red and green
+    // from the left, blue from the right. Flipped, the eyes swap channels.
+    struct Case {
+        unsigned type;
+        bool flip;
+        int fromLeft[3];  // 1: channel from the left eye, 0: from the right
+    };
+    for (const Case& c : {Case{4, false, {1, 0, 0}}, Case{5, false, {1, 1, 0}}, Case{4, true, {0, 1, 1}}}) {
+        const std::vector<unsigned char> ana = picture(c.type, c.flip);
+        size_t bad = 0;
+        for (size_t i = 0; i < size_t(w) * (h - 30) * 3; ++i)
+            bad += !near(ana[i], (c.fromLeft[i % 3] ? left : right)[i]);
+        EXPECT_EQ(bad, 0u) << "type " << c.type << " flip " << c.flip;
+    }
+    // Side by side: both halves hold a squeezed eye, and they differ from each other.
+    const std::vector<unsigned char> sbs = picture(6, false);
+    size_t litLeft = 0, litRight = 0, differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const int a = sbs[(size_t(y) * w + x) * 3 + k], b = sbs[(size_t(y) * w + x + w / 2) * 3 + k];
+                litLeft += a > 40;
+                litRight += b > 40;
+                differ += !near(a, b);
+            }
+    EXPECT_GT(litLeft, 100u);
+    EXPECT_GT(litRight, 100u);
+    EXPECT_GT(differ, 50u);
+    EXPECT_NE(sbs, left);
+    // Quad buffering needs a stereo context, which this display has not: the left eye alone and
+    // the reason in the view's message line.
+    picture(7, false);
+    EXPECT_EQ(v->mStrLastMessage, "Quad buffering is not supported.\n");
+    // The status line of that paint: time, the (empty) count, paint time and rate.
+    EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=0:nt=0:0:")) << v->mStrStatusLine;
+    EXPECT_TRUE(v->mStrStatusLine.Contains("fps:DDIX ")) << v->mStrStatusLine;
+    // Stereo off again: the direct picture as before.
+    stereo->mCStereogramType.mValue = 0;
+    v->RefreshEX(true);
+    Pump();
+    std::vector<unsigned char> again;
+    ASSERT_TRUE(v->ReadPixels(again, w, h));
+    // The same picture below the status line (whose paint time changes).
+    const size_t below = size_t(w) * (h - 30) * 3;
+    EXPECT_TRUE(std::equal(again.begin(), again.begin() + long(below), plain.begin()));
+    EXPECT_TRUE(v->mStrLastMessage.empty());
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
 }

@@ -1,0 +1,60 @@
+// A view's status line: scene time, particle counts per type and after thinning, paint time and
+// frame rate; drawn at the top of the view with the message line. Used by the view's paint.
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataSequence.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/FontProvider.h"
+#include <numeric>
+
+wxString MainGLCanvas_cls::MakeStatusLine(double time, double normalisedTime, const long* typeCounts, long long count,
+                                          int downsizing, int copies, long long kept, int milliseconds, double fps,
+                                          int ddix)
+{
+    wxString s = wxString::Format("T=%g:nt=%g", time, normalisedTime);
+    if (typeCounts) {
+        s += ":N=[";
+        for (int t = 0; t < 4; ++t)
+            s += wxString::Format("%ld:", typeCounts[t]);
+        s += "]";
+    }
+    s += ":";
+    if (downsizing != 1 && copies != 1)
+        s += wxString::Format("%lld/%d*%d", count, downsizing, copies);
+    else if (downsizing != 1)
+        s += wxString::Format("%lld/%d", count, downsizing);
+    else if (copies != 1)
+        s += wxString::Format("%lld*%d", count, copies);
+    else
+        s += wxString::Format("%lld", count);
+    if (downsizing != 1 || copies != 1)
+        s += wxString::Format("=%lld", static_cast<long long>(copies) * kept);
+    s += wxString::Format(":%dms:%.2ffps:DDIX %d", milliseconds, fps, ddix);
+    return s;
+}
+
+wxString MainGLCanvas_cls::NextStatusLine()
+{
+    // Paint interval into the ring of the last ten; the rate is over those ten.
+    const int ms = int(mCPaintWatch.Time());
+    mCPaintWatch.Start();
+    miPaintRing[miPaintRingIndex] = ms;
+    miPaintRingIndex = (miPaintRingIndex + 1) % 10;
+    const long sum = std::accumulate(std::begin(miPaintRing), std::end(miPaintRing), 0L);
+    const double fps = sum > 0 ? 10.0 / double(sum) * 1000.0 : 0.0;
+    long long count = 0, kept = 0;
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (seq) {
+        count = seq->GetParticleNumber(miRemappedIndex);
+        if (GLDrawData_cls* drawer = seq->GetPCGLDrawData())
+            kept = drawer->miDrawnEntryCount;
+    }
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    int downsizing = options ? options->GetDownSizing() : 1;
+    if (downsizing < 1)
+        downsizing = 1;
+    // Copies of the data box are drawn by their own pass; this picture holds one.
+    return MakeStatusLine(mdSceneTime, mdNormalisedTime, nullptr, count, downsizing, 1, kept, ms, fps,
+                          FontProvider_cls::msDDIX);
+}

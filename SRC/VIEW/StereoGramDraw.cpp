@@ -1,0 +1,200 @@
+// The stereo controller's eye pictures: one square frame buffer per render, and their composition
+// on the view (one eye, line by line, anaglyph, side by side, quad buffering). Used by the views.
+#include "VIEW/FBO.h"
+#include "VIEW/GLPerspective.h"
+#include "VIEW/StereoGram.h"
+#include <GL/gl.h>
+
+void StereoGram_cls::PrepareStereogram(int render)
+{
+    if (render < 0 || render > 1)
+        return;
+    if (!mpCFBO[render])
+        mpCFBO[render] = std::make_unique<FBO_cls>(miSide, miSide);
+    mpCFBO[render]->SetGeometryBuffer(miSide, miSide);
+}
+
+bool StereoGram_cls::DrawOnFBOBegin(int render)
+{
+    FBO_cls* fbo = GetFBO(render);
+    if (!fbo)
+        return false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    fbo->SetDepth(8);
+    if (!fbo->MakeFBO(true, false)) {
+        glPopAttrib();
+        return false;
+    }
+    fbo->Begin(false, true);
+    return true;
+}
+
+void StereoGram_cls::DrawOnFBOEnd(int render)
+{
+    if (FBO_cls* fbo = GetFBO(render))
+        fbo->End();
+    glPopAttrib();
+}
+
+void StereoGram_cls::ClearFBO()
+{
+    for (auto& fbo : mpCFBO)
+        if (fbo && fbo->IsComplete())
+            fbo->ClearFBO();
+}
+
+void StereoGram_cls::DrawBuffer(int index, int mode, bool blended) const
+{
+    FBO_cls* fbo = GetFBO(index);
+    if (!fbo || !fbo->IsComplete())
+        return;
+    if (!blended)
+        glColor4f(1, 1, 1, 1);
+    fbo->mCTexture.DrawOnScreen2DFit(miWidth, miHeight, mode, !blended);
+}
+
+void StereoGram_cls::ColorMaskBegin(int eye) const
+{
+    glColor4f(1, 1, 1, 1);
+    const unsigned type = mCStereogramEye.mValue;
+    if (!IsOn() || (type != 4 && type != 5))
+        return;
+    const int slot = mCFlip.mValue ? 1 - eye : eye;
+    if (type == 4)
+        glColorMask(slot == 0, slot == 1, slot == 1, GL_TRUE);
+    else
+        glColorMask(slot == 0, slot == 0, slot == 1, GL_TRUE);
+}
+
+void StereoGram_cls::ColorMaskEnd() const
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void StereoGram_cls::MakeStripePatternOnStencil(int width, int height, int start) const
+{
+    GLPerspective_cls::Push2DMatrix(width, height);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, ~0u);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    // Half-pixel centres so each line covers exactly one row.
+    for (int y = start; y < height; y += 2) {
+        glVertex2f(0, float(y) + 0.5f);
+        glVertex2f(float(width), float(y) + 0.5f);
+    }
+    glEnd();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    GLPerspective_cls::Pop2DMatrix();
+    glStencilFunc(GL_EQUAL, 1, ~0u);
+}
+
+void StereoGram_cls::DrawOnScreenSideBySide(int mode) const
+{
+    const int w = miWidth, h = miHeight, d = w / 2;
+    const int left = mLeftLookup[mCFlip.mValue ? 1 : 0], right = mRightLookup[mCFlip.mValue ? 1 : 0];
+    auto draw = [&](int index, int x, int y, int bw, int bh, bool blended) {
+        FBO_cls* fbo = GetFBO(index);
+        if (!fbo || !fbo->IsComplete())
+            return;
+        glColor4f(1, 1, 1, 1);
+        fbo->mCTexture.DrawOnScreen2D(w, h, bw, bh, x, y, !blended);
+    };
+    if (mode == 2) {
+        draw(0, 0, 0, d, h, true);
+        draw(1, d, 0, d, h, true);
+    } else if (mode == 1) {
+        const int e = h / 2;
+        if (d >= e) {
+            draw(left, (d - e) / 2, 0, e, h, false);
+            draw(right, d + (d - e) / 2, 0, e, h, false);
+        } else {
+            draw(left, 0, (h - 2 * d) / 2, d, 2 * d, false);
+            draw(right, d, (h - 2 * d) / 2, d, 2 * d, false);
+        }
+    } else {
+        draw(left, 0, (h - w) / 2, d, w, false);
+        draw(right, d, (h - w) / 2, d, w, false);
+    }
+}
+
+void StereoGram_cls::DrawOnScreenAnaglyph(int mode) const
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    for (int i = 0; i < 2; ++i) {
+        ColorMaskBegin(i);
+        DrawBuffer(i, mode, false);
+        ColorMaskEnd();
+    }
+    glPopAttrib();
+}
+
+void StereoGram_cls::DrawOnScreenScanLine(int mode) const
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_BLEND);
+    DrawBuffer(0, mode, false);
+    if (mCStereogramEye.mValue == 3)
+        MakeStripePatternOnStencil(miWidth, miHeight, mCFlip.mValue ? 1 : 0);
+    DrawBuffer(1, mode, false);
+    glPopAttrib();
+}
+
+void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message)
+{
+    GLboolean quad = GL_FALSE;
+    glGetBooleanv(GL_STEREO, &quad);
+    mbQuadBuffer = quad == GL_TRUE;
+    const int mode = stretch ? 2 : miPlacement;
+    const int left = mLeftLookup[mCFlip.mValue ? 1 : 0], right = mRightLookup[mCFlip.mValue ? 1 : 0];
+    const unsigned type = IsOn() ? mCStereogramEye.mValue : 0;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The eye pictures are final colours: no lighting or culling applies to their quads.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    auto eachBackBuffer = [&](auto draw) {
+        if (mbQuadBuffer) {
+            glDrawBuffer(GL_BACK_LEFT);
+            draw();
+            glDrawBuffer(GL_BACK_RIGHT);
+        }
+        draw();
+        if (mbQuadBuffer)
+            glDrawBuffer(GL_BACK);
+    };
+    if ((type == 3 || type == 7) && mbQuadBuffer) {
+        if (type == 3 && message)
+            *message += "Scanline in Quad buffering mode is not supported.\n";
+        glDrawBuffer(GL_BACK_LEFT);
+        DrawBuffer(left, mode, false);
+        glDrawBuffer(GL_BACK_RIGHT);
+        DrawBuffer(right, mode, false);
+        glDrawBuffer(GL_BACK);
+    } else if (type == 3) {
+        DrawOnScreenScanLine(mode);
+    } else if (type == 7) {
+        DrawBuffer(0, mode, true);
+        if (message)
+            *message += "Quad buffering is not supported.\n";
+    } else if (type == 6) {
+        eachBackBuffer([&] { DrawOnScreenSideBySide(mode); });
+    } else if (type == 4 || type == 5) {
+        eachBackBuffer([&] { DrawOnScreenAnaglyph(mode); });
+    } else {
+        eachBackBuffer([&] { DrawBuffer(0, mode, true); });
+    }
+    glPopAttrib();
+}
