@@ -7,7 +7,7 @@ public:
     // Fills the tables once; later constructions change nothing.
     Halton_cls();
 
-    static const int mcNumPoints = 256;
+    static constexpr int mcNumPoints = 256;
     // First element -1 until filled.
     static float msAHaltonX[mcNumPoints];
     static float msAHaltonY[mcNumPoints];

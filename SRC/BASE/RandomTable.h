@@ -5,7 +5,7 @@
 class RandomTable_cls {
 public:
     RandomTable_cls();
-    static const int mcSize = 4096;
+    static constexpr int mcSize = 4096;
     // The entry at index modulo 4096.
     float GetValue(int index) const { return mAValue[static_cast<unsigned>(index) % mcSize]; }
 

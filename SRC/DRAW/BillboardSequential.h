@@ -6,7 +6,7 @@
 class BillboardSequential_cls {
 public:
     enum { KIND_NONE = 0, KIND_IMMEDIATE_QUADS = 1, KIND_SPRITES = 2, KIND_POINTS = 3, KIND_QUADS = 4 };
-    static const int MAX_ELEMENTS = 6400;
+    static constexpr int MAX_ELEMENTS = 6400;
 
     // GL max elements vertices (a hint; 0 when unknown) and the attribute locations (-1: none).
     int miMaxElementsVertices = 0;

@@ -13,7 +13,7 @@ class TimeCtrl_cls;
 // while the snapshot stays the same.
 class GLDrawPointVBO_cls {
 public:
-    static const int MAX_SETS = 256;
+    static constexpr int MAX_SETS = 256;
     GLDrawPointVBO_cls();
     ~GLDrawPointVBO_cls();
     GLDrawPointVBO_cls(const GLDrawPointVBO_cls&) = delete;
@@ -41,7 +41,7 @@ public:
 class GLDrawBillboard_cls {
 public:
     // Quads per block of the billboard arrays.
-    static const int QUAD_BLOCK = 1600;
+    static constexpr int QUAD_BLOCK = 1600;
 
     GLDrawBillboard_cls() = default;
     ~GLDrawBillboard_cls() = default;

@@ -25,7 +25,7 @@ public:
 
 class Cylinder_cls {
 public:
-    static const int MAX_ENTRIES = 128;
+    static constexpr int MAX_ENTRIES = 128;
     static float msVertex[MAX_ENTRIES][3];
     static int msIndexList[MAX_ENTRIES];
     static int msIndexListSize;

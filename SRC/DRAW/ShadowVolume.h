@@ -18,7 +18,7 @@ class RandomTable_cls;
 
 class ShadowVolume_cls {
 public:
-    static const int BLOCK = 1600;
+    static constexpr int BLOCK = 1600;
     static float msVertexArray[BLOCK][3];
     static float msPSizeArray[BLOCK];
     static unsigned int mspIndices[4800];

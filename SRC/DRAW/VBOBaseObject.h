@@ -9,7 +9,7 @@
 class VBOBaseObject_cls {
 public:
     // The drawing state of shadow meshes: positions and adjacency indices only.
-    static const int STATE_SHADOW = 10;
+    static constexpr int STATE_SHADOW = 10;
 
     VBOBaseObject_cls() = default;
     ~VBOBaseObject_cls() { Clear(); }
@@ -41,7 +41,7 @@ public:
 
 class SimpleVBO_cls {
 public:
-    static const int MAX_POINTS = 1024;
+    static constexpr int MAX_POINTS = 1024;
     SimpleVBO_cls() = default;
     ~SimpleVBO_cls() { DeleteVBOIfGenerated(mBuffer); }
     SimpleVBO_cls(const SimpleVBO_cls&) = delete;

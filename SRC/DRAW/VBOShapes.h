@@ -40,7 +40,7 @@ private:
 class VBOCone_cls : public VBOShapeBuilder_cls {
 public:
     VBOCone_cls() : VBOShapeBuilder_cls(4, 4) {}
-    static const int SEGMENTS = 48;
+    static constexpr int SEGMENTS = 48;
     static int GetTotalVertex(int n) { return 2 * n + 3; }
     static int GetTotalTriangle(int n) { return 2 * n - 2; }
     void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
@@ -49,7 +49,7 @@ public:
 class VBOCylinder_cls : public VBOShapeBuilder_cls {
 public:
     VBOCylinder_cls() : VBOShapeBuilder_cls(4, 3) {}
-    static const int SEGMENTS = 24;
+    static constexpr int SEGMENTS = 24;
     static int GetTotalVertex(int n) { return 4 * n + 4; }
     static int GetTotalTriangle(int n) { return 4 * n - 4; }
     void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
@@ -77,8 +77,8 @@ public:
 class VBOTorus_cls : public VBOShapeBuilder_cls {
 public:
     VBOTorus_cls() : VBOShapeBuilder_cls(4, 5) {}
-    static const int RING = 48;
-    static const int TUBE = 24;
+    static constexpr int RING = 48;
+    static constexpr int TUBE = 24;
     static int GetTotalVertex(int a, int b) { return (a + 1) * (b + 1); }
     static int GetTotalTriangle(int a, int b) { return 2 * a * b; }
     void ConstructTriangles(VBOMeshData_cls& mesh, bool textured) const override;
@@ -86,7 +86,7 @@ public:
 
 class VBOSphere_cls : public VBOShapeBuilder_cls {
 public:
-    static const int LEVEL = 4;
+    static constexpr int LEVEL = 4;
     VBOSphere_cls();
     static int GetTotalVertexCandid(int level);
     static int GetTotalTriangle(int level);

@@ -34,7 +34,7 @@ public:
     // Sort orders of the draw option "SortOrder=".
     enum { SORT_NONE = 0, SORT_DESCENDING = 1, SORT_ASCENDING = 2, SORT_TYPE = 3, SORT_RANDOM = 4 };
     // Above this many kept entries the sort runs on several threads.
-    static const int PARALLEL_THRESHOLD = 100000;
+    static constexpr int PARALLEL_THRESHOLD = 100000;
 
     ZSort_cls() = default;
 
