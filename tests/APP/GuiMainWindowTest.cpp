@@ -1,6 +1,7 @@
 // The main window's own commands inside the test process (under Xvfb): a project dropped on the
 // window, the example series opened from the menu and from the recent list after a restart,
 // the status fields, and the filter menus, Edit routing and filter panels with their undo.
+#include "WxTestSupport.h"
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -38,13 +39,6 @@ class TestApp : public MyApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
-                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
-    std::abort();
-}
 
 // Records the requests (menu events without a sender) that reach the main window.
 class RequestRecorder : public wxEventFilter {

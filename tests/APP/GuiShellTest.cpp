@@ -1,6 +1,7 @@
 // The main window inside the test process (under Xvfb): title, status fields, menus labelled
 // from the shortcut table, requests served in posting order, and a project that survives a
 // restart byte for byte. Each test runs in a temp data folder.
+#include "WxTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MyApp.h"
@@ -63,14 +64,6 @@ class TestApp : public MyApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond,
-                   const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
-                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
-    std::abort();
-}
 
 // Records the menu events that reach the main window, in the order they are handled.
 class MenuRecorder : public wxEventFilter {

@@ -2,6 +2,7 @@
 // scrubbing, working-area, active-area and marker drags, zoom limits, key drags on parameter
 // tracks with one undo per drag, the Scene Config and Periodic Boundary dialogs opened through
 // the main window's menu commands, and screenshots of a few keyed groups.
+#include "WxTestSupport.h"
 #include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -49,13 +50,6 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line, (const char*)cond.utf8_str(),
-                 (const char*)msg.utf8_str());
-    std::abort();
-}
 
 std::string OutputDir()
 {

@@ -3,6 +3,7 @@
 // set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
 // views' settings travelling with the project; the item manipulator's drags, navigator buttons
 // and quick input keys on a selected object.
+#include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -66,13 +67,6 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line,
-                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
-    std::abort();
-}
 
 class GuiView : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Real windows under Xvfb: the colour-curve button (toggle area, chooser, editor request,
 // copy and paste of "COLOR=" and curve texts through the clipboard) and the attribute and
 // draw-option panels (controls per draw, radius and alpha type; one undo entry per change).
+#include "WxTestSupport.h"
 #include "../APP/TempDataDir.h"
 #include "APP/Main.h"
 #include "APPEARANCE/ColorCurveBtn.h"
@@ -36,13 +37,6 @@
 #include <unistd.h>
 
 namespace {
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
-            (const char*)cond.mb_str(), (const char*)msg.mb_str());
-    abort();
-}
-
 void StartWx()
 {
     static bool started = false;

@@ -3,6 +3,7 @@
 // mouse and key events: picking, drags and their snip rule, guide snapping, box selection, zoom
 // and rescale numbers, key buttons and the Edit Key dialog, undo of every edit, the refresh
 // request, a group destroyed while shown, and the "GraphEditorPanel" block through project files.
+#include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -48,13 +49,6 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line, (const char*)cond.utf8_str(),
-                 (const char*)msg.utf8_str());
-    std::abort();
-}
 
 const wxString kXYZ[3] = {"X", "Y", "Z"};
 

@@ -3,6 +3,7 @@
 // and loaded, HDF5 and PDC files are checked and listed, the layout editor's popups and drag,
 // and the exporter dialog's reference name and word lengths. File choosers are answered by
 // the test through the shared chooser's hook.
+#include "WxTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/Preference.h"
@@ -30,13 +31,6 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void AbortOnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-{
-    std::fprintf(stderr, "wx assert %s:%d %s %s\n", (const char*)file.utf8_str(), line, (const char*)cond.utf8_str(),
-                 (const char*)msg.utf8_str());
-    std::abort();
-}
 
 // The toolkit is started once for the suite: GTK's cached theme widgets (list headers) do not
 // survive a second start in one process.

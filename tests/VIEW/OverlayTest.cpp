@@ -1,6 +1,7 @@
 // Overlays: settings, label texts and legend box sizes headless; on llvmpipe the legend boxes of
 // saved images sit at their pixels with the curve's colours, and label textures are rebuilt only
 // when their content changes.
+#include "WxTestSupport.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "GLTestContext.h"
 #include "VIEW/FBO.h"
@@ -54,13 +55,6 @@ TEST(Overlay, DefaultsTextsAndBoxSizes)
 }
 
 namespace {
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
-            (const char*)cond.mb_str(), (const char*)msg.mb_str());
-    abort();
-}
-
 void StartWx()
 {
     static bool started = false;

@@ -1,6 +1,7 @@
 // The script editor in real windows under Xvfb: Lua, GLSL and line-comment colouring read back
 // through the control's styles at known positions, search, the line indicator, snippet rows,
 // menus and insertions, keys, OK/Cancel/close box, remembered size and place, Open and Save.
+#include "WxTestSupport.h"
 #include <gtest/gtest.h>
 #include "BASE/MsgBox.h"
 #include "WIDGET/MyArtProvider.h"
@@ -23,13 +24,6 @@
 #include <wx/stattext.h>
 
 namespace {
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
-            (const char*)cond.mb_str(), (const char*)msg.mb_str());
-    abort();
-}
-
 void StartWx()
 {
     if (wxTheApp)

@@ -1,6 +1,7 @@
 // Real windows under Xvfb: tool-window close keys and reuse, key forwarding, number fields with
 // arithmetic, Tab/Enter commits, one undo entry per slider drag, the generic panel's write-back and
 // hook order, and a screenshot of an input dialog with every item type and of the icon sheets.
+#include "WxTestSupport.h"
 #include <gtest/gtest.h>
 #include "BASE/UndoManager.h"
 #include "WIDGET/BitmapPanel.h"
@@ -24,13 +25,6 @@
 #include <wx/stattext.h>
 
 namespace {
-void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.mb_str(), line, (const char*)func.mb_str(),
-            (const char*)cond.mb_str(), (const char*)msg.mb_str());
-    abort();
-}
-
 void StartWx()
 {
     static bool started = false;
