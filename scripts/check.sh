@@ -33,7 +33,12 @@ failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1
 total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
 # The closing line says whether every sanitizer run happened, so a skip is never mistaken for a pass.
 if [ ${#skipped[@]} -gt 0 ]; then
-  echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run scripts/sanitize.sh ${skipped[*]} by hand)"
+  by_hand=()
+  for kind in "${skipped[@]}"; do
+    if [ "$kind" = startup ]; then by_hand+=("scripts/tsan-startup.sh"); else by_hand+=("scripts/sanitize.sh $kind"); fi
+  done
+  hint=$(printf '%s; ' "${by_hand[@]}")
+  echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run by hand: ${hint%; })"
 else
   echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address thread startup, all run"
 fi
