@@ -1,6 +1,7 @@
 // Billboards, grid glyphs and circles drawn in a real GL context (Mesa under Xvfb), read back
 // from a frame buffer with an ortho camera: quad extent and facing against gluProject, a block
 // of 1601, the threaded path against the block path, and line counts through GL feedback.
+#include "TestFBO.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/Grid.h"
 #include "DRAW/VBOBaseObject.h"
@@ -16,35 +17,6 @@
 namespace {
 
 const int kSize = 200;
-
-// An RGBA8 + depth/stencil frame buffer of kSize^2, bound while it lives.
-class TestFBO {
-public:
-    TestFBO()
-    {
-        glGenFramebuffers(1, &mFb);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFb);
-        glGenRenderbuffers(2, mRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mRb[1]);
-        mComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    ~TestFBO()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(2, mRb);
-        glDeleteFramebuffers(1, &mFb);
-    }
-    bool Complete() const { return mComplete; }
-
-private:
-    GLuint mFb = 0, mRb[2] = {0, 0};
-    bool mComplete = false;
-};
 
 void BeginFrame(double half, const float* modelView)
 {
@@ -155,7 +127,7 @@ TEST(GuiBillboardDraw, QuadsHaveTheirExtentAndFaceTheCamera)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     ASSERT_TRUE(fbo.Complete());
     float mv[16];
     Rotation(40, 1, 2, 0.3f, mv);
@@ -202,7 +174,7 @@ TEST(GuiBillboardDraw, BlockOf1601AndTheThreadedPathDrawTheSamePixels)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     ASSERT_TRUE(fbo.Complete());
     // One particle per pixel centre in window units: each quad of half side 0.5 covers its pixel.
     Particles p;

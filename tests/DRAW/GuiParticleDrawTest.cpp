@@ -2,6 +2,7 @@
 // loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
 // back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; and the
 // next-frame preparation swapped in during playback.
+#include "TestFBO.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "APP/Preference.h"
@@ -36,32 +37,6 @@ namespace {
 
 const int kSize = 256;
 const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
-
-// A frame buffer with colour and depth, the target of the draws.
-struct TestFBO {
-    GLuint fbo = 0, colour = 0, depth = 0;
-    TestFBO()
-    {
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-    ~TestFBO()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour);
-        glDeleteRenderbuffers(1, &depth);
-        glDeleteFramebuffers(1, &fbo);
-    }
-    bool Complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
-};
 
 class GuiParticleDraw : public ::testing::Test {
 protected:
@@ -178,7 +153,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     ASSERT_TRUE(fbo.Complete());
     mMain->mpCDataLoader->OpenDataFile(MakeSeries(2));
     ASSERT_TRUE(LoadAndWait(0));
@@ -249,7 +224,7 @@ TEST_F(GuiParticleDraw, BufferCacheFollowsTheDrawOrderNotOnlyTheSnapshot)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
     ASSERT_TRUE(LoadAndWait(0));
     GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
@@ -280,7 +255,7 @@ TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     mMain->mpCDataLoader->OpenDataFile(MakeSeries(3));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(LoadAndWait(i));
@@ -385,7 +360,7 @@ TEST_F(GuiParticleDraw, PreferenceFromTheConfigurationChoosesThePointPath)
     mMain->mpCDataLoader->SetLoadInfo();
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
     ASSERT_TRUE(LoadAndWait(0));
     GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
@@ -406,7 +381,7 @@ TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     ASSERT_TRUE(fbo.Complete());
     mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
     ASSERT_TRUE(LoadAndWait(0));
@@ -476,7 +451,7 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    TestFBO fbo;
+    TestFBO fbo(kSize, kSize);
     ASSERT_TRUE(fbo.Complete());
     // Eight particles on a row, each nearer the camera than the one before; classes by file order.
     const int kClasses[8] = {0, 0, 1, 2, 1, 3, 3, 2};

@@ -1,6 +1,7 @@
 // Stencil shadow volumes in a real GL context (Mesa under Xvfb) with the program's own shadow
 // program from GL/: one particle between a light and a plane darkens the analytic disc, and a
 // particle whose volume the near plane cuts is counted right only through the camera-inside passes.
+#include "TestFBO.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "BASE/RandomTable.h"
 #include "DRAW/Glyphs.h"
@@ -68,33 +69,6 @@ void SetCylinderUniforms(GLuint p)
     glUniform4f(glGetUniformLocation(p, "color"), 1, 0, 0, 1);
 }
 
-class Frame {
-public:
-    Frame()
-    {
-        glGenFramebuffers(1, &mFb);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFb);
-        glGenRenderbuffers(2, mRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mRb[1]);
-        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    ~Frame()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(2, mRb);
-        glDeleteFramebuffers(1, &mFb);
-    }
-    bool complete = false;
-
-private:
-    GLuint mFb = 0, mRb[2] = {0, 0};
-};
-
 // Ortho camera on +z looking down at a white receiving plane at z = -1 (50 pixels a unit).
 void DrawScene()
 {
@@ -134,8 +108,8 @@ TEST(GuiShadowVolume, ParticleBetweenLightAndPlaneDarkensTheDisc)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    Frame frame;
-    ASSERT_TRUE(frame.complete);
+    TestFBO frame(kSize, kSize);
+    ASSERT_TRUE(frame.Complete());
     std::string log;
     GLuint program = ShadowProgram(log);
     ASSERT_TRUE(log.empty()) << log;

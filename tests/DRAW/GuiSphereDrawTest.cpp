@@ -2,6 +2,7 @@
 // buffer with an ortho camera: relative placement equals absolute placement pixel for pixel
 // (radii 1, 2, 4 and a zero radius), a sphere covers about pi r^2, a block of 1601 draws every
 // sphere, and objects draw the lists a test mesh gives them.
+#include "TestFBO.h"
 #include "DRAW/GLDrawSphere.h"
 #include "DRAW/Sphere.h"
 #include "FILTER/FilterObject.h"
@@ -15,33 +16,6 @@
 namespace {
 
 const int kSize = 200;
-
-class Frame {
-public:
-    Frame()
-    {
-        glGenFramebuffers(1, &mFb);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFb);
-        glGenRenderbuffers(2, mRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, mRb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mRb[1]);
-        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    ~Frame()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(2, mRb);
-        glDeleteFramebuffers(1, &mFb);
-    }
-    bool complete = false;
-
-private:
-    GLuint mFb = 0, mRb[2] = {0, 0};
-};
 
 // Ortho [-half, half]^2, lit from the viewer so every front pixel is bright.
 void Begin(double half)
@@ -100,8 +74,8 @@ TEST(GuiSphereDraw, RelativePlacementEqualsAbsoluteAndZeroRadiiAreSafe)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    Frame frame;
-    ASSERT_TRUE(frame.complete);
+    TestFBO frame(kSize, kSize);
+    ASSERT_TRUE(frame.Complete());
     Sphere_cls sphere;
     sphere.InitializeIfNot();
     GLDrawSphere_cls::mspCSphereLink = &sphere;
@@ -133,8 +107,8 @@ TEST(GuiSphereDraw, SphereAreaAndABlockOf1601)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    Frame frame;
-    ASSERT_TRUE(frame.complete);
+    TestFBO frame(kSize, kSize);
+    ASSERT_TRUE(frame.Complete());
     Sphere_cls sphere;
     sphere.InitializeIfNot();
     GLDrawSphere_cls::mspCSphereLink = &sphere;
@@ -182,8 +156,8 @@ TEST(GuiSphereDraw, ObjectsDrawTheirOwnListsBySubIndex)
 {
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
-    Frame frame;
-    ASSERT_TRUE(frame.complete);
+    TestFBO frame(kSize, kSize);
+    ASSERT_TRUE(frame.Complete());
     // A mesh built here: list 0 a unit square, list 1 a unit triangle (half the area).
     FilterObject_cls object;
     GLuint base = glGenLists(2);
