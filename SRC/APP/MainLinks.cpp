@@ -259,9 +259,6 @@ void Main_cls::LinkedLinkStatics()
     PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
     ConstantPos_cls::mspCInstance = mpCConstantPos;
     SnapDataModifier_cls::mspCInstance.store(mpCSnapDataModifier, std::memory_order_release);
-    // Scripts may not ask for more particles than the data budget holds.
-    LuaSetData_cls::msMemoryLimitBytes.store(static_cast<int64_t>(mpCPDataSeqCtrl->MemoryLimitMB) << 20,
-                                             std::memory_order_relaxed);
     mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
     mpCDataLoader->mNormalisedTimeOfIndex = &NormalisedTimeOfIndex;
     TimeCtrl_cls::msHooks.refreshGUI = &RefreshTimeLinePanels;

@@ -14,7 +14,6 @@ std::atomic<bool> LuaSetData_cls::msbSetInvalidValue1{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidRadius{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidID{false};
 std::atomic<bool> LuaSetData_cls::msbUserDefinedFunctionFail{false};
-std::atomic<int64_t> LuaSetData_cls::msMemoryLimitBytes{int64_t(4096) << 20};
 
 namespace {
 
@@ -47,11 +46,10 @@ int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* f
         luaL_error(L, "C.%s: particle count %f is outside 0..%d", function, static_cast<double>(v),
                    std::numeric_limits<int32_t>::max());
     const int64_t n = static_cast<int64_t>(v);
-    const int64_t bytes = LuaSetData_cls::EstimateBytes(b, n);
-    const int64_t limit = LuaSetData_cls::msMemoryLimitBytes.load(std::memory_order_relaxed);
-    if (bytes > limit || (b && !b->FitsMemoryBudget(n)))
-        luaL_error(L, "C.%s: %d particles need %d MB, more than the memory budget of %d MB", function,
-                   static_cast<int>(n), static_cast<int>(bytes >> 20), static_cast<int>(limit >> 20));
+    // The block's own estimate against the data budget, the one rule every count meets.
+    if (!b->FitsMemoryBudget(n))
+        luaL_error(L, "C.%s: %d particles are more than the memory budget of %d MB", function, static_cast<int>(n),
+                   static_cast<int>(PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed) >> 20));
     return n;
 }
 
@@ -334,22 +332,6 @@ const luaL_Reg kFunctions[] = {
     {"CallUserDefinedFunction", CallUserDefinedFunction},
 };
 }  // namespace
-
-int64_t LuaSetData_cls::EstimateBytes(const PDataBlock_cls* b, int64_t n)
-{
-    int64_t per = 12 + 1 + 12 * 3;  // positions, types, rates and Hermite terms at most
-    if (!b || b->UseRadius)
-        per += 8;
-    if (!b || b->UseValue1)
-        per += 8;
-    if (!b || b->UseColorRGBA)
-        per += 4;
-    if (!b || b->UseID)
-        per += 4;
-    if (b && b->UseIDLong)
-        per += 8;
-    return n * per;
-}
 
 void LuaSetData_cls::AppendLibTable(std::vector<luaL_Reg>& list, const wxString& script)
 {

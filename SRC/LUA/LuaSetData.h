@@ -17,14 +17,9 @@ public:
     static std::atomic<bool> msbSetInvalidRadius;
     static std::atomic<bool> msbSetInvalidID;
     static std::atomic<bool> msbUserDefinedFunctionFail;
-    // Largest block a script may ask for, in bytes of particle arrays (the memory budget);
-    // a larger C.SetParticleNumber or generator count is a Lua error.
-    static std::atomic<int64_t> msMemoryLimitBytes;
 
     static void AppendLibTable(std::vector<luaL_Reg>& list, const wxString& script);
     // Opens the main state with the functions the chunk names, then runs the chunk.
     void OpenLuaBase(const wxString& chunk);
     static void ClearLogData();
-    // Bytes of particle arrays a block of n particles takes with the block's present choices.
-    static int64_t EstimateBytes(const PDataBlock_cls* block, int64_t n);
 };
