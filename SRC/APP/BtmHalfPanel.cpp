@@ -24,18 +24,6 @@ ParamGUICtrl_cls* Area()
     return BtmHalfPanel_cls::mspCThis ? BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl : nullptr;
 }
 
-void MarkKeyFrames(std::vector<bool>* tags)
-{
-    if (ParamGUICtrl_cls* area = Area())
-        area->UpdateSnippingTag(tags);
-}
-
-void RemapAllKeys(double ratio)
-{
-    if (ParamGUICtrl_cls* area = Area())
-        area->RemapKeys(ratio);
-}
-
 int UsedMemoryMB()
 {
     BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis;
@@ -80,8 +68,6 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     SetSizer(sizer);
 
     // The clock's window-side services.
-    TimeCtrl_cls::msHooks.markParamSnipping = &MarkKeyFrames;
-    TimeCtrl_cls::msHooks.remapParameterKeys = &RemapAllKeys;
     TimeCtrlGUI_cls::msfnUsedMemoryMB = &UsedMemoryMB;
     TimeCtrlGUIButtons_cls::msfnHideAndShow = &HideAndShowArea;
     PlayCtrlGUI_cls::mspbForceAbort = &GbForceAbort;
@@ -97,10 +83,6 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
 
 BtmHalfPanel_cls::~BtmHalfPanel_cls()
 {
-    if (TimeCtrl_cls::msHooks.markParamSnipping == &MarkKeyFrames)
-        TimeCtrl_cls::msHooks.markParamSnipping = nullptr;
-    if (TimeCtrl_cls::msHooks.remapParameterKeys == &RemapAllKeys)
-        TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
     if (TimeCtrlGUI_cls::msfnUsedMemoryMB == &UsedMemoryMB)
         TimeCtrlGUI_cls::msfnUsedMemoryMB = nullptr;
     if (TimeCtrlGUIButtons_cls::msfnHideAndShow == &HideAndShowArea)

@@ -58,8 +58,8 @@ Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
     return group ? group->GetPCParamFromID(fullName) : nullptr;
 }
 
-// Every parameter group the main object lists (time remap, camera path, the placement groups
-// of every filter), in that order.
+// Every parameter group the main object lists: those of the main window's time line, or without
+// a window the time-remap, camera-path and filter placement groups, in that order.
 template <class Fn>
 void ForEachListedGroup(Fn fn)
 {

@@ -219,18 +219,6 @@ SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls*)
     return nullptr;
 }
 
-void ParamGUICtrl_cls::UpdateSnippingTag(std::vector<bool>* marks)
-{
-    for (ParamGroup_cls* g : mvGroups)
-        g->CheckSnippingTag(marks);
-}
-
-void ParamGUICtrl_cls::RemapKeys(double factor)
-{
-    for (ParamGroup_cls* g : mvGroups)
-        g->RemapKeys(factor);
-}
-
 void ParamGUICtrl_cls::OnPaint(wxPaintEvent& event)
 {
     wxPaintDC dc(this);

@@ -26,8 +26,6 @@ public:
     void ProcWheel(float notches);
     void RefreshPanels();
     SceneObj_cls* SelectObject(SceneObj_cls* object);
-    void UpdateSnippingTag(std::vector<bool>* marks);
-    void RemapKeys(double factor);
     // The time-remap group's rows follow "TimeUseTimeRemap=" and the shy switch.
     void HideAndShowRemap();
     bool IsListed(const ParamGroup_cls* group) const;
