@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 START=$(date +%s)
 BUDGET=${P3_SANITIZE_BUDGET:-900}
+# A full check needs about 6 GB of disk at its peak; say what there is, so a full disk is
+# recognised as such when a compiler fails to write its output.
+echo "check: free disk here: $(df -h . | awk 'NR==2 {print $4}')"
 scripts/install-deps.sh
 scripts/build.sh build
 scripts/test.sh build 2>&1 | tee build/test-output.log
@@ -20,6 +23,15 @@ for kind in address thread startup; do
       scripts/tsan-startup.sh  # threaded start-up and shutdown of the main object under TSan
     else
       scripts/sanitize.sh "$kind"
+    fi
+    # The sanitizer builds are not used after their run; removing them keeps the peak disk use
+    # to the main build plus one sanitizer build (P3_KEEP_BUILDS=1 keeps them for debugging).
+    if [ "${P3_KEEP_BUILDS:-0}" != 1 ]; then
+      case "$kind" in
+        address) rm -rf build-asan ;;
+        thread) rm -rf build-tsan ;;
+        startup) rm -rf build-tsan-app ;;
+      esac
     fi
   else
     skipped+=("$kind")
