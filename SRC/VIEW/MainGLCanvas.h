@@ -98,6 +98,11 @@ public:
     static double GetDrawnDataTime();
     // The overlay step: time label, then the colour legends of the active sequence's types.
     static void DrawOverlays(double time, int w, int h);
+    // The scene drawing's overlay step: the overlays over the view's direct picture, and what
+    // the direct picture cannot show of the exposure settings. Off screen (mbOverlayDeferred)
+    // the overlays wait for the composed picture instead.
+    bool mbOverlayDeferred = false;
+    void DrawOverlayStep();
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);
@@ -214,6 +219,19 @@ public:
     void DrawOffscreen();
     void DrawMessageLine();
     bool mbDrawingEye = false;  // inside an eye pass: the message line waits for the composition
+    // Wide-angle parts, ensemble passes and the exposure pass of the off-screen frame
+    // (MainGLCanvasFBO.cpp). The scene drawing calls SetUpWideAnglePart once its own projection
+    // is set: inside a part pass it turns that projection into the part's.
+    int miWideAnglePart = -1;  // part being drawn, -1 outside the part passes
+    int miWideAngleMode = 0;   // multi-panel mode of the frame being drawn
+    std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
+    void SetUpWideAnglePart();
+    bool DrawOnFBO(int edge);
+    void GatherFBOImages(int width, int height, int pass);
+    bool GatherFBOMultiPanel(int width, int height, int pass);
+    // Edge of the eye buffers: the fish-eye buffer setting for multi-part views, else the
+    // buffer size.
+    int GetEyeBufferEdge() const;
     // Status line (MainGLCanvasMessage.cpp): paint stopwatch and the last ten paint intervals.
     static wxString MakeStatusLine(double time, double normalisedTime, const long* typeCounts, long long count,
                                    int downsizing, int copies, long long kept, int milliseconds, double fps, int ddix);

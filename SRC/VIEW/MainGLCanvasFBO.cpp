@@ -1,17 +1,174 @@
-// A view's off-screen frame: each eye of the stereo controller drawn into its square buffer with
-// that eye's camera, then the eyes composed on the view and the message line drawn over them.
-// Used by the view's paint when frame buffers are on and stereo is on.
+// A view's off-screen frame: per eye of the stereo controller, the scene drawn once per part of
+// the view's geometry (one part for plain views, up to six for wide-angle ones) and per ensemble
+// pass into the wide-angle renderer's part buffers, the parts gathered into the eye's square
+// buffer through the exposure pass, then the eyes composed on the view with the overlays and the
+// message line over them. Used by the view's paint when frame buffers are on and the frame needs
+// them (stereo, a wide-angle geometry, ensemble averaging or exposure away from its defaults).
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "PARAM/TimeCtrl.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
+#include "VIEW/FishEye.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <algorithm>
 
 bool MainGLCanvas_cls::IsDrawingOffscreen() const
 {
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    if (!FBO_cls::msbSupported || (prefs && !prefs->IsUseFBO()))
+        return false;
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
-    return FBO_cls::msbSupported && (!prefs || prefs->IsUseFBO()) && stereo && stereo->IsOn();
+    if (!stereo)
+        return false;
+    return stereo->IsOn() || GetMultiPanelMode() > 0 || (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble) ||
+           (mspCExposureLink && !mspCExposureLink->IsDefault());
+}
+
+int MainGLCanvas_cls::GetEyeBufferEdge() const
+{
+    const int plain = FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue));
+    if (GetMultiPanelMode() == 0 || msCFBOSizeFishEye.mValue > 2)
+        return plain;
+    // 2048, 4096 or 8192, as far as the context can make them.
+    return FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeFishEye.mValue) + 3);
+}
+
+void MainGLCanvas_cls::SetUpWideAnglePart()
+{
+    if (miWideAnglePart < 0 || miWideAngleMode <= 0)
+        return;
+    // The scene drawing has set the view's projection for the part's square; the part's own
+    // direction, angle and (for the cube corner) shifted viewport replace it.
+    FishEye_cls* fishEye = FishEye_cls::GetPCFishEye();
+    PositionAndDirection_cls camera = mCCamera;
+    fishEye->SetUptoViewport(mCPerspective, camera, miWideAnglePart, miWideAngleMode);
+    mCPerspectivePart = mCPerspective;
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits > 0 && IsFishEye() && fishEye->MakeStencilMaskForParts(miWideAnglePart, miWideAngleMode)) {
+        // Only the half of the part that the disc samples is drawn.
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, 0, ~0u);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+bool MainGLCanvas_cls::DrawOnFBO(int edge)
+{
+    FishEye_cls* fishEye = FishEye_cls::GetPCFishEye();
+    const int mode = miWideAngleMode;
+    const int parts = FishEye_cls::GetPartCount(mode);
+    const bool depthOutput = msCRenderType.mValue == 2;
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    const bool ensemble = clock && clock->IsUseEnsemble();
+    const int passes = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
+    const bool gamma = ensemble && clock->mbTimeUseGammaEnsemble;
+    if (depthOutput && ensemble)
+        mStrMessage += "Ensemble averaging for depth buffer output is not supported\n";
+    fishEye->MakeFishEyePrepare(edge, edge, edge, 16, parts, ensemble);
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    mWidth = mHeight = edge;
+    bool drawn = true;
+    for (int part = 0; part < parts && drawn; ++part) {
+        miWideAnglePart = part;
+        for (int pass = 0; pass < passes; ++pass) {
+            if (shaders && ensemble)
+                shaders->SetEnsembleShaderSetting(pass);
+            fishEye->MakeFishEyeProcessFH(part, mCCamera, mCPerspective, mode, depthOutput, true, ensemble);
+            FBO_cls* target = fishEye->GetPCFBO(ensemble, part);
+            if (!target || !target->IsComplete()) {
+                fishEye->MakeFishEyeProcessLH(part, false, false, 0, 1);
+                mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+                drawn = false;
+                break;
+            }
+            glColor4f(1, 1, 1, 1);
+            DrawScene();
+            glStencilMask(~0u);
+            fishEye->MakeFishEyeProcessLH(part, ensemble, gamma, pass, passes);
+        }
+    }
+    miWideAnglePart = -1;
+    if (shaders && ensemble)
+        shaders->SetEnsembleShaderSetting(0);
+    return drawn;
+}
+
+namespace {
+// One gathered texture into the bound eye buffer, added to it through the exposure pass and
+// the eye's colour mask.
+void DrawThroughExposure(TextureBase_cls& texture, int width, int height, int pass, float gamma, Exposure_cls* exposure)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    if (exposure)
+        exposure->Begin(gamma);
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    if (stereo)
+        stereo->ColorMaskBegin(pass);
+    glColor4f(1, 1, 1, 1);
+    texture.DrawOnScreen2DFit(width, height, 2, true);
+    if (stereo)
+        stereo->ColorMaskEnd();
+    if (exposure)
+        exposure->End();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
+}
+}  // namespace
+
+void MainGLCanvas_cls::GatherFBOImages(int width, int height, int pass)
+{
+    FishEye_cls* fishEye = FishEye_cls::GetPCFishEye();
+    FBO_cls* part = fishEye->GetPCFBO(false, 0);
+    if (!part || !part->IsComplete())
+        return;
+    TextureBase_cls* texture = &part->mCTexture;
+    if (msCRenderType.mValue == 2 && part->mpCDepthTexture && part->mpCDepthTexture->mTexture)
+        texture = part->mpCDepthTexture.get();
+    const float gamma = mspCTimeCtrlLink ? mspCTimeCtrlLink->GetGammaEnsemble() : 1.0f;
+    DrawThroughExposure(*texture, width, height, pass, gamma, mspCExposureLink);
+}
+
+bool MainGLCanvas_cls::GatherFBOMultiPanel(int width, int height, int pass)
+{
+    // All kinds are gathered into one square buffer first, so that the exposure pass applies to
+    // every kind alike (the gathers use a program of their own).
+    if (!mpCFBOGather)
+        mpCFBOGather = std::make_unique<FBO_cls>(width, height);
+    mpCFBOGather->SetGeometryBuffer(width, height);
+    mpCFBOGather->SetDepth(16);
+    if (!mpCFBOGather->MakeFBO(true, false)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        return false;
+    }
+    FishEye_cls* fishEye = FishEye_cls::GetPCFishEye();
+    const double angle = mCCameraProperty.mCPersAngle.mValue;
+    const bool showDepth = msCRenderType.mValue == 2;
+    mpCFBOGather->Begin(true, false);
+    glClearColor(0, 0, 0, 1);
+    switch (miWideAngleMode) {
+    case 1: fishEye->GatherFishEye(angle, false, width, height, pass, showDepth, false); break;
+    case 2: fishEye->GatherCylinder(angle, false, width, height, pass, showDepth); break;
+    case 3: fishEye->GatherFishEye(angle, false, width, height, pass, showDepth, true); break;
+    case 4: fishEye->GatherEquirectangular(false, width, height, pass, showDepth); break;
+    case 5: fishEye->GatherDualFishEye(false, width, height, pass, showDepth); break;
+    case 6: fishEye->GatherSphericalFishEye(false, width, height, pass, showDepth); break;
+    default: break;
+    }
+    mpCFBOGather->End();
+    return true;
 }
 
 bool MainGLCanvas_cls::FBODraw(int pass)
@@ -20,25 +177,38 @@ bool MainGLCanvas_cls::FBODraw(int pass)
     if (!stereo)
         return false;
     stereo->PrepareStereogram(pass);
-    if (!stereo->DrawOnFBOBegin(pass)) {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-        return false;
-    }
-    // The eye is drawn as a square view of the buffer's edge with the eye's camera; the view's
-    // own size and pose come back afterwards.
+    // The parts are drawn as square views of the buffer's edge with the eye's camera (pitched for
+    // the cube corner); the view's own size, pose and projection come back afterwards.
     const PositionAndDirection_cls pose = mCCamera;
+    const GLPerspective_cls projection = mCPerspective;
     const int width = mWidth, height = mHeight;
     stereo->ModifyByStereogram(mCCamera, stereo->GetStereoEye(pass));
-    mWidth = mHeight = stereo->miSide;
+    if (miWideAngleMode == 3)
+        mCCamera.mCDirection.RotateYPR(0, FishEye_cls::kCubeCornerPitch, 0);
     mbDrawingEye = true;
-    glColor4f(1, 1, 1, 1);
-    stereo->ColorMaskBegin(pass);
-    DrawScene();
-    stereo->ColorMaskEnd();
+    bool drawn = DrawOnFBO(FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue)));
     mbDrawingEye = false;
     mWidth = width;
     mHeight = height;
     mCCamera = pose;
+    mCPerspective = projection;
+    const int side = stereo->miSide;
+    if (drawn && miWideAngleMode > 0)
+        drawn = GatherFBOMultiPanel(side, side, pass);
+    if (!drawn)
+        return false;
+    if (!stereo->DrawOnFBOBegin(pass)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        return false;
+    }
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (miWideAngleMode > 0) {
+        const float gamma = mspCTimeCtrlLink ? mspCTimeCtrlLink->GetGammaEnsemble() : 1.0f;
+        DrawThroughExposure(mpCFBOGather->mCTexture, side, side, pass, gamma, mspCExposureLink);
+    } else {
+        GatherFBOImages(side, side, pass);
+    }
     stereo->DrawOnFBOEnd(pass);
     return true;
 }
@@ -46,22 +216,29 @@ bool MainGLCanvas_cls::FBODraw(int pass)
 void MainGLCanvas_cls::DrawOffscreen()
 {
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    miWideAngleMode = GetMultiPanelMode();
     stereo->SetInfo(mWidth, mHeight);
-    stereo->miSide = FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue));
-    stereo->miPlacement = IsFishEye() ? 1 : 0;
+    stereo->miSide = GetEyeBufferEdge();
+    // Discs fit the view's height; bands and plain pictures its width.
+    stereo->miPlacement = IsFishEye() || miWideAngleMode == 6 ? 1 : 0;
     // Eyes not drawn this frame (one-eye types) stay empty rather than show an old picture.
     stereo->ClearFBO();
     const int renders = stereo->GetStereoNum();
+    mbOverlayDeferred = true;
     for (int pass = 0; pass < renders; ++pass) {
         if (!FBODraw(pass)) {
-            // No usable eye buffer: the plain picture, with the reason in its message line.
+            // No usable buffer: the plain picture, with the reason in its message line.
+            mbOverlayDeferred = false;
+            miWideAngleMode = 0;
             DrawScene();
             return;
         }
     }
+    mbOverlayDeferred = false;
     glViewport(0, 0, mWidth, mHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     stereo->DrawOnScreen2D(mCDistortion.mValue, &mStrMessage);
+    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
     DrawMessageLine();
 }

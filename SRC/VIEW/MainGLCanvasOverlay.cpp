@@ -88,3 +88,13 @@ void MainGLCanvas_cls::DrawOverlays(double time, int w, int h)
             curves[i] = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
     mspCDrawClrLegend->DrawClrLegend(curves, w, h);
 }
+
+void MainGLCanvas_cls::DrawOverlayStep()
+{
+    if (mbOverlayDeferred)
+        return;
+    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
+    if (mspCExposureLink)
+        if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
+            mStrMessage += w + "\n";
+}

@@ -149,6 +149,7 @@ void MainGLCanvas_cls::DrawScene()
     mCPerspective.SetViewportOnGL();
     SetPerspective(mCCamera);
     GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
+    SetUpWideAnglePart();  // inside a wide-angle part pass: the part's projection instead
     MoveItem_cls::GetGLMatrixInfo();
     // The programs get this frame's viewport and inverse projection, the common settings, and
     // read GL's fog once.
@@ -218,10 +219,7 @@ void MainGLCanvas_cls::DrawScene()
         mCTagCtrl.Clear();  // tags live for one frame
     }
     // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
-    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
-    if (mspCExposureLink)
-        if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
-            mStrMessage += w + "\n";
+    DrawOverlayStep();
     if (!mbDrawingEye)
         DrawMessageLine();
 }

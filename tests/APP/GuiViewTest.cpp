@@ -680,7 +680,9 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
 
     // Switched off through the main object's overlay settings, the legend goes.
     mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");
-    // Exposure away from its defaults cannot act on the direct picture: the view says so.
+    // Exposure away from its defaults cannot act on the direct picture (frame buffers off in the
+    // preferences): the view says so.
+    mMain->GetPCPreference()->mCUseFBO.mValue = 0;
     mMain->mpCExposure->ReadStrLine("ExposureGamma=2");
     v->RefreshEX(true);
     Pump();

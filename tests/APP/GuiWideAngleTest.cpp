@@ -1,0 +1,391 @@
+// The views' off-screen frame inside the real main window (under Xvfb): a wide-angle geometry
+// chosen in the view panel makes every paint draw the parts and gather them, and markers of a
+// loaded series land where the analytic projections put their directions; the exposure pass
+// acts on that frame and leaves it unchanged at its defaults.
+#include "WxTestSupport.h"
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/Preference.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataLoader.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "RecordingMsgBox.h"
+#include "TempDataDir.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/FBO.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include <GL/gl.h>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+class GuiWideAngle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.Path() + "/GL");
+        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        wxApp::SetInstance(new TestApp);
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
+        wxTheApp->CallOnInit();
+        wxSetAssertHandler(AbortOnAssert);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        mLoop = new wxEventLoop;
+        wxEventLoopBase::SetActive(mLoop);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        mMain = new Main_cls(true);
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
+    void TearDown() override
+    {
+        MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
+        MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 1;
+        if (mMain) {
+            if (mMain->mpCFrameMain)
+                mMain->mpCFrameMain->Close(true);
+            Pump();
+            delete mMain;
+        }
+        wxLog::SetActiveTarget(new wxLogStderr);
+        wxEventLoopBase::SetActive(nullptr);
+        delete mLoop;
+        wxEntryCleanup();
+        (void)chdir(mOldDir.c_str());
+    }
+    void Pump(int rounds = 30)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+            wxMilliSleep(5);
+        }
+    }
+    MainGLCanvas_cls* View(int i) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(i); }
+
+    // The user's choice in the view panel's geometry box.
+    void ChooseGeometry(MainGLCanvas_cls* v, const char* name)
+    {
+        wxComboBox* box = v->mpCParentPanel->mpCGeometry;
+        box->SetValue(name);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(e);
+    }
+
+    // A two-frame series of points at the given world places, loaded through the data loader,
+    // drawn as large points in one constant colour.
+    void LoadPoints(const std::vector<std::array<double, 3>>& points, const float* colour, float pointSize)
+    {
+        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer({0});
+        mMain->mpCDataLoader->mReadAsSequence = 1;
+        mMain->mpCDataLoader->SetLoadInfo();
+        for (int f = 0; f < 2; ++f) {
+            std::string name = mDir.File("w000" + std::to_string(f) + ".dat");
+            FILE* out = std::fopen(name.c_str(), "wb");
+            float t = static_cast<float>(f);
+            int32_t count = int32_t(points.size());
+            std::fwrite(&t, 4, 1, out);
+            std::fwrite(&count, 4, 1, out);
+            for (const auto& p : points) {
+                float q[3] = {float(p[0]), float(p[1]), float(p[2])};
+                std::fwrite(q, 4, 3, out);
+            }
+            std::fclose(out);
+        }
+        mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("w0000.dat")));
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
+        GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+        a0->mCPointSize.mValue = pointSize;
+        ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = colour[k];
+        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+            View(0)->RefreshEX(true);
+            Pump(2);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    }
+
+    // The first eye buffer of the last paint: RGBA rows bottom first.
+    std::vector<unsigned char> ReadEye(MainGLCanvas_cls* v, int& side)
+    {
+        v->SetCurrent(*v->mpCContext);
+        FBO_cls* eye = GCClassProvider.GetPCStereogram()->GetFBO(0);
+        std::vector<unsigned char> px;
+        side = 0;
+        if (!eye || !eye->IsComplete())
+            return px;
+        side = eye->mWidth;
+        px.resize(size_t(side) * side * 4);
+        eye->Begin(false, false);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        eye->End();
+        return px;
+    }
+
+    TempDataDir mDir;
+    std::string mOldDir;
+    RecordingMsgBox mBoxes;
+    wxEventLoop* mLoop = nullptr;
+    Main_cls* mMain = nullptr;
+};
+
+// Analytic output place in [-0.5, 0.5] of a direction of the camera frame (x right, y up, z
+// view) for a geometry: polar fish-eye rho = theta / field, equirectangular (lon, lat) / 2pi,
+// dual discs of 180 degrees side by side, cylinder angles / (2 field).
+void Analytic(int geometry, double field, const double* d, double& x, double& y)
+{
+    const double lon = std::atan2(d[0], d[2]), lat = std::asin(d[1]);
+    auto polar = [](const double* v, double f, double& px, double& py) {
+        const double theta = std::acos(v[2]) * 180 / kPi, r = std::hypot(v[0], v[1]);
+        px = r > 0 ? theta / f * v[0] / r : 0;
+        py = r > 0 ? theta / f * v[1] / r : 0;
+    };
+    switch (geometry) {
+    case 2: polar(d, field, x, y); break;
+    case 3:
+        x = lon * 180 / kPi / (2 * field);
+        y = lat * 180 / kPi / (2 * field);
+        break;
+    case 5:
+        x = lon / (2 * kPi);
+        y = lat / (2 * kPi);
+        break;
+    case 6:
+        if (d[2] >= 0) {
+            polar(d, 180, x, y);
+            x = 0.5 * x - 0.25;
+        } else {
+            const double back[3] = {-d[0], d[1], -d[2]};
+            polar(back, 180, x, y);
+            x = 0.5 * x + 0.25;
+        }
+        y *= 0.5;
+        break;
+    }
+}
+
+bool IsRed(const unsigned char* p) { return p[0] > 60 && p[0] > p[1] + 40 && p[0] > p[2] + 40; }
+}  // namespace
+
+TEST_F(GuiWideAngle, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlaces)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    // Parts of 512, eye and gather buffers of 2048 (FBOBufferSize= 1, FBOBufferFishEye= 0).
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
+    v->RefreshEX(true);
+    Pump();
+    // Markers five units from the camera along directions of its frame.
+    const PositionAndDirection_cls cam = v->mCCamera;
+    const std::vector<std::array<double, 3>> dirs = {
+        {0.3, 0.2, 1}, {-1, 0.5, 0.2}, {0.8, -0.6, -1}, {-0.5, 0.3, -1}, {1, 0.1, 0.05}, {0.1, -0.7, 0.6}};
+    std::vector<std::array<double, 3>> unit, world;
+    for (const auto& d0 : dirs) {
+        const double n = std::sqrt(d0[0] * d0[0] + d0[1] * d0[1] + d0[2] * d0[2]);
+        std::array<double, 3> d = {d0[0] / n, d0[1] / n, d0[2] / n}, w{};
+        for (int k = 0; k < 3; ++k)
+            w[k] = cam.mCPosition.mPos[k] +
+                   5 * (d[0] * cam.mCDirection.mRight[k] + d[1] * cam.mCDirection.mUp[k] + d[2] * cam.mCDirection.mView[k]);
+        unit.push_back(d);
+        world.push_back(w);
+    }
+    const float red[4] = {1, 0, 0, 1};
+    LoadPoints(world, red, 12);
+
+    struct Case {
+        const char* name;
+        int geometry;
+        double field;
+    } cases[] = {{"Equirectangular", 5, 0}, {"Fisheye", 2, 200}, {"Dual Fisheye", 6, 0}, {"Panoramic", 3, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseGeometry(v, c.name);
+        ASSERT_EQ(v->mCGLGeometry.mValue, c.geometry);
+        if (c.field > 0)
+            v->mCCameraProperty.mCPersAngle.mValue = c.field;
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        Pump();
+        ASSERT_GT(v->miPaintCount, before);
+        EXPECT_EQ(v->mStrLastMessage.Find("does not support"), wxNOT_FOUND) << v->mStrLastMessage;
+        int side = 0;
+        const std::vector<unsigned char> px = ReadEye(v, side);
+        ASSERT_EQ(side, 2048);
+        std::vector<bool> claimed(size_t(side) * side, false);
+        int seen = 0;
+        for (size_t m = 0; m < unit.size(); ++m) {
+            double ex = 0, ey = 0;
+            Analytic(c.geometry, c.field, unit[m].data(), ex, ey);
+            if (c.geometry == 3 && std::fabs(ey) > 0.196 * 180 / (2 * c.field) - 0.01)
+                continue;  // outside the panorama band
+            if (c.geometry == 2 && std::hypot(ex, ey) > 0.49)
+                continue;  // outside the disc
+            ++seen;
+            ex = (ex + 0.5) * side;
+            ey = (ey + 0.5) * side;
+            double sw = 0, sx = 0, sy = 0;
+            const int r = 24;
+            for (int y = std::max(0, int(ey) - r); y < std::min(side, int(ey) + r); ++y)
+                for (int x = std::max(0, int(ex) - r); x < std::min(side, int(ex) + r); ++x) {
+                    const unsigned char* p = &px[(size_t(y) * side + x) * 4];
+                    claimed[size_t(y) * side + x] = true;
+                    if (!IsRed(p))
+                        continue;
+                    sw += p[0];
+                    sx += p[0] * (x + 0.5);
+                    sy += p[0] * (y + 0.5);
+                }
+            ASSERT_GT(sw, 0) << "marker " << m << " missing near " << ex << ", " << ey;
+            EXPECT_NEAR(sx / sw, ex, 2.0) << "marker " << m;
+            EXPECT_NEAR(sy / sw, ey, 2.0) << "marker " << m;
+        }
+        EXPECT_GE(seen, 3);
+        // Nothing red anywhere else in the frame.
+        size_t stray = 0;
+        for (size_t i = 0; i < claimed.size(); ++i)
+            stray += !claimed[i] && IsRed(&px[i * 4]);
+        EXPECT_EQ(stray, 0u);
+    }
+    // The shown frame is the eye buffer fitted to the view: the equirectangular band across its
+    // width, the first marker where the fit puts it.
+    ChooseGeometry(v, "Equirectangular");
+    v->RefreshEX(true);
+    Pump();
+    std::vector<unsigned char> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    double ex = 0, ey = 0;
+    Analytic(5, 0, unit[0].data(), ex, ey);
+    const double sx = (ex + 0.5) * w, sy = h / 2.0 + ey * w;
+    int near = 0;
+    for (int y = int(sy) - 6; y <= int(sy) + 6; ++y)
+        for (int x = int(sx) - 6; x <= int(sx) + 6; ++x)
+            if (x >= 0 && y >= 0 && x < w && y < h) {
+                const unsigned char* p = &shown[(size_t(y) * w + x) * 3];
+                near += p[0] > 60 && p[0] > p[1] + 40;
+            }
+    EXPECT_GT(near, 0) << "marker on the view at " << sx << ", " << sy;
+    // Back to the plain perspective: the picture is drawn directly again.
+    ChooseGeometry(v, "Perspective");
+    EXPECT_EQ(v->GetMultiPanelMode(), 0);
+}
+
+TEST_F(GuiWideAngle, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
+    v->RefreshEX(true);
+    Pump();
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<double, 3>> world;
+    for (int i = -2; i <= 2; ++i) {
+        std::array<double, 3> w{};
+        for (int k = 0; k < 3; ++k)
+            w[k] = cam.mCPosition.mPos[k] + 5 * cam.mCDirection.mView[k] + 0.4 * i * cam.mCDirection.mRight[k];
+        world.push_back(w);
+    }
+    // An orange whose luma (0.299 r + 0.587 g + 0.114 b) is 0.299 + 0.587 * 0.5 = 0.5925.
+    const float orange[4] = {1, 0.5f, 0, 1};
+    LoadPoints(world, orange, 16);
+    ChooseGeometry(v, "Equirectangular");
+    auto frame = [&](int edge = 2048) {
+        v->RefreshEX(true);
+        Pump();
+        int side = 0;
+        std::vector<unsigned char> px = ReadEye(v, side);
+        EXPECT_EQ(side, edge);
+        return px;
+    };
+    const std::vector<unsigned char> plain = frame();
+    // The brightest marker pixels of a frame, averaged.
+    auto markerColour = [](const std::vector<unsigned char>& px, double* rgb) {
+        int n = 0;
+        rgb[0] = rgb[1] = rgb[2] = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] + px[i + 1] + px[i + 2] > 300) {
+                for (int k = 0; k < 3; ++k)
+                    rgb[k] += px[i + k];
+                ++n;
+            }
+        for (int k = 0; k < 3 && n; ++k)
+            rgb[k] /= n;
+        return n;
+    };
+    double rgb[3];
+    ASSERT_GT(markerColour(plain, rgb), 10);
+    EXPECT_NEAR(rgb[0], 255, 3);
+    EXPECT_NEAR(rgb[1], 128, 3);
+    EXPECT_NEAR(rgb[2], 0, 3);
+    // Saturation -100 through the main object's exposure settings: grey at the luma.
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-100");
+    const std::vector<unsigned char> grey = frame();
+    double g[3];
+    ASSERT_GT(markerColour(grey, g), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(g[k], 0.5925 * 255, 4) << k;
+    // Back to the defaults: the very same pixels as before.
+    mMain->mpCExposure->SetToDefault();
+    const std::vector<unsigned char> again = frame();
+    ASSERT_EQ(again.size(), plain.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < again.size(); ++i)
+        differ += std::abs(int(again[i]) - int(plain[i])) > 1;
+    EXPECT_EQ(differ, 0u);
+    // A plain perspective view with exposure away from the defaults takes the off-screen road
+    // too, and says nothing about direct display.
+    ChooseGeometry(v, "Perspective");
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-100");
+    const std::vector<unsigned char> flat = frame(512);  // a plain view's eye: FBOBufferSize=
+    EXPECT_TRUE(v->IsDrawingOffscreen());
+    EXPECT_EQ(v->mStrLastMessage.Find("exposure"), wxNOT_FOUND) << v->mStrLastMessage;
+    double f[3];
+    ASSERT_GT(markerColour(flat, f), 0);
+    EXPECT_NEAR(f[0], f[1], 3);
+    EXPECT_NEAR(f[1], f[2], 3);
+    mMain->mpCExposure->SetToDefault();
+}
