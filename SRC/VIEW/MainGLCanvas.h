@@ -190,6 +190,9 @@ public:
     bool mbImgSeqRunning = false;
     std::unique_ptr<FBO_cls> mpCFBOImage;
     bool StartImgSequence();
+    std::unique_ptr<FBO_cls> mpCFBOOverlay;  // the overlays of a saved frame, at its size
+    // Draws the overlays into the overlay buffer of the given size; null when nothing shows.
+    FBO_cls* MakeOverlayBuffer(int width, int height);
     void ProcessImageSequence();
     void FinishImgSequence();
     // Output requests served by the next paint (the file was chosen before, outside the paint).

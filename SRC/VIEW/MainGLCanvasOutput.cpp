@@ -1,10 +1,14 @@
 // Image-sequence runs of a view: the start (size and frame-buffer checks, the clock at the
-// working area's start), the off-screen picture of the output size saved after every frame, and
-// the step to the next frame until the working area ends. Started by the main window's 6087.
+// working area's start), the frame saved after every paint (the composed eye buffers of an
+// off-screen frame, or the picture drawn again at the output size) with the overlays in a buffer
+// of their own, and the step to the next frame until the working area ends. Started by the main
+// window's 6087.
 #include "VIEW/MainGLCanvas.h"
 #include "BASE/MenuCommandSink.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/FBO.h"
+#include "VIEW/FishEye.h"
+#include "VIEW/Overlay.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
@@ -61,45 +65,67 @@ void MainGLCanvas_cls::ProcessImageSequence()
         Refresh(false);  // the frame's data is still being read: this frame is saved by a later paint
         return;
     }
-    // The picture again, off screen at the output size.
     const int w = seq->miOutputWidth, h = seq->miOutputHeight;
-    if (!mpCFBOImage)
-        mpCFBOImage = std::make_unique<FBO_cls>(w, h);
-    mpCFBOImage->SetGeometryBuffer(w, h);
-    mpCFBOImage->SetDepth(8);
     // One render per eye; with one file per eye the names carry "L" and "R".
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     const int renders = stereo ? stereo->GetStereoNum() : 1;
     const bool dual = stereo && stereo->IsDualOutput();
+    // The time label and legends go into their own buffer of the output size, which the writer
+    // lays over the picture.
+    FBO_cls* overlay = MakeOverlayBuffer(w, h);
+    // An off-screen frame is saved from the eye buffers this paint has composed (wide-angle
+    // views included); a direct one is drawn again off screen at the output size.
+    const bool offscreen = IsDrawingOffscreen();
     bool saved = true;
     for (int r = 0; r < renders && saved; ++r) {
         const int eye = stereo ? stereo->GetStereoEye(r) : 0;
         if (renders == 2 && !dual && r == 1)
             break;  // combined output: the composition of both eyes is not made; the left eye stands for it
-        if (!mpCFBOImage->MakeFBO(false, false)) {
-            mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-            saved = false;
-            break;
+        FBO_cls* source = nullptr;
+        bool depth = false;
+        if (offscreen && stereo) {
+            source = stereo->GetFBO(r);
+            if (msCRenderType.mValue == 2) {
+                source = FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0);
+                depth = true;
+            }
+            if (!source || !source->IsComplete()) {
+                saved = false;
+                break;
+            }
+        } else {
+            if (!mpCFBOImage)
+                mpCFBOImage = std::make_unique<FBO_cls>(w, h);
+            mpCFBOImage->SetGeometryBuffer(w, h);
+            mpCFBOImage->SetDepth(8);
+            if (!mpCFBOImage->MakeFBO(false, false)) {
+                mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+                saved = false;
+                break;
+            }
+            const int keepW = mWidth, keepH = mHeight;
+            const PositionAndDirection_cls keepCamera = mCCamera;
+            if (stereo)
+                stereo->ModifyByStereogram(mCCamera, eye);
+            mpCFBOImage->Begin(true, false);
+            mWidth = w;
+            mHeight = h;
+            mbOverlayDeferred = true;
+            DrawScene();
+            mbOverlayDeferred = false;
+            mWidth = keepW;
+            mHeight = keepH;
+            mCCamera = keepCamera;
+            mpCFBOImage->End();
+            source = mpCFBOImage.get();
         }
-        const int keepW = mWidth, keepH = mHeight;
-        const PositionAndDirection_cls keepCamera = mCCamera;
-        if (stereo)
-            stereo->ModifyByStereogram(mCCamera, eye);
-        mpCFBOImage->Begin(true, false);
-        mWidth = w;
-        mHeight = h;
-        DrawScene();
-        mWidth = keepW;
-        mHeight = keepH;
-        mCCamera = keepCamera;
-        mpCFBOImage->End();
         glViewport(0, 0, mWidth, mHeight);
         TimeCtrl_cls* clock = mspCTimeCtrlLink;
         const int offset = clock ? clock->GetOffsetForImgSeqWA(-1, -1) : 0;
         const int fileEye = (renders == 2 && !dual) ? 0 : eye;
         seq->SetDepthInfo(static_cast<float>(mCPerspective.mNear), static_cast<float>(mCPerspective.mFar));
-        saved = seq->SaveImageFromFBO(&GCImgIO, mpCFBOImage.get(), nullptr, static_cast<int>(msCRenderType.mValue),
-                                      mWidth, mHeight, offset, fileEye, false, false);
+        saved = seq->SaveImageFromFBO(&GCImgIO, source, overlay, static_cast<int>(msCRenderType.mValue), mWidth,
+                                      mHeight, offset, fileEye, false, depth);
     }
     if (!saved) {
         // No dialog inside a paint: the failure goes to the log line and the run ends.
@@ -137,4 +163,26 @@ void MainGLCanvas_cls::FinishImgSequence()
     mbImgSeqRunning = false;
     if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
         seq->OutputFinish();
+}
+
+FBO_cls* MainGLCanvas_cls::MakeOverlayBuffer(int width, int height)
+{
+    Overlay_cls* settings = mspCDrawTimeIndex ? mspCDrawTimeIndex->mpCOverlay : nullptr;
+    if (!settings || !settings->IsOverlayExist()) {
+        mpCFBOOverlay.reset();
+        return nullptr;
+    }
+    if (!mpCFBOOverlay)
+        mpCFBOOverlay = std::make_unique<FBO_cls>(width, height);
+    mpCFBOOverlay->SetGeometryBuffer(width, height);
+    mpCFBOOverlay->SetDepth(8);
+    if (!mpCFBOOverlay->MakeFBO(true, false)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        return nullptr;
+    }
+    mpCFBOOverlay->Begin(true, false);
+    DrawOverlays(GetDrawnDataTime(), width, height);
+    mpCFBOOverlay->End();
+    glViewport(0, 0, mWidth, mHeight);
+    return mpCFBOOverlay.get();
 }

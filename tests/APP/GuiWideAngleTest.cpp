@@ -18,10 +18,14 @@
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -132,9 +136,11 @@ protected:
         GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
         a0->mCPointSize.mValue = pointSize;
         ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
-        curve->mCUseColorCurve.mValue = false;
-        for (int k = 0; k < 4; ++k)
-            curve->mCConstantColor.mValues[k] = colour[k];
+        if (colour) {
+            curve->mCUseColorCurve.mValue = false;
+            for (int k = 0; k < 4; ++k)
+                curve->mCConstantColor.mValues[k] = colour[k];
+        }
         for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
             View(0)->RefreshEX(true);
             Pump(2);
@@ -388,4 +394,86 @@ TEST_F(GuiWideAngle, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
     EXPECT_NEAR(f[0], f[1], 3);
     EXPECT_NEAR(f[1], f[2], 3);
     mMain->mpCExposure->SetToDefault();
+}
+
+// A frame saved by the image-sequence tool of a wide-angle view: the composed equirectangular
+// picture at the output size, with the colour legend laid over it by the writer at its place and
+// in the curve's colours.
+TEST_F(GuiWideAngle, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
+    v->RefreshEX(true);
+    Pump();
+    const PositionAndDirection_cls cam = v->mCCamera;
+    const double dir[3] = {0.5, 0.3, 0.8};
+    const double n = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    std::array<double, 3> w{};
+    for (int k = 0; k < 3; ++k)
+        w[k] = cam.mCPosition.mPos[k] + 5 / n *
+                                            (dir[0] * cam.mCDirection.mRight[k] + dir[1] * cam.mCDirection.mUp[k] +
+                                             dir[2] * cam.mCDirection.mView[k]);
+    LoadPoints({w}, nullptr, 16);
+    mMain->mpCOverlay->ReadStrLine("OverLayLegendIgnoreAlphe=1");
+    ChooseGeometry(v, "Equirectangular");
+    v->RefreshEX(true);
+    Pump();
+
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    std::filesystem::create_directory(mDir.File("out"));
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/wide%04d.png")), 0, 1);
+    seq->miOutputWidth = 1920;
+    seq->miOutputHeight = 1080;
+    ASSERT_TRUE(seq->RenderSnap());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+        Pump(1);
+    GCImgIO.WaitAll();
+    ASSERT_FALSE(seq->mbRunning);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File("out/wide0000.png")), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetWidth(), 1920);
+    ASSERT_EQ(image.GetHeight(), 1080);
+    const int W = 1920, H = 1080;
+    auto px = [&](int col, int rowFromBottom, int c) {
+        return int(image.GetData()[(size_t(H - 1 - rowFromBottom) * W + col) * 3 + c]);
+    };
+    // The legend of type 0: 480 x 54 at the bottom right, 20 px from the edges; its strip (the
+    // lower 0.55 / 0.93 of the box) equal to the curve's colours column by column.
+    int bw = 0, bh = 0;
+    DrawClrLegend_cls::GetBoxSize(W, H, bw, bh);
+    ASSERT_EQ(bw, 480);
+    ASSERT_EQ(bh, 54);
+    ColorCurve_cls* curve = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0)->GetColorCurve(
+        GLAttribute_cls::CURVE_COL);
+    const int x0 = W - bw - 20, y0 = 20;
+    const int stripH = int(0.55 * bh), ticsH = int(0.38 * bh);
+    const int row = y0 + int((1.0 - double(ticsH) / (ticsH + stripH)) * bh * 0.5);
+    int bad = 0;
+    for (int i = 2; i < bw - 3; ++i) {
+        uint8_t rgb[3];
+        curve->GetRGBBytes(rgb, nullptr, float(1.1 * double(i) / (bw - 1)), true);
+        for (int c = 0; c < 3; ++c)
+            bad += std::abs(px(x0 + i, row, c) - int(rgb[c])) > 2;
+    }
+    EXPECT_EQ(bad, 0) << "strip pixels differ from the curve's colours";
+    // The marker where the equirectangular band (fitted across the width) puts its direction.
+    const double d[3] = {dir[0] / n, dir[1] / n, dir[2] / n};
+    const double ex = (std::atan2(d[0], d[2]) / (2 * kPi) + 0.5) * W, ey = H / 2.0 + std::asin(d[1]) / (2 * kPi) * W;
+    int lit = 0;
+    for (int y = int(ey) - 6; y <= int(ey) + 6; ++y)
+        for (int x = int(ex) - 6; x <= int(ex) + 6; ++x)
+            lit += px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 100;
+    EXPECT_GT(lit, 4) << "marker near " << ex << ", " << ey;
+    // Elsewhere in the band's middle rows the background stays black.
+    int stray = 0;
+    for (int y = H / 2 - 100; y < H / 2 + 100; ++y)
+        for (int x = 0; x < W; ++x)
+            if (std::hypot(x - ex, y - ey) > 20)
+                stray += px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 60;
+    EXPECT_EQ(stray, 0);
 }
