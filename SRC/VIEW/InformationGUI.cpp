@@ -4,9 +4,29 @@
 #include "PDATA/SnapData.h"
 #include "WIDGET/MultiInput.h"
 
+InformationGUI_cls* InformationGUI_cls::mspCInstance = nullptr;
+
 InformationGUI_cls::InformationGUI_cls(Information_cls* information, wxWindow* parent)
     : mpCInformation(information), mpCParent(parent)
 {
+    mspCInstance = this;
+}
+
+InformationGUI_cls::~InformationGUI_cls()
+{
+    if (mspCInstance == this)
+        mspCInstance = nullptr;
+}
+
+void InformationGUI_cls::UpdateFromDraw(SnapData_cls* snap, PDataBlock_cls* block)
+{
+    InformationGUI_cls* gui = mspCInstance;
+    if (!gui || !gui->mpCInformation)
+        return;
+    if (gui->mpCInformation->IsRawData())
+        gui->UpdateInfo(block);
+    else
+        gui->UpdateInfo(snap);
 }
 
 void InformationGUI_cls::SetPanel(wxBoxSizer* sizer)

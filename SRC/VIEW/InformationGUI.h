@@ -1,6 +1,7 @@
 // The particle information panel embedded in the main window: the index and source, and
 // read-back fields for position, velocity, type, ID, radius and value. The particle drawer calls
-// UpdateInfo each time it prepares the drawn snapshot. Created through Information_cls::InstantiateGUI.
+// UpdateFromDraw each time it prepares the drawn snapshot. Created through
+// Information_cls::InstantiateGUI.
 #pragma once
 #include "VIEW/Information.h"
 #include "WIDGET/HookItem.h"
@@ -16,7 +17,14 @@ class wxWindow;
 class InformationGUI_cls : public WidgetCommon_cls, public HookItem_cls {
 public:
     InformationGUI_cls(Information_cls* information, wxWindow* parent);
-    virtual ~InformationGUI_cls() = default;
+    virtual ~InformationGUI_cls();
+
+    // The program's one panel (the last made), through which each preparation of the drawn
+    // snapshot reaches it.
+    static InformationGUI_cls* mspCInstance;
+    // The update of one preparation of the drawn snapshot: the raw block or the drawn snapshot,
+    // by the information source setting.
+    static void UpdateFromDraw(SnapData_cls* snap, PDataBlock_cls* block);
 
     void SetPanel(wxBoxSizer* sizer);
     // The drawn snapshot (interpolated source) or the raw block; nothing while the panel is not

@@ -9,6 +9,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "VIEW/InformationGUI.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 
@@ -64,6 +65,7 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
                                       mspCTimeCtrlLink);
     mbParticlesReady = true;
+    InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
 void MainGLCanvas_cls::DrawDataCopyLoop(int part, int sample)

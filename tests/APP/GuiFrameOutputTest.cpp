@@ -1,24 +1,27 @@
-// The views' off-screen frame inside the real main window (under Xvfb): a wide-angle geometry
-// chosen in the view panel makes every paint draw the parts and gather them, and markers of a
-// loaded series land where the analytic projections put their directions; the exposure pass
-// acts on that frame and leaves it unchanged at its defaults.
-#include "WxTestSupport.h"
+// What a view's paint makes of a frame, inside the real main window (under Xvfb): a wide-angle
+// geometry chosen in the view panel makes every paint draw the parts and gather them, and
+// markers of a loaded series land where the analytic projections put their directions; the
+// exposure pass acts on that frame and leaves it unchanged at its defaults; saved frames carry
+// the legend; the particle information panel follows the drawn snapshot.
+#include "MainWindowHarness.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
+#include <wx/notebook.h>
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
-#include "TempDataDir.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
 #include "VIEW/ImgSequence.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
@@ -30,43 +33,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vector>
-#include <wx/app.h>
 #include <wx/combobox.h>
-#include <wx/evtloop.h>
 #include <wx/image.h>
-#include <wx/log.h>
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-class GuiWideAngle : public ::testing::Test {
+class GuiFrameOutput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char buffer[4096];
-        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.Path() + "/GL");
-        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
-        wxApp::SetInstance(new TestApp);
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-        wxTheApp->CallOnInit();
-        wxSetAssertHandler(AbortOnAssert);
+        ASSERT_TRUE(mHarness.Begin({{"GL", false}}));
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        mLoop = new wxEventLoop;
-        wxEventLoopBase::SetActive(mLoop);
-        wxLog::SetActiveTarget(new wxLogStderr);
-        mMain = new Main_cls(true);
+        mMain = mHarness.StartMain();
         mMain->mpCFrameMain->Show();
         Pump();
     }
@@ -74,24 +55,12 @@ protected:
     {
         MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
         MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 1;
-        if (mMain) {
-            if (mMain->mpCFrameMain)
-                mMain->mpCFrameMain->Close(true);
-            Pump();
-            delete mMain;
-        }
-        wxLog::SetActiveTarget(new wxLogStderr);
-        wxEventLoopBase::SetActive(nullptr);
-        delete mLoop;
-        wxEntryCleanup();
-        (void)chdir(mOldDir.c_str());
+        mHarness.End();
     }
     void Pump(int rounds = 30)
     {
-        for (int i = 0; i < rounds; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        for (int i = 0; i < rounds; i += 10) {
+            mHarness.Pump();
             wxMilliSleep(5);
         }
     }
@@ -166,10 +135,9 @@ protected:
         return px;
     }
 
-    TempDataDir mDir;
-    std::string mOldDir;
+    MainWindowHarness mHarness;
+    TempDataDir& mDir = mHarness.mDir;
     RecordingMsgBox mBoxes;
-    wxEventLoop* mLoop = nullptr;
     Main_cls* mMain = nullptr;
 };
 
@@ -211,7 +179,7 @@ void Analytic(int geometry, double field, const double* d, double& x, double& y)
 bool IsRed(const unsigned char* p) { return p[0] > 60 && p[0] > p[1] + 40 && p[0] > p[2] + 40; }
 }  // namespace
 
-TEST_F(GuiWideAngle, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlaces)
+TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlaces)
 {
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
@@ -237,7 +205,7 @@ TEST_F(GuiWideAngle, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlaces
         world.push_back(w);
     }
     const float red[4] = {1, 0, 0, 1};
-    LoadPoints(world, red, 12);
+    ASSERT_NO_FATAL_FAILURE(LoadPoints(world, red, 12));
 
     struct Case {
         const char* name;
@@ -317,7 +285,7 @@ TEST_F(GuiWideAngle, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlaces
     EXPECT_EQ(v->GetMultiPanelMode(), 0);
 }
 
-TEST_F(GuiWideAngle, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
+TEST_F(GuiFrameOutput, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
 {
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
@@ -337,7 +305,7 @@ TEST_F(GuiWideAngle, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
     }
     // An orange whose luma (0.299 r + 0.587 g + 0.114 b) is 0.299 + 0.587 * 0.5 = 0.5925.
     const float orange[4] = {1, 0.5f, 0, 1};
-    LoadPoints(world, orange, 16);
+    ASSERT_NO_FATAL_FAILURE(LoadPoints(world, orange, 16));
     ChooseGeometry(v, "Equirectangular");
     auto frame = [&](int edge = 2048) {
         v->RefreshEX(true);
@@ -399,7 +367,7 @@ TEST_F(GuiWideAngle, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothing)
 // A frame saved by the image-sequence tool of a wide-angle view: the composed equirectangular
 // picture at the output size, with the colour legend laid over it by the writer at its place and
 // in the curve's colours.
-TEST_F(GuiWideAngle, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
+TEST_F(GuiFrameOutput, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
 {
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = false;
@@ -417,7 +385,7 @@ TEST_F(GuiWideAngle, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
         w[k] = cam.mCPosition.mPos[k] + 5 / n *
                                             (dir[0] * cam.mCDirection.mRight[k] + dir[1] * cam.mCDirection.mUp[k] +
                                              dir[2] * cam.mCDirection.mView[k]);
-    LoadPoints({w}, nullptr, 16);
+    ASSERT_NO_FATAL_FAILURE(LoadPoints({w}, nullptr, 16));
     mMain->mpCOverlay->ReadStrLine("OverLayLegendIgnoreAlphe=1");
     ChooseGeometry(v, "Equirectangular");
     v->RefreshEX(true);
@@ -476,4 +444,51 @@ TEST_F(GuiWideAngle, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
             if (std::hypot(x - ex, y - ey) > 20)
                 stray += px(x, y, 0) + px(x, y, 1) + px(x, y, 2) > 60;
     EXPECT_EQ(stray, 0);
+}
+
+// The information panel on its page of the option notebook shows the chosen particle of each
+// drawn snapshot: interpolated values or the raw block's, and zeros past the end.
+TEST_F(GuiFrameOutput, InformationPanelFollowsTheDrawnSnapshot)
+{
+    MainGLCanvas_cls* v = View(0);
+    std::vector<std::array<double, 3>> world;
+    for (int i = 0; i < 6; ++i)
+        world.push_back({0.5 * i - 1, 0.25 * i, 1.5 - 0.125 * i});
+    ASSERT_NO_FATAL_FAILURE(LoadPoints(world, nullptr, 4));
+    wxNotebook* book = mMain->mpCFrameMain->mpCTopHalfPanel->mpCNotebookOption;
+    int page = -1;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == "Info")
+            page = int(i);
+    ASSERT_GE(page, 0);
+    book->SetSelection(size_t(page));
+    Pump();
+    Information_cls* info = mMain->mpCInformation;
+    InformationGUI_cls* gui = info->mpCGUI;
+    ASSERT_NE(gui, nullptr);
+    ASSERT_EQ(InformationGUI_cls::mspCInstance, gui);
+    ASSERT_TRUE(gui->IsShown());
+    auto paint = [&]() {
+        v->RefreshEX(true);
+        Pump();
+    };
+    for (int index : {3, 1}) {
+        info->SetIndex(index);
+        paint();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(gui->mCShown.mPos[k], world[size_t(index)][size_t(k)], 1e-5) << index << " " << k;
+        EXPECT_FLOAT_EQ(gui->mCShown.mRadius, 1.0f);  // the file has no radii
+    }
+    // The raw block: its ID is the index (no IDs in the file).
+    info->mCType.mValue = 1;
+    info->SetIndex(4);
+    paint();
+    EXPECT_EQ(gui->mCShown.mID, 4);
+    EXPECT_NEAR(gui->mCShown.mPos[0], world[4][0], 1e-5);
+    // Past the end: zeros, no stale values.
+    info->SetIndex(6);
+    paint();
+    EXPECT_EQ(gui->mCShown.mID, 0);
+    EXPECT_EQ(gui->mCShown.mPos[0], 0.0f);
+    EXPECT_EQ(gui->mCShown.mPos[1], 0.0f);
 }
