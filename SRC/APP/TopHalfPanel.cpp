@@ -131,8 +131,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
         }
     }
     if (main) {
-        // The exposure and particle-information pages, each made by its component. (The overlay
-        // page joins them once it leaves view 0's mouse drags alone in the extra-window test.)
+        // The overlay, exposure and particle-information pages, each made by its component.
         auto addPage = [this](auto* component, const char* title) {
             if (!component)
                 return;
@@ -147,6 +146,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
                 page->Destroy();
             }
         };
+        addPage(main->mpCOverlay, "Overlay");
         addPage(main->mpCExposure, "Exposure");
         addPage(main->mpCInformation, "Info");
     }

@@ -316,6 +316,15 @@ void MainGLCanvas_cls::RefreshOtherOrthoCanvas()
             other->Refresh(false);
 }
 
+void MainGLCanvas_cls::RefreshCopyViews()
+{
+    // A copy takes view 0's pose when it paints; one that painted before view 0 in the same round
+    // would keep the older pose.
+    for (MainGLCanvas_cls* other : mvpCOtherCanvas)
+        if (other->muPanelIndex == 4 && other->GetDisplayMode() == 9 && other->IsShownOnScreen())
+            other->Refresh(false);
+}
+
 void MainGLCanvas_cls::OnSize(wxSizeEvent& event)
 {
     Refresh(false);

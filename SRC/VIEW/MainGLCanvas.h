@@ -171,6 +171,8 @@ public:
     void RefreshEX(bool force);
     bool CheckGLRefresh(int frame, int step);
     void RefreshOtherOrthoCanvas();
+    // View 0's paint changed its pose: the views that copy it paint again.
+    void RefreshCopyViews();
 
     // GL set-up and painting.
     bool InitializeGLIfNot();

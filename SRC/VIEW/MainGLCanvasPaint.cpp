@@ -94,6 +94,8 @@ void MainGLCanvas_cls::GLDrawMain()
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
+    if (muPanelIndex == 0 && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
+        RefreshCopyViews();
     // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;

@@ -83,14 +83,10 @@ void StereoGram_cls::MakeStripePatternOnStencil(int width, int height, int start
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glLineWidth(1);
-    glBegin(GL_LINES);
-    // Half-pixel centres so each line covers exactly one row.
-    for (int y = start; y < height; y += 2) {
-        glVertex2f(0, float(y) + 0.5f);
-        glVertex2f(float(width), float(y) + 0.5f);
-    }
-    glEnd();
+    // One-pixel-high rectangles: a polygon covers exactly the pixel centres inside it, so each
+    // stripe spans its whole row (a line's end rule can drop the last column).
+    for (int y = start; y < height; y += 2)
+        glRecti(0, y, width, y + 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -2,7 +2,8 @@
 // geometry chosen in the view panel makes every paint draw the parts and gather them, and
 // markers of a loaded series land where the analytic projections put their directions; the
 // exposure pass acts on that frame and leaves it unchanged at its defaults; saved frames carry
-// the legend; the particle information panel follows the drawn snapshot.
+// the legend, whose place the overlay page sets; the particle information panel follows the
+// drawn snapshot.
 #include "MainWindowHarness.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
@@ -10,6 +11,7 @@
 #include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
 #include <wx/notebook.h>
+#include <algorithm>
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
@@ -491,4 +493,69 @@ TEST_F(GuiFrameOutput, InformationPanelFollowsTheDrawnSnapshot)
     EXPECT_EQ(gui->mCShown.mID, 0);
     EXPECT_EQ(gui->mCShown.mPos[0], 0.0f);
     EXPECT_EQ(gui->mCShown.mPos[1], 0.0f);
+}
+
+// The overlay page of the option notebook edits the main object's overlay settings: the legend
+// moved to the top left there is drawn at the top left of the view.
+TEST_F(GuiFrameOutput, OverlayPageMovesTheLegend)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    v->mCShowMessage.mValue = false;
+    wxNotebook* book = mMain->mpCFrameMain->mpCTopHalfPanel->mpCNotebookOption;
+    int page = -1;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == "Overlay")
+            page = int(i);
+    ASSERT_GE(page, 0);
+    book->SetSelection(size_t(page));
+    Pump();
+    ASSERT_NE(mMain->mpCOverlay->mpCGUI, nullptr);
+    // The page's two position lists: the time label's, then the legend's.
+    std::vector<wxComboBox*> lists;
+    std::vector<wxWindow*> todo = {book->GetPage(size_t(page))};
+    while (!todo.empty()) {
+        wxWindow* w = todo.back();
+        todo.pop_back();
+        if (auto* box = dynamic_cast<wxComboBox*>(w); box && box->GetCount() == 5 && box->GetString(0) == "Top Left")
+            lists.push_back(box);
+        for (wxWindow* child : w->GetChildren())
+            todo.insert(todo.begin(), child);
+    }
+    ASSERT_EQ(lists.size(), 2u);
+    std::sort(lists.begin(), lists.end(), [](wxComboBox* a, wxComboBox* b) {
+        return a->GetPosition().y < b->GetPosition().y;
+    });
+    wxComboBox* legendPos = lists[1];
+    EXPECT_EQ(legendPos->GetSelection(), int(mMain->mpCOverlay->mCLegendPos.mValue));
+    auto litIn = [&](int x0, int y0, int x1, int y1) {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int lit = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+                lit += rgb[(size_t(y) * w + x) * 3] + rgb[(size_t(y) * w + x) * 3 + 1] > 60;
+        return std::make_pair(lit, std::make_pair(w, h));
+    };
+    const auto size = litIn(0, 0, 0, 0).second;
+    const int W = size.first, H = size.second;
+    int bw = 0, bh = 0;
+    DrawClrLegend_cls::GetBoxSize(W, H, bw, bh);
+    // Default: bottom right.
+    EXPECT_GT(litIn(W - bw - 20, 20, W - 20, 20 + bh).first, bw * bh / 4);
+    EXPECT_EQ(litIn(20, H - 20 - bh, 20 + bw, H - 20).first, 0);
+    legendPos->SetSelection(0);
+    wxCommandEvent e(wxEVT_COMBOBOX, legendPos->GetId());
+    e.SetEventObject(legendPos);
+    e.SetInt(0);
+    legendPos->GetEventHandler()->ProcessEvent(e);
+    Pump();
+    EXPECT_EQ(mMain->mpCOverlay->mCLegendPos.mValue, 0u);
+    EXPECT_GT(litIn(20, H - 20 - bh, 20 + bw, H - 20).first, bw * bh / 4);
+    EXPECT_EQ(litIn(W - bw - 20, 20, W - 20, 20 + bh).first, 0);
 }

@@ -21,6 +21,7 @@
 #include "WIDGET/FileDialogEX.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/Exposure.h"
+#include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
 #include <wx/image.h>
 #include <filesystem>
@@ -291,11 +292,12 @@ TEST_F(GuiMainWindow, SideColumnShowsAttributePagesAndSelectsTheShownOne)
     ASSERT_EQ(top->mpCNotebookAttrib->GetPageCount(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(top->mpCNotebookAttrib->GetPageText(i), wxString::Format("Attrib %d", i));
-    ASSERT_EQ(top->mpCNotebookOption->GetPageCount(), 3u);
-    const char* const options[3] = {"Option", "Exposure", "Info"};
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(top->mpCNotebookOption->GetPageCount(), 4u);
+    const char* const options[4] = {"Option", "Overlay", "Exposure", "Info"};
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(top->mpCNotebookOption->GetPageText(i), options[i]);
     EXPECT_NE(mMain->mpCExposure->mpCGUI, nullptr);
+    EXPECT_NE(mMain->mpCOverlay->mpCGUI, nullptr);
     EXPECT_EQ(top->mpCNotebookFilter->GetPageCount(), 3u);
     mMain->mpCFrameMain->mActiveSelection = "X";
     top->mpCNotebookAttrib->SetSelection(2);  // sends the page-change event
