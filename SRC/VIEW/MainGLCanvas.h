@@ -229,6 +229,7 @@ public:
     // is set: inside a part pass it turns that projection into the part's.
     int miWideAnglePart = -1;  // part being drawn, -1 outside the part passes
     int miWideAngleMode = 0;   // multi-panel mode of the frame being drawn
+    int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     void SetUpWideAnglePart();
     bool DrawOnFBO(int edge);

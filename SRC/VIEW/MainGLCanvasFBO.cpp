@@ -88,7 +88,9 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
                 break;
             }
             glColor4f(1, 1, 1, 1);
+            miEnsemblePass = pass;
             DrawScene();
+            miEnsemblePass = 0;
             glStencilMask(~0u);
             fishEye->MakeFishEyeProcessLH(part, ensemble, gamma, pass, passes);
         }

@@ -11,6 +11,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/freeglut.h>
+#include <algorithm>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -210,7 +211,7 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
-    DrawDataCopyLoop(0, 0);
+    DrawDataCopyLoop(std::max(miWideAnglePart, 0), miEnsemblePass);
     DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {

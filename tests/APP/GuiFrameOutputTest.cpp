@@ -10,6 +10,7 @@
 #include "APP/Main.h"
 #include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
+#include "PARAM/TimeCtrl.h"
 #include <wx/notebook.h>
 #include <algorithm>
 #include "APPEARANCE/ColorCurve.h"
@@ -20,6 +21,7 @@
 #include "RecordingMsgBox.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
+#include "VIEW/FishEye.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/Information.h"
@@ -558,4 +560,75 @@ TEST_F(GuiFrameOutput, OverlayPageMovesTheLegend)
     EXPECT_EQ(mMain->mpCOverlay->mCLegendPos.mValue, 0u);
     EXPECT_GT(litIn(20, H - 20 - bh, 20 + bw, H - 20).first, bw * bh / 4);
     EXPECT_EQ(litIn(W - bw - 20, 20, W - 20, 20 + bh).first, 0);
+}
+
+// Ensemble averaging (the scene clock's TimeUseEnsemble=) draws every part once per pass into its
+// work buffer, each pass with its own sample of the particles, and averages the passes: every
+// particle shows, at the weight of the passes that drew it.
+TEST_F(GuiFrameOutput, EnsemblePassesDrawTheirOwnSamplesAndAverage)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 5;
+    v->RefreshEX(true);
+    Pump();
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<double, 3>> world;
+    for (int i = -1; i <= 1; ++i) {  // 15 degrees apart
+        const double a = i * 15 * kPi / 180;
+        std::array<double, 3> w{};
+        for (int k = 0; k < 3; ++k)
+            w[k] = cam.mCPosition.mPos[k] + 5 * (std::cos(a) * cam.mCDirection.mView[k] + std::sin(a) * cam.mCDirection.mRight[k]);
+        world.push_back(w);
+    }
+    const float orange[4] = {1, 0.5f, 0, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadPoints(world, orange, 24));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->mbTimeUseGammaEnsemble = false;  // a plain mean of the passes
+    // Blobs of a marker stay within the radius; markers are farther apart.
+    for (auto [geometry, radius] : {std::pair<const char*, int>{"Equirectangular", 9}, {"Perspective", 30}}) {
+        SCOPED_TRACE(geometry);
+        ChooseGeometry(v, geometry);
+        clock->mbTimeUseEnsemble = true;
+        ASSERT_EQ(clock->GetEnsembleSampleNum(), 4);
+        v->RefreshEX(true);
+        Pump();
+        EXPECT_TRUE(v->IsDrawingOffscreen());
+        EXPECT_EQ(v->mStrLastMessage.Find("does not support"), wxNOT_FOUND) << v->mStrLastMessage;
+        FBO_cls* work = FishEye_cls::GetPCFishEye()->GetPCFBO(true, 0);
+        ASSERT_NE(work, nullptr);
+        EXPECT_TRUE(work->IsComplete());
+        int side = 0;
+        const std::vector<unsigned char> px = ReadEye(v, side);
+        ASSERT_EQ(side, 512);
+        // Each marker's brightest pixel: the colour at a quarter (one pass of four drew it).
+        std::vector<std::pair<int, int>> peaks;
+        std::vector<bool> taken(size_t(side) * side, false);
+        for (int round = 0; round < 8; ++round) {
+            int best = -1, bestRed = 30;
+            for (int i = 0; i < side * side; ++i)
+                if (!taken[size_t(i)] && px[size_t(i) * 4] > bestRed) {
+                    bestRed = px[size_t(i) * 4];
+                    best = i;
+                }
+            if (best < 0)
+                break;
+            peaks.push_back({best, bestRed});
+            const int bx = best % side, by = best / side;
+            for (int y = std::max(0, by - radius); y < std::min(side, by + radius); ++y)
+                for (int x = std::max(0, bx - radius); x < std::min(side, bx + radius); ++x)
+                    taken[size_t(y) * side + x] = true;
+        }
+        EXPECT_EQ(peaks.size(), world.size());
+        for (const auto& peak : peaks) {
+            const unsigned char* p = &px[size_t(peak.first) * 4];
+            EXPECT_NEAR(p[0], 64, 4);
+            EXPECT_NEAR(p[1], 32, 4);
+            EXPECT_NEAR(p[2], 0, 4);
+        }
+    }
+    clock->mbTimeUseEnsemble = false;
 }
