@@ -7,6 +7,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
+#include "VIEW/Distortion.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
@@ -205,7 +206,29 @@ bool MainGLCanvas_cls::FBODraw(int pass)
     }
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (miWideAngleMode > 0) {
+    const bool disc = miWideAngleMode == 1 || miWideAngleMode == 3;
+    if (disc && mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded) {
+        // A fish-eye disc for a dome projector: through the distortion mesh.
+        const float gamma = mspCTimeCtrlLink ? mspCTimeCtrlLink->GetGammaEnsemble() : 1.0f;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glColor4f(1, 1, 1, 1);
+        if (mspCExposureLink)
+            mspCExposureLink->Begin(gamma);
+        mpCFBOGather->mCTexture.BindTexture();
+        Distortion_cls::SetGLSetting(side, side);
+        mspCDistortion->GLDrawDistortedTexture(1.0, 1.0, false, 1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (mspCExposureLink)
+            mspCExposureLink->End();
+        glPopAttrib();
+    } else if (miWideAngleMode > 0) {
         const float gamma = mspCTimeCtrlLink ? mspCTimeCtrlLink->GetGammaEnsemble() : 1.0f;
         DrawThroughExposure(mpCFBOGather->mCTexture, side, side, pass, gamma, mspCExposureLink);
     } else {

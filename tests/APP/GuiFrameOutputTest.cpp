@@ -20,6 +20,7 @@
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/Exposure.h"
+#include "VIEW/Distortion.h"
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
 #include "VIEW/GLCanvasCtrl.h"
@@ -631,4 +632,41 @@ TEST_F(GuiFrameOutput, EnsemblePassesDrawTheirOwnSamplesAndAverage)
         }
     }
     clock->mbTimeUseEnsemble = false;
+}
+
+// A fish-eye disc with the view's Distortion flag goes through the shipped distortion mesh on
+// its way into the eye buffer; other kinds ignore the flag there.
+TEST_F(GuiFrameOutput, FishEyeDiscGoesThroughTheDistortionMesh)
+{
+    ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
+    ASSERT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 5;
+    auto eye = [&](const char* geometry, bool distortion) {
+        ChooseGeometry(v, geometry);
+        v->mCCameraProperty.mCPersAngle.mValue = 180;
+        v->mCDistortion.mValue = distortion;
+        v->RefreshEX(true);
+        Pump();
+        int side = 0;
+        std::vector<unsigned char> px = ReadEye(v, side);
+        EXPECT_EQ(side, 512);
+        return px;
+    };
+    auto lit = [](const std::vector<unsigned char>& px) {
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            n += px[i] + px[i + 1] + px[i + 2] > 60;
+        return n;
+    };
+    const std::vector<unsigned char> disc = eye("Fisheye", false), bent = eye("Fisheye", true);
+    EXPECT_GT(lit(disc), 200u);  // the ground grid in the disc
+    EXPECT_GT(lit(bent), 200u);
+    EXPECT_NE(disc, bent);
+    EXPECT_EQ(v->mStrLastMessage.Find("does not support"), wxNOT_FOUND) << v->mStrLastMessage;
+    EXPECT_EQ(eye("Equirectangular", false), eye("Equirectangular", true));
+    v->mCDistortion.mValue = false;
 }
