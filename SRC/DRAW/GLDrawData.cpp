@@ -64,6 +64,8 @@ GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
         mspIndexAndZ = new ZSortOrder_cls;
     if (!mspIndexAndZPrepare)
         mspIndexAndZPrepare = new ZSortOrder_cls;
+    // The shadow volumes follow the current draw order through its holder, across swaps.
+    mpCShadowVolume = std::make_unique<ShadowVolume_cls>(&mspIndexAndZ);
 }
 
 GLDrawData_cls::~GLDrawData_cls()
@@ -228,6 +230,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                 std::swap(mspIndexAndZ, mspIndexAndZPrepare);
                 std::swap(mpCZSort, mpCZSortPrepare);
                 msDownsizedAtFBO0 = mpCZSort->GetKeptCount();
+                mOrderSnapStamp = mspCSnapShot->timeStamp;
+                mbOrderHasStamp = true;
                 log += wxString::Format(" : ZSort Success Sorted - type %d", miKeyMode);
             } else {
                 log += wxString::Format(" Zsort Failed :%d @ ", mpCZSortPrepare->GetReason()) +
@@ -316,6 +320,8 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
                                              mfCameraDir, miKeyMode, miDownsizeType, mspCFilterCtrlFilteringLink,
                                              msCurrentDoubleIndex, scale);
+    mOrderSnapStamp = snap ? snap->timeStamp : 0;
+    mbOrderHasStamp = snap != nullptr;
     return msDownsizedAtFBO0;
 }
 
@@ -332,7 +338,10 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     miKeyMode = ((drawType == 1 || drawType == 4 || drawType == 5) && attr->mCDrawQuality.mValue != 0) ? 0 : 1;
     miDownsizeType = snap->id ? SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed) : 0;
 
-    if (sample == 0 && ((!repeat && part == 0 && !mbShadowPass) || (repeat && miKeyMode == 0)))
+    // The shadow pass and later parts keep the order of part 0, unless it was made for other
+    // particles (a shadow pass first after a new snapshot).
+    const bool orderStale = !mbOrderHasStamp || mOrderSnapStamp != snap->timeStamp;
+    if ((sample == 0 && ((!repeat && part == 0 && !mbShadowPass) || (repeat && miKeyMode == 0))) || orderStale)
         ZSortExec(snap, attr);
     miDrawnEntryCount = msDownsizedAtFBO0;
     if (miDrawnEntryCount <= 0 || snap->particleNum <= 0)
@@ -344,8 +353,11 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         GLDrawSequential(part, sample, repeat, attrs);
         return;
     }
-    if (mbShadowPass || drawType > 5)
-        return;  // the shadow volumes of the mesh kinds are drawn by their own drawer
+    // A shadow-only type is drawn in the shadow pass alone; points cast no shadows.
+    if ((!mbShadowPass && attr->IsShadowOnly()) || drawType > 5)
+        return;
+    if (mbShadowPass && drawType == GLAttribute_cls::DRAW_POINT)
+        return;
     switch (drawType) {
     case GLAttribute_cls::DRAW_POINT: {
         const bool perParticleSize =

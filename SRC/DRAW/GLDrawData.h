@@ -6,6 +6,7 @@
 #include "DRAW/BillboardSequential.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawSphere.h"
+#include "DRAW/ShadowVolume.h"
 #include <atomic>
 #include <memory>
 #include <string>
@@ -74,6 +75,33 @@ public:
     // The last sequential pass, one word per event: "b<t>" blending set for class t, "c<t>" batch
     // closed for a class change, "d<t>.<i>" particle i drawn as class t (for the views' log and tests).
     std::string mstrLastSequentialLog;
+    // --- Shadow pass (stencil shadow volumes of the particles). The view's scene pass, per light
+    // that casts shadows and per copy: SetLightSourceInfo(light, light vector, angle1, angle2)
+    // (ShadowVolume_cls::GetLightAngles gives the two angles), its stencil state (stencil test
+    // on, function always, depth writes and colour writes off, back faces culled), then
+    // GLDrawShadowPass(part, sample, repeat, attrs) and GLDrawEnd(); afterwards, when
+    // GetShadowVolume()->mbUsed, the fill of the shadowed pixels (ShadowVolume_cls::PaintShadow
+    // under a stencil test "not equal 0"). A type with "CastShadow=" 3 is drawn only here.
+    void GLDrawShadowPass(int part, int sample, bool repeat, GLAttribute_cls** attrs);
+    ShadowVolume_cls* GetShadowVolume() { return mpCShadowVolume.get(); }
+    // The shadow volumes of one type (single-type entries).
+    void GLDrawShadowVolumeAll(int n, const float (*pos)[3], const float* radii, float size, float alphaFactor,
+                               SnapData_cls* snap, GLAttribute_cls* attr, bool oneColour, bool constantRadius,
+                               int sample, bool billboard);
+    // What the shadow pass of mixed classes needs of one class, indexed by the class byte.
+    struct ShadowClass {
+        bool cast = false;  // casts from the current light, receives it, and is neither point nor hidden
+        int drawType = 8;  // DrawTypeCode as drawn (Hide), also for a shadow-only class
+        int radiusType = 0;
+        float sizeFactor = 1;
+        bool billboardKind = false;
+        float alphaFactor = 1;
+        ShadowVolume_cls::CastSelection selection;  // opacity rule of a transparent ensemble
+        const float* values = nullptr;              // its ambient curve's values per particle
+    };
+    // The shadow volumes of mixed classes in draw order (the sequential drawer's shadow pass).
+    void GLDrawShadowVolumeSequential(SnapData_cls* snap, int n, int sample, const ShadowClass* classes,
+                                      const uint8_t* classBytes);
     // The mesh and billboard kinds: drawn by their own drawers, which take these entries.
     void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
     void GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
@@ -113,6 +141,11 @@ public:
     double mdPreparedTime = -1;
     double mdPreparedOffset = -1;
     int miLightIndex = 0;
+    std::unique_ptr<ShadowVolume_cls> mpCShadowVolume;
+    // The snapshot the current draw order was built for: a shadow pass before any normal pass
+    // of a new snapshot sorts first, so it never reads an order of other particles.
+    uint64_t mOrderSnapStamp = 0;
+    bool mbOrderHasStamp = false;
     double mdLightVector[3] = {0, 0, 1};
     double mdLightParam[2] = {0, 0};
     bool mbShadowPass = false;
@@ -137,4 +170,6 @@ private:
     void BeginPointShader(GLAttribute_cls* attr, float pointSize);
     void EndPointShader();
     void PostLog(wxString& text);
+    void BeginShadowStage(GLAttribute_cls* attr);
+    void EndShadowStage(GLAttribute_cls* attr);
 };

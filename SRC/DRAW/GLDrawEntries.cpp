@@ -22,10 +22,15 @@ int DownSizingOption()
 
 void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 6;
-    if (mbShadowPass)
-        return;  // shadow volumes of a type come from its shadow drawer
+    if (mbShadowPass) {
+        const bool constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
+        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactor.mValue, snap, attr, oneColour, constantSize, sample, true);
+        return;
+    }
     float mv[16], tpl[12];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     BillboardVertex_cls::MakeCornerTemplate(mv, msDataBoxScaleInvMatrix, tpl);
@@ -93,10 +98,20 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
 
 void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 8;
-    if (mbShadowPass)
+    if (mbShadowPass) {
+        ColorCurve_cls* curves[3] = {attr->GetColorCurve(1), attr->GetColorCurve(2), attr->GetColorCurve(3)};
+        const int alphaType = attr->GetAlphaType();
+        const bool constantRadius = attr->mCRadiusType.mValue == 1;
+        bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius);
+        for (ColorCurve_cls* c : curves)
+            if (c && c->IsUse())
+                oneColour = false;
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, oneColour, constantRadius, sample, false);
         return;
+    }
     const float alpha = GetSteppingAlphaFactor(DownSizingOption());
     glEnable(GL_LIGHTING);
     mbLightOn = true;
@@ -154,11 +169,17 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
 
 void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 9;
     FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
-    if (!object || mbShadowPass)
+    if (!object)
         return;  // no object filter of that index: nothing to draw
+    if (mbShadowPass) {
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse(),
+                              attr->mCRadiusType.mValue == 1, sample, false);
+        return;
+    }
     glEnable(GL_LIGHTING);
     mbLightOn = true;
     glEnable(GL_TEXTURE_2D);

@@ -22,7 +22,8 @@ namespace {
 // What one class needs per particle, filled from its attributes at the start of every pass.
 struct ClassEntry {
     GLAttribute_cls* attr = nullptr;
-    int drawType = GLAttribute_cls::DRAW_HIDE;
+    int drawType = GLAttribute_cls::DRAW_HIDE;  // Hide for a shadow-only class
+    int castDrawType = GLAttribute_cls::DRAW_HIDE;  // the kind its shadow takes
     int blendKey = 0, objBlendKey = 0;
     float alphaFactor = 1, objAlphaRatio = 1;
     int alphaType = 0;
@@ -54,8 +55,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     mstrLastSequentialLog.clear();
     SnapData_cls* snap = mspCSnapShot;
     const int n = miDrawnEntryCount;
-    if (!snap || n <= 0 || mbShadowPass)
-        return;  // shadow volumes of mixed classes are not drawn by this pass
+    if (!snap || n <= 0)
+        return;
     DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
     const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
     const int downSizing = o ? std::max(1, o->mCDownSizing.mValue) : 1;
@@ -83,7 +84,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         if (!a)
             continue;
         e.attr = a;
-        e.drawType = a->GetDrawType();
+        e.castDrawType = a->GetDrawType();
+        e.drawType = a->IsShadowOnly() ? int(GLAttribute_cls::DRAW_HIDE) : e.castDrawType;
         const bool obj = e.drawType == 2 || e.drawType == 3;
         e.blendKey = static_cast<int>(obj ? a->mCBlendTypeObj.mValue : a->mCBlendType.mValue);
         e.objBlendKey = static_cast<int>(a->mCBlendTypeObj.mValue);
@@ -135,6 +137,36 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         if (cls[t].drawType == 2 || cls[t].drawType == 6)
             for (int k = 0; k < 3; ++k)
                 values[t][k] = snap->value1;
+
+    if (mbShadowPass) {
+        // The same classes cast their shadows, a shadow-only class too; tables by class byte.
+        ShadowClass table[4];
+        for (int b = 0; b < 4; ++b) {
+            const int t = classify != 0 ? b : 0;
+            const ClassEntry& e = cls[t];
+            if (!e.attr)
+                continue;
+            ShadowClass& c = table[b];
+            const SceneObjTexture_cls& material = e.attr->mCMaterial;
+            c.drawType = e.castDrawType;
+            c.cast = c.drawType != GLAttribute_cls::DRAW_POINT && c.drawType != GLAttribute_cls::DRAW_HIDE &&
+                     material.IsCastShadow(miLightIndex) && material.IsLightRecieve(miLightIndex);
+            c.radiusType = e.radiusType;
+            c.sizeFactor = e.sizeFactor;
+            c.billboardKind = IsBillboardType(c.drawType);
+            c.alphaFactor = e.attr->mCAlphaFactor.mValue;
+            if (c.drawType == 2 || c.drawType == 3)
+                c.alphaFactor = e.attr->mCAlphaFactorObj.mValue;
+            c.selection = ShadowVolume_cls::CastSelection::FromAttribute(e.attr, false, nullptr);
+            float* v = nullptr;
+            snap->SetPValue1(&v, e.attr, t, 1);
+            c.values = v;
+        }
+        BeginShadowStage(attrs[0]);
+        GLDrawShadowVolumeSequential(snap, n, sample, table, classes);
+        EndShadowStage(attrs[0]);
+        return;
+    }
 
     glEnable(GL_BLEND);
     if (attrs[0])

@@ -1,7 +1,8 @@
 // The particle drawer reached through the main object: a binary series opened by the data
 // loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
-// back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; and the
-// next-frame preparation swapped in during playback.
+// back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; the
+// next-frame preparation swapped in during playback; billboards, spheres, mixed classes and the
+// particles' stencil shadows.
 #include "TestFBO.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
@@ -9,6 +10,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DATAIO/DataLoader.h"
 #include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
@@ -27,6 +29,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -599,4 +603,174 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
         EXPECT_EQ(p[0] + p[1] + p[2], 0) << "above " << i;
     }
     attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// The shadow pass through the sequence's drawer with the program set built from GL/ as the views
+// build it: one sphere between an oblique light and a white plane darkens exactly the analytic
+// ellipse where its cylinder meets the plane, in the single-type and in the mixed-class path. A
+// "Shadow Only" type ("CastShadow=" 3, read from the project's attribute text) casts the same
+// shadow and is not drawn itself; "CastShadow=" 0 and a light the type does not receive cast none.
+TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
+{
+    // The program set reads its sources below the working directory, as the program does.
+    mMain.reset();
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"),
+                          std::filesystem::copy_options::recursive);
+    mMain = std::make_unique<Main_cls>(false);
+    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0, 7});
+    mMain->mpCDataLoader->mReadAsSequence = 1;
+    mMain->mpCDataLoader->SetLoadInfo();
+    const int kPix = 200;  // 50 pixels a unit
+    GLTestContext gl(kPix, kPix);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kPix, kPix);
+    ASSERT_TRUE(fbo.Complete());
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    ASSERT_NE(shaders, nullptr);
+    shaders->InitializeShader(nullptr, true);
+    shaders->EnableShader(true);  // the views' paint does this from the preferences
+    ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_POBJECT_UC));
+    EXPECT_TRUE(mBoxes.Boxes().empty()) << "no compile messages";
+    {
+        // One particle of type 1 at (-0.5, 0, 0).
+        FILE* out = std::fopen(mDir.File("one0000.dat").c_str(), "wb");
+        float t = 0, p[3] = {-0.5f, 0, 0};
+        int32_t n = 1, type = 1;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        std::fwrite(p, 4, 3, out);
+        std::fwrite(&type, 4, 1, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("one0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    ASSERT_NE(drawer->GetShadowVolume(), nullptr) << "the drawer owns its shadow volumes";
+    ShadowVolume_cls::msCShadowLength.mValue = 20;  // 5 units at size 0.25: through the plane
+    ShadowVolume_cls::msCShadowQuality.mValue = 1;  // 16 sides
+
+    // The light falls at 45 degrees: down and toward +x. The shadow's centre on the plane z = -1
+    // is one unit right of the particle; its cross-section is stretched by sqrt(2) along x.
+    const float light[3] = {std::sqrt(0.5f), 0, -std::sqrt(0.5f)};
+    double angle1 = 0, angle2 = 0;
+    ShadowVolume_cls::GetLightAngles(light, angle1, angle2);
+    EXPECT_NEAR(angle1, 0, 1e-9);
+    EXPECT_NEAR(angle2, 45, 1e-3);
+    const double r = 0.98 * 0.25 * 50;  // the cylinder's radius in pixels
+    const double ellipse = std::sqrt(2.0) * 0.5 * 16 * r * r * std::sin(2 * M_PI / 16);
+    const double shadowX = (0.5 + 2) * 50, sphereX = (-0.5 + 2) * 50, centreY = 100;
+
+    struct Case {
+        const char* name;
+        int classify;
+        int castShadow;
+        bool receive;
+        bool wantShadow, wantSphere;
+    } cases[] = {
+        {"single type, casts", 0, 1, true, true, true},
+        {"single type, shadow only", 0, 3, true, true, false},
+        {"mixed classes, casts", 1, 1, true, true, true},
+        {"mixed classes, shadow only", 1, 3, true, true, false},
+        {"single type, no shadow", 0, 0, true, false, true},
+        {"mixed classes, light not received", 1, 1, false, false, true},
+    };
+    for (const Case& c : cases) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(c.classify);
+        // Classify 0 draws every particle with type 0's attributes, 1 with its own type's.
+        for (int t = 0; t < 2; ++t) {
+            GLAttribute_cls* a = attrs[t];
+            // The material keys as a project file holds them.
+            wxString text = "-BeginConfItem" + a->mStrPrefix + "GLAttrib\n" + a->mStrPrefix + "DrawType=2\n" +
+                            a->mStrPrefix + "RadiusType=1\n" + a->mStrPrefix + "RadiusFactorForConst=0.25\n" +
+                            a->mStrPrefix + wxString::Format("CastShadow=%d\n", c.castShadow) + a->mStrPrefix +
+                            "LightRecieve=" + (c.receive ? "1" : "0") + " 1 1 1 1 1 1\n-EndConfItem\n";
+            std::wistringstream in(text.ToStdWstring());
+            std::wstring line;
+            while (std::getline(in, line))
+                a->ReadStrLine(in, line);
+            ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE) << c.name;
+            ASSERT_EQ(a->mCMaterial.GetCastShadow(), c.castShadow) << c.name;
+        }
+        // The view's scene: camera above looking down, a white plane, then the particles.
+        glViewport(0, 0, kPix, kPix);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, -10, 30);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const double eye[3] = {0, 0, 10}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+        drawer->SetCameraPos(eye);
+        drawer->SetCameraDir(dir);
+        drawer->SetCameraBaseDir(dir, up);
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(-3, -3, -1), glVertex3f(3, -3, -1), glVertex3f(3, 3, -1), glVertex3f(-3, 3, -1);
+        glEnd();
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, c.classify ? 4 : c.wantSphere ? 8 : 0) << c.name;
+
+        // The shadow pass: stencil counting with depth and colour writes off.
+        drawer->GetShadowVolume()->mbUsed = false;
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawer->SetLightSourceInfo(0, light, angle1, angle2);
+        drawer->GLDrawShadowPass(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->GetShadowVolume()->mbUsed, c.wantShadow) << c.name;
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_DEPTH_TEST);
+        ShadowVolume_cls::PaintShadow();
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
+
+        std::vector<unsigned char> px(kPix * kPix * 4);
+        glReadPixels(0, 0, kPix, kPix, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // Black pixels inside the ellipse of the shadow, and anywhere else than the sphere.
+        int inEllipse = 0, elsewhere = 0;
+        const double a = r * std::sqrt(2.0) + 1.5, b = r + 1.5, sphereR = 0.25 * 50 + 1.5;
+        for (int y = 0; y < kPix; ++y)
+            for (int x = 0; x < kPix; ++x) {
+                if (px[4 * (y * kPix + x)] >= 128)
+                    continue;
+                const double ex = (x + 0.5 - shadowX) / a, ey = (y + 0.5 - centreY) / b;
+                const double sx = x + 0.5 - sphereX, sy = y + 0.5 - centreY;
+                if (ex * ex + ey * ey <= 1)
+                    ++inEllipse;
+                else if (sx * sx + sy * sy > sphereR * sphereR)
+                    ++elsewhere;
+            }
+        EXPECT_NEAR(inEllipse, c.wantShadow ? ellipse : 0, 0.06 * ellipse) << c.name;
+        EXPECT_EQ(elsewhere, 0) << c.name;
+        // The sphere's centre: unlit sphere (dark) where it is drawn, the white plane where not.
+        const unsigned char* centre = &px[4 * (int(centreY) * kPix + int(sphereX))];
+        if (c.wantSphere)
+            EXPECT_LT(centre[0], 200) << c.name;
+        else
+            EXPECT_EQ(centre[0], 255) << c.name;
+    }
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
 }
