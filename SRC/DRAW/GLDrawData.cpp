@@ -349,6 +349,8 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
 
     DrawOption_cls* option = Options();
     const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    if (!mbShadowPass)
+        RefreshTextures(attrs, classify != 0 ? 4 : 1);
     if (classify != 0 || drawType == 6 || drawType == 7) {
         GLDrawSequential(part, sample, repeat, attrs);
         return;
@@ -381,6 +383,22 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         break;
     default:
         break;
+    }
+}
+
+void GLDrawData_cls::RefreshTextures(GLAttribute_cls** attrs, int count)
+{
+    // The textures follow the material's file names; an unchanged name costs a comparison.
+    for (int t = 0; t < count; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        if (!a)
+            continue;
+        const int d = a->GetDrawType();
+        if (d == GLAttribute_cls::DRAW_BILLBOARD || d == GLAttribute_cls::DRAW_BILL_SPHERE ||
+            d == GLAttribute_cls::DRAW_BILL_OBJECT)
+            a->RefreshTex(0);
+        if (d == GLAttribute_cls::DRAW_SPHERE || d == GLAttribute_cls::DRAW_BILL_SPHERE)
+            a->RefreshTex(1);
     }
 }
 

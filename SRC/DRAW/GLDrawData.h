@@ -104,12 +104,19 @@ public:
                                       const uint8_t* classBytes);
     // The mesh and billboard kinds: drawn by their own drawers, which take these entries.
     void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
+    // Billboards as points that the type's billboard program ("GasShader=" 1, 3 or 4) expands.
+    void GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals);
+    // The type's sprite program is built and the program set is on.
+    static bool IsSpriteProgramReady(const GLAttribute_cls* attr);
+    // Lights in use, handed to the lit programs (the view sets it before drawing).
+    void SetLightNumber(int lights) { miLightNumber = lights; }
+    int miLightNumber = 1;
     void GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
     void GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
 
     // What the last GLDraw did, for the views' messages and the tests: 0 nothing, 1 index
     // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet,
-    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects.
+    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects, 10 point-sprite billboards.
     int miLastPath = 0;
     // The threaded billboard path's buffers and its last drawing log.
     std::unique_ptr<BillboardThreaded_cls> mpCThreadedBillboards;
@@ -170,6 +177,7 @@ private:
     void BeginPointShader(GLAttribute_cls* attr, float pointSize);
     void EndPointShader();
     void PostLog(wxString& text);
+    void RefreshTextures(GLAttribute_cls** attrs, int count);
     void BeginShadowStage(GLAttribute_cls* attr);
     void EndShadowStage(GLAttribute_cls* attr);
 };

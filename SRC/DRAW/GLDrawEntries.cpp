@@ -3,6 +3,8 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/BillboardSprite.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterObject.h"
@@ -19,6 +21,78 @@ int DownSizingOption()
 }
 
 }  // namespace
+
+bool GLDrawData_cls::IsSpriteProgramReady(const GLAttribute_cls* attr)
+{
+    const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    if (!set || !set->mbAvailable || !set->mbEnabled || set->mIDPointSize < 0)
+        return false;
+    const bool target = attr->mCDrawQuality.mValue != 0;
+    switch (attr->mCGasShader.mValue) {
+    case 1:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_SCATTER_TGT : ShaderCtrl_cls::P_SCATTER);
+    case 3:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_USE_NORMAL_PS_TGT : ShaderCtrl_cls::P_USE_NORMAL_PS);
+    case 4:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_SPRITE_TGT : ShaderCtrl_cls::P_SPRITE);
+    default:
+        return false;
+    }
+}
+
+void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals)
+{
+    miLastPath = 10;
+    BillboardShape_cls shape;
+    shape.size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
+    shape.constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
+    shape.facing = withNormals;
+    for (int i = 0; i < 3; ++i) {
+        shape.facingPoint[i] = mfCameraPosTranslated[i];
+        shape.up[i] = mfCameraBaseUp[i];
+        shape.scale[i] = msDataBoxScaleInvMatrix[5 * i];
+    }
+    shape.scaleNecessary = msbDataBoxScaleInvNecessary;
+    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+    if (oneColour) {
+        float c[4];
+        SetColorFromSrc(c, snap->color[0]);
+        for (float& x : c)
+            x = std::min(1.0f, x);  // as the fixed pipeline clamps the quads' colour
+        glColor4fv(c);
+    }
+    BillboardSource_cls src;
+    src.order = mspIndexAndZ->entries;
+    src.position = snap->position;
+    src.radius = snap->radius;
+    src.rgba = snap->color;
+    src.subIndex = snap->atrasIndex;
+    const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    SpriteAttribs_cls attribs;
+    attribs.size = set ? set->mIDPointSize : -1;
+    attribs.subIndex = set ? set->mIDSubIndex : -1;
+    attribs.tangent = withNormals && set ? set->mIDTangent : -1;
+    // The snapshot's own positions only when the order keeps every particle in file order: a
+    // filtered or thinned order draws its kept particles, never the first n of the snapshot.
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    const bool plainOrder = (!o || (o->mCSortOrder.mValue == 0 && o->mCDownSizing.mValue <= 1)) &&
+                            BillboardVertex_cls::IsIdentityOrder(src.order, n, snap->particleNum);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (withNormals)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    if (!oneColour)
+        glEnableClientState(GL_COLOR_ARRAY);
+    for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+        if (loc >= 0)
+            glEnableVertexAttribArray(GLuint(loc));
+    DrawBillboardSprites(src, shape, n, oneColour, plainOrder, attribs, mfnAbort);
+    for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+        if (loc >= 0)
+            glDisableVertexAttribArray(GLuint(loc));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
 
 void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
@@ -39,11 +113,30 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     glEnable(GL_TEXTURE_2D);
     mbTexture2DOn = true;
     attr->SetBlendFunc();
+    const SceneObjTexture_cls& material = attr->mCMaterial;
+    bool receive[7];
+    material.GetLightRecieve(receive);
+    attr->BeginGasShader(attr->mCDrawQuality.mValue > 0, miLightNumber, receive, material.IsFogRecieve(),
+                         material.mCAlphaClipping.mValue, material.GetUseDissolve());
     glEnable(GL_DEPTH_TEST);
     EnableDepthMask(attr->DoesUseDepthMaskBillboard());
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     attr->BindTexture(-1);
+    const unsigned gas = attr->mCGasShader.mValue;
+    if (gas == 1 || gas == 3 || gas == 4) {
+        if (IsSpriteProgramReady(attr)) {
+            GLDrawBillboardAllPSprite(n, snap, attr, attr->mCDrawQuality.mValue > 0);
+            glDisable(GL_BLEND);
+            glDisable(GL_TEXTURE_2D);
+            mbTexture2DOn = false;
+            glEnable(GL_DEPTH_TEST);
+            return;
+        }
+        // Without the sprite program the same billboards are drawn as quads.
+        if (ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl)
+            set->CloseShader();
+    }
 
     BillboardShape_cls shape;
     shape.corners = tpl;
@@ -84,7 +177,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
                                                            oneColour);
         miLastPath = 7;
     } else {
-        DrawBillboardBlocks(src, shape, n, oneColour);
+        DrawBillboardBlocks(src, shape, n, oneColour, mfnAbort);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -144,6 +237,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
             oneColour = false;
     float* values[3] = {snap->value1, snap->value1, snap->value1};
     EnableDepthMask(true);
+    attr->BeginShader(miLightNumber, false, false);
     const int quality = static_cast<int>(attr->mCDrawQuality.mValue);
     glPushMatrix();
     if (constantRadius) {
@@ -161,6 +255,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
                                                 float(quality), alpha, attr, nullptr, nullptr);
     }
     glPopMatrix();
+    attr->EndShader();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     mbTexture2DOn = false;
@@ -198,6 +293,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     EnableDepthMask(true);
     object->GLDrawSetTexture();
     object->GLDrawSetMaterial(c);
+    attr->BeginShader(miLightNumber, false, false);
     int lists[16];
     std::copy(object->mDList, object->mDList + 16, lists);
     const bool constantRadius = attr->mCRadiusType.mValue == 1;
@@ -216,6 +312,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
                                                 alpha, attr, lists, object);
     }
     glPopMatrix();
+    attr->EndShader();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     mbTexture2DOn = false;

@@ -4,6 +4,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/BillboardVertex.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/Sphere.h"
@@ -33,6 +34,8 @@ struct ClassEntry {
     float sizeFactor = 1;
     float shininess = 128;
     bool billboardKind = false, targeting = false, constantColour = true, constantMaterial = true;
+    bool pointSprite = false;  // billboards expanded from points by the class's billboard program
+    bool lightReceive[7] = {true, true, true, true, true, true, true};
     bool depthMaskBillboard = false, depthMaskPoint = false;
     std::string textureKey;
     FilterObject_cls* object = nullptr;
@@ -112,6 +115,11 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             e.constantColour = e.constantMaterial = false;
         e.depthMaskBillboard = a->DoesUseDepthMaskBillboard();
         e.depthMaskPoint = a->DoesUseDepthMaskPoint();
+        a->mCMaterial.GetLightRecieve(e.lightReceive);
+        const unsigned gas = a->mCGasShader.mValue;
+        e.pointSprite = (gas == 1 || gas == 3 || gas == 4) && e.drawType != GLAttribute_cls::DRAW_POINT &&
+                        e.drawType != GLAttribute_cls::DRAW_SPHERE && e.drawType != GLAttribute_cls::DRAW_OBJECT &&
+                        IsSpriteProgramReady(a);
         if (e.drawType == 1)
             e.textureKey = a->mCTexFormat0.GetItemStr().ToStdString();
         else if (e.drawType == 2)
@@ -182,6 +190,11 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     BillboardSequential_cls& cmd = mCSequentialCommands;
+    if (const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl) {
+        cmd.miSizeLocation = set->mIDPointSize;
+        cmd.miSubIndexLocation = set->mIDSubIndex;
+        cmd.miTangentLocation = set->mIDTangent;
+    }
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
     const bool holdBack = msPrefCachedSort == 1;
     int prevClass = -1, prevKind = -1, prevBlend = -1;
@@ -264,6 +277,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 }
                 if (!sameClass && !(prevClass >= 0 && sharesTexture[prevClass][t]))
                     a->BindTexture(-1);
+                if (!sameClass)
+                    a->BeginShader(miLightNumber, false, false);
             }
             DrawDList(pos, s, e.sphereList);
             break;
@@ -275,6 +290,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 colourOf(i, A * w, c);
                 e.object->GLDrawSetTexture();
                 e.object->GLDrawSetMaterial(c);
+                a->BeginShader(miLightNumber, false, false);
                 if (prevKind != 3) {
                     EnableLight(true);
                     EnableDepthMask(true);
@@ -295,6 +311,9 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 EnableDepthMask(e.depthMaskBillboard);
                 if (!(prevClass >= 0 && sharesTexture[prevClass][t]))
                     a->BindTexture(-1);
+                const SceneObjTexture_cls& material = a->mCMaterial;
+                a->BeginGasShader(e.targeting, miLightNumber, e.lightReceive, material.IsFogRecieve(),
+                                  material.mCAlphaClipping.mValue, material.GetUseDissolve());
             }
             if (!(sameClass && e.constantColour && e.alphaType == 0))
                 glColor4fv(c);
@@ -317,7 +336,19 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 BillboardVertex_cls::AtlasCell(subOf(e, i) % (e.atlasGrid * e.atlasGrid), e.atlasGrid, cell);
             else
                 std::copy(quad, quad + 8, cell);
-            cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true, e.constantColour ? one : rgba);
+            if (e.pointSprite) {
+                float n3[3] = {0, 0, -1}, t3[3] = {0, 0, 0};
+                if (e.targeting)
+                    BillboardVertex_cls::GetNormalTangentLookAtCamera(mfCameraPosTranslated, mfCameraBaseUp, pos, n3,
+                                                                     t3, scale, msbDataBoxScaleInvNecessary);
+                const int sub = e.atlasGrid > 0 ? BillboardVertex_cls::PointSubIndex(e.atlasGrid, subOf(e, i)) : 0;
+                cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_SPRITES, pos, b, sub,
+                                                     e.constantColour, rgba, e.targeting ? n3 : nullptr,
+                                                     e.targeting ? t3 : nullptr);
+            } else {
+                cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true,
+                                              e.constantColour ? one : rgba);
+            }
             if (e.drawType == 6) {
                 cmd.CloseGLDrawingCommands();
                 if (e.blendKey != e.objBlendKey)
@@ -327,6 +358,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 EnableTexture2D(true);
                 EnableDepthMask(true);
                 a->BindTexture(2);
+                a->BeginShader(miLightNumber, false, false);
                 DrawDList(pos, s, e.sphereList);
                 kind = -1;
             } else if (e.drawType == 7 && e.object) {
@@ -336,6 +368,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 colourOf(i, e.objAlphaRatio * A * w, c);
                 e.object->GLDrawSetTexture();
                 e.object->GLDrawSetMaterial(c);
+                a->BeginShader(miLightNumber, false, false);
                 EnableLight(true);
                 EnableDepthMask(true);
                 DrawDList(pos, s, e.object->mDList[subOf(e, i)]);

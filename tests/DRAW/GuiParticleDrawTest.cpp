@@ -35,7 +35,9 @@
 #include <thread>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+#include <wx/image.h>
 
 namespace {
 
@@ -142,6 +144,34 @@ protected:
             const unsigned char* q = &px[4 * (static_cast<int>(by) * kSize + static_cast<int>(bx))];
             EXPECT_EQ(q[0] + q[1] + q[2], 0) << what << " between particles " << i;
         }
+    }
+
+    // A new main object whose working directory holds the program sources and textures, as the
+    // program's does; the loader reads binary files with the given body layout.
+    void RestartWithRunTimeData(std::vector<int> body)
+    {
+        mMain.reset();
+        for (const char* folder : {"GL", "Texture"})
+            std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/" + folder, mDir.File(folder),
+                                  std::filesystem::copy_options::recursive);
+        mMain = std::make_unique<Main_cls>(false);
+        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer(body);
+        mMain->mpCDataLoader->mReadAsSequence = 1;
+        mMain->mpCDataLoader->SetLoadInfo();
+    }
+    // The views' GL start-up and paint: the program set built and switched on.
+    void BuildProgramSet()
+    {
+        ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+        ASSERT_NE(shaders, nullptr);
+        shaders->InitializeShader(nullptr, true);
+        shaders->EnableShader(true);
+        ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_POBJECT_UC));
+        ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_SPRITE));
+        EXPECT_TRUE(mBoxes.Boxes().empty()) << "no compile messages";
     }
 
     TempDataDir mDir;
@@ -612,28 +642,13 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
 // shadow and is not drawn itself; "CastShadow=" 0 and a light the type does not receive cast none.
 TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
 {
-    // The program set reads its sources below the working directory, as the program does.
-    mMain.reset();
-    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"),
-                          std::filesystem::copy_options::recursive);
-    mMain = std::make_unique<Main_cls>(false);
-    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-    g.SetDataType(0);
-    g.SetHeaderGrammer({0, 1});
-    g.SetBodyGrammer({0, 7});
-    mMain->mpCDataLoader->mReadAsSequence = 1;
-    mMain->mpCDataLoader->SetLoadInfo();
+    RestartWithRunTimeData({0, 7});
     const int kPix = 200;  // 50 pixels a unit
     GLTestContext gl(kPix, kPix);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     TestFBO fbo(kPix, kPix);
     ASSERT_TRUE(fbo.Complete());
-    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
-    ASSERT_NE(shaders, nullptr);
-    shaders->InitializeShader(nullptr, true);
-    shaders->EnableShader(true);  // the views' paint does this from the preferences
-    ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_POBJECT_UC));
-    EXPECT_TRUE(mBoxes.Boxes().empty()) << "no compile messages";
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
     {
         // One particle of type 1 at (-0.5, 0, 0).
         FILE* out = std::fopen(mDir.File("one0000.dat").c_str(), "wb");
@@ -696,6 +711,10 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
             while (std::getline(in, line))
                 a->ReadStrLine(in, line);
             ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE) << c.name;
+            for (int m = GLAttribute_cls::CURVE_AMBIENT; m <= GLAttribute_cls::CURVE_SPECULAR; ++m) {
+                float* blue = a->GetColorCurve(m)->mCConstantColor.mValues;  // a blue sphere on white
+                blue[0] = blue[1] = 0, blue[2] = blue[3] = 1;
+            }
             ASSERT_EQ(a->mCMaterial.GetCastShadow(), c.castShadow) << c.name;
         }
         // The view's scene: camera above looking down, a white plane, then the particles.
@@ -765,12 +784,118 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
             }
         EXPECT_NEAR(inEllipse, c.wantShadow ? ellipse : 0, 0.06 * ellipse) << c.name;
         EXPECT_EQ(elsewhere, 0) << c.name;
-        // The sphere's centre: unlit sphere (dark) where it is drawn, the white plane where not.
+        // The sphere's centre: the blue sphere where it is drawn, the white plane where not.
         const unsigned char* centre = &px[4 * (int(centreY) * kPix + int(sphereX))];
         if (c.wantSphere)
-            EXPECT_LT(centre[0], 200) << c.name;
+            EXPECT_LT(centre[0], 30) << c.name;
         else
             EXPECT_EQ(centre[0], 255) << c.name;
     }
     GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+}
+
+// Point-sprite billboards ("GasShader=" 4) through the sequence's drawer with the program set:
+// the sprite program expands each kept particle into the same textured quad that the block path
+// draws, in the single-type and in the mixed-class path; a thinned order (every second particle)
+// draws only its kept particles, never the first ones of the snapshot.
+TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticles)
+{
+    RestartWithRunTimeData({0});
+    wxInitAllImageHandlers();  // as the program's start-up
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        a->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+        a->mCDrawQuality.mValue = 0;
+        a->mCRadiusType.mValue = 1;
+        a->mCRadiusFactorForConst.mValue = 0.12f;
+        a->SetGLCanvasInfo(0, 45.0f, kSize, kSize);
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = 1.0f;
+    }
+    struct Case {
+        const char* name;
+        int gas, classify, downSizing, path;
+    } cases[] = {
+        {"quads", 0, 0, 1, 6},
+        {"sprites", 4, 0, 1, 10},
+        {"sprites, mixed classes", 4, 1, 1, 4},
+        {"quads, every second particle", 0, 0, 2, 6},
+        {"sprites, every second particle", 4, 0, 2, 10},
+    };
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const Case& c : cases) {
+        options->mCClassify.mValue = unsigned(c.classify);
+        options->mCDownSizing.mValue = c.downSizing;
+        options->mCSortOrder.mValue = 0;
+        for (int t = 0; t < 4; ++t)
+            attrs[t]->mCGasShader.mValue = unsigned(c.gas);
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        EXPECT_NE(attrs[0]->muTexture[0], 0u) << "the drawer loads the material's particle texture";
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // Kept particles are lit at their projected centre, dropped ones and the gaps stay black.
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        std::vector<bool> kept(size_t(s->particleNum), false);
+        for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j)
+            kept[size_t(GLDrawBillboard_cls::mspIndexAndZ->entries[j].index)] = true;
+        EXPECT_EQ(GLDrawBillboard_cls::msDownsizedAtFBO0, c.downSizing == 1 ? 25 : 13) << c.name;
+        for (int i = 0; i < s->particleNum; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            const unsigned char* p = &px[4 * (int(wy) * kSize + int(wx))];
+            if (kept[size_t(i)])
+                EXPECT_GT(p[0], 100) << c.name << " particle " << i;
+            else
+                EXPECT_EQ(p[0], 0) << c.name << " dropped particle " << i;
+            gluProject(s->position[i][0] + 0.25, s->position[i][1] + 0.25, 0, model, proj, view, &wx, &wy, &wz);
+            EXPECT_EQ(px[4 * (int(wy) * kSize + int(wx))], 0) << c.name << " between " << i;
+        }
+        pictures.push_back(px);
+    }
+    // The sprites are the quads: the same texels at the same pixels, up to rounding at the edges.
+    auto compare = [&](size_t a, size_t b) {
+        int lit = 0, differ = 0;
+        for (size_t k = 0; k < pictures[a].size(); k += 4) {
+            lit += pictures[a][k] > 0;
+            differ += std::abs(int(pictures[a][k]) - int(pictures[b][k])) > 24;
+        }
+        EXPECT_GT(lit, 0);
+        if (differ > lit / 20 && std::getenv("P3_DUMP"))
+            for (size_t w : {a, b}) {
+                FILE* f = std::fopen(("/tmp/i20_pic" + std::to_string(w) + ".pgm").c_str(), "wb");
+                std::fprintf(f, "P5 %d %d 255\n", kSize, kSize);
+                for (size_t k = 0; k < pictures[w].size(); k += 4)
+                    std::fputc(pictures[w][k], f);
+                std::fclose(f);
+            }
+        EXPECT_LE(differ, lit / 20) << cases[a].name << " and " << cases[b].name << ": " << differ << " of " << lit;
+    };
+    compare(0, 1);
+    compare(1, 2);
+    compare(3, 4);
+    options->mCDownSizing.mValue = 1;
+    options->mCClassify.mValue = 0;
 }
