@@ -899,3 +899,124 @@ TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticl
     options->mCDownSizing.mValue = 1;
     options->mCClassify.mValue = 0;
 }
+
+// The type's programs shade what the drawer draws, in the single-type and the mixed-class path:
+// the "Alpha Clip" billboard program ("GasShader=" 2) keeps exactly the texels whose alpha
+// reaches "AlphaClipping=" (the quads' pixels of at least half intensity over black, with the
+// white particle texture); the Phong program of a sphere with no lights in use shades it flat,
+// while the fixed pipeline ("ShaderType=" 0) with a light shades it round.
+TEST_F(GuiParticleDraw, TheTypesProgramsShadeBillboardsAndSpheres)
+{
+    RestartWithRunTimeData({0});
+    wxInitAllImageHandlers();
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        a->mCRadiusType.mValue = 1;
+        a->mCRadiusFactorForConst.mValue = 0.2f;
+        a->mCDrawQuality.mValue = 0;
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = 1.0f;
+    }
+    auto paint = [&](int classify) {
+        options->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+
+    for (int t = 0; t < 4; ++t) {
+        attrs[t]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+        attrs[t]->mCGasShader.mValue = 0;
+        attrs[t]->mCMaterial.mCAlphaClipping.mValue = 0.5f;
+    }
+    const std::vector<unsigned char> plain = paint(0);
+    int halfOrMore = 0, soft = 0;
+    for (size_t k = 0; k < plain.size(); k += 4) {
+        halfOrMore += plain[k] >= 128;
+        soft += plain[k] > 0 && plain[k] < 128;
+    }
+    ASSERT_GT(soft, 0) << "the texture's soft edge";
+    for (int t = 0; t < 4; ++t)
+        attrs[t]->mCGasShader.mValue = 2;
+    for (int classify : {0, 1}) {
+        const std::vector<unsigned char> clipped = paint(classify);
+        EXPECT_EQ(drawer->miLastPath, classify ? 4 : 6);
+        int lit = 0, dim = 0;
+        for (size_t k = 0; k < clipped.size(); k += 4) {
+            lit += clipped[k] > 0;
+            dim += clipped[k] > 0 && clipped[k] < 120;
+        }
+        EXPECT_NEAR(lit, halfOrMore, 0.03 * halfOrMore) << "classify " << classify;
+        EXPECT_EQ(dim, 0) << "classify " << classify;
+    }
+
+    // Spheres: pixel values inside one sphere's disc around the centre particle.
+    auto sphereShades = [&](const std::vector<unsigned char>& px) {
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        const float* c = GLDrawBillboard_cls::mspCSnapShot->position[12];
+        double cx, cy, cz, ex, ey, ez;
+        gluProject(c[0], c[1], c[2], model, proj, view, &cx, &cy, &cz);
+        gluProject(c[0] + 0.15, c[1], c[2], model, proj, view, &ex, &ey, &ez);
+        const double r = ex - cx;  // three quarters of the radius
+        std::vector<int> shades;
+        for (int y = int(cy - r); y <= int(cy + r); ++y)
+            for (int x = int(cx - r); x <= int(cx + r); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    shades.push_back(px[4 * (y * kSize + x) + 2]);
+        return shades;
+    };
+    for (int t = 0; t < 4; ++t) {
+        attrs[t]->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+        for (int m = GLAttribute_cls::CURVE_AMBIENT; m <= GLAttribute_cls::CURVE_SPECULAR; ++m) {
+            float* blue = attrs[t]->GetColorCurve(m)->mCConstantColor.mValues;
+            blue[0] = blue[1] = 0, blue[2] = blue[3] = 1;
+        }
+    }
+    for (int classify : {0, 1}) {
+        for (int t = 0; t < 4; ++t)
+            attrs[t]->mCShaderType.mValue = 2;
+        drawer->SetLightNumber(0);
+        glColor4f(0, 0, 1, 1);
+        std::vector<int> phong = sphereShades(paint(classify));
+        EXPECT_EQ(drawer->miLastPath, classify ? 4 : 8);
+        ASSERT_FALSE(phong.empty());
+        EXPECT_EQ(*std::min_element(phong.begin(), phong.end()), *std::max_element(phong.begin(), phong.end()))
+            << "Phong without lights is flat, classify " << classify;
+        EXPECT_GT(phong[0], 240) << "the vertex colour itself (the fixed pipeline without lights: its dim ambient)";
+        for (int t = 0; t < 4; ++t)
+            attrs[t]->mCShaderType.mValue = 0;
+        drawer->SetLightNumber(1);
+        glEnable(GL_LIGHT0);
+        std::vector<int> fixed = sphereShades(paint(classify));
+        glDisable(GL_LIGHT0);
+        EXPECT_GT(*std::max_element(fixed.begin(), fixed.end()) - *std::min_element(fixed.begin(), fixed.end()), 40)
+            << "the fixed pipeline's light shades it round, classify " << classify;
+    }
+    drawer->SetLightNumber(1);
+    options->mCClassify.mValue = 0;
+}
