@@ -66,6 +66,8 @@ GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
         mspIndexAndZPrepare = new ZSortOrder_cls;
     // The shadow volumes follow the current draw order through its holder, across swaps.
     mpCShadowVolume = std::make_unique<ShadowVolume_cls>(&mspIndexAndZ);
+    // Every loop of this drawer reports to the installed progress, counted over the drawn entries.
+    mfnAbort = [this](int index) { return msfnDrawProgress && msfnDrawProgress(index, miDrawnEntryCount); };
 }
 
 GLDrawData_cls::~GLDrawData_cls()
@@ -204,6 +206,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                                                double time, int frame, TimeCtrl_cls* clock)
 {
     wxString log;
+    if (msfnDrawProgress)
+        msfnDrawProgress(-2, 0);  // the paint begins: its progress and abort start afresh
     DrawOption_cls* option = Options();
     const int downSizing = option ? std::max(1, option->mCDownSizing.mValue) : 1;
     const bool playing = clock && clock->mbPlaying;
@@ -332,6 +336,8 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     GLAttribute_cls* attr = attrs[0];
     if (!snap || !attr)
         return;
+    if (msfnDrawProgress && msfnDrawProgress(-1, 0))
+        return;  // the paint was aborted: no part draws
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
     const int drawType = attr->GetDrawType();

@@ -388,7 +388,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         }
     };
 
+    const int interval = n > 2000000 ? n / 20 : 100000;
     for (int j = 0; j < n; ++j) {
+        if (j % interval == 0 && mfnAbort && mfnAbort(j))
+            break;  // aborted: the clean-up below still runs
         const int i = order[j].index;
         const int byte = classes ? classes[i] : 0;
         if (byte > 3)

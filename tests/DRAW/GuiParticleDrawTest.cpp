@@ -2,11 +2,13 @@
 // loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
 // back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; the
 // next-frame preparation swapped in during playback; billboards, spheres, mixed classes and the
-// particles' stencil shadows.
+// particles' stencil shadows, point sprites, the types' programs, progress and abort.
 #include "TestFBO.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
+#include "APP/FrameMain.h"
 #include "APP/Preference.h"
+#include "APP/UpdateStatusBar.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -1019,4 +1021,62 @@ TEST_F(GuiParticleDraw, TheTypesProgramsShadeBillboardsAndSpheres)
     }
     drawer->SetLightNumber(1);
     options->mCClassify.mValue = 0;
+}
+
+// Progress and abort through the main object's reporter: the drawing loops report their place to
+// the status (at most every 200 ms), an abort (the abort button's flag) stops every part of the
+// paint with the shell's warning, and the next paint draws again.
+TEST_F(GuiParticleDraw, AnAbortStopsThePaintUntilTheNextOneAndLoopsReportProgress)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    attrs[0]->mCRadiusType.mValue = 1;
+    attrs[0]->mCRadiusFactorForConst.mValue = 0.1f;
+    ASSERT_NE(GLDrawBillboard_cls::msfnDrawProgress, nullptr) << "the main object installs the reporter";
+    auto litPixels = [&] {
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int lit = 0;
+        for (size_t k = 0; k < px.size(); k += 4)
+            lit += px[k] > 0;
+        return lit;
+    };
+    UpdateStatusBar_cls::msstrWarning.clear();
+    GbForceAbort = true;  // pressed during the last paint
+    for (int paint = 0; paint < 2; ++paint) {
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        EXPECT_FALSE(GbForceAbort) << "a paint starts without the last one's abort";
+        if (paint == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(220));  // the status is due
+            GDrawingPercentage.store(100);
+        } else {
+            GbForceAbort = true;  // the abort button during this paint
+        }
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDraw(1, 0, false, attrs);
+        drawer->GLDrawEnd();
+        if (paint == 0) {
+            EXPECT_EQ(drawer->miLastPath, 6);
+            EXPECT_GT(litPixels(), 0);
+            EXPECT_EQ(GDrawingPercentage.load(), 0) << "the billboard loop reported its first block";
+            EXPECT_TRUE(UpdateStatusBar_cls::msstrWarning.empty());
+        } else {
+            EXPECT_EQ(drawer->miLastPath, 0) << "no part of an aborted paint draws";
+            EXPECT_EQ(litPixels(), 0);
+            EXPECT_EQ(UpdateStatusBar_cls::msstrWarning, "Forced Abort. ");
+        }
+    }
+    UpdateStatusBar_cls::ClearAbort();
+    UpdateStatusBar_cls::msstrWarning.clear();
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }
