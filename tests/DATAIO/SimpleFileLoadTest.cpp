@@ -568,6 +568,11 @@ TEST(Reader, AsciiHeaderOnTheCallingThreadLeavesTheBodyToTheReader)
         const uint64_t onCaller = BytesReadByThisThread() - before;
         ASSERT_TRUE(s->LoadingStarted.load());
         EXPECT_LT(onCaller, 64u * 1024u) << "of " << fileBytes << " bytes";
+        // What the GUI thread shows while the reader counts and fills (the sanitizer build
+        // watches these reads): no count until the reader is done, then the whole one.
+        const long shown = s->GetParticleNumber();
+        EXPECT_TRUE(shown == 0 || shown == kLines) << shown;
+        EXPECT_GE(h.ctrl.CalcAndGetUsedTotalMemoryMB(), 0);
         s->PrepareData(false, true);
         ASSERT_TRUE(s->IsItLoaded()) << (h.boxes.Boxes().empty() ? wxString() : h.boxes.Boxes()[0].message);
         PDataBlock_cls* b = s->Block;
