@@ -5,7 +5,6 @@
 #include "APP/FrameMain.h"
 #include "APP/InitializeParallel.h"
 #include "DRAW/GLDrawData.h"
-#include "APP/UpdateStatusBar.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -81,7 +80,6 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
     RegisterAppearanceGUI();
     GLDrawData_cls::RegisterWithSequences();
-    GLDrawBillboard_cls::msfnDrawProgress = UpdateStatusBar_cls::DrawingProgress;
     if (mbWithWindows) {
         // The program's icons answer before the stock ones; the font slots and font list.
         mpCArtProvider = new MyArtProvider();
