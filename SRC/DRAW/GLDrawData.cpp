@@ -2,6 +2,7 @@
 // next-frame preparation's results, the per-part dispatch, the depth-sort step, the stepping
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -357,6 +358,9 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
     if (!mbShadowPass)
         RefreshTextures(attrs, classify != 0 ? 4 : 1);
+    // The shared sphere lists are made at the first draw that has a context.
+    if (mspCSphereLink && !mspCSphereLink->IsInitialized())
+        mspCSphereLink->InitializeIfNot();
     if (classify != 0 || drawType == 6 || drawType == 7) {
         GLDrawSequential(part, sample, repeat, attrs);
         return;

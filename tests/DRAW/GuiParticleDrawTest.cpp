@@ -666,7 +666,7 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
     ASSERT_TRUE(LoadAndWait(0));
     if (!GCClassProvider.GetGPCSphere())
         ClassProvider_cls::CreateInstances();
-    GCClassProvider.GetGPCSphere()->InitializeIfNot();
+    // The sphere lists are left to the drawer, which makes them at its first draw.
     GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
     GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
     ASSERT_NE(drawer->GetShadowVolume(), nullptr) << "the drawer owns its shadow volumes";
@@ -743,6 +743,7 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
         EXPECT_EQ(drawer->miLastPath, c.classify ? 4 : c.wantSphere ? 8 : 0) << c.name;
+        EXPECT_TRUE(GCClassProvider.GetGPCSphere()->IsInitialized());
 
         // The shadow pass: stencil counting with depth and colour writes off.
         drawer->GetShadowVolume()->mbUsed = false;
