@@ -213,6 +213,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, mats[0]);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, mats[1]);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, mats[2]);
+    glColor4f(1, 1, 1, mats[1][3]);  // the lit programs' base colour and alpha
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (attr->mCShininess.mValue + 1.0f));
     const bool textured = attr->mbHasTexture[0];
     if (textured) {

@@ -222,8 +222,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     auto sphereMaterial = [&](int t, int i, float alphaFactor, float w) {
         const ClassEntry& e = cls[t];
         const float r = snap->radius && e.radiusType != 1 ? snap->radius[i] : 1.0f;
-        const float v = values[t][0] ? values[t][0][i] : 0.0f;
-        SetMaterialColor_Sphere(e.materials, &v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
+        float v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = values[t][k] ? values[t][k][i] : 0.0f;  // one value per material curve
+        SetMaterialColor_Sphere(e.materials, v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
                                 e.alphaMax, w, r);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, e.shininess);
     };

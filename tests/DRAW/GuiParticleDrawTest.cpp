@@ -1004,13 +1004,22 @@ TEST_F(GuiParticleDraw, TheTypesProgramsShadeBillboardsAndSpheres)
         for (int t = 0; t < 4; ++t)
             attrs[t]->mCShaderType.mValue = 2;
         drawer->SetLightNumber(0);
-        glColor4f(0, 0, 1, 1);
-        std::vector<int> phong = sphereShades(paint(classify));
+        glColor4f(1, 0, 0, 1);  // left behind by something drawn before: no tint for the spheres
+        std::vector<unsigned char> picture = paint(classify);
+        std::vector<int> phong = sphereShades(picture);
         EXPECT_EQ(drawer->miLastPath, classify ? 4 : 8);
         ASSERT_FALSE(phong.empty());
         EXPECT_EQ(*std::min_element(phong.begin(), phong.end()), *std::max_element(phong.begin(), phong.end()))
             << "Phong without lights is flat, classify " << classify;
-        EXPECT_GT(phong[0], 240) << "the vertex colour itself (the fixed pipeline without lights: its dim ambient)";
+        EXPECT_GT(phong[0], 240) << "the white base itself (the fixed pipeline without lights: its dim ambient)";
+        const float* c = GLDrawBillboard_cls::mspCSnapShot->position[12];
+        GLdouble model[16], proj[16], wx, wy, wz;
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        gluProject(c[0], c[1], c[2], model, proj, view, &wx, &wy, &wz);
+        EXPECT_GT(picture[4 * (int(wy) * kSize + int(wx)) + 1], 240) << "green: the base is white, not the old red";
         for (int t = 0; t < 4; ++t)
             attrs[t]->mCShaderType.mValue = 0;
         drawer->SetLightNumber(1);
