@@ -829,21 +829,25 @@ TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticl
     }
     struct Case {
         const char* name;
-        int gas, classify, downSizing, path;
+        int gas, classify, downSizing, path, quality;
     } cases[] = {
-        {"quads", 0, 0, 1, 6},
-        {"sprites", 4, 0, 1, 10},
-        {"sprites, mixed classes", 4, 1, 1, 4},
-        {"quads, every second particle", 0, 0, 2, 6},
-        {"sprites, every second particle", 4, 0, 2, 10},
+        {"quads", 0, 0, 1, 6, 0},
+        {"sprites", 4, 0, 1, 10, 0},
+        {"sprites, mixed classes", 4, 1, 1, 4, 0},
+        {"quads, every second particle", 0, 0, 2, 6, 0},
+        {"sprites, every second particle", 4, 0, 2, 10, 0},
+        {"quads facing the camera", 0, 0, 1, 6, 1},
+        {"sprites facing the camera", 4, 0, 1, 10, 1},
     };
     std::vector<std::vector<unsigned char>> pictures;
     for (const Case& c : cases) {
         options->mCClassify.mValue = unsigned(c.classify);
         options->mCDownSizing.mValue = c.downSizing;
         options->mCSortOrder.mValue = 0;
-        for (int t = 0; t < 4; ++t)
+        for (int t = 0; t < 4; ++t) {
             attrs[t]->mCGasShader.mValue = unsigned(c.gas);
+            attrs[t]->mCDrawQuality.mValue = unsigned(c.quality);
+        }
         SetCamera(drawer);
         drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
         drawer->GLDraw(0, 0, false, attrs);
@@ -899,6 +903,7 @@ TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticl
     compare(0, 1);
     compare(1, 2);
     compare(3, 4);
+    compare(5, 6);
     options->mCDownSizing.mValue = 1;
     options->mCClassify.mValue = 0;
 }
