@@ -133,6 +133,13 @@ void GLDrawData_cls::SetLightSourceInfo(int light, const float* v, double p1, do
     mdLightParam[1] = p2;
 }
 
+void GLDrawData_cls::SetLightSourceInfo(int light, const float* v)
+{
+    double a1 = 0, a2 = 0;
+    ShadowVolume_cls::GetLightAngles(v, a1, a2);
+    SetLightSourceInfo(light, v, a1, a2);
+}
+
 float GLDrawData_cls::GetSteppingAlphaFactor(int k)
 {
     const float kf = static_cast<float>(k);

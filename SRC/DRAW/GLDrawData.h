@@ -38,6 +38,8 @@ public:
     void SetCameraBaseDir(const double* forward, const double* up);
     void SetCopyTranslateInfo(const float* translation);
     void SetLightSourceInfo(int light, const float* v, double p1, double p2);
+    // The same with the two light angles taken from the vector (ShadowVolume_cls::GetLightAngles).
+    void SetLightSourceInfo(int light, const float* v);
 
     // Makes the drawn snapshot match the frame (block, offset within the step, normalised time,
     // frame number). The camera setters come first: the preparation of the next frame takes the
@@ -76,8 +78,8 @@ public:
     // closed for a class change, "d<t>.<i>" particle i drawn as class t (for the views' log and tests).
     std::string mstrLastSequentialLog;
     // --- Shadow pass (stencil shadow volumes of the particles). The view's scene pass, per light
-    // that casts shadows and per copy: SetLightSourceInfo(light, light vector, angle1, angle2)
-    // (ShadowVolume_cls::GetLightAngles gives the two angles), its stencil state (stencil test
+    // that casts shadows and per copy: SetLightSourceInfo(light, light vector) (or with the two
+    // angles that ShadowVolume_cls::GetLightAngles gives), its stencil state (stencil test
     // on, function always, depth writes and colour writes off, back faces culled), then
     // GLDrawShadowPass(part, sample, repeat, attrs) and GLDrawEnd(); afterwards, when
     // GetShadowVolume()->mbUsed, the fill of the shadowed pixels (ShadowVolume_cls::PaintShadow
@@ -154,7 +156,7 @@ public:
     uint64_t mOrderSnapStamp = 0;
     bool mbOrderHasStamp = false;
     double mdLightVector[3] = {0, 0, 1};
-    double mdLightParam[2] = {0, 0};
+    double mdLightParam[2] = {0, -90};  // the angles of the vector above
     bool mbShadowPass = false;
     bool mbLightOn = false;
     bool mbTexture2DOn = false;

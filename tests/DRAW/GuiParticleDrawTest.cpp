@@ -753,7 +753,10 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        drawer->SetLightSourceInfo(0, light, angle1, angle2);
+        if (c.classify)
+            drawer->SetLightSourceInfo(0, light, angle1, angle2);
+        else
+            drawer->SetLightSourceInfo(0, light);  // the angles from the vector
         drawer->GLDrawShadowPass(0, 0, false, attrs);
         drawer->GLDrawEnd();
         EXPECT_EQ(drawer->GetShadowVolume()->mbUsed, c.wantShadow) << c.name;
