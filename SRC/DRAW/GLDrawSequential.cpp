@@ -316,6 +316,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 const SceneObjTexture_cls& material = a->mCMaterial;
                 a->BeginGasShader(e.targeting, miLightNumber, e.lightReceive, material.IsFogRecieve(),
                                   material.mCAlphaClipping.mValue, material.GetUseDissolve());
+                const unsigned gas = a->mCGasShader.mValue;
+                if ((gas == 1 || gas == 3 || gas == 4) && !e.pointSprite)
+                    if (ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl)
+                        set->CloseShader();  // no sprite program: plain quads, not the last class's program
             }
             if (!(sameClass && e.constantColour && e.alphaType == 0))
                 glColor4fv(c);

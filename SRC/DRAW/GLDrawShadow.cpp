@@ -131,8 +131,9 @@ void GLDrawData_cls::GLDrawShadowVolumeSequential(SnapData_cls* snap, int n, int
                                  msDataBoxScaleInvMatrix[0], msDataBoxScaleInvMatrix[5], msDataBoxScaleInvMatrix[10]);
     const bool ensemble = IsTransparentEnsemble(mspCTimeCtrlLink);
     const RandomTable_cls& random = SharedRandomTable();
+    const int interval = n > 2000000 ? n / 20 : 100000;  // as the mixed classes' normal pass
     for (int j = 0; j < n; ++j) {
-        if (j % 160000 == 0 && mfnAbort && mfnAbort(j))
+        if (j % interval == 0 && mfnAbort && mfnAbort(j))
             break;
         const int i = order[j].index;
         const int b = classBytes[i];
