@@ -690,6 +690,7 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         int castShadow;
         bool receive;
         bool wantShadow, wantSphere;
+        int drawType = GLAttribute_cls::DRAW_SPHERE;
     } cases[] = {
         {"single type, casts", 0, 1, true, true, true},
         {"single type, shadow only", 0, 3, true, true, false},
@@ -697,6 +698,11 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         {"mixed classes, shadow only", 1, 3, true, true, false},
         {"single type, no shadow", 0, 0, true, false, true},
         {"mixed classes, light not received", 1, 1, false, false, true},
+        // Billboards cast from a point moved back toward the light: the same ground shadow.
+        // (Unlike a sphere, a billboard leaves the volume's near end in view, where the stencil
+        // count can miss a few silhouette pixels: the square around it is not counted.)
+        {"single type billboard, casts", 0, 1, true, true, true, GLAttribute_cls::DRAW_BILLBOARD},
+        {"mixed billboard classes, shadow only", 1, 3, true, true, false, GLAttribute_cls::DRAW_BILLBOARD},
     };
     for (const Case& c : cases) {
         GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(c.classify);
@@ -704,7 +710,7 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         for (int t = 0; t < 2; ++t) {
             GLAttribute_cls* a = attrs[t];
             // The material keys as a project file holds them.
-            wxString text = "-BeginConfItem" + a->mStrPrefix + "GLAttrib\n" + a->mStrPrefix + "DrawType=2\n" +
+            wxString text = "-BeginConfItem" + a->mStrPrefix + "GLAttrib\n" + a->mStrPrefix + wxString::Format("DrawType=%d\n", c.drawType) +
                             a->mStrPrefix + "RadiusType=1\n" + a->mStrPrefix + "RadiusFactorForConst=0.25\n" +
                             a->mStrPrefix + wxString::Format("CastShadow=%d\n", c.castShadow) + a->mStrPrefix +
                             "LightRecieve=" + (c.receive ? "1" : "0") + " 1 1 1 1 1 1\n-EndConfItem\n";
@@ -712,7 +718,7 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
             std::wstring line;
             while (std::getline(in, line))
                 a->ReadStrLine(in, line);
-            ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE) << c.name;
+            ASSERT_EQ(a->GetDrawType(), c.drawType) << c.name;
             for (int m = GLAttribute_cls::CURVE_AMBIENT; m <= GLAttribute_cls::CURVE_SPECULAR; ++m) {
                 float* blue = a->GetColorCurve(m)->mCConstantColor.mValues;  // a blue sphere on white
                 blue[0] = blue[1] = 0, blue[2] = blue[3] = 1;
@@ -742,7 +748,8 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
-        EXPECT_EQ(drawer->miLastPath, c.classify ? 4 : c.wantSphere ? 8 : 0) << c.name;
+        const int singlePath = c.drawType == GLAttribute_cls::DRAW_SPHERE ? 8 : 6;
+        EXPECT_EQ(drawer->miLastPath, c.classify ? 4 : c.wantSphere ? singlePath : 0) << c.name;
         EXPECT_TRUE(GCClassProvider.GetGPCSphere()->IsInitialized());
 
         // The shadow pass: stencil counting with depth and colour writes off.
@@ -785,15 +792,16 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
                 const double sx = x + 0.5 - sphereX, sy = y + 0.5 - centreY;
                 if (ex * ex + ey * ey <= 1)
                     ++inEllipse;
-                else if (sx * sx + sy * sy > sphereR * sphereR)
-                    ++elsewhere;
+                else if (sx * sx + sy * sy > sphereR * sphereR * (c.drawType == GLAttribute_cls::DRAW_SPHERE ? 1 : 2))
+                    ++elsewhere;  // a billboard's square (and the volume's open near end: see below)
             }
         EXPECT_NEAR(inEllipse, c.wantShadow ? ellipse : 0, 0.06 * ellipse) << c.name;
         EXPECT_EQ(elsewhere, 0) << c.name;
-        // The sphere's centre: the blue sphere where it is drawn, the white plane where not.
+        // The particle's centre: the blue sphere (or the grey billboard) where it is drawn, the
+        // white plane where not.
         const unsigned char* centre = &px[4 * (int(centreY) * kPix + int(sphereX))];
         if (c.wantSphere)
-            EXPECT_LT(centre[0], 30) << c.name;
+            EXPECT_LT(centre[0], c.drawType == GLAttribute_cls::DRAW_SPHERE ? 30 : 250) << c.name;
         else
             EXPECT_EQ(centre[0], 255) << c.name;
     }
