@@ -346,6 +346,13 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         return;
     if (msfnDrawProgress && msfnDrawProgress(-1, 0))
         return;  // the paint was aborted: no part draws
+    // The cached switches start from GL's state: the view sets and restores state around the
+    // parts (attribute stacks, its own depth writes), so a cache kept from the last part may lie.
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    mbDepthMaskOn = depthMask == GL_TRUE;
+    mbLightOn = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    mbTexture2DOn = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
     const int drawType = attr->GetDrawType();

@@ -699,8 +699,8 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
         {"single type, no shadow", 0, 0, true, false, true},
         {"mixed classes, light not received", 1, 1, false, false, true},
         // Billboards cast from a point moved back toward the light: the same ground shadow.
-        // (Unlike a sphere, a billboard leaves the volume's near end in view, where the stencil
-        // count can miss a few silhouette pixels: the square around it is not counted.)
+        // A billboard writes no depth ("UseDepthMask=" 0), so it takes no shadow of its own
+        // volume, even after the view wrote depth itself.
         {"single type billboard, casts", 0, 1, true, true, true, GLAttribute_cls::DRAW_BILLBOARD},
         {"mixed billboard classes, shadow only", 1, 3, true, true, false, GLAttribute_cls::DRAW_BILLBOARD},
     };
@@ -792,8 +792,8 @@ TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
                 const double sx = x + 0.5 - sphereX, sy = y + 0.5 - centreY;
                 if (ex * ex + ey * ey <= 1)
                     ++inEllipse;
-                else if (sx * sx + sy * sy > sphereR * sphereR * (c.drawType == GLAttribute_cls::DRAW_SPHERE ? 1 : 2))
-                    ++elsewhere;  // a billboard's square (and the volume's open near end: see below)
+                else if (sx * sx + sy * sy > sphereR * sphereR)
+                    ++elsewhere;
             }
         EXPECT_NEAR(inEllipse, c.wantShadow ? ellipse : 0, 0.06 * ellipse) << c.name;
         EXPECT_EQ(elsewhere, 0) << c.name;
