@@ -191,6 +191,7 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
+    MainGLCanvas_cls::mspCInformationLink = mpCMain->mpCInformation;
     InitMenu();
     BindFilterCommands();
     SetTimeLineContents();

@@ -223,6 +223,7 @@ TopHalfPanel_cls::~TopHalfPanel_cls()
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
     MainGLCanvas_cls::mspCExposureLink = nullptr;
+    MainGLCanvas_cls::mspCInformationLink = nullptr;
     gPreferenceLink.reset();
 }
 

@@ -32,6 +32,7 @@ class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
+class Information_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -193,6 +194,12 @@ public:
     // First and second name of the nearest object at the last pick (-1: none).
     int miPickedObject = -1, miPickedSub = -1;
     void ProcPicking();
+    // Particle picks (MainGLCanvasPick.cpp): the index in the drawn snapshot of the particle
+    // picked last (-1: the last pick found none); the pointer must lie within this many pixels.
+    long long mllPickedParticle = -1;
+    static constexpr float msPickHalfSize = 6.0f;
+    static Information_cls* mspCInformationLink;  // the main object's particle information
+    bool PickParticle();
     bool mbRequestSaveImage = false;
     bool mbRequestClipboard = false;
     void RequestSaveImage()

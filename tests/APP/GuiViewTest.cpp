@@ -48,6 +48,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include "VIEW/StereoGram.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
+#include <array>
+#include <functional>
 #include <sys/wait.h>
 #include <wx/log.h>
 
@@ -384,6 +388,129 @@ TEST_F(GuiView, PickBindingRunsAPickPassInTheNextPaint)
     wxMouseEvent release(wxEVT_RIGHT_UP);
     release.SetEventObject(v);
     v->GetEventHandler()->ProcessEvent(release);
+}
+
+namespace {
+// A two-frame binary series of the given positions, opened through the main object's loader
+// and drawn once by view 0 as 4-pixel points; returns false when the frame did not load.
+bool LoadAndDraw(Main_cls* main, TempDataDir& dir, MainGLCanvas_cls* v, const std::vector<std::array<float, 3>>& points,
+                 const std::function<void()>& pump)
+{
+    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    main->mpCDataLoader->mReadAsSequence = 1;
+    main->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 2; ++f) {
+        std::string name = dir.File("p000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = static_cast<int32_t>(points.size());
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (const auto& p : points)
+            std::fwrite(p.data(), 4, 3, out);
+        std::fclose(out);
+    }
+    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("p0000.dat")));
+    PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    if (!seq || !seq->GetPCGLDrawData())
+        return false;
+    seq->GetPCGLAttribute(0)->mCPointSize.mValue = 4;
+    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        pump();
+    }
+    if (!main->IsTheIndexLoaded(0))
+        return false;
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    return v->mbParticlesReady;
+}
+}  // namespace
+
+// The pick binding over the drawn particles, through the real window: a press within 5 pixels
+// of a particle's projected place picks it and the information panel shows it; 7 pixels away
+// picks nothing and leaves the panel alone; where two particles lie on one ray the nearer wins,
+// whichever of them is drawn first.
+TEST_F(GuiView, PickBindingPicksTheParticleUnderThePointerAndTheInformationShowsIt)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    const double* c = v->mCCamera.mCPosition.mPos;
+    // Two pairs on one ray each: 2 (far) before 3 (near), and 4 (near) before 5 (far).
+    auto between = [&](const std::array<float, 3>& p, double f) {
+        return std::array<float, 3>{float(c[0] + f * (p[0] - c[0])), float(c[1] + f * (p[1] - c[1])),
+                                    float(c[2] + f * (p[2] - c[2]))};
+    };
+    const std::array<float, 3> far1{0.2f, 0.1f, 0.0f}, far2{-0.4f, -0.6f, 0.3f};
+    std::vector<std::array<float, 3>> points{
+        {-1.0f, 0.6f, 0.0f}, {1.0f, -0.5f, 0.2f}, far1, between(far1, 0.5), between(far2, 0.6), far2};
+    ASSERT_TRUE(LoadAndDraw(mMain, mDir, v, points, [this] { Pump(2); }));
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    Information_cls* info = mMain->mpCInformation;
+    ASSERT_NE(info->mpCGUI, nullptr);
+    info->mpCGUI->mbForceShown = true;
+    // Pointer position (window pixels, y down) of a point, and a press of the pick binding there.
+    auto place = [&](const std::array<float, 3>& p) {
+        double wx, wy, wz;
+        gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
+        return wxPoint(int(wx), view[3] - 1 - int(wy));
+    };
+    auto pickAt = [&](wxPoint at) {
+        info->mCIndex.mValue = 99;
+        v->mllPickedParticle = -7;
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.m_x = at.x;
+        press.m_y = at.y;
+        press.m_rightDown = true;
+        press.m_shiftDown = true;
+        press.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(press);
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        wxMouseEvent release(wxEVT_RIGHT_UP);
+        release.m_x = at.x;
+        release.m_y = at.y;
+        release.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(release);
+        return v->mllPickedParticle;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const wxPoint at = place(points[i]);
+        ASSERT_TRUE(at.x > 10 && at.y > 10 && at.x < view[2] - 10 && at.y < view[3] - 10) << "particle " << i;
+        const struct {
+            int dx, dy;
+            long long expected;
+        } cases[] = {{0, 0, i}, {5, 0, i}, {-5, 0, i}, {0, 5, i}, {0, -5, i}, {5, -5, i},
+                     {7, 0, -1}, {-7, 0, -1}, {0, 7, -1}, {0, -7, -1}};
+        for (const auto& k : cases) {
+            SCOPED_TRACE(testing::Message() << "particle " << i << " offset " << k.dx << "," << k.dy);
+            EXPECT_EQ(pickAt(at + wxPoint(k.dx, k.dy)), k.expected);
+            if (k.expected >= 0) {
+                EXPECT_EQ(info->GetIndex(), k.expected) << "the pick reaches the main object's information";
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_FLOAT_EQ(info->mpCGUI->mCShown.mPos[a], points[i][a]);
+            } else {
+                EXPECT_EQ(info->GetIndex(), 99) << "a miss changes nothing";
+            }
+        }
+    }
+    EXPECT_EQ(place(points[2]), place(points[3])) << "the pair lies on one ray";
+    EXPECT_EQ(pickAt(place(points[2])), 3);
+    EXPECT_EQ(pickAt(place(points[5]) + wxPoint(3, 2)), 4);
+    // With the particles hidden nothing is picked.
+    v->mCShowData.mValue = false;
+    EXPECT_EQ(pickAt(place(points[0])), -1);
+    v->mCShowData.mValue = true;
 }
 
 TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
