@@ -1451,6 +1451,59 @@ TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
     EXPECT_EQ(red(), 0);
 }
 
+// A press with the move-item binding on an arm of the selected item's guide chooses that axis
+// for the drags (the pick draws the guide under its axis names); the same arm again frees the
+// axis; a press away from the guide changes nothing. Arms of the move, scale and rotate guides.
+TEST_F(GuiView, AMoveItemPressOnAGuideArmChoosesItsAxisAndAgainFreesIt)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    const double at[3] = {0.3, -0.2, 0.1};
+    SelectedItem item(at[0], at[1], at[2]);
+    for (int mode : {0, 1, 2}) {
+        Navigators_cls::msManipulatorMode = mode;
+        Navigators_cls::msDragMode = -1;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        // The guide's arms are 0.05 times the item's depth long.
+        const double depth = -(model[2] * at[0] + model[6] * at[1] + model[10] * at[2] + model[14]);
+        auto arm = [&](int axis) {
+            double p[3] = {at[0], at[1], at[2]};
+            p[axis] += 0.75 * 0.05 * depth;
+            double wx, wy, wz;
+            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
+            return wxPoint(int(wx), view[3] - 1 - int(wy));
+        };
+        auto press = [&](wxPoint p) {
+            wxMouseEvent down(wxEVT_LEFT_DOWN);
+            down.m_x = p.x, down.m_y = p.y, down.m_leftDown = true, down.m_shiftDown = true;
+            v->GetEventHandler()->ProcessEvent(down);
+            v->SetCurrent(*v->mpCContext);
+            v->GLDrawMain();
+            wxMouseEvent up(wxEVT_LEFT_UP);
+            up.m_x = p.x, up.m_y = p.y, up.m_shiftDown = true;
+            v->GetEventHandler()->ProcessEvent(up);
+            return Navigators_cls::msDragMode;
+        };
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        EXPECT_EQ(press(arm(0)), 0);
+        EXPECT_EQ(press(arm(0)), -1);
+        EXPECT_EQ(press(arm(1)), 1);
+        EXPECT_EQ(press(arm(2)), 2);
+        EXPECT_EQ(press(arm(0) + wxPoint(150, 150)), 2) << "a press away from the guide keeps the axis";
+        EXPECT_EQ(item.Pos(0), at[0]) << "a press without motion does not move the item";
+    }
+    ResetManipulator();
+}
+
 // Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed
 // on the view. The one-eye pictures are the oracle for the compositions of both.
 TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
