@@ -241,6 +241,8 @@ public:
     void ShowMenu(int x, int y);
     void ProcMenuCommand(int id);
     void LinkageConnect();
+    // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
+    bool OpenExpressionDialog();
 
     // Item manipulator and navigator.
     void ProcQuickInput();

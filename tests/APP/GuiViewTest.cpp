@@ -19,6 +19,9 @@
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "WIDGET/BitmapPanel.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/richtext/richtextctrl.h>
+#include "BASE/UndoManager.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "SCENE/SceneObj.h"
@@ -1502,6 +1505,52 @@ TEST_F(GuiView, AMoveItemPressOnAGuideArmChoosesItsAxisAndAgainFreesIt)
         EXPECT_EQ(item.Pos(0), at[0]) << "a press without motion does not move the item";
     }
     ResetManipulator();
+}
+
+// The depth-range expression editor from the view's menu: Cancel keeps the text; OK stores the
+// text without its trailing blanks as one undo step, and the next paint takes its near and far
+// planes from it.
+TEST_F(GuiView, DepthRangeExpressionEditorStoresTrimmedTextAsOneUndoStep)
+{
+    MainGLCanvas_cls* v = View(0);
+    ConfItemSTR_cls& expression = v->mCCameraProperty.mCExpression;
+    ASSERT_EQ(expression.mStr, "return min, max");
+    GCUndoList.Clear();
+    wxString prompt;
+    auto answer = [&prompt](bool ok, const wxString& text) {
+        wxTheApp->CallAfter([ok, text, &prompt] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+                if (!d || !d->IsModal())
+                    continue;
+                EXPECT_EQ(d->GetTitle(), "Expression Editor");
+                EXPECT_EQ(d->GetValue(), "return min, max");
+                d->GetPCRichText()->SetValue(text);
+                wxCommandEvent e(wxEVT_BUTTON, ok ? 6543 : 6544);
+                d->GetEventHandler()->AddPendingEvent(e);
+            }
+        });
+    };
+    auto menu = [&] {
+        wxCommandEvent e(wxEVT_MENU, 6147);
+        e.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(e);
+    };
+    answer(false, "return 7, 8");
+    menu();
+    EXPECT_EQ(expression.mStr, "return min, max");
+    EXPECT_EQ(GCUndoList.muPosition, 0u);
+    answer(true, "return 2, 40  \n\n");
+    menu();
+    EXPECT_EQ(expression.mStr, "return 2, 40");
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 2.0f);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 40.0f);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(expression.mStr, "return min, max");
+    v->GLDrawMain();
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 0.03f);
 }
 
 // Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed
