@@ -81,8 +81,10 @@ protected:
     {
         char buffer[4096];
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        // The program reads its shader sources from GL/ below its working folder.
+        // The program reads its shader sources from GL/ below its working folder, and its button
+        // images from ICONS/.
         std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.Path() + "/GL");
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.Path() + "/ICONS");
         ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
         wxApp::SetInstance(new TestApp);
         static char name[] = "test_app";
@@ -1551,6 +1553,51 @@ TEST_F(GuiView, DepthRangeExpressionEditorStoresTrimmedTextAsOneUndoStep)
     EXPECT_EQ(expression.mStr, "return min, max");
     v->GLDrawMain();
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 0.03f);
+}
+
+// The navigator's buttons show their images from ICONS/ below the working folder: on the view,
+// the active translation button is bright where its image is opaque and dark where it is clear.
+// A button whose image is missing keeps no texture and is drawn as a tinted square.
+TEST_F(GuiView, NavigatorButtonsShowTheirImagesFromTheIconsFolder)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = true;
+    v->RefreshEX(true);
+    Pump();
+    const GLButton_cls& trans = Navigators_cls::msCGLBTNTrans;
+    ASSERT_NE(trans.mTexture, 0u) << "ICONS/Translation.png was loaded by the first paint";
+    EXPECT_NE(Navigators_cls::msCGLBTNRot.mTexture, 0u);
+    EXPECT_NE(Navigators_cls::msCGLBTNScale.mTexture, 0u);
+    wxImage icon(wxString::FromUTF8(std::string(P3_SOURCE_DIR) + "/ICONS/Translation.png"));
+    ASSERT_TRUE(icon.IsOk() && icon.HasAlpha());
+    ASSERT_EQ(trans.mWidth, icon.GetWidth());
+    ASSERT_EQ(trans.mHeight, icon.GetHeight());
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // The button's lower left corner is at (4, 52) from the view's lower left; the image's
+    // first row is its top.
+    int opaque = 0, clear = 0, wrong = 0;
+    for (int y = 0; y < icon.GetHeight(); ++y)
+        for (int x = 0; x < icon.GetWidth(); ++x) {
+            const int a = icon.GetAlpha(x, y);
+            if (a > 40 && a < 215)
+                continue;  // edges blend
+            const unsigned char* p = &rgb[(size_t(52 + icon.GetHeight() - 1 - y) * w + 4 + x) * 3];
+            const bool bright = p[1] > 150;
+            (a >= 215 ? opaque : clear)++;
+            if (bright != (a >= 215))
+                ++wrong;
+        }
+    EXPECT_GT(opaque, 20);
+    EXPECT_GT(clear, 20);
+    EXPECT_LE(wrong, 4);
+    GLButton_cls missing(2, 4, 4);
+    EXPECT_FALSE(missing.MakeTextureFromImage("ICONS/NoSuchImage.png"));
+    EXPECT_EQ(missing.mTexture, 0u);
 }
 
 // Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed
