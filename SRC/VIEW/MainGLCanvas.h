@@ -33,6 +33,7 @@ class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
 class Information_cls;
+class SceneObj_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -243,6 +244,22 @@ public:
     void LinkageConnect();
     // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
     bool OpenExpressionDialog();
+    // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
+    // keyed translate and rotation the views follow in camera-path mode and key from the view.
+    static SceneObj_cls* mspCCameraPathLink;
+    static SceneObj_cls* mspCAnchorPathLink;
+    // The pose a scene object's keys give at the current time (view +X and up +Z turned by yaw,
+    // pitch and roll).
+    static PositionAndDirection_cls GetSceneObjPose(SceneObj_cls* object);
+    // Mode 8: the path's pose after a change of frame or step; a mouse turn since then survives
+    // repaints and keeps looking at the pivot.
+    void UpdatePathCamera();
+    int miPathFrame = -1, miPathStep = -1;
+    // Keys of the camera path (position; position and rotation) and of the anchor from this view,
+    // one undo step each.
+    void SetKeyPos();
+    void SetKeyPosRot();
+    void SetKeyAnc();
 
     // Item manipulator and navigator.
     void ProcQuickInput();

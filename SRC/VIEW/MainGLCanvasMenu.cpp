@@ -4,6 +4,7 @@
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
 #include "BASE/UpdateBits.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/TextEntryDialogEX.h"
@@ -148,10 +149,18 @@ bool MainGLCanvas_cls::OpenExpressionDialog()
 
 void MainGLCanvas_cls::LinkageConnect()
 {
-    // The view looks from the camera pose that the camera path sets; until the path moves it,
-    // that pose is where this view stands now.
-    if (GetDisplayMode() != 8 && GetDisplayMode() != 9)
+    // The view looks from the camera path's pose at this time; without a camera path it keeps
+    // the pose it has now.
+    if (mspCCameraPathLink) {
+        PositionAndDirection_cls path = GetSceneObjPose(mspCCameraPathLink);
+        mCPathCamera.mCPosition = path.mCPosition;
+        mCPathCamera.mCDirection = path.mCDirection;
+        mCPathCamera.mCDirection.UpdateYPR(false);
+        miPathFrame = mspCTimeCtrlLink ? mspCTimeCtrlLink->miFrame : 0;
+        miPathStep = mspCTimeCtrlLink ? mspCTimeCtrlLink->miInterpStep : 0;
+    } else if (GetDisplayMode() != 8 && GetDisplayMode() != 9) {
         mCPathCamera = *GetSourcePose();
+    }
     SetDisplayMode(8, true);
 }
 

@@ -25,6 +25,8 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "SCENE/SceneObj.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/AnchorPath.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
@@ -324,14 +326,17 @@ TEST_F(GuiView, ViewCommandsAndKeys)
     PostMenuCommand(6145);
     Pump();
     EXPECT_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], 0);
-    // Link to the camera, then "Unlink but view remains here" returns to Free where it stood.
-    PositionAndDirection_cls free = v->mCFreeCamera;
+    // Link to the camera: the view looks from the camera path (its default stands at (-3, 0, 3));
+    // "Unlink but view remains here" returns to Free where the path had put it.
     v->ProcMenuCommand(6142);
     EXPECT_EQ(v->GetDisplayMode(), 8);
     EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "Cam0");
+    EXPECT_NEAR(v->mCPathCamera.mCPosition.mPos[0], -3, 1e-9);
+    EXPECT_NEAR(v->mCPathCamera.mCPosition.mPos[2], 3, 1e-9);
+    PositionAndDirection_cls path = v->mCPathCamera;
     v->ProcMenuCommand(6143);
     EXPECT_EQ(v->GetDisplayMode(), 0);
-    EXPECT_TRUE(v->mCFreeCamera == free);
+    EXPECT_TRUE(v->mCFreeCamera == path);
     // On an axis view "Unlink but view remains here" does nothing.
     v->SetDisplayMode(3, false);
     v->ProcMenuCommand(6143);
@@ -1598,6 +1603,87 @@ TEST_F(GuiView, NavigatorButtonsShowTheirImagesFromTheIconsFolder)
     GLButton_cls missing(2, 4, 4);
     EXPECT_FALSE(missing.MakeTextureFromImage("ICONS/NoSuchImage.png"));
     EXPECT_EQ(missing.mTexture, 0u);
+}
+
+// Camera-path mode through the main window: the linked view looks from the camera's keys at the
+// frame's time (the default camera at (-3, 0, 3) looks down at the origin); a mouse turn
+// survives repaints until the frame changes; "Set Key Cam Pos (Pos+Rot)" keys the camera from
+// the view so that the path gives back the same pose, in one undo step; the play row's anchor
+// key takes the pivot, which "Pivot Follows Anchor" then follows.
+TEST_F(GuiView, CameraPathModeFollowsTheCameraKeysAndTheViewKeysThem)
+{
+    MainGLCanvas_cls* v = View(0);
+    SceneObj_cls* camera = mMain->mpCCameraPath;
+    SceneObj_cls* anchor = mMain->mpCAnchorPath;
+    ASSERT_EQ(MainGLCanvas_cls::mspCCameraPathLink, camera);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    auto paint = [&] {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+    };
+    auto near3 = [](const double* a, std::array<double, 3> b, double tol) {
+        return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol && std::fabs(a[2] - b[2]) < tol;
+    };
+    clock->SetFrameNative(0, 0);
+    v->SetThisToBeActiveGL();
+    PostMenuCommand(6142);  // "Link/Unlink to Cam" on the active view
+    Pump();
+    ASSERT_EQ(v->GetDisplayMode(), 8);
+    paint();
+    const double h = std::sqrt(0.5);
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos, {-3, 0, 3}, 1e-9));
+    EXPECT_TRUE(near3(v->mCCamera.mCDirection.mView, {h, 0, -h}, 1e-4));
+    // Keys at frame 10: the view follows once the frame changes.
+    clock->SetFrameNative(10, 0);
+    const double where[3] = {1, 2, 3}, turn[3] = {0, 0, 90};
+    camera->mCTranslate.SetKeyFrame(where, true, -1, -1);
+    camera->mCRotation.SetKeyFrame(turn, true, -1, -1);
+    paint();
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos, {1, 2, 3}, 1e-9));
+    EXPECT_TRUE(near3(v->mCCamera.mCDirection.mView, {0, 1, 0}, 1e-4));
+    // A drag turns the path camera about the pivot; repaints keep it, a frame change restores it.
+    Mouse(v, wxEVT_LEFT_DOWN, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 230, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 230, false);
+    paint();
+    PositionAndDirection_cls turned = v->mCCamera;
+    EXPECT_FALSE(near3(turned.mCPosition.mPos, {1, 2, 3}, 1e-3)) << "the drag moved the camera";
+    paint();
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos,
+                      {turned.mCPosition.mPos[0], turned.mCPosition.mPos[1], turned.mCPosition.mPos[2]}, 1e-9));
+    // Keyed from the view at frame 20, the path gives that pose back there.
+    clock->SetFrameNative(20, 0);
+    const int keysBefore = camera->mCTranslate.mvCParam[0].GetKeyNumber();
+    PositionAndDirection_cls source = v->mCPathCamera;
+    PostMenuCommand(6140);
+    Pump();
+    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore + 1);
+    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore + 1);
+    PositionAndDirection_cls back = MainGLCanvas_cls::GetSceneObjPose(camera);
+    EXPECT_TRUE(near3(back.mCPosition.mPos,
+                      {source.mCPosition.mPos[0], source.mCPosition.mPos[1], source.mCPosition.mPos[2]}, 1e-9));
+    // Up to the program's own pi (3.14159) in its turns.
+    EXPECT_TRUE(near3(back.mCDirection.mView,
+                      {source.mCDirection.mView[0], source.mCDirection.mView[1], source.mCDirection.mView[2]}, 1e-5));
+    EXPECT_TRUE(near3(back.mCDirection.mUp,
+                      {source.mCDirection.mUp[0], source.mCDirection.mUp[1], source.mCDirection.mUp[2]}, 1e-5));
+    GCUndoList.UndoCurrent();  // one step takes both keys back
+    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore);
+    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore);
+    // The play row keys the anchor from view 0's pivot; with "Pivot Follows Anchor" the pivot
+    // follows the anchor's keys.
+    MainGLCanvas_cls::msCAnchorPos = Position_cls(0.5, -0.25, 0.75);
+    PostMenuCommand(6086);
+    Pump();
+    EXPECT_NEAR(anchor->mCTranslate.mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    EXPECT_NEAR(anchor->mCTranslate.mvCParam[2].GetInterpolatedValue(-1, -1, false), 0.75, 1e-9);
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    v->mCPivotMode.mValue = true;
+    paint();
+    EXPECT_TRUE(near3(MainGLCanvas_cls::msCAnchorPos.mPos, {0.5, -0.25, 0.75}, 1e-9));
+    v->mCPivotMode.mValue = false;
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    v->SetDisplayMode(0, false);
 }
 
 // Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed
