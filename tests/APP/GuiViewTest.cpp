@@ -2,7 +2,8 @@
 // the top half, the first paint setting up frame buffers, GL information and the shader program
 // set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
 // views' settings travelling with the project; the item manipulator's drags, navigator buttons
-// and quick input keys on a selected object.
+// and quick input keys on a selected object; particle and guide picks, the depth-range editor and
+// camera-path mode.
 #include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
