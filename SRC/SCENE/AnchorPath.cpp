@@ -1,7 +1,7 @@
 // The anchor object "Anchor" and its path: defaults and the settings block.
 #include "SCENE/AnchorPath.h"
 
-AnchorPath_cls::AnchorPath_cls()
+AnchorPath_cls::AnchorPath_cls() : SceneObj_cls("Anchor")
 {
     mCConfList.SetTag("AnchorPath");
     SetToDefault();
