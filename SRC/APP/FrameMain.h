@@ -45,6 +45,8 @@ extern int GShortcutKeycode;
 
 class FrameMain_cls : public wxFrame {
 public:
+    // Menu commands whose windows this program does not have; shown greyed.
+    static const int kCommandsWithoutWindow[10];
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;

@@ -223,6 +223,9 @@ TopHalfPanel_cls::~TopHalfPanel_cls()
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
     MainGLCanvas_cls::mspCExposureLink = nullptr;
+    MainGLCanvas_cls::mspCInformationLink = nullptr;
+    MainGLCanvas_cls::mspCCameraPathLink = nullptr;
+    MainGLCanvas_cls::mspCAnchorPathLink = nullptr;
     gPreferenceLink.reset();
 }
 
@@ -314,6 +317,17 @@ int TopHalfPanel_cls::CheckGLRefresh(int frame, int step)
         if (MainGLCanvas_cls* canvas = GetCanvas(i))
             all &= canvas->CheckGLRefresh(frame, step) ? 1 : 0;
     return all;
+}
+
+bool TopHalfPanel_cls::TakeViewsWaitingForData()
+{
+    bool any = false;
+    for (int i = 0; i < 4; ++i)
+        if (MainGLCanvas_cls* canvas = GetCanvas(i); canvas && canvas->mbWaitsForData) {
+            canvas->mbWaitsForData = false;
+            any = any || canvas->IsShownOnScreen();
+        }
+    return any;
 }
 
 void TopHalfPanel_cls::ClearStatusGLPanels()
