@@ -100,6 +100,7 @@ public:
     static double GetDrawnDataTime();
     // The overlay step: time label, then the colour legends of the active sequence's types.
     static void DrawOverlays(double time, int w, int h);
+    static void DrawOverlayLabels(double time, int w, int h);
     // The scene drawing's overlay step: the overlays over the view's direct picture, and what
     // the direct picture cannot show of the exposure settings. Off screen (mbOverlayDeferred)
     // the overlays wait for the composed picture instead.

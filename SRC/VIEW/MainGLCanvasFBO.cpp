@@ -234,6 +234,14 @@ bool MainGLCanvas_cls::FBODraw(int pass)
     } else {
         GatherFBOImages(side, side, pass);
     }
+    if (msCRenderType.mValue != 1) {
+        // Only the transparent-background output keeps alpha: the picture is opaque, whatever
+        // blended labels and icons left in the alpha channel.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     stereo->DrawOnFBOEnd(pass);
     return true;
 }

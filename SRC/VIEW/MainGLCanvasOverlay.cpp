@@ -76,6 +76,15 @@ double MainGLCanvas_cls::GetDrawnDataTime()
 
 void MainGLCanvas_cls::DrawOverlays(double time, int w, int h)
 {
+    // The labels are modulated by the current colour: white, whatever the picture left current.
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor4f(1, 1, 1, 1);
+    DrawOverlayLabels(time, w, h);
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawOverlayLabels(double time, int w, int h)
+{
     if (mspCDrawTimeIndex)
         mspCDrawTimeIndex->DrawTimeInfo(time, w, h);
     if (!mspCDrawClrLegend)
