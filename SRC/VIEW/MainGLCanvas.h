@@ -106,6 +106,9 @@ public:
     // the overlays wait for the composed picture instead.
     bool mbOverlayDeferred = false;
     void DrawOverlayStep();
+    // The navigator and its buttons over an off-screen frame composed on the view (the direct
+    // picture draws them with its items).
+    void DrawNavigatorAndButtons();
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);

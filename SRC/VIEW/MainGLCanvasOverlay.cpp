@@ -1,6 +1,7 @@
 // The views' shared overlay painters, manipulator guides, exposure link and wide-angle renderer:
 // made with the views' shared state, given their GL objects at the first GL set-up, and the
-// overlay step that draws the time label and colour legends over a picture.
+// overlay step that draws the time label and colour legends over a picture; the navigator over
+// an off-screen frame composed on the view.
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderBase.h"
 #include "PARAM/Parameters.h"
@@ -12,6 +13,7 @@
 #include "VIEW/GLGuides.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include <GL/freeglut.h>
 #include <cmath>
 
 DrawTimeIndex_cls* MainGLCanvas_cls::mspCDrawTimeIndex = nullptr;
@@ -106,4 +108,30 @@ void MainGLCanvas_cls::DrawOverlayStep()
     if (mspCExposureLink)
         if (wxString w = mspCExposureLink->GetDirectModeWarning(); !w.empty())
             mStrMessage += w + "\n";
+}
+
+void MainGLCanvas_cls::DrawNavigatorAndButtons()
+{
+    if (!mpCNavigators || !mCShowNavigator.mValue)
+        return;
+    static bool buttonsLoaded = false;
+    if (!buttonsLoaded) {
+        buttonsLoaded = true;
+        Navigators_cls::InitializeStaticMembers();
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    mpCNavigators->MakeImage(mCCamera);
+    glViewport(0, 0, mWidth, mHeight);
+    mpCNavigators->Show(mWidth, mHeight);
+    mpCNavigators->DrawButton(mWidth, mHeight);
+    if (Navigators_cls::msbQuickInput) {
+        GLStrings2D_cls text;
+        text.SetWindowGeometry(mWidth, mHeight);
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1, 1, 0.4f);
+        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(mpCNavigators->GetStrQuickInput().ToUTF8()), 4, mHeight - 96, 1);
+    }
+    glPopAttrib();
 }
