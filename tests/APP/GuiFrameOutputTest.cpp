@@ -285,6 +285,19 @@ TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlac
                 near += p[0] > 60 && p[0] > p[1] + 40;
             }
     EXPECT_GT(near, 0) << "marker on the view at " << sx << ", " << sy;
+    // The navigator belongs to the view: drawn once in its lower left corner, never into a part.
+    const std::vector<unsigned char> before = ReadEye(v, w);
+    v->mCShowNavigator.mValue = true;
+    v->RefreshEX(true);
+    Pump();
+    int side = 0;
+    EXPECT_EQ(ReadEye(v, side), before);
+    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    int corner = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            corner += shown[(size_t(y) * w + x) * 3] + shown[(size_t(y) * w + x) * 3 + 1] > 100;
+    EXPECT_GT(corner, 20);
     // Back to the plain perspective: the picture is drawn directly again.
     ChooseGeometry(v, "Perspective");
     EXPECT_EQ(v->GetMultiPanelMode(), 0);
