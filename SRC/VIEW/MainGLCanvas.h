@@ -43,6 +43,8 @@ extern bool GbGLLockDrawing;
 extern int GRefreshQueueCounter;
 extern bool GbRefreshEX;
 extern class MainGLCanvas_cls* GpCurrentGLPanel;
+// Scene pass being drawn: 0 normal, 1 shadow volumes into the stencil, 2 inside the shadow.
+extern int GDrawingStage;
 
 // What a view drew: its camera, and whether the next picture must be prepared anew.
 struct StructDrawInfo {
@@ -176,7 +178,16 @@ public:
     bool mbParticlesReady = false;
     void SetCurrentTimeParameter();
     void GLDrawPrepareParticleSnap();
-    void DrawDataCopyLoop(int part, int sample);
+    // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
+    // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
+    // per-light diffuse pass of light `light`).
+    int miDrawnCopies = 0;  // copies drawn by the last copy loop
+    int GetShadowLightCount() const;
+    void DrawDataMain(int part, int shadowLights, int ensemble);
+    void DrawDataLitDiffuse(int part, int ensemble, int light);
+    void DrawObjectAndData(int part, int ensemble, int lightCount);
+    void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
+    void DrawShadowStages(int part, int ensemble, int lightCount, int light);
     void WaitParticlePreparation();
     // What this direct drawing cannot show, for the view's message.
     void CheckWarningForDirectDraw();

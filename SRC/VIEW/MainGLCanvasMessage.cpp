@@ -5,6 +5,7 @@
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSequence.h"
 #include "VIEW/MainGLCanvas.h"
+#include "FILTER/FilterCopy.h"
 #include "WIDGET/FontProvider.h"
 #include <numeric>
 
@@ -54,7 +55,11 @@ wxString MainGLCanvas_cls::NextStatusLine()
     int downsizing = options ? options->GetDownSizing() : 1;
     if (downsizing < 1)
         downsizing = 1;
-    // Copies of the data box are drawn by their own pass; this picture holds one.
-    return MakeStatusLine(mdSceneTime, mdNormalisedTime, nullptr, count, downsizing, 1, kept, ms, fps,
+    // The copies the CopyBox filter shows at this time multiply the count.
+    int copies = 1;
+    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
+        if (FilterCopy_cls* copy = world->GetPCCopy())
+            copies = copy->GetNumberValid(mdSceneTime);
+    return MakeStatusLine(mdSceneTime, mdNormalisedTime, nullptr, count, downsizing, copies, kept, ms, fps,
                           FontProvider_cls::msDDIX);
 }

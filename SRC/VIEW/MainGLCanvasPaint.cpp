@@ -10,6 +10,7 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
+#include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -77,6 +78,11 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
 void MainGLCanvas_cls::GLDrawMain()
 {
     GbGLLockDrawing = true;
+    // The filters' scripts (copy shifts and visibility) live for this paint: World, Object,
+    // Filtering open; closed in the reverse order at its end.
+    for (int category : {2, 1, 0})
+        if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(category))
+            ctrl->OpenLua();
     SetCurrent(*mpCContext);
     InitializeGLIfNot();
     wxSize size = GetClientSize();
@@ -129,6 +135,9 @@ void MainGLCanvas_cls::GLDrawMain()
     mStrMessage.clear();
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
+    for (int category : {0, 1, 2})
+        if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(category))
+            ctrl->CloseLua();
     GbGLLockDrawing = false;
     // The next frame's preparation ran beside this paint's drawing; it ends before the next one.
     WaitParticlePreparation();
@@ -207,7 +216,7 @@ void MainGLCanvas_cls::DrawScene()
         glEnd();
     }
     glPopAttrib();
-    DrawDataCopyLoop(0, 0);
+    DrawDataMain(0, GetShadowLightCount(), 0);
     DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {

@@ -1,6 +1,7 @@
 // The particles in a view's picture: the frame's time from the scene clock, the drawn snapshot
-// of the active data sequence prepared for it, and its drawing (one part, one sample). Called by
-// the paint of MainGLCanvasPaint.cpp.
+// of the active data sequence prepared for it, and the scene passes that draw it (the copies of
+// the CopyBox filter, the shadow stencil stages and the per-light diffuse pass). Called by the
+// paint of MainGLCanvasPaint.cpp and the off-screen passes.
 #include "VIEW/MainGLCanvas.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
@@ -10,6 +11,9 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
 #include "VIEW/StereoGram.h"
+#include "DRAW/ShadowVolume.h"
+#include "FILTER/FilterCopy.h"
+#include "SCENE/LightSRCCtrl.h"
 #include <GL/gl.h>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -66,10 +70,115 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     mbParticlesReady = true;
 }
 
-void MainGLCanvas_cls::DrawDataCopyLoop(int part, int sample)
+int GDrawingStage = 0;
+
+int MainGLCanvas_cls::GetShadowLightCount() const
+{
+    if (ShadowVolume_cls::msCShadowType.mValue == 0)
+        return 0;
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    return lights ? lights->GetNumberLightWithShadow() : 0;
+}
+
+void MainGLCanvas_cls::DrawDataMain(int part, int shadowLights, int ensemble)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    DrawObjectAndData(part, ensemble, shadowLights);
+    if (shadowLights <= 0)
+        return;
+    DrawShadowStages(part, ensemble, shadowLights, -1);
+}
+
+void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, int light)
+{
+    const unsigned type = ShadowVolume_cls::msCShadowType.mValue;
+    if (PDataSequence_cls* seq = GetActiveSequence())
+        if (GLDrawData_cls* drawer = seq->GetPCGLDrawData())
+            drawer->miLightIndex = light < 0 ? 0 : light;
+    if (type == 3) {
+        // Light shafts: the volumes themselves, translucent, without stencil work.
+        ShadowVolume_cls::msbCrepuscularRay = true;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glColor4f(1, 0, 0, 0.5f);
+        glPushMatrix();
+        DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
+        glPopMatrix();
+        glPopAttrib();
+        ShadowVolume_cls::msbCrepuscularRay = false;
+        return;
+    }
+    ShadowVolume_cls::msbCrepuscularRay = false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    if (light >= 0)
+        glDisable(GL_FOG);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(255);
+    glDepthMask(GL_FALSE);
+    glStencilFunc(GL_ALWAYS, 0, 255);
+    const GLboolean colour = type == 2 ? GL_TRUE : GL_FALSE;
+    glColorMask(colour, colour, colour, colour);
+    glDisable(GL_BLEND);
+    // Stage 1: the volumes count into the stencil; the drawer's shadow pass draws them.
+    GDrawingStage = 1;
+    glPushMatrix();
+    DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
+    glPopMatrix();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(light < 0 ? GL_TRUE : GL_FALSE);
+    glStencilMask(0);
+    glStencilFunc(GL_LESS, 0, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Stage 2: only the pixels inside a volume.
+    GDrawingStage = 2;
+    if (type == 4) {
+        glColor4f(0, 1, 0, 1);
+        ShadowVolume_cls::PaintShadow();
+    } else if (light < 0) {
+        glEnable(GL_LIGHTING);
+        DrawObjectAndData(part, ensemble, 1);
+    } else {
+        // The shadowed pixels are drawn again unlit by this light.
+        for (int i = 0; i < 7; ++i)
+            glDisable(GL_LIGHT0 + i);
+        glColor4f(0, 0, 0, 1);
+        DrawObjectAndData(part, ensemble, 1);
+    }
+    glPopAttrib();
+    GDrawingStage = 0;
+}
+
+void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
+{
+    if (!mCShowData.mValue)
+        return;
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    DrawObjectAndData(part, ensemble, 1);
+    if (ShadowVolume_cls::msCShadowType.mValue == 3) {
+        DrawShadowStages(part, ensemble, GetShadowLightCount(), -1);
+        return;
+    }
+    DrawShadowStages(part, ensemble, 0, light);
+}
+
+void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble, int lightCount)
+{
+    // Real objects and light objects have no drawers yet; the particles and their copies.
+    glPushMatrix();
+    DrawDataCopyLoop(part, ensemble, lightCount, false);
+    glPopMatrix();
+}
+
+void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage)
 {
     PDataSequence_cls* seq = GetActiveSequence();
-    if (!mbParticlesReady || !seq || !seq->GetPCGLDrawData())
+    if (!mCShowData.mValue || !mbParticlesReady || !seq || !seq->GetPCGLDrawData())
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
     GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
@@ -77,18 +186,45 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int sample)
         if (attrs[t])
             attrs[t]->SetGLCanvasInfo(IsOrthographic() ? 1 : 0, static_cast<float>(mCPerspective.mViewAngle), mWidth,
                                       mHeight);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushMatrix();
-    // One copy: the data box's copies and light shadows come with their own passes.
-    const float noTranslation[3] = {0, 0, 0};
-    drawer->SetCopyTranslateInfo(noTranslation);
-    drawer->mbShadowPass = false;
-    drawer->GLDraw(part, sample, false, attrs);
+    drawer->mbShadowPass = shadowStage;
+    miDrawnCopies = 0;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    if (copy) {
+        // Copies back to front; a copy hidden by the script or outside the view is skipped.
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        const int copies = copy->GetNumber();
+        bool earlier = false;
+        for (int k = 0; k < copies; ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 0))
+                continue;
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            if (copy->IsBoxInFrustum()) {
+                float shift[3] = {0, 0, 0};
+                copy->GetCopyTranslate(shift, k, mdSceneTime);
+                drawer->SetCopyTranslateInfo(shift);
+                drawer->GLDraw(part, ensemble, earlier, attrs);
+                earlier = true;
+                ++miDrawnCopies;
+            }
+            glPopMatrix();
+            glPopAttrib();
+        }
+        copy->ZSortEnd();
+    } else {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        const float noTranslation[3] = {0, 0, 0};
+        drawer->SetCopyTranslateInfo(noTranslation);
+        drawer->GLDraw(part, ensemble, false, attrs);
+        ++miDrawnCopies;
+        glPopAttrib();
+    }
     drawer->GLDrawEnd();
-    if (drawer->miLastPath == 5)
+    drawer->mbShadowPass = false;
+    if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void MainGLCanvas_cls::WaitParticlePreparation()

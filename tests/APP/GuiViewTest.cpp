@@ -50,6 +50,10 @@
 #include "VIEW/StereoGram.h"
 #include <sys/wait.h>
 #include <wx/log.h>
+#include "FILTER/FilterCopy.h"
+#include "PDATA/PeriodicBoundary.h"
+#include <array>
+#include <functional>
 
 namespace {
 // Poses equal up to rounding: each paint points the free camera at the pivot again.
@@ -1417,4 +1421,125 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     EXPECT_TRUE(std::equal(again.begin(), again.begin() + long(below), plain.begin()));
     EXPECT_TRUE(v->mStrLastMessage.empty());
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
+}
+
+namespace {
+// A two-frame binary series of particles at the given positions, loaded through the main
+// object's loader, type 0 drawn as 4-pixel points in one constant colour; the view's grid and
+// items off. Waits (outside the paint) until frame 0 is read.
+void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points,
+                     const float* colour, MainGLCanvas_cls* v, const std::function<void()>& pump)
+{
+    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    main->mpCDataLoader->mReadAsSequence = 1;
+    main->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 2; ++f) {
+        std::string name = dir.File("c000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = static_cast<int32_t>(points.size());
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (const auto& p : points)
+            std::fwrite(p.data(), 4, 3, out);
+        std::fclose(out);
+    }
+    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("c0000.dat")));
+    PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCPointSize.mValue = 4;
+    ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = colour[k];
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        pump();
+    }
+}
+}  // namespace
+
+TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
+{
+    const float colour[4] = {0.25f, 1.0f, 0.5f, 1.0f};
+    const std::vector<std::array<float, 3>> points = {{-0.6f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0, 0.6f, 0}};
+    MainGLCanvas_cls* v = View(0);
+    LoadPointSeries(mMain, mDir, points, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    // A skewed periodic cell; the World menu command makes the CopyBox filter.
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    ASSERT_NE(box, nullptr);
+    const float e[3][3] = {{2.5f, 0, 0}, {0.5f, 2.0f, 0}, {0, 0, 3}};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) {
+            box->mCBaseVector[k].mValues[j] = e[k][j];
+            box->mCBoxSize.mValues[j] = 1;
+        }
+    wxCommandEvent add(wxEVT_MENU, 6106);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(add);
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    ASSERT_NE(world, nullptr);
+    FilterCopy_cls* copy = world->GetPCCopy();
+    ASSERT_NE(copy, nullptr) << "6106 adds a CopyBox filter to the World controller";
+    FilterCopyData_cls* d = copy->GetPCData();
+    d->mCArrayMin[0].mValue = -1;
+    d->mCArrayMax[0].mValue = 1;
+    d->mCArrayMin[1].mValue = 0;
+    d->mCArrayMax[1].mValue = 2;
+    // Cells (-1,0) (0,0) (-1,1) (0,1); the script hides the particles of copy 3 (cell (0,1)).
+    auto draw = [&](std::vector<unsigned char>& rgb, GLdouble* model, GLdouble* proj, GLint* view, int& w, int& h) {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    };
+    auto lit = [&](const std::vector<unsigned char>& rgb, int w, int h, double x, double y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        if (px < 2 || py < 2 || px >= w - 2 || py >= h - 2)
+            return -1;
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return std::abs(p[0] - 64) <= 3 && std::abs(p[1] - 255) <= 3 && std::abs(p[2] - 128) <= 3 ? 1 : 0;
+    };
+    struct Case {
+        bool script;
+        std::vector<std::array<int, 2>> shown, hidden;  // cells (nx, ny)
+    };
+    const Case cases[] = {
+        {false, {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}}, {{1, 0}, {0, -1}, {-2, 0}}},
+        {true, {{-1, 0}, {0, 0}, {-1, 1}}, {{0, 1}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script ? "with the script" : "plain cells");
+        d->mCUseExpression.mValue = c.script;
+        d->mCExpression.mStr = "return nx, ny, nz, not (nx == 0 and ny == 1), true";
+        std::vector<unsigned char> rgb;
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        int w = 0, h = 0;
+        draw(rgb, model, proj, view, w, h);
+        EXPECT_EQ(v->miDrawnCopies, int(c.shown.size()));
+        int inside = 0;
+        for (bool expectLit : {true, false})
+            for (const auto& cell : expectLit ? c.shown : c.hidden)
+                for (const auto& p : points) {
+                    double wx, wy, wz;
+                    gluProject(p[0] + cell[0] * e[0][0] + cell[1] * e[1][0], p[1] + cell[0] * e[0][1] + cell[1] * e[1][1],
+                               p[2], model, proj, view, &wx, &wy, &wz);
+                    const int state = lit(rgb, w, h, wx, wy);
+                    if (state < 0)
+                        continue;
+                    ++inside;
+                    EXPECT_EQ(state, expectLit ? 1 : 0) << "cell " << cell[0] << "," << cell[1];
+                }
+        EXPECT_GT(inside, 12) << "the default camera sees most copies";
+    }
+    // The status line counts the shown copies.
+    EXPECT_TRUE(v->mStrStatusLine.Contains("3*3=9")) << v->mStrStatusLine;
 }
