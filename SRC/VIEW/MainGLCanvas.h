@@ -15,6 +15,7 @@
 #include "VIEW/MoveItem.h"
 #include "VIEW/Navigators.h"
 #include "VIEW/PositionAndDirection.h"
+#include "VIEW/TextureBase.h"
 #include <atomic>
 #include <istream>
 #include <memory>
@@ -32,6 +33,7 @@ class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
+class DataExporter_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -216,6 +218,23 @@ public:
         mbRequestClipboard = true;
         Refresh(false);
     }
+    // Particle-data export run and the recorded picture (MainGLCanvasPaintRequests.cpp): an
+    // export run writes each frame of the working area through the exporter instead of drawing;
+    // the snapshot take records the next picture, show draws it in place of the scene.
+    DataExporter_cls* mpCDataExporterLink = nullptr;
+    bool mbRequestExportData = false;
+    bool mbRequestSnapshotTake = false, mbRequestSnapshotShow = false;
+    std::unique_ptr<TextureBase_cls> mpCSnapshot;
+    int miSnapshotWidth = 0, miSnapshotHeight = 0;
+    void StartExportDataProcess(DataExporter_cls* exporter);
+    void StopExportDataProcess();
+    void ProcessDataExport();
+    void JumpToWorkingAreaStart();
+    bool StepToNextOutputFrame();
+    void RequestSnapshotTake();
+    void RequestSnapshotShow(bool show);
+    void RecordSnapshot();
+    bool DrawRecordedSnapshot();
     // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
     // Off-screen eyes (MainGLCanvasFBO.cpp): whether this frame is drawn per eye into the stereo
@@ -264,6 +283,7 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
     void DrawDistorted();
+    void EndPaint();
     void BeginDragRecord();
     void EndDragRecord();
 

@@ -107,10 +107,18 @@ void MainGLCanvas_cls::GLDrawMain()
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
         shaders->ClearStatus();
     }
+    if (mbRequestExportData) {
+        // An export run draws nothing and does not swap: the paint only writes this frame.
+        ProcessDataExport();
+        EndPaint();
+        return;
+    }
     const bool offscreen = IsDrawingOffscreen();
     if (!offscreen)
         CheckWarningForDirectDraw();
-    if (offscreen)
+    if (mbRequestSnapshotShow && DrawRecordedSnapshot())
+        DrawMessageLine();
+    else if (offscreen)
         DrawOffscreen();
     else if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
@@ -133,6 +141,11 @@ void MainGLCanvas_cls::GLDrawMain()
     ++miPaintCount;
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
+    EndPaint();
+}
+
+void MainGLCanvas_cls::EndPaint()
+{
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
     for (int category : {0, 1, 2})
@@ -238,7 +251,11 @@ void MainGLCanvas_cls::DrawScene()
 void MainGLCanvas_cls::DrawMessageLine()
 {
     // The status line at the top; problems of this frame and of the GL set-up at the bottom,
-    // one line each, the first lowest.
+    // one line each, the first lowest. A snapshot take records the picture under them.
+    if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
+        RecordSnapshot();
+        mbRequestSnapshotTake = false;
+    }
     if (!mCShowMessage.mValue)
         return;
     mStrStatusLine = NextStatusLine();

@@ -51,6 +51,7 @@
 #include <sys/wait.h>
 #include <wx/log.h>
 #include "FILTER/FilterCopy.h"
+#include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
 #include <array>
 #include <functional>
@@ -1542,4 +1543,99 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
     }
     // The status line counts the shown copies.
     EXPECT_TRUE(v->mStrStatusLine.Contains("3*3=9")) << v->mStrStatusLine;
+}
+
+namespace {
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    return bytes;
+}
+}  // namespace
+
+TEST_F(GuiView, DataExportRunWritesEveryFrameOfTheWorkingAreaThroughTheView)
+{
+    const float colour[4] = {1, 1, 1, 1};
+    MainGLCanvas_cls* v = View(0);
+    LoadPointSeries(mMain, mDir, {{0, 0, 0}, {1, 2, 3}, {-1, 0.5f, 2}}, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->SetFrameNative(1, 0x4006);  // the run starts at the working area's start wherever the clock is
+    DataExporter_cls* ex = mMain->mpCDataExporter;
+    ex->CopyFromLoader();
+    ex->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out%04d.dat").c_str()), 0, 1);
+    ex->mbRun = true;
+    bool finished = false;
+    ex->mExportFinishHook = [&] { finished = true; };
+    const int paintsBefore = v->miPaintCount;
+    wxCommandEvent start(wxEVT_MENU, MenuCommandId::BeginDataExport);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(start);
+    EXPECT_TRUE(v->mbRequestExportData);
+    for (int i = 0; i < 300 && !finished; ++i)
+        Pump(2);
+    ASSERT_TRUE(finished) << "the run ends by itself at the working area's end";
+    EXPECT_FALSE(v->mbRequestExportData);
+    EXPECT_FALSE(ex->mbRun);
+    EXPECT_EQ(v->miPaintCount, paintsBefore) << "an export paint draws nothing and does not swap";
+    // The exporter's layout is the loader's, so each written file equals its source frame.
+    EXPECT_EQ(ex->miFileCounter, 2);
+    for (int f = 0; f < 2; ++f) {
+        const std::string written = ReadAll(mDir.File("out000" + std::to_string(f) + ".dat"));
+        EXPECT_FALSE(written.empty()) << "frame " << f;
+        EXPECT_EQ(written, ReadAll(mDir.File("c000" + std::to_string(f) + ".dat"))) << "frame " << f;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out0002.dat")));
+    // A stop request (6083) ends a run that has just started; nothing more is written.
+    finished = false;
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(start);
+    wxCommandEvent stop(wxEVT_MENU, MenuCommandId::StopPlayback);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(stop);
+    EXPECT_FALSE(v->mbRequestExportData);
+    EXPECT_TRUE(finished);
+    Pump(20);
+    EXPECT_EQ(ex->miFileCounter, 0);
+    // Drawing goes on as before.
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_GT(v->miPaintCount, paintsBefore);
+}
+
+TEST_F(GuiView, SnapshotButtonsRecordThePictureAndShowItWhileHeld)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls::mspCActiveCanvas = v;
+    v->mCShowGrid.mValue = true;
+    auto picture = [&] {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        // Below the status line, whose paint time changes.
+        rgb.resize(size_t(w) * (h - 30) * 3);
+        return rgb;
+    };
+    auto menu = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<unsigned char> before = picture();
+    menu(MenuCommandId::TakeSnapshot);
+    EXPECT_EQ(picture(), before);
+    EXPECT_FALSE(v->mbRequestSnapshotTake);
+    // The camera turns: the view now shows something else.
+    v->mCFreeCamera.mCPosition.mPos[0] += 3;
+    const std::vector<unsigned char> turned = picture();
+    ASSERT_NE(turned, before);
+    menu(MenuCommandId::ShowSnapshot);
+    EXPECT_EQ(picture(), before) << "held: the recorded picture";
+    menu(MenuCommandId::ShowSnapshotReleased);
+    EXPECT_EQ(picture(), turned) << "released: the scene again";
 }
