@@ -17,7 +17,7 @@
 #include "PDATA/PDataSequence.h"
 #include <wx/notebook.h>
 #include "RecordingMsgBox.h"
-#include "TempDataDir.h"
+#include "MainWindowHarness.h"
 #include "WIDGET/FileDialogEX.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/Exposure.h"
@@ -35,11 +35,6 @@
 #include <zlib.h>
 
 namespace {
-class TestApp : public MyApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 // Records the requests (menu events without a sender) that reach the main window.
 class RequestRecorder : public wxEventFilter {
 public:
@@ -59,68 +54,25 @@ public:
     }
 };
 
-class GuiMainWindow : public ::testing::Test {
+class GuiMainWindow : public ::testing::Test, public MainWindowHarness {
 protected:
+    // The example series, with its relative paths, and the shader sources in the run-time folder.
     void SetUp() override
     {
-        char buffer[4096];
-        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        // The example series, with its relative paths, in a copy of the run-time folder.
-        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", mDir.File("Example"));
-        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"));  // shader sources
-        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
-        wxApp::SetInstance(new TestApp);
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-        wxTheApp->CallOnInit();
-        wxSetAssertHandler(AbortOnAssert);
-        mLoop = new wxEventLoop;
-        wxEventLoopBase::SetActive(mLoop);
+        ASSERT_TRUE(Begin({{"Example", true}, {"GL", true}}));
         wxEvtHandler::AddFilter(&mRecorder);
     }
     void TearDown() override
     {
         wxEvtHandler::RemoveFilter(&mRecorder);
-        Stop();
-        wxEventLoopBase::SetActive(nullptr);
-        delete mLoop;
-        wxEntryCleanup();
-        (void)chdir(mOldDir.c_str());
+        End();
     }
     void Start()
     {
         GbQuitApplication.store(false);
-        wxLog::SetActiveTarget(new wxLogStderr);
-        mMain = new Main_cls(true);
-        Pump();
+        StartMain();
     }
-    void Stop()
-    {
-        if (!mMain)
-            return;
-        if (mMain->mpCFrameMain)
-            mMain->mpCFrameMain->Close(true);
-        Pump();
-        delete mMain;
-        mMain = nullptr;
-        wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void Pump()
-    {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
-        }
-    }
-    void Post(int id)
-    {
-        FrameMain_cls* frame = mMain->mpCFrameMain;
-        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, id));
-        Pump();
-    }
+    void Stop() { StopMain(); }
     void Drop(std::vector<wxString> files)
     {
         wxString* list = new wxString[files.size()];  // the event owns the list
@@ -133,12 +85,8 @@ protected:
     wxString Field(int i) { return mMain->mpCFrameMain->GetStatusBar()->GetStatusText(i); }
     int SeriesLength() { return mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(); }
 
-    TempDataDir mDir;
-    std::string mOldDir;
     RecordingMsgBox mBoxes;
     RequestRecorder mRecorder;
-    wxEventLoop* mLoop = nullptr;
-    Main_cls* mMain = nullptr;
 };
 
 void GzipFile(const std::string& from, const std::string& to)

@@ -9,7 +9,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
-#include "TempDataDir.h"
+#include "MainWindowHarness.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,36 +18,13 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 
-namespace {
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-}  // namespace
-
 TEST(GuiPlainLoader, HdfFiveIsDisabledAndRefused)
 {
-    TempDataDir dir;
-    char buffer[4096];
-    const std::string old = getcwd(buffer, sizeof buffer) ? buffer : ".";
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    wxApp::SetInstance(new TestApp);
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-    wxTheApp->CallOnInit();
-    auto* loop = new wxEventLoop;
-    wxEventLoopBase::SetActive(loop);
-    wxLog::SetActiveTarget(new wxLogStderr);
+    MainWindowHarness wx;
+    ASSERT_TRUE(wx.Begin({}));
+    TempDataDir& dir = wx.mDir;
     RecordingMsgBox boxes;
-    auto pump = [&] {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            loop->YieldFor(wxEVT_CATEGORY_ALL);
-        }
-    };
+    auto pump = [&] { wx.Pump(); };
     {
         EXPECT_FALSE(HDF5ReaderAvailable());
         auto* main = new Main_cls(true);
@@ -80,9 +57,5 @@ TEST(GuiPlainLoader, HdfFiveIsDisabledAndRefused)
         pump();
         delete main;
     }
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxEventLoopBase::SetActive(nullptr);
-    delete loop;
-    wxEntryCleanup();
-    (void)chdir(old.c_str());
+    wx.End();
 }

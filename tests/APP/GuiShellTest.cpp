@@ -35,7 +35,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include "RecordingMsgBox.h"
-#include "TempDataDir.h"
+#include "MainWindowHarness.h"
 #include <algorithm>
 #include <thread>
 #include <gtest/gtest.h>
@@ -59,12 +59,6 @@
 #include <sys/stat.h>
 
 namespace {
-// The program's application class without its start-up: the tests build the main object.
-class TestApp : public MyApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 // Records the menu events that reach the main window, in the order they are handled.
 class MenuRecorder : public wxEventFilter {
 public:
@@ -89,67 +83,19 @@ wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0)
     return e;
 }
 
-class GuiShell : public ::testing::Test {
+class GuiShell : public ::testing::Test, public MainWindowHarness {
 protected:
-    void SetUp() override
-    {
-        char buffer[4096];
-        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
-        wxApp::SetInstance(new TestApp);
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-        wxTheApp->CallOnInit();
-        wxSetAssertHandler(AbortOnAssert);
-        mLoop = new wxEventLoop;
-        wxEventLoopBase::SetActive(mLoop);
-    }
-    void TearDown() override
-    {
-        Stop();
-        wxEventLoopBase::SetActive(nullptr);
-        delete mLoop;
-        wxEntryCleanup();
-        (void)chdir(mOldDir.c_str());
-    }
-    void Start()
-    {
-        wxLog::SetActiveTarget(new wxLogStderr);
-        mMain = new Main_cls(true);
-        Pump();
-    }
-    void Stop()
-    {
-        if (!mMain)
-            return;
-        if (mMain->mpCFrameMain)
-            mMain->mpCFrameMain->Close(true);
-        Pump();
-        delete mMain;
-        mMain = nullptr;
-        wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void Pump()
-    {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(Begin({})); }
+    void TearDown() override { End(); }
+    void Start() { StartMain(); }
+    void Stop() { StopMain(); }
     wxString MenuLabel(int id)
     {
         wxMenuItem* item = mMain->mpCFrameMain->GetMenuBar()->FindItem(id);
         return item ? item->GetItemLabel() : wxString("(missing)");
     }
 
-    TempDataDir mDir;
-    std::string mOldDir;
     RecordingMsgBox mBoxes;
-    wxEventLoop* mLoop = nullptr;
-    Main_cls* mMain = nullptr;
 };
 }  // namespace
 

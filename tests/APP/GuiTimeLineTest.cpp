@@ -22,7 +22,7 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "RecordingMsgBox.h"
-#include "TempDataDir.h"
+#include "MainWindowHarness.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
@@ -46,11 +46,6 @@
 #include "X11Window.h"
 
 namespace {
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 std::string OutputDir()
 {
     std::string dir = std::string(P3_BINARY_DIR) + "/test-output/GuiTimeLine";
@@ -58,29 +53,14 @@ std::string OutputDir()
     return dir;
 }
 
-class GuiTimeLine : public ::testing::Test {
+class GuiTimeLine : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
     {
-        char buffer[4096];
-        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
         // The program draws its icons from the run-time data beside it.
-        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.Path() + "/ICONS",
-                              std::filesystem::copy_options::recursive);
-        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
-        wxApp::SetInstance(new TestApp);
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-        wxTheApp->CallOnInit();
-        wxSetAssertHandler(AbortOnAssert);
+        ASSERT_TRUE(Begin({{"ICONS", true}}));
         wxInitAllImageHandlers();
-        mLoop = new wxEventLoop;
-        wxEventLoopBase::SetActive(mLoop);
-        wxLog::SetActiveTarget(new wxLogStderr);
-        mMain = new Main_cls(true);
-        Pump();
+        StartMain();
         mFrame = mMain->mpCFrameMain;
         ASSERT_NE(mFrame, nullptr);
         ASSERT_NE(mFrame->mpCBtmHalf, nullptr);
@@ -92,29 +72,11 @@ protected:
     }
     void TearDown() override
     {
-        if (mMain) {
+        if (mMain)
             for (auto& g : mGroups)
                 mFrame->mpCBtmHalf->mpCParamGUICtrl->RemoveParamGroup(g.get());
-            if (mMain->mpCFrameMain)
-                mMain->mpCFrameMain->Close(true);
-            Pump();
-            delete mMain;
-            mMain = nullptr;
-        }
+        End();
         mGroups.clear();
-        wxLog::SetActiveTarget(new wxLogStderr);
-        wxEventLoopBase::SetActive(nullptr);
-        delete mLoop;
-        wxEntryCleanup();
-        (void)chdir(mOldDir.c_str());
-    }
-    void Pump()
-    {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
-        }
     }
     // Paints every time-line panel now, so that handle positions are those drawn.
     void Paint()
@@ -246,11 +208,7 @@ protected:
         return mLastShot.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG);
     }
 
-    TempDataDir mDir;
-    std::string mOldDir;
     RecordingMsgBox mBoxes;
-    wxEventLoop* mLoop = nullptr;
-    Main_cls* mMain = nullptr;
     FrameMain_cls* mFrame = nullptr;
     TimeCtrl_cls* mClock = nullptr;
     std::vector<std::unique_ptr<ParamGroup_cls>> mGroups;

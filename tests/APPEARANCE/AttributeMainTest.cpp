@@ -1,7 +1,7 @@
 // The appearance data through its real owners: the main object's draw options and the active
 // sequence's four attribute sets, saved and read back with the project text, and a drawn
 // snapshot classified and coloured with them.
-#include "../APP/TempDataDir.h"
+#include "TempDataDir.h"
 #include "../PDATA/InterpTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"

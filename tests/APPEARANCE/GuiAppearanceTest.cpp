@@ -2,7 +2,7 @@
 // copy and paste of "COLOR=" and curve texts through the clipboard) and the attribute and
 // draw-option panels (controls per draw, radius and alpha type; one undo entry per change).
 #include "WxTestSupport.h"
-#include "../APP/TempDataDir.h"
+#include "TempDataDir.h"
 #include "APP/Main.h"
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "PDATA/PDataSeqCtrl.h"

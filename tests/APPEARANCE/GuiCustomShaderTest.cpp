@@ -12,7 +12,7 @@
 #include "WIDGET/TextEntryDialogEX.h"
 #include "GLTestContext.h"
 #include "RecordingMsgBox.h"
-#include "../APP/TempDataDir.h"
+#include "TempDataDir.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <filesystem>

@@ -29,7 +29,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include "RecordingMsgBox.h"
-#include "../APP/TempDataDir.h"
+#include "MainWindowHarness.h"
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -45,11 +45,6 @@
 #include <wx/richtext/richtextctrl.h>
 
 namespace {
-class TestApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 const wxString kXYZ[3] = {"X", "Y", "Z"};
 
 int gTimeLineRefreshes = 0;
@@ -59,28 +54,13 @@ void CountTimeLineRefresh(wxCommandEvent& e)
     e.Skip();
 }
 
-class GuiGraphEditor : public ::testing::Test {
+class GuiGraphEditor : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
     {
-        char buffer[4096];
-        mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.File("ICONS"));
-        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/GL", mDir.File("GL"));
-        ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
-        wxApp::SetInstance(new TestApp);
-        static char name[] = "test_appearance";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display (run under xvfb-run)";
-        wxTheApp->CallOnInit();
-        wxSetAssertHandler(AbortOnAssert);
+        ASSERT_TRUE(Begin({{"ICONS", false}, {"GL", false}}, "test_appearance"));
         wxInitAllImageHandlers();  // as the application does: the icon sheets are PNG
-        mLoop = new wxEventLoop;
-        wxEventLoopBase::SetActive(mLoop);
-        wxLog::SetActiveTarget(new wxLogStderr);
-        mMain = new Main_cls(true);
-        Pump();
+        StartMain();
         mGroup = std::make_unique<ParamGroup_cls>("Pos", 3, kXYZ, 0, true);
         // Linear keys so that the curves stay between their keys.
         for (int i = 0; i < 3; ++i) {
@@ -96,28 +76,7 @@ protected:
     void TearDown() override
     {
         mGroup.reset();
-        if (mMain && mMain->mpCFrameMain)
-            mMain->mpCFrameMain->Close(true);
-        Pump();
-        delete mMain;
-        wxLog::SetActiveTarget(new wxLogStderr);
-        wxEventLoopBase::SetActive(nullptr);
-        delete mLoop;
-        wxEntryCleanup();
-        (void)chdir(mOldDir.c_str());
-    }
-    void Pump()
-    {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
-        }
-    }
-    void Post(int id)
-    {
-        wxQueueEvent(mMain->mpCFrameMain->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, id));
-        Pump();
+        End();
     }
     // Opens the editor through the main window and shows the test group on its page.
     void Open()
@@ -171,11 +130,7 @@ protected:
         return s;
     }
 
-    TempDataDir mDir;
-    std::string mOldDir;
     RecordingMsgBox mBoxes;
-    wxEventLoop* mLoop = nullptr;
-    Main_cls* mMain = nullptr;
     std::unique_ptr<ParamGroup_cls> mGroup;
     GraphEditorGUI_cls* mGUI = nullptr;
     GraphEditorPanel_cls* mPage = nullptr;

@@ -17,7 +17,7 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapDataModifier.h"
 #include "WIDGET/FileDialogEX.h"
-#include "../APP/TempDataDir.h"
+#include "TempDataDir.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
