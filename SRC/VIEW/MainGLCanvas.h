@@ -180,6 +180,7 @@ public:
     bool mbParticlesReady = false;
     void SetCurrentTimeParameter();
     void GLDrawPrepareParticleSnap();
+    void PrepareDrawOrPovOut();
     // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
     // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
     // per-light diffuse pass of light `light`).

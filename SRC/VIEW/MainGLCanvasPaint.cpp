@@ -96,6 +96,7 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     UpdateCamera();
     SetCurrentTimeParameter();
+    PrepareDrawOrPovOut();
     GLDrawPrepareParticleSnap();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;

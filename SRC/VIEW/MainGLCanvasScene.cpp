@@ -14,6 +14,7 @@
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCopy.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "LUA/LuaReadSnapData.h"
 #include <GL/gl.h>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -247,4 +248,42 @@ void MainGLCanvas_cls::CheckWarningForDirectDraw()
         mStrMessage += head + "ensemble averaging\n";
     if (msCRenderType.mValue == 2)
         mStrMessage += head + "depth buffer output\n";
+}
+
+namespace {
+LuaPose_cls ToLuaPose(const PositionAndDirection_cls& p)
+{
+    LuaPose_cls out;
+    for (int k = 0; k < 3; ++k) {
+        out.mPosition[k] = static_cast<float>(p.mCPosition.mPos[k]);
+        out.mDirection[k] = static_cast<float>(p.mCDirection.mView[k]);
+        out.mTop[k] = static_cast<float>(p.mCDirection.mUp[k]);
+        out.mRight[k] = static_cast<float>(p.mCDirection.mRight[k]);
+    }
+    out.mYPR[0] = static_cast<float>(p.mCDirection.mYaw);
+    out.mYPR[1] = static_cast<float>(p.mCDirection.mPitch);
+    out.mYPR[2] = static_cast<float>(p.mCDirection.mRoll);
+    return out;
+}
+}  // namespace
+
+void MainGLCanvas_cls::PrepareDrawOrPovOut()
+{
+    // The poses scripts read this frame ("camera", "camerapath", "anchor", "anchorpath"), for the
+    // drawing thread and for the next frame's preparation. The camera and anchor paths have no
+    // poses of their own yet: the view's path camera and the anchor stand for them.
+    LuaPose_cls anchor;
+    for (int k = 0; k < 3; ++k)
+        anchor.mPosition[k] = static_cast<float>(msCAnchorPos.mPos[k]);
+    const LuaPose_cls camera = ToLuaPose(mCCamera), path = ToLuaPose(mCPathCamera);
+    LuaReadSnapData_cls::ClearPositionLink();
+    LuaReadSnapData_cls::SetPositionLink(camera, "camera");
+    LuaReadSnapData_cls::SetPositionLink(path, "camerapath");
+    LuaReadSnapData_cls::SetPositionLink(anchor, "anchor");
+    LuaReadSnapData_cls::SetPositionLink(anchor, "anchorpath");
+    LuaReadSnapData_cls::ClearPositionLinkSub();
+    LuaReadSnapData_cls::SetPositionLinkSub(camera, "camera");
+    LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
+    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
+    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
 }

@@ -1509,17 +1509,23 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
         return std::abs(p[0] - 64) <= 3 && std::abs(p[1] - 255) <= 3 && std::abs(p[2] - 128) <= 3 ? 1 : 0;
     };
     struct Case {
-        bool script;
+        const char* script;  // null: no script
         std::vector<std::array<int, 2>> shown, hidden;  // cells (nx, ny)
     };
     const Case cases[] = {
-        {false, {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}}, {{1, 0}, {0, -1}, {-2, 0}}},
-        {true, {{-1, 0}, {0, 0}, {-1, 1}}, {{0, 1}, {1, 0}}},
+        {nullptr, {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}}, {{1, 0}, {0, -1}, {-2, 0}}},
+        {"return nx, ny, nz, not (nx == 0 and ny == 1), true", {{-1, 0}, {0, 0}, {-1, 1}}, {{0, 1}, {1, 0}}},
+        // The paint hands scripts the drawing camera's pose.
+        {"local x, y, z = C.GetObjectInfo('camera', 'position')\n"
+         "return nx, ny, nz, z ~= nil and math.abs(z - CAMZ) < 1e-3 and nx == -1, true",
+         {{-1, 0}, {-1, 1}}, {{0, 0}, {0, 1}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script ? "with the script" : "plain cells");
-        d->mCUseExpression.mValue = c.script;
-        d->mCExpression.mStr = "return nx, ny, nz, not (nx == 0 and ny == 1), true";
+        SCOPED_TRACE(c.script ? c.script : "plain cells");
+        d->mCUseExpression.mValue = c.script != nullptr;
+        wxString body = c.script ? c.script : "";
+        body.Replace("CAMZ", wxString::Format("%.6f", v->mCCamera.mCPosition.mPos[2]));
+        d->mCExpression.mStr = body;
         std::vector<unsigned char> rgb;
         GLdouble model[16], proj[16];
         GLint view[4];
@@ -1539,10 +1545,10 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
                     ++inside;
                     EXPECT_EQ(state, expectLit ? 1 : 0) << "cell " << cell[0] << "," << cell[1];
                 }
-        EXPECT_GT(inside, 12) << "the default camera sees most copies";
+        EXPECT_GE(inside, 9) << "the default camera sees most copies";
     }
     // The status line counts the shown copies.
-    EXPECT_TRUE(v->mStrStatusLine.Contains("3*3=9")) << v->mStrStatusLine;
+    EXPECT_TRUE(v->mStrStatusLine.Contains("3*2=6")) << v->mStrStatusLine;
 }
 
 namespace {
