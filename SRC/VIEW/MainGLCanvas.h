@@ -191,6 +191,10 @@ public:
     void DrawObjectAndData(int part, int ensemble, int lightCount);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
     void DrawShadowStages(int part, int ensemble, int lightCount, int light);
+    // Helpers over the scene: the view grid (GridType= 0 flat, 1 circular, spaced by the grid
+    // step) and the anchor cross.
+    static double GetGridStep(double distance);
+    void DrawOtherObjects(double distance, double gridStep);
     void WaitParticlePreparation();
     // What this direct drawing cannot show, for the view's message.
     void CheckWarningForDirectDraw();

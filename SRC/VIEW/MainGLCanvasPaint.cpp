@@ -10,8 +10,12 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
+#include "DRAW/Glyphs.h"
+#include "DRAW/Grid.h"
 #include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
+#include <algorithm>
+#include <cmath>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -30,6 +34,10 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             glutReady = true;
         }
         msStrInitReport.clear();
+        // Display lists of the glyph and grid statics belong to the context they were made in;
+        // a new shared context (the program started again in one process) makes them anew.
+        Grid_cls::mbInitialized = false;
+        Camera_cls::mbInitialized = false;
         if (!FBO_cls::Initialize())
             msStrInitReport += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         if (mspCGLInfoLink)
@@ -189,48 +197,13 @@ void MainGLCanvas_cls::DrawScene()
         shaders->ClearStatus();
     }
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    float lineWidth = msCLineWidth.mValue / 3.0f;
-    glLineWidth(lineWidth > 0 ? lineWidth : 1.0f);
-    if (mCShowGrid.mValue) {
-        // Ground grid of 21 x 21 lines on z = 0, one unit apart.
-        glColor3f(0.35f, 0.35f, 0.35f);
-        glBegin(GL_LINES);
-        for (int i = -10; i <= 10; ++i) {
-            glVertex3f(float(i), -10, 0);
-            glVertex3f(float(i), 10, 0);
-            glVertex3f(-10, float(i), 0);
-            glVertex3f(10, float(i), 0);
-        }
-        glEnd();
-    }
-    if (mCShowItems.mValue) {
-        // Axes x red, y green, z blue, and the pivot as a small yellow cross.
-        glBegin(GL_LINES);
-        glColor3f(1, 0, 0);
-        glVertex3f(0, 0, 0);
-        glVertex3f(2, 0, 0);
-        glColor3f(0, 1, 0);
-        glVertex3f(0, 0, 0);
-        glVertex3f(0, 2, 0);
-        glColor3f(0, 0, 1);
-        glVertex3f(0, 0, 0);
-        glVertex3f(0, 0, 2);
-        const double* a = GetPivot()->mPos;
-        float s = 0.2f;
-        glColor3f(1, 1, 0);
-        for (int k = 0; k < 3; ++k) {
-            float d[3] = {0, 0, 0};
-            d[k] = s;
-            glVertex3d(a[0] - d[0], a[1] - d[1], a[2] - d[2]);
-            glVertex3d(a[0] + d[0], a[1] + d[1], a[2] + d[2]);
-        }
-        glEnd();
-    }
-    glPopAttrib();
+    glLineWidth(std::max(1.0f, msCLineWidth.mValue / 3.0f));
     DrawDataMain(0, GetShadowLightCount(), 0);
+    const double* eye = mCCamera.mCPosition.mPos;
+    const double* pivot = GetPivot()->mPos;
+    const double distance = std::sqrt((eye[0] - pivot[0]) * (eye[0] - pivot[0]) + (eye[1] - pivot[1]) * (eye[1] - pivot[1]) +
+                                      (eye[2] - pivot[2]) * (eye[2] - pivot[2]));
+    DrawOtherObjects(distance, GetGridStep(distance));
     DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {

@@ -15,6 +15,8 @@
 #include "FILTER/FilterCopy.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "LUA/LuaReadSnapData.h"
+#include "DRAW/Glyphs.h"
+#include "DRAW/Grid.h"
 #include <GL/gl.h>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -286,4 +288,50 @@ void MainGLCanvas_cls::PrepareDrawOrPovOut()
     LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
+}
+
+double MainGLCanvas_cls::GetGridStep(double distance)
+{
+    // The largest power of ten from 1e-3 up that is below the distance to the pivot; 1e-4 close to it.
+    if (!(distance > 1e-3))
+        return 1e-4;
+    double step = 1e-3;
+    while (step * 10 < distance && step < 1e30)
+        step *= 10;
+    return step;
+}
+
+void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPointSize(6);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glUseProgram(0);
+    // Camera path, light gizmos, Grid filters and filter wireframes come with their components.
+    glDepthMask(GL_FALSE);
+    if (mCShowGrid.mValue) {
+        glColor4f(0.3f, 0.3f, 0.3f, 1);
+        if (mCGridType.mValue == 0)
+            Grid_cls::DrawGridFlat(gridStep, 3);
+        else
+            Grid_cls::DrawGridCircular(gridStep, 2);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    if (mCShowItems.mValue) {
+        // The anchor cross, a constant size on screen whatever the distance.
+        Camera_cls::InitializeIfNot();
+        const double* a = GetPivot()->mPos;
+        glColor4f(0.2f, 1, 1, 1);
+        glPushMatrix();
+        glTranslated(a[0], a[1], a[2]);
+        const double s = 0.02 * distance;
+        glScaled(s, s, s);
+        glCallList(static_cast<GLuint>(Camera_cls::mDListCrosshair));
+        glPopMatrix();
+    }
+    glPopAttrib();
 }

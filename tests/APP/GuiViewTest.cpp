@@ -1645,3 +1645,61 @@ TEST_F(GuiView, SnapshotButtonsRecordThePictureAndShowItWhileHeld)
     menu(MenuCommandId::ShowSnapshotReleased);
     EXPECT_EQ(picture(), turned) << "released: the scene again";
 }
+
+TEST_F(GuiView, ViewGridIsSpacedByTheDecadeBelowThePivotDistance)
+{
+    const struct {
+        double distance, step;
+    } steps[] = {{0.0005, 1e-4}, {0.001, 1e-4}, {0.002, 1e-3}, {0.5, 0.1}, {5, 1}, {10, 1}, {10.5, 10}, {std::nan(""), 1e-4}};
+    for (const auto& c : steps)
+        EXPECT_DOUBLE_EQ(MainGLCanvas_cls::GetGridStep(c.distance), c.step) << c.distance;
+
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowItems.mValue = false;
+    v->mCShowGrid.mValue = true;
+    for (int k = 0; k < 3; ++k)
+        MainGLCanvas_cls::msCAnchorPos.mPos[k] = 0;
+    // Grey at the projected point of a line (within a pixel), black halfway between lines.
+    auto check = [&](double height, unsigned type, const std::vector<std::array<double, 2>>& grey,
+                     const std::vector<std::array<double, 2>>& black) {
+        v->mCGridType.mValue = type;
+        v->mCFreeCamera.mCPosition.mPos[0] = 0.05 * height;
+        v->mCFreeCamera.mCPosition.mPos[1] = -0.1 * height;
+        v->mCFreeCamera.mCPosition.mPos[2] = height;
+        v->RefreshEX(true);
+        Pump();
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        auto at = [&](int x, int y) { return int(rgb[3 * (size_t(y) * w + x)]); };
+        for (bool wantGrey : {true, false})
+            for (const auto& p : wantGrey ? grey : black) {
+                double wx, wy, wz;
+                gluProject(p[0], p[1], 0, model, proj, view, &wx, &wy, &wz);
+                const int x = int(wx), y = int(wy);
+                ASSERT_TRUE(x > 2 && y > 2 && x < w - 2 && y < h - 40) << p[0] << "," << p[1];
+                int best = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        best = std::max(best, at(x + dx, y + dy));
+                if (wantGrey)
+                    EXPECT_NEAR(best, 77, 4) << "line at " << p[0] << "," << p[1] << " height " << height;
+                else
+                    EXPECT_EQ(best, 0) << "gap at " << p[0] << "," << p[1] << " height " << height;
+            }
+    };
+    // About 4 units away: lines every 0.1 near the pivot.
+    check(4, 0, {{0.3, 0.05}, {-0.2, 0.25}, {0.45, 0.6}}, {{0.35, 0.05}, {-0.25, 0.15}});
+    // Ten times farther: lines every 1, and 0.3 is now a gap.
+    check(40, 0, {{3, 0.5}, {-2, 2.5}}, {{3.5, 0.5}, {0.3, 0.55}});
+    // Circular: rings every 0.1 of the step, none on the straight lines' gaps.
+    const double r = 0.3 / std::sqrt(2.0);
+    check(4, 1, {{r, r}, {0.5, 0}}, {{0.25 / std::sqrt(2.0), 0.25 / std::sqrt(2.0)}});
+}
