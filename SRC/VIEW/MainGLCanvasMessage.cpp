@@ -4,6 +4,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
 #include "FILTER/FilterCopy.h"
 #include "WIDGET/FontProvider.h"
@@ -60,6 +61,12 @@ wxString MainGLCanvas_cls::NextStatusLine()
     if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
         if (FilterCopy_cls* copy = world->GetPCCopy())
             copies = copy->GetNumberValid(mdSceneTime);
-    return MakeStatusLine(mdSceneTime, mdNormalisedTime, nullptr, count, downsizing, copies, kept, ms, fps,
+    // Per-type counts of the drawn snapshot, when one is drawn.
+    long types[4] = {0, 0, 0, 0};
+    const SnapData_cls* drawn = mbParticlesReady ? GLDrawData_cls::mspCSnapShot : nullptr;
+    if (drawn)
+        for (int t = 0; t < 4; ++t)
+            types[t] = drawn->typeNum[t];
+    return MakeStatusLine(mdSceneTime, mdNormalisedTime, drawn ? types : nullptr, count, downsizing, copies, kept, ms, fps,
                           FontProvider_cls::msDDIX);
 }

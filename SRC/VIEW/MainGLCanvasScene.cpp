@@ -12,6 +12,7 @@
 #include "PDATA/PDataSnap.h"
 #include "VIEW/StereoGram.h"
 #include "DRAW/ShadowVolume.h"
+#include "VIEW/FBO.h"
 #include "FILTER/FilterCopy.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "LUA/LuaReadSnapData.h"
@@ -240,12 +241,18 @@ void MainGLCanvas_cls::WaitParticlePreparation()
 
 void MainGLCanvas_cls::CheckWarningForDirectDraw()
 {
+    // In this order; the exposure line comes with the overlays.
+    if (!FBO_cls::msbSupported)
+        mStrMessage += "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced "
+                       "openGL functions on remote desktop.\n";
     const wxString head = "Direct Display Mode does not support ";
     if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
         if (stereo->GetStereoNum() == 2)
             mStrMessage += head + "stereogram.\n";
-    if (IsFishEye())
+    if (GetMultiPanelMode() > 0)
         mStrMessage += head + "fisheye or panorama.\n";
+    if (ShadowVolume_cls::msCShadowType.mValue != 0)
+        mStrMessage += head + "shadow volume.\n";
     if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble)
         mStrMessage += head + "ensemble averaging\n";
     if (msCRenderType.mValue == 2)

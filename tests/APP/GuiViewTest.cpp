@@ -51,6 +51,7 @@
 #include <sys/wait.h>
 #include <wx/log.h>
 #include "FILTER/FilterCopy.h"
+#include "DRAW/ShadowVolume.h"
 #include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
 #include <array>
@@ -1300,6 +1301,34 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
     v->mStrMessage.clear();
     v->CheckWarningForDirectDraw();
     EXPECT_TRUE(v->mStrMessage.empty());
+    // Through the paint with frame buffers off by the preference: each problem one line, in order.
+    mMain->GetPCPreference()->mCUseFBO.mValue = 0;
+    const wxString head = "Direct Display Mode does not support ";
+    struct Case {
+        int geometry;
+        unsigned shadow, render;
+        bool fbo;
+        wxString expect;
+    };
+    const Case cases[] = {
+        {3, 1, 0, true, head + "fisheye or panorama.\n" + head + "shadow volume.\n"},
+        {0, 0, 2, true, head + "depth buffer output\n"},
+        {5, 0, 0, false,
+         "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced openGL "
+         "functions on remote desktop.\n" + head + "fisheye or panorama.\n"},
+        {0, 0, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        v->mCGLGeometry.mValue = c.geometry;
+        ShadowVolume_cls::msCShadowType.mValue = c.shadow;
+        MainGLCanvas_cls::msCRenderType.mValue = c.render;
+        FBO_cls::msbSupported = c.fbo;
+        v->RefreshEX(true);
+        Pump();
+        EXPECT_EQ(v->mStrLastMessage, c.expect) << "geometry " << c.geometry;
+    }
+    FBO_cls::msbSupported = true;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
 }
 
 TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
@@ -1548,7 +1577,7 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
         EXPECT_GE(inside, 9) << "the default camera sees most copies";
     }
     // The status line counts the shown copies.
-    EXPECT_TRUE(v->mStrStatusLine.Contains("3*2=6")) << v->mStrStatusLine;
+    EXPECT_TRUE(v->mStrStatusLine.Contains(":N=[3:0:0:0:]:3*2=6:")) << v->mStrStatusLine;
 }
 
 namespace {
