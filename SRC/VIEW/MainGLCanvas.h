@@ -289,6 +289,8 @@ private:
     void DrawScene();
     void DrawDistorted();
     void EndPaint();
+    // False when frame buffers are wanted but not supported: the warning replaced the picture.
+    bool DrawWarning();
     void BeginDragRecord();
     void EndDragRecord();
 

@@ -102,6 +102,11 @@ void MainGLCanvas_cls::GLDrawMain()
     } else {
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
+    if (!DrawWarning()) {
+        SwapBuffers();
+        EndPaint();
+        return;
+    }
     UpdateCamera();
     SetCurrentTimeParameter();
     PrepareDrawOrPovOut();
@@ -309,4 +314,39 @@ void MainGLCanvas_cls::DrawDistorted()
     mspCDistortion->GLDrawDistortedTexture(double(mWidth) / mHeight, 1.0, false, 1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopAttrib();
+}
+
+bool MainGLCanvas_cls::DrawWarning()
+{
+    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    if (FBO_cls::msbSupported || (prefs && !prefs->IsUseFBO()))
+        return true;
+    // Frame buffers wanted but missing: this text replaces the picture. (Posted paints have no
+    // device context here, so GL writes it.)
+    const wxString version = mspCGLInfoLink ? mspCGLInfoLink->GetGLVersionStr() : wxString("OpenGL");
+    const wxString text = "Your OpenGL version is " + version +
+                          "\nFBO is NOT supported. Plase upgrade your OpenGL environment.\nYou can not use most "
+                          "advanced openGL functions on remote desktop.";
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(212, 212, 212);
+    GLStrings2D_cls drawer;
+    drawer.SetWindowGeometry(mWidth, mHeight);
+    const wxArrayString lines = wxSplit(text, '\n');
+    const int lineHeight = 24;
+    int y = mHeight / 2 + (int(lines.size()) * lineHeight) / 2 - lineHeight;
+    for (const wxString& line : lines) {
+        const std::string ascii(line.ToAscii());
+        const int width = glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(ascii.c_str()));
+        drawer.Draw(GLUT_BITMAP_HELVETICA_12, ascii, std::max(0, (mWidth - width) / 2), y, 0);
+        y -= lineHeight;
+    }
+    glPopAttrib();
+    return false;
 }

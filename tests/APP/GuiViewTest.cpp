@@ -1732,3 +1732,50 @@ TEST_F(GuiView, ViewGridIsSpacedByTheDecadeBelowThePivotDistance)
     const double r = 0.3 / std::sqrt(2.0);
     check(4, 1, {{r, r}, {0.5, 0}}, {{0.25 / std::sqrt(2.0), 0.25 / std::sqrt(2.0)}});
 }
+
+TEST_F(GuiView, MissingFrameBuffersWantedByThePreferenceReplaceThePictureWithTheWarning)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = true;
+    auto picture = [&] {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    // Counts of text-grey (212) and grid-grey (77) pixels, and the rows the text-grey ones use.
+    auto census = [&](const std::vector<unsigned char>& rgb, int& warning, int& grid, int& top, int& bottom) {
+        warning = grid = 0;
+        top = -1;
+        bottom = 1 << 30;
+        const int w = v->mWidth;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (rgb[i] == rgb[i + 1] && rgb[i] == rgb[i + 2] && std::abs(rgb[i] - 212) <= 2) {
+                ++warning;
+                const int y = int(i / 3) / w;
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+            grid += std::abs(rgb[i] - 77) <= 4 && rgb[i] == rgb[i + 2];
+        }
+    };
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    FBO_cls::msbSupported = false;
+    int warning = 0, grid = 0, top = 0, bottom = 0;
+    census(picture(), warning, grid, top, bottom);
+    EXPECT_GT(warning, 200) << "three lines of text";
+    EXPECT_EQ(grid, 0) << "no scene behind the warning";
+    // Centred: the text rows straddle the middle of the view.
+    EXPECT_LT(bottom, v->mHeight / 2);
+    EXPECT_GT(top, v->mHeight / 2);
+    EXPECT_FALSE(GbGLLockDrawing);
+    // Frame buffers off by the preference: the scene, with the reason in the message line.
+    mMain->GetPCPreference()->mCUseFBO.mValue = 0;
+    census(picture(), warning, grid, top, bottom);
+    EXPECT_GT(grid, 100);
+    EXPECT_TRUE(v->mStrLastMessage.StartsWith("FBO is not supported.")) << v->mStrLastMessage;
+    FBO_cls::msbSupported = true;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+}
