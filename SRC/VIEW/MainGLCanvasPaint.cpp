@@ -10,6 +10,7 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include "FILTER/FilterCtrl.h"
@@ -149,6 +150,11 @@ void MainGLCanvas_cls::GLDrawMain()
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    // A combined picture of a two-eye type is saved from the first eye buffer: both eyes go into it.
+    if (mbImgSeqRunning && offscreen)
+        if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
+            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
+                stereo->CombineStereoBuffer();
     ProcessImageSequence();
     SwapBuffers();
     GbRefreshEX = true;
