@@ -209,6 +209,7 @@ private:
     void RequestCurrentFrame();
 
     bool mbFirstIdlePassDone = false;
+    bool mbFrameReadyAtLastPass = false;  // whether the current frame's data was ready one idle pass ago
     wxArrayString mastrLog;
     wxDECLARE_EVENT_TABLE();
 };

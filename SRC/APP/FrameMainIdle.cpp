@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include "VIEW/MainGLCanvas.h"
+#include "APP/GLExtraFrame.h"
 #include "APP/TopHalfPanel.h"
+#include "VIEW/GLCanvasCtrl.h"
 #include <chrono>
 #include <thread>
 #include <wx/splitter.h>
@@ -45,8 +47,19 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MenuCommandId::RefreshTimeLine));
     }
     if (time && mpCMain->mpCPDataSeqCtrl) {
-        if (IsTheFrameReady(-1))
+        if (IsTheFrameReady(-1)) {
+            // The views paint without waiting for a reader: those that painted this frame
+            // before its data arrived draw it again now.
+            bool waiting = mpCTopHalfPanel && mpCTopHalfPanel->TakeViewsWaitingForData();
+            if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl && mpCExtraFrame->mpCCanvasCtrl->mpCCanvas) {
+                MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
+                waiting = waiting || (extra->mbWaitsForData && extra->IsShownOnScreen());
+                extra->mbWaitsForData = false;
+            }
+            if (waiting)
+                RefreshGLPanels();
             PrepareFramesAhead(time->miPlayDirection);
+        }
         else if (ThreadFileReader_cls::IsReadThreadIdleAny())
             RequestCurrentFrame();
     }

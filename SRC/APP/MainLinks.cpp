@@ -287,43 +287,36 @@ void Main_cls::LinkedLinkStatics()
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
+namespace {
+// Clears a class-wide link only while it still holds what this object installed.
+template <class T, class U>
+void DropLink(T& slot, U mine)
+{
+    if (slot == mine)
+        slot = nullptr;
+}
+}  // namespace
+
 void Main_cls::LinkedDelete()
 {
-    if (Parameters_cls::msfnFindParam == &FindParamInAllGroups)
-        Parameters_cls::msfnFindParam = nullptr;
-    if (Parameters_cls::msfnSetSnipping == &SetDataSnipping)
-        Parameters_cls::msfnSetSnipping = nullptr;
-    if (TimeCtrl_cls::msHooks.refreshGUI == &RefreshTimeLinePanels)
-        TimeCtrl_cls::msHooks.refreshGUI = nullptr;
-    if (TimeCtrl_cls::msHooks.updateButtonColor == &PlayStateChanged)
-        TimeCtrl_cls::msHooks.updateButtonColor = nullptr;
-    if (TimeCtrl_cls::msHooks.averageMemoryMB == &AverageMemoryOfData)
-        TimeCtrl_cls::msHooks.averageMemoryMB = nullptr;
-    if (TimeCtrl_cls::msHooks.memoryLimitMB == &MemoryLimitOfData)
-        TimeCtrl_cls::msHooks.memoryLimitMB = nullptr;
-    if (TimeCtrl_cls::msHooks.isIndexReady == &IsDataIndexReady)
-        TimeCtrl_cls::msHooks.isIndexReady = nullptr;
-    if (TimeCtrl_cls::msHooks.isIndexLoaded == &IsDataIndexLoaded)
-        TimeCtrl_cls::msHooks.isIndexLoaded = nullptr;
-    if (TimeCtrl_cls::msHooks.clearDataSnipping == &ClearDataSnipping)
-        TimeCtrl_cls::msHooks.clearDataSnipping = nullptr;
-    if (TimeCtrl_cls::msHooks.markParamSnipping == &MarkParamSnipping)
-        TimeCtrl_cls::msHooks.markParamSnipping = nullptr;
-    if (TimeCtrl_cls::msHooks.remapParameterKeys == &RemapParameterKeysOfGroups)
-        TimeCtrl_cls::msHooks.remapParameterKeys = nullptr;
-    if (Parameters_cls::mspCTimeCtrlLink == mpCTimeCtrl)
-        Parameters_cls::mspCTimeCtrlLink = nullptr;
-    if (GLDrawBillboard_cls::mspCTimeCtrlLink == mpCTimeCtrl)
-        GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
+    DropLink(Parameters_cls::msfnFindParam, &FindParamInAllGroups);
+    DropLink(Parameters_cls::msfnSetSnipping, &SetDataSnipping);
+    DropLink(TimeCtrl_cls::msHooks.refreshGUI, &RefreshTimeLinePanels);
+    DropLink(TimeCtrl_cls::msHooks.updateButtonColor, &PlayStateChanged);
+    DropLink(TimeCtrl_cls::msHooks.averageMemoryMB, &AverageMemoryOfData);
+    DropLink(TimeCtrl_cls::msHooks.memoryLimitMB, &MemoryLimitOfData);
+    DropLink(TimeCtrl_cls::msHooks.isIndexReady, &IsDataIndexReady);
+    DropLink(TimeCtrl_cls::msHooks.isIndexLoaded, &IsDataIndexLoaded);
+    DropLink(TimeCtrl_cls::msHooks.clearDataSnipping, &ClearDataSnipping);
+    DropLink(TimeCtrl_cls::msHooks.markParamSnipping, &MarkParamSnipping);
+    DropLink(TimeCtrl_cls::msHooks.remapParameterKeys, &RemapParameterKeysOfGroups);
+    DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
+    DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
-    if (Parameters_cls::mspCPDataSeqCtrlLink == mpCPDataSeqCtrl)
-        Parameters_cls::mspCPDataSeqCtrlLink = nullptr;
-    if (Parameters_cls::mspCMainLink == this)
-        Parameters_cls::mspCMainLink = nullptr;
-    if (PeriodicBoundary_cls::mspCInstance == mpCPeriodic)
-        PeriodicBoundary_cls::mspCInstance = nullptr;
-    if (ConstantPos_cls::mspCInstance == mpCConstantPos)
-        ConstantPos_cls::mspCInstance = nullptr;
+    DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
+    DropLink(Parameters_cls::mspCMainLink, this);
+    DropLink(PeriodicBoundary_cls::mspCInstance, mpCPeriodic);
+    DropLink(ConstantPos_cls::mspCInstance, mpCConstantPos);
     // Commands in the history point at this object.
     UndoManager_cls::DropCommandsOn(this, sizeof *this);
     // The readers write into the sequence's blocks and call back into the loader: they end

@@ -316,6 +316,17 @@ int TopHalfPanel_cls::CheckGLRefresh(int frame, int step)
     return all;
 }
 
+bool TopHalfPanel_cls::TakeViewsWaitingForData()
+{
+    bool any = false;
+    for (int i = 0; i < 4; ++i)
+        if (MainGLCanvas_cls* canvas = GetCanvas(i); canvas && canvas->mbWaitsForData) {
+            canvas->mbWaitsForData = false;
+            any = any || canvas->IsShownOnScreen();
+        }
+    return any;
+}
+
 void TopHalfPanel_cls::ClearStatusGLPanels()
 {
     for (int i = 0; i < 4; ++i)

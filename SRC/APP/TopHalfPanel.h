@@ -36,6 +36,8 @@ public:
     void SplitPanel(unsigned type);
     void RefreshGLPanels(bool bakeOnly);
     int CheckGLRefresh(int frame, int step);
+    // Whether a shown view painted without its frame's data; clears the views' marks.
+    bool TakeViewsWaitingForData();
     void ClearStatusGLPanels();
     // Fits the filter notebook into the column and sizes the filter panels' scroll areas.
     void RecalcSize();

@@ -1,6 +1,7 @@
 // Block loading on the GUI thread, the reader side of the data model's link: missing-file
 // twin, "EmptyFile", header reading with every count checked against the file's size, the
-// choice of arrays, allocation and the start of a reader thread; also the HDF5 step count,
+// choice of arrays, allocation (an ASCII body's reader counts and allocates it) and the start
+// of a reader thread; also the HDF5 step count,
 // the reader slots, the file checks and the adjusting the data model asks for.
 #include "DATAIO/BlockLoader.h"
 #include "PDATA/PDataBlock.h"
@@ -119,6 +120,9 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
         blk.Owner->LoadedPath = path;
     }
     std::printf("Start Loading Data And Allocate %d \n", blk.Owner->Index);
+    // An ASCII body's count comes from its line count, which its reader finds: it allocates.
+    if (info.mDataType == GDT_SIMPLE_ASCII && !IsEmptyFileName(path))
+        return StartLoadingData(blk, path);
     try {
         blk.Owner->AllocateSnapsInFile();
         // Self-describing files may give accelerations and jerks, which go into the Hermite
@@ -208,15 +212,22 @@ bool BlockLoader_cls::LoadHeaderBinary(PDataBlock_cls& blk, const wxString& path
     return true;
 }
 
+// Only the header lines are read here, on the GUI thread: the time, and the count the header
+// gives. The text is read once, by the reader thread, which counts its lines there, takes the
+// smaller of the two counts, checks it against the memory budget and allocates.
 bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
 {
     const DataLoaderInfo_cls& info = PDataBlock_cls::mspCDataLoaderLink->GetInfo();
-    auto scanned = std::make_shared<SimpleAsciiText>();
+    const int headerLines = info.GetHeaderLine();
+    // Header lines are short; a first line of a megabyte is no header.
+    constexpr size_t kHeaderBytes = size_t(1) << 20;
+    std::string head;
+    bool complete = true;
     wxString err;
-    if (!SimpleAsciiReadText(path, *scanned, err))
+    if (!DataFileReadFirstLines(path, headerLines, kHeaderBytes, head, complete, err))
         return blk.HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: %s", path, err));
-    const char* at = scanned->Data();
-    const char* const end = at + scanned->Size();
+    const char* at = head.data();
+    const char* const end = at + head.size();
     int lineNo = 0;
     auto nextLine = [&](const char*& a, const char*& b) {
         a = at;
@@ -232,14 +243,18 @@ bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
         for (int k = 0; k < lines; ++k) {
             const char *a, *b;
             nextLine(a, b);
-            if (k != 0)
+            if (k != 0 || (code != GHI_TIME && code != GHI_NUMBER))
                 continue;
+            if (!complete && b == end)
+                return blk.HeaderFailed(wxString::Format(
+                    "Load Header Ascii Error\n%s: the header's first %d lines do not end within its first %llu bytes.",
+                    path, headerLines, static_cast<unsigned long long>(kHeaderBytes)));
             if (code == GHI_TIME) {
                 double t;
                 if (!LeadingNumber(a, b, t))
                     return blk.HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
                 blk.Owner->Time = t;
-            } else if (code == GHI_NUMBER) {
+            } else {
                 if (!LeadingNumber(a, b, number) || number < 0)
                     return blk.HeaderFailed(wxString::Format(
                         "Load Header Ascii Error\n%s: line %d should hold a particle count of 0 or more.", path, lineNo));
@@ -247,20 +262,9 @@ bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
             }
         }
     }
-    int64_t L = scanned->lines - info.GetHeaderLine();
-    if (L < 0)
-        L = 0;
-    if (info.mDirection == 1) {
-        int items = 0;
-        for (int code : info.mBodySimple)
-            if (GrammerBodyItemByte(code, GNB_FLOAT) > 0)
-                ++items;
-        L = items > 0 ? L / items : 0;
-    }
-    blk.ParticleNumber = (!hasNumber || L < number) ? L : number;
-    blk.ParticleNumberOriginal = blk.ParticleNumber;
-    blk.LimitPNumBlock();
-    blk.AsciiText = std::move(scanned);
+    // The count is the reader's: no arrays until it has counted the body's lines.
+    blk.ParticleNumber = blk.ParticleNumberOriginal = 0;
+    blk.AsciiHeaderNumber = hasNumber ? static_cast<int64_t>(number) : -1;
     return true;
 }
 

@@ -193,6 +193,86 @@ bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, i
     return true;
 }
 
+bool DataFileReadFirstLines(const wxString& path, int lines, size_t maxBytes, std::string& head, bool& complete,
+                            wxString& err)
+{
+    head.clear();
+    complete = true;
+    if (lines <= 0)
+        return true;
+    // Small steps, so that little beyond the last wanted line is read.
+    constexpr size_t kStep = 4096;
+    int found = 0;
+    auto take = [&](const char* a, size_t n) {  // keeps bytes up to the last wanted line feed
+        const char* const end = a + n;
+        while (a < end) {
+            const void* nl = std::memchr(a, '\n', static_cast<size_t>(end - a));
+            const char* stop = nl ? static_cast<const char*>(nl) + 1 : end;
+            head.append(a, stop);
+            a = stop;
+            if (nl && ++found == lines)
+                return true;
+        }
+        return false;
+    };
+    if (!UseGZ_cls::IsGZName(path)) {
+        DataFileSource_cls src;
+        if (!src.Open(path, err))
+            return false;
+        char buffer[kStep];
+        for (uint64_t at = 0; at < src.Size();) {
+            if (at >= maxBytes) {
+                complete = false;
+                return true;
+            }
+            const size_t n = static_cast<size_t>(std::min<uint64_t>({kStep, src.Size() - at, maxBytes - at}));
+            if (!src.Read(buffer, at, n)) {
+                err = "can't read the file's first lines";
+                return false;
+            }
+            if (take(buffer, n))
+                return true;
+            at += n;
+        }
+        return true;
+    }
+    const std::string name = DataFileNativeName(path);
+    gzFile gz = gzopen(name.c_str(), "rb");
+    if (!gz) {
+        err = "can't open the file";
+        return false;
+    }
+    gzbuffer(gz, kStep);
+    char buffer[kStep];
+    size_t total = 0;
+    bool ok = true;
+    for (;;) {
+        if (total >= maxBytes) {
+            complete = false;
+            break;
+        }
+        const int got = gzread(gz, buffer, static_cast<unsigned>(std::min(kStep, maxBytes - total)));
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0 || take(buffer, static_cast<size_t>(got)))
+            break;
+        total += static_cast<size_t>(got);
+    }
+    int errnum = Z_OK;
+    gzerror(gz, &errnum);
+    if (errnum != Z_OK && errnum != Z_BUF_ERROR)
+        ok = false;
+    gzclose(gz);  // a stream left unread can't tell a truncated end: the body's reader does
+    if (!ok) {
+        err = "the gzip data is damaged or truncated";
+        head.clear();
+        return false;
+    }
+    return true;
+}
+
 DataFileSource_cls::~DataFileSource_cls()
 {
     if (mFd >= 0)

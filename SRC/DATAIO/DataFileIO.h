@@ -27,6 +27,12 @@ bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64
 // through the file with a small buffer: the file is never held in memory.
 bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, int64_t& lineCount, wxString& err);
 
+// The first lines of a text file (decompressed for "gz" names) and nothing after them: reading
+// stops at the line feed that ends the last wanted line, at the file's end, or after maxBytes.
+// complete is false only when maxBytes came first (the lines are longer than that).
+bool DataFileReadFirstLines(const wxString& path, int lines, size_t maxBytes, std::string& head, bool& complete,
+                            wxString& err);
+
 // Posts a warning line to the main window's log (request 6057); without a main window the
 // line goes to standard error.
 void DataPostLog(const wxString& text);

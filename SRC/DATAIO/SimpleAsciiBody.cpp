@@ -1,7 +1,7 @@
 // ASCII bodies of simple particle files: one pass splits the text at line ends into pieces
-// and counts their lines (the header reader's count comes from it too); then threads claim
-// pieces and convert their lines (C-locale number parsing, no fixed-size buffers). Used by
-// the block's header reading and the reader thread.
+// and counts their lines (the particle count comes from it too); then threads claim pieces
+// and convert their lines (C-locale number parsing, no fixed-size buffers). Used by the
+// reader thread.
 #include "DATAIO/GrammerCodes.h"
 #include "BASE/UseGZ.h"
 #include "DATAIO/SimpleBodyReader.h"

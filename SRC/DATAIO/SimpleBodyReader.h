@@ -41,7 +41,7 @@ bool ReadSimpleBinaryBody(const DataFileSource_cls& src, const SimpleBodyLayout&
 extern std::atomic<int> GThreadNumberReadAscii;
 
 // The text of an ASCII file, split into pieces at line ends, with the line count of every
-// piece: the header reader's line count and the body reader's split come from this one pass.
+// piece: the reader thread's particle count and its split come from this one pass.
 struct SimpleAsciiText {
     struct Piece {
         size_t begin, end;  // byte range; every piece but the last ends after a line feed
@@ -82,6 +82,6 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& text, const SimpleBodyLayout& la
                          const BasicDataPointers_cls& dst, bool keepIds, int threads,
                          const SimpleBodyProgress& progress, wxString& err, wxString& warning);
 
-// Lines of a text as the ASCII header reader counts them: line feeds, plus one for a
+// Lines of a text as the ASCII reader counts them: line feeds, plus one for a
 // last line without one; blank lines at the very end are not counted.
 int64_t SimpleAsciiLineCount(const char* text, size_t size);

@@ -2,6 +2,7 @@
 #include "DATAIO/ThreadFileReader.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/SimpleBodyReader.h"
+#include "DATAIO/GrammerCodes.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "DATAIO/DataFileIO.h"
@@ -84,7 +85,7 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mN = n;
     mNInFile = nInFile;
     mKeepIds = keepIds;
-    mAsciiText = std::move(block->AsciiText);
+    mAsciiHeaderNumber = block->AsciiHeaderNumber;
     TakeArrays();
     mInfo = loader->GetInfo();
     for (int k = 0; k < 3; ++k)
@@ -145,7 +146,6 @@ void ThreadFileReader_cls::Entry()
     std::printf("Begin Reading %d --------\n", snap->Index);
     bool ok = true;
     wxString err;
-    const int64_t nRead = mN;
     const bool hdf5 = mInfo.mDataType == GDT_HDF5_SIMPLE || mInfo.mDataType == GDT_HDF5_TOKI;
     // A lack of memory anywhere in the read fails this snapshot with a message; nothing
     // thrown leaves the thread, and the slot is released as always.
@@ -194,7 +194,7 @@ void ThreadFileReader_cls::Entry()
         snap->MarkLoadingStateFinished();
     } else {
         snap->FailText = wxString::Format("Can't read %s (%lld particles): %s", mPath,
-                                          static_cast<long long>(nRead), err);
+                                          static_cast<long long>(mN), err);
         SendLog(snap->FailText);
         snap->MarkLoadingStateFailed();
     }
@@ -220,29 +220,49 @@ bool ThreadFileReader_cls::ReadBinaryBody(wxString& err)
     return ReadSimpleBinaryBody(src, layout, mN, std::max(mN, mNInFile), mArrays, mKeepIds, progress, err);
 }
 
+// The text is read and its lines counted in one pass; the count (the smaller of the lines and
+// the header's number) is checked against the memory budget before the arrays are allocated.
 bool ThreadFileReader_cls::ReadAsciiBody(wxString& err)
 {
-    if (!mAsciiText) {  // the header reading kept no text: read and scan it here
-        mAsciiText = std::make_shared<SimpleAsciiText>();
-        if (!SimpleAsciiReadText(mPath, *mAsciiText, err))
-            return false;
+    SimpleAsciiText text;
+    if (!SimpleAsciiReadText(mPath, text, err))
+        return false;
+    const int headerLines = mInfo.GetHeaderLine();
+    int64_t lines = std::max<int64_t>(0, text.lines - headerLines);
+    if (mInfo.mDirection == 1) {
+        int items = 0;
+        for (int code : mInfo.mBodySimple)
+            if (GrammerBodyItemByte(code, GNB_FLOAT) > 0)
+                ++items;
+        lines = items > 0 ? lines / items : 0;
     }
+    const int64_t inFile = mAsciiHeaderNumber < 0 ? lines : std::min(lines, mAsciiHeaderNumber);
+    mN = mInfo.mPNumLimit != 0 ? std::min<int64_t>(inFile, mInfo.mPNumLimit) : inFile;
+    mNInFile = inFile;
+    if (!mBlock->FitsMemoryBudget(mN)) {
+        err = wxString::Format("the file holds %lld particles, more than the memory budget can hold",
+                               static_cast<long long>(mN));
+        return false;
+    }
+    mBlock->ParticleNumberOriginal = inFile;
+    mBlock->Allocate(mN);
+    TakeArrays();
+
     SimpleBodyLayout layout;
     layout.body = mInfo.mBodySimple;
     layout.base = mInfo.mBodyBase;
     layout.vertical = mInfo.mDirection == 1;
-    layout.headerLines = mInfo.GetHeaderLine();
+    layout.headerLines = headerLines;
     SimpleBodyProgress progress{&GAThreadReaderPercentage[mSlot]};
     int threads = GThreadNumberReadAscii.load(std::memory_order_relaxed);
     if (threads < 1)
         threads = 1;
     wxString warning;
-    const bool ok = ReadSimpleAsciiBody(*mAsciiText, layout, mN, std::max(mN, mNInFile), mArrays, mKeepIds, threads,
-                                        progress, err, warning);
-    mAsciiText.reset();  // the text's memory goes before the post-process runs
-    if (ok && !warning.empty())
+    if (!ReadSimpleAsciiBody(text, layout, mN, mNInFile, mArrays, mKeepIds, threads, progress, err, warning))
+        return false;
+    if (!warning.empty())
         SendLog(wxString::Format("%s: %s", mPath, warning));
-    return ok;
+    return true;
 }
 
 void ThreadFileReader_cls::MakeDummyScene()

@@ -1,5 +1,5 @@
 // Reader slots and the reader thread: one thread per snapshot file reads the body into the
-// block by the layout copy of the opened series, sorts by ID when asked, runs the loader's
+// block by the layout copy of the opened series (an ASCII body is counted and allocated here), sorts by ID when asked, runs the loader's
 // post-process, adjusts, reduces precision, marks the snapshot loaded and then publishes
 // its slot as finished (its very last action).
 #pragma once
@@ -14,7 +14,6 @@
 
 class DataLoader_cls;
 class PDataBlock_cls;
-struct SimpleAsciiText;
 class ThreadFileReader_cls;
 class ReadHDF5Data_cls;
 class GrammerHDF5_cls;
@@ -85,7 +84,7 @@ private:
 
     int mSlot = 0;
     wxString mPath;
-    std::shared_ptr<SimpleAsciiText> mAsciiText;  // taken from the block's header reading
+    int64_t mAsciiHeaderNumber = -1;  // the count an ASCII header gave (-1: none)
     BasicDataPointers_cls mArrays;
     bool mKeepIds = false;
     int64_t mN = 0;

@@ -108,6 +108,7 @@ void PDataBlock_cls::FreeArrays()
     mCapacity = 0;
     Pointers = nullptr;
     Allocated = false;
+    mUsedKB.store(0, std::memory_order_relaxed);
 }
 
 void PDataBlock_cls::RebuildPointers()
@@ -126,6 +127,7 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->ID = ID;
     Pointers->IDLong = IDLong;
     Pointers->ColorRGBA = ColorRGBA;
+    UpdateUsedMemory();
 }
 
 // Only what the reader fills and the views draw is allocated here: velocities only when the
@@ -283,16 +285,18 @@ void PDataBlock_cls::ReAllocate(int64_t n)
 void PDataBlock_cls::ReleaseData()
 {
     FreeArrays();
-    AsciiText.reset();
+    AsciiHeaderNumber = -1;
     ParticleNumber = -1;
 }
 
 // Exactly the bytes of the arrays the block holds (their allocated length, which a particle
 // limit or a script may keep above ParticleNumber), so the budget admits what it says.
-long PDataBlock_cls::GetUsedMemoryKB() const
+void PDataBlock_cls::UpdateUsedMemory()
 {
-    if (!Allocated)
-        return 0;
+    if (!Allocated) {
+        mUsedKB.store(0, std::memory_order_relaxed);
+        return;
+    }
     size_t per = 0;
     if (Pos) per += 12;
     if (Vel) per += 12;
@@ -306,7 +310,12 @@ long PDataBlock_cls::GetUsedMemoryKB() const
     if (ColorRGBA) per += 4;
     if (ID) per += 4;
     if (IDLong) per += 8;
-    return static_cast<long>(mCapacity * per / 1024);
+    mUsedKB.store(static_cast<long>(mCapacity * per / 1024), std::memory_order_relaxed);
+}
+
+long PDataBlock_cls::GetUsedMemoryKB() const
+{
+    return mUsedKB.load(std::memory_order_relaxed);
 }
 
 PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)

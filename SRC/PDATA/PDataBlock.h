@@ -12,7 +12,6 @@ class PDataSnap_cls;
 class DataLoader_cls;
 class PDataReaderLink_cls;
 class DataLoaderInfo_cls;
-struct SimpleAsciiText;
 
 class PDataBlock_cls {
 public:
@@ -55,9 +54,9 @@ public:
     // without types the drawn snapshot holds the all-0 types itself.
     bool UseVelocity = true;
     bool UseType = true;
-    // The scanned text of an ASCII file, kept from the header reading for the reader thread,
-    // which takes it over: the file is read and its lines counted once.
-    std::shared_ptr<SimpleAsciiText> AsciiText;
+    // The count an ASCII header gives (-1: it gives none), kept from the header reading for the
+    // reader thread: that thread reads the text once, counts its lines and allocates.
+    int64_t AsciiHeaderNumber = -1;
 
     // The arrays that loading fills and drawing reads (see UseVelocity and the Use flags).
     void Allocate(int64_t n);
@@ -67,7 +66,7 @@ public:
     void AllocateInterpolationArrays();
     void ReAllocate(int64_t n);
     void ReleaseData();
-    // Bytes of the arrays held, in KB.
+    // Bytes of the arrays held, in KB; any thread (a reader may be allocating meanwhile).
     long GetUsedMemoryKB() const;
     PDataBlock_cls* GetPCLinkedBlock(int i);
     void LimitPNumBlock();
@@ -109,6 +108,10 @@ public:
 private:
     // Elements each array was allocated for (ParticleNumber may be limited below it).
     size_t mCapacity = 0;
+    // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks
+    // for it on the GUI thread while a reader thread allocates an ASCII block.
+    std::atomic<long> mUsedKB{0};
+    void UpdateUsedMemory();
     void FreeArrays();
     void RebuildPointers();
     const DataLoaderInfo_cls* Info() const;

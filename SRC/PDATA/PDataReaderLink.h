@@ -1,5 +1,6 @@
 // What the data model asks of the reader side, which implements it (DATAIO's block loader):
-// loading one block (header, array choice, allocation, start of a reader thread), the number
+// loading one block (header, array choice, allocation, start of a reader thread; an ASCII
+// body's reader counts its lines and allocates), the number
 // of snapshots a series' file holds, the state of the reader slots and the file checks. The
 // data model itself calls no reader.
 #pragma once

@@ -32,6 +32,10 @@ void PDataSnap_cls::SetFilePath(const wxString& path)
 
 long PDataSnap_cls::GetParticleNumber() const
 {
+    // While a reader holds the block, the count is its to write (an ASCII body's reader
+    // counts the lines, a post-process script may resize): none is known yet.
+    if (IsItReading())
+        return 0;
     return Block->ParticleNumber < 0 ? 0 : static_cast<long>(Block->ParticleNumber);
 }
 
@@ -221,7 +225,7 @@ bool PDataSnap_cls::IsItReady(bool interpolate)
     TakeFailure();
     if (!IsFileValid())
         return true;
-    if (Block->ParticleNumber == -1 && !LoadingStarted.load(std::memory_order_acquire))
+    if (!LoadingStarted.load(std::memory_order_acquire) && Block->ParticleNumber == -1)
         return false;
     const bool loaded = LoadingStarted.load(std::memory_order_acquire) && LoadingFinished.load(std::memory_order_acquire);
     if (!interpolate)

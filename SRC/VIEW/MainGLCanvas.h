@@ -178,6 +178,7 @@ public:
     int miFrameNow = 0, miStepNow = 0, miRemappedIndex = 0;
     double mdNormalisedTime = 0, mdFraction = 0, mdSceneTime = 0;
     bool mbParticlesReady = false;
+    bool mbWaitsForData = false;  // the last paint lacked the frame's particles: still being read
     void SetCurrentTimeParameter();
     void GLDrawPrepareParticleSnap();
     void PrepareDrawOrPovOut();

@@ -51,16 +51,19 @@ void MainGLCanvas_cls::SetCurrentTimeParameter()
 void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
 {
     mbParticlesReady = false;
+    mbWaitsForData = false;
     PDataSequence_cls* seq = GetActiveSequence();
     if (!mCShowData.mValue || !seq || !seq->GetPCGLDrawData())
         return;
     // The frame's reader or interpolation is started and not waited for: a paint never blocks
-    // on I/O; the loader's completion asks for the next paint.
+    // on I/O; the main window's idle loop repaints the view once the frame is ready.
     const bool interpolate = mdFraction != 0.0;
     if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
         seq->PrepareIndex(miRemappedIndex, mdFraction, interpolate, false);
-        if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate))
+        if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
+            mbWaitsForData = true;
             return;
+        }
     }
     PDataSnap_cls* snap = seq->GetSnap(miRemappedIndex);
     if (!snap || !snap->Block)

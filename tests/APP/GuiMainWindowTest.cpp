@@ -22,6 +22,7 @@
 #include "VIEW/ImageIO.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/MainGLCanvas.h"
+#include "DRAW/GLDrawData.h"
 #include <wx/image.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -169,6 +170,32 @@ TEST_F(GuiMainWindow, ExampleOpensFromTheMenuAndAgainFromTheRecentListAfterARest
     EXPECT_EQ(mMain->mpCFrameMain->GetTitle(), "Pelistra3 - " + opened);
     EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 7);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The views paint without waiting for the readers: an opened series is drawn once its first
+// snapshot has arrived, with no click or repaint request from the user.
+TEST_F(GuiMainWindow, AnOpenedSeriesIsDrawnWhenItsDataArrives)
+{
+    Start();
+    mMain->mpCFrameMain->Show();
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_GT(v->miPaintCount, 0);
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    auto drawn = [&] {
+        GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+        return drawer ? drawer->miDrawnEntryCount : 0;
+    };
+    for (int i = 0; i < 500 && drawn() == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(mMain->IsTheIndexLoaded(0));
+    EXPECT_EQ(drawn(), 2000) << "the view did not draw the series after its data arrived";
 }
 
 TEST_F(GuiMainWindow, StatusFieldsShowDrawingReadingAndTheFile)

@@ -71,17 +71,7 @@ public:
     }
 };
 
-wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0)
-{
-    wxKeyEvent e(wxEVT_KEY_DOWN);
-    e.m_keyCode = code;
-    e.m_controlDown = modifiers & wxMOD_CONTROL;
-    e.m_shiftDown = modifiers & wxMOD_SHIFT;
-    e.m_altDown = modifiers & wxMOD_ALT;
-    e.SetId(w->GetId());
-    e.SetEventObject(w);
-    return e;
-}
+wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0) { return KeyDownEvent(w, code, modifiers); }
 
 class GuiShell : public ::testing::Test, public MainWindowHarness {
 protected:

@@ -39,32 +39,14 @@
 namespace {
 void StartWx()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    static int argc = 1;
-    static char name[] = "test_appearance";
-    static char* argv[] = {name, nullptr};
-    wxSetAssertHandler(AbortOnAssert);
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxArtProvider::Push(new MyArtProvider);
-    RegisterAppearanceGUI();
+    ASSERT_TRUE(StartWxOnce("test_appearance")) << "needs an X display";
+    static bool art = (wxArtProvider::Push(new MyArtProvider), true);
+    (void)art;
+    static bool registered = (RegisterAppearanceGUI(), true);
+    (void)registered;
 }
 
-void Pump(int ms = 50)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
+void Pump(int ms = 50) { PumpFor(ms); }
 
 // A frame that counts the colour-curve editor requests it receives.
 class Frame : public wxFrame {

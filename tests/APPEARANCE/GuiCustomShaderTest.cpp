@@ -2,6 +2,7 @@
 // slot's text is what the editor confirmed, a built slot changes the read-back colour of a
 // drawn particle, a broken one shows its log and the drawing falls back without a GL error,
 // and a project's custom texts are built by the main window after it reads the project.
+#include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -33,16 +34,7 @@ const char* kBroken = "#version 150 compatibility\nvoid main() { gl_FragColor = 
 
 void StartWx()
 {
-    if (wxTheApp)
-        return;
-    static int argc = 1;
-    static char name[] = "test_appearance";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
+    ASSERT_TRUE(StartWxOnce("test_appearance")) << "needs an X display";
 }
 
 // Answers the next modal editor: replaces its text and presses OK, or Cancel.

@@ -243,3 +243,82 @@ TEST(BadInput, MissingFileOpenedAloneGivesItsMessage)
     EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
     EXPECT_EQ(h.boxes.Boxes().size(), 1u);
 }
+
+namespace {
+// Sets the memory budget for one test and puts the program's back.
+struct BudgetForTest {
+    explicit BudgetForTest(long long bytes) : mOld(PDataBlock_cls::msMemoryBudgetBytes.load())
+    {
+        PDataBlock_cls::msMemoryBudgetBytes = bytes;
+    }
+    ~BudgetForTest() { PDataBlock_cls::msMemoryBudgetBytes = mOld; }
+    long long mOld;
+};
+}  // namespace
+
+// An ASCII body's count (the smaller of its lines and the header's number) is found by the
+// reader thread, which checks it against the memory budget before it allocates: a count too
+// large fails the snapshot with a message naming the file, a smaller header count loads, and
+// the program goes on to load the file once the budget allows it.
+TEST(BadInput, AsciiCountBeyondTheMemoryBudgetIsRefusedByTheReader)
+{
+    constexpr int kLines = 50000;
+    std::string body;
+    for (int i = 0; i < kLines; ++i)
+        body += "1 2 3 4\n";
+    // 16 bytes a particle (positions, value1): 256 KiB hold 16384 particles.
+    struct {
+        const char* header;
+        bool loads;
+        int count;
+    } cases[] = {
+        {"1.0\n50000\n", false, 0},
+        {"1.0\n900000\n", false, 0},
+        {"1.0\n100\n", true, 100},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        LoaderHarness h;
+        h.Layout(1, {0, 1}, {0, 8}, 0, false, 0);
+        const std::string path = h.dir + "/many.txt";
+        WriteFile(path, c.header + body);
+        {
+            BudgetForTest budget(256 << 10);
+            h.Open(path, false);
+            PDataSnap_cls* s = h.LoadStep(0);
+            EXPECT_EQ(s->IsItLoaded(), c.loads);
+            auto boxes = h.boxes.Boxes();
+            if (c.loads) {
+                EXPECT_TRUE(boxes.empty());
+                EXPECT_EQ(s->Block->ParticleNumber, c.count);
+                continue;
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].message.Contains("memory budget")) << boxes[0].message;
+            EXPECT_TRUE(boxes[0].message.Contains("many.txt")) << boxes[0].message;
+            EXPECT_TRUE(boxes[0].message.Contains("50000 particles")) << boxes[0].message;
+            EXPECT_FALSE(s->Block->Allocated);
+            EXPECT_EQ(s->GetUsedMemoryKB(), 0);
+            EXPECT_TRUE(s->IsItReady(false));  // playback does not wait for it
+        }
+        h.Open(path, false);
+        PDataSnap_cls* s = h.LoadStep(0);
+        ASSERT_TRUE(s->IsItLoaded());
+        EXPECT_EQ(s->Block->ParticleNumber, kLines);
+        EXPECT_EQ(s->Block->Pos[kLines - 1][2], 3.0f);
+    }
+}
+
+// The calling thread reads the header lines and no further: header lines that do not end
+// within a megabyte are refused with a message instead of being read on and on.
+TEST(BadInput, AsciiHeaderLinesAreReadWithinABound)
+{
+    LoaderHarness h;
+    h.Layout(1, {0, 1}, {0}, 0, false, 0);
+    const std::string path = h.dir + "/long.txt";
+    WriteFile(path, "1.5\n3" + std::string(2 << 20, ' ') + "\n1 2 3\n4 5 6\n7 8 9\n");
+    h.Open(path, false);
+    EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
+    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("do not end within")) << h.boxes.Boxes()[0].message;
+}

@@ -509,3 +509,83 @@ TEST(AsciiParse, StreamedHeaderLinesAndCountMatchTheBodyReader)
         ++k;
     }
 }
+
+namespace {
+// Bytes this thread has read from files so far, as the kernel counts them.
+uint64_t BytesReadByThisThread()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar line in /proc/thread-self/io";
+    return 0;
+}
+}  // namespace
+
+// Taking an ASCII file's header on the calling (GUI) thread reads its header lines only: the
+// text of the body is read, its lines counted and its arrays allocated on the reader thread,
+// plain or gzip-compressed. The snapshot still gets the count of its lines (fewer than the
+// header says) and its values.
+TEST(Reader, AsciiHeaderOnTheCallingThreadLeavesTheBodyToTheReader)
+{
+    constexpr int kLines = 60000;
+    std::string text = "2.5\n100000\n";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8) % 2000000 - 1000000;
+    };
+    std::vector<std::array<int, 4>> values(kLines);
+    for (auto& v : values) {
+        for (int& x : v)
+            x = next();
+        text += std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) + " " +
+                std::to_string(v[3]) + "\n";
+    }
+    for (bool gz : {false, true}) {
+        SCOPED_TRACE(gz ? "gzip" : "plain");
+        LoaderHarness h;
+        h.Layout(1, {0, 1}, {0, 8}, 0, false, 0);
+        const std::string path = h.dir + (gz ? "/big.txt.gz" : "/big.txt");
+        if (gz) {
+            gzFile f = gzopen(path.c_str(), "wb");
+            gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
+            gzclose(f);
+        } else {
+            std::ofstream(path, std::ios::binary) << text;
+        }
+        std::ifstream sized(path, std::ios::binary | std::ios::ate);
+        const uint64_t fileBytes = static_cast<uint64_t>(sized.tellg());
+        ASSERT_GT(fileBytes, 512u * 1024u);
+        ASSERT_EQ(h.Open(path, false), 1);
+        PDataSnap_cls* s = h.ctrl.GetPCActiveFileSequence()->GetSnap(0);
+        ASSERT_FALSE(s->LoadingStarted.load());
+        const uint64_t before = BytesReadByThisThread();
+        s->PrepareData(false, false);  // the header here, the body on a reader
+        const uint64_t onCaller = BytesReadByThisThread() - before;
+        ASSERT_TRUE(s->LoadingStarted.load());
+        EXPECT_LT(onCaller, 64u * 1024u) << "of " << fileBytes << " bytes";
+        // What the GUI thread shows while the reader counts and fills (the sanitizer build
+        // watches these reads): no count until the reader is done, then the whole one.
+        const long shown = s->GetParticleNumber();
+        EXPECT_TRUE(shown == 0 || shown == kLines) << shown;
+        EXPECT_GE(h.ctrl.CalcAndGetUsedTotalMemoryMB(), 0);
+        s->PrepareData(false, true);
+        ASSERT_TRUE(s->IsItLoaded()) << (h.boxes.Boxes().empty() ? wxString() : h.boxes.Boxes()[0].message);
+        PDataBlock_cls* b = s->Block;
+        EXPECT_EQ(s->Time, 2.5);
+        ASSERT_EQ(b->ParticleNumber, kLines);
+        EXPECT_EQ(b->ParticleNumberOriginal, kLines);
+        EXPECT_EQ(s->GetParticleNumber(), kLines);
+        EXPECT_GE(b->GetUsedMemoryKB(), kLines * 16 / 1024);
+        for (int i : {0, 1, kLines / 2, kLines - 1}) {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(b->Pos[i][k], static_cast<float>(values[static_cast<size_t>(i)][k])) << i;
+            EXPECT_EQ(b->Value1[i], static_cast<float>(values[static_cast<size_t>(i)][3])) << i;
+        }
+        EXPECT_TRUE(h.boxes.Boxes().empty());
+    }
+}

@@ -26,29 +26,12 @@
 namespace {
 void StartWx()
 {
-    if (wxTheApp)
-        return;
-    static int argc = 1;
-    static char name[] = "test_widget";
-    static char* argv[] = {name, nullptr};
-    wxSetAssertHandler(AbortOnAssert);
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxArtProvider::Push(new MyArtProvider);
+    ASSERT_TRUE(StartWxOnce("test_widget")) << "needs an X display";
+    static bool art = (wxArtProvider::Push(new MyArtProvider), true);
+    (void)art;
 }
 
-void Pump(int ms = 50)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
+void Pump(int ms = 50) { PumpFor(ms); }
 
 wxColour ColourAt(TextEntryDialogEX_cls* d, long pos)
 {

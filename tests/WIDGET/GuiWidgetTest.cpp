@@ -27,44 +27,15 @@
 namespace {
 void StartWx()
 {
-    static bool started = false;
-    if (started || wxTheApp)
-        return;
-    started = true;
-    static int argc = 1;
-    static char name[] = "test_widget";
-    static char* argv[] = {name, nullptr};
-    wxSetAssertHandler(AbortOnAssert);
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxArtProvider::Push(new MyArtProvider);
+    ASSERT_TRUE(StartWxOnce("test_widget")) << "needs an X display";
+    static bool art = (wxArtProvider::Push(new MyArtProvider), true);
+    (void)art;
 }
 
 // Runs the event loop for a while (posted events, paints, timers).
-void Pump(int ms = 50)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
+void Pump(int ms = 50) { PumpFor(ms); }
 
-wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0)
-{
-    wxKeyEvent e(wxEVT_KEY_DOWN);
-    e.m_keyCode = code;
-    e.m_controlDown = modifiers & wxMOD_CONTROL;
-    e.m_shiftDown = modifiers & wxMOD_SHIFT;
-    e.m_altDown = modifiers & wxMOD_ALT;
-    e.SetId(w->GetId());
-    e.SetEventObject(w);
-    return e;
-}
+wxKeyEvent KeyDown(wxWindow* w, int code, int modifiers = 0) { return KeyDownEvent(w, code, modifiers); }
 
 class ToolOwner : public DialogControl_cls {
 public:
