@@ -161,6 +161,13 @@ void MainGLCanvas_cls::GLDrawMain()
     ++miPaintCount;
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
+    // A changed selection (a pick or the end of an item drag) redraws the other views too, unless
+    // playback redraws them anyway; only while this view's status line runs (a second at most).
+    if (mbSelectionChanged && !(mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying)) {
+        mbSelectionChanged = false;
+        if (mCPaintWatch.Time() <= 999)
+            PostMenuCommand(6032);
+    }
     EndPaint();
 }
 

@@ -1779,3 +1779,27 @@ TEST_F(GuiView, MissingFrameBuffersWantedByThePreferenceReplaceThePictureWithThe
     FBO_cls::msbSupported = true;
     mMain->GetPCPreference()->mCUseFBO.mValue = 1;
 }
+
+TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls* other = View(1);
+    mMain->mpCFrameMain->mpCTopHalfPanel->SplitPanel(4);  // all four views shown
+    Pump();
+    ASSERT_TRUE(other->IsShownOnScreen());
+    v->RefreshEX(true);
+    Pump();
+    const int quiet = other->miPaintCount;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(other->miPaintCount, quiet) << "a plain repaint of view 0 leaves the others alone";
+    v->mbSelectionChanged = true;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_FALSE(v->mbSelectionChanged);
+    EXPECT_GT(other->miPaintCount, quiet) << "the redraw request reached the other views";
+    const int after = other->miPaintCount;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(other->miPaintCount, after) << "once";
+}
