@@ -1578,6 +1578,50 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
     }
     // The status line counts the shown copies.
     EXPECT_TRUE(v->mStrStatusLine.Contains(":N=[3:0:0:0:]:3*2=6:")) << v->mStrStatusLine;
+
+    // A wide block with the frustum test: only the copies whose cell can be seen are drawn. The
+    // oracle projects each cell's eight corners with gluProject.
+    d->mCUseExpression.mValue = false;
+    d->mCArrayMin[0].mValue = -30;
+    d->mCArrayMax[0].mValue = 30;
+    d->mCArrayMin[1].mValue = -30;
+    d->mCArrayMax[1].mValue = 30;
+    for (bool culling : {false, true}) {
+        d->mCUseBoxCulling.mValue = culling;
+        std::vector<unsigned char> rgb;
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        int w = 0, h = 0;
+        draw(rgb, model, proj, view, w, h);
+        if (!culling) {
+            EXPECT_EQ(v->miDrawnCopies, 3600);
+            continue;
+        }
+        int seen = 0;
+        for (int ny = -30; ny < 30; ++ny)
+            for (int nx = -30; nx < 30; ++nx) {
+                const double o[3] = {nx * e[0][0] + ny * e[1][0], nx * e[0][1] + ny * e[1][1], 0};
+                bool left = true, right = true, below = true, above = true, nearer = true, beyond = true;
+                for (int c = 0; c < 8; ++c) {
+                    const double f[3] = {(c & 1) ? 0.5 : -0.5, (c & 2) ? 0.5 : -0.5, (c & 4) ? 0.5 : -0.5};
+                    const double sum[3] = {e[0][0] + e[1][0] + e[2][0], e[0][1] + e[1][1] + e[2][1],
+                                           e[0][2] + e[1][2] + e[2][2]};
+                    double wx, wy, wz;
+                    gluProject(o[0] + f[0] * sum[0], o[1] + f[1] * sum[1], o[2] + f[2] * sum[2], model, proj, view,
+                               &wx, &wy, &wz);
+                    left = left && wx < view[0];
+                    right = right && wx > view[0] + view[2];
+                    below = below && wy < view[1];
+                    above = above && wy > view[1] + view[3];
+                    nearer = nearer && wz < 0;
+                    beyond = beyond && wz > 1;
+                }
+                seen += !(left || right || below || above || nearer || beyond);
+            }
+        EXPECT_EQ(v->miDrawnCopies, seen);
+        EXPECT_GT(seen, 4);
+        EXPECT_LT(seen, 3600);
+    }
 }
 
 namespace {
