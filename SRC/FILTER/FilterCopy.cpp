@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
+#include <limits>
 
 FilterCopy_cls::FilterCopy_cls(FilterCtrl_cls* parent, FilterCopyData_cls* data) : FilterBase_cls(parent, 7, data) {}
 
@@ -22,14 +23,31 @@ int FilterCopy_cls::Count(int axis) const
 {
     const FilterCopyData_cls* d = GetData();
     // A reversed range draws nothing rather than giving negative divisors.
-    return std::max(0, d->mCArrayMax[axis].mValue - d->mCArrayMin[axis].mValue);
+    const long long n = static_cast<long long>(d->mCArrayMax[axis].mValue) - d->mCArrayMin[axis].mValue;
+    return static_cast<int>(std::max(0LL, std::min(n, static_cast<long long>(kMaxCopies) + 1)));
+}
+
+long long FilterCopy_cls::GetRequestedNumber() const
+{
+    if (!IsValid())
+        return 1;
+    // Each count is below 2^33; the product saturates instead of overflowing.
+    const FilterCopyData_cls* d = GetData();
+    long long n = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const long long c = std::max(0LL, static_cast<long long>(d->mCArrayMax[axis].mValue) - d->mCArrayMin[axis].mValue);
+        if (c == 0)
+            return 0;
+        n = n > std::numeric_limits<long long>::max() / c ? std::numeric_limits<long long>::max() : n * c;
+    }
+    return n;
 }
 
 int FilterCopy_cls::GetNumber() const
 {
-    if (!IsValid())
-        return 1;
-    return Count(0) * Count(1) * Count(2);
+    // A block larger than any view could draw (a broken or hostile project) draws nothing.
+    const long long n = GetRequestedNumber();
+    return n > kMaxCopies ? 0 : static_cast<int>(n);
 }
 
 int FilterCopy_cls::GetNumberValid(double t)
@@ -50,7 +68,7 @@ int FilterCopy_cls::GetCopyIndex(int position) const
 
 std::array<int, 3> FilterCopy_cls::GetVIxIyIzFromIndex(int i) const
 {
-    if (!IsValid() || GetNumber() < 1)
+    if (!IsValid() || GetNumber() < 1 || i < 0 || i >= GetNumber())
         return {0, 0, 0};
     const FilterCopyData_cls* d = GetData();
     const int n0 = Count(0), n1 = Count(1);
@@ -66,7 +84,7 @@ bool FilterCopy_cls::IsCopyInstance(int i, bool sorted) const
 
 int FilterCopy_cls::GetBitBoundary(int i) const
 {
-    if (!IsValid() || GetNumber() < 1)
+    if (!IsValid() || GetNumber() < 1 || i < 0 || i >= GetNumber())
         return 0;
     const int n0 = Count(0), n1 = Count(1), n2 = Count(2);
     const int ix = i % n0, iy = (i / n0) % n1, iz = i / (n0 * n1);

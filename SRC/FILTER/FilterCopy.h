@@ -20,8 +20,11 @@ public:
     void CloseLua() { CloseLuaBase(); }
 
     // Number of copies: the product of the per-axis counts (a range whose end is not above its
-    // start has none), or 1 (the base cell) while the filter is not valid.
+    // start has none), or 1 (the base cell) while the filter is not valid; none when the product
+    // exceeds kMaxCopies (GetRequestedNumber tells how many were asked for).
+    static constexpr int kMaxCopies = 100000;
     int GetNumber() const;
+    long long GetRequestedNumber() const;
     // Copies whose particles are shown at data time t; 0 when there are no copies.
     int GetNumberValid(double t);
     // Whether copy i (or the copy at position i of the depth order) is shown; which 0: particles,

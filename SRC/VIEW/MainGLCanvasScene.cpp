@@ -201,6 +201,10 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         // Copies back to front; a copy hidden by the script or outside the view is skipped.
         copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
         const int copies = copy->GetNumber();
+        if (copies == 0 && copy->GetRequestedNumber() > FilterCopy_cls::kMaxCopies && !shadowStage)
+            mStrMessage += wxString::Format("%s asks for %lld copies; at most %d are drawn, so none is.\n",
+                                            copy->mpCData->GetName(), copy->GetRequestedNumber(),
+                                            FilterCopy_cls::kMaxCopies);
         bool earlier = false;
         for (int k = 0; k < copies; ++k) {
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))

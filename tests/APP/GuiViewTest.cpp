@@ -1622,6 +1622,12 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
         EXPECT_GT(seen, 4);
         EXPECT_LT(seen, 3600);
     }
+    // A block no view could draw (as a broken project might ask): nothing drawn, and said so.
+    d->mCArrayMax[0].mValue = 1000000;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(v->miDrawnCopies, 0);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("asks for 60001800 copies; at most 100000 are drawn")) << v->mStrLastMessage;
 }
 
 namespace {

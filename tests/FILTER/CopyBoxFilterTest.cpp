@@ -73,12 +73,15 @@ TEST_F(CopyBox, RangesGiveCopiesCellsShiftsAndBoundaryBits)
         {{0, 1, 0, 1, 0, 2}, 2, {{0, 0, 0}, {0, 0, 1}}, {4, 0}},
         {{0, 2, 0, 0, 0, 1}, 0, {}, {}},                                 // an empty axis: nothing at all
         {{0, 2, 3, 1, 0, 1}, 0, {}, {}},                                 // a reversed range: nothing either
+        {{0, 100000, 0, 100000, 0, 100000}, 0, {}, {}},                  // far too many: nothing, no overflow
+        {{-2147483647, 2147483647, 0, 1, 0, 1}, 0, {}, {}},              // a range wider than an int
     };
     for (const Case& c : cases) {
         Range(c.r[0], c.r[1], c.r[2], c.r[3], c.r[4], c.r[5]);
         SCOPED_TRACE(::testing::Message() << c.r[0] << ".." << c.r[1] << " " << c.r[2] << ".." << c.r[3] << " "
                                           << c.r[4] << ".." << c.r[5]);
         ASSERT_EQ(mCopy->GetNumber(), c.copies);
+        EXPECT_EQ(mCopy->GetBitBoundary(c.copies), 0) << "a copy past the end";
         EXPECT_EQ(mCopy->GetNumberValid(0), c.copies);
         for (int i = 0; i < c.copies; ++i) {
             EXPECT_EQ(mCopy->GetVIxIyIzFromIndex(i), c.cells[i]) << "copy " << i;
