@@ -14,8 +14,10 @@ void FilterCopy_cls::OpenLua()
 {
     CloseLuaBase();
     const FilterCopyData_cls* d = GetData();
-    if (!d->mCUseExpression.mValue)
+    // A script that failed is not run again until its text changes: one message per broken script.
+    if (!d->mCUseExpression.mValue || d->mCExpression.mStr == mStrFailedExpression)
         return;
+    mStrFailedExpression.clear();
     LuaReadSnapData_cls::OpenLuaBase("function script(index,nx,ny,nz,t,nt)\n" + d->mCExpression.mStr + "\nend\n");
 }
 
@@ -211,6 +213,7 @@ bool FilterCopy_cls::CallLuaValidity(int i, int nx, int ny, int nz, float t, int
     lua_pushnumber(L, static_cast<float>(CurrentNormalisedTime()));
     if (PCall(L, 6, 5) != LUA_OK) {
         CheckErrorMessage(L, "FilterCopy::");
+        mStrFailedExpression = GetData()->mCExpression.mStr;
         CloseLuaBase();
         return true;
     }
@@ -233,6 +236,7 @@ bool FilterCopy_cls::CallLuaTranslate(int i, int nx, int ny, int nz, float t, fl
     lua_pushnumber(L, static_cast<float>(CurrentNormalisedTime()));
     if (PCall(L, 6, 5) != LUA_OK) {
         CheckErrorMessage(L, "Copy Filter");
+        mStrFailedExpression = GetData()->mCExpression.mStr;
         CloseLuaBase();
         return false;
     }

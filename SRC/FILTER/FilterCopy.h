@@ -51,4 +51,5 @@ public:
 private:
     int Count(int axis) const;
     std::vector<int> mvOrder;
+    wxString mStrFailedExpression;  // the script text whose call failed
 };

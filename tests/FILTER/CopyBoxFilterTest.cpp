@@ -1,6 +1,7 @@
 // The CopyBox filter made through its controller: copy counts, cell coordinates and boundary
 // bits for cell ranges, shifts along a skewed periodic cell, the back-to-front order, the copy
-// script's visibility and shift with Lua truth, and one fallback after a broken script.
+// script's visibility and shift with Lua truth, and the fallback after a broken script, which is
+// not run again until its text changes.
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "PDATA/PeriodicBoundary.h"
@@ -194,9 +195,13 @@ TEST_F(CopyBox, ABrokenScriptFailsOnceAndEveryCopyIsShownForTheRestOfThePass)
     EXPECT_EQ(mCopy->GetNumberValid(0), 3);
     // Without a state the plain cell shift stands.
     EXPECT_FLOAT_EQ(mCopy->GetVTranslate(2, 0)[0], 4.0f);
-    // The next pass opens the script again.
+    // Later passes leave the same text closed (one message per broken script) ...
     mCtrl->OpenLua();
+    EXPECT_EQ(mCopy->GetLuaState(), nullptr);
+    // ... and open an edited one.
+    Script("return nx, ny, nz, nx ~= 1, true");
     EXPECT_NE(mCopy->GetLuaState(), nullptr);
+    EXPECT_FALSE(mCopy->GetBValidity(1, 0, false, 0));
     Script("return nx, ny, nz, true, true end end");  // does not compile: no script function
     EXPECT_TRUE(mCopy->GetBValidity(1, 0, false, 0));
     EXPECT_EQ(mCopy->GetNumberValid(0), 3);
