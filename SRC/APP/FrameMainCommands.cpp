@@ -460,8 +460,11 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
         if (view->mbImgSeqRunning)
             view->FinishImgSequence();
     mbPlayStateHandled = false;
+    // The export run belongs to the view that was active at its start (the extra view included).
+    if (MainGLCanvas_cls::mspCActiveCanvas)
+        MainGLCanvas_cls::mspCActiveCanvas->StopExportDataProcess();
     if (mpCTopHalfPanel)
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 4; ++i)
             if (MainGLCanvas_cls* v = mpCTopHalfPanel->GetCanvas(i))
                 v->StopExportDataProcess();
     StopDataExport();
