@@ -1461,8 +1461,10 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
         ShadowVolume_cls::msCShadowType.mValue = c.shadow;
         MainGLCanvas_cls::msCRenderType.mValue = c.render;
         FBO_cls::msbSupported = c.fbo;
+        const int before = v->miPaintCount;
         v->RefreshEX(true);
-        Pump();
+        for (int i = 0; i < 200 && v->miPaintCount == before; ++i)
+            Pump(2);
         EXPECT_EQ(v->mStrLastMessage, c.expect) << "geometry " << c.geometry;
     }
     FBO_cls::msbSupported = true;
@@ -1857,6 +1859,17 @@ void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::ar
 }
 }  // namespace
 
+namespace {
+// Asks the view for a paint and pumps until it has swapped a new picture (bounded).
+void PaintAndWait(MainGLCanvas_cls* v, const std::function<void()>& pump)
+{
+    const int before = v->miPaintCount;
+    v->RefreshEX(true);
+    for (int i = 0; i < 200 && v->miPaintCount == before; ++i)
+        pump();
+}
+}  // namespace
+
 TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
 {
     const float colour[4] = {0.25f, 1.0f, 0.5f, 1.0f};
@@ -1987,8 +2000,7 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
     }
     // A block no view could draw (as a broken project might ask): nothing drawn, and said so.
     d->mCArrayMax[0].mValue = 1000000;
-    v->RefreshEX(true);
-    Pump();
+    PaintAndWait(v, [&] { Pump(2); });
     EXPECT_EQ(v->miDrawnCopies, 0);
     EXPECT_TRUE(v->mStrLastMessage.Contains("asks for 60001800 copies; at most 100000 are drawn")) << v->mStrLastMessage;
 }
@@ -2061,8 +2073,7 @@ TEST_F(GuiView, SnapshotButtonsRecordThePictureAndShowItWhileHeld)
     MainGLCanvas_cls::mspCActiveCanvas = v;
     v->mCShowGrid.mValue = true;
     auto picture = [&] {
-        v->RefreshEX(true);
-        Pump();
+        PaintAndWait(v, [&] { Pump(2); });
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
         EXPECT_TRUE(v->ReadPixels(rgb, w, h));
@@ -2198,21 +2209,31 @@ TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
     MainGLCanvas_cls* v = View(0);
     MainGLCanvas_cls* other = View(1);
     mMain->mpCFrameMain->mpCTopHalfPanel->SplitPanel(4);  // all four views shown
-    Pump();
+    // Until the layout's own repaints have settled (a loaded machine delivers them late).
+    auto settle = [&] {
+        int last = -1;
+        for (int i = 0; i < 100 && other->miPaintCount != last; ++i) {
+            last = other->miPaintCount;
+            Pump();
+            wxMilliSleep(50);
+            Pump();
+        }
+        return other->miPaintCount;
+    };
+    settle();
     ASSERT_TRUE(other->IsShownOnScreen());
+    const int quiet = settle();
     v->RefreshEX(true);
     Pump();
-    const int quiet = other->miPaintCount;
-    v->RefreshEX(true);
-    Pump();
-    EXPECT_EQ(other->miPaintCount, quiet) << "a plain repaint of view 0 leaves the others alone";
+    EXPECT_EQ(settle(), quiet) << "a plain repaint of view 0 leaves the others alone";
     v->mbSelectionChanged = true;
     v->RefreshEX(true);
-    Pump();
+    for (int i = 0; i < 100 && other->miPaintCount == quiet; ++i)
+        Pump(2);
     EXPECT_FALSE(v->mbSelectionChanged);
     EXPECT_GT(other->miPaintCount, quiet) << "the redraw request reached the other views";
-    const int after = other->miPaintCount;
+    const int after = settle();
     v->RefreshEX(true);
     Pump();
-    EXPECT_EQ(other->miPaintCount, after) << "once";
+    EXPECT_EQ(settle(), after) << "once";
 }
