@@ -193,7 +193,13 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         if (attrs[t])
             attrs[t]->SetGLCanvasInfo(IsOrthographic() ? 1 : 0, static_cast<float>(mCPerspective.mViewAngle), mWidth,
                                       mHeight);
-    drawer->mbShadowPass = shadowStage;
+    // The shadow stage draws the particles' shadow volumes through the drawer's shadow pass.
+    auto draw = [&](bool repeat) {
+        if (shadowStage)
+            drawer->GLDrawShadowPass(part, ensemble, repeat, attrs);
+        else
+            drawer->GLDraw(part, ensemble, repeat, attrs);
+    };
     miDrawnCopies = 0;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
@@ -216,7 +222,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                 float shift[3] = {0, 0, 0};
                 copy->GetCopyTranslate(shift, k, mdSceneTime);
                 drawer->SetCopyTranslateInfo(shift);
-                drawer->GLDraw(part, ensemble, earlier, attrs);
+                draw(earlier);
                 earlier = true;
                 ++miDrawnCopies;
             }
@@ -228,12 +234,11 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         const float noTranslation[3] = {0, 0, 0};
         drawer->SetCopyTranslateInfo(noTranslation);
-        drawer->GLDraw(part, ensemble, false, attrs);
+        draw(false);
         ++miDrawnCopies;
         glPopAttrib();
     }
     drawer->GLDrawEnd();
-    drawer->mbShadowPass = false;
     if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";
 }
