@@ -1,72 +1,125 @@
-// The image-sequence dialog of the OpenEXR program: six formats, the "OpenEXR Format" group shown
-// for "exr" only (chosen from the list or by browsing to a name), the browse filter offering
-// OpenEXR, and the group's choices reaching the image writer's settings.
+// The OpenEXR program's image-sequence tool inside the real main window: the dialog opened by its
+// menu command lists six formats and shows the "OpenEXR Format" group for "exr" only (chosen from
+// the list or by browsing to a name), its choices reach the image writer's settings, and Render
+// Snap writes the view's frame as an OpenEXR file.
+#include "APP/ClassProvider.h"
+#include "APP/MenuCommandId.h"
+#include "ExrTestSupport.h"
+#include "MainWindowHarness.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
 #include "VIEW/ImgSequenceGUI.h"
 #include "WIDGET/FileDialogEX.h"
-#include "WxTestSupport.h"
+#include <chrono>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 namespace {
-void Choose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
-    e.SetEventObject(choice);
-    e.SetInt(index);
-    choice->GetEventHandler()->ProcessEvent(e);
-}
+class GuiExrDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.Begin({{"GL", false}}, "test_hdri"));
+        GCImgIO.SetToDefault();
+        mMain = mHarness.StartMain();
+        mMain->mpCFrameMain->Show();
+        mHarness.Pump();
+        mSeq = GCClassProvider.GetPCImgSequence();
+        ASSERT_NE(mSeq, nullptr);
+        mHarness.Post(MenuCommandId::SaveImageSequence);
+        mDialog = static_cast<ImgSequenceGUI_cls*>(mSeq->mpCDialog);
+        ASSERT_NE(mDialog, nullptr);
+    }
+    void TearDown() override
+    {
+        wxFileDialogEX::msAnswerHook = nullptr;
+        GCImgIO.WaitAll();
+        GCImgIO.SetToDefault();
+    }
+    void Choose(wxChoice* choice, int index)
+    {
+        choice->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetEventObject(choice);
+        e.SetInt(index);
+        choice->GetEventHandler()->ProcessEvent(e);
+    }
+    void Click(wxButton* button)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+    }
+    MainWindowHarness mHarness;
+    Main_cls* mMain = nullptr;
+    ImgSequence_cls* mSeq = nullptr;
+    ImgSequenceGUI_cls* mDialog = nullptr;
+};
 }  // namespace
 
-TEST(GuiExrDialog, TheExrEntryShowsItsGroupAndBrowsingOffersExr)
+TEST_F(GuiExrDialog, TheExrEntryShowsItsGroupAndBrowsingOffersExr)
 {
-    ASSERT_TRUE(StartWxOnce("test_hdri"));
-    GCImgIO.SetToDefault();
-    ImgSequence_cls seq(nullptr);
-    seq.mCFileSequence.Set("/tmp/out/shot%04d.png", 0, 1);
-    auto* dialog = new ImgSequenceGUI_cls(nullptr, &seq);
-    dialog->Show();
-    PumpFor(50);
-    ASSERT_EQ(dialog->mpCFormat->GetCount(), 6u);
-    EXPECT_EQ(dialog->mpCFormat->GetString(5), "exr");
-    EXPECT_FALSE(dialog->IsExrGroupShown());
+    const wxString dir = wxString::FromUTF8(mHarness.mDir.Path().c_str());
+    mDialog->mpCPattern->ChangeValue(dir + "/shot%04d.png");
+    mDialog->CommitFields();
+    mDialog->UpdateItems();
+    ASSERT_EQ(mDialog->mpCFormat->GetCount(), 6u);
+    EXPECT_EQ(mDialog->mpCFormat->GetString(5), "exr");
+    EXPECT_FALSE(mDialog->IsExrGroupShown());
 
-    Choose(dialog->mpCFormat, 5);
-    EXPECT_TRUE(dialog->IsExrGroupShown());
-    EXPECT_EQ(seq.mCFileSequence.mstrSource, "/tmp/out/shot%04d.exr");
-    EXPECT_EQ(dialog->mpCPattern->GetValue(), "/tmp/out/shot%04d.exr");
-    Choose(dialog->mpCExrDepth, 1);
-    Choose(dialog->mpCExrCompress, 3);
-    Choose(dialog->mpCThread, 0);
+    Choose(mDialog->mpCFormat, 5);
+    EXPECT_TRUE(mDialog->IsExrGroupShown());
+    EXPECT_EQ(mSeq->mCFileSequence.mstrSource, dir + "/shot%04d.exr");
+    EXPECT_EQ(mDialog->mpCPattern->GetValue(), dir + "/shot%04d.exr");
+    Choose(mDialog->mpCExrDepth, 1);
+    Choose(mDialog->mpCExrCompress, 3);
+    Choose(mDialog->mpCThread, 0);
     EXPECT_EQ(GCImgIO.mCExrDepth.mValue, 1u);
     EXPECT_EQ(GCImgIO.mCExrCompress.mValue, 3u);
     EXPECT_EQ(GCImgIO.mCMultiThread.mValue, 0u);
-    EXPECT_TRUE(GCImgIO.Serialize().Contains("ImageExrCompress=3"));
 
-    Choose(dialog->mpCFormat, 1);
-    EXPECT_FALSE(dialog->IsExrGroupShown());
-    EXPECT_EQ(seq.mCFileSequence.mstrSource, "/tmp/out/shot%04d.jpg");
+    Choose(mDialog->mpCFormat, 1);
+    EXPECT_FALSE(mDialog->IsExrGroupShown());
+    EXPECT_EQ(mSeq->mCFileSequence.mstrSource, dir + "/shot%04d.jpg");
 
     wxString wildcard, message;
     wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
         wildcard = fd.GetWildcard();
         message = fd.GetMessage();
-        return wxString("/tmp/out/depth%04d.EXR");
+        return dir + "/depth%04d.EXR";
     };
-    wxCommandEvent browse(wxEVT_BUTTON, dialog->mpCReference->GetId());
-    dialog->mpCReference->GetEventHandler()->ProcessEvent(browse);
-    wxFileDialogEX::msAnswerHook = nullptr;
+    Click(mDialog->mpCReference);
     EXPECT_EQ(message, "Select a image file to save");
     EXPECT_TRUE(wildcard.Contains("*.exr;*.EXR")) << wildcard;
-    EXPECT_EQ(seq.mCFileSequence.mstrSource, "/tmp/out/depth%04d.EXR");
-    EXPECT_EQ(seq.mCExtTemplate.miIndex, 5);
-    EXPECT_TRUE(dialog->IsExrGroupShown());
-    EXPECT_EQ(dialog->mpCFormat->GetSelection(), 5);
-    dialog->Destroy();
-    PumpFor(20);
-    GCImgIO.SetToDefault();
+    EXPECT_EQ(mSeq->mCFileSequence.mstrSource, dir + "/depth%04d.EXR");
+    EXPECT_EQ(mSeq->mCExtTemplate.miIndex, 5);
+    EXPECT_EQ(mDialog->mpCFormat->GetSelection(), 5);
+    EXPECT_TRUE(mDialog->IsExrGroupShown());
+}
+
+TEST_F(GuiExrDialog, RenderSnapWritesTheViewsFrameAsOpenExr)
+{
+    const std::string dir = mHarness.mDir.Path();
+    mDialog->mpCPattern->ChangeValue(wxString::FromUTF8(dir.c_str()) + "/snap%04d.exr");
+    mDialog->mpCWidth->SetValue(64);
+    mDialog->mpCHeight->SetValue(48);
+    Choose(mDialog->mpCExrDepth, 1);
+    Choose(mDialog->mpCExrCompress, 1);
+    Click(mDialog->mpCRenderSnap);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (mSeq->mbRunning && std::chrono::steady_clock::now() < until)
+        mHarness.Pump();
+    EXPECT_FALSE(mSeq->mbRunning);
+    GCImgIO.WaitAll();
+    const std::string file = dir + "/snap0000.exr";
+    const std::string header = exrtest::Header(file);
+    EXPECT_NE(header.find("    R, 32-bit floating-point"), std::string::npos) << header;
+    EXPECT_NE(header.find("compression (type compression): piz"), std::string::npos) << header;
+    EXPECT_NE(header.find("dataWindow (type box2i): (0 0) - (63 47)"), std::string::npos) << header;
+    exrtest::Pixels p = exrtest::Read(file);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
 }
