@@ -3,10 +3,13 @@
 // the list or by browsing to a name), its choices reach the image writer's settings, and Render
 // Snap writes the view's frame as an OpenEXR file.
 #include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/TopHalfPanel.h"
 #include "APP/MenuCommandId.h"
 #include "ExrTestSupport.h"
 #include "MainWindowHarness.h"
 #include "VIEW/ImageIO.h"
+#include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImgSequence.h"
 #include "VIEW/ImgSequenceGUI.h"
 #include "WIDGET/FileDialogEX.h"
@@ -102,24 +105,47 @@ TEST_F(GuiExrDialog, TheExrEntryShowsItsGroupAndBrowsingOffersExr)
 
 TEST_F(GuiExrDialog, RenderSnapWritesTheViewsFrameAsOpenExr)
 {
+    // Each render type through the first view's sequence run: colour, colour with alpha, and
+    // depth, where the empty background lies on the view's far plane.
     const std::string dir = mHarness.mDir.Path();
-    mDialog->mpCPattern->ChangeValue(wxString::FromUTF8(dir.c_str()) + "/snap%04d.exr");
-    mDialog->mpCWidth->SetValue(64);
-    mDialog->mpCHeight->SetValue(48);
-    Choose(mDialog->mpCExrDepth, 1);
-    Choose(mDialog->mpCExrCompress, 1);
-    Click(mDialog->mpCRenderSnap);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (mSeq->mbRunning && std::chrono::steady_clock::now() < until)
-        mHarness.Pump();
-    EXPECT_FALSE(mSeq->mbRunning);
-    GCImgIO.WaitAll();
-    const std::string file = dir + "/snap0000.exr";
-    const std::string header = exrtest::Header(file);
-    EXPECT_NE(header.find("    R, 32-bit floating-point"), std::string::npos) << header;
-    EXPECT_NE(header.find("compression (type compression): piz"), std::string::npos) << header;
-    EXPECT_NE(header.find("dataWindow (type box2i): (0 0) - (63 47)"), std::string::npos) << header;
-    exrtest::Pixels p = exrtest::Read(file);
-    EXPECT_EQ(p.width, 64);
-    EXPECT_EQ(p.height, 48);
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        unsigned renderType;
+        const char* pattern;
+        std::vector<std::string> channels;
+    };
+    const Case cases[] = {{0, "/rgb%04d.exr", {"B", "G", "R"}},
+                          {1, "/rgba%04d.exr", {"A", "B", "G", "R"}},
+                          {2, "/depth%04d.EXR", {"Y"}}};
+    const unsigned keepType = MainGLCanvas_cls::msCRenderType.mValue;
+    for (const Case& c : cases) {
+        MainGLCanvas_cls::msCRenderType.mValue = c.renderType;
+        mDialog->mpCPattern->ChangeValue(wxString::FromUTF8(dir.c_str()) + c.pattern);
+        mDialog->mpCWidth->SetValue(64);
+        mDialog->mpCHeight->SetValue(48);
+        Choose(mDialog->mpCExrDepth, 1);
+        Choose(mDialog->mpCExrCompress, 1);
+        Click(mDialog->mpCRenderSnap);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (mSeq->mbRunning && std::chrono::steady_clock::now() < until)
+            mHarness.Pump();
+        EXPECT_FALSE(mSeq->mbRunning);
+        GCImgIO.WaitAll();
+        std::string file = dir + c.pattern;
+        file.replace(file.find("%04d"), 4, "0000");
+        const std::string header = exrtest::Header(file);
+        EXPECT_NE(header.find("compression (type compression): piz"), std::string::npos) << header;
+        EXPECT_NE(header.find("dataWindow (type box2i): (0 0) - (63 47)"), std::string::npos) << header;
+        exrtest::Pixels p = exrtest::Read(file);
+        std::vector<std::string> names;
+        for (const auto& ch : p.channels)
+            names.push_back(ch.first);
+        EXPECT_EQ(names, c.channels) << file;
+        // The coefficients travel as floats: at a far plane thousands of times the near one
+        // that leaves a relative error of some 1e-3.
+        if (c.renderType == 2 && p.channels.count("Y"))
+            EXPECT_NEAR(p.At("Y", 1, 1), view->mCPerspective.mFar, 1e-2 * view->mCPerspective.mFar) << header;
+    }
+    MainGLCanvas_cls::msCRenderType.mValue = keepType;
 }
