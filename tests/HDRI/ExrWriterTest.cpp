@@ -4,6 +4,7 @@
 #include "ExrTestSupport.h"
 #include "HDRI/ThreadHDRISave.h"
 #include "RecordingMenuSink.h"
+#include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
 #include <OpenEXR/ImfCompression.h>
 #include <cmath>
@@ -23,6 +24,21 @@ ThreadHDRISave_cls* MakeWriter(int srcW, int srcH, int outW, int outH, int chann
     return w;
 }
 }  // namespace
+
+TEST(ExrNames, TheOpenExrProgramListsSixFormatsAndTakesExrInTwoLetterCases)
+{
+    ExtTemplate_cls ext;
+    ASSERT_EQ(ext.mvExt.size(), 6u);
+    EXPECT_EQ(ext.mvExt[5], "exr");
+    const std::pair<const char*, bool> names[] = {{"a.exr", true},     {"/d/b%04d.EXR", true}, {"a.Exr", false},
+                                                  {"a.exr.png", false}, {"exr", false},         {"a.eXR", false}};
+    for (const auto& n : names) {
+        EXPECT_EQ(ImageIO_cls::IsExrName(n.first), n.second) << n.first;
+        ext.SetIndexFromExt(n.first);
+        // The format list ignores letter case.
+        EXPECT_EQ(ext.miIndex, wxString(n.first).Lower().EndsWith(".exr") ? 5 : 0) << n.first;
+    }
+}
 
 TEST(ExrResample, SourceRectangleKeepsTheMiddleAlongTheShorterSide)
 {
