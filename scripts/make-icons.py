@@ -375,6 +375,33 @@ def snap(kind):
     return paint
 
 
+# The navigator's mode buttons: light shapes on clear ground, tinted by the view when drawn.
+def nav_translation(c):
+    m = c.w / 2
+    c.line([(m, 3.5), (m, c.h - 3.5)], fill=WHITE, width=1.8)
+    c.line([(3.5, m), (c.w - 3.5, m)], fill=WHITE, width=1.8)
+    for (x, y, dx, dy) in ((m, 1, 0, 1), (m, c.h - 1, 0, -1), (1, m, 1, 0), (c.w - 1, m, -1, 0)):
+        px, py = -dy, dx
+        c.poly([(x, y), (x + 4 * dx + 3 * px, y + 4 * dy + 3 * py), (x + 4 * dx - 3 * px, y + 4 * dy - 3 * py)],
+               fill=WHITE)
+
+
+def nav_rotation(c):
+    c.arc(3, 3, c.w - 3, c.h - 3, 200, 470, fill=WHITE, width=2)
+    # Arrow head at the arc's open end (200 degrees, counted clockwise from the right).
+    a = math.radians(200)
+    r = (c.w - 6) / 2
+    x, y = c.w / 2 + r * math.cos(a), c.h / 2 + r * math.sin(a)
+    c.poly([(x - 3.5, y - 1), (x + 3, y - 1.5), (x - 0.5, y + 5)], fill=WHITE)
+
+
+def nav_scale(c):
+    c.rect(2, c.h - 9, 9, c.h - 2, fill=None, outline=WHITE, width=1)
+    c.rect(2, 2, c.w - 2, c.h - 2, fill=None, outline=WHITE, width=1)
+    c.line([(8, c.h - 8), (c.w - 5, 5)], fill=WHITE, width=1.6)
+    c.poly([(c.w - 4, 4), (c.w - 10, 5), (c.w - 5, 10)], fill=WHITE)
+
+
 def build(out):
     os.makedirs(out, exist_ok=True)
     sheets = {
@@ -421,6 +448,9 @@ def build(out):
                                      (108, 0, 54, 54, magnifier("-")), (162, 0, 54, 54, magnifier("a"))]),
         "Snaps.png": (36, 12, [(0, 0, 12, 12, snap("take")), (12, 0, 12, 12, snap("show")),
                                (24, 0, 12, 12, snap("pushed"))]),
+        "Translation.png": (20, 20, [(0, 0, 20, 20, nav_translation)]),
+        "Rotation.png": (20, 20, [(0, 0, 20, 20, nav_rotation)]),
+        "Scale.png": (20, 20, [(0, 0, 20, 20, nav_scale)]),
     }
     for name, (w, h, cells) in sheets.items():
         sheet(w, h, cells).save(os.path.join(out, name), optimize=True)

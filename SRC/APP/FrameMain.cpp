@@ -18,6 +18,8 @@
 #include "BASE/BuildInfo.h"
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "APP/TopHalfPanel.h"
@@ -191,6 +193,9 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
+    MainGLCanvas_cls::mspCInformationLink = mpCMain->mpCInformation;
+    MainGLCanvas_cls::mspCCameraPathLink = mpCMain->mpCCameraPath;
+    MainGLCanvas_cls::mspCAnchorPathLink = mpCMain->mpCAnchorPath;
     InitMenu();
     BindFilterCommands();
     SetTimeLineContents();

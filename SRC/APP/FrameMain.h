@@ -45,6 +45,8 @@ extern int GShortcutKeycode;
 
 class FrameMain_cls : public wxFrame {
 public:
+    // Menu commands whose windows this program does not have; shown greyed.
+    static const int kCommandsWithoutWindow[10];
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;
@@ -207,7 +209,6 @@ private:
     void RequestCurrentFrame();
 
     bool mbFirstIdlePassDone = false;
-    bool mbFrameReadyAtLastPass = false;  // whether the current frame's data was ready one idle pass ago
     wxArrayString mastrLog;
     wxDECLARE_EVENT_TABLE();
 };

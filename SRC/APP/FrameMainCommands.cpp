@@ -79,6 +79,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
+    EVT_MENU_RANGE(MC::SetKeyPosition, MC::SetKeyAnchor, FrameMain_cls::OnViewCommand)
     EVT_MENU(MC::ExtraPanel, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::FullScreen, FrameMain_cls::OnExtraPanel)
     EVT_MENU(MC::FullScreenOff, FrameMain_cls::OnExtraPanel)
@@ -532,14 +533,29 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 
 void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
 {
-    // Keying the camera path from the view (6139 to 6141) comes with the camera path; the other
-    // view commands act on the active view.
+    // View commands act on the active view. Keys of the camera path and anchor come from the
+    // active view by its menu (6139 to 6141) and from view 0 by the play row (6084 to 6086).
     int id = event.GetId();
-    if (id >= 6139 && id <= 6141)
-        return;
     MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
+    const bool playRow = id >= MC::SetKeyPosition && id <= MC::SetKeyAnchor;
+    if (playRow || (id >= 6139 && id <= 6141)) {
+        MainGLCanvas_cls* keyed = playRow ? (mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr) : view;
+        const int which = playRow ? id - MC::SetKeyPosition : id - 6139;
+        if (keyed) {
+            if (which == 0)
+                keyed->SetKeyPos();
+            else if (which == 1)
+                keyed->SetKeyPosRot();
+            else
+                keyed->SetKeyAnc();
+        }
+        RefreshGLPanels();
+        if (mpCBtmHalf)
+            mpCBtmHalf->RefreshTLPanels();
+        return;
+    }
     if (view)
         view->ProcMenuCommand(id);
 }

@@ -15,6 +15,12 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
+const int FrameMain_cls::kCommandsWithoutWindow[10] = {
+    MenuCommandId::CameraConfig,       MenuCommandId::LightSourceEditor,  MenuCommandId::TextureEditor,
+    MenuCommandId::PovRayConfigure,    MenuCommandId::StereogramConfig,   MenuCommandId::ExportPathClipboard,
+    MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
+    MenuCommandId::PovRenderAnimation};
+
 void FrameMain_cls::InitMenu()
 {
     mpCMenuBar = new wxMenuBar;
@@ -166,6 +172,11 @@ void FrameMain_cls::SetMenuItem()
     bar->Append(dialog, wxGetTranslation("Dialog(&D)"));
     bar->Append(lua, wxGetTranslation("Lua Script(&U)"));
     bar->Append(help, wxGetTranslation("Help(&H)"));
+    // The camera-path, light-source, texture and POV-Ray windows are not part of this program
+    // yet: their commands stay where users look for them, greyed, instead of doing nothing.
+    for (int id : kCommandsWithoutWindow)
+        if (bar->FindItem(id))
+            bar->Enable(id, false);
 }
 
 void FrameMain_cls::UpdateMenu()

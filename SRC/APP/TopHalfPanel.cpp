@@ -223,6 +223,9 @@ TopHalfPanel_cls::~TopHalfPanel_cls()
     MainGLCanvas_cls::mspCGLInfoLink = nullptr;
     MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
     MainGLCanvas_cls::mspCExposureLink = nullptr;
+    MainGLCanvas_cls::mspCInformationLink = nullptr;
+    MainGLCanvas_cls::mspCCameraPathLink = nullptr;
+    MainGLCanvas_cls::mspCAnchorPathLink = nullptr;
     gPreferenceLink.reset();
 }
 

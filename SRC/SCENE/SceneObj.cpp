@@ -4,12 +4,12 @@
 
 namespace {
 const wxString kXYZ[3] = {"x", "y", "z"};
-const wxString kYPR[3] = {"yaw", "pitch", "roll"};
 }  // namespace
 
+// The groups carry the object's name ("Camera Translate"), which is how project files name them.
 SceneObj_cls::SceneObj_cls(const wxString& name)
-    : mStrName(name), mCTranslate("Translate", 3, kXYZ, 0x2, true), mCRotation("Rotation", 3, kYPR, 0x2, true),
-      mCScale("Scale", 3, kXYZ, 0x2, true)
+    : mStrName(name), mCTranslate(name + " Translate", 3, kXYZ, 0x2, true),
+      mCRotation(name + " Rotation", 3, kXYZ, 0x2, true), mCScale(name + " Scale", 3, kXYZ, 0x2, true)
 {
     mCTranslate.mpCSceneObj = mCRotation.mpCSceneObj = mCScale.mpCSceneObj = this;
     const double zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};

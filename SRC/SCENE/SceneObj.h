@@ -8,7 +8,7 @@ class SceneObj_cls {
 public:
     wxString mStrName;
     ParamGroup_cls mCTranslate;
-    ParamGroup_cls mCRotation;  // yaw, pitch, roll in degrees
+    ParamGroup_cls mCRotation;  // x roll, y pitch, z yaw, in degrees
     ParamGroup_cls mCScale;
 
     explicit SceneObj_cls(const wxString& name);

@@ -22,6 +22,9 @@ void HitTest_cls::StartHitTest(float u, float v, float aspect, const GLPerspecti
                                const PositionAndDirection_cls& pose, bool select)
 {
     mbSelectMode = select;
+    mbInView = false;
+    mpActiveBuffer = mSelectBuffer;
+    miActiveWords = 100;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -56,26 +59,66 @@ void HitTest_cls::StartHitTest(float u, float v, float aspect, const GLPerspecti
     glInitNames();
 }
 
+void HitTest_cls::StartHitTestInView(int x, int y, int width, int height, float halfSize,
+                                     GLPerspective_cls projection, const PositionAndDirection_cls& pose,
+                                     bool largeBuffer)
+{
+    mbSelectMode = true;
+    mbInView = true;
+    if (largeBuffer) {
+        // 4 MB: a quarter of a million one-name records under one pointer.
+        if (mvLargeBuffer.empty())
+            mvLargeBuffer.resize(1u << 20);
+        mpActiveBuffer = mvLargeBuffer.data();
+        miActiveWords = int(mvLargeBuffer.size());
+    } else {
+        mpActiveBuffer = mSelectBuffer;
+        miActiveWords = 100;
+    }
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLint viewport[4] = {0, 0, width, height};
+    // The pointer's pixel centre, in GL's window coordinates (y up).
+    mPickX = float(x) + 0.5f;
+    mPickY = float(height - y) - 0.5f;
+    gluPickMatrix(mPickX, mPickY, 2.0 * halfSize, 2.0 * halfSize, viewport);
+    projection.SetWindowSize(width, height);
+    projection.SetClipSize(width, height);
+    projection.SetPerspectiveOnGL(pose, true);
+    GLPerspective_cls::SetModelOrProjectionViewOnGL(pose, GL_MODELVIEW);
+    glSelectBuffer(miActiveWords, mpActiveBuffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+}
+
 void HitTest_cls::EndHitTest()
 {
     GLint count = glRenderMode(GL_RENDER);
     mvHits.clear();
+    mbOverflow = count < 0;
     // A negative count means the records overflowed the buffer: no hits.
-    for (GLint r = 0, at = 0; r < count && at + 3 <= 100; ++r) {
-        GLuint n = mSelectBuffer[at];
-        if (at + 3 + GLint(n) > 100)
+    const GLint words = miActiveWords;
+    const unsigned* buffer = mpActiveBuffer;
+    for (GLint r = 0, at = 0; r < count && at + 3 <= words; ++r) {
+        GLuint n = buffer[at];
+        if (at + 3 + GLint(n) > words)
             break;
         Hit hit;
-        hit.minDepth = mSelectBuffer[at + 1];
+        hit.minDepth = buffer[at + 1];
         for (GLuint k = 0; k < n; ++k)
-            hit.names.push_back(int(mSelectBuffer[at + 3 + k]));
+            hit.names.push_back(int(buffer[at + 3 + k]));
         mvHits.push_back(hit);
         at += 3 + GLint(n);
     }
     // The nearest object is the one meant, whatever the order it was drawn in.
     std::stable_sort(mvHits.begin(), mvHits.end(),
                      [](const Hit& a, const Hit& b) { return a.minDepth < b.minDepth; });
-    if (mpCBuffer)
+    if (mpCBuffer && !mbInView)
         mpCBuffer->End();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -75,7 +75,7 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_SIZE(MainGLCanvas_cls::OnSize)
     EVT_ERASE_BACKGROUND(MainGLCanvas_cls::OnEraseBackground)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
-    EVT_MENU_RANGE(6138, 6146, MainGLCanvas_cls::OnMenu)
+    EVT_MENU_RANGE(6138, 6147, MainGLCanvas_cls::OnMenu)
     EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
 wxEND_EVENT_TABLE()
 
@@ -225,6 +225,9 @@ void MainGLCanvas_cls::ModifyOrthoCamera()
 void MainGLCanvas_cls::UpdateCamera()
 {
     int mode = GetDisplayMode();
+    // "Pivot Follows Anchor": the pivot is where the anchor's keys put it at this time.
+    if (mCPivotMode.mValue && mspCAnchorPathLink)
+        msCAnchorPos = GetSceneObjPose(mspCAnchorPathLink).mCPosition;
     if (mode == 0) {
         // The free camera keeps looking at the pivot.
         mCFreeCamera.PointAt(msCAnchorPos.mPos);
@@ -233,9 +236,7 @@ void MainGLCanvas_cls::UpdateCamera()
         ModifyOrthoCamera();
         mCCamera = mCAxisCamera;
     } else if (mode == 8) {
-        // Until camera paths move it, the path camera is where the link left it; a mouse turn
-        // keeps it looking at the pivot.
-        mCPathCamera.PointAt(msCAnchorPos.mPos);
+        UpdatePathCamera();
         mCCamera = mCPathCamera;
     } else if (mode == 9) {
         // Copy of View 0: this view draws from view 0's camera.

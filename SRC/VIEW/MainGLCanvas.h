@@ -32,6 +32,8 @@ class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
+class Information_cls;
+class SceneObj_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -194,6 +196,12 @@ public:
     // First and second name of the nearest object at the last pick (-1: none).
     int miPickedObject = -1, miPickedSub = -1;
     void ProcPicking();
+    // Particle picks (MainGLCanvasPick.cpp): the index in the drawn snapshot of the particle
+    // picked last (-1: the last pick found none); the pointer must lie within this many pixels.
+    long long mllPickedParticle = -1;
+    static constexpr float msPickHalfSize = 6.0f;
+    static Information_cls* mspCInformationLink;  // the main object's particle information
+    bool PickParticle();
     bool mbRequestSaveImage = false;
     bool mbRequestClipboard = false;
     void RequestSaveImage()
@@ -235,6 +243,24 @@ public:
     void ShowMenu(int x, int y);
     void ProcMenuCommand(int id);
     void LinkageConnect();
+    // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
+    bool OpenExpressionDialog();
+    // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
+    // keyed translate and rotation the views follow in camera-path mode and key from the view.
+    static SceneObj_cls* mspCCameraPathLink;
+    static SceneObj_cls* mspCAnchorPathLink;
+    // The pose a scene object's keys give at the current time (view +X and up +Z turned by yaw,
+    // pitch and roll).
+    static PositionAndDirection_cls GetSceneObjPose(SceneObj_cls* object);
+    // Mode 8: the path's pose after a change of frame or step; a mouse turn since then survives
+    // repaints and keeps looking at the pivot.
+    void UpdatePathCamera();
+    int miPathFrame = -1, miPathStep = -1;
+    // Keys of the camera path (position; position and rotation) and of the anchor from this view,
+    // one undo step each.
+    void SetKeyPos();
+    void SetKeyPosRot();
+    void SetKeyAnc();
 
     // Item manipulator and navigator.
     void ProcQuickInput();

@@ -1,7 +1,13 @@
 // The view's context menu and keys: linking to the camera pose, centring the pivot, toggling the
-// projection; keys go on to the main window's shortcut table.
+// projection, the editor of the depth-range expression; keys go on to the main window's
+// shortcut table.
+#include "BASE/Commands.h"
+#include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include <wx/menu.h>
 
 namespace {
@@ -14,7 +20,8 @@ enum {
     ID_TOGGLE_LINK2 = 6143,
     ID_TOGGLE_PERSPECTIVE = 6144,
     ID_CENTER_ORIGIN = 6145,
-    ID_CENTER_ITEM = 6146
+    ID_CENTER_ITEM = 6146,
+    ID_DEPTH_EXPRESSION = 6147
 };
 }  // namespace
 
@@ -50,6 +57,9 @@ void MainGLCanvas_cls::ShowMenu(int x, int y)
     menu.Append(ID_CENTER_ITEM, wxGetTranslation("Center Item"));
     menu.AppendSeparator();
     menu.Append(ID_TOGGLE_PERSPECTIVE, wxGetTranslation("Toggle Perspective"));
+    // The view's near and far planes by script; reachable here while the camera dialog is not.
+    menu.AppendSeparator();
+    menu.Append(ID_DEPTH_EXPRESSION, wxGetTranslation("Depth Range Expression"));
     // Captured input would keep the popup from seeing its own clicks.
     if (HasCapture())
         ReleaseMouse();
@@ -102,6 +112,9 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
         msCAnchorPosOrtho = Position_cls();
         RefreshEX(false);
         break;
+    case ID_DEPTH_EXPRESSION:
+        OpenExpressionDialog();
+        return;
     case ID_CENTER_ITEM:
         // Without a selected item there is nothing to centre on; the view repaints either way.
         SetPivotToItem(0);
@@ -115,12 +128,39 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
     Refresh(false);
 }
 
+bool MainGLCanvas_cls::OpenExpressionDialog()
+{
+    wxString help = "-----" + wxGetTranslation("Predefined Variables") + "\n" + "t = time" + "\n" +
+                    "nt = normalized time" + "\n" + "min, max" + "\n" + "-----" + wxGetTranslation("Return Value") +
+                    "\n" + "min, max" + "\n";
+    ConfItemSTR_cls& item = mCCameraProperty.mCExpression;
+    TextEntryDialogEX_cls dialog(this, help, wxGetTranslation("Expression Editor"), item.mStr, 1, 7, 1);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxString text = dialog.GetValue();
+    text.Trim(true);
+    // One undo step: the new text as the do, the old one as the undo; the views redraw either way.
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&item.mStr, text, int(UPDATE_GL)),
+                              new CommandSetValue_cls(&item.mStr, item.mStr, int(UPDATE_GL)));
+    GCUndoList.ExecCurrent();
+    RefreshEX(true);
+    return true;
+}
+
 void MainGLCanvas_cls::LinkageConnect()
 {
-    // The view looks from the camera pose that the camera path sets; until the path moves it,
-    // that pose is where this view stands now.
-    if (GetDisplayMode() != 8 && GetDisplayMode() != 9)
+    // The view looks from the camera path's pose at this time; without a camera path it keeps
+    // the pose it has now.
+    if (mspCCameraPathLink) {
+        PositionAndDirection_cls path = GetSceneObjPose(mspCCameraPathLink);
+        mCPathCamera.mCPosition = path.mCPosition;
+        mCPathCamera.mCDirection = path.mCDirection;
+        mCPathCamera.mCDirection.UpdateYPR(false);
+        miPathFrame = mspCTimeCtrlLink ? mspCTimeCtrlLink->miFrame : 0;
+        miPathStep = mspCTimeCtrlLink ? mspCTimeCtrlLink->miInterpStep : 0;
+    } else if (GetDisplayMode() != 8 && GetDisplayMode() != 9) {
         mCPathCamera = *GetSourcePose();
+    }
     SetDisplayMode(8, true);
 }
 

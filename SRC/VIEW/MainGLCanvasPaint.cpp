@@ -263,23 +263,6 @@ bool MainGLCanvas_cls::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& 
     return glGetError() == GL_NO_ERROR;
 }
 
-void MainGLCanvas_cls::ProcPicking()
-{
-    // The pick pass: the objects that can be picked draw themselves with their names between
-    // start and end (lights, the camera path and filter wireframes for objects, the selected
-    // item's guide for handles); the nearest hit is the picked one.
-    msCHittest.StartHitTest(float(miPickX) / mWidth, float(miPickY) / mHeight, float(mWidth) / mHeight,
-                            mCPerspective, mCCamera, true);
-    glDisable(GL_DEPTH_TEST);
-    msCHittest.EndHitTest();
-    if (mbRequestPickObject)
-        miPickedObject = msCHittest.GetFirstObject();
-    if (mbRequestPickHandle)
-        miPickedSub = msCHittest.GetFirstObjectSub();
-    mbRequestPickObject = mbRequestPickHandle = false;
-    glViewport(0, 0, mWidth, mHeight);
-}
-
 void MainGLCanvas_cls::DrawDistorted()
 {
     // The picture goes into the composition buffer, which the mesh then draws over the view.

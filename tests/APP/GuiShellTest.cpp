@@ -103,6 +103,11 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     EXPECT_EQ(MenuLabel(6001), "Save Project\tCtrl-S");
     EXPECT_EQ(MenuLabel(6002), "Save Project As\tShift-Ctrl-S");
     EXPECT_EQ(MenuLabel(6074), "Preference\tAlt-Ctrl-P");
+    // Commands whose windows the program lacks are greyed; the rest of their menus work.
+    for (int id : FrameMain_cls::kCommandsWithoutWindow)
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    for (int id : {6067, 6068, 6072, 6073, 6074, 6075})
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -2,7 +2,8 @@
 // the top half, the first paint setting up frame buffers, GL information and the shader program
 // set, layouts by the View menu, camera drags and the wheel with one undo step each, and the
 // views' settings travelling with the project; the item manipulator's drags, navigator buttons
-// and quick input keys on a selected object.
+// and quick input keys on a selected object; particle and guide picks, the depth-range editor and
+// camera-path mode.
 #include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
@@ -19,9 +20,14 @@
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "WIDGET/BitmapPanel.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/richtext/richtextctrl.h>
+#include "BASE/UndoManager.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
 #include "SCENE/SceneObj.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/AnchorPath.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
@@ -48,6 +54,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include "VIEW/StereoGram.h"
+#include "VIEW/Information.h"
+#include "VIEW/InformationGUI.h"
+#include <array>
+#include <functional>
 #include <sys/wait.h>
 #include <wx/log.h>
 
@@ -74,8 +84,10 @@ protected:
     {
         char buffer[4096];
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        // The program reads its shader sources from GL/ below its working folder.
+        // The program reads its shader sources from GL/ below its working folder, and its button
+        // images from ICONS/.
         std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/GL", mDir.Path() + "/GL");
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/ICONS", mDir.Path() + "/ICONS");
         ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
         wxApp::SetInstance(new TestApp);
         static char name[] = "test_app";
@@ -315,14 +327,17 @@ TEST_F(GuiView, ViewCommandsAndKeys)
     PostMenuCommand(6145);
     Pump();
     EXPECT_EQ(MainGLCanvas_cls::msCAnchorPos.mPos[0], 0);
-    // Link to the camera, then "Unlink but view remains here" returns to Free where it stood.
-    PositionAndDirection_cls free = v->mCFreeCamera;
+    // Link to the camera: the view looks from the camera path (its default stands at (-3, 0, 3));
+    // "Unlink but view remains here" returns to Free where the path had put it.
     v->ProcMenuCommand(6142);
     EXPECT_EQ(v->GetDisplayMode(), 8);
     EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), "Cam0");
+    EXPECT_NEAR(v->mCPathCamera.mCPosition.mPos[0], -3, 1e-9);
+    EXPECT_NEAR(v->mCPathCamera.mCPosition.mPos[2], 3, 1e-9);
+    PositionAndDirection_cls path = v->mCPathCamera;
     v->ProcMenuCommand(6143);
     EXPECT_EQ(v->GetDisplayMode(), 0);
-    EXPECT_TRUE(v->mCFreeCamera == free);
+    EXPECT_TRUE(v->mCFreeCamera == path);
     // On an axis view "Unlink but view remains here" does nothing.
     v->SetDisplayMode(3, false);
     v->ProcMenuCommand(6143);
@@ -384,6 +399,129 @@ TEST_F(GuiView, PickBindingRunsAPickPassInTheNextPaint)
     wxMouseEvent release(wxEVT_RIGHT_UP);
     release.SetEventObject(v);
     v->GetEventHandler()->ProcessEvent(release);
+}
+
+namespace {
+// A two-frame binary series of the given positions, opened through the main object's loader
+// and drawn once by view 0 as 4-pixel points; returns false when the frame did not load.
+bool LoadAndDraw(Main_cls* main, TempDataDir& dir, MainGLCanvas_cls* v, const std::vector<std::array<float, 3>>& points,
+                 const std::function<void()>& pump)
+{
+    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    main->mpCDataLoader->mReadAsSequence = 1;
+    main->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 2; ++f) {
+        std::string name = dir.File("p000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = static_cast<int32_t>(points.size());
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (const auto& p : points)
+            std::fwrite(p.data(), 4, 3, out);
+        std::fclose(out);
+    }
+    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("p0000.dat")));
+    PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    if (!seq || !seq->GetPCGLDrawData())
+        return false;
+    seq->GetPCGLAttribute(0)->mCPointSize.mValue = 4;
+    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        pump();
+    }
+    if (!main->IsTheIndexLoaded(0))
+        return false;
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    return v->mbParticlesReady;
+}
+}  // namespace
+
+// The pick binding over the drawn particles, through the real window: a press within 5 pixels
+// of a particle's projected place picks it and the information panel shows it; 7 pixels away
+// picks nothing and leaves the panel alone; where two particles lie on one ray the nearer wins,
+// whichever of them is drawn first.
+TEST_F(GuiView, PickBindingPicksTheParticleUnderThePointerAndTheInformationShowsIt)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    const double* c = v->mCCamera.mCPosition.mPos;
+    // Two pairs on one ray each: 2 (far) before 3 (near), and 4 (near) before 5 (far).
+    auto between = [&](const std::array<float, 3>& p, double f) {
+        return std::array<float, 3>{float(c[0] + f * (p[0] - c[0])), float(c[1] + f * (p[1] - c[1])),
+                                    float(c[2] + f * (p[2] - c[2]))};
+    };
+    const std::array<float, 3> far1{0.2f, 0.1f, 0.0f}, far2{-0.4f, -0.6f, 0.3f};
+    std::vector<std::array<float, 3>> points{
+        {-1.0f, 0.6f, 0.0f}, {1.0f, -0.5f, 0.2f}, far1, between(far1, 0.5), between(far2, 0.6), far2};
+    ASSERT_TRUE(LoadAndDraw(mMain, mDir, v, points, [this] { Pump(2); }));
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    Information_cls* info = mMain->mpCInformation;
+    ASSERT_NE(info->mpCGUI, nullptr);
+    info->mpCGUI->mbForceShown = true;
+    // Pointer position (window pixels, y down) of a point, and a press of the pick binding there.
+    auto place = [&](const std::array<float, 3>& p) {
+        double wx, wy, wz;
+        gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
+        return wxPoint(int(wx), view[3] - 1 - int(wy));
+    };
+    auto pickAt = [&](wxPoint at) {
+        info->mCIndex.mValue = 99;
+        v->mllPickedParticle = -7;
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.m_x = at.x;
+        press.m_y = at.y;
+        press.m_rightDown = true;
+        press.m_shiftDown = true;
+        press.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(press);
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        wxMouseEvent release(wxEVT_RIGHT_UP);
+        release.m_x = at.x;
+        release.m_y = at.y;
+        release.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(release);
+        return v->mllPickedParticle;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const wxPoint at = place(points[i]);
+        ASSERT_TRUE(at.x > 10 && at.y > 10 && at.x < view[2] - 10 && at.y < view[3] - 10) << "particle " << i;
+        const struct {
+            int dx, dy;
+            long long expected;
+        } cases[] = {{0, 0, i}, {5, 0, i}, {-5, 0, i}, {0, 5, i}, {0, -5, i}, {5, -5, i},
+                     {7, 0, -1}, {-7, 0, -1}, {0, 7, -1}, {0, -7, -1}};
+        for (const auto& k : cases) {
+            SCOPED_TRACE(testing::Message() << "particle " << i << " offset " << k.dx << "," << k.dy);
+            EXPECT_EQ(pickAt(at + wxPoint(k.dx, k.dy)), k.expected);
+            if (k.expected >= 0) {
+                EXPECT_EQ(info->GetIndex(), k.expected) << "the pick reaches the main object's information";
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_FLOAT_EQ(info->mpCGUI->mCShown.mPos[a], points[i][a]);
+            } else {
+                EXPECT_EQ(info->GetIndex(), 99) << "a miss changes nothing";
+            }
+        }
+    }
+    EXPECT_EQ(place(points[2]), place(points[3])) << "the pair lies on one ray";
+    EXPECT_EQ(pickAt(place(points[2])), 3);
+    EXPECT_EQ(pickAt(place(points[5]) + wxPoint(3, 2)), 4);
+    // With the particles hidden nothing is picked.
+    v->mCShowData.mValue = false;
+    EXPECT_EQ(pickAt(place(points[0])), -1);
+    v->mCShowData.mValue = true;
 }
 
 TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
@@ -1322,6 +1460,231 @@ TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
         EXPECT_GT(red(), 10);
     }
     EXPECT_EQ(red(), 0);
+}
+
+// A press with the move-item binding on an arm of the selected item's guide chooses that axis
+// for the drags (the pick draws the guide under its axis names); the same arm again frees the
+// axis; a press away from the guide changes nothing. Arms of the move, scale and rotate guides.
+TEST_F(GuiView, AMoveItemPressOnAGuideArmChoosesItsAxisAndAgainFreesIt)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    const double at[3] = {0.3, -0.2, 0.1};
+    SelectedItem item(at[0], at[1], at[2]);
+    for (int mode : {0, 1, 2}) {
+        Navigators_cls::msManipulatorMode = mode;
+        Navigators_cls::msDragMode = -1;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        // The guide's arms are 0.05 times the item's depth long.
+        const double depth = -(model[2] * at[0] + model[6] * at[1] + model[10] * at[2] + model[14]);
+        auto arm = [&](int axis) {
+            double p[3] = {at[0], at[1], at[2]};
+            p[axis] += 0.75 * 0.05 * depth;
+            double wx, wy, wz;
+            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
+            return wxPoint(int(wx), view[3] - 1 - int(wy));
+        };
+        auto press = [&](wxPoint p) {
+            wxMouseEvent down(wxEVT_LEFT_DOWN);
+            down.m_x = p.x, down.m_y = p.y, down.m_leftDown = true, down.m_shiftDown = true;
+            v->GetEventHandler()->ProcessEvent(down);
+            v->SetCurrent(*v->mpCContext);
+            v->GLDrawMain();
+            wxMouseEvent up(wxEVT_LEFT_UP);
+            up.m_x = p.x, up.m_y = p.y, up.m_shiftDown = true;
+            v->GetEventHandler()->ProcessEvent(up);
+            return Navigators_cls::msDragMode;
+        };
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        EXPECT_EQ(press(arm(0)), 0);
+        EXPECT_EQ(press(arm(0)), -1);
+        EXPECT_EQ(press(arm(1)), 1);
+        EXPECT_EQ(press(arm(2)), 2);
+        EXPECT_EQ(press(arm(0) + wxPoint(150, 150)), 2) << "a press away from the guide keeps the axis";
+        EXPECT_EQ(item.Pos(0), at[0]) << "a press without motion does not move the item";
+    }
+    ResetManipulator();
+}
+
+// The depth-range expression editor from the view's menu: Cancel keeps the text; OK stores the
+// text without its trailing blanks as one undo step, and the next paint takes its near and far
+// planes from it.
+TEST_F(GuiView, DepthRangeExpressionEditorStoresTrimmedTextAsOneUndoStep)
+{
+    MainGLCanvas_cls* v = View(0);
+    ConfItemSTR_cls& expression = v->mCCameraProperty.mCExpression;
+    ASSERT_EQ(expression.mStr, "return min, max");
+    GCUndoList.Clear();
+    wxString prompt;
+    auto answer = [&prompt](bool ok, const wxString& text) {
+        wxTheApp->CallAfter([ok, text, &prompt] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+                if (!d || !d->IsModal())
+                    continue;
+                EXPECT_EQ(d->GetTitle(), "Expression Editor");
+                EXPECT_EQ(d->GetValue(), "return min, max");
+                d->GetPCRichText()->SetValue(text);
+                wxCommandEvent e(wxEVT_BUTTON, ok ? 6543 : 6544);
+                d->GetEventHandler()->AddPendingEvent(e);
+            }
+        });
+    };
+    auto menu = [&] {
+        wxCommandEvent e(wxEVT_MENU, 6147);
+        e.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(e);
+    };
+    answer(false, "return 7, 8");
+    menu();
+    EXPECT_EQ(expression.mStr, "return min, max");
+    EXPECT_EQ(GCUndoList.muPosition, 0u);
+    answer(true, "return 2, 40  \n\n");
+    menu();
+    EXPECT_EQ(expression.mStr, "return 2, 40");
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 2.0f);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 40.0f);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(expression.mStr, "return min, max");
+    v->GLDrawMain();
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 0.03f);
+}
+
+// The navigator's buttons show their images from ICONS/ below the working folder: on the view,
+// the active translation button is bright where its image is opaque and dark where it is clear.
+// A button whose image is missing keeps no texture and is drawn as a tinted square.
+TEST_F(GuiView, NavigatorButtonsShowTheirImagesFromTheIconsFolder)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = true;
+    v->RefreshEX(true);
+    Pump();
+    const GLButton_cls& trans = Navigators_cls::msCGLBTNTrans;
+    ASSERT_NE(trans.mTexture, 0u) << "ICONS/Translation.png was loaded by the first paint";
+    EXPECT_NE(Navigators_cls::msCGLBTNRot.mTexture, 0u);
+    EXPECT_NE(Navigators_cls::msCGLBTNScale.mTexture, 0u);
+    wxImage icon(wxString::FromUTF8(std::string(P3_SOURCE_DIR) + "/ICONS/Translation.png"));
+    ASSERT_TRUE(icon.IsOk() && icon.HasAlpha());
+    ASSERT_EQ(trans.mWidth, icon.GetWidth());
+    ASSERT_EQ(trans.mHeight, icon.GetHeight());
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // The button's lower left corner is at (4, 52) from the view's lower left; the image's
+    // first row is its top.
+    int opaque = 0, clear = 0, wrong = 0;
+    for (int y = 0; y < icon.GetHeight(); ++y)
+        for (int x = 0; x < icon.GetWidth(); ++x) {
+            const int a = icon.GetAlpha(x, y);
+            if (a > 40 && a < 215)
+                continue;  // edges blend
+            const unsigned char* p = &rgb[(size_t(52 + icon.GetHeight() - 1 - y) * w + 4 + x) * 3];
+            const bool bright = p[1] > 150;
+            (a >= 215 ? opaque : clear)++;
+            if (bright != (a >= 215))
+                ++wrong;
+        }
+    EXPECT_GT(opaque, 20);
+    EXPECT_GT(clear, 20);
+    EXPECT_LE(wrong, 4);
+    GLButton_cls missing(2, 4, 4);
+    EXPECT_FALSE(missing.MakeTextureFromImage("ICONS/NoSuchImage.png"));
+    EXPECT_EQ(missing.mTexture, 0u);
+}
+
+// Camera-path mode through the main window: the linked view looks from the camera's keys at the
+// frame's time (the default camera at (-3, 0, 3) looks down at the origin); a mouse turn
+// survives repaints until the frame changes; "Set Key Cam Pos (Pos+Rot)" keys the camera from
+// the view so that the path gives back the same pose, in one undo step; the play row's anchor
+// key takes the pivot, which "Pivot Follows Anchor" then follows.
+TEST_F(GuiView, CameraPathModeFollowsTheCameraKeysAndTheViewKeysThem)
+{
+    MainGLCanvas_cls* v = View(0);
+    SceneObj_cls* camera = mMain->mpCCameraPath;
+    SceneObj_cls* anchor = mMain->mpCAnchorPath;
+    ASSERT_EQ(MainGLCanvas_cls::mspCCameraPathLink, camera);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    auto paint = [&] {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+    };
+    auto near3 = [](const double* a, std::array<double, 3> b, double tol) {
+        return std::fabs(a[0] - b[0]) < tol && std::fabs(a[1] - b[1]) < tol && std::fabs(a[2] - b[2]) < tol;
+    };
+    clock->SetFrameNative(0, 0);
+    v->SetThisToBeActiveGL();
+    PostMenuCommand(6142);  // "Link/Unlink to Cam" on the active view
+    Pump();
+    ASSERT_EQ(v->GetDisplayMode(), 8);
+    paint();
+    const double h = std::sqrt(0.5);
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos, {-3, 0, 3}, 1e-9));
+    EXPECT_TRUE(near3(v->mCCamera.mCDirection.mView, {h, 0, -h}, 1e-4));
+    // Keys at frame 10: the view follows once the frame changes.
+    clock->SetFrameNative(10, 0);
+    const double where[3] = {1, 2, 3}, turn[3] = {0, 0, 90};
+    camera->mCTranslate.SetKeyFrame(where, true, -1, -1);
+    camera->mCRotation.SetKeyFrame(turn, true, -1, -1);
+    paint();
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos, {1, 2, 3}, 1e-9));
+    EXPECT_TRUE(near3(v->mCCamera.mCDirection.mView, {0, 1, 0}, 1e-4));
+    // A drag turns the path camera about the pivot; repaints keep it, a frame change restores it.
+    Mouse(v, wxEVT_LEFT_DOWN, 200, 200, true);
+    Mouse(v, wxEVT_MOTION, 260, 230, true);
+    Mouse(v, wxEVT_LEFT_UP, 260, 230, false);
+    paint();
+    PositionAndDirection_cls turned = v->mCCamera;
+    EXPECT_FALSE(near3(turned.mCPosition.mPos, {1, 2, 3}, 1e-3)) << "the drag moved the camera";
+    paint();
+    EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos,
+                      {turned.mCPosition.mPos[0], turned.mCPosition.mPos[1], turned.mCPosition.mPos[2]}, 1e-9));
+    // Keyed from the view at frame 20, the path gives that pose back there.
+    clock->SetFrameNative(20, 0);
+    const int keysBefore = camera->mCTranslate.mvCParam[0].GetKeyNumber();
+    PositionAndDirection_cls source = v->mCPathCamera;
+    PostMenuCommand(6140);
+    Pump();
+    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore + 1);
+    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore + 1);
+    PositionAndDirection_cls back = MainGLCanvas_cls::GetSceneObjPose(camera);
+    EXPECT_TRUE(near3(back.mCPosition.mPos,
+                      {source.mCPosition.mPos[0], source.mCPosition.mPos[1], source.mCPosition.mPos[2]}, 1e-9));
+    // Up to the program's own pi (3.14159) in its turns.
+    EXPECT_TRUE(near3(back.mCDirection.mView,
+                      {source.mCDirection.mView[0], source.mCDirection.mView[1], source.mCDirection.mView[2]}, 1e-5));
+    EXPECT_TRUE(near3(back.mCDirection.mUp,
+                      {source.mCDirection.mUp[0], source.mCDirection.mUp[1], source.mCDirection.mUp[2]}, 1e-5));
+    GCUndoList.UndoCurrent();  // one step takes both keys back
+    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore);
+    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore);
+    // The play row keys the anchor from view 0's pivot; with "Pivot Follows Anchor" the pivot
+    // follows the anchor's keys.
+    MainGLCanvas_cls::msCAnchorPos = Position_cls(0.5, -0.25, 0.75);
+    PostMenuCommand(6086);
+    Pump();
+    EXPECT_NEAR(anchor->mCTranslate.mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    EXPECT_NEAR(anchor->mCTranslate.mvCParam[2].GetInterpolatedValue(-1, -1, false), 0.75, 1e-9);
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    v->mCPivotMode.mValue = true;
+    paint();
+    EXPECT_TRUE(near3(MainGLCanvas_cls::msCAnchorPos.mPos, {0.5, -0.25, 0.75}, 1e-9));
+    v->mCPivotMode.mValue = false;
+    MainGLCanvas_cls::msCAnchorPos = Position_cls();
+    v->SetDisplayMode(0, false);
 }
 
 // Stereo on: each eye is drawn into its own buffer with its own camera and the eyes are composed

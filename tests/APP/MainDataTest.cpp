@@ -155,7 +155,7 @@ TEST_F(MainData, ProjectKeepsLoaderAndSequenceBlocksByteForByte)
     const wxString seqLines = "DataSequence0=0\n" + a + "\n";
     const int exposure = text.Find("ExposureLevel=");
     const int sequence = text.Find(seqLines);
-    const int camera = text.Find("-BeginConfItemCameraPath");
+    const int camera = text.Find("---CameraPath");
     const int periodic = text.Find("PeriodicType=");
     ASSERT_NE(sequence, wxNOT_FOUND);
     EXPECT_LT(exposure, sequence);

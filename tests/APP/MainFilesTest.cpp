@@ -17,6 +17,8 @@
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <cstdlib>
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,11 +77,19 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->mbTimeUseTimeRemap = true;  // adds the remap group after the settings block
     time->AddMarkerNative(0, 30);
     ShadowVolume_cls::msCShadowLength.mValue = 7.5f;
+    // Camera and anchor keys, as the play row's key buttons set them.
+    const double cameraAt[3] = {1, 2, 3}, anchorAt[3] = {-1, 0.5, 4};
+    time->miFrame = 20;
+    mMain->mpCCameraPath->mCTranslate.SetKeyFrame(cameraAt, 3);
+    mMain->mpCAnchorPath->mCTranslate.SetKeyFrame(anchorAt, 3);
+    mMain->mpCCameraPath->mCLookAnchor.mValue = true;
+    const wxString cameraKeys = mMain->mpCCameraPath->mCTranslate.Serialize();
+    const wxString anchorKeys = mMain->mpCAnchorPath->mCTranslate.Serialize();
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
                            "DownSizing=", "OverLayTimePos=",
-                           "ExposureLevel=", "-BeginConfItemCameraPath",
-                           "-BeginConfItemAnchorPath", "-BeginConfItemAllLightSource",
+                           "ExposureLevel=", "---CameraPath\nCameraGeometry=0\nFishEyeOffset=0.000000\nCareraLookAnchor=1\n-ParamGroup=Camera Translate",
+                           "-ParamGroup=Camera Rotation", "-ParamGroup=Camera Property", "---AnchorPath\n-ParamGroup=Anchor Translate", "-BeginConfItemAllLightSource",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
                            "-BeginConfItemPREF_PARAM", "-BeginConfItemGLCanvasStatic",
@@ -105,7 +115,14 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->mbTimeUseTimeRemap = false;
     time->mvCMarkers.clear();
     ShadowVolume_cls::msCShadowLength.mValue = 20;
+    for (SceneObj_cls* o : std::initializer_list<SceneObj_cls*>{mMain->mpCCameraPath, mMain->mpCAnchorPath})
+        for (auto& p : o->mCTranslate.mvCParam)
+            p.mvKey.clear();
+    mMain->mpCCameraPath->mCLookAnchor.mValue = false;
     ASSERT_TRUE(mMain->ReadProjectFile(P("a.rkv")));
+    EXPECT_EQ(mMain->mpCCameraPath->mCTranslate.Serialize(), cameraKeys);
+    EXPECT_EQ(mMain->mpCAnchorPath->mCTranslate.Serialize(), anchorKeys);
+    EXPECT_TRUE(mMain->mpCCameraPath->mCLookAnchor.mValue);
     EXPECT_FLOAT_EQ(ShadowVolume_cls::msCShadowLength.mValue, 7.5f);  // the shadow settings come back
     EXPECT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
     EXPECT_EQ(time->miTimeMaxFrame, 250);
