@@ -15,7 +15,9 @@ out vec2 fTexCoord;
 out vec3 fEyePos;
 void main()
 {
-    float s = vSize[0] * aspectAngleFactor;
+    // Expanded in eye space, where the half-size is the particle size itself: the projection
+    // scale (aspectAngleFactor) is not needed here.
+    float s = vSize[0];
     if (s == 0.0)
         return;
     vec4 c = gl_in[0].gl_Position;

@@ -1,5 +1,5 @@
 #version 150 compatibility
-// Textured billboards along a tangent: each point becomes a quad facing the eye and stretched along its tangent.
+// Textured billboards along a tangent: each point becomes a quad facing the eye, turned to its tangent.
 // SetParameter GL_GEOMETRY_INPUT_TYPE_EXT=GL_POINTS
 // SetParameter GL_GEOMETRY_OUTPUT_TYPE_EXT=GL_TRIANGLE_STRIP
 // SetParameter GL_GEOMETRY_VERTICES_OUT_EXT=4
@@ -23,7 +23,8 @@ void main()
     vec3 ay = vec3(0.0, 1.0, 0.0);
     vec2 t = vTangent[0].xy;
     if (dot(t, t) > 1e-12) {
-        ax = vec3(normalize(t), 0.0) * (1.0 + length(vTangent[0]));
+        // The tangent only turns the square (it is a unit vector from the facing computation).
+        ax = vec3(normalize(t), 0.0);
         ay = vec3(-normalize(t).y, normalize(t).x, 0.0);
     }
     vec2 corner[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));

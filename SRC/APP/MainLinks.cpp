@@ -12,6 +12,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
+#include "APP/UpdateStatusBar.h"
 #include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
@@ -283,6 +284,7 @@ void Main_cls::LinkedLinkStatics()
             mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
     }
     GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
+    GLDrawBillboard_cls::msfnDrawProgress = &UpdateStatusBar_cls::DrawingProgress;
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
@@ -312,6 +314,7 @@ void Main_cls::LinkedDelete()
     DropLink(TimeCtrl_cls::msHooks.remapParameterKeys, &RemapParameterKeysOfGroups);
     DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
+    DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
     DropLink(Parameters_cls::mspCMainLink, this);

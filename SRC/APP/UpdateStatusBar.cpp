@@ -73,6 +73,24 @@ void UpdateStatusBar_cls::SetFactor(int part, int parts)
     msFinFactor = static_cast<float>(part + 1) / static_cast<float>(parts);
 }
 
+bool UpdateStatusBar_cls::DrawingProgress(int index, int count)
+{
+    if (index == -2) {
+        BeginProgress();
+        ClearAbort();
+        return false;
+    }
+    if (index < 0)
+        return CheckAbortion();
+    if (!IsTimeLapsedEnough())
+        return false;
+    UpdateStatusBar_cls loop;
+    loop.mItemCount = count;
+    GDrawingPercentage.store(loop.CalcPercentage(index), std::memory_order_release);
+    UpdateStatusBar();
+    return CheckAbortion();
+}
+
 int UpdateStatusBar_cls::CalcPercentage(int index) const
 {
     if (mItemCount <= 0)

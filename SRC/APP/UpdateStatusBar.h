@@ -28,4 +28,7 @@ public:
     int GetProgressInterval(int count);
     static void SetFactor(int part, int parts);
     int CalcPercentage(int index) const;
+    // The particle drawers' progress points (the drawers sit below this class): index of count
+    // at a loop's progress point, true to stop; -1 only asks for an abort; -2 a paint begins.
+    static bool DrawingProgress(int index, int count);
 };

@@ -48,7 +48,7 @@ GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequ
     mCConfItemList.Add(&mCAlphaMax, p + "AlphaMax=", "1");
     mCConfItemList.Add(&mCGasScattering, p + "GasScattering=", "1");
     mCConfItemList.Add(&mCExpAlpha, p + "ExpAlpha=", "return alpha");
-    mCConfItemList.Add(&mCShaderType, p + "ShaderType=", "2");
+    mCMaterial.AppendDefaultItems(mCConfItemList, 0, p);
     mCConfItemList.Add(&mCGasShader, p + "GasShader=", "0");
     mCConfItemList.Add(&mCPointShader, p + "PointShader=", "0");
     mCConfItemList.Add(&mCUseDepthMask, p + "UseDepthMask=", "0");

@@ -7,6 +7,7 @@
 #include "APPEARANCE/LuaDepend.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "SCENE/SceneObjTexture.h"
 #include <istream>
 #include <memory>
 
@@ -49,6 +50,9 @@ public:
     PDataSequence_cls* mpCSequence;
     GLAttributeGUI_cls* mpCGUI = nullptr;
     std::unique_ptr<ColorCurve_cls> mpCColorCurve[4];
+    // The material: shading, light and fog reception, dissolve and the shadow settings
+    // ("CastShadow=", "CastShadowRespective=") that the drawers and the program set read.
+    SceneObjTexture_cls mCMaterial;
     LuaAlphaDepend_cls mCLuaAlphaDepend;
     int miType;
     wxString mStrPrefix;
@@ -70,8 +74,9 @@ public:
     ConfItemFLOAT_cls mCAlphaMax;
     ConfItemFLOAT_cls mCGasScattering;
     ConfItemSTR_cls mCExpAlpha;
-    // The material's shading and texture keys this type reads (same prefix).
-    ConfItemUINT_cls mCShaderType;
+    // The material's shading and texture keys this type reads (same prefix); the shading kind
+    // of solid objects is the material's own item.
+    ConfItemUINT_cls& mCShaderType = mCMaterial.mCShaderType;
     ConfItemUINT_cls mCGasShader;
     ConfItemUINT_cls mCPointShader;
     ConfItemINT_cls mCUseDepthMask;
@@ -114,6 +119,18 @@ public:
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;
     void SetBlendFuncObj() const;
+
+    // Programs of the shared program set for this type's points, billboards and solids (GL;
+    // nothing when the set is absent or not built). EndShader ends the solid program.
+    void BeginPointShader(bool highQuality, bool fog, int dissolve);
+    void BeginGasShader(bool target, int lightNumber, const bool* lightReceive, bool fog, float clipThreshold,
+                        int dissolve);
+    void BeginShader(int lightNumber, bool pointObject, bool baseColour);
+    void EndShader();
+    // The billboard scale the billboard programs need (projection kind, view angle, aspect).
+    float GetAspectAngleFactor() const;
+    // "CastShadow=" 3: the type casts its shadow but is itself not drawn.
+    bool IsShadowOnly() const { return mCMaterial.GetCastShadow() == 3; }
 
     // Material colours (ambient, diffuse, specular) for the data value 0, alphas multiplied by
     // "AlphaFactorObj=" and the factor; x has no effect.

@@ -1,8 +1,10 @@
-// Particle-type attributes: textures and blend functions (GL state; the GUI thread with a
-// context current).
+// Particle-type attributes: textures, blend functions and the programs of the type (GL state;
+// the GUI thread with a context current).
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <cmath>
 #include <vector>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -110,4 +112,89 @@ void GLAttribute_cls::SetBlendFunc() const
 void GLAttribute_cls::SetBlendFuncObj() const
 {
     GLAttributeApplyBlend(mCBlendTypeObj.mValue);
+}
+
+void GLAttribute_cls::BeginPointShader(bool highQuality, bool fog, int dissolve)
+{
+    ShaderCtrl_cls* set = mspCShaderCtrl;
+    if (!set)
+        return;
+    const float size = static_cast<float>(mCPointSize.mValue);
+    const float base = mCDistantDependent.mValue != 0 ? mCBaseDistance.mValue : 0.0f;
+    switch (mCPointShader.mValue) {
+    case 0:
+        set->CloseShader();  // fixed-function points
+        break;
+    case 1:
+        set->BeginBasicPointShader(size, fog, dissolve);
+        break;
+    case 2:
+        if (highQuality)
+            set->BeginCircularPointHQShader(size, base, fog, dissolve);
+        else
+            set->BeginCircularPointShader(size, base, fog, dissolve);
+        break;
+    default:
+        break;
+    }
+}
+
+float GLAttribute_cls::GetAspectAngleFactor() const
+{
+    if (miProjectionKind == 1) {
+        float projection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        return projection[0];
+    }
+    if (msbUseFBO && mfAspect != 0.0f) {
+        const float t = std::tan(mfViewAngle * 3.14159f * 0.5f / 180.0f);
+        return t != 0.0f ? 1.0f / t / mfAspect : 1.0f;
+    }
+    return 1.0f;
+}
+
+void GLAttribute_cls::BeginGasShader(bool target, int lightNumber, const bool* lightReceive, bool fog,
+                                     float clipThreshold, int dissolve)
+{
+    ShaderCtrl_cls* set = mspCShaderCtrl;
+    if (!set)
+        return;
+    const float s = GetAspectAngleFactor();
+    switch (mCGasShader.mValue) {
+    case 0:
+        set->BeginShader(nullptr, lightNumber, false);  // closes the current program
+        break;
+    case 1:
+        set->BeginScatterShader(fog, &mCMaterial, lightNumber, lightReceive, mCGasScattering.mValue, clipThreshold,
+                                dissolve, target, s);
+        break;
+    case 2:
+        set->BeginAlphaClipShader(&mCMaterial, dissolve);
+        break;
+    case 3:
+        set->BeginUseNormalPSShader(fog, lightNumber, lightReceive, clipThreshold, target, s, dissolve);
+        break;
+    case 4:
+        set->BeginPSpriteShader(fog, clipThreshold, dissolve, target, s);
+        break;
+    default:
+        break;
+    }
+}
+
+void GLAttribute_cls::BeginShader(int lightNumber, bool pointObject, bool baseColour)
+{
+    ShaderCtrl_cls* set = mspCShaderCtrl;
+    if (!set)
+        return;
+    if (baseColour)
+        set->BeginBaseColorShader();
+    else
+        set->BeginShader(&mCMaterial, lightNumber, pointObject);
+}
+
+void GLAttribute_cls::EndShader()
+{
+    if (ShaderCtrl_cls* set = mspCShaderCtrl)
+        set->EndShader(mCMaterial.GetShaderType());
 }

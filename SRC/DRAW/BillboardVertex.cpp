@@ -177,6 +177,44 @@ void BillboardVertex_cls::FillQuads(const BillboardSource_cls& src, const Billbo
     }
 }
 
+void BillboardVertex_cls::FillSprites(const BillboardSource_cls& src, const BillboardShape_cls& shape, int first,
+                                      int count, float* vertices, float* sizes, int* subIndices, float* normals,
+                                      float* tangents, float* colors)
+{
+    const float k = 1.0f / 4096.0f;
+    for (int q = 0; q < count; ++q) {
+        const ArrayAndIndex_cls& e = src.order[first + q];
+        const int p = e.index;
+        const float* pos = src.position[p];
+        for (int i = 0; i < 3; ++i)
+            vertices[3 * q + i] = pos[i];
+        sizes[q] = (shape.constantSize || !src.radius) ? shape.size : shape.size * src.radius[p];
+        subIndices[q] = shape.atlasGrid > 0 ? PointSubIndex(shape.atlasGrid, src.subIndex ? src.subIndex[p] : 0) : 0;
+        if (shape.facing && normals && tangents)
+            GetNormalTangentLookAtCamera(shape.facingPoint, shape.up, pos, normals + 3 * q, tangents + 3 * q,
+                                         shape.scale, shape.scaleNecessary);
+        if (colors) {
+            const uint16_t* c = src.rgba[p];
+            float* o = colors + 4 * q;
+            o[0] = c[0] * k, o[1] = c[1] * k, o[2] = c[2] * k, o[3] = c[3] * k * (e.weight * k);
+            // The programs read colours as given (the fixed pipeline clamps them): alpha scaled up
+            // for thinned frames stays at most 1, as on the quads.
+            for (int i = 0; i < 4; ++i)
+                o[i] = std::min(1.0f, o[i]);
+        }
+    }
+}
+
+bool BillboardVertex_cls::IsIdentityOrder(const ArrayAndIndex_cls* order, int n, int particleCount)
+{
+    if (!order || n != particleCount)
+        return false;
+    for (int j = 0; j < n; ++j)
+        if (order[j].index != j || order[j].weight != 4096)
+            return false;
+    return true;
+}
+
 std::vector<BillboardVertex_cls::Chunk> BillboardVertex_cls::SplitChunks(int n, int bufferMax)
 {
     std::vector<Chunk> out;

@@ -61,6 +61,16 @@ public:
                           float* vertices, float* normals, float* tangents, float* texCoords, float* colors,
                           bool useWeight);
 
+    // Fills `count` point sprites of draw-order entries first..: positions, sizes, sub-indices
+    // (grid * 256 + sub-index byte with an atlas, else 0), normals and tangents toward the
+    // facing point when facing (else left alone), colours with the entry's weight unless null.
+    static void FillSprites(const BillboardSource_cls& src, const BillboardShape_cls& shape, int first, int count,
+                            float* vertices, float* sizes, int* subIndices, float* normals, float* tangents,
+                            float* colors);
+    // True when entry j of the first n entries is particle j: nothing dropped, nothing reordered,
+    // so the snapshot's own positions can be drawn as they are.
+    static bool IsIdentityOrder(const ArrayAndIndex_cls* order, int n, int particleCount);
+
     // Chunks of the threaded path: start, count and the first worker's share.
     struct Chunk {
         int start, count, firstHalf;

@@ -16,6 +16,7 @@ float* GLDrawBillboard_cls::mspTexBasicCoord = nullptr;
 FilterCtrl_cls* GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
 FilterCtrl_cls* GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
 TimeCtrl_cls* GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
+bool (*GLDrawBillboard_cls::msfnDrawProgress)(int, int) = nullptr;
 
 GLDrawPointVBO_cls::GLDrawPointVBO_cls()
 {

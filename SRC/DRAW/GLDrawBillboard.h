@@ -68,6 +68,10 @@ public:
     static FilterCtrl_cls* mspCFilterCtrlWorldLink;
     // The scene clock (ensemble samples); set by the main object.
     static TimeCtrl_cls* mspCTimeCtrlLink;
+    // Progress and abort of the long drawing loops, installed by the main object (the status bar
+    // and the abort button sit above the drawers): (index, count) at a loop's progress point,
+    // true stops the loop; (-1, 0) only asks whether the paint was aborted; (-2, 0) a paint begins.
+    static bool (*msfnDrawProgress)(int index, int count);
 
     float mfCameraPos[3] = {0, 0, 0};
     float mfCameraDir[3] = {0, 0, -1};

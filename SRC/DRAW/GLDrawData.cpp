@@ -2,6 +2,7 @@
 // next-frame preparation's results, the per-part dispatch, the depth-sort step, the stepping
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -64,6 +65,10 @@ GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
         mspIndexAndZ = new ZSortOrder_cls;
     if (!mspIndexAndZPrepare)
         mspIndexAndZPrepare = new ZSortOrder_cls;
+    // The shadow volumes follow the current draw order through its holder, across swaps.
+    mpCShadowVolume = std::make_unique<ShadowVolume_cls>(&mspIndexAndZ);
+    // Every loop of this drawer reports to the installed progress, counted over the drawn entries.
+    mfnAbort = [this](int index) { return msfnDrawProgress && msfnDrawProgress(index, miDrawnEntryCount); };
 }
 
 GLDrawData_cls::~GLDrawData_cls()
@@ -126,6 +131,13 @@ void GLDrawData_cls::SetLightSourceInfo(int light, const float* v, double p1, do
         mdLightVector[i] = v[i];
     mdLightParam[0] = p1;
     mdLightParam[1] = p2;
+}
+
+void GLDrawData_cls::SetLightSourceInfo(int light, const float* v)
+{
+    double a1 = 0, a2 = 0;
+    ShadowVolume_cls::GetLightAngles(v, a1, a2);
+    SetLightSourceInfo(light, v, a1, a2);
 }
 
 float GLDrawData_cls::GetSteppingAlphaFactor(int k)
@@ -202,6 +214,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                                                double time, int frame, TimeCtrl_cls* clock)
 {
     wxString log;
+    if (msfnDrawProgress)
+        msfnDrawProgress(-2, 0);  // the paint begins: its progress and abort start afresh
     DrawOption_cls* option = Options();
     const int downSizing = option ? std::max(1, option->mCDownSizing.mValue) : 1;
     const bool playing = clock && clock->mbPlaying;
@@ -228,6 +242,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                 std::swap(mspIndexAndZ, mspIndexAndZPrepare);
                 std::swap(mpCZSort, mpCZSortPrepare);
                 msDownsizedAtFBO0 = mpCZSort->GetKeptCount();
+                mOrderSnapStamp = mspCSnapShot->timeStamp;
+                mbOrderHasStamp = true;
                 log += wxString::Format(" : ZSort Success Sorted - type %d", miKeyMode);
             } else {
                 log += wxString::Format(" Zsort Failed :%d @ ", mpCZSortPrepare->GetReason()) +
@@ -316,6 +332,8 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
                                              mfCameraDir, miKeyMode, miDownsizeType, mspCFilterCtrlFilteringLink,
                                              msCurrentDoubleIndex, scale);
+    mOrderSnapStamp = snap ? snap->timeStamp : 0;
+    mbOrderHasStamp = snap != nullptr;
     return msDownsizedAtFBO0;
 }
 
@@ -326,13 +344,25 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     GLAttribute_cls* attr = attrs[0];
     if (!snap || !attr)
         return;
+    if (msfnDrawProgress && msfnDrawProgress(-1, 0))
+        return;  // the paint was aborted: no part draws
+    // The cached switches start from GL's state: the view sets and restores state around the
+    // parts (attribute stacks, its own depth writes), so a cache kept from the last part may lie.
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    mbDepthMaskOn = depthMask == GL_TRUE;
+    mbLightOn = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    mbTexture2DOn = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     if (ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl)
         shaders->ClearStatus();
     const int drawType = attr->GetDrawType();
     miKeyMode = ((drawType == 1 || drawType == 4 || drawType == 5) && attr->mCDrawQuality.mValue != 0) ? 0 : 1;
     miDownsizeType = snap->id ? SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed) : 0;
 
-    if (sample == 0 && ((!repeat && part == 0 && !mbShadowPass) || (repeat && miKeyMode == 0)))
+    // The shadow pass and later parts keep the order of part 0, unless it was made for other
+    // particles (a shadow pass first after a new snapshot).
+    const bool orderStale = !mbOrderHasStamp || mOrderSnapStamp != snap->timeStamp;
+    if ((sample == 0 && ((!repeat && part == 0 && !mbShadowPass) || (repeat && miKeyMode == 0))) || orderStale)
         ZSortExec(snap, attr);
     miDrawnEntryCount = msDownsizedAtFBO0;
     if (miDrawnEntryCount <= 0 || snap->particleNum <= 0)
@@ -340,12 +370,20 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
 
     DrawOption_cls* option = Options();
     const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
+    if (!mbShadowPass)
+        RefreshTextures(attrs, classify != 0 ? 4 : 1);
+    // The shared sphere lists are made at the first draw that has a context.
+    if (mspCSphereLink && !mspCSphereLink->IsInitialized())
+        mspCSphereLink->InitializeIfNot();
     if (classify != 0 || drawType == 6 || drawType == 7) {
         GLDrawSequential(part, sample, repeat, attrs);
         return;
     }
-    if (mbShadowPass || drawType > 5)
-        return;  // the shadow volumes of the mesh kinds are drawn by their own drawer
+    // A shadow-only type is drawn in the shadow pass alone; points cast no shadows.
+    if ((!mbShadowPass && attr->IsShadowOnly()) || drawType > 5)
+        return;
+    if (mbShadowPass && drawType == GLAttribute_cls::DRAW_POINT)
+        return;
     switch (drawType) {
     case GLAttribute_cls::DRAW_POINT: {
         const bool perParticleSize =
@@ -369,6 +407,22 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         break;
     default:
         break;
+    }
+}
+
+void GLDrawData_cls::RefreshTextures(GLAttribute_cls** attrs, int count)
+{
+    // The textures follow the material's file names; an unchanged name costs a comparison.
+    for (int t = 0; t < count; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        if (!a)
+            continue;
+        const int d = a->GetDrawType();
+        if (d == GLAttribute_cls::DRAW_BILLBOARD || d == GLAttribute_cls::DRAW_BILL_SPHERE ||
+            d == GLAttribute_cls::DRAW_BILL_OBJECT)
+            a->RefreshTex(0);
+        if (d == GLAttribute_cls::DRAW_SPHERE || d == GLAttribute_cls::DRAW_BILL_SPHERE)
+            a->RefreshTex(1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DRAW/BillboardSequential.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawSphere.h"
+#include "DRAW/ShadowVolume.h"
 #include <atomic>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     void SetCameraBaseDir(const double* forward, const double* up);
     void SetCopyTranslateInfo(const float* translation);
     void SetLightSourceInfo(int light, const float* v, double p1, double p2);
+    // The same with the two light angles taken from the vector (ShadowVolume_cls::GetLightAngles).
+    void SetLightSourceInfo(int light, const float* v);
 
     // Makes the drawn snapshot match the frame (block, offset within the step, normalised time,
     // frame number). The camera setters come first: the preparation of the next frame takes the
@@ -74,14 +77,48 @@ public:
     // The last sequential pass, one word per event: "b<t>" blending set for class t, "c<t>" batch
     // closed for a class change, "d<t>.<i>" particle i drawn as class t (for the views' log and tests).
     std::string mstrLastSequentialLog;
+    // --- Shadow pass (stencil shadow volumes of the particles). The view's scene pass, per light
+    // that casts shadows and per copy: SetLightSourceInfo(light, light vector) (or with the two
+    // angles that ShadowVolume_cls::GetLightAngles gives), its stencil state (stencil test
+    // on, function always, depth writes and colour writes off, back faces culled), then
+    // GLDrawShadowPass(part, sample, repeat, attrs) and GLDrawEnd(); afterwards, when
+    // GetShadowVolume()->mbUsed, the fill of the shadowed pixels (ShadowVolume_cls::PaintShadow
+    // under a stencil test "not equal 0"). A type with "CastShadow=" 3 is drawn only here.
+    void GLDrawShadowPass(int part, int sample, bool repeat, GLAttribute_cls** attrs);
+    ShadowVolume_cls* GetShadowVolume() { return mpCShadowVolume.get(); }
+    // The shadow volumes of one type (single-type entries).
+    void GLDrawShadowVolumeAll(int n, const float (*pos)[3], const float* radii, float size, float alphaFactor,
+                               SnapData_cls* snap, GLAttribute_cls* attr, bool oneColour, bool constantRadius,
+                               int sample, bool billboard);
+    // What the shadow pass of mixed classes needs of one class, indexed by the class byte.
+    struct ShadowClass {
+        bool cast = false;  // casts from the current light, receives it, and is neither point nor hidden
+        int drawType = 8;  // DrawTypeCode as drawn (Hide), also for a shadow-only class
+        int radiusType = 0;
+        float sizeFactor = 1;
+        bool billboardKind = false;
+        float alphaFactor = 1;
+        ShadowVolume_cls::CastSelection selection;  // opacity rule of a transparent ensemble
+        const float* values = nullptr;              // its ambient curve's values per particle
+    };
+    // The shadow volumes of mixed classes in draw order (the sequential drawer's shadow pass).
+    void GLDrawShadowVolumeSequential(SnapData_cls* snap, int n, int sample, const ShadowClass* classes,
+                                      const uint8_t* classBytes);
     // The mesh and billboard kinds: drawn by their own drawers, which take these entries.
     void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
+    // Billboards as points that the type's billboard program ("GasShader=" 1, 3 or 4) expands.
+    void GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals);
+    // The type's sprite program is built and the program set is on.
+    static bool IsSpriteProgramReady(const GLAttribute_cls* attr);
+    // Lights in use, handed to the lit programs (the view sets it before drawing).
+    void SetLightNumber(int lights) { miLightNumber = lights; }
+    int miLightNumber = 1;
     void GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
     void GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
 
     // What the last GLDraw did, for the views' messages and the tests: 0 nothing, 1 index
     // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet,
-    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects.
+    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects, 10 point-sprite billboards.
     int miLastPath = 0;
     // The threaded billboard path's buffers and its last drawing log.
     std::unique_ptr<BillboardThreaded_cls> mpCThreadedBillboards;
@@ -113,8 +150,13 @@ public:
     double mdPreparedTime = -1;
     double mdPreparedOffset = -1;
     int miLightIndex = 0;
+    std::unique_ptr<ShadowVolume_cls> mpCShadowVolume;
+    // The snapshot the current draw order was built for: a shadow pass before any normal pass
+    // of a new snapshot sorts first, so it never reads an order of other particles.
+    uint64_t mOrderSnapStamp = 0;
+    bool mbOrderHasStamp = false;
     double mdLightVector[3] = {0, 0, 1};
-    double mdLightParam[2] = {0, 0};
+    double mdLightParam[2] = {0, -90};  // the angles of the vector above
     bool mbShadowPass = false;
     bool mbLightOn = false;
     bool mbTexture2DOn = false;
@@ -137,4 +179,7 @@ private:
     void BeginPointShader(GLAttribute_cls* attr, float pointSize);
     void EndPointShader();
     void PostLog(wxString& text);
+    void RefreshTextures(GLAttribute_cls** attrs, int count);
+    void BeginShadowStage(GLAttribute_cls* attr);
+    void EndShadowStage(GLAttribute_cls* attr);
 };

@@ -3,6 +3,8 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/BillboardSprite.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterObject.h"
@@ -20,12 +22,89 @@ int DownSizingOption()
 
 }  // namespace
 
+bool GLDrawData_cls::IsSpriteProgramReady(const GLAttribute_cls* attr)
+{
+    const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    if (!set || !set->mbAvailable || !set->mbEnabled || set->mIDPointSize < 0)
+        return false;
+    const bool target = attr->mCDrawQuality.mValue != 0;
+    switch (attr->mCGasShader.mValue) {
+    case 1:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_SCATTER_TGT : ShaderCtrl_cls::P_SCATTER);
+    case 3:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_USE_NORMAL_PS_TGT : ShaderCtrl_cls::P_USE_NORMAL_PS);
+    case 4:
+        return set->IsBuilt(target ? ShaderCtrl_cls::P_SPRITE_TGT : ShaderCtrl_cls::P_SPRITE);
+    default:
+        return false;
+    }
+}
+
+void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals)
+{
+    miLastPath = 10;
+    BillboardShape_cls shape;
+    shape.size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
+    shape.constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
+    shape.facing = withNormals;
+    for (int i = 0; i < 3; ++i) {
+        shape.facingPoint[i] = mfCameraPosTranslated[i];
+        shape.up[i] = mfCameraBaseUp[i];
+        shape.scale[i] = msDataBoxScaleInvMatrix[5 * i];
+    }
+    shape.scaleNecessary = msbDataBoxScaleInvNecessary;
+    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+    if (oneColour) {
+        float c[4];
+        SetColorFromSrc(c, snap->color[0]);
+        for (float& x : c)
+            x = std::min(1.0f, x);  // as the fixed pipeline clamps the quads' colour
+        glColor4fv(c);
+    }
+    BillboardSource_cls src;
+    src.order = mspIndexAndZ->entries;
+    src.position = snap->position;
+    src.radius = snap->radius;
+    src.rgba = snap->color;
+    src.subIndex = snap->atrasIndex;
+    const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    SpriteAttribs_cls attribs;
+    attribs.size = set ? set->mIDPointSize : -1;
+    attribs.subIndex = set ? set->mIDSubIndex : -1;
+    attribs.tangent = withNormals && set ? set->mIDTangent : -1;
+    // The snapshot's own positions only when the order keeps every particle in file order: a
+    // filtered or thinned order draws its kept particles, never the first n of the snapshot.
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    const bool plainOrder = (!o || (o->mCSortOrder.mValue == 0 && o->mCDownSizing.mValue <= 1)) &&
+                            BillboardVertex_cls::IsIdentityOrder(src.order, n, snap->particleNum);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (withNormals)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    if (!oneColour)
+        glEnableClientState(GL_COLOR_ARRAY);
+    for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+        if (loc >= 0)
+            glEnableVertexAttribArray(GLuint(loc));
+    DrawBillboardSprites(src, shape, n, oneColour, plainOrder, attribs, mfnAbort);
+    for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+        if (loc >= 0)
+            glDisableVertexAttribArray(GLuint(loc));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 6;
-    if (mbShadowPass)
-        return;  // shadow volumes of a type come from its shadow drawer
+    if (mbShadowPass) {
+        const bool constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
+        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactor.mValue, snap, attr, oneColour, constantSize, sample, true);
+        return;
+    }
     float mv[16], tpl[12];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     BillboardVertex_cls::MakeCornerTemplate(mv, msDataBoxScaleInvMatrix, tpl);
@@ -34,11 +113,30 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     glEnable(GL_TEXTURE_2D);
     mbTexture2DOn = true;
     attr->SetBlendFunc();
+    const SceneObjTexture_cls& material = attr->mCMaterial;
+    bool receive[7];
+    material.GetLightRecieve(receive);
+    attr->BeginGasShader(attr->mCDrawQuality.mValue > 0, miLightNumber, receive, material.IsFogRecieve(),
+                         material.mCAlphaClipping.mValue, material.GetUseDissolve());
     glEnable(GL_DEPTH_TEST);
     EnableDepthMask(attr->DoesUseDepthMaskBillboard());
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     attr->BindTexture(-1);
+    const unsigned gas = attr->mCGasShader.mValue;
+    if (gas == 1 || gas == 3 || gas == 4) {
+        if (IsSpriteProgramReady(attr)) {
+            GLDrawBillboardAllPSprite(n, snap, attr, attr->mCDrawQuality.mValue > 0);
+            glDisable(GL_BLEND);
+            glDisable(GL_TEXTURE_2D);
+            mbTexture2DOn = false;
+            glEnable(GL_DEPTH_TEST);
+            return;
+        }
+        // Without the sprite program the same billboards are drawn as quads.
+        if (ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl)
+            set->CloseShader();
+    }
 
     BillboardShape_cls shape;
     shape.corners = tpl;
@@ -79,7 +177,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
                                                            oneColour);
         miLastPath = 7;
     } else {
-        DrawBillboardBlocks(src, shape, n, oneColour);
+        DrawBillboardBlocks(src, shape, n, oneColour, mfnAbort);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -93,10 +191,20 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
 
 void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 8;
-    if (mbShadowPass)
+    if (mbShadowPass) {
+        ColorCurve_cls* curves[3] = {attr->GetColorCurve(1), attr->GetColorCurve(2), attr->GetColorCurve(3)};
+        const int alphaType = attr->GetAlphaType();
+        const bool constantRadius = attr->mCRadiusType.mValue == 1;
+        bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius);
+        for (ColorCurve_cls* c : curves)
+            if (c && c->IsUse())
+                oneColour = false;
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, oneColour, constantRadius, sample, false);
         return;
+    }
     const float alpha = GetSteppingAlphaFactor(DownSizingOption());
     glEnable(GL_LIGHTING);
     mbLightOn = true;
@@ -105,6 +213,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, mats[0]);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, mats[1]);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, mats[2]);
+    glColor4f(1, 1, 1, mats[1][3]);  // the lit programs' base colour and alpha
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (attr->mCShininess.mValue + 1.0f));
     const bool textured = attr->mbHasTexture[0];
     if (textured) {
@@ -129,6 +238,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
             oneColour = false;
     float* values[3] = {snap->value1, snap->value1, snap->value1};
     EnableDepthMask(true);
+    attr->BeginShader(miLightNumber, false, false);
     const int quality = static_cast<int>(attr->mCDrawQuality.mValue);
     glPushMatrix();
     if (constantRadius) {
@@ -146,6 +256,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
                                                 float(quality), alpha, attr, nullptr, nullptr);
     }
     glPopMatrix();
+    attr->EndShader();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     mbTexture2DOn = false;
@@ -154,11 +265,17 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
 
 void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
-    (void)sample;
     miLastPath = 9;
     FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
-    if (!object || mbShadowPass)
+    if (!object)
         return;  // no object filter of that index: nothing to draw
+    if (mbShadowPass) {
+        GLDrawShadowVolumeAll(n, snap->position, snap->radius,
+                              attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse(),
+                              attr->mCRadiusType.mValue == 1, sample, false);
+        return;
+    }
     glEnable(GL_LIGHTING);
     mbLightOn = true;
     glEnable(GL_TEXTURE_2D);
@@ -177,6 +294,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     EnableDepthMask(true);
     object->GLDrawSetTexture();
     object->GLDrawSetMaterial(c);
+    attr->BeginShader(miLightNumber, false, false);
     int lists[16];
     std::copy(object->mDList, object->mDList + 16, lists);
     const bool constantRadius = attr->mCRadiusType.mValue == 1;
@@ -195,6 +313,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
                                                 alpha, attr, lists, object);
     }
     glPopMatrix();
+    attr->EndShader();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     mbTexture2DOn = false;

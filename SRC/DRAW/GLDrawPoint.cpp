@@ -76,12 +76,27 @@ void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     if (!shaders || !shaders->mbInitialized)
         return;
-    if (attr->mCPointShader.mValue == 0)
-        shaders->BeginBasicPointShader(pointSize, false, 0);
-    else if (attr->mCDrawQuality.mValue > 0)
-        shaders->BeginCircularPointHQShader(pointSize, 0.0f, false, 0);
-    else
-        shaders->BeginCircularPointShader(pointSize, 0.0f, false, 0);
+    // "PointShader=": 0 fixed-function points, 1 the basic point program, 2 circular points.
+    const SceneObjTexture_cls& material = attr->mCMaterial;
+    const bool fog = material.IsFogRecieve();
+    const int dissolve = material.GetUseDissolvePoint();
+    const float base = attr->mCDistantDependent.mValue != 0 ? attr->mCBaseDistance.mValue : 0.0f;
+    switch (attr->mCPointShader.mValue) {
+    case 0:
+        shaders->CloseShader();
+        break;
+    case 1:
+        shaders->BeginBasicPointShader(pointSize, fog, dissolve);
+        break;
+    case 2:
+        if (attr->mCDrawQuality.mValue > 0)
+            shaders->BeginCircularPointHQShader(pointSize, base, fog, dissolve);
+        else
+            shaders->BeginCircularPointShader(pointSize, base, fog, dissolve);
+        break;
+    default:
+        break;
+    }
 }
 
 void GLDrawData_cls::EndPointShader()

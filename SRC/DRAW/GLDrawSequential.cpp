@@ -4,6 +4,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/BillboardVertex.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/Sphere.h"
@@ -22,7 +23,8 @@ namespace {
 // What one class needs per particle, filled from its attributes at the start of every pass.
 struct ClassEntry {
     GLAttribute_cls* attr = nullptr;
-    int drawType = GLAttribute_cls::DRAW_HIDE;
+    int drawType = GLAttribute_cls::DRAW_HIDE;  // Hide for a shadow-only class
+    int castDrawType = GLAttribute_cls::DRAW_HIDE;  // the kind its shadow takes
     int blendKey = 0, objBlendKey = 0;
     float alphaFactor = 1, objAlphaRatio = 1;
     int alphaType = 0;
@@ -32,6 +34,8 @@ struct ClassEntry {
     float sizeFactor = 1;
     float shininess = 128;
     bool billboardKind = false, targeting = false, constantColour = true, constantMaterial = true;
+    bool pointSprite = false;  // billboards expanded from points by the class's billboard program
+    bool lightReceive[7] = {true, true, true, true, true, true, true};
     bool depthMaskBillboard = false, depthMaskPoint = false;
     std::string textureKey;
     FilterObject_cls* object = nullptr;
@@ -54,8 +58,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     mstrLastSequentialLog.clear();
     SnapData_cls* snap = mspCSnapShot;
     const int n = miDrawnEntryCount;
-    if (!snap || n <= 0 || mbShadowPass)
-        return;  // shadow volumes of mixed classes are not drawn by this pass
+    if (!snap || n <= 0)
+        return;
     DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
     const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
     const int downSizing = o ? std::max(1, o->mCDownSizing.mValue) : 1;
@@ -83,7 +87,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         if (!a)
             continue;
         e.attr = a;
-        e.drawType = a->GetDrawType();
+        e.castDrawType = a->GetDrawType();
+        e.drawType = a->IsShadowOnly() ? int(GLAttribute_cls::DRAW_HIDE) : e.castDrawType;
         const bool obj = e.drawType == 2 || e.drawType == 3;
         e.blendKey = static_cast<int>(obj ? a->mCBlendTypeObj.mValue : a->mCBlendType.mValue);
         e.objBlendKey = static_cast<int>(a->mCBlendTypeObj.mValue);
@@ -110,6 +115,11 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             e.constantColour = e.constantMaterial = false;
         e.depthMaskBillboard = a->DoesUseDepthMaskBillboard();
         e.depthMaskPoint = a->DoesUseDepthMaskPoint();
+        a->mCMaterial.GetLightRecieve(e.lightReceive);
+        const unsigned gas = a->mCGasShader.mValue;
+        e.pointSprite = (gas == 1 || gas == 3 || gas == 4) && e.drawType != GLAttribute_cls::DRAW_POINT &&
+                        e.drawType != GLAttribute_cls::DRAW_SPHERE && e.drawType != GLAttribute_cls::DRAW_OBJECT &&
+                        IsSpriteProgramReady(a);
         if (e.drawType == 1)
             e.textureKey = a->mCTexFormat0.GetItemStr().ToStdString();
         else if (e.drawType == 2)
@@ -136,6 +146,36 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             for (int k = 0; k < 3; ++k)
                 values[t][k] = snap->value1;
 
+    if (mbShadowPass) {
+        // The same classes cast their shadows, a shadow-only class too; tables by class byte.
+        ShadowClass table[4];
+        for (int b = 0; b < 4; ++b) {
+            const int t = classify != 0 ? b : 0;
+            const ClassEntry& e = cls[t];
+            if (!e.attr)
+                continue;
+            ShadowClass& c = table[b];
+            const SceneObjTexture_cls& material = e.attr->mCMaterial;
+            c.drawType = e.castDrawType;
+            c.cast = c.drawType != GLAttribute_cls::DRAW_POINT && c.drawType != GLAttribute_cls::DRAW_HIDE &&
+                     material.IsCastShadow(miLightIndex) && material.IsLightRecieve(miLightIndex);
+            c.radiusType = e.radiusType;
+            c.sizeFactor = e.sizeFactor;
+            c.billboardKind = IsBillboardType(c.drawType);
+            c.alphaFactor = e.attr->mCAlphaFactor.mValue;
+            if (c.drawType == 2 || c.drawType == 3)
+                c.alphaFactor = e.attr->mCAlphaFactorObj.mValue;
+            c.selection = ShadowVolume_cls::CastSelection::FromAttribute(e.attr, false, nullptr);
+            float* v = nullptr;
+            snap->SetPValue1(&v, e.attr, t, 1);
+            c.values = v;
+        }
+        BeginShadowStage(attrs[0]);
+        GLDrawShadowVolumeSequential(snap, n, sample, table, classes);
+        EndShadowStage(attrs[0]);
+        return;
+    }
+
     glEnable(GL_BLEND);
     if (attrs[0])
         attrs[0]->BindTexture(-1);
@@ -150,6 +190,11 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     BillboardSequential_cls& cmd = mCSequentialCommands;
+    if (const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl) {
+        cmd.miSizeLocation = set->mIDPointSize;
+        cmd.miSubIndexLocation = set->mIDSubIndex;
+        cmd.miTangentLocation = set->mIDTangent;
+    }
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
     const bool holdBack = msPrefCachedSort == 1;
     int prevClass = -1, prevKind = -1, prevBlend = -1;
@@ -177,8 +222,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     auto sphereMaterial = [&](int t, int i, float alphaFactor, float w) {
         const ClassEntry& e = cls[t];
         const float r = snap->radius && e.radiusType != 1 ? snap->radius[i] : 1.0f;
-        const float v = values[t][0] ? values[t][0][i] : 0.0f;
-        SetMaterialColor_Sphere(e.materials, &v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
+        float v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = values[t][k] ? values[t][k][i] : 0.0f;  // one value per material curve
+        SetMaterialColor_Sphere(e.materials, v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
                                 e.alphaMax, w, r);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, e.shininess);
     };
@@ -232,6 +279,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 }
                 if (!sameClass && !(prevClass >= 0 && sharesTexture[prevClass][t]))
                     a->BindTexture(-1);
+                if (!sameClass)
+                    a->BeginShader(miLightNumber, false, false);
             }
             DrawDList(pos, s, e.sphereList);
             break;
@@ -243,6 +292,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 colourOf(i, A * w, c);
                 e.object->GLDrawSetTexture();
                 e.object->GLDrawSetMaterial(c);
+                a->BeginShader(miLightNumber, false, false);
                 if (prevKind != 3) {
                     EnableLight(true);
                     EnableDepthMask(true);
@@ -263,6 +313,13 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 EnableDepthMask(e.depthMaskBillboard);
                 if (!(prevClass >= 0 && sharesTexture[prevClass][t]))
                     a->BindTexture(-1);
+                const SceneObjTexture_cls& material = a->mCMaterial;
+                a->BeginGasShader(e.targeting, miLightNumber, e.lightReceive, material.IsFogRecieve(),
+                                  material.mCAlphaClipping.mValue, material.GetUseDissolve());
+                const unsigned gas = a->mCGasShader.mValue;
+                if ((gas == 1 || gas == 3 || gas == 4) && !e.pointSprite)
+                    if (ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl)
+                        set->CloseShader();  // no sprite program: plain quads, not the last class's program
             }
             if (!(sameClass && e.constantColour && e.alphaType == 0))
                 glColor4fv(c);
@@ -285,7 +342,19 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 BillboardVertex_cls::AtlasCell(subOf(e, i) % (e.atlasGrid * e.atlasGrid), e.atlasGrid, cell);
             else
                 std::copy(quad, quad + 8, cell);
-            cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true, e.constantColour ? one : rgba);
+            if (e.pointSprite) {
+                float n3[3] = {0, 0, -1}, t3[3] = {0, 0, 0};
+                if (e.targeting)
+                    BillboardVertex_cls::GetNormalTangentLookAtCamera(mfCameraPosTranslated, mfCameraBaseUp, pos, n3,
+                                                                     t3, scale, msbDataBoxScaleInvNecessary);
+                const int sub = e.atlasGrid > 0 ? BillboardVertex_cls::PointSubIndex(e.atlasGrid, subOf(e, i)) : 0;
+                cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_SPRITES, pos, b, sub,
+                                                     e.constantColour, rgba, e.targeting ? n3 : nullptr,
+                                                     e.targeting ? t3 : nullptr);
+            } else {
+                cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true,
+                                              e.constantColour ? one : rgba);
+            }
             if (e.drawType == 6) {
                 cmd.CloseGLDrawingCommands();
                 if (e.blendKey != e.objBlendKey)
@@ -295,6 +364,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 EnableTexture2D(true);
                 EnableDepthMask(true);
                 a->BindTexture(2);
+                a->BeginShader(miLightNumber, false, false);
                 DrawDList(pos, s, e.sphereList);
                 kind = -1;
             } else if (e.drawType == 7 && e.object) {
@@ -304,6 +374,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 colourOf(i, e.objAlphaRatio * A * w, c);
                 e.object->GLDrawSetTexture();
                 e.object->GLDrawSetMaterial(c);
+                a->BeginShader(miLightNumber, false, false);
                 EnableLight(true);
                 EnableDepthMask(true);
                 DrawDList(pos, s, e.object->mDList[subOf(e, i)]);
@@ -323,7 +394,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         }
     };
 
+    const int interval = n > 2000000 ? n / 20 : 100000;
     for (int j = 0; j < n; ++j) {
+        if (j % interval == 0 && mfnAbort && mfnAbort(j))
+            break;  // aborted: the clean-up below still runs
         const int i = order[j].index;
         const int byte = classes ? classes[i] : 0;
         if (byte > 3)

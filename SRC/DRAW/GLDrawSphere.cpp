@@ -96,6 +96,10 @@ void GLDrawSphere_cls::SetMaterialColor_Sphere(ColorCurve_cls* const* curves, co
         }
         c[3] = MaterialAlpha(c[3], rgba, alphaFactor, alphaType, dependBase, alphaMax, w, r);
         glMaterialfv(GL_FRONT_AND_BACK, what[k], c);
+        // The lit programs take the vertex colour as the base of the material and its alpha as
+        // the fragment's: white with the diffuse alpha, as the fixed pipeline's lighting gives.
+        if (what[k] == GL_DIFFUSE)
+            glColor4f(1, 1, 1, c[3]);
     }
 }
 

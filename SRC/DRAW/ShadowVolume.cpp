@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,19 @@ ShadowVolume_cls::ShadowVolume_cls(ArrayAndIndex_cls** orderLink) : mppOrder(ord
 {
     for (unsigned i = 0; i < 4800; ++i)
         mspIndices[i] = i;
+}
+
+ShadowVolume_cls::ShadowVolume_cls(ZSortOrder_cls** orderHolderLink) : mppOrderHolder(orderHolderLink)
+{
+    for (unsigned i = 0; i < 4800; ++i)
+        mspIndices[i] = i;
+}
+
+const ArrayAndIndex_cls* ShadowVolume_cls::Order() const
+{
+    if (mppOrderHolder)
+        return *mppOrderHolder ? (*mppOrderHolder)->entries : nullptr;
+    return mppOrder ? *mppOrder : nullptr;
 }
 
 void ShadowVolume_cls::InitializeStaticMembers()
@@ -60,6 +74,17 @@ void ShadowVolume_cls::ReadStrLineStaticMember(std::wistream& stream, const wxSt
         return;
     if (mspCColor)
         mspCColor->ReadStrLine(stream, line);
+}
+
+void ShadowVolume_cls::GetLightAngles(const float* light, double& angle1, double& angle2)
+{
+    const double x = light[0], y = light[1], z = light[2];
+    const double l = std::sqrt(x * x + y * y + z * z);
+    angle1 = angle2 = 0;
+    if (l <= 0)
+        return;  // no direction: the cylinder keeps its own axis
+    angle1 = std::atan2(y, x) * 180.0 / 3.14159;
+    angle2 = std::asin(std::max(-1.0, std::min(1.0, -z / l))) * 180.0 / 3.14159;
 }
 
 void ShadowVolume_cls::UpdateDisplayList(double angle1, double angle2, float sx, float sy, float sz)
@@ -102,7 +127,7 @@ void ShadowVolume_cls::CheckShadow(int n, const float (*pos)[3], const float* ra
     UpdateDisplayList(angle1, angle2, sx, sy, sz);
     AllocateList(n);
     Direction(light, mLightDirection);
-    const ArrayAndIndex_cls* order = mppOrder ? *mppOrder : nullptr;
+    const ArrayAndIndex_cls* order = Order();
     for (int j = 0; j < n; ++j) {
         int p = order ? order[j].index : j;
         float a = (constantRadius || !radii) ? size : size * radii[p];
@@ -118,7 +143,7 @@ void ShadowVolume_cls::CheckShadowSequential(int n, const int* drawType, const i
     UpdateDisplayList(angle1, angle2, sx, sy, sz);
     AllocateList(n);
     Direction(light, mLightDirection);
-    const ArrayAndIndex_cls* order = mppOrder ? *mppOrder : nullptr;
+    const ArrayAndIndex_cls* order = Order();
     const float* dir = mLightDirection;
     unsigned char* flags = mvFlags.data();
     ThreadCommon_cls::RunSplit(n, [=](int first, int end) {
@@ -206,7 +231,7 @@ void ShadowVolume_cls::DrawCylinders(int n, const float (*pos)[3], const float* 
                                      float alpha, const uint16_t (*rgba)[4], const CastSelection& sel, bool back,
                                      const std::function<bool(int)>& abort)
 {
-    const ArrayAndIndex_cls* order = mppOrder ? *mppOrder : nullptr;
+    const ArrayAndIndex_cls* order = Order();
     bool flagsValid = int(mvFlags.size()) >= n;
     for (int s = 0; s < n; s += BLOCK) {
         if (s % 160000 == 0 && abort && abort(s))

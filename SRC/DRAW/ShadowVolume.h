@@ -33,6 +33,8 @@ public:
     static int msShadowVolumeType;
 
     explicit ShadowVolume_cls(ArrayAndIndex_cls** orderLink = nullptr);
+    // Follows a drawer's current draw order through its holder, so a swapped order is followed.
+    explicit ShadowVolume_cls(ZSortOrder_cls** orderHolderLink);
     ~ShadowVolume_cls() = default;
     ShadowVolume_cls(const ShadowVolume_cls&) = delete;
     ShadowVolume_cls& operator=(const ShadowVolume_cls&) = delete;
@@ -48,11 +50,17 @@ public:
     const float* GetLightDirection() const { return mLightDirection; }
     const unsigned char* GetFlags() const { return mvFlags.data(); }
     int GetPendingCount() const { return miPending; }
+    // Set when a drawer drew shadow points since the view last cleared it: the view's fill pass
+    // is needed only then.
+    bool mbUsed = false;
     // Batches drawn since the last reset (each batch draws in two or four passes).
     int miFlushCount = 0;
     // Casting particles drawn (pending or immediate) since the last reset.
     int miCastCount = 0;
 
+    // The two light angles (degrees) that turn the cylinder's axis onto the light vector: the
+    // azimuth in the x-y plane and the angle below it.
+    static void GetLightAngles(const float* light, double& angle1, double& angle2);
     void UpdateDisplayList(double angle1, double angle2, float sx, float sy, float sz);
     void AllocateList(int n);
     void CheckShadow(int n, const float (*pos)[3], const float* radii, float size, bool constantRadius,
@@ -102,7 +110,9 @@ private:
                        const std::function<bool(int)>& abort);
     void DrawPending();
     void DrawInside(const float* pos, float size);
-    ArrayAndIndex_cls** mppOrder;
+    const ArrayAndIndex_cls* Order() const;
+    ArrayAndIndex_cls** mppOrder = nullptr;
+    ZSortOrder_cls** mppOrderHolder = nullptr;
     int miLightIndex = 0;
     float mLightDirection[3] = {0, 0, 1};
     std::vector<unsigned char> mvFlags;

@@ -1,5 +1,8 @@
-// One frame of a million particles drawn as points, billboards (block and threaded paths) and
-// spheres, each until glFinish, in a GL context on the X display (run under Xvfb with Mesa).
+// One frame of a million particles drawn as points, billboards (block and threaded paths, point
+// sprites expanded by the sprite program) and spheres, each until glFinish, in a GL context on the
+// X display (run under Xvfb with Mesa).
+#include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/BillboardSprite.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawSphere.h"
 #include "DRAW/Sphere.h"
@@ -136,6 +139,50 @@ void BM_BillboardThreaded(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * GetScene().n);
 }
 
+// The same frame as point sprites: one point per particle, the quad made by the sprite program.
+void BM_BillboardSprites(benchmark::State& state)
+{
+    Scene& s = GetScene();
+    static ShaderCtrl_cls* set = nullptr;
+    if (!set) {
+        set = new ShaderCtrl_cls(P3_SOURCE_DIR "/GL/");
+        set->InitializeShader(nullptr, true);
+        set->EnableShader(true);
+    }
+    if (!set->IsBuilt(ShaderCtrl_cls::P_SPRITE)) {
+        state.SkipWithError("the sprite program did not build");
+        return;
+    }
+    const bool facing = state.range(0) != 0;
+    BillboardShape_cls shape;
+    shape.size = 0.003f, shape.facing = facing;
+    shape.facingPoint[2] = 100;
+    SpriteAttribs_cls attribs;
+    attribs.size = set->mIDPointSize, attribs.subIndex = set->mIDSubIndex;
+    attribs.tangent = facing ? set->mIDTangent : -1;
+    for (auto _ : state) {
+        Begin();
+        set->BeginPSpriteShader(false, 0.01f, 0, facing, 1.0f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        if (facing)
+            glEnableClientState(GL_NORMAL_ARRAY);
+        for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+            if (loc >= 0)
+                glEnableVertexAttribArray(GLuint(loc));
+        DrawBillboardSprites(s.Source(), shape, s.n, false, false, attribs);
+        for (int loc : {attribs.size, attribs.subIndex, attribs.tangent})
+            if (loc >= 0)
+                glDisableVertexAttribArray(GLuint(loc));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        set->CloseShader();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * s.n);
+}
+
 void BM_Spheres(benchmark::State& state)
 {
     Scene& s = GetScene();
@@ -159,4 +206,5 @@ void BM_Spheres(benchmark::State& state)
 BENCHMARK(BM_Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BillboardBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BillboardThreaded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BillboardSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Spheres)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -224,3 +224,52 @@ TEST(BillboardVertex, WorkersFillTheirSlicesLikeOneBlock)
     EXPECT_EQ(t, t2);
     EXPECT_EQ(col, col2);
 }
+
+// Point sprites take only the entries of the draw order (a filter or thinning drops particles):
+// position, size from the radius, sub-index with the atlas grid, colour with the entry's weight,
+// capped at 1; only an order that keeps every particle in file order may use the raw positions.
+TEST(BillboardVertex, SpritesFollowTheDrawOrder)
+{
+    const float pos[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    const float radius[4] = {1, 2, 3, 4};
+    const uint16_t rgba[4][4] = {{4096, 0, 0, 4096}, {0, 4096, 0, 4096}, {0, 0, 4096, 2048}, {4096, 4096, 0, 8192}};
+    const unsigned char sub[4] = {0, 1, 5, 3};
+    ArrayAndIndex_cls order[3];
+    order[0].index = 3, order[1].index = 0, order[2].index = 2;  // particle 1 dropped
+    order[2].weight = 2048;
+    BillboardSource_cls src;
+    src.order = order, src.position = pos, src.radius = radius, src.rgba = rgba, src.subIndex = sub;
+    BillboardShape_cls shape;
+    shape.size = 0.5f;
+    shape.constantSize = false;
+    shape.atlasGrid = 4;
+    float v[9], sizes[3], colours[12];
+    int subs[3];
+    BillboardVertex_cls::FillSprites(src, shape, 0, 3, v, sizes, subs, nullptr, nullptr, colours);
+    const float wantX[3] = {3, 0, 2}, wantSize[3] = {2, 0.5f, 1.5f}, wantAlpha[3] = {1, 1, 0.25f};
+    const int wantSub[3] = {4 * 256 + 3, 4 * 256 + 0, 4 * 256 + 5};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(v[3 * k], wantX[k]) << k;
+        EXPECT_FLOAT_EQ(sizes[k], wantSize[k]) << k;
+        EXPECT_EQ(subs[k], wantSub[k]) << k;
+        EXPECT_FLOAT_EQ(colours[4 * k + 3], wantAlpha[k]) << k;
+    }
+    struct Row {
+        std::vector<int> indices;
+        int particles;
+        uint16_t lastWeight;
+        bool identity;
+    } rows[] = {
+        {{0, 1, 2, 3}, 4, 4096, true},
+        {{0, 1, 2}, 4, 4096, false},     // the last particle filtered out
+        {{0, 2, 1, 3}, 4, 4096, false},  // sorted
+        {{0, 1, 2, 3}, 4, 1024, false},  // a weighted entry
+    };
+    for (const Row& r : rows) {
+        std::vector<ArrayAndIndex_cls> o(r.indices.size());
+        for (size_t j = 0; j < o.size(); ++j)
+            o[j].index = r.indices[j];
+        o.back().weight = r.lastWeight;
+        EXPECT_EQ(BillboardVertex_cls::IsIdentityOrder(o.data(), int(o.size()), r.particles), r.identity);
+    }
+}

@@ -1,14 +1,18 @@
 // The particle drawer reached through the main object: a binary series opened by the data
 // loader, the drawer of the active sequence, every point path drawn into a frame buffer and read
-// back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; and the
-// next-frame preparation swapped in during playback.
+// back at the pixels gluProject gives, in the curve's colours; the buffer cache's keys; the
+// next-frame preparation swapped in during playback; billboards, spheres, mixed classes and the
+// particles' stencil shadows, point sprites, the types' programs, progress and abort.
 #include "TestFBO.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
+#include "APP/FrameMain.h"
 #include "APP/Preference.h"
+#include "APP/UpdateStatusBar.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DATAIO/DataLoader.h"
 #include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
@@ -27,11 +31,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+#include <wx/image.h>
 
 namespace {
 
@@ -138,6 +146,34 @@ protected:
             const unsigned char* q = &px[4 * (static_cast<int>(by) * kSize + static_cast<int>(bx))];
             EXPECT_EQ(q[0] + q[1] + q[2], 0) << what << " between particles " << i;
         }
+    }
+
+    // A new main object whose working directory holds the program sources and textures, as the
+    // program's does; the loader reads binary files with the given body layout.
+    void RestartWithRunTimeData(std::vector<int> body)
+    {
+        mMain.reset();
+        for (const char* folder : {"GL", "Texture"})
+            std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/" + folder, mDir.File(folder),
+                                  std::filesystem::copy_options::recursive);
+        mMain = std::make_unique<Main_cls>(false);
+        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer(body);
+        mMain->mpCDataLoader->mReadAsSequence = 1;
+        mMain->mpCDataLoader->SetLoadInfo();
+    }
+    // The views' GL start-up and paint: the program set built and switched on.
+    void BuildProgramSet()
+    {
+        ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+        ASSERT_NE(shaders, nullptr);
+        shaders->InitializeShader(nullptr, true);
+        shaders->EnableShader(true);
+        ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_POBJECT_UC));
+        ASSERT_TRUE(shaders->IsBuilt(ShaderCtrl_cls::P_SPRITE));
+        EXPECT_TRUE(mBoxes.Boxes().empty()) << "no compile messages";
     }
 
     TempDataDir mDir;
@@ -598,5 +634,475 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
         p = &px[4 * (int(wy) * kSize + int(wx))];
         EXPECT_EQ(p[0] + p[1] + p[2], 0) << "above " << i;
     }
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// The shadow pass through the sequence's drawer with the program set built from GL/ as the views
+// build it: one sphere between an oblique light and a white plane darkens exactly the analytic
+// ellipse where its cylinder meets the plane, in the single-type and in the mixed-class path. A
+// "Shadow Only" type ("CastShadow=" 3, read from the project's attribute text) casts the same
+// shadow and is not drawn itself; "CastShadow=" 0 and a light the type does not receive cast none.
+TEST_F(GuiParticleDraw, ParticleShadowDarkensTheAnalyticEllipseInBothPaths)
+{
+    RestartWithRunTimeData({0, 7});
+    const int kPix = 200;  // 50 pixels a unit
+    GLTestContext gl(kPix, kPix);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kPix, kPix);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    {
+        // One particle of type 1 at (-0.5, 0, 0).
+        FILE* out = std::fopen(mDir.File("one0000.dat").c_str(), "wb");
+        float t = 0, p[3] = {-0.5f, 0, 0};
+        int32_t n = 1, type = 1;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        std::fwrite(p, 4, 3, out);
+        std::fwrite(&type, 4, 1, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("one0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    // The sphere lists are left to the drawer, which makes them at its first draw.
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    ASSERT_NE(drawer->GetShadowVolume(), nullptr) << "the drawer owns its shadow volumes";
+    ShadowVolume_cls::msCShadowLength.mValue = 20;  // 5 units at size 0.25: through the plane
+    ShadowVolume_cls::msCShadowQuality.mValue = 1;  // 16 sides
+
+    // The light falls at 45 degrees: down and toward +x. The shadow's centre on the plane z = -1
+    // is one unit right of the particle; its cross-section is stretched by sqrt(2) along x.
+    const float light[3] = {std::sqrt(0.5f), 0, -std::sqrt(0.5f)};
+    double angle1 = 0, angle2 = 0;
+    ShadowVolume_cls::GetLightAngles(light, angle1, angle2);
+    EXPECT_NEAR(angle1, 0, 1e-9);
+    EXPECT_NEAR(angle2, 45, 1e-3);
+    const double r = 0.98 * 0.25 * 50;  // the cylinder's radius in pixels
+    const double ellipse = std::sqrt(2.0) * 0.5 * 16 * r * r * std::sin(2 * M_PI / 16);
+    const double shadowX = (0.5 + 2) * 50, sphereX = (-0.5 + 2) * 50, centreY = 100;
+
+    struct Case {
+        const char* name;
+        int classify;
+        int castShadow;
+        bool receive;
+        bool wantShadow, wantSphere;
+        int drawType = GLAttribute_cls::DRAW_SPHERE;
+    } cases[] = {
+        {"single type, casts", 0, 1, true, true, true},
+        {"single type, shadow only", 0, 3, true, true, false},
+        {"mixed classes, casts", 1, 1, true, true, true},
+        {"mixed classes, shadow only", 1, 3, true, true, false},
+        {"single type, no shadow", 0, 0, true, false, true},
+        {"mixed classes, light not received", 1, 1, false, false, true},
+        // Billboards cast from a point moved back toward the light: the same ground shadow.
+        // A billboard writes no depth ("UseDepthMask=" 0), so it takes no shadow of its own
+        // volume, even after the view wrote depth itself.
+        {"single type billboard, casts", 0, 1, true, true, true, GLAttribute_cls::DRAW_BILLBOARD},
+        {"mixed billboard classes, shadow only", 1, 3, true, true, false, GLAttribute_cls::DRAW_BILLBOARD},
+    };
+    for (const Case& c : cases) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(c.classify);
+        // Classify 0 draws every particle with type 0's attributes, 1 with its own type's.
+        for (int t = 0; t < 2; ++t) {
+            GLAttribute_cls* a = attrs[t];
+            // The material keys as a project file holds them.
+            wxString text = "-BeginConfItem" + a->mStrPrefix + "GLAttrib\n" + a->mStrPrefix + wxString::Format("DrawType=%d\n", c.drawType) +
+                            a->mStrPrefix + "RadiusType=1\n" + a->mStrPrefix + "RadiusFactorForConst=0.25\n" +
+                            a->mStrPrefix + wxString::Format("CastShadow=%d\n", c.castShadow) + a->mStrPrefix +
+                            "LightRecieve=" + (c.receive ? "1" : "0") + " 1 1 1 1 1 1\n-EndConfItem\n";
+            std::wistringstream in(text.ToStdWstring());
+            std::wstring line;
+            while (std::getline(in, line))
+                a->ReadStrLine(in, line);
+            ASSERT_EQ(a->GetDrawType(), c.drawType) << c.name;
+            for (int m = GLAttribute_cls::CURVE_AMBIENT; m <= GLAttribute_cls::CURVE_SPECULAR; ++m) {
+                float* blue = a->GetColorCurve(m)->mCConstantColor.mValues;  // a blue sphere on white
+                blue[0] = blue[1] = 0, blue[2] = blue[3] = 1;
+            }
+            ASSERT_EQ(a->mCMaterial.GetCastShadow(), c.castShadow) << c.name;
+        }
+        // The view's scene: camera above looking down, a white plane, then the particles.
+        glViewport(0, 0, kPix, kPix);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, -10, 30);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const double eye[3] = {0, 0, 10}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+        drawer->SetCameraPos(eye);
+        drawer->SetCameraDir(dir);
+        drawer->SetCameraBaseDir(dir, up);
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(-3, -3, -1), glVertex3f(3, -3, -1), glVertex3f(3, 3, -1), glVertex3f(-3, 3, -1);
+        glEnd();
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        const int singlePath = c.drawType == GLAttribute_cls::DRAW_SPHERE ? 8 : 6;
+        EXPECT_EQ(drawer->miLastPath, c.classify ? 4 : c.wantSphere ? singlePath : 0) << c.name;
+        EXPECT_TRUE(GCClassProvider.GetGPCSphere()->IsInitialized());
+
+        // The shadow pass: stencil counting with depth and colour writes off.
+        drawer->GetShadowVolume()->mbUsed = false;
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        if (c.classify)
+            drawer->SetLightSourceInfo(0, light, angle1, angle2);
+        else
+            drawer->SetLightSourceInfo(0, light);  // the angles from the vector
+        drawer->GLDrawShadowPass(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->GetShadowVolume()->mbUsed, c.wantShadow) << c.name;
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_DEPTH_TEST);
+        ShadowVolume_cls::PaintShadow();
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
+
+        std::vector<unsigned char> px(kPix * kPix * 4);
+        glReadPixels(0, 0, kPix, kPix, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // Black pixels inside the ellipse of the shadow, and anywhere else than the sphere.
+        int inEllipse = 0, elsewhere = 0;
+        const double a = r * std::sqrt(2.0) + 1.5, b = r + 1.5, sphereR = 0.25 * 50 + 1.5;
+        for (int y = 0; y < kPix; ++y)
+            for (int x = 0; x < kPix; ++x) {
+                if (px[4 * (y * kPix + x)] >= 128)
+                    continue;
+                const double ex = (x + 0.5 - shadowX) / a, ey = (y + 0.5 - centreY) / b;
+                const double sx = x + 0.5 - sphereX, sy = y + 0.5 - centreY;
+                if (ex * ex + ey * ey <= 1)
+                    ++inEllipse;
+                else if (sx * sx + sy * sy > sphereR * sphereR)
+                    ++elsewhere;
+            }
+        EXPECT_NEAR(inEllipse, c.wantShadow ? ellipse : 0, 0.06 * ellipse) << c.name;
+        EXPECT_EQ(elsewhere, 0) << c.name;
+        // The particle's centre: the blue sphere (or the grey billboard) where it is drawn, the
+        // white plane where not.
+        const unsigned char* centre = &px[4 * (int(centreY) * kPix + int(sphereX))];
+        if (c.wantSphere)
+            EXPECT_LT(centre[0], c.drawType == GLAttribute_cls::DRAW_SPHERE ? 30 : 250) << c.name;
+        else
+            EXPECT_EQ(centre[0], 255) << c.name;
+    }
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+}
+
+// Point-sprite billboards ("GasShader=" 4) through the sequence's drawer with the program set:
+// the sprite program expands each kept particle into the same textured quad that the block path
+// draws, in the single-type and in the mixed-class path; a thinned order (every second particle)
+// draws only its kept particles, never the first ones of the snapshot.
+TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticles)
+{
+    RestartWithRunTimeData({0});
+    wxInitAllImageHandlers();  // as the program's start-up
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        a->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+        a->mCDrawQuality.mValue = 0;
+        a->mCRadiusType.mValue = 1;
+        a->mCRadiusFactorForConst.mValue = 0.12f;
+        a->SetGLCanvasInfo(0, 45.0f, kSize, kSize);
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = 1.0f;
+    }
+    struct Case {
+        const char* name;
+        int gas, classify, downSizing, path, quality;
+    } cases[] = {
+        {"quads", 0, 0, 1, 6, 0},
+        {"sprites", 4, 0, 1, 10, 0},
+        {"sprites, mixed classes", 4, 1, 1, 4, 0},
+        {"quads, every second particle", 0, 0, 2, 6, 0},
+        {"sprites, every second particle", 4, 0, 2, 10, 0},
+        {"quads facing the camera", 0, 0, 1, 6, 1},
+        {"sprites facing the camera", 4, 0, 1, 10, 1},
+    };
+    std::vector<std::vector<unsigned char>> pictures;
+    for (const Case& c : cases) {
+        options->mCClassify.mValue = unsigned(c.classify);
+        options->mCDownSizing.mValue = c.downSizing;
+        options->mCSortOrder.mValue = 0;
+        for (int t = 0; t < 4; ++t) {
+            attrs[t]->mCGasShader.mValue = unsigned(c.gas);
+            attrs[t]->mCDrawQuality.mValue = unsigned(c.quality);
+        }
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        EXPECT_NE(attrs[0]->muTexture[0], 0u) << "the drawer loads the material's particle texture";
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // Kept particles are lit at their projected centre, dropped ones and the gaps stay black.
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        std::vector<bool> kept(size_t(s->particleNum), false);
+        for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j)
+            kept[size_t(GLDrawBillboard_cls::mspIndexAndZ->entries[j].index)] = true;
+        EXPECT_EQ(GLDrawBillboard_cls::msDownsizedAtFBO0, c.downSizing == 1 ? 25 : 13) << c.name;
+        for (int i = 0; i < s->particleNum; ++i) {
+            double wx, wy, wz;
+            gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+            const unsigned char* p = &px[4 * (int(wy) * kSize + int(wx))];
+            if (kept[size_t(i)])
+                EXPECT_GT(p[0], 100) << c.name << " particle " << i;
+            else
+                EXPECT_EQ(p[0], 0) << c.name << " dropped particle " << i;
+            gluProject(s->position[i][0] + 0.25, s->position[i][1] + 0.25, 0, model, proj, view, &wx, &wy, &wz);
+            EXPECT_EQ(px[4 * (int(wy) * kSize + int(wx))], 0) << c.name << " between " << i;
+        }
+        pictures.push_back(px);
+    }
+    // The sprites are the quads: the same texels at the same pixels, up to rounding at the edges.
+    auto compare = [&](size_t a, size_t b) {
+        int lit = 0, differ = 0;
+        for (size_t k = 0; k < pictures[a].size(); k += 4) {
+            lit += pictures[a][k] > 0;
+            differ += std::abs(int(pictures[a][k]) - int(pictures[b][k])) > 24;
+        }
+        EXPECT_GT(lit, 0);
+        if (differ > lit / 20 && std::getenv("P3_DUMP"))
+            for (size_t w : {a, b}) {
+                FILE* f = std::fopen(("/tmp/i20_pic" + std::to_string(w) + ".pgm").c_str(), "wb");
+                std::fprintf(f, "P5 %d %d 255\n", kSize, kSize);
+                for (size_t k = 0; k < pictures[w].size(); k += 4)
+                    std::fputc(pictures[w][k], f);
+                std::fclose(f);
+            }
+        EXPECT_LE(differ, lit / 20) << cases[a].name << " and " << cases[b].name << ": " << differ << " of " << lit;
+    };
+    compare(0, 1);
+    compare(1, 2);
+    compare(3, 4);
+    compare(5, 6);
+    options->mCDownSizing.mValue = 1;
+    options->mCClassify.mValue = 0;
+}
+
+// The type's programs shade what the drawer draws, in the single-type and the mixed-class path:
+// the "Alpha Clip" billboard program ("GasShader=" 2) keeps exactly the texels whose alpha
+// reaches "AlphaClipping=" (the quads' pixels of at least half intensity over black, with the
+// white particle texture); the Phong program of a sphere with no lights in use shades it flat,
+// while the fixed pipeline ("ShaderType=" 0) with a light shades it round.
+TEST_F(GuiParticleDraw, TheTypesProgramsShadeBillboardsAndSpheres)
+{
+    RestartWithRunTimeData({0});
+    wxInitAllImageHandlers();
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GCClassProvider.GetGPCSphere()->InitializeIfNot();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        a->mCRadiusType.mValue = 1;
+        a->mCRadiusFactorForConst.mValue = 0.2f;
+        a->mCDrawQuality.mValue = 0;
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = 1.0f;
+    }
+    auto paint = [&](int classify) {
+        options->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+
+    for (int t = 0; t < 4; ++t) {
+        attrs[t]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+        attrs[t]->mCGasShader.mValue = 0;
+        attrs[t]->mCMaterial.mCAlphaClipping.mValue = 0.5f;
+    }
+    const std::vector<unsigned char> plain = paint(0);
+    int halfOrMore = 0, soft = 0;
+    for (size_t k = 0; k < plain.size(); k += 4) {
+        halfOrMore += plain[k] >= 128;
+        soft += plain[k] > 0 && plain[k] < 128;
+    }
+    ASSERT_GT(soft, 0) << "the texture's soft edge";
+    for (int t = 0; t < 4; ++t)
+        attrs[t]->mCGasShader.mValue = 2;
+    for (int classify : {0, 1}) {
+        const std::vector<unsigned char> clipped = paint(classify);
+        EXPECT_EQ(drawer->miLastPath, classify ? 4 : 6);
+        int lit = 0, dim = 0;
+        for (size_t k = 0; k < clipped.size(); k += 4) {
+            lit += clipped[k] > 0;
+            dim += clipped[k] > 0 && clipped[k] < 120;
+        }
+        EXPECT_NEAR(lit, halfOrMore, 0.03 * halfOrMore) << "classify " << classify;
+        EXPECT_EQ(dim, 0) << "classify " << classify;
+    }
+
+    // Spheres: pixel values inside one sphere's disc around the centre particle.
+    auto sphereShades = [&](const std::vector<unsigned char>& px) {
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        const float* c = GLDrawBillboard_cls::mspCSnapShot->position[12];
+        double cx, cy, cz, ex, ey, ez;
+        gluProject(c[0], c[1], c[2], model, proj, view, &cx, &cy, &cz);
+        gluProject(c[0] + 0.15, c[1], c[2], model, proj, view, &ex, &ey, &ez);
+        const double r = ex - cx;  // three quarters of the radius
+        std::vector<int> shades;
+        for (int y = int(cy - r); y <= int(cy + r); ++y)
+            for (int x = int(cx - r); x <= int(cx + r); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    shades.push_back(px[4 * (y * kSize + x) + 2]);
+        return shades;
+    };
+    for (int t = 0; t < 4; ++t) {
+        attrs[t]->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+        for (int m = GLAttribute_cls::CURVE_AMBIENT; m <= GLAttribute_cls::CURVE_SPECULAR; ++m) {
+            float* blue = attrs[t]->GetColorCurve(m)->mCConstantColor.mValues;
+            blue[0] = blue[1] = 0, blue[2] = blue[3] = 1;
+        }
+    }
+    for (int classify : {0, 1}) {
+        for (int t = 0; t < 4; ++t)
+            attrs[t]->mCShaderType.mValue = 2;
+        drawer->SetLightNumber(0);
+        glColor4f(1, 0, 0, 1);  // left behind by something drawn before: no tint for the spheres
+        std::vector<unsigned char> picture = paint(classify);
+        std::vector<int> phong = sphereShades(picture);
+        EXPECT_EQ(drawer->miLastPath, classify ? 4 : 8);
+        ASSERT_FALSE(phong.empty());
+        EXPECT_EQ(*std::min_element(phong.begin(), phong.end()), *std::max_element(phong.begin(), phong.end()))
+            << "Phong without lights is flat, classify " << classify;
+        EXPECT_GT(phong[0], 240) << "the white base itself (the fixed pipeline without lights: its dim ambient)";
+        const float* c = GLDrawBillboard_cls::mspCSnapShot->position[12];
+        GLdouble model[16], proj[16], wx, wy, wz;
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        gluProject(c[0], c[1], c[2], model, proj, view, &wx, &wy, &wz);
+        EXPECT_GT(picture[4 * (int(wy) * kSize + int(wx)) + 1], 240) << "green: the base is white, not the old red";
+        for (int t = 0; t < 4; ++t)
+            attrs[t]->mCShaderType.mValue = 0;
+        drawer->SetLightNumber(1);
+        glEnable(GL_LIGHT0);
+        std::vector<int> fixed = sphereShades(paint(classify));
+        glDisable(GL_LIGHT0);
+        EXPECT_GT(*std::max_element(fixed.begin(), fixed.end()) - *std::min_element(fixed.begin(), fixed.end()), 40)
+            << "the fixed pipeline's light shades it round, classify " << classify;
+    }
+    drawer->SetLightNumber(1);
+    options->mCClassify.mValue = 0;
+}
+
+// Progress and abort through the main object's reporter: the drawing loops report their place to
+// the status (at most every 200 ms), an abort (the abort button's flag) stops every part of the
+// paint with the shell's warning, and the next paint draws again.
+TEST_F(GuiParticleDraw, AnAbortStopsThePaintUntilTheNextOneAndLoopsReportProgress)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    attrs[0]->mCRadiusType.mValue = 1;
+    attrs[0]->mCRadiusFactorForConst.mValue = 0.1f;
+    ASSERT_NE(GLDrawBillboard_cls::msfnDrawProgress, nullptr) << "the main object installs the reporter";
+    auto litPixels = [&] {
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int lit = 0;
+        for (size_t k = 0; k < px.size(); k += 4)
+            lit += px[k] > 0;
+        return lit;
+    };
+    UpdateStatusBar_cls::msstrWarning.clear();
+    GbForceAbort = true;  // pressed during the last paint
+    for (int paint = 0; paint < 2; ++paint) {
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        EXPECT_FALSE(GbForceAbort) << "a paint starts without the last one's abort";
+        if (paint == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(220));  // the status is due
+            GDrawingPercentage.store(100);
+        } else {
+            GbForceAbort = true;  // the abort button during this paint
+        }
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDraw(1, 0, false, attrs);
+        drawer->GLDrawEnd();
+        if (paint == 0) {
+            EXPECT_EQ(drawer->miLastPath, 6);
+            EXPECT_GT(litPixels(), 0);
+            EXPECT_EQ(GDrawingPercentage.load(), 0) << "the billboard loop reported its first block";
+            EXPECT_TRUE(UpdateStatusBar_cls::msstrWarning.empty());
+        } else {
+            EXPECT_EQ(drawer->miLastPath, 0) << "no part of an aborted paint draws";
+            EXPECT_EQ(litPixels(), 0);
+            EXPECT_EQ(UpdateStatusBar_cls::msstrWarning, "Forced Abort. ");
+        }
+    }
+    UpdateStatusBar_cls::ClearAbort();
+    UpdateStatusBar_cls::msstrWarning.clear();
     attrs[0]->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }

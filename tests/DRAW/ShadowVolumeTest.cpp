@@ -5,6 +5,7 @@
 #include "DRAW/Glyphs.h"
 #include "DRAW/ShadowVolume.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -121,4 +122,26 @@ TEST(ShadowVolumeSettings, DefaultsTextAndRead)
     EXPECT_FLOAT_EQ(ShadowVolume_cls::mspCColor->mCConstantColor.mValues[1], 0.5f);
     ShadowVolume_cls::DestructStaticMembers();
     EXPECT_EQ(ShadowVolume_cls::mspCColor, nullptr);
+}
+
+// The two light angles the view hands on turn the cylinder's axis (+x) onto the light vector, in
+// every octant and straight up or down; a light without length leaves the axis as it is.
+TEST(ShadowVolumeCheck, LightAnglesTurnTheCylinderOntoTheLight)
+{
+    const float lights[][3] = {{0, 0, -1}, {0, 0, 2}, {1, 1, -1}, {-3, 2, 0.5f}, {0.2f, -5, 1}, {-1, -1, -1}};
+    for (const auto& l : lights) {
+        double a1 = 0, a2 = 0;
+        ShadowVolume_cls::GetLightAngles(l, a1, a2);
+        float axis[3] = {1, 0, 0};
+        // As UpdateDisplayList turns the cylinder's vertices.
+        Cylinder_cls::Rotate(float(-a1 * 3.14159 / 180.0), float(a2 * 3.14159 / 180.0), axis);
+        const float len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(axis[i], l[i] / len, 1e-5) << l[0] << " " << l[1] << " " << l[2] << " component " << i;
+    }
+    const float none[3] = {0, 0, 0};
+    double a1 = 7, a2 = 7;
+    ShadowVolume_cls::GetLightAngles(none, a1, a2);
+    EXPECT_EQ(a1, 0);
+    EXPECT_EQ(a2, 0);
 }
