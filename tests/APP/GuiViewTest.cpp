@@ -356,8 +356,13 @@ TEST_F(GuiView, ViewCommandsAndKeys)
 TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
 {
     MainGLCanvas_cls* v = View(0);
-    Pump();
-    int before = v->miPaintCount;
+    // Let the start-up paints (layout, exposure) settle: a busy machine may still have some queued.
+    int before = -1;
+    for (int i = 0; i < 50 && before != v->miPaintCount; ++i) {
+        before = v->miPaintCount;
+        Pump();
+        wxMilliSleep(20);
+    }
     // Same time: the idle loop's check posts nothing.
     EXPECT_TRUE(v->CheckGLRefresh(v->miLastDrawnFrame, v->miLastDrawnStep));
     Pump();
