@@ -6,6 +6,7 @@
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/FileDialogEX.h"
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/choice.h>
 #include <wx/statbox.h>
 #include <wx/gauge.h>
