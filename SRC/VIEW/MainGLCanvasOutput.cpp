@@ -66,6 +66,12 @@ void MainGLCanvas_cls::ProcessImageSequence()
         return;
     }
     const int w = seq->miOutputWidth, h = seq->miOutputHeight;
+    // An OpenEXR sequence keeps the rendering's range: the picture is drawn again into a
+    // half-float buffer, with alpha for a transparent background and a depth texture for depth
+    // frames.
+    const int renderType = static_cast<int>(msCRenderType.mValue);
+    const bool exr = ImageIO_cls::IsExrName(seq->mCFileSequence.mstrSource);
+    const bool depthFrame = exr && renderType == 2;
     // One render per eye; with one file per eye the names carry "L" and "R".
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     const int renders = stereo ? stereo->GetStereoNum() : 1;
@@ -75,12 +81,12 @@ void MainGLCanvas_cls::ProcessImageSequence()
     FBO_cls* overlay = MakeOverlayBuffer(w, h);
     // An off-screen frame is saved from the eye buffers this paint has composed (wide-angle
     // views included); a direct one is drawn again off screen at the output size.
-    const bool offscreen = IsDrawingOffscreen();
+    const bool offscreen = IsDrawingOffscreen() && !exr;
     bool saved = true;
     for (int r = 0; r < renders && saved; ++r) {
         const int eye = stereo ? stereo->GetStereoEye(r) : 0;
         if (renders == 2 && !dual && r == 1)
-            break;  // combined output: the composition of both eyes is not made; the left eye stands for it
+            break;  // combined output: both eyes are in the first eye buffer (off screen), or the left eye stands for them
         FBO_cls* source = nullptr;
         bool depth = false;
         if (offscreen && stereo) {
@@ -97,8 +103,8 @@ void MainGLCanvas_cls::ProcessImageSequence()
             if (!mpCFBOImage)
                 mpCFBOImage = std::make_unique<FBO_cls>(w, h);
             mpCFBOImage->SetGeometryBuffer(w, h);
-            mpCFBOImage->SetDepth(8);
-            if (!mpCFBOImage->MakeFBO(false, false)) {
+            mpCFBOImage->SetDepth(exr ? 16 : 8);
+            if (!mpCFBOImage->MakeFBO(exr && renderType == 1, depthFrame)) {
                 mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
                 saved = false;
                 break;
@@ -118,6 +124,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
             mCCamera = keepCamera;
             mpCFBOImage->End();
             source = mpCFBOImage.get();
+            depth = depthFrame;
         }
         glViewport(0, 0, mWidth, mHeight);
         TimeCtrl_cls* clock = mspCTimeCtrlLink;
