@@ -640,9 +640,18 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     v->mCShowNavigator.mValue = false;  // its buttons would count as white pixels
     mMain->mpCOverlay->ReadStrLine("OverLayShowLegend=0 0 0 0");  // the default legend has white tick labels
     TagObjectCtrl_cls::msCTagFontIndex.mValue = 4;  // Times Roman 24
+    // The tags last one paint: let other paints settle first, then read the picture of the
+    // one paint that drew them before anything paints again.
+    int painted = -1;
+    for (int i = 0; i < 50 && painted != v->miPaintCount; ++i) {
+        painted = v->miPaintCount;
+        Pump();
+        wxMilliSleep(20);
+    }
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
     v->RefreshEX(true);
-    Pump();
+    for (int i = 0; i < 200 && v->miPaintCount == painted; ++i)
+        Pump(1);
     EXPECT_TRUE(v->mCTagCtrl.mvCTags.empty());
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
