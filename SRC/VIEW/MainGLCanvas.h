@@ -222,6 +222,13 @@ public:
     FBO_cls* MakeOverlayBuffer(int width, int height);
     void ProcessImageSequence();
     void FinishImgSequence();
+    // Motion blur: the samples of one output image summed with their weight, one buffer per
+    // render; the first sample clears it. Returns the buffer, or null when it cannot be made.
+    std::unique_ptr<FBO_cls> mpCFBOBlur[2];
+    FBO_cls* AccumulateBlurSample(int render, FBO_cls* source, bool first, float weight);
+    // A still image of a two-eye type saved as one file per eye (names with "L" and "R").
+    bool IsDualStillOutput() const;
+    bool SaveStillPerEye();
     // Output requests served by the next paint (the file was chosen before, outside the paint).
     bool mbRequestPickObject = false, mbRequestPickHandle = false;
     int miPickX = 0, miPickY = 0;

@@ -1,8 +1,9 @@
 // Image-sequence runs of a view: the start (size and frame-buffer checks, the clock at the
 // working area's start), the frame saved after every paint (the composed eye buffers of an
 // off-screen frame, or the picture drawn again at the output size) with the overlays in a buffer
-// of their own, and the step to the next frame until the working area ends. Started by the main
-// window's 6087.
+// of their own, and the step to the next frame until the working area ends; with motion blur
+// every paint renders one sample, summed into a buffer of its own and saved at the last one.
+// Started by the main window's 6087.
 #include "VIEW/MainGLCanvas.h"
 #include "BASE/MenuCommandSink.h"
 #include "PARAM/TimeCtrl.h"
@@ -14,6 +15,7 @@
 #include "VIEW/ImgSequence.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <wx/filename.h>
 
 bool MainGLCanvas_cls::StartImgSequence()
 {
@@ -46,6 +48,11 @@ bool MainGLCanvas_cls::StartImgSequence()
             clock->SetInterpStepNative(clock->miTimeWorkAreaSubMin < clock->miTimeAnimInterp ? clock->miTimeWorkAreaSubMin : 0, 6);
             clock->SetFrameNative(clock->miTimeWorkAreaMin, 0x4006);
         }
+        // The clock does not play: this run steps it, so the first sample is taken here.
+        if (clock->mbTimeUseMotionBlur) {
+            clock->mCMotionBlur.BeginMotionBlur(1);
+            clock->mCMotionBlur.Increment(1);
+        }
     }
     mbImgSeqRunning = true;
     Refresh(false);
@@ -76,9 +83,12 @@ void MainGLCanvas_cls::ProcessImageSequence()
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     const int renders = stereo ? stereo->GetStereoNum() : 1;
     const bool dual = stereo && stereo->IsDualOutput();
+    TimeCtrl_cls* clockNow = mspCTimeCtrlLink;
+    MotionBlurCtrl_cls* blur = clockNow && clockNow->mCMotionBlur.mbActive ? &clockNow->mCMotionBlur : nullptr;
+    const bool lastSample = !blur || blur->IsOutputConditionOK();
     // The time label and legends go into their own buffer of the output size, which the writer
-    // lays over the picture.
-    FBO_cls* overlay = MakeOverlayBuffer(w, h);
+    // lays over the picture (once per image, at its last sample).
+    FBO_cls* overlay = lastSample ? MakeOverlayBuffer(w, h) : nullptr;
     // An off-screen frame is saved from the eye buffers this paint has composed (wide-angle
     // views included); a direct one is drawn again off screen at the output size.
     const bool offscreen = IsDrawingOffscreen() && !exr;
@@ -127,6 +137,16 @@ void MainGLCanvas_cls::ProcessImageSequence()
             depth = depthFrame;
         }
         glViewport(0, 0, mWidth, mHeight);
+        // Depth frames are not averaged: a mean depth is no surface's depth; the last sample's is saved.
+        if (blur && !depth) {
+            source = AccumulateBlurSample(r, source, blur->IsInitBluring(), blur->GetAlpha());
+            if (!source) {
+                saved = false;
+                break;
+            }
+        }
+        if (!lastSample)
+            continue;
         TimeCtrl_cls* clock = mspCTimeCtrlLink;
         const int offset = clock ? clock->GetOffsetForImgSeqWA(-1, -1) : 0;
         const int fileEye = (renders == 2 && !dual) ? 0 : eye;
@@ -139,6 +159,27 @@ void MainGLCanvas_cls::ProcessImageSequence()
         PostMenuCommand(6057, 0, 0, "Image Saving Failed.");
         FinishImgSequence();
         return;
+    }
+    if (blur && lastSample && mpCFBOBlur[0] && mpCFBOBlur[0]->IsComplete()) {
+        // The view shows the image as saved, not its last sample alone.
+        glViewport(0, 0, mWidth, mHeight);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glUseProgram(0);
+        glColor4f(1, 1, 1, 1);
+        mpCFBOBlur[0]->mCTexture.DrawOnScreen2DFit(mWidth, mHeight, 2, true);
+        glPopAttrib();
+    }
+    if (blur) {
+        // The next sample of the same image, a little later inside the step; past the last one
+        // the counter wraps to the first and the run moves to the next frame.
+        blur->Increment(1);
+        if (!lastSample) {
+            Refresh(false);
+            return;
+        }
     }
     if (seq->mbSingleFrame) {
         FinishImgSequence();
@@ -168,6 +209,8 @@ void MainGLCanvas_cls::ProcessImageSequence()
 void MainGLCanvas_cls::FinishImgSequence()
 {
     mbImgSeqRunning = false;
+    if (mspCTimeCtrlLink)
+        mspCTimeCtrlLink->mCMotionBlur.EndMotionBlur();
     if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
         seq->OutputFinish();
 }
@@ -192,4 +235,59 @@ FBO_cls* MainGLCanvas_cls::MakeOverlayBuffer(int width, int height)
     mpCFBOOverlay->End();
     glViewport(0, 0, mWidth, mHeight);
     return mpCFBOOverlay.get();
+}
+
+FBO_cls* MainGLCanvas_cls::AccumulateBlurSample(int render, FBO_cls* source, bool first, float weight)
+{
+    // Half floats, so that the quarter-weight sums of 8-bit samples keep their steps.
+    std::unique_ptr<FBO_cls>& sum = mpCFBOBlur[render == 1 ? 1 : 0];
+    const int w = source->mWidth, h = source->mHeight;
+    if (!sum)
+        sum = std::make_unique<FBO_cls>(w, h);
+    sum->SetGeometryBuffer(w, h);
+    sum->SetDepth(16);
+    if (!sum->MakeFBO(true, false)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        return nullptr;
+    }
+    sum->Begin(first, false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glUseProgram(0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(weight, weight, weight, weight);
+    source->mCTexture.DrawOnScreen2D(w, h, w, h, 0, 0, true);
+    sum->End();
+    glViewport(0, 0, mWidth, mHeight);
+    return sum.get();
+}
+
+bool MainGLCanvas_cls::IsDualStillOutput() const
+{
+    // Views along an axis (modes 1 to 6) save the combined picture.
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    const int mode = GetDisplayMode();
+    return stereo && stereo->IsDualOutput() && (mode == 0 || mode == 8 || mode == 9) && IsDrawingOffscreen();
+}
+
+bool MainGLCanvas_cls::SaveStillPerEye()
+{
+    // Each eye from its own buffer (the back buffer holds their composition), at the view's size,
+    // named like the sequence's eye files: the stem followed by "L" or "R".
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    const wxString name = GCImgIO.mStrSnapshotName;
+    bool ok = true;
+    for (int r = 0; r < 2 && ok; ++r) {
+        FBO_cls* eye = stereo->GetFBO(r);
+        wxFileName file(name);
+        file.SetName(file.GetName() + (stereo->GetStereoEye(r) == 1 ? "L" : "R"));
+        ok = eye && eye->IsComplete() &&
+             GCImgIO.SaveImageFromFBO(eye, nullptr, mWidth, mHeight, file.GetFullPath(),
+                                      static_cast<int>(msCRenderType.mValue), false, 0, 0, false);
+    }
+    glViewport(0, 0, mWidth, mHeight);
+    return ok;
 }

@@ -143,23 +143,33 @@ void MainGLCanvas_cls::GLDrawMain()
         DrawScene();
     if (mbRequestPickObject || mbRequestPickHandle)
         ProcPicking();
-    if (mbRequestSaveImage || mbRequestClipboard) {
+    // Motion blur spans several paints: a still save and the swap wait for the last sample, so
+    // intermediate samples never reach the screen or a file.
+    const bool lastSample = !mspCTimeCtrlLink || mspCTimeCtrlLink->mCMotionBlur.IsOutputConditionOK();
+    // A combined picture of a two-eye type is saved from the first eye buffer: both eyes go into it.
+    // The sequence frame comes before a still save: at its last sample the summed picture
+    // replaces the sample's on the view, and a still save made meanwhile takes that picture.
+    if (mbImgSeqRunning && offscreen)
+        if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
+            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
+                stereo->CombineStereoBuffer();
+    ProcessImageSequence();
+    if ((mbRequestSaveImage || mbRequestClipboard) && lastSample) {
         glReadBuffer(GL_BACK);
-        if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
+        if (mbRequestSaveImage && IsDualStillOutput()) {
+            if (!SaveStillPerEye())
+                PostMenuCommand(6057, 0, 0, "Image save failed: " + GCImgIO.mStrSnapshotName);
+        } else if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
             PostMenuCommand(6057, 0, 0,
                             "Image save failed: " + GCImgIO.mStrSnapshotName + ": the folder does not exist");
         if (mbRequestClipboard)
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
-    // A combined picture of a two-eye type is saved from the first eye buffer: both eyes go into it.
-    if (mbImgSeqRunning && offscreen)
-        if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
-            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
-                stereo->CombineStereoBuffer();
-    ProcessImageSequence();
-    SwapBuffers();
-    GbRefreshEX = true;
+    if (lastSample) {
+        SwapBuffers();
+        GbRefreshEX = true;
+    }
     ++miPaintCount;
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
