@@ -66,6 +66,8 @@ void MainGLCanvas_cls::ProcessImageSequence()
         return;
     if (!seq->mbRunning) {  // aborted from the tool
         mbImgSeqRunning = false;
+        if (mspCTimeCtrlLink)
+            mspCTimeCtrlLink->mCMotionBlur.EndMotionBlur();  // else the view would never swap again
         return;
     }
     if (mCShowData.mValue && GetActiveSequence() && !mbParticlesReady) {

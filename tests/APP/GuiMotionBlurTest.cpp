@@ -271,6 +271,35 @@ TEST_F(GuiMotionBlur, BlurredFramesAreTheMeanOfTheirSamplesAndPlainFramesAreShar
             EXPECT_NEAR(double(blur[1 + s]), sharp[1] / 4.0, 6) << "sample " << s;
         EXPECT_NEAR(double(blur[0]), double(sharp[0]), 0.03 * sharp[0]);
     }
+
+    // The off-screen road (a one-eye stereo type draws through the eye buffer; its files carry
+    // the eye's "L"): the frames are summed the same way. Its square eye buffer is resized to
+    // the output, so numpy reads the streak's peaks and light in the band of rows it crosses
+    // (the view's middle) rather than the places.
+    StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 1;
+    ASSERT_TRUE(View()->IsDrawingOffscreen());
+    ASSERT_TRUE(RenderAnim("out/eye%04d.png"));
+    clock->mbTimeUseMotionBlur = true;
+    ASSERT_TRUE(RenderAnim("out/eyeblur%04d.png"));
+    clock->mbTimeUseMotionBlur = false;
+    const char* peaks = "import sys\nimport numpy as np\nfrom PIL import Image\n"
+                        "y = int(sys.argv[1])\n"
+                        "for n in sys.argv[2:]:\n"
+                        "    a = np.asarray(Image.open(n).convert(\"RGB\")).astype(int)[y - 12:y + 13]\n"
+                        "    r = a[:, :, 0]\n"
+                        "    print(int(r.max()), int((r > 20).sum()), int(a.sum()))";
+    const int row = int(std::lround(Project(start)[1]));
+    ASSERT_NEAR(row, mViewport[3] / 2.0, 2);
+    std::istringstream out(RunPython(peaks, std::to_string(row) + " " + mDir.File("out/eyeL0000.png") + " " +
+                                                mDir.File("out/eyeblurL0000.png")));
+    long long sharpPeak = 0, sharpLit = 0, sharpSum = 0, blurPeak = 0, blurLit = 0, blurSum = 0;
+    out >> sharpPeak >> sharpLit >> sharpSum >> blurPeak >> blurLit >> blurSum;
+    ASSERT_GT(sharpPeak, 200);
+    EXPECT_NEAR(double(blurPeak), sharpPeak / 4.0, 8);
+    EXPECT_GT(blurLit, 3 * sharpLit) << "a streak, wider than the sharp blob";
+    EXPECT_NEAR(double(blurSum), double(sharpSum), 0.05 * sharpSum);
 }
 
 TEST_F(GuiMotionBlur, StillSaveMadeDuringABlurredRunTakesTheSummedPicture)
