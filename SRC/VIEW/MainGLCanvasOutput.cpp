@@ -281,13 +281,15 @@ bool MainGLCanvas_cls::SaveStillPerEye()
     // named like the sequence's eye files: the stem followed by "L" or "R".
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     const wxString name = GCImgIO.mStrSnapshotName;
+    // The overlays the view shows go over each eye's file, laid by the writer.
+    FBO_cls* overlay = MakeOverlayBuffer(mWidth, mHeight);
     bool ok = true;
     for (int r = 0; r < 2 && ok; ++r) {
         FBO_cls* eye = stereo->GetFBO(r);
         wxFileName file(name);
         file.SetName(file.GetName() + (stereo->GetStereoEye(r) == 1 ? "L" : "R"));
         ok = eye && eye->IsComplete() &&
-             GCImgIO.SaveImageFromFBO(eye, nullptr, mWidth, mHeight, file.GetFullPath(),
+             GCImgIO.SaveImageFromFBO(eye, overlay, mWidth, mHeight, file.GetFullPath(),
                                       static_cast<int>(msCRenderType.mValue), false, 0, 0, false);
     }
     glViewport(0, 0, mWidth, mHeight);

@@ -379,13 +379,19 @@ TEST_F(GuiMotionBlur, TwoEyeStillSaveWritesOneFilePerEye)
     // numpy: each eye's picture is whole (not half of a side-by-side) and at the view's size; the
     // left eye sits left of the centre line, so the particle shows right of where the right eye
     // sees it.
+    // Only the band of rows around the particle: the files also carry the overlays.
     const char* centroid = "import sys\nimport numpy as np\nfrom PIL import Image\n"
-                           "for n in sys.argv[1:]:\n"
+                           "y = int(sys.argv[1])\n"
+                           "for n in sys.argv[2:]:\n"
                            "    a = np.asarray(Image.open(n).convert(\"RGB\")).astype(int)\n"
                            "    m = a.min(axis=2) > 100\n"
+                           "    m[:y - 20] = False\n"
+                           "    m[y + 21:] = False\n"
                            "    ys, xs = np.nonzero(m)\n"
                            "    print(a.shape[1], a.shape[0], int(m.sum()), float(xs.mean()) if len(xs) else -1.0)";
-    std::istringstream out(RunPython(centroid, mDir.File("out/pairL.png") + " " + mDir.File("out/pairR.png")));
+    const int row = int(std::lround(Project(p)[1]));
+    std::istringstream out(RunPython(centroid, std::to_string(row) + " " + mDir.File("out/pairL.png") + " " +
+                                                   mDir.File("out/pairR.png")));
     int w[2] = {}, h[2] = {}, n[2] = {};
     double cx[2] = {};
     for (int e = 0; e < 2; ++e)
@@ -397,6 +403,18 @@ TEST_F(GuiMotionBlur, TwoEyeStillSaveWritesOneFilePerEye)
     }
     EXPECT_GT(cx[0], cx[1] + 5);
     EXPECT_LT(std::abs((cx[0] + cx[1]) / 2 - mViewport[2] / 2.0), 6) << "the eyes straddle the centre";
+    // The view's overlays (the colour legend at the bottom right) are laid over each eye's file.
+    const std::string legend = RunPython(
+        "import sys\nimport numpy as np\nfrom PIL import Image\n"
+        "for n in sys.argv[1:]:\n"
+        "    a = np.asarray(Image.open(n).convert(\"RGB\")).astype(int)\n"
+        "    h, w = a.shape[:2]\n"
+        "    print(int((a[h * 3 // 4:, w // 2:].max(axis=2) > 60).sum()))",
+        mDir.File("out/pairL.png") + " " + mDir.File("out/pairR.png"));
+    int legendL = 0, legendR = 0;
+    ASSERT_EQ(std::sscanf(legend.c_str(), "%d %d", &legendL, &legendR), 2) << legend;
+    EXPECT_GT(legendL, 100);
+    EXPECT_GT(legendR, 100);
 
     // One file per eye only for views that follow the free or path camera.
     v->SetDisplayMode(1, true);
