@@ -1,16 +1,14 @@
 // The exact, stable sort of draw orders: a least-significant-digit radix sort on the keys
 // turned into ordered 32-bit words, split over worker threads for large orders.
 #include "DRAW/ZSort.h"
-#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <emmintrin.h>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -42,28 +40,14 @@ inline uint32_t Digit(uint32_t key, int d)
     return (key >> (d * kDigitBits)) & (kBuckets - 1);
 }
 
-// Runs work(t) for t in [0, count) on count threads (the caller's thread takes t = 0).
+// Runs work(t) for t in [0, count) as one team of the worker pool (the caller takes part).
 template <class Work>
 void RunThreads(int count, const Work& work)
 {
-    if (count <= 1) {
+    if (count <= 1)
         work(0);
-        return;
-    }
-    std::vector<std::atomic<bool>> done(count - 1);
-    for (auto& d : done)
-        d.store(false, std::memory_order_relaxed);
-    for (int t = 1; t < count; ++t) {
-        std::atomic<bool>* flag = &done[t - 1];
-        ThreadCommon_cls::StartDetached([&work, t, flag] {
-            work(t);
-            flag->store(true, std::memory_order_release);
-        });
-    }
-    work(0);
-    for (auto& d : done)
-        while (!d.load(std::memory_order_acquire))
-            std::this_thread::yield();
+    else
+        WorkerPool_cls::RunTeam(count, work);
 }
 
 // One scatter pass of entries [first, end) by digit d; offsets holds each bucket's next slot.
