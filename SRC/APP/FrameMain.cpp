@@ -45,7 +45,7 @@ bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
 std::atomic<int> GDrawingPercentage{100};
 std::atomic<int> GOutputPercentage{100};
-int GDrawingStage = 0;
+// GDrawingStage is defined with the views' scene passes (VIEW/MainGLCanvasScene.cpp).
 int GTotalFBO = 1;
 int GDrawingFBO = 0;
 int GTotalStereo = 1;

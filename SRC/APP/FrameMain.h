@@ -203,6 +203,8 @@ private:
     // The data loader and exporter dialogs (FrameMainData.cpp).
     void OnLoadData(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
+    void OnBeginDataExport(wxCommandEvent& event);
+    void OnSnapshotCompare(wxCommandEvent& event);
     void StopDataExport();
     void RefreshDataExporter();
     void ProcPlayback();

@@ -87,6 +87,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::CopySnapshot, FrameMain_cls::OnSnapshot)
     EVT_MENU(MC::LoadParticleData, FrameMain_cls::OnLoadData)
     EVT_MENU(MC::ExportParticleData, FrameMain_cls::OnExportData)
+    EVT_MENU(MC::BeginDataExport, FrameMain_cls::OnBeginDataExport)
+    EVT_MENU_RANGE(MC::TakeSnapshot, MC::ShowSnapshotReleased, FrameMain_cls::OnSnapshotCompare)
 wxEND_EVENT_TABLE()
 
 void FrameMain_cls::OnQuit(wxCommandEvent&)
@@ -458,6 +460,13 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
         if (view->mbImgSeqRunning)
             view->FinishImgSequence();
     mbPlayStateHandled = false;
+    // The export run belongs to the view that was active at its start (the extra view included).
+    if (MainGLCanvas_cls::mspCActiveCanvas)
+        MainGLCanvas_cls::mspCActiveCanvas->StopExportDataProcess();
+    if (mpCTopHalfPanel)
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* v = mpCTopHalfPanel->GetCanvas(i))
+                v->StopExportDataProcess();
     StopDataExport();
 }
 

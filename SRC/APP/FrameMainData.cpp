@@ -5,6 +5,9 @@
 #include "DATAIO/DataExporter.h"
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoaderGUI.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "VIEW/MainGLCanvas.h"
 
 void FrameMain_cls::OnLoadData(wxCommandEvent&)
 {
@@ -33,4 +36,37 @@ void FrameMain_cls::RefreshDataExporter()
 {
     if (mpCMain && mpCMain->mpCDataExporterCtrl && mpCMain->mpCDataExporterCtrl->GetPDialog())
         mpCMain->mpCDataExporterCtrl->UpdateItems(false);
+}
+
+namespace {
+MainGLCanvas_cls* ActiveView(TopHalfPanel_cls* top)
+{
+    MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
+    if (!view && top)
+        view = top->GetCanvas(0);
+    return view;
+}
+}  // namespace
+
+// Request 6088 (the exporter's Export button): the active view writes every frame of the
+// working area through the exporter, from its start, in its paints.
+void FrameMain_cls::OnBeginDataExport(wxCommandEvent&)
+{
+    if (!mpCMain || !mpCMain->mpCDataExporter)
+        return;
+    if (MainGLCanvas_cls* view = ActiveView(mpCTopHalfPanel))
+        view->StartExportDataProcess(mpCMain->mpCDataExporter);
+}
+
+// The time line's snapshot buttons: 6054 records the active view's next picture, 6055 shows the
+// recording while the button is held, 6056 (released) draws the scene again.
+void FrameMain_cls::OnSnapshotCompare(wxCommandEvent& event)
+{
+    MainGLCanvas_cls* view = ActiveView(mpCTopHalfPanel);
+    if (!view)
+        return;
+    if (event.GetId() == MenuCommandId::TakeSnapshot)
+        view->RequestSnapshotTake();
+    else
+        view->RequestSnapshotShow(event.GetId() == MenuCommandId::ShowSnapshot);
 }

@@ -3,9 +3,11 @@
 #include "BASE/UndoManager.h"
 #include "BASE/UpdateBits.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterCopy.h"
 #include "PARAM/ParamGroup.h"
 
 Main_cls* FilterCtrl_cls::mspCParentMainLink = nullptr;
+FilterCtrl_cls* FilterCtrl_cls::mspCInstances[3] = {nullptr, nullptr, nullptr};
 
 FilterBase_cls::FilterBase_cls(FilterCtrl_cls* parent, int type, FilterData_cls* data)
     : mpCParent(parent), miType(type), mpCData(data) {}
@@ -17,8 +19,11 @@ FilterBase_cls::~FilterBase_cls()
 
 FilterCtrl_cls::FilterCtrl_cls(Main_cls* main, int category) : miCategory(category)
 {
-    if (main)
+    if (main) {
         mspCParentMainLink = main;
+        if (category >= 0 && category < 3)
+            mspCInstances[category] = this;
+    }
 }
 
 FilterCtrl_cls::~FilterCtrl_cls()
@@ -26,6 +31,9 @@ FilterCtrl_cls::~FilterCtrl_cls()
     // Undo commands address filters through this controller: they go with it.
     UndoManager_cls::DropCommandsOn(this, sizeof(*this));
     ClearFilters();
+    for (FilterCtrl_cls*& p : mspCInstances)
+        if (p == this)
+            p = nullptr;
 }
 
 namespace {
@@ -60,7 +68,8 @@ FilterBase_cls* FilterCtrl_cls::AddFilter(int type, int slot, FilterData_cls* da
     } else {
         own->mCFilterName.mStr = UniqueName(own->mCFilterName.mStr);
     }
-    auto* filter = new FilterBase_cls(this, type, own);
+    FilterBase_cls* filter = type == 7 ? new FilterCopy_cls(this, static_cast<FilterCopyData_cls*>(own))
+                                       : new FilterBase_cls(this, type, own);
     if (slot < 0 || slot > GetCount())
         slot = GetCount();
     mvpCFilters.insert(mvpCFilters.begin() + slot, filter);
@@ -146,4 +155,26 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
 wxString FilterCtrl_cls::GetStrFilterStatusBoolean(double time) const
 {
     return wxString();
+}
+
+FilterCopy_cls* FilterCtrl_cls::GetPCCopy() const
+{
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->miType == 7 && f->mpCData->mCFilterValid.mValue)
+            return static_cast<FilterCopy_cls*>(f);
+    return nullptr;
+}
+
+void FilterCtrl_cls::OpenLua()
+{
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->miType == 7)
+            static_cast<FilterCopy_cls*>(f)->OpenLua();
+}
+
+void FilterCtrl_cls::CloseLua()
+{
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->miType == 7)
+            static_cast<FilterCopy_cls*>(f)->CloseLua();
 }

@@ -67,6 +67,18 @@ public:
     int GetCount() const { return static_cast<int>(mvpCFilters.size()); }
 
     static Main_cls* mspCParentMainLink;
+    // The controller of each category (0 Filtering, 1 Object, 2 World) that the main object made;
+    // the views' drawing passes reach the filters through it.
+    static FilterCtrl_cls* mspCInstances[3];
+    static FilterCtrl_cls* GetPCCtrl(int category)
+    {
+        return category >= 0 && category < 3 ? mspCInstances[category] : nullptr;
+    }
+    // The first valid CopyBox filter, or null.
+    class FilterCopy_cls* GetPCCopy() const;
+    // Lua states of the filters that run scripts, around a drawing or export pass.
+    void OpenLua();
+    void CloseLua();
 
     int miCategory;
     FilterPanelPain_cls* mpCPane = nullptr;

@@ -17,6 +17,17 @@ FilterData_cls::FilterData_cls(wxString namePattern)
     mCConfList.Add(&mCFilterGUIOpen, "FilterGUIOpen=", "1");
 }
 
+FilterCopyData_cls::FilterCopyData_cls() : FilterData_cls("CopyBox")
+{
+    for (int k = 0; k < 3; ++k) {
+        mCConfList.Add(&mCArrayMin[k], wxString::Format("CopyArrayMin%d=", k), "0");
+        mCConfList.Add(&mCArrayMax[k], wxString::Format("CopyArrayMax%d=", k), "1");
+    }
+    mCConfList.Add(&mCUseBoxCulling, "UseBoxCulling=", "0");
+    mCConfList.Add(&mCUseExpression, "UseExpression=", "0");
+    mCConfList.Add(&mCExpression, "Expression=", "return nx,ny,nz,true,true");
+}
+
 FilterData_cls::~FilterData_cls()
 {
     delete mpCTranslate;

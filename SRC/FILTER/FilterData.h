@@ -50,7 +50,6 @@ P3_FILTER_DATA_CLASS(FilterGridData_cls, "Grid")
 P3_FILTER_DATA_CLASS(FilterTextData_cls, "Text")
 P3_FILTER_DATA_CLASS(FilterFogData_cls, "Fog")
 P3_FILTER_DATA_CLASS(FilterFilteringData_cls, "Filtering")
-P3_FILTER_DATA_CLASS(FilterCopyData_cls, "CopyBox")
 P3_FILTER_DATA_CLASS(FilterStickData_cls, "Stick")
 P3_FILTER_DATA_CLASS(FilterBGData_cls, "BG")
 P3_FILTER_DATA_CLASS(FilterPeriodicData_cls, "Periodic")
@@ -59,6 +58,17 @@ P3_FILTER_DATA_CLASS(FilterAnalyticsData_cls, "Analytics")
 P3_FILTER_DATA_CLASS(FilterLocusData_cls, "Locus")
 P3_FILTER_DATA_CLASS(FilterInfoData_cls, "Info")
 #undef P3_FILTER_DATA_CLASS
+
+// The CopyBox filter's settings: the block of periodic cells drawn (end exclusive per axis), the
+// per-copy frustum test and the copy script.
+class FilterCopyData_cls : public FilterData_cls {
+public:
+    FilterCopyData_cls();
+    ConfItemINT_cls mCArrayMin[3], mCArrayMax[3];
+    ConfItemBOOL_cls mCUseBoxCulling;
+    ConfItemBOOL_cls mCUseExpression;
+    ConfItemSTR_cls mCExpression;
+};
 
 // A new data object of the class that belongs to a filter type (0-14); null for other numbers.
 FilterData_cls* NewFilterDataOfType(int type);

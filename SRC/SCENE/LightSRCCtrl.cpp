@@ -1,10 +1,19 @@
 // Controller of the seven light sources: defaults and the settings block.
 #include "SCENE/LightSRCCtrl.h"
 
+LightSRCCtrl_cls* LightSRCCtrl_cls::mspCInstance = nullptr;
+
 LightSRCCtrl_cls::LightSRCCtrl_cls()
 {
+    mspCInstance = this;
     mCConfList.SetTag("AllLightSource");
     SetToDefault();
+}
+
+LightSRCCtrl_cls::~LightSRCCtrl_cls()
+{
+    if (mspCInstance == this)
+        mspCInstance = nullptr;
 }
 
 void LightSRCCtrl_cls::SetToDefault()

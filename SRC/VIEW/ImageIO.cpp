@@ -4,12 +4,15 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/BuildInfo.h"
 #include "BASE/UseGZ.h"
+#include "HDRI/ThreadHDRISave.h"
 #include "VIEW/FBO.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +32,11 @@ void Sleep3ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
 
 // ---------------------------------------------------------------- ExtTemplate_cls
 
-ExtTemplate_cls::ExtTemplate_cls() : mvExt{"png", "jpg", "tiff", "tga", "bmp"} {}
+ExtTemplate_cls::ExtTemplate_cls() : mvExt{"png", "jpg", "tiff", "tga", "bmp"}
+{
+    if (ExrWriterAvailable())
+        mvExt.push_back("exr");
+}
 
 void ExtTemplate_cls::SetIndexFromExt(const wxString& name)
 {
@@ -45,6 +52,8 @@ void ExtTemplate_cls::SetIndexFromExt(const wxString& name)
 ImageIO_cls::ImageIO_cls()
 {
     for (auto& f : mabFinished)
+        f.store(false);
+    for (auto& f : exrSlotDone)
         f.store(false);
     SetToDefault();
 }
@@ -110,9 +119,13 @@ void ImageIO_cls::RunWorker(ThreadSave_cls* worker)
 
 void ImageIO_cls::WaitAll()
 {
-    for (int i = 0; i < 4; ++i)
+    // Both rings: a frame still being written at the end of the program is finished, not cut.
+    for (int i = 0; i < 4; ++i) {
         while (mabRunning[i] && !mabFinished[i].load(std::memory_order_acquire))
             Sleep3ms();
+        while (exrSlotBusy[i] && !exrSlotDone[i].load(std::memory_order_acquire))
+            Sleep3ms();
+    }
 }
 
 bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, int x, int y)
@@ -149,10 +162,13 @@ void ReadTexture(GLenum format, int w, int h, int channels, unsigned char* out)
 }  // namespace
 
 bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth, int outHeight, const wxString& name,
-                                   int renderType, bool sideBySide, int, int, bool)
+                                   int renderType, bool sideBySide, int, int, bool depth)
 {
     if (!fbo || !IsFolderExist(name) || outWidth <= 0 || outHeight <= 0)
         return false;
+    if (IsExrName(name))
+        return SaveEXRFromFBO(fbo, overlay, outWidth, outHeight, name, renderType, sideBySide, 0, 0,
+                              renderType == 1 ? 4 : 3, depth);
     WaitForSlot();
     auto* worker = new ThreadSave_cls();
     worker->SetParameters(&mabFinished[miSlot], this, outWidth, outHeight, name, renderType, overlay != nullptr,
@@ -187,6 +203,77 @@ bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth,
         while (!mabFinished[slot].load(std::memory_order_acquire))
             Sleep3ms();
     miSlot = (miSlot + 1) % 4;
+    return true;
+}
+
+bool ImageIO_cls::IsExrName(const wxString& name)
+{
+    // Letter case as written: "exr" or "EXR"; a mixed case goes to the 8-bit writer.
+    const wxString ext = wxFileName(name).GetExt();
+    return (ext == "exr" || ext == "EXR") && ExrWriterAvailable();
+}
+
+void ImageIO_cls::TakeExrSlot(int slot)
+{
+    // A writer always sets its done flag on leaving (failure included), so this wait ends.
+    if (exrSlotBusy[slot])
+        while (!exrSlotDone[slot].load(std::memory_order_acquire))
+            Sleep3ms();
+    exrSlotBusy[slot] = false;
+    exrSlotDone[slot].store(false, std::memory_order_release);
+}
+
+bool ImageIO_cls::SaveEXRFromFBO(FBO_cls* fbo, FBO_cls*, int outWidth, int outHeight, const wxString& name, int,
+                                 bool, int, int, int channels, bool depth)
+{
+    // No overlay and no side-by-side composition on this path: the file holds the rendering.
+    if (!fbo || outWidth <= 0 || outHeight <= 0)
+        return false;
+    const int w = fbo->mWidth, h = fbo->mHeight;
+    const TextureBase_cls* texture = depth ? fbo->mpCDepthTexture.get() : &fbo->mCTexture;
+    if (depth)
+        channels = 1;
+    if (!texture || texture->mTexture == 0 || w <= 0 || h <= 0) {
+        PostMenuCommand(kLogLine, 0, 0,
+                        "Image save failed: " + name + ": the frame buffer has no " +
+                            (depth ? "depth texture" : "colour texture"));
+        return false;
+    }
+    float* pixels = new (std::nothrow) float[size_t(w) * h * channels];
+    if (!pixels) {
+        PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": not enough memory for the frame");
+        return false;
+    }
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    texture->BindTexture();
+    glGetTexImage(GL_TEXTURE_2D, 0, depth ? GL_DEPTH_COMPONENT : (channels == 4 ? GL_RGBA : GL_RGB), GL_FLOAT,
+                  pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopClientAttrib();
+    glPopAttrib();
+
+    const int slot = exrSlotIndex;
+    TakeExrSlot(slot);
+    auto* writer = new ThreadHDRISave_cls();
+    exrSlotWriter[slot] = writer;
+    writer->SetParameters(&exrSlotDone[slot], name, pixels, w, h, outWidth, outHeight, channels,
+                          int(mCExrDepth.mValue), int(mCExrCompress.mValue), mDepthA, mDepthB);
+    exrSlotBusy[slot] = true;
+    try {
+        std::thread([writer]() {
+            writer->Entry();
+            delete writer;
+        }).detach();
+    } catch (const std::system_error&) {
+        MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    }
+    if (mCMultiThread.mValue == 0)
+        while (!exrSlotDone[slot].load(std::memory_order_acquire))
+            Sleep3ms();
+    exrSlotIndex = (slot + 1) % 4;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 class FBO_cls;
+class ThreadHDRISave_cls;
 class wxWindow;
 
 class ExtTemplate_cls {
@@ -65,6 +66,12 @@ public:
     std::atomic<bool> mabFinished[4];
     bool mabRunning[4] = {false, false, false, false};
     wxString mStrSnapshotName;
+    // The OpenEXR writers' own ring of four slots, beside the 8-bit ring: a slot is free while
+    // not busy; done is set by its writer, and both are cleared by the next frame taking it.
+    int exrSlotIndex = 0;
+    std::atomic<bool> exrSlotDone[4];
+    bool exrSlotBusy[4] = {false, false, false, false};
+    ThreadHDRISave_cls* exrSlotWriter[4] = {nullptr, nullptr, nullptr, nullptr};  // not owned, never read
 
     ImageIO_cls();
     ~ImageIO_cls();
@@ -77,6 +84,13 @@ public:
     bool SaveImageFromGL(int width, int height) { return SaveImageFromGL(width, height, mStrSnapshotName, 0, 0); }
     bool SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth, int outHeight, const wxString& name,
                           int renderType, bool sideBySide, int, int, bool depth);
+    // OpenEXR frames (names ending in "exr" or "EXR", OpenEXR program only): reads the colour
+    // (channels 3 or 4) or depth texture of fbo as floats and hands it to a writer of the second
+    // ring. False, with the reason in the log, when the frame cannot be read.
+    bool SaveEXRFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth, int outHeight, const wxString& name,
+                        int renderType, bool sideBySide, int, int, int channels, bool depth);
+    // The name goes to the OpenEXR writer: extension "exr" or "EXR" in a program that has it.
+    static bool IsExrName(const wxString& name);
     bool CopyImageFromGLToClipboard(int width, int height, int x, int y);
     void SetDepthInfo(float a, float b)
     {
@@ -96,6 +110,7 @@ public:
 private:
     void WaitForSlot();
     void RunWorker(ThreadSave_cls* worker);
+    void TakeExrSlot(int slot);
 };
 
 // The one image writer.

@@ -110,7 +110,9 @@ bool ImgSequence_cls::SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO
         PostMenuCommand(6057, 0, 0, "Tried image from FBO but FBO is not supported. ");
         return false;
     }
-    writer->SetDepthInfo(mfDepthNear, mfDepthFar);
+    float a = 0, b = 0;
+    DepthCoefficients(mfDepthNear, mfDepthFar, a, b);
+    writer->SetDepthInfo(a, b);
     const wxString name = mCFileSequence.GetModifiedStr(mCInitNum.mValue + miFrameCounter, eye, wxString());
     mbHasSaved = true;
     return writer->SaveImageFromFBO(colour, overlay, miOutputWidth, miOutputHeight, name, renderType, sideBySide, 0,
@@ -160,4 +162,25 @@ bool ImgSequence_cls::RenderAnim(wxString* reason)
     mbSingleFrame = false;
     PostMenuCommand(6087);
     return true;
+}
+
+void ImgSequence_cls::DepthCoefficients(float nearPlane, float farPlane, float& a, float& b)
+{
+    const double n = nearPlane, f = farPlane;
+    if (f == n) {
+        a = b = 0;
+        return;
+    }
+    a = float(-2.0 * f * n / (f - n));
+    b = float(-(f + n) / (f - n));
+}
+
+void ImgSequence_cls::SetExtension(int index)
+{
+    if (index < 0 || index >= int(mCExtTemplate.mvExt.size()))
+        return;
+    mCExtTemplate.miIndex = index;
+    wxFileName name(mCFileSequence.mstrSource);
+    name.SetExt(mCExtTemplate.mvExt[size_t(index)]);
+    mCFileSequence.Set(name.GetFullPath(), 0, 1);
 }

@@ -5,6 +5,7 @@
 #include "BASE/FileSequence.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "VIEW/ImageIO.h"
 #include <istream>
 #include <wx/string.h>
 
@@ -36,6 +37,8 @@ public:
     int miOutputWidth = 640, miOutputHeight = 480;
     float mfDepthNear = 0, mfDepthFar = 0;
     bool mbHasSaved = false;  // an image of this run was saved (the counter rule needs one)
+    // The formats of the dialog's list ("exr" sixth in the OpenEXR program).
+    ExtTemplate_cls mCExtTemplate;
 
     void SetDefaultPath(const wxString& path);
     wxString mstrDefaultPath;
@@ -52,6 +55,8 @@ public:
     void SetGeom(int width, int height, float angle, bool output);
     void InitializeOutputState();
     bool IsSizeValid(int maxTextureSize) const;
+    // The near and far planes of the perspective projection the next frame is drawn with; the
+    // writer gets that projection's depth coefficients (DepthCoefficients).
     void SetDepthInfo(float nearPlane, float farPlane)
     {
         mfDepthNear = nearPlane;
@@ -62,6 +67,11 @@ public:
     bool SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO_cls* overlay, int renderType, int viewWidth,
                           int viewHeight, int offset, int eye, bool sideBySide, bool depth);
     void OutputFinish();
+    // Elements 14 and 10 (column-major) of a perspective projection with planes n and f:
+    // -2fn/(f-n) and -(f+n)/(f-n); the OpenEXR depth writer turns window depth into distance with them.
+    static void DepthCoefficients(float nearPlane, float farPlane, float& a, float& b);
+    // Replaces the pattern's extension by the chosen format's.
+    void SetExtension(int index);
 
     // The dialog's two buttons: both can always be pressed again after a refusal. Render Snap
     // writes the current frame; Render Anim the working area (pressed while running it aborts).

@@ -112,6 +112,9 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, co
     SetDisplayMode(displayMode, false);
     mCCameraProperty.mCPersAngle.mValue = float(mCPerspective.mViewAngle);
     mpCContext = std::make_unique<wxGLContext>(this, shared);
+    // A context that shares with none starts a new set of GL objects: the shared set-up runs again.
+    if (!shared)
+        msbSharedGLInitialized = false;
 }
 
 MainGLCanvas_cls::~MainGLCanvas_cls()

@@ -15,6 +15,7 @@
 #include "VIEW/MoveItem.h"
 #include "VIEW/Navigators.h"
 #include "VIEW/PositionAndDirection.h"
+#include "VIEW/TextureBase.h"
 #include <atomic>
 #include <istream>
 #include <memory>
@@ -32,6 +33,7 @@ class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
+class DataExporter_cls;
 class Information_cls;
 class SceneObj_cls;
 
@@ -45,6 +47,8 @@ extern bool GbGLLockDrawing;
 extern int GRefreshQueueCounter;
 extern bool GbRefreshEX;
 extern class MainGLCanvas_cls* GpCurrentGLPanel;
+// Scene pass being drawn: 0 normal, 1 shadow volumes into the stencil, 2 inside the shadow.
+extern int GDrawingStage;
 
 // What a view drew: its camera, and whether the next picture must be prepared anew.
 struct StructDrawInfo {
@@ -179,7 +183,21 @@ public:
     bool mbWaitsForData = false;  // the last paint lacked the frame's particles: still being read
     void SetCurrentTimeParameter();
     void GLDrawPrepareParticleSnap();
-    void DrawDataCopyLoop(int part, int sample);
+    void PrepareDrawOrPovOut();
+    // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
+    // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
+    // per-light diffuse pass of light `light`).
+    int miDrawnCopies = 0;  // copies drawn by the last copy loop
+    int GetShadowLightCount() const;
+    void DrawDataMain(int part, int shadowLights, int ensemble);
+    void DrawDataLitDiffuse(int part, int ensemble, int light);
+    void DrawObjectAndData(int part, int ensemble, int lightCount);
+    void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
+    void DrawShadowStages(int part, int ensemble, int lightCount, int light);
+    // Helpers over the scene: the view grid (GridType= 0 flat, 1 circular, spaced by the grid
+    // step) and the anchor cross.
+    static double GetGridStep(double distance);
+    void DrawOtherObjects(double distance, double gridStep);
     void WaitParticlePreparation();
     // What this direct drawing cannot show, for the view's message.
     void CheckWarningForDirectDraw();
@@ -214,6 +232,23 @@ public:
         mbRequestClipboard = true;
         Refresh(false);
     }
+    // Particle-data export run and the recorded picture (MainGLCanvasPaintRequests.cpp): an
+    // export run writes each frame of the working area through the exporter instead of drawing;
+    // the snapshot take records the next picture, show draws it in place of the scene.
+    DataExporter_cls* mpCDataExporterLink = nullptr;
+    bool mbRequestExportData = false;
+    bool mbRequestSnapshotTake = false, mbRequestSnapshotShow = false;
+    std::unique_ptr<TextureBase_cls> mpCSnapshot;
+    int miSnapshotWidth = 0, miSnapshotHeight = 0;
+    void StartExportDataProcess(DataExporter_cls* exporter);
+    void StopExportDataProcess();
+    void ProcessDataExport();
+    void JumpToWorkingAreaStart();
+    bool StepToNextOutputFrame();
+    void RequestSnapshotTake();
+    void RequestSnapshotShow(bool show);
+    void RecordSnapshot();
+    bool DrawRecordedSnapshot();
     // Reads the back buffer of the last paint as RGB rows bottom-up (tests and image output).
     bool ReadPixels(std::vector<unsigned char>& rgb, int& w, int& h);
     // Off-screen eyes (MainGLCanvasFBO.cpp): whether this frame is drawn per eye into the stereo
@@ -280,6 +315,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
     void DrawDistorted();
+    void EndPaint();
+    // False when frame buffers are wanted but not supported: the warning replaced the picture.
+    bool DrawWarning();
     void BeginDragRecord();
     void EndDragRecord();
 

@@ -4,7 +4,9 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
+#include "FILTER/FilterCopy.h"
 #include "WIDGET/FontProvider.h"
 #include <numeric>
 
@@ -54,7 +56,17 @@ wxString MainGLCanvas_cls::NextStatusLine()
     int downsizing = options ? options->GetDownSizing() : 1;
     if (downsizing < 1)
         downsizing = 1;
-    // Copies of the data box are drawn by their own pass; this picture holds one.
-    return MakeStatusLine(mdSceneTime, mdNormalisedTime, nullptr, count, downsizing, 1, kept, ms, fps,
+    // The copies the CopyBox filter shows at this time multiply the count.
+    int copies = 1;
+    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
+        if (FilterCopy_cls* copy = world->GetPCCopy())
+            copies = copy->GetNumberValid(mdSceneTime);
+    // Per-type counts of the drawn snapshot, when one is drawn.
+    long types[4] = {0, 0, 0, 0};
+    const SnapData_cls* drawn = mbParticlesReady ? GLDrawData_cls::mspCSnapShot : nullptr;
+    if (drawn)
+        for (int t = 0; t < 4; ++t)
+            types[t] = drawn->typeNum[t];
+    return MakeStatusLine(mdSceneTime, mdNormalisedTime, drawn ? types : nullptr, count, downsizing, copies, kept, ms, fps,
                           FontProvider_cls::msDDIX);
 }

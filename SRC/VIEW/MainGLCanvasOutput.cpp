@@ -66,7 +66,12 @@ void MainGLCanvas_cls::ProcessImageSequence()
     if (!mpCFBOImage)
         mpCFBOImage = std::make_unique<FBO_cls>(w, h);
     mpCFBOImage->SetGeometryBuffer(w, h);
-    mpCFBOImage->SetDepth(8);
+    // An OpenEXR sequence keeps the rendering's range: a half-float buffer, with alpha for a
+    // transparent background and a depth texture for depth frames.
+    const int renderType = static_cast<int>(msCRenderType.mValue);
+    const bool exr = ImageIO_cls::IsExrName(seq->mCFileSequence.mstrSource);
+    const bool depthFrame = exr && renderType == 2;
+    mpCFBOImage->SetDepth(exr ? 16 : 8);
     // One render per eye; with one file per eye the names carry "L" and "R".
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     const int renders = stereo ? stereo->GetStereoNum() : 1;
@@ -76,7 +81,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
         const int eye = stereo ? stereo->GetStereoEye(r) : 0;
         if (renders == 2 && !dual && r == 1)
             break;  // combined output: the composition of both eyes is not made; the left eye stands for it
-        if (!mpCFBOImage->MakeFBO(false, false)) {
+        if (!mpCFBOImage->MakeFBO(exr && renderType == 1, depthFrame)) {
             mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
             saved = false;
             break;
@@ -99,7 +104,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
         const int fileEye = (renders == 2 && !dual) ? 0 : eye;
         seq->SetDepthInfo(static_cast<float>(mCPerspective.mNear), static_cast<float>(mCPerspective.mFar));
         saved = seq->SaveImageFromFBO(&GCImgIO, mpCFBOImage.get(), nullptr, static_cast<int>(msCRenderType.mValue),
-                                      mWidth, mHeight, offset, fileEye, false, false);
+                                      mWidth, mHeight, offset, fileEye, false, depthFrame);
     }
     if (!saved) {
         // No dialog inside a paint: the failure goes to the log line and the run ends.

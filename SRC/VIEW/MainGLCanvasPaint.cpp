@@ -10,7 +10,13 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include "DRAW/Glyphs.h"
+#include "DRAW/Grid.h"
+#include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
+#include <algorithm>
+#include <cmath>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -29,6 +35,10 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             glutReady = true;
         }
         msStrInitReport.clear();
+        // Display lists of the glyph and grid statics belong to the context they were made in;
+        // a new shared context (the program started again in one process) makes them anew.
+        Grid_cls::mbInitialized = false;
+        Camera_cls::mbInitialized = false;
         if (!FBO_cls::Initialize())
             msStrInitReport += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         if (mspCGLInfoLink)
@@ -77,6 +87,11 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
 void MainGLCanvas_cls::GLDrawMain()
 {
     GbGLLockDrawing = true;
+    // The filters' scripts (copy shifts and visibility) live for this paint: World, Object,
+    // Filtering open; closed in the reverse order at its end.
+    for (int category : {2, 1, 0})
+        if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(category))
+            ctrl->OpenLua();
     SetCurrent(*mpCContext);
     InitializeGLIfNot();
     wxSize size = GetClientSize();
@@ -88,8 +103,14 @@ void MainGLCanvas_cls::GLDrawMain()
     } else {
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
+    if (!DrawWarning()) {
+        SwapBuffers();
+        EndPaint();
+        return;
+    }
     UpdateCamera();
     SetCurrentTimeParameter();
+    PrepareDrawOrPovOut();
     GLDrawPrepareParticleSnap();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
@@ -101,10 +122,18 @@ void MainGLCanvas_cls::GLDrawMain()
         shaders->EnableShader(prefs ? prefs->IsUseShader() : true);
         shaders->ClearStatus();
     }
+    if (mbRequestExportData) {
+        // An export run draws nothing and does not swap: the paint only writes this frame.
+        ProcessDataExport();
+        EndPaint();
+        return;
+    }
     const bool offscreen = IsDrawingOffscreen();
     if (!offscreen)
         CheckWarningForDirectDraw();
-    if (offscreen)
+    if (mbRequestSnapshotShow && DrawRecordedSnapshot())
+        DrawMessageLine();
+    else if (offscreen)
         DrawOffscreen();
     else if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
         DrawDistorted();
@@ -121,14 +150,34 @@ void MainGLCanvas_cls::GLDrawMain()
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    // A combined picture of a two-eye type is saved from the first eye buffer: both eyes go into it.
+    if (mbImgSeqRunning && offscreen)
+        if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
+            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
+                stereo->CombineStereoBuffer();
     ProcessImageSequence();
     SwapBuffers();
     GbRefreshEX = true;
     ++miPaintCount;
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
+    // A changed selection (a pick or the end of an item drag) redraws the other views too, unless
+    // playback redraws them anyway; only while this view's status line runs (a second at most).
+    if (mbSelectionChanged && !(mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying)) {
+        mbSelectionChanged = false;
+        if (mCPaintWatch.Time() <= 999)
+            PostMenuCommand(6032);
+    }
+    EndPaint();
+}
+
+void MainGLCanvas_cls::EndPaint()
+{
     GRefreshQueueCounter = 0;
     GbGLLockPlayWait = false;
+    for (int category : {0, 1, 2})
+        if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(category))
+            ctrl->CloseLua();
     GbGLLockDrawing = false;
     // The next frame's preparation ran beside this paint's drawing; it ends before the next one.
     WaitParticlePreparation();
@@ -166,48 +215,13 @@ void MainGLCanvas_cls::DrawScene()
         shaders->ClearStatus();
     }
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    float lineWidth = msCLineWidth.mValue / 3.0f;
-    glLineWidth(lineWidth > 0 ? lineWidth : 1.0f);
-    if (mCShowGrid.mValue) {
-        // Ground grid of 21 x 21 lines on z = 0, one unit apart.
-        glColor3f(0.35f, 0.35f, 0.35f);
-        glBegin(GL_LINES);
-        for (int i = -10; i <= 10; ++i) {
-            glVertex3f(float(i), -10, 0);
-            glVertex3f(float(i), 10, 0);
-            glVertex3f(-10, float(i), 0);
-            glVertex3f(10, float(i), 0);
-        }
-        glEnd();
-    }
-    if (mCShowItems.mValue) {
-        // Axes x red, y green, z blue, and the pivot as a small yellow cross.
-        glBegin(GL_LINES);
-        glColor3f(1, 0, 0);
-        glVertex3f(0, 0, 0);
-        glVertex3f(2, 0, 0);
-        glColor3f(0, 1, 0);
-        glVertex3f(0, 0, 0);
-        glVertex3f(0, 2, 0);
-        glColor3f(0, 0, 1);
-        glVertex3f(0, 0, 0);
-        glVertex3f(0, 0, 2);
-        const double* a = GetPivot()->mPos;
-        float s = 0.2f;
-        glColor3f(1, 1, 0);
-        for (int k = 0; k < 3; ++k) {
-            float d[3] = {0, 0, 0};
-            d[k] = s;
-            glVertex3d(a[0] - d[0], a[1] - d[1], a[2] - d[2]);
-            glVertex3d(a[0] + d[0], a[1] + d[1], a[2] + d[2]);
-        }
-        glEnd();
-    }
-    glPopAttrib();
-    DrawDataCopyLoop(0, 0);
+    glLineWidth(std::max(1.0f, msCLineWidth.mValue / 3.0f));
+    DrawDataMain(0, GetShadowLightCount(), 0);
+    const double* eye = mCCamera.mCPosition.mPos;
+    const double* pivot = GetPivot()->mPos;
+    const double distance = std::sqrt((eye[0] - pivot[0]) * (eye[0] - pivot[0]) + (eye[1] - pivot[1]) * (eye[1] - pivot[1]) +
+                                      (eye[2] - pivot[2]) * (eye[2] - pivot[2]));
+    DrawOtherObjects(distance, GetGridStep(distance));
     DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {
@@ -229,7 +243,11 @@ void MainGLCanvas_cls::DrawScene()
 void MainGLCanvas_cls::DrawMessageLine()
 {
     // The status line at the top; problems of this frame and of the GL set-up at the bottom,
-    // one line each, the first lowest.
+    // one line each, the first lowest. A snapshot take records the picture under them.
+    if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
+        RecordSnapshot();
+        mbRequestSnapshotTake = false;
+    }
     if (!mCShowMessage.mValue)
         return;
     mStrStatusLine = NextStatusLine();
@@ -292,4 +310,39 @@ void MainGLCanvas_cls::DrawDistorted()
     mspCDistortion->GLDrawDistortedTexture(double(mWidth) / mHeight, 1.0, false, 1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopAttrib();
+}
+
+bool MainGLCanvas_cls::DrawWarning()
+{
+    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    if (FBO_cls::msbSupported || (prefs && !prefs->IsUseFBO()))
+        return true;
+    // Frame buffers wanted but missing: this text replaces the picture. (Posted paints have no
+    // device context here, so GL writes it.)
+    const wxString version = mspCGLInfoLink ? mspCGLInfoLink->GetGLVersionStr() : wxString("OpenGL");
+    const wxString text = "Your OpenGL version is " + version +
+                          "\nFBO is NOT supported. Plase upgrade your OpenGL environment.\nYou can not use most "
+                          "advanced openGL functions on remote desktop.";
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(212, 212, 212);
+    GLStrings2D_cls drawer;
+    drawer.SetWindowGeometry(mWidth, mHeight);
+    const wxArrayString lines = wxSplit(text, '\n');
+    const int lineHeight = 24;
+    int y = mHeight / 2 + (int(lines.size()) * lineHeight) / 2 - lineHeight;
+    for (const wxString& line : lines) {
+        const std::string ascii(line.ToAscii());
+        const int width = glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(ascii.c_str()));
+        drawer.Draw(GLUT_BITMAP_HELVETICA_12, ascii, std::max(0, (mWidth - width) / 2), y, 0);
+        y -= lineHeight;
+    }
+    glPopAttrib();
+    return false;
 }

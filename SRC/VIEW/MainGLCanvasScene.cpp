@@ -1,6 +1,7 @@
 // The particles in a view's picture: the frame's time from the scene clock, the drawn snapshot
-// of the active data sequence prepared for it, and its drawing (one part, one sample). Called by
-// the paint of MainGLCanvasPaint.cpp.
+// of the active data sequence prepared for it, and the scene passes that draw it (the copies of
+// the CopyBox filter, the shadow stencil stages and the per-light diffuse pass). Called by the
+// paint of MainGLCanvasPaint.cpp and the off-screen passes.
 #include "VIEW/MainGLCanvas.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
@@ -10,6 +11,13 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
 #include "VIEW/StereoGram.h"
+#include "DRAW/ShadowVolume.h"
+#include "VIEW/FBO.h"
+#include "FILTER/FilterCopy.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "LUA/LuaReadSnapData.h"
+#include "DRAW/Glyphs.h"
+#include "DRAW/Grid.h"
 #include <GL/gl.h>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -69,10 +77,115 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     mbParticlesReady = true;
 }
 
-void MainGLCanvas_cls::DrawDataCopyLoop(int part, int sample)
+int GDrawingStage = 0;
+
+int MainGLCanvas_cls::GetShadowLightCount() const
+{
+    if (ShadowVolume_cls::msCShadowType.mValue == 0)
+        return 0;
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    return lights ? lights->GetNumberLightWithShadow() : 0;
+}
+
+void MainGLCanvas_cls::DrawDataMain(int part, int shadowLights, int ensemble)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    DrawObjectAndData(part, ensemble, shadowLights);
+    if (shadowLights <= 0)
+        return;
+    DrawShadowStages(part, ensemble, shadowLights, -1);
+}
+
+void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, int light)
+{
+    const unsigned type = ShadowVolume_cls::msCShadowType.mValue;
+    if (PDataSequence_cls* seq = GetActiveSequence())
+        if (GLDrawData_cls* drawer = seq->GetPCGLDrawData())
+            drawer->miLightIndex = light < 0 ? 0 : light;
+    if (type == 3) {
+        // Light shafts: the volumes themselves, translucent, without stencil work.
+        ShadowVolume_cls::msbCrepuscularRay = true;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glColor4f(1, 0, 0, 0.5f);
+        glPushMatrix();
+        DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
+        glPopMatrix();
+        glPopAttrib();
+        ShadowVolume_cls::msbCrepuscularRay = false;
+        return;
+    }
+    ShadowVolume_cls::msbCrepuscularRay = false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    if (light >= 0)
+        glDisable(GL_FOG);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(255);
+    glDepthMask(GL_FALSE);
+    glStencilFunc(GL_ALWAYS, 0, 255);
+    const GLboolean colour = type == 2 ? GL_TRUE : GL_FALSE;
+    glColorMask(colour, colour, colour, colour);
+    glDisable(GL_BLEND);
+    // Stage 1: the volumes count into the stencil; the drawer's shadow pass draws them.
+    GDrawingStage = 1;
+    glPushMatrix();
+    DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
+    glPopMatrix();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(light < 0 ? GL_TRUE : GL_FALSE);
+    glStencilMask(0);
+    glStencilFunc(GL_LESS, 0, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Stage 2: only the pixels inside a volume.
+    GDrawingStage = 2;
+    if (type == 4) {
+        glColor4f(0, 1, 0, 1);
+        ShadowVolume_cls::PaintShadow();
+    } else if (light < 0) {
+        glEnable(GL_LIGHTING);
+        DrawObjectAndData(part, ensemble, 1);
+    } else {
+        // The shadowed pixels are drawn again unlit by this light.
+        for (int i = 0; i < 7; ++i)
+            glDisable(GL_LIGHT0 + i);
+        glColor4f(0, 0, 0, 1);
+        DrawObjectAndData(part, ensemble, 1);
+    }
+    glPopAttrib();
+    GDrawingStage = 0;
+}
+
+void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
+{
+    if (!mCShowData.mValue)
+        return;
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    DrawObjectAndData(part, ensemble, 1);
+    if (ShadowVolume_cls::msCShadowType.mValue == 3) {
+        DrawShadowStages(part, ensemble, GetShadowLightCount(), -1);
+        return;
+    }
+    DrawShadowStages(part, ensemble, 0, light);
+}
+
+void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble, int lightCount)
+{
+    // Real objects and light objects have no drawers yet; the particles and their copies.
+    glPushMatrix();
+    DrawDataCopyLoop(part, ensemble, lightCount, false);
+    glPopMatrix();
+}
+
+void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage)
 {
     PDataSequence_cls* seq = GetActiveSequence();
-    if (!mbParticlesReady || !seq || !seq->GetPCGLDrawData())
+    if (!mCShowData.mValue || !mbParticlesReady || !seq || !seq->GetPCGLDrawData())
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
     GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
@@ -80,18 +193,54 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int sample)
         if (attrs[t])
             attrs[t]->SetGLCanvasInfo(IsOrthographic() ? 1 : 0, static_cast<float>(mCPerspective.mViewAngle), mWidth,
                                       mHeight);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushMatrix();
-    // One copy: the data box's copies and light shadows come with their own passes.
-    const float noTranslation[3] = {0, 0, 0};
-    drawer->SetCopyTranslateInfo(noTranslation);
-    drawer->mbShadowPass = false;
-    drawer->GLDraw(part, sample, false, attrs);
+    // The shadow stage draws the particles' shadow volumes through the drawer's shadow pass.
+    auto draw = [&](bool repeat) {
+        if (shadowStage)
+            drawer->GLDrawShadowPass(part, ensemble, repeat, attrs);
+        else
+            drawer->GLDraw(part, ensemble, repeat, attrs);
+    };
+    miDrawnCopies = 0;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    if (copy) {
+        // Copies back to front; a copy hidden by the script or outside the view is skipped.
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        const int copies = copy->GetNumber();
+        if (copies == 0 && copy->GetRequestedNumber() > FilterCopy_cls::kMaxCopies && !shadowStage)
+            mStrMessage += wxString::Format("%s asks for %lld copies; at most %d are drawn, so none is.\n",
+                                            copy->mpCData->GetName(), copy->GetRequestedNumber(),
+                                            FilterCopy_cls::kMaxCopies);
+        bool earlier = false;
+        for (int k = 0; k < copies; ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 0))
+                continue;
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            if (copy->IsBoxInFrustum()) {
+                float shift[3] = {0, 0, 0};
+                copy->GetCopyTranslate(shift, k, mdSceneTime);
+                drawer->SetCopyTranslateInfo(shift);
+                draw(earlier);
+                earlier = true;
+                ++miDrawnCopies;
+            }
+            glPopMatrix();
+            glPopAttrib();
+        }
+        copy->ZSortEnd();
+    } else {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        const float noTranslation[3] = {0, 0, 0};
+        drawer->SetCopyTranslateInfo(noTranslation);
+        draw(false);
+        ++miDrawnCopies;
+        glPopAttrib();
+    }
     drawer->GLDrawEnd();
-    if (drawer->miLastPath == 5)
+    if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void MainGLCanvas_cls::WaitParticlePreparation()
@@ -104,14 +253,104 @@ void MainGLCanvas_cls::WaitParticlePreparation()
 
 void MainGLCanvas_cls::CheckWarningForDirectDraw()
 {
+    // In this order; the exposure line comes with the overlays.
+    if (!FBO_cls::msbSupported)
+        mStrMessage += "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced "
+                       "openGL functions on remote desktop.\n";
     const wxString head = "Direct Display Mode does not support ";
     if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
         if (stereo->GetStereoNum() == 2)
             mStrMessage += head + "stereogram.\n";
-    if (IsFishEye())
+    if (GetMultiPanelMode() > 0)
         mStrMessage += head + "fisheye or panorama.\n";
+    if (ShadowVolume_cls::msCShadowType.mValue != 0)
+        mStrMessage += head + "shadow volume.\n";
     if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble)
         mStrMessage += head + "ensemble averaging\n";
     if (msCRenderType.mValue == 2)
         mStrMessage += head + "depth buffer output\n";
+}
+
+namespace {
+LuaPose_cls ToLuaPose(const PositionAndDirection_cls& p)
+{
+    LuaPose_cls out;
+    for (int k = 0; k < 3; ++k) {
+        out.mPosition[k] = static_cast<float>(p.mCPosition.mPos[k]);
+        out.mDirection[k] = static_cast<float>(p.mCDirection.mView[k]);
+        out.mTop[k] = static_cast<float>(p.mCDirection.mUp[k]);
+        out.mRight[k] = static_cast<float>(p.mCDirection.mRight[k]);
+    }
+    out.mYPR[0] = static_cast<float>(p.mCDirection.mYaw);
+    out.mYPR[1] = static_cast<float>(p.mCDirection.mPitch);
+    out.mYPR[2] = static_cast<float>(p.mCDirection.mRoll);
+    return out;
+}
+}  // namespace
+
+void MainGLCanvas_cls::PrepareDrawOrPovOut()
+{
+    // The poses scripts read this frame ("camera", "camerapath", "anchor", "anchorpath"), for the
+    // drawing thread and for the next frame's preparation. The camera and anchor paths have no
+    // poses of their own yet: the view's path camera and the anchor stand for them.
+    LuaPose_cls anchor;
+    for (int k = 0; k < 3; ++k)
+        anchor.mPosition[k] = static_cast<float>(msCAnchorPos.mPos[k]);
+    const LuaPose_cls camera = ToLuaPose(mCCamera), path = ToLuaPose(mCPathCamera);
+    LuaReadSnapData_cls::ClearPositionLink();
+    LuaReadSnapData_cls::SetPositionLink(camera, "camera");
+    LuaReadSnapData_cls::SetPositionLink(path, "camerapath");
+    LuaReadSnapData_cls::SetPositionLink(anchor, "anchor");
+    LuaReadSnapData_cls::SetPositionLink(anchor, "anchorpath");
+    LuaReadSnapData_cls::ClearPositionLinkSub();
+    LuaReadSnapData_cls::SetPositionLinkSub(camera, "camera");
+    LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
+    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
+    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
+}
+
+double MainGLCanvas_cls::GetGridStep(double distance)
+{
+    // The largest power of ten from 1e-3 up that is below the distance to the pivot; 1e-4 close to it.
+    if (!(distance > 1e-3))
+        return 1e-4;
+    double step = 1e-3;
+    while (step * 10 < distance && step < 1e30)
+        step *= 10;
+    return step;
+}
+
+void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPointSize(6);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glUseProgram(0);
+    // Camera path, light gizmos, Grid filters and filter wireframes come with their components.
+    glDepthMask(GL_FALSE);
+    if (mCShowGrid.mValue) {
+        glColor4f(0.3f, 0.3f, 0.3f, 1);
+        if (mCGridType.mValue == 0)
+            Grid_cls::DrawGridFlat(gridStep, 3);
+        else
+            Grid_cls::DrawGridCircular(gridStep, 2);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    if (mCShowItems.mValue) {
+        // The anchor cross, a constant size on screen whatever the distance.
+        Camera_cls::InitializeIfNot();
+        const double* a = GetPivot()->mPos;
+        glColor4f(0.2f, 1, 1, 1);
+        glPushMatrix();
+        glTranslated(a[0], a[1], a[2]);
+        const double s = 0.02 * distance;
+        glScaled(s, s, s);
+        glCallList(static_cast<GLuint>(Camera_cls::mDListCrosshair));
+        glPopMatrix();
+    }
+    glPopAttrib();
 }

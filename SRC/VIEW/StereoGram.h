@@ -61,6 +61,8 @@ public:
     void DrawOnFBOEnd(int render);
     FBO_cls* GetFBO(int render) const { return render >= 0 && render < 2 ? mpCFBO[render].get() : nullptr; }
     void ClearFBO();
+    // Both eyes composed into buffer 0 before a combined picture is saved; nothing unless both exist.
+    void CombineStereoBuffer();
     void SetInfo(int width, int height) { miWidth = width > 0 ? width : 1; miHeight = height > 0 ? height : 1; }
     // Composes the eye pictures on the view; what cannot be shown is appended to message.
     void DrawOnScreen2D(bool stretch, wxString* message);

@@ -198,3 +198,48 @@ void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message)
     }
     glPopAttrib();
 }
+
+void StereoGram_cls::CombineStereoBuffer()
+{
+    // Both eyes into buffer 0, for a saved picture of a two-eye type: side by side at half width
+    // (buffer 0's eye on the left whatever the flip), otherwise buffer 1 added over buffer 0
+    // (the masked channels of an anaglyph make the anaglyph).
+    FBO_cls* a = GetFBO(0);
+    FBO_cls* b = GetFBO(1);
+    if (!a || !b || !a->IsComplete() || !b->IsComplete())
+        return;
+    const int side = a->mMadeWidth;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glUseProgram(0);
+    glColor4f(1, 1, 1, 1);
+    if (mCStereogramEye.mValue == 6) {
+        FBO_cls copy(side, side);
+        copy.SetDepth(a->mMadeColorDepth);
+        if (copy.MakeFBO(true, false)) {
+            copy.Begin(true, false);
+            glDisable(GL_BLEND);
+            a->mCTexture.DrawOnScreen2DFit(side, side, 2, true);
+            copy.End();
+            a->Begin(true, false);
+            glDisable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            glColor4f(1, 1, 1, 1);
+            copy.mCTexture.DrawOnScreen2D(side, side, side / 2, side, 0, 0, true);
+            b->mCTexture.DrawOnScreen2D(side, side, side / 2, side, side / 2, 0, true);
+            a->End();
+        }
+    } else {
+        a->Begin(false, false);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glColor4f(1, 1, 1, 1);
+        b->mCTexture.DrawOnScreen2DFit(side, side, 2, true);
+        a->End();
+    }
+    glPopAttrib();
+}

@@ -60,6 +60,12 @@
 #include <functional>
 #include <sys/wait.h>
 #include <wx/log.h>
+#include "FILTER/FilterCopy.h"
+#include "DRAW/ShadowVolume.h"
+#include "DATAIO/DataExporter.h"
+#include "PDATA/PeriodicBoundary.h"
+#include <array>
+#include <functional>
 
 namespace {
 // Poses equal up to rounding: each paint points the free camera at the pivot again.
@@ -1438,6 +1444,36 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
     v->mStrMessage.clear();
     v->CheckWarningForDirectDraw();
     EXPECT_TRUE(v->mStrMessage.empty());
+    // Through the paint with frame buffers off by the preference: each problem one line, in order.
+    mMain->GetPCPreference()->mCUseFBO.mValue = 0;
+    const wxString head = "Direct Display Mode does not support ";
+    struct Case {
+        int geometry;
+        unsigned shadow, render;
+        bool fbo;
+        wxString expect;
+    };
+    const Case cases[] = {
+        {3, 1, 0, true, head + "fisheye or panorama.\n" + head + "shadow volume.\n"},
+        {0, 0, 2, true, head + "depth buffer output\n"},
+        {5, 0, 0, false,
+         "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced openGL "
+         "functions on remote desktop.\n" + head + "fisheye or panorama.\n"},
+        {0, 0, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        v->mCGLGeometry.mValue = c.geometry;
+        ShadowVolume_cls::msCShadowType.mValue = c.shadow;
+        MainGLCanvas_cls::msCRenderType.mValue = c.render;
+        FBO_cls::msbSupported = c.fbo;
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        for (int i = 0; i < 200 && v->miPaintCount == before; ++i)
+            Pump(2);
+        EXPECT_EQ(v->mStrLastMessage, c.expect) << "geometry " << c.geometry;
+    }
+    FBO_cls::msbSupported = true;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
 }
 
 TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
@@ -1785,4 +1821,424 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     EXPECT_TRUE(std::equal(again.begin(), again.begin() + long(below), plain.begin()));
     EXPECT_TRUE(v->mStrLastMessage.empty());
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
+}
+
+namespace {
+// A two-frame binary series of particles at the given positions, loaded through the main
+// object's loader, type 0 drawn as 4-pixel points in one constant colour; the view's grid and
+// items off. Waits (outside the paint) until frame 0 is read.
+void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points,
+                     const float* colour, MainGLCanvas_cls* v, const std::function<void()>& pump)
+{
+    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
+    g.SetDataType(0);
+    g.SetHeaderGrammer({0, 1});
+    g.SetBodyGrammer({0});
+    main->mpCDataLoader->mReadAsSequence = 1;
+    main->mpCDataLoader->SetLoadInfo();
+    for (int f = 0; f < 2; ++f) {
+        std::string name = dir.File("c000" + std::to_string(f) + ".dat");
+        FILE* out = std::fopen(name.c_str(), "wb");
+        float t = static_cast<float>(f);
+        int32_t count = static_cast<int32_t>(points.size());
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        for (const auto& p : points)
+            std::fwrite(p.data(), 4, 3, out);
+        std::fclose(out);
+    }
+    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("c0000.dat")));
+    PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCPointSize.mValue = 4;
+    ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = colour[k];
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        pump();
+    }
+}
+}  // namespace
+
+namespace {
+// Asks the view for a paint and pumps until it has swapped a new picture (bounded).
+void PaintAndWait(MainGLCanvas_cls* v, const std::function<void()>& pump)
+{
+    const int before = v->miPaintCount;
+    v->RefreshEX(true);
+    for (int i = 0; i < 200 && v->miPaintCount == before; ++i)
+        pump();
+}
+}  // namespace
+
+TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
+{
+    const float colour[4] = {0.25f, 1.0f, 0.5f, 1.0f};
+    const std::vector<std::array<float, 3>> points = {{-0.6f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0, 0.6f, 0}};
+    MainGLCanvas_cls* v = View(0);
+    LoadPointSeries(mMain, mDir, points, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    // A skewed periodic cell; the World menu command makes the CopyBox filter.
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    ASSERT_NE(box, nullptr);
+    const float e[3][3] = {{2.5f, 0, 0}, {0.5f, 2.0f, 0}, {0, 0, 3}};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) {
+            box->mCBaseVector[k].mValues[j] = e[k][j];
+            box->mCBoxSize.mValues[j] = 1;
+        }
+    wxCommandEvent add(wxEVT_MENU, 6106);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(add);
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    ASSERT_NE(world, nullptr);
+    FilterCopy_cls* copy = world->GetPCCopy();
+    ASSERT_NE(copy, nullptr) << "6106 adds a CopyBox filter to the World controller";
+    FilterCopyData_cls* d = copy->GetPCData();
+    d->mCArrayMin[0].mValue = -1;
+    d->mCArrayMax[0].mValue = 1;
+    d->mCArrayMin[1].mValue = 0;
+    d->mCArrayMax[1].mValue = 2;
+    // Cells (-1,0) (0,0) (-1,1) (0,1); the script hides the particles of copy 3 (cell (0,1)).
+    auto draw = [&](std::vector<unsigned char>& rgb, GLdouble* model, GLdouble* proj, GLint* view, int& w, int& h) {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    };
+    auto lit = [&](const std::vector<unsigned char>& rgb, int w, int h, double x, double y) {
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        if (px < 2 || py < 2 || px >= w - 2 || py >= h - 2)
+            return -1;
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return std::abs(p[0] - 64) <= 3 && std::abs(p[1] - 255) <= 3 && std::abs(p[2] - 128) <= 3 ? 1 : 0;
+    };
+    struct Case {
+        const char* script;  // null: no script
+        std::vector<std::array<int, 2>> shown, hidden;  // cells (nx, ny)
+    };
+    const Case cases[] = {
+        {nullptr, {{-1, 0}, {0, 0}, {-1, 1}, {0, 1}}, {{1, 0}, {0, -1}, {-2, 0}}},
+        {"return nx, ny, nz, not (nx == 0 and ny == 1), true", {{-1, 0}, {0, 0}, {-1, 1}}, {{0, 1}, {1, 0}}},
+        // The paint hands scripts the drawing camera's pose.
+        {"local x, y, z = C.GetObjectInfo('camera', 'position')\n"
+         "return nx, ny, nz, z ~= nil and math.abs(z - CAMZ) < 1e-3 and nx == -1, true",
+         {{-1, 0}, {-1, 1}}, {{0, 0}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script ? c.script : "plain cells");
+        d->mCUseExpression.mValue = c.script != nullptr;
+        wxString body = c.script ? c.script : "";
+        body.Replace("CAMZ", wxString::Format("%.6f", v->mCCamera.mCPosition.mPos[2]));
+        d->mCExpression.mStr = body;
+        std::vector<unsigned char> rgb;
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        int w = 0, h = 0;
+        draw(rgb, model, proj, view, w, h);
+        EXPECT_EQ(v->miDrawnCopies, int(c.shown.size()));
+        int inside = 0;
+        for (bool expectLit : {true, false})
+            for (const auto& cell : expectLit ? c.shown : c.hidden)
+                for (const auto& p : points) {
+                    double wx, wy, wz;
+                    gluProject(p[0] + cell[0] * e[0][0] + cell[1] * e[1][0], p[1] + cell[0] * e[0][1] + cell[1] * e[1][1],
+                               p[2], model, proj, view, &wx, &wy, &wz);
+                    const int state = lit(rgb, w, h, wx, wy);
+                    if (state < 0)
+                        continue;
+                    ++inside;
+                    EXPECT_EQ(state, expectLit ? 1 : 0) << "cell " << cell[0] << "," << cell[1];
+                }
+        EXPECT_GE(inside, 9) << "the default camera sees most copies";
+    }
+    // The status line counts the shown copies.
+    EXPECT_TRUE(v->mStrStatusLine.Contains(":N=[3:0:0:0:]:3*2=6:")) << v->mStrStatusLine;
+
+    // A wide block with the frustum test: only the copies whose cell can be seen are drawn. The
+    // oracle projects each cell's eight corners with gluProject.
+    d->mCUseExpression.mValue = false;
+    d->mCArrayMin[0].mValue = -30;
+    d->mCArrayMax[0].mValue = 30;
+    d->mCArrayMin[1].mValue = -30;
+    d->mCArrayMax[1].mValue = 30;
+    for (bool culling : {false, true}) {
+        d->mCUseBoxCulling.mValue = culling;
+        std::vector<unsigned char> rgb;
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        int w = 0, h = 0;
+        draw(rgb, model, proj, view, w, h);
+        if (!culling) {
+            EXPECT_EQ(v->miDrawnCopies, 3600);
+            continue;
+        }
+        int seen = 0;
+        for (int ny = -30; ny < 30; ++ny)
+            for (int nx = -30; nx < 30; ++nx) {
+                const double o[3] = {nx * e[0][0] + ny * e[1][0], nx * e[0][1] + ny * e[1][1], 0};
+                bool left = true, right = true, below = true, above = true, nearer = true, beyond = true;
+                for (int c = 0; c < 8; ++c) {
+                    const double f[3] = {(c & 1) ? 0.5 : -0.5, (c & 2) ? 0.5 : -0.5, (c & 4) ? 0.5 : -0.5};
+                    const double sum[3] = {e[0][0] + e[1][0] + e[2][0], e[0][1] + e[1][1] + e[2][1],
+                                           e[0][2] + e[1][2] + e[2][2]};
+                    double wx, wy, wz;
+                    gluProject(o[0] + f[0] * sum[0], o[1] + f[1] * sum[1], o[2] + f[2] * sum[2], model, proj, view,
+                               &wx, &wy, &wz);
+                    left = left && wx < view[0];
+                    right = right && wx > view[0] + view[2];
+                    below = below && wy < view[1];
+                    above = above && wy > view[1] + view[3];
+                    nearer = nearer && wz < 0;
+                    beyond = beyond && wz > 1;
+                }
+                seen += !(left || right || below || above || nearer || beyond);
+            }
+        EXPECT_EQ(v->miDrawnCopies, seen);
+        EXPECT_GT(seen, 4);
+        EXPECT_LT(seen, 3600);
+    }
+    // A block no view could draw (as a broken project might ask): nothing drawn, and said so.
+    d->mCArrayMax[0].mValue = 1000000;
+    PaintAndWait(v, [&] { Pump(2); });
+    EXPECT_EQ(v->miDrawnCopies, 0);
+    EXPECT_TRUE(v->mStrLastMessage.Contains("asks for 60001800 copies; at most 100000 are drawn")) << v->mStrLastMessage;
+}
+
+namespace {
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    return bytes;
+}
+}  // namespace
+
+TEST_F(GuiView, DataExportRunWritesEveryFrameOfTheWorkingAreaThroughTheView)
+{
+    const float colour[4] = {1, 1, 1, 1};
+    MainGLCanvas_cls* v = View(0);
+    LoadPointSeries(mMain, mDir, {{0, 0, 0}, {1, 2, 3}, {-1, 0.5f, 2}}, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->SetFrameNative(1, 0x4006);  // the run starts at the working area's start wherever the clock is
+    DataExporter_cls* ex = mMain->mpCDataExporter;
+    ex->CopyFromLoader();
+    ex->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out%04d.dat").c_str()), 0, 1);
+    ex->mbRun = true;
+    bool finished = false;
+    ex->mExportFinishHook = [&] { finished = true; };
+    const int paintsBefore = v->miPaintCount;
+    wxCommandEvent start(wxEVT_MENU, MenuCommandId::BeginDataExport);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(start);
+    EXPECT_TRUE(v->mbRequestExportData);
+    for (int i = 0; i < 300 && !finished; ++i)
+        Pump(2);
+    ASSERT_TRUE(finished) << "the run ends by itself at the working area's end";
+    EXPECT_FALSE(v->mbRequestExportData);
+    EXPECT_FALSE(ex->mbRun);
+    EXPECT_EQ(v->miPaintCount, paintsBefore) << "an export paint draws nothing and does not swap";
+    // The exporter's layout is the loader's, so each written file equals its source frame.
+    EXPECT_EQ(ex->miFileCounter, 2);
+    for (int f = 0; f < 2; ++f) {
+        const std::string written = ReadAll(mDir.File("out000" + std::to_string(f) + ".dat"));
+        EXPECT_FALSE(written.empty()) << "frame " << f;
+        EXPECT_EQ(written, ReadAll(mDir.File("c000" + std::to_string(f) + ".dat"))) << "frame " << f;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out0002.dat")));
+    // A stop request (6083) ends a run that has just started; nothing more is written.
+    finished = false;
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(start);
+    wxCommandEvent stop(wxEVT_MENU, MenuCommandId::StopPlayback);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(stop);
+    EXPECT_FALSE(v->mbRequestExportData);
+    EXPECT_TRUE(finished);
+    Pump(20);
+    EXPECT_EQ(ex->miFileCounter, 0);
+    // Drawing goes on as before.
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_GT(v->miPaintCount, paintsBefore);
+}
+
+TEST_F(GuiView, SnapshotButtonsRecordThePictureAndShowItWhileHeld)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls::mspCActiveCanvas = v;
+    v->mCShowGrid.mValue = true;
+    auto picture = [&] {
+        PaintAndWait(v, [&] { Pump(2); });
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        // Below the status line, whose paint time changes.
+        rgb.resize(size_t(w) * (h - 30) * 3);
+        return rgb;
+    };
+    auto menu = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<unsigned char> before = picture();
+    menu(MenuCommandId::TakeSnapshot);
+    EXPECT_EQ(picture(), before);
+    EXPECT_FALSE(v->mbRequestSnapshotTake);
+    // The camera turns: the view now shows something else.
+    v->mCFreeCamera.mCPosition.mPos[0] += 3;
+    const std::vector<unsigned char> turned = picture();
+    ASSERT_NE(turned, before);
+    menu(MenuCommandId::ShowSnapshot);
+    EXPECT_EQ(picture(), before) << "held: the recorded picture";
+    menu(MenuCommandId::ShowSnapshotReleased);
+    EXPECT_EQ(picture(), turned) << "released: the scene again";
+}
+
+TEST_F(GuiView, ViewGridIsSpacedByTheDecadeBelowThePivotDistance)
+{
+    const struct {
+        double distance, step;
+    } steps[] = {{0.0005, 1e-4}, {0.001, 1e-4}, {0.002, 1e-3}, {0.5, 0.1}, {5, 1}, {10, 1}, {10.5, 10}, {std::nan(""), 1e-4}};
+    for (const auto& c : steps)
+        EXPECT_DOUBLE_EQ(MainGLCanvas_cls::GetGridStep(c.distance), c.step) << c.distance;
+
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowItems.mValue = false;
+    v->mCShowGrid.mValue = true;
+    for (int k = 0; k < 3; ++k)
+        MainGLCanvas_cls::msCAnchorPos.mPos[k] = 0;
+    // Grey at the projected point of a line (within a pixel), black halfway between lines.
+    auto check = [&](double height, unsigned type, const std::vector<std::array<double, 2>>& grey,
+                     const std::vector<std::array<double, 2>>& black) {
+        v->mCGridType.mValue = type;
+        v->mCFreeCamera.mCPosition.mPos[0] = 0.05 * height;
+        v->mCFreeCamera.mCPosition.mPos[1] = -0.1 * height;
+        v->mCFreeCamera.mCPosition.mPos[2] = height;
+        v->RefreshEX(true);
+        Pump();
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        auto at = [&](int x, int y) { return int(rgb[3 * (size_t(y) * w + x)]); };
+        for (bool wantGrey : {true, false})
+            for (const auto& p : wantGrey ? grey : black) {
+                double wx, wy, wz;
+                gluProject(p[0], p[1], 0, model, proj, view, &wx, &wy, &wz);
+                const int x = int(wx), y = int(wy);
+                ASSERT_TRUE(x > 2 && y > 2 && x < w - 2 && y < h - 40) << p[0] << "," << p[1];
+                int best = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        best = std::max(best, at(x + dx, y + dy));
+                if (wantGrey)
+                    EXPECT_NEAR(best, 77, 4) << "line at " << p[0] << "," << p[1] << " height " << height;
+                else
+                    EXPECT_EQ(best, 0) << "gap at " << p[0] << "," << p[1] << " height " << height;
+            }
+    };
+    // About 4 units away: lines every 0.1 near the pivot.
+    check(4, 0, {{0.3, 0.05}, {-0.2, 0.25}, {0.45, 0.6}}, {{0.35, 0.05}, {-0.25, 0.15}});
+    // Ten times farther: lines every 1, and 0.3 is now a gap.
+    check(40, 0, {{3, 0.5}, {-2, 2.5}}, {{3.5, 0.5}, {0.3, 0.55}});
+    // Circular: rings every 0.1 of the step, none on the straight lines' gaps.
+    const double r = 0.3 / std::sqrt(2.0);
+    check(4, 1, {{r, r}, {0.5, 0}}, {{0.25 / std::sqrt(2.0), 0.25 / std::sqrt(2.0)}});
+}
+
+TEST_F(GuiView, MissingFrameBuffersWantedByThePreferenceReplaceThePictureWithTheWarning)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = true;
+    auto picture = [&] {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    // Counts of text-grey (212) and grid-grey (77) pixels, and the rows the text-grey ones use.
+    auto census = [&](const std::vector<unsigned char>& rgb, int& warning, int& grid, int& top, int& bottom) {
+        warning = grid = 0;
+        top = -1;
+        bottom = 1 << 30;
+        const int w = v->mWidth;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (rgb[i] == rgb[i + 1] && rgb[i] == rgb[i + 2] && std::abs(rgb[i] - 212) <= 2) {
+                ++warning;
+                const int y = int(i / 3) / w;
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+            grid += std::abs(rgb[i] - 77) <= 4 && rgb[i] == rgb[i + 2];
+        }
+    };
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    FBO_cls::msbSupported = false;
+    int warning = 0, grid = 0, top = 0, bottom = 0;
+    census(picture(), warning, grid, top, bottom);
+    EXPECT_GT(warning, 200) << "three lines of text";
+    EXPECT_EQ(grid, 0) << "no scene behind the warning";
+    // Centred: the text rows straddle the middle of the view.
+    EXPECT_LT(bottom, v->mHeight / 2);
+    EXPECT_GT(top, v->mHeight / 2);
+    EXPECT_FALSE(GbGLLockDrawing);
+    // Frame buffers off by the preference: the scene, with the reason in the message line.
+    mMain->GetPCPreference()->mCUseFBO.mValue = 0;
+    census(picture(), warning, grid, top, bottom);
+    EXPECT_GT(grid, 100);
+    EXPECT_TRUE(v->mStrLastMessage.StartsWith("FBO is not supported.")) << v->mStrLastMessage;
+    FBO_cls::msbSupported = true;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+}
+
+TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls* other = View(1);
+    mMain->mpCFrameMain->mpCTopHalfPanel->SplitPanel(4);  // all four views shown
+    // Until the layout's own repaints have settled (a loaded machine delivers them late).
+    auto settle = [&] {
+        int last = -1;
+        for (int i = 0; i < 100 && other->miPaintCount != last; ++i) {
+            last = other->miPaintCount;
+            Pump();
+            wxMilliSleep(50);
+            Pump();
+        }
+        return other->miPaintCount;
+    };
+    settle();
+    ASSERT_TRUE(other->IsShownOnScreen());
+    const int quiet = settle();
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(settle(), quiet) << "a plain repaint of view 0 leaves the others alone";
+    v->mbSelectionChanged = true;
+    v->RefreshEX(true);
+    for (int i = 0; i < 100 && other->miPaintCount == quiet; ++i)
+        Pump(2);
+    EXPECT_FALSE(v->mbSelectionChanged);
+    EXPECT_GT(other->miPaintCount, quiet) << "the redraw request reached the other views";
+    const int after = settle();
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(settle(), after) << "once";
 }

@@ -57,6 +57,11 @@ TEST(ImageSave, ExtensionsAndStereoNames)
         ext.SetIndexFromExt(c.first);
         EXPECT_EQ(ext.miIndex, c.second) << c.first;
     }
+    // This program links the plain writer variant: five formats, and ".exr" is not OpenEXR here.
+    EXPECT_EQ(ext.mvExt.size(), 5u);
+    ext.SetIndexFromExt("a.exr");
+    EXPECT_EQ(ext.miIndex, 0);
+    EXPECT_FALSE(ImageIO_cls::IsExrName("a.exr"));
     ImageIO_cls io;
     io.mStrSnapshotName = "/tmp/dir/shotR.png";
     io.SetFilenameStereo(1);

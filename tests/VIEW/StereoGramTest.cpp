@@ -1,7 +1,12 @@
 // The stereo controller: renders and eyes per stereo type, the eye cameras (off-axis shift,
-// toe-in turn) and the focus distance, and refused unknown values in the settings block.
+// toe-in turn) and the focus distance, refused unknown values in the settings block, and both
+// eyes combined into one buffer for a saved picture.
+#include "GLTestContext.h"
+#include "VIEW/FBO.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
+#include <GL/gl.h>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -57,4 +62,71 @@ TEST(StereoGram, EyeCamerasAndFocus)
     s.mCStereogramType.mValue = 0;
     s.ModifyByStereogram(pose, 1);
     EXPECT_EQ(pose.mCPosition.mPos[0], start.mCPosition.mPos[0]);
+}
+
+namespace {
+// Buffer `render` of the controller filled with one colour (alpha 1).
+void FillEye(StereoGram_cls& s, int render, float r, float g, float b)
+{
+    s.PrepareStereogram(render);
+    ASSERT_TRUE(s.DrawOnFBOBegin(render)) << FBO_cls::msStrLastError;
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    s.DrawOnFBOEnd(render);
+}
+}  // namespace
+
+TEST(GuiStereoGram, CombiningPutsBothEyesIntoTheFirstBuffer)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    FBO_cls::msbInitialized = false;
+    FBO_cls::msbSupported = true;
+    ASSERT_TRUE(FBO_cls::Initialize());
+    StereoGram_cls s;
+    s.mCStereogramType.mValue = 1;
+    s.miSide = 64;
+    auto read = [&](int x, int y) {
+        FBO_cls* a = s.GetFBO(0);
+        a->Begin(false, false);
+        unsigned char p[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        a->End();
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    struct Case {
+        unsigned type;
+        bool flip;
+        std::array<int, 3> left, right;  // colour of the combined picture's left and right halves
+    };
+    // Left eye red, right eye green and blue (an anaglyph's masked channels add up).
+    const Case cases[] = {
+        {4, false, {255, 255, 255}, {255, 255, 255}},
+        {6, false, {255, 0, 0}, {0, 255, 255}},
+        {6, true, {255, 0, 0}, {0, 255, 255}},  // buffer 0 stays on the left whatever the flip
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        s.mCStereogramEye.mValue = c.type;
+        s.mCFlip.mValue = c.flip;
+        FillEye(s, 0, 1, 0, 0);
+        FillEye(s, 1, 0, 1, 1);
+        s.CombineStereoBuffer();
+        EXPECT_EQ(read(8, 32), c.left);
+        EXPECT_EQ(read(56, 32), c.right);
+    }
+    // One buffer missing: nothing changes.
+    StereoGram_cls one;
+    one.mCStereogramType.mValue = 1;
+    one.mCStereogramEye.mValue = 4;
+    one.miSide = 16;
+    FillEye(one, 0, 0, 0, 1);
+    one.CombineStereoBuffer();
+    FBO_cls* a = one.GetFBO(0);
+    a->Begin(false, false);
+    unsigned char p[4];
+    glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    a->End();
+    EXPECT_EQ(p[2], 255);
+    EXPECT_EQ(p[0], 0);
 }

@@ -1,0 +1,167 @@
+// Output requests a view's paint serves besides the picture: a particle-data export run (each
+// frame of the working area written by the main object's exporter instead of being drawn), and
+// the recorded picture that the time line's snapshot buttons take and show for comparison.
+// Started by the main window's 6088, 6054, 6055 and 6056; the paint of MainGLCanvasPaint.cpp calls them.
+#include "VIEW/MainGLCanvas.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataExporter.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include "VIEW/TextureBase.h"
+#include <algorithm>
+#include <GL/gl.h>
+
+void MainGLCanvas_cls::JumpToWorkingAreaStart()
+{
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    if (!clock)
+        return;
+    if (clock->mbPlaying)
+        clock->ProcStopPlaying();
+    clock->SetInterpStepNative(clock->miTimeWorkAreaSubMin < clock->miTimeAnimInterp ? clock->miTimeWorkAreaSubMin : 0, 6);
+    clock->SetFrameNative(clock->miTimeWorkAreaMin, 0x4006);
+}
+
+bool MainGLCanvas_cls::StepToNextOutputFrame()
+{
+    // The next frame of the working area, as playback would step, so that no frame is skipped
+    // while a slow frame is read; false at the end.
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    if (!clock)
+        return false;
+    int f = clock->miFrame, k = clock->miInterpStep + 1;
+    if (k >= clock->miTimeAnimInterp) {
+        f = clock->miFrame + clock->miTimeAnimStep;
+        k = 0;
+    }
+    clock->AdjustFrameByRange(&f, &k, 1, true, false);
+    if ((f == clock->miFrame && k == clock->miInterpStep) || !clock->IsWorkingArea(f, k))
+        return false;
+    clock->SetInterpStepNative(k, 6);
+    clock->SetFrameNative(f, 0x4006);
+    return true;
+}
+
+void MainGLCanvas_cls::StartExportDataProcess(DataExporter_cls* exporter)
+{
+    mpCDataExporterLink = exporter;
+    mbRequestExportData = true;
+    if (exporter) {
+        exporter->miFileCounter = 0;
+        exporter->miLastExportedIndex = -1;
+    }
+    mCDrawInfo.ForceNewDraw();
+    JumpToWorkingAreaStart();
+    Refresh(false);
+}
+
+void MainGLCanvas_cls::StopExportDataProcess()
+{
+    const bool running = mbRequestExportData;
+    mbRequestExportData = false;
+    if (running && mpCDataExporterLink)
+        mpCDataExporterLink->ExportFinish();
+}
+
+void MainGLCanvas_cls::ProcessDataExport()
+{
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (!mpCDataExporterLink || !seq) {
+        StopExportDataProcess();
+        return;
+    }
+    if (!mbParticlesReady) {
+        Refresh(false);  // still being read: a later paint writes this frame
+        return;
+    }
+    PDataSnap_cls* snap = seq->GetSnap(miRemappedIndex);
+    if (!snap || !snap->Block) {
+        Refresh(false);
+        return;
+    }
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    const int downsizing = options ? std::max(1, options->GetDownSizing()) : 1;
+    mpCDataExporterLink->ExportData(snap->Block, downsizing, miRemappedIndex);
+    if (StepToNextOutputFrame())
+        Refresh(false);
+    else
+        StopExportDataProcess();
+}
+
+void MainGLCanvas_cls::RequestSnapshotTake()
+{
+    mbRequestSnapshotTake = true;
+    Refresh(false);
+}
+
+void MainGLCanvas_cls::RequestSnapshotShow(bool show)
+{
+    mbRequestSnapshotShow = show;
+    Refresh(false);
+}
+
+void MainGLCanvas_cls::RecordSnapshot()
+{
+    // The picture as drawn (before the status line) goes into a texture of the window's size.
+    if (!mpCSnapshot)
+        mpCSnapshot = std::make_unique<TextureBase_cls>();
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    if (bound == 0)
+        glReadBuffer(GL_BACK);
+    if (!mpCSnapshot->mTexture)
+        mpCSnapshot->GenerateAndBindTexture();
+    else
+        mpCSnapshot->BindTexture();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, mWidth, mHeight, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    miSnapshotWidth = mWidth;
+    miSnapshotHeight = mHeight;
+}
+
+bool MainGLCanvas_cls::DrawRecordedSnapshot()
+{
+    if (!mpCSnapshot || miSnapshotWidth <= 0)
+        return false;
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glUseProgram(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    mpCSnapshot->BindTexture();
+    // A view resized since the recording shows it stretched over the window.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    return true;
+}
