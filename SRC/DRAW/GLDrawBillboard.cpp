@@ -20,8 +20,11 @@ bool (*GLDrawBillboard_cls::msfnDrawProgress)(int, int) = nullptr;
 
 GLDrawPointVBO_cls::GLDrawPointVBO_cls()
 {
-    for (int i = 0; i < MAX_SETS; ++i)
+    for (int i = 0; i < MAX_SETS; ++i) {
         muPosition[i] = muColor[i] = muSize[i] = 0;
+        mfSizeFilled[i] = -1;
+        miSizeFilledLength[i] = -1;
+    }
 }
 
 GLDrawPointVBO_cls::~GLDrawPointVBO_cls()
@@ -51,6 +54,11 @@ void GLDrawPointVBO_cls::GenBuffers(int n)
     glGenBuffers(n, muColor);
     glGenBuffers(n, muSize);
     glGenBuffers(1, &muElement);
+    for (int i = 0; i < n; ++i) {
+        mfSizeFilled[i] = -1;
+        miSizeFilledLength[i] = -1;
+    }
+    miElementFilledLength = -1;
     miBufferSetNum = n;
     mbHasStamp = false;
 }

@@ -36,6 +36,11 @@ public:
     bool mbHasStamp = false;
     int miBufferSetNum = -1;
     int miLastParticleNum = -1;
+    // What the size and element buffers hold, so a rebuild rewrites them only when that changes
+    // (the size buffer holds one value; the element buffer 0 ... length - 1).
+    float mfSizeFilled[MAX_SETS];
+    int miSizeFilledLength[MAX_SETS];
+    int miElementFilledLength = -1;
 };
 
 class GLDrawBillboard_cls {

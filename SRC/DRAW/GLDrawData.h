@@ -108,6 +108,7 @@ public:
     void GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample);
     // Billboards as points that the type's billboard program ("GasShader=" 1, 3 or 4) expands.
     void GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals);
+    BillboardShape_cls MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const;
     // The type's sprite program is built and the program set is on.
     static bool IsSpriteProgramReady(const GLAttribute_cls* attr);
     // Lights in use, handed to the lit programs (the view sets it before drawing).

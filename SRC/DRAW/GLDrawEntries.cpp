@@ -40,19 +40,26 @@ bool GLDrawData_cls::IsSpriteProgramReady(const GLAttribute_cls* attr)
     }
 }
 
-void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals)
+// Size, facing and data-box scaling of this frame's billboards, as both billboard roads use them.
+BillboardShape_cls GLDrawData_cls::MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const
 {
-    miLastPath = 10;
     BillboardShape_cls shape;
     shape.size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
     shape.constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
-    shape.facing = withNormals;
+    shape.facing = facing;
     for (int i = 0; i < 3; ++i) {
         shape.facingPoint[i] = mfCameraPosTranslated[i];
         shape.up[i] = mfCameraBaseUp[i];
         shape.scale[i] = msDataBoxScaleInvMatrix[5 * i];
     }
     shape.scaleNecessary = msbDataBoxScaleInvNecessary;
+    return shape;
+}
+
+void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttribute_cls* attr, bool withNormals)
+{
+    miLastPath = 10;
+    BillboardShape_cls shape = MakeBillboardShape(snap, attr, withNormals);
     const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
     if (oneColour) {
         float c[4];
@@ -138,17 +145,8 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
             set->CloseShader();
     }
 
-    BillboardShape_cls shape;
+    BillboardShape_cls shape = MakeBillboardShape(snap, attr, attr->mCDrawQuality.mValue != 0);
     shape.corners = tpl;
-    shape.size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
-    shape.constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
-    shape.facing = attr->mCDrawQuality.mValue != 0;
-    for (int i = 0; i < 3; ++i) {
-        shape.facingPoint[i] = mfCameraPosTranslated[i];
-        shape.up[i] = mfCameraBaseUp[i];
-        shape.scale[i] = msDataBoxScaleInvMatrix[5 * i];
-    }
-    shape.scaleNecessary = msbDataBoxScaleInvNecessary;
     const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
     if (oneColour) {
         float c[4];

@@ -4,6 +4,8 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/SnapData.h"
@@ -58,6 +60,40 @@ inline uint8_t ToByte(uint16_t v)
 {
     int b = static_cast<int>(v / 4096.0f * 255.0f);
     return static_cast<uint8_t>(std::min(255, std::max(0, b)));
+}
+
+// Gives buffer `name` (bound to GL_ARRAY_BUFFER) `bytes` of storage and has fill(to, first, end)
+// write items [first, end) of `count`, split over worker threads. The items go straight into the
+// buffer's mapped storage; a buffer that cannot be mapped is filled from a copy in memory.
+// Storage of the same size is kept, so a refill faults in no fresh pages.
+template <class Fill>
+void FillArrayBuffer(GLuint name, size_t bytes, int count, const Fill& fill)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    GLint held = -1;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &held);
+    if (bytes == 0 || static_cast<size_t>(held) != bytes)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    if (bytes == 0 || count <= 0)
+        return;
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    auto run = [&](void* to) {
+        WorkerPool_cls::RunTeam(workers, [&](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, count);
+            fill(to, first, end);
+        });
+    };
+    if (void* to = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
+        run(to);
+        if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE)
+            return;
+    }
+    // Mapping failed, or the storage was lost while mapped: upload a copy.
+    std::vector<uint8_t> copy(bytes);
+    run(copy.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), copy.data(), GL_STATIC_DRAW);
 }
 
 }  // namespace
@@ -313,40 +349,55 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
     for (int j = sample; j < n; j += S)
         ++ls;
     if (rebuild) {
-        if (sample == 0 || mCPointVBO.miBufferSetNum != S) {
+        // The buffers of an unchanged set count are refilled in place: new buffer names would
+        // make the driver allocate and fault in fresh storage on every rebuild.
+        if (mCPointVBO.miBufferSetNum != S) {
             mCPointVBO.Clear();
             mCPointVBO.GenBuffers(S);
+        } else if (sample == 0) {
+            mCPointVBO.mbHasStamp = false;
         }
         const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
-        std::vector<float> pos(static_cast<size_t>(l) * 3);
-        std::vector<uint8_t> col(static_cast<size_t>(l) * 4);
-        std::vector<float> size(static_cast<size_t>(l), w);
-        int k = 0;
-        for (int j = sample; j < n; j += S, ++k) {
-            const int i = order[j].index;
-            for (int c = 0; c < 3; ++c)
-                pos[3 * k + c] = snap->position[i][c];
-            for (int c = 0; c < 4; ++c)
-                col[4 * k + c] = ToByte(snap->color[i][c]);
+        const float(*position)[3] = snap->position;
+        const uint16_t(*colour)[4] = snap->color;
+        const size_t l12 = static_cast<size_t>(l) * 12;
+        FillArrayBuffer(mCPointVBO.muPosition[sample], l12, ls, [&](void* to, int first, int end) {
+            float* pos = static_cast<float*>(to);
+            for (int k = first; k < end; ++k) {
+                const float* from = position[order[sample + static_cast<size_t>(k) * S].index];
+                pos[3 * k] = from[0];
+                pos[3 * k + 1] = from[1];
+                pos[3 * k + 2] = from[2];
+            }
+        });
+        const size_t l4 = static_cast<size_t>(l) * 4;
+        FillArrayBuffer(mCPointVBO.muColor[sample], l4, ls, [&](void* to, int first, int end) {
+            uint8_t* col = static_cast<uint8_t*>(to);
+            for (int k = first; k < end; ++k) {
+                const uint16_t* from = colour[order[sample + static_cast<size_t>(k) * S].index];
+                for (int c = 0; c < 4; ++c)
+                    col[4 * k + c] = ToByte(from[c]);
+            }
+        });
+        if (mCPointVBO.mfSizeFilled[sample] != w || mCPointVBO.miSizeFilledLength[sample] != l) {
+            FillArrayBuffer(mCPointVBO.muSize[sample], l4, l, [w](void* to, int first, int end) {
+                std::fill(static_cast<float*>(to) + first, static_cast<float*>(to) + end, w);
+            });
+            mCPointVBO.mfSizeFilled[sample] = w;
+            mCPointVBO.miSizeFilledLength[sample] = l;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muPosition[sample]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(float)), pos.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muColor[sample]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(col.size()), col.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, mCPointVBO.muSize[sample]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size.size() * sizeof(float)), size.data(),
-                     GL_STATIC_DRAW);
         if (sample + 1 == S) {
             mCPointVBO.SetTimeStamp(snap->timeStamp);
             mCVBOOrder = key;
         }
-        if (sample == 0) {
+        if (sample == 0 && mCPointVBO.miElementFilledLength != l) {
             std::vector<GLuint> elements(static_cast<size_t>(std::max(l, 1)));
             for (int j = 0; j < l; ++j)
                 elements[j] = static_cast<GLuint>(j);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mCPointVBO.muElement);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(GLuint)),
                          elements.data(), GL_STATIC_DRAW);
+            mCPointVBO.miElementFilledLength = l;
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

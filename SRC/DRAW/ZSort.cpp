@@ -261,7 +261,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                           : 0;
         kept = Filter(order, snap, count, filtering, time);
         if (kept > PARALLEL_THRESHOLD)
-            ZSortParallel(e, kept);
+            ZSortParallel(e, kept, order.Scratch(kept));
         else if (kept > 0)
             ZSortSequential(e, kept);
         break;

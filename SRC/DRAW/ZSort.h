@@ -22,11 +22,21 @@ public:
 // A draw order array and its capacity, owned by whoever builds into it.
 struct ZSortOrder_cls {
     ZSortOrder_cls() = default;
-    ~ZSortOrder_cls() { delete[] entries; }
+    ~ZSortOrder_cls()
+    {
+        delete[] entries;
+        ReleaseScratch();
+    }
     ZSortOrder_cls(const ZSortOrder_cls&) = delete;
     ZSortOrder_cls& operator=(const ZSortOrder_cls&) = delete;
+    // Room for n entries that the sort works in, kept between frames so that sorting a large
+    // order does not map and fault in a fresh buffer every time.
+    ArrayAndIndex_cls* Scratch(int n);
+    void ReleaseScratch();
     ArrayAndIndex_cls* entries = nullptr;
     int capacity = 0;
+    ArrayAndIndex_cls* scratch = nullptr;
+    int scratchCapacity = 0;
 };
 
 class ZSort_cls {
@@ -58,9 +68,10 @@ public:
                                 int sortType, int keyMode, const float* scale = nullptr);
     static int ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes);
     // Sorts n entries ascending by key, stably and exactly (NaN keys last), on several threads.
-    static void ZSortParallel(ArrayAndIndex_cls* order, int n);
+    // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
+    static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
     // The same sort on the calling thread, for small orders.
-    static void ZSortSequential(ArrayAndIndex_cls* order, int n);
+    static void ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
     // The partner of entry i in the random order: a random number r of [0, 2^31) scaled to the
     // entry count in single precision, held inside the order.
     static int ShuffleIndex(int r, int count);

@@ -199,11 +199,13 @@ double CurrentNormalisedTime()
 }
 }  // namespace
 
-bool FilterCopy_cls::CallLuaValidity(int i, int nx, int ny, int nz, float t, int which)
+// Runs the copy script for copy i; its five results stay on the stack. A failing script is
+// reported once, remembered as failed until its text changes, and its state closed: then null.
+lua_State* FilterCopy_cls::RunCopyScript(int i, int nx, int ny, int nz, float t, const char* where)
 {
     lua_State* L = GetLuaState();
     if (!L)
-        return true;
+        return nullptr;
     lua_getglobal(L, "script");
     lua_pushnumber(L, i);
     lua_pushnumber(L, nx);
@@ -212,11 +214,19 @@ bool FilterCopy_cls::CallLuaValidity(int i, int nx, int ny, int nz, float t, int
     lua_pushnumber(L, t);
     lua_pushnumber(L, static_cast<float>(CurrentNormalisedTime()));
     if (PCall(L, 6, 5) != LUA_OK) {
-        CheckErrorMessage(L, "FilterCopy::");
+        CheckErrorMessage(L, where);
         mStrFailedExpression = GetData()->mCExpression.mStr;
         CloseLuaBase();
-        return true;
+        return nullptr;
     }
+    return L;
+}
+
+bool FilterCopy_cls::CallLuaValidity(int i, int nx, int ny, int nz, float t, int which)
+{
+    lua_State* L = RunCopyScript(i, nx, ny, nz, t, "FilterCopy::");
+    if (!L)
+        return true;
     const bool shown = lua_toboolean(L, which == 0 ? -2 : -1) != 0;
     lua_pop(L, 5);
     return shown;
@@ -224,22 +234,9 @@ bool FilterCopy_cls::CallLuaValidity(int i, int nx, int ny, int nz, float t, int
 
 bool FilterCopy_cls::CallLuaTranslate(int i, int nx, int ny, int nz, float t, float& x, float& y, float& z)
 {
-    lua_State* L = GetLuaState();
+    lua_State* L = RunCopyScript(i, nx, ny, nz, t, "Copy Filter");
     if (!L)
         return false;
-    lua_getglobal(L, "script");
-    lua_pushnumber(L, i);
-    lua_pushnumber(L, nx);
-    lua_pushnumber(L, ny);
-    lua_pushnumber(L, nz);
-    lua_pushnumber(L, t);
-    lua_pushnumber(L, static_cast<float>(CurrentNormalisedTime()));
-    if (PCall(L, 6, 5) != LUA_OK) {
-        CheckErrorMessage(L, "Copy Filter");
-        mStrFailedExpression = GetData()->mCExpression.mStr;
-        CloseLuaBase();
-        return false;
-    }
     x = static_cast<float>(lua_tonumber(L, -5));
     y = static_cast<float>(lua_tonumber(L, -4));
     z = static_cast<float>(lua_tonumber(L, -3));

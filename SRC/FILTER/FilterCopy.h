@@ -47,6 +47,7 @@ public:
 
     bool CallLuaValidity(int i, int nx, int ny, int nz, float t, int which);
     bool CallLuaTranslate(int i, int nx, int ny, int nz, float t, float& x, float& y, float& z);
+    lua_State* RunCopyScript(int i, int nx, int ny, int nz, float t, const char* where);
 
 private:
     int Count(int axis) const;

@@ -26,17 +26,21 @@ void BM_ZSortKeysAndSort(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     auto p = Positions(n);
     std::vector<ArrayAndIndex_cls> order(n + 1);
+    ZSortOrder_cls kept;  // the sort's work buffer, kept between frames as the drawer's order keeps it
     for (auto _ : state) {
         int count = ZSort_cls::ZSortPrepare(order.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()),
                                             nullptr, nullptr, kCam, kDir, 1, 1, 0);
-        ZSort_cls::ZSortParallel(order.data(), count);
+        ZSort_cls::ZSortParallel(order.data(), count, kept.Scratch(count));
         benchmark::DoNotOptimize(order.data());
     }
 }
 
+// Argument 2: 1 = the work buffer is kept between sorts (as in the drawer), 0 = a fresh one each sort.
 void BM_ZSortOnlySort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    const bool keepBuffer = state.range(1) != 0;
+    ZSortOrder_cls kept;
     auto p = Positions(n);
     std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
     ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
@@ -45,7 +49,7 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.PauseTiming();
         order = keyed;
         state.ResumeTiming();
-        ZSort_cls::ZSortParallel(order.data(), n);
+        ZSort_cls::ZSortParallel(order.data(), n, keepBuffer ? kept.Scratch(n) : nullptr);
         benchmark::DoNotOptimize(order.data());
     }
 }
@@ -69,5 +73,9 @@ void BM_StdSort(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ZSortKeysAndSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZSortOnlySort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZSortOnlySort)
+    ->Args({1000000, 1})
+    ->Args({10000000, 1})
+    ->Args({10000000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();

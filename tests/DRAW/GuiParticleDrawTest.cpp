@@ -287,6 +287,64 @@ TEST_F(GuiParticleDraw, BufferCacheFollowsTheDrawOrderNotOnlyTheSnapshot)
     }
 }
 
+TEST_F(GuiParticleDraw, BufferCacheRefilledFrameAfterFrameDrawsEachFramesPointsColoursAndSizes)
+{
+    // The buffers of one set count are refilled in place from frame to frame: each frame must
+    // show its own positions and colours, and the size buffer must follow the point size.
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(2));
+    ASSERT_TRUE(LoadAndWait(0));
+    ASSERT_TRUE(LoadAndWait(1));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    options->mCClassify.mValue = 0;
+    options->mCSortOrder.mValue = 0;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = true;
+    GLDrawData_cls::msPrefUseDisplayList = 2;
+    struct Frame {
+        int snap;
+        int pointSize;
+        float rgb[3];
+    };
+    const Frame frames[] = {
+        {0, 3, {1.0f, 1.0f, 0.0f}},
+        {1, 3, {0.0f, 1.0f, 1.0f}},
+        {1, 2, {1.0f, 0.0f, 1.0f}},
+        {0, 1, {0.5f, 1.0f, 0.25f}},
+    };
+    for (const Frame& f : frames) {
+        const std::string what = "snapshot " + std::to_string(f.snap) + " size " + std::to_string(f.pointSize);
+        attrs[0]->mCPointSize.mValue = f.pointSize;
+        ColorCurveKeyRow row = {0.0, f.rgb[0], f.rgb[1], f.rgb[2], 1.0};
+        curve->SetKeysDirect(1, &row);
+        SetCamera(drawer);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(f.snap)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        ASSERT_EQ(drawer->miLastPath, 3) << what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+        ExpectParticlesAt(f.rgb, what.c_str());
+        ASSERT_FLOAT_EQ(GLDrawBillboard_cls::mspCSnapShot->position[0][0], -1.0f + 0.1f * f.snap) << what;
+        const int n = kGrid * kGrid;
+        std::vector<float> sizes(n, -1.0f);
+        std::vector<GLuint> elements(n, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, drawer->mCPointVBO.muSize[0]);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, n * sizeof(float), sizes.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, drawer->mCPointVBO.muElement);
+        glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, n * sizeof(GLuint), elements.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(sizes[i], static_cast<float>(f.pointSize)) << what << " entry " << i;
+            EXPECT_EQ(elements[i], static_cast<GLuint>(i)) << what;
+        }
+    }
+}
+
 TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
 {
     GLTestContext gl(kSize, kSize);

@@ -201,29 +201,43 @@ TEST(ZSortOrders, EmptySnapshotAndUnknownSortOrder)
 
 TEST(ZSortSort, ExactAndStableAroundTheThreadThreshold)
 {
+    // Keys of few values (ties, NaN, -0) leave the low digits constant; keys spread over the
+    // whole float range move every digit, so the result lands in the work buffer and is copied
+    // back. Each order is sorted with the sort's own buffer and with one kept by its owner.
     std::mt19937 rng(7);
-    for (int n : {0, 1, 255, 256, 1000, 100000, 100001, 300007}) {
-        std::vector<ArrayAndIndex_cls> order(n);
-        for (int i = 0; i < n; ++i) {
-            order[i].index = i;
-            int r = static_cast<int>(rng() % 200);
-            order[i].key = r < 3 ? NAN : (r < 6 ? -0.0f : static_cast<float>(r % 50) - 25.0f);
-            order[i].weight = static_cast<uint16_t>(i % 4096);
+    ZSortOrder_cls kept;
+    for (bool spread : {false, true})
+        for (int n : {0, 1, 255, 256, 1000, 100000, 100001, 300007}) {
+            std::vector<ArrayAndIndex_cls> order(n);
+            std::uniform_real_distribution<float> exponent(-30.0f, 30.0f);
+            for (int i = 0; i < n; ++i) {
+                order[i].index = i;
+                int r = static_cast<int>(rng() % 200);
+                if (spread)
+                    order[i].key = r < 2 ? NAN : (r % 2 ? -1.0f : 1.0f) * std::exp2(exponent(rng));
+                else
+                    order[i].key = r < 3 ? NAN : (r < 6 ? -0.0f : static_cast<float>(r % 50) - 25.0f);
+                order[i].weight = static_cast<uint16_t>(i % 4096);
+            }
+            std::vector<ArrayAndIndex_cls> want = order;
+            std::stable_sort(want.begin(), want.end(), [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
+                float ka = a.key == 0 ? 0.0f : a.key, kb = b.key == 0 ? 0.0f : b.key;
+                if (std::isnan(ka))
+                    return false;
+                return std::isnan(kb) || ka < kb;
+            });
+            for (bool ownBuffer : {true, false}) {
+                std::vector<ArrayAndIndex_cls> sorted = order;
+                ArrayAndIndex_cls* scratch = ownBuffer ? nullptr : kept.Scratch(n);
+                if (n > ZSort_cls::PARALLEL_THRESHOLD)
+                    ZSort_cls::ZSortParallel(sorted.data(), n, scratch);
+                else
+                    ZSort_cls::ZSortSequential(sorted.data(), n, scratch);
+                for (int i = 0; i < n; ++i) {
+                    ASSERT_EQ(sorted[i].index, want[i].index)
+                        << "n " << n << " spread " << spread << " own buffer " << ownBuffer << " at " << i;
+                    ASSERT_EQ(sorted[i].weight, want[i].weight);
+                }
+            }
         }
-        std::vector<ArrayAndIndex_cls> want = order;
-        std::stable_sort(want.begin(), want.end(), [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
-            float ka = a.key == 0 ? 0.0f : a.key, kb = b.key == 0 ? 0.0f : b.key;
-            if (std::isnan(ka))
-                return false;
-            return std::isnan(kb) || ka < kb;
-        });
-        if (n > ZSort_cls::PARALLEL_THRESHOLD)
-            ZSort_cls::ZSortParallel(order.data(), n);
-        else
-            ZSort_cls::ZSortSequential(order.data(), n);
-        for (int i = 0; i < n; ++i) {
-            ASSERT_EQ(order[i].index, want[i].index) << "n " << n << " at " << i;
-            ASSERT_EQ(order[i].weight, want[i].weight);
-        }
-    }
 }
