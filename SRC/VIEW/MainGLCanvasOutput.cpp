@@ -171,7 +171,15 @@ void MainGLCanvas_cls::ProcessImageSequence()
         glDisable(GL_BLEND);
         glUseProgram(0);
         glColor4f(1, 1, 1, 1);
-        mpCFBOBlur[0]->mCTexture.DrawOnScreen2DFit(mWidth, mHeight, 2, true);
+        // Placed as the view places its pictures: the square eye buffer by the stereo
+        // controller's fit, the output-sized one across the view's width.
+        FBO_cls* sum = mpCFBOBlur[0].get();
+        if (offscreen && stereo) {
+            sum->mCTexture.DrawOnScreen2DFit(mWidth, mHeight, stereo->miPlacement, true);
+        } else {
+            const int bh = sum->mWidth > 0 ? mWidth * sum->mHeight / sum->mWidth : mHeight;
+            sum->mCTexture.DrawOnScreen2D(mWidth, mHeight, mWidth, bh, 0, (mHeight - bh) / 2, true);
+        }
         glPopAttrib();
     }
     if (blur) {
