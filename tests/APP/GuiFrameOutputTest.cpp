@@ -5,6 +5,7 @@
 // the legend, whose place the overlay page sets; the particle information panel follows the
 // drawn snapshot.
 #include "MainWindowHarness.h"
+#include "PositionSeries.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -85,26 +86,10 @@ protected:
     // drawn as large points in one constant colour.
     void LoadPoints(const std::vector<std::array<double, 3>>& points, const float* colour, float pointSize)
     {
-        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-        g.SetDataType(0);
-        g.SetHeaderGrammer({0, 1});
-        g.SetBodyGrammer({0});
-        mMain->mpCDataLoader->mReadAsSequence = 1;
-        mMain->mpCDataLoader->SetLoadInfo();
-        for (int f = 0; f < 2; ++f) {
-            std::string name = mDir.File("w000" + std::to_string(f) + ".dat");
-            FILE* out = std::fopen(name.c_str(), "wb");
-            float t = static_cast<float>(f);
-            int32_t count = int32_t(points.size());
-            std::fwrite(&t, 4, 1, out);
-            std::fwrite(&count, 4, 1, out);
-            for (const auto& p : points) {
-                float q[3] = {float(p[0]), float(p[1]), float(p[2])};
-                std::fwrite(q, 4, 3, out);
-            }
-            std::fclose(out);
-        }
-        mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("w0000.dat")));
+        std::vector<std::array<float, 3>> places;
+        for (const auto& p : points)
+            places.push_back({float(p[0]), float(p[1]), float(p[2])});
+        OpenPositionSeries(mMain, mDir, "w", SamePositions(places));
         PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
         ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
         GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);

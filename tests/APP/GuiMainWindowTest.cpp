@@ -69,11 +69,7 @@ protected:
         wxEvtHandler::RemoveFilter(&mRecorder);
         End();
     }
-    void Start()
-    {
-        GbQuitApplication.store(false);
-        StartMain();
-    }
+    void Start() { StartMain(); }
     void Stop() { StopMain(); }
     void Drop(std::vector<wxString> files)
     {

@@ -3,6 +3,7 @@
 // for the interpolated positions, checked with numpy; without blur the same frames are sharp.
 // Two-eye still images are written as one file per eye.
 #include "MainWindowHarness.h"
+#include "PositionSeries.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -63,7 +64,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mHarness.Begin({{"GL", false}}));
-        GbQuitApplication.store(false);  // a window closed by an earlier test stops no reader here
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         mMain = mHarness.StartMain();
@@ -115,27 +115,13 @@ protected:
     template <class Place>
     void LoadMovingParticle(int frames, Place place)
     {
-        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-        g.SetDataType(0);
-        g.SetHeaderGrammer({0, 1});
-        g.SetBodyGrammer({0});
-        mMain->mpCDataLoader->mReadAsSequence = 1;
-        // Straight lines between snapshots, so that a sample's place is a plain fraction.
-        mMain->mpCDataLoader->mInterpolateType = 0;
-        mMain->mpCDataLoader->SetLoadInfo();
+        PositionFrames moving;
         for (int f = 0; f < frames; ++f) {
-            std::string name = mDir.File("m000" + std::to_string(f) + ".dat");
-            FILE* out = std::fopen(name.c_str(), "wb");
-            float t = static_cast<float>(f);
-            int32_t count = 1;
             const std::array<double, 3> p = place(f);
-            float q[3] = {float(p[0]), float(p[1]), float(p[2])};
-            std::fwrite(&t, 4, 1, out);
-            std::fwrite(&count, 4, 1, out);
-            std::fwrite(q, 4, 3, out);
-            std::fclose(out);
+            moving.push_back({{float(p[0]), float(p[1]), float(p[2])}});
         }
-        mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("m0000.dat")));
+        // Straight lines between snapshots, so that a sample's place is a plain fraction.
+        OpenPositionSeries(mMain, mDir, "m", moving, 0);
         PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
         ASSERT_NE(seq, nullptr);
         ASSERT_NE(seq->GetPCGLDrawData(), nullptr);

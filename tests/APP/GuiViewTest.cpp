@@ -16,6 +16,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "BASE/MenuCommandSink.h"
 #include "RecordingMsgBox.h"
+#include "PositionSeries.h"
 #include "TempDataDir.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLCanvasCtrl.h"
@@ -418,24 +419,7 @@ namespace {
 bool LoadAndDraw(Main_cls* main, TempDataDir& dir, MainGLCanvas_cls* v, const std::vector<std::array<float, 3>>& points,
                  const std::function<void()>& pump)
 {
-    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
-    g.SetDataType(0);
-    g.SetHeaderGrammer({0, 1});
-    g.SetBodyGrammer({0});
-    main->mpCDataLoader->mReadAsSequence = 1;
-    main->mpCDataLoader->SetLoadInfo();
-    for (int f = 0; f < 2; ++f) {
-        std::string name = dir.File("p000" + std::to_string(f) + ".dat");
-        FILE* out = std::fopen(name.c_str(), "wb");
-        float t = static_cast<float>(f);
-        int32_t count = static_cast<int32_t>(points.size());
-        std::fwrite(&t, 4, 1, out);
-        std::fwrite(&count, 4, 1, out);
-        for (const auto& p : points)
-            std::fwrite(p.data(), 4, 3, out);
-        std::fclose(out);
-    }
-    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("p0000.dat")));
+    OpenPositionSeries(main, dir, "p", SamePositions(points));
     PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     if (!seq || !seq->GetPCGLDrawData())
         return false;
@@ -1248,27 +1232,11 @@ TEST_F(GuiView, ScaleDragShowsADashedLineOnlyWhileDragging)
 // through the active sequence's drawer, at the pixels gluProject gives for the view's matrices.
 TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
 {
-    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-    g.SetDataType(0);
-    g.SetHeaderGrammer({0, 1});
-    g.SetBodyGrammer({0});
-    mMain->mpCDataLoader->mReadAsSequence = 1;
-    mMain->mpCDataLoader->SetLoadInfo();
     const int n = 16;
-    for (int f = 0; f < 2; ++f) {
-        std::string name = mDir.File("v000" + std::to_string(f) + ".dat");
-        FILE* out = std::fopen(name.c_str(), "wb");
-        float t = static_cast<float>(f);
-        int32_t count = n;
-        std::fwrite(&t, 4, 1, out);
-        std::fwrite(&count, 4, 1, out);
-        for (int i = 0; i < n; ++i) {
-            float p[3] = {-1.5f + (i % 4), -1.5f + (i / 4), 0.5f};
-            std::fwrite(p, 4, 3, out);
-        }
-        std::fclose(out);
-    }
-    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("v0000.dat")));
+    std::vector<std::array<float, 3>> grid;
+    for (int i = 0; i < n; ++i)
+        grid.push_back({-1.5f + (i % 4), -1.5f + (i / 4), 0.5f});
+    OpenPositionSeries(mMain, mDir, "v", SamePositions(grid));
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
     GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
@@ -1346,23 +1314,10 @@ std::string Identify(const std::string& file)
 // frame of the working area; a refused start leaves both buttons usable.
 TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
 {
-    GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-    g.SetDataType(0);
-    g.SetHeaderGrammer({0, 1});
-    g.SetBodyGrammer({0});
-    mMain->mpCDataLoader->mReadAsSequence = 1;
-    mMain->mpCDataLoader->SetLoadInfo();
-    for (int f = 0; f < 5; ++f) {
-        std::string name = mDir.File("r000" + std::to_string(f) + ".dat");
-        FILE* out = std::fopen(name.c_str(), "wb");
-        float t = static_cast<float>(f), p[3] = {0.2f * f, 0, 0};
-        int32_t count = 1;
-        std::fwrite(&t, 4, 1, out);
-        std::fwrite(&count, 4, 1, out);
-        std::fwrite(p, 4, 3, out);
-        std::fclose(out);
-    }
-    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("r0000.dat")));
+    PositionFrames moving;
+    for (int f = 0; f < 5; ++f)
+        moving.push_back({{0.2f * f, 0, 0}});
+    OpenPositionSeries(mMain, mDir, "r", moving);
     ASSERT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 4);
     ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
     ASSERT_EQ(seq, ImgSequence_cls::mspCInstance);
@@ -1841,24 +1796,7 @@ namespace {
 void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points,
                      const float* colour, MainGLCanvas_cls* v, const std::function<void()>& pump)
 {
-    GrammerBase_cls& g = main->mpCDataLoader->GetGrammer();
-    g.SetDataType(0);
-    g.SetHeaderGrammer({0, 1});
-    g.SetBodyGrammer({0});
-    main->mpCDataLoader->mReadAsSequence = 1;
-    main->mpCDataLoader->SetLoadInfo();
-    for (int f = 0; f < 2; ++f) {
-        std::string name = dir.File("c000" + std::to_string(f) + ".dat");
-        FILE* out = std::fopen(name.c_str(), "wb");
-        float t = static_cast<float>(f);
-        int32_t count = static_cast<int32_t>(points.size());
-        std::fwrite(&t, 4, 1, out);
-        std::fwrite(&count, 4, 1, out);
-        for (const auto& p : points)
-            std::fwrite(p.data(), 4, 3, out);
-        std::fclose(out);
-    }
-    main->mpCDataLoader->OpenDataFile(wxString::FromUTF8(dir.File("c0000.dat")));
+    OpenPositionSeries(main, dir, "c", SamePositions(points));
     PDataSequence_cls* seq = main->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
     a0->mCPointSize.mValue = 4;
