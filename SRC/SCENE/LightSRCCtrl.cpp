@@ -1,41 +1,204 @@
-// Controller of the seven light sources: defaults and the settings block.
+// The light set: the seven lights, their OpenGL passes for the views and the project section.
 #include "SCENE/LightSRCCtrl.h"
+#include "BASE/InputStream.h"
+#include "BASE/MsgBox.h"
+#include <GL/gl.h>
+#include <algorithm>
 
 LightSRCCtrl_cls* LightSRCCtrl_cls::mspCInstance = nullptr;
 
 LightSRCCtrl_cls::LightSRCCtrl_cls()
 {
     mspCInstance = this;
-    mCConfList.SetTag("AllLightSource");
-    SetToDefault();
+    mCConfList.Add(&lightNumber, "LightNumber=", "2");
+    for (int i = 0; i < kLights; ++i)
+        lights[i] = new LightSRC_cls(this, i, wxString::Format("LightSRC%d", i));
+    UpdateTLShown();
 }
 
 LightSRCCtrl_cls::~LightSRCCtrl_cls()
 {
     if (mspCInstance == this)
         mspCInstance = nullptr;
+    for (LightSRC_cls* l : lights)
+        delete l;
 }
 
 void LightSRCCtrl_cls::SetToDefault()
 {
-    mCConfList.Clear();
+    lightNumber.mValue = 2;
+    mSelectedLight = 0;
+}
+
+int LightSRCCtrl_cls::GetLightNumber() const
+{
+    return std::clamp(static_cast<int>(lightNumber.mValue), 0, kLights);
+}
+
+void LightSRCCtrl_cls::UpdateTLShown()
+{
+    for (int i = 0; i < kLights; ++i) {
+        const bool shown = i < GetLightNumber();
+        for (ParamGroup_cls* g : {&lights[i]->mCTranslate, &lights[i]->mCRotation, lights[i]->strengthGroup})
+            g->mbShownOnTL = shown;
+    }
+}
+
+void LightSRCCtrl_cls::SelectLight(int index)
+{
+    if (index >= 0 && index < GetLightNumber())
+        mSelectedLight = index;
+}
+
+int LightSRCCtrl_cls::GetLightType(int i)
+{
+    return i >= 1 && i <= 6 ? GL_LIGHT0 + i : GL_LIGHT0;
+}
+
+int LightSRCCtrl_cls::GetNumberLightEnabled() const
+{
+    int n = 0;
+    for (int i = 0; i < GetLightNumber(); ++i)
+        n += lights[i]->enable.mValue ? 1 : 0;
+    return n;
+}
+
+int LightSRCCtrl_cls::GetNumberLightWithShadow() const
+{
+    int n = 0;
+    for (int i = 0; i < GetLightNumber(); ++i)
+        n += lights[i]->enable.mValue && lights[i]->castShadow.mValue ? 1 : 0;
+    return n;
+}
+
+int LightSRCCtrl_cls::GetFirstShadowedLight() const
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        if (lights[i]->enable.mValue && lights[i]->castShadow.mValue)
+            return i;
+    return 0;
+}
+
+int LightSRCCtrl_cls::GetFirstValidLight() const
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        if (lights[i]->enable.mValue)
+            return i;
+    return -1;
+}
+
+void LightSRCCtrl_cls::GetLightInfo(double t, float* position, float* angles, int light, int sample,
+                                    bool directional) const
+{
+    lights[std::clamp(light, 0, kLights - 1)]->GetLightInfo(t, sample, position, angles, directional);
+}
+
+void LightSRCCtrl_cls::GLDisableAllLight() const
+{
+    const float black[4] = {0, 0, 0, 0};
+    for (int i = 0; i < kLights; ++i) {
+        glDisable(GL_LIGHT0 + i);
+        glLightfv(GL_LIGHT0 + i, GL_AMBIENT, black);
+        glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, black);
+        glLightfv(GL_LIGHT0 + i, GL_SPECULAR, black);
+    }
+}
+
+void LightSRCCtrl_cls::SetNonShadowLight(double t, int sample) const
+{
+    GLDisableAllLight();
+    const int first = GetFirstValidLight();
+    for (int i = 0; i < GetLightNumber(); ++i)
+        lights[i]->GLSetLightSourceComp(i, t, sample, i == first, true);
+}
+
+void LightSRCCtrl_cls::SetBasicLight(double t, int sample, int shadowType) const
+{
+    for (int i = 0; i < kLights; ++i)
+        glDisable(GL_LIGHT0 + i);
+    const int d = GetFirstValidLight();
+    if (d >= 0) {
+        glEnable(GL_LIGHT0 + d);
+        lights[d]->GLSetLightSourceComp(d, t, sample, true, !lights[d]->castShadow.mValue);
+    }
+    for (int i = 0; i < kLights; ++i)
+        if (i != d)
+            lights[i]->GLSetLightSource(t, sample, i < GetLightNumber() && !lights[i]->castShadow.mValue, shadowType);
+}
+
+void LightSRCCtrl_cls::GLSetSingleDiffuse(int light, double t, int sample) const
+{
+    GLDisableAllLight();
+    if (light >= 0 && light < kLights)
+        lights[light]->GLSetLightSourceComp(0, t, sample, false, true);
 }
 
 wxString LightSRCCtrl_cls::Serialize() const
 {
-    wxString text;
-    mCConfList.SerializeAllWithTag(text);
-    return text;
+    wxString text = "---AllLightSource\n" + mCConfList.SerializeAll();
+    for (int i = 0; i < GetLightNumber(); ++i)
+        text += lights[i]->Serialize();
+    return text + "---AllLightSourceEnd\n";
 }
 
-void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    wxString head = lineIn;
+    head.Trim(true);
+    // Older projects hold an empty settings block for the lights; it carries nothing to read.
+    if (head == "-BeginConfItemAllLightSource") {
+        wxString l;
+        while (ReadStreamLine(stream, l) && !l.StartsWith("-EndConfItem")) {
+        }
+        return;
+    }
+    if (head != "---AllLightSource")
+        return;
+    mStrReadMessage.clear();
+    wxString line;
+    bool more = false;
+    while ((more = ReadStreamLine(stream, line))) {
+        if (line.Contains("---"))
+            break;
+        mCConfList.ReadStrLineAll(line);
+    }
+    if (lightNumber.mValue < 0 || lightNumber.mValue > kLights) {
+        mStrReadMessage = wxString::Format("The project asks for %d light sources; at most %d are used.\n",
+                                           int(lightNumber.mValue), kLights);
+        lightNumber.mValue = std::clamp(static_cast<int>(lightNumber.mValue), 0, kLights);
+    }
+    // Blocks fill lights 0, 1, 2 ... in file order whatever number they carry.
+    int k = 0;
+    while (more) {
+        wxString l = line;
+        l.Trim(true);
+        if (l == "---AllLightSourceEnd")
+            break;
+        if (l.Contains("---LightSRC")) {
+            if (k < kLights) {
+                lights[k++]->ReadStrLine(stream, line);
+                continue;  // line holds the first line after the block
+            }
+            if (mStrReadMessage.empty())
+                mStrReadMessage = wxString::Format("The project holds more than %d light sources; the rest is skipped.\n",
+                                                   kLights);
+        }
+        more = ReadStreamLine(stream, line);
+        if (line.empty() && !more)
+            break;
+    }
+    if (!more && mStrReadMessage.empty())
+        mStrReadMessage = "The light source section of the project ends early.\n";
+    UpdateTLShown();
+    if (mSelectedLight >= GetLightNumber())
+        mSelectedLight = GetLightNumber() - 1;
+    if (!mStrReadMessage.empty())
+        MsgBox(nullptr, mStrReadMessage, "Light Source");
 }
 
 void LightSRCCtrl_cls::InitGUI(FrameMain_cls*)
 {
-    // The dialog is built with the dialog toolkit; until then there is no window.
+    // The editor dialog is not built yet; the Dialog menu keeps its entry greyed.
 }
 
 void LightSRCCtrl_cls::OpenWindow(wxWindow*) {}

@@ -1,8 +1,9 @@
-// Controller of the seven light sources.
-// The settings block is written and read with the settings-item lists; the shell keeps it.
+// The light set: the seven light sources of the scene and how many of them are in use. The main
+// object owns it and writes and reads its project section; the views light and shadow with it.
 #pragma once
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "SCENE/LightSRC.h"
 #include <istream>
 #include <wx/string.h>
 
@@ -11,23 +12,47 @@ class wxWindow;
 
 class LightSRCCtrl_cls {
 public:
+    static constexpr int kLights = 7;
+    int updateBits = 0x106;
+    int mSelectedLight = 0;
     ConfItemList_cls mCConfList;
-    void UpdateTLShown() {}
-    void SelectLight(int index) { if (index >= 0 && index < 7) mSelectedLight = index; }
-    int mSelectedLight = -1;
+    ConfItemINT_cls lightNumber;  // lights 0 ... lightNumber - 1 are in use
+    LightSRC_cls* lights[kLights];
+    wxWindow* mpCDialog = nullptr;
+
     LightSRCCtrl_cls();
     ~LightSRCCtrl_cls();
+    LightSRCCtrl_cls(const LightSRCCtrl_cls&) = delete;
+    LightSRCCtrl_cls& operator=(const LightSRCCtrl_cls&) = delete;
     // The program's light set (the one the main object made); the views' light passes use it.
     static LightSRCCtrl_cls* mspCInstance;
+
+    void UpdateTLShown();
+    void SelectLight(int index);
+    int GetLightNumber() const;
+    static int GetLightType(int i);
+    int GetNumberLightEnabled() const;
     // Lights in use that are enabled and cast shadows, and the first of them (0 when none).
-    // The set holds no light sources yet, so no light casts a shadow.
-    int GetNumberLightWithShadow() const { return 0; }
-    int GetFirstShadowedLight() const { return 0; }
+    int GetNumberLightWithShadow() const;
+    int GetFirstShadowedLight() const;
+    int GetFirstValidLight() const;
+    void GetLightInfo(double t, float* position, float* angles, int light, int sample, bool directional) const;
+
+    // OpenGL light passes of the views.
+    void GLDisableAllLight() const;
+    void SetNonShadowLight(double t, int sample) const;
+    void SetBasicLight(double t, int sample, int shadowType) const;
+    void GLSetSingleDiffuse(int light, double t, int sample) const;
+
     void SetToDefault();
     wxString Serialize() const;
+    // Reads the section when line is "---AllLightSource"; also the empty settings block that
+    // older projects hold.
     void ReadStrLine(std::wistream& stream, const wxString& line);
-    wxWindow* mpCDialog = nullptr;
+    // Why the last section read was refused or clamped (empty when it was fine).
+    wxString mStrReadMessage;
+
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
+    void UpdateItems(bool) {}
     void OpenWindow(wxWindow* caller);
 };

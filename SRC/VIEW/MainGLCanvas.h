@@ -200,6 +200,8 @@ public:
     // per-light diffuse pass of light `light`).
     int miDrawnCopies = 0;  // copies drawn by the last copy loop
     int GetShadowLightCount() const;
+    // Gives the drawer the direction of light (of the light set) for its shadow volumes.
+    void SetShadowLightInfo(int light, int ensemble);
     void DrawDataMain(int part, int shadowLights, int ensemble);
     void DrawDataLitDiffuse(int part, int ensemble, int light);
     void DrawObjectAndData(int part, int ensemble, int lightCount);

@@ -16,6 +16,7 @@
 #include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
 #include <algorithm>
+#include "SCENE/LightSRCCtrl.h"
 #include <cmath>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -228,6 +229,9 @@ void MainGLCanvas_cls::DrawScene()
         shaders->ClearStatus();
     }
 
+    // The scene's lights at full strength; the shadow stages redraw what a casting light cannot reach.
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+        lights->SetNonShadowLight(mdNormalisedTime, 0);
     glLineWidth(std::max(1.0f, msCLineWidth.mValue / 3.0f));
     DrawDataMain(std::max(miWideAnglePart, 0), GetShadowLightCount(), miEnsemblePass);
     const double* eye = mCCamera.mCPosition.mPos;

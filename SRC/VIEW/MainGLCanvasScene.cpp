@@ -89,8 +89,24 @@ int MainGLCanvas_cls::GetShadowLightCount() const
     return lights ? lights->GetNumberLightWithShadow() : 0;
 }
 
+void MainGLCanvas_cls::SetShadowLightInfo(int light, int ensemble)
+{
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    PDataSequence_cls* seq = GetActiveSequence();
+    GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr;
+    if (!lights || !drawer)
+        return;
+    // The set gives the direction towards the light; the shadow volumes run along the light.
+    float towards[4], angles[2];
+    lights->GetLightInfo(mdNormalisedTime, towards, angles, light, ensemble, true);
+    const float along[3] = {-towards[0], -towards[1], -towards[2]};
+    drawer->SetLightSourceInfo(light, along, angles[0], angles[1]);
+}
+
 void MainGLCanvas_cls::DrawDataMain(int part, int shadowLights, int ensemble)
 {
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+        SetShadowLightInfo(lights->GetFirstShadowedLight(), ensemble);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     DrawObjectAndData(part, ensemble, shadowLights);
@@ -102,9 +118,6 @@ void MainGLCanvas_cls::DrawDataMain(int part, int shadowLights, int ensemble)
 void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, int light)
 {
     const unsigned type = ShadowVolume_cls::msCShadowType.mValue;
-    if (PDataSequence_cls* seq = GetActiveSequence())
-        if (GLDrawData_cls* drawer = seq->GetPCGLDrawData())
-            drawer->miLightIndex = light < 0 ? 0 : light;
     if (type == 3) {
         // Light shafts: the volumes themselves, translucent, without stencil work.
         ShadowVolume_cls::msbCrepuscularRay = true;
@@ -149,12 +162,18 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         glColor4f(0, 1, 0, 1);
         ShadowVolume_cls::PaintShadow();
     } else if (light < 0) {
+        // Inside the shadows the casting lights give only their ambient part.
+        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+            lights->SetBasicLight(mdNormalisedTime, ensemble, 1);
         glEnable(GL_LIGHTING);
         DrawObjectAndData(part, ensemble, 1);
     } else {
         // The shadowed pixels are drawn again unlit by this light.
-        for (int i = 0; i < 7; ++i)
-            glDisable(GL_LIGHT0 + i);
+        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+            lights->GLDisableAllLight();
+        else
+            for (int i = 0; i < 7; ++i)
+                glDisable(GL_LIGHT0 + i);
         glColor4f(0, 0, 0, 1);
         DrawObjectAndData(part, ensemble, 1);
     }
@@ -166,6 +185,11 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
 {
     if (!mCShowData.mValue)
         return;
+    // Only light i lights this pass.
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        SetShadowLightInfo(light, ensemble);
+        lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble);
+    }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     DrawObjectAndData(part, ensemble, 1);

@@ -63,6 +63,9 @@
 #include <wx/log.h>
 #include "FILTER/FilterCopy.h"
 #include "DRAW/ShadowVolume.h"
+#include "APPEARANCE/DrawOption.h"
+#include "SCENE/LightSRCCtrl.h"
+#include <sstream>
 #include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
 #include <array>
@@ -2190,4 +2193,121 @@ TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
     v->RefreshEX(true);
     Pump();
     EXPECT_EQ(settle(), after) << "once";
+}
+
+namespace {
+// A light section as a project holds it: one parallel light that falls at 45 degrees towards -x
+// (rotation pitch 45, yaw 180), enabled or not, casting shadows or not.
+wxString OneFallingLightSection(bool enable, bool castShadow)
+{
+    wxString group = "-ParamGroup=LightSRC0 Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
+                     "strExpression=return x,y,z\nStart\n";
+    const char* names[3] = {"x", "y", "z"};
+    const int values[3] = {0, 45, 180};
+    for (int k = 0; k < 3; ++k)
+        group += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
+    return wxString("---AllLightSource\nLightNumber=1\n---LightSRC 0\nLightSRC0Type=3\n") + "LightSRC0Enable=" +
+           (enable ? "1" : "0") + "\nLightSRC0CastShadow=" + (castShadow ? "1" : "0") + "\n" + group +
+           "--LightSRCEnd\n---AllLightSourceEnd\n";
+}
+}  // namespace
+
+TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
+{
+    // A small sphere (type 0, radius 0.25) at (-0.5, 0, 0) over the top of a large one (type 1,
+    // radius 20) whose top at z = -1 is the ground.
+    {
+        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer({0, 7});
+        mMain->mpCDataLoader->mReadAsSequence = 1;
+        mMain->mpCDataLoader->SetLoadInfo();
+        for (int f = 0; f < 2; ++f) {
+            FILE* out = std::fopen(mDir.File(wxString::Format("shade%04d.dat", f).ToStdString()).c_str(), "wb");
+            const float t = static_cast<float>(f), small[3] = {-0.5f, 0, 0}, ground[3] = {-1.5f, 0, -21};
+            const int32_t n = 2, type0 = 0, type1 = 1;
+            std::fwrite(&t, 4, 1, out);
+            std::fwrite(&n, 4, 1, out);
+            std::fwrite(small, 4, 3, out);
+            std::fwrite(&type0, 4, 1, out);
+            std::fwrite(ground, 4, 3, out);
+            std::fwrite(&type1, 4, 1, out);
+            std::fclose(out);
+        }
+        mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("shade0000.dat")));
+    }
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_NE(drawer->GetShadowVolume(), nullptr);
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;  // each type with its own material
+    const char* radius[2] = {"0.25", "20"};
+    for (int t = 0; t < 2; ++t) {
+        GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+        const wxString p = a->mStrPrefix;
+        wxString text = "-BeginConfItem" + p + "GLAttrib\n" + p + wxString::Format("DrawType=%d\n", GLAttribute_cls::DRAW_SPHERE) +
+                        p + "RadiusType=1\n" + p + "RadiusFactorForConst=" + radius[t] + "\n" + p + "CastShadow=" +
+                        (t == 0 ? "1" : "0") + "\n" + p + "LightRecieve=1 1 1 1 1 1 1\n-EndConfItem\n";
+        std::wistringstream in(text.ToStdWstring());
+        std::wstring line;
+        while (std::getline(in, line))
+            a->ReadStrLine(in, line);
+        ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE);
+    }
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump(2);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ShadowVolume_cls::msCShadowType.mValue = 1;
+
+    // Paints after reading the light section; gives the brightness (r + g + b) of the lit top of
+    // the ground beside the small sphere, where gluProject puts it.
+    auto paint = [&](const wxString& lightSection) {
+        mMain->ReadProjectText(lightSection);
+        drawer->GetShadowVolume()->mbUsed = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        EXPECT_TRUE(v->mbParticlesReady);
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        double wx, wy, wz;
+        gluProject(-1.5, 1, -1.025, model, proj, view, &wx, &wy, &wz);
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        EXPECT_TRUE(px >= 0 && py >= 0 && px < w && py < h);
+        if (px < 0 || py < 0 || px >= w || py >= h)
+            return 0;
+        const unsigned char* c = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return c[0] + c[1] + c[2];
+    };
+    const int dark = paint(OneFallingLightSection(false, true));
+    EXPECT_EQ(v->GetShadowLightCount(), 0) << "a disabled light casts no shadow";
+    EXPECT_FALSE(drawer->GetShadowVolume()->mbUsed);
+    const int lit = paint(OneFallingLightSection(true, false));
+    EXPECT_EQ(v->GetShadowLightCount(), 0);
+    EXPECT_FALSE(drawer->GetShadowVolume()->mbUsed) << "no shadow pass without a casting light";
+    EXPECT_GT(lit, dark + 60) << "the project's light lights the ground";
+    const int shadowed = paint(OneFallingLightSection(true, true));
+    EXPECT_EQ(v->GetShadowLightCount(), 1);
+    EXPECT_TRUE(drawer->GetShadowVolume()->mbUsed) << "the casting light runs the drawer's shadow pass";
+    // The drawer got the light's direction of travel, down and towards -x, and its angles.
+    EXPECT_EQ(drawer->miLightIndex, 0);
+    EXPECT_NEAR(drawer->mdLightVector[0], -std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(drawer->mdLightVector[1], 0, 1e-5);
+    EXPECT_NEAR(drawer->mdLightVector[2], -std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(drawer->mdLightParam[0], 180, 1e-2);
+    EXPECT_NEAR(drawer->mdLightParam[1], 45, 1e-2);
+    EXPECT_NEAR(shadowed, lit, 6) << "outside the shadow the ground stays lit";
+    ShadowVolume_cls::msCShadowType.mValue = 0;
 }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
+#include "SCENE/LightSRCCtrl.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,7 +90,8 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
                            "DownSizing=", "OverLayTimePos=",
                            "ExposureLevel=", "---CameraPath\nCameraGeometry=0\nFishEyeOffset=0.000000\nCareraLookAnchor=1\n-ParamGroup=Camera Translate",
-                           "-ParamGroup=Camera Rotation", "-ParamGroup=Camera Property", "---AnchorPath\n-ParamGroup=Anchor Translate", "-BeginConfItemAllLightSource",
+                           "-ParamGroup=Camera Rotation", "-ParamGroup=Camera Property", "---AnchorPath\n-ParamGroup=Anchor Translate", "---AllLightSource\nLightNumber=2\n---LightSRC 0\n",
+                           "---LightSRC 1\n", "---AllLightSourceEnd\n",
                            "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
                            "-BeginConfItemPREF_PARAM", "-BeginConfItemGLCanvasStatic",
@@ -260,4 +262,127 @@ TEST_F(MainNoWindow, MoreFilesThanSnapshotSlotsGiveOneMessage)
     EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 10000);
     EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 9999);
     mMain->CloseData();
+}
+
+namespace {
+// The light keys of one light as a project holds them (name "LightSRC" and the index in front).
+wxString LightKeys(int i, int type, bool shadow)
+{
+    return wxString::Format("LightSRC%dType=%d\nLightSRC%dCastShadow=%d\n", i, type, i, shadow ? 1 : 0);
+}
+}  // namespace
+
+TEST_F(MainNoWindow, LightSetRoundTripsThroughTheProject)
+{
+    LightSRCCtrl_cls* set = mMain->mpCLightSRCCtrl;
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(GCClassProvider.GetPCLightsSRCCtrl(), set);
+    EXPECT_EQ(LightSRCCtrl_cls::mspCInstance, set);
+    // The fresh set: two parallel lights facing the origin from opposite sides, both casting.
+    EXPECT_EQ(set->GetLightNumber(), 2);
+    EXPECT_EQ(set->GetNumberLightWithShadow(), 2);
+    float pos[4], angles[2];
+    set->GetLightInfo(0, pos, angles, 0, 0, true);
+    EXPECT_NEAR(pos[0], 0.5, 1e-4);
+    EXPECT_NEAR(pos[1], 0.5, 1e-4);
+    EXPECT_NEAR(pos[2], std::sqrt(0.5), 1e-4);
+    EXPECT_EQ(pos[3], 0);
+    EXPECT_NEAR(angles[0], 225, 1e-2);
+    EXPECT_NEAR(angles[1], 45, 1e-2);
+    set->GetLightInfo(0, pos, angles, 1, 0, false);
+    EXPECT_NEAR(pos[2], -2.82842712, 1e-5);
+    EXPECT_EQ(pos[3], 1);
+    EXPECT_NEAR(set->lights[1]->GetStrength(0), 0.1, 1e-9);
+
+    // Three lights, the third a spot without shadow, keyed at two frames.
+    set->lightNumber.mValue = 3;
+    LightSRC_cls* spot = set->lights[2];
+    spot->type.mValue = LightSRC_cls::SPOT_LIGHT;
+    spot->castShadow.mValue = false;
+    spot->spotAngle.mValue = 20;
+    spot->fade.mValue = 2;
+    spot->fadeDistance.mValue = 4;
+    const double at[3] = {1, -2, 3}, strength = 0.25;
+    mMain->mpCTimeCtrl->miFrame = 10;
+    spot->mCTranslate.SetKeyFrame(at, 3);
+    spot->strengthGroup->SetKeyFrame(&strength, 1);
+    set->lights[1]->enable.mValue = false;
+    EXPECT_EQ(set->GetNumberLightWithShadow(), 1);
+    EXPECT_EQ(set->GetNumberLightEnabled(), 2);
+    const wxString spotKeys = spot->mCTranslate.Serialize() + spot->strengthGroup->Serialize();
+    const wxString text = mMain->BuildProjectText(true);
+    EXPECT_NE(text.Find("\nLightSRC2Type=1\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("\nLightSRC2CastShadow=0\n"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("LightSRC2SpotAngle=20\n"), wxNOT_FOUND);
+    ASSERT_TRUE(mMain->SaveProjectFile(P("lights.rkv"), true));
+
+    // Forget it all, then read it back through the main object.
+    spot->type.mValue = 3;
+    spot->castShadow.mValue = true;
+    spot->spotAngle.mValue = 35;
+    spot->fade.mValue = 0;
+    for (auto* g : {&spot->mCTranslate, spot->strengthGroup})
+        for (auto& p : g->mvCParam)
+            p.mvKey.clear();
+    set->lights[1]->enable.mValue = true;
+    set->lightNumber.mValue = 2;
+    ASSERT_TRUE(mMain->ReadProjectFile(P("lights.rkv")));
+    EXPECT_EQ(set->GetLightNumber(), 3);
+    EXPECT_EQ(spot->type.mValue, LightSRC_cls::SPOT_LIGHT);
+    EXPECT_FALSE(spot->castShadow.mValue);
+    EXPECT_EQ(spot->spotAngle.mValue, 20);
+    EXPECT_EQ(spot->fade.mValue, 2);
+    EXPECT_FLOAT_EQ(spot->fadeDistance.mValue, 4);
+    EXPECT_FALSE(set->lights[1]->enable.mValue);
+    EXPECT_EQ(spot->mCTranslate.Serialize() + spot->strengthGroup->Serialize(), spotKeys);
+    EXPECT_NEAR(spot->GetStrength(-1), 0.25, 1e-9);
+    EXPECT_NEAR(spot->mCScale.mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.05, 1e-9);  // not stored
+    EXPECT_EQ(mMain->BuildProjectText(true), text);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(MainNoWindow, LightSectionsOldEmptyRenumberedAndBroken)
+{
+    LightSRCCtrl_cls* set = mMain->mpCLightSRCCtrl;
+    struct Case {
+        const char* name;
+        wxString section;
+        int lights;               // in use afterwards
+        int types[3];             // of lights 0 ... 2
+        bool shadow0;
+        bool message;
+    } cases[] = {
+        {"older project, empty block", "-BeginConfItemAllLightSource\n-EndConfItem\n", 2, {3, 3, 3}, true, false},
+        {"blocks numbered 4, 5, 6 fill 0, 1, 2",
+         "---AllLightSource\nLightNumber=3\n---LightSRC 4\n" + LightKeys(0, 0, false) + "--LightSRCEnd\n---LightSRC 5\n" +
+             LightKeys(1, 1, true) + "--LightSRCEnd\n---LightSRC 6\n" + LightKeys(2, 2, true) +
+             "--LightSRCEnd\n---AllLightSourceEnd\n",
+         3, {0, 1, 2}, false, false},
+        {"more lights than the set holds", "---AllLightSource\nLightNumber=12\n---AllLightSourceEnd\n", 7, {3, 3, 3}, true,
+         true},
+        {"negative count", "---AllLightSource\nLightNumber=-4\n---AllLightSourceEnd\n", 0, {3, 3, 3}, true, true},
+        {"cut off inside a light", "---AllLightSource\nLightNumber=1\n---LightSRC 0\n" + LightKeys(0, 1, false) +
+                                       "-ParamGroup=LightSRC0 Translate\n",
+         1, {1, 3, 3}, false, true},
+    };
+    for (const Case& c : cases) {
+        for (LightSRC_cls* l : set->lights) {
+            l->type.mValue = 3;
+            l->castShadow.mValue = true;
+        }
+        set->lightNumber.mValue = 2;
+        const size_t boxes = mBoxes.Boxes().size();
+        mMain->ReadProjectText("-BeginConfItemTimeLine\n-EndConfItem\n" + c.section);
+        EXPECT_EQ(set->GetLightNumber(), c.lights) << c.name;
+        EXPECT_EQ(set->lightNumber.mValue, c.lights) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(set->lights[i]->type.mValue, c.types[i]) << c.name << " light " << i;
+        EXPECT_EQ(set->lights[0]->castShadow.mValue, c.shadow0) << c.name;
+        // A broken section says so (its cut-off group may add its own line); a sound one is silent.
+        if (c.message)
+            EXPECT_GT(mBoxes.Boxes().size(), boxes) << c.name;
+        else
+            EXPECT_EQ(mBoxes.Boxes().size(), boxes) << c.name;
+        EXPECT_TRUE(set->mSelectedLight < std::max(c.lights, 1)) << c.name;
+    }
 }
