@@ -2309,5 +2309,34 @@ TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
     EXPECT_NEAR(drawer->mdLightParam[0], 180, 1e-2);
     EXPECT_NEAR(drawer->mdLightParam[1], 45, 1e-2);
     EXPECT_NEAR(shadowed, lit, 6) << "outside the shadow the ground stays lit";
+    // The shadow itself: the light travels down and towards -x at 45 degrees, so the small sphere
+    // at (-0.5, 0, 0) shades the ground at (-1.5, 0, -1). Without shadows that place is lit; with
+    // the stencil shadow it keeps only the ambient part ("ShadowType=" 1) or takes the shadow colour
+    // (black by default, "ShadowType=" 4).
+    auto centre = [&](unsigned type) {
+        ShadowVolume_cls::msCShadowType.mValue = type;
+        mMain->ReadProjectText(OneFallingLightSection(true, true));
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        double wx, wy, wz;
+        gluProject(-1.5, 0, -1.0, model, proj, view, &wx, &wy, &wz);
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        if (px < 0 || py < 0 || px >= w || py >= h)
+            return -1;
+        const unsigned char* c = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return c[0] + c[1] + c[2];
+    };
+    const int unshaded = centre(0), ambientOnly = centre(1), painted = centre(4);
+    EXPECT_GT(unshaded, 300) << "without shadows the place is lit";
+    EXPECT_LT(ambientOnly, unshaded / 2) << "the shadow keeps only the ambient light";
+    EXPECT_LT(painted, 10) << "the shadow colour paints the shadowed pixels";
     ShadowVolume_cls::msCShadowType.mValue = 0;
 }
