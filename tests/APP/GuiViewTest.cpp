@@ -72,6 +72,38 @@
 #include <functional>
 
 namespace {
+// The picture of a view's paint together with the matrices it was drawn with, read right after
+// the paint, for checks at the pixels gluProject gives.
+struct DrawnPicture {
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    bool Read(MainGLCanvas_cls* v)
+    {
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        return v->ReadPixels(rgb, w, h);
+    }
+    // The pixel where a world point lands, or null when it lies within margin of the border,
+    // outside the picture or outside the depth range.
+    const unsigned char* At(double x, double y, double z, int margin = 0) const
+    {
+        double wx, wy, wz;
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        if (px < margin || py < margin || px >= w - margin || py >= h - margin || wz < 0 || wz > 1)
+            return nullptr;
+        return &rgb[3 * (static_cast<size_t>(py) * w + px)];
+    }
+    int BrightnessAt(double x, double y, double z) const
+    {
+        const unsigned char* c = At(x, y, z);
+        return c ? c[0] + c[1] + c[2] : -1;
+    }
+};
+
 // Poses equal up to rounding: each paint points the free camera at the pivot again.
 bool NearPose(const PositionAndDirection_cls& a, const PositionAndDirection_cls& b, double tol = 1e-9)
 {
@@ -1261,23 +1293,15 @@ TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
     v->SetCurrent(*v->mpCContext);
     v->GLDrawMain();
     ASSERT_TRUE(v->mbParticlesReady);
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
-    std::vector<unsigned char> rgb;
-    int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    DrawnPicture picture;
+    ASSERT_TRUE(picture.Read(v));
+    const std::vector<unsigned char>& rgb = picture.rgb;
     int inside = 0;
     for (int i = 0; i < n; ++i) {
-        double wx, wy, wz;
-        gluProject(-1.5 + (i % 4), -1.5 + (i / 4), 0.5, model, proj, view, &wx, &wy, &wz);
-        const int x = static_cast<int>(wx), y = static_cast<int>(wy);
-        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2 || wz < 0 || wz > 1)
+        const unsigned char* p = picture.At(-1.5 + (i % 4), -1.5 + (i / 4), 0.5, 2);
+        if (!p)
             continue;
         ++inside;
-        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * w + x)];
         EXPECT_NEAR(p[0], 255, 3) << "particle " << i;
         EXPECT_NEAR(p[1], 64, 3) << "particle " << i;
         EXPECT_NEAR(p[2], 128, 3) << "particle " << i;
@@ -2274,22 +2298,11 @@ TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
         v->SetCurrent(*v->mpCContext);
         v->GLDrawMain();
         EXPECT_TRUE(v->mbParticlesReady);
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
-        double wx, wy, wz;
-        gluProject(-1.5, 1, -1.025, model, proj, view, &wx, &wy, &wz);
-        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
-        EXPECT_TRUE(px >= 0 && py >= 0 && px < w && py < h);
-        if (px < 0 || py < 0 || px >= w || py >= h)
-            return 0;
-        const unsigned char* c = &rgb[3 * (static_cast<size_t>(py) * w + px)];
-        return c[0] + c[1] + c[2];
+        DrawnPicture picture;
+        EXPECT_TRUE(picture.Read(v));
+        const int b = picture.BrightnessAt(-1.5, 1, -1.025);
+        EXPECT_GE(b, 0) << "the ground beside the sphere is in the picture";
+        return b;
     };
     const int dark = paint(OneFallingLightSection(false, true));
     EXPECT_EQ(v->GetShadowLightCount(), 0) << "a disabled light casts no shadow";
@@ -2318,21 +2331,9 @@ TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
         mMain->ReadProjectText(OneFallingLightSection(true, true));
         v->SetCurrent(*v->mpCContext);
         v->GLDrawMain();
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
-        double wx, wy, wz;
-        gluProject(-1.5, 0, -1.0, model, proj, view, &wx, &wy, &wz);
-        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
-        if (px < 0 || py < 0 || px >= w || py >= h)
-            return -1;
-        const unsigned char* c = &rgb[3 * (static_cast<size_t>(py) * w + px)];
-        return c[0] + c[1] + c[2];
+        DrawnPicture picture;
+        EXPECT_TRUE(picture.Read(v));
+        return picture.BrightnessAt(-1.5, 0, -1.0);
     };
     const int unshaded = centre(0), ambientOnly = centre(1), painted = centre(4);
     EXPECT_GT(unshaded, 300) << "without shadows the place is lit";
