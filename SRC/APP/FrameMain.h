@@ -46,7 +46,7 @@ extern int GShortcutKeycode;
 class FrameMain_cls : public wxFrame {
 public:
     // Menu commands whose windows this program does not have; shown greyed.
-    static const int kCommandsWithoutWindow[10];
+    static const int kCommandsWithoutWindow[9];
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;
@@ -165,6 +165,7 @@ private:
     // Builds the custom fragment shaders of a freshly read project with a view's context.
     void CompileCustomShaders();
     void OnColorCurveEditor(wxCommandEvent& event);
+    void OnLightSourceEditor(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);

@@ -7,6 +7,7 @@
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
@@ -77,6 +78,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::RemoveCacheAll, FrameMain_cls::OnRemoveCache)
     EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
     EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
+    EVT_MENU(MC::LightSourceEditor, FrameMain_cls::OnLightSourceEditor)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
     EVT_MENU_RANGE(MC::SetKeyPosition, MC::SetKeyAnchor, FrameMain_cls::OnViewCommand)
@@ -396,6 +398,12 @@ void FrameMain_cls::CompileCustomShaders()
 void FrameMain_cls::OnGraphEditor(wxCommandEvent&)
 {
     mpCMain->OpenGraphEditorDialog();
+}
+
+void FrameMain_cls::OnLightSourceEditor(wxCommandEvent&)
+{
+    if (mpCMain && mpCMain->mpCLightSRCCtrl)
+        mpCMain->mpCLightSRCCtrl->OpenWindow(this);
 }
 
 void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)

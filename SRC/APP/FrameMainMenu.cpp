@@ -15,8 +15,8 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
-const int FrameMain_cls::kCommandsWithoutWindow[10] = {
-    MenuCommandId::CameraConfig,       MenuCommandId::LightSourceEditor,  MenuCommandId::TextureEditor,
+const int FrameMain_cls::kCommandsWithoutWindow[9] = {
+    MenuCommandId::CameraConfig,       MenuCommandId::TextureEditor,
     MenuCommandId::PovRayConfigure,    MenuCommandId::StereogramConfig,   MenuCommandId::ExportPathClipboard,
     MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
     MenuCommandId::PovRenderAnimation};

@@ -2,6 +2,7 @@
 #include "SCENE/LightSRCCtrl.h"
 #include "BASE/InputStream.h"
 #include "BASE/MsgBox.h"
+#include "SCENE/LightSRCGUI.h"
 #include <GL/gl.h>
 #include <algorithm>
 
@@ -198,7 +199,23 @@ void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn
 
 void LightSRCCtrl_cls::InitGUI(FrameMain_cls*)
 {
-    // The editor dialog is not built yet; the Dialog menu keeps its entry greyed.
+    // The editor is made on first opening, with the main window as its parent.
 }
 
-void LightSRCCtrl_cls::OpenWindow(wxWindow*) {}
+void LightSRCCtrl_cls::OpenWindow(wxWindow* caller)
+{
+    auto* dialog = static_cast<LightSRCGUI_cls*>(mpCDialog);
+    if (!dialog) {
+        dialog = new LightSRCGUI_cls(this, caller, wxDefaultPosition, wxDefaultSize);
+        mpCDialog = dialog;
+        // The main window destroys its children; forget the editor then.
+        dialog->Bind(wxEVT_DESTROY, [this, dialog](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == dialog)
+                mpCDialog = nullptr;
+            e.Skip();
+        });
+    }
+    dialog->ReconnectParam();
+    dialog->Show(true);
+    dialog->Raise();
+}

@@ -1,0 +1,157 @@
+// The light source editor dialog: a selector of the lights in use and the chosen light's settings
+// rows, bound directly to the light's values; edits redraw the views.
+#include "SCENE/LightSRCGUI.h"
+#include "SCENE/LightSRC.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/WidgetCommon.h"
+#include <wx/artprov.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+
+namespace {
+constexpr int kRedrawViews = 6032;
+}
+
+LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoint pos, wxSize size)
+    : wxDialogEXKey(parent, -1, wxGetTranslation("Light Source Editor"), pos, size,
+                    wxArtProvider::GetBitmap("wxART_LIGHT", "wxART_FRAME_ICON_C"),
+                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
+      controller(ctrl)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    selectorPanel = new MultiInputPanel_cls(this);
+    paramPanel = new MultiInputPanel_cls(this);
+    SetMNumMain();
+    SetMNumParam();
+    selectorPanel->FinishSetting(nullptr);
+    paramPanel->FinishSetting(nullptr);
+    sizer->Add(selectorPanel, 0, wxEXPAND);
+    sizer->Add(paramPanel, 0, wxEXPAND);
+    SetSizerAndFit(sizer);
+    selectorPanel->SetHook(this, &HookItem_cls::HookFunc01, 0, iSelector);
+    paramPanel->SetHook(this, &HookItem_cls::HookFuncAssign, 2, -1);
+    for (int i : {iType, iFade})
+        paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 0, i);
+    for (int i : {iArea, iDrawObject})
+        paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 4, i);
+    ReconnectParam();
+}
+
+void LightSRCGUI_cls::SetMNumMain()
+{
+    static wxString names[LightSRCCtrl_cls::kLights];
+    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
+        names[i] = wxString::Format("Light %d", i);
+    selectorPanel->miLabelWidth = 60;
+    selectorPanel->miControlWidth = 120;
+    // The selector edits no project value: the light set's choice follows it in OnSelector.
+    selectorPanel->miUndoMode = 0;
+    iSelector = selectorPanel->CombinePointerList(&selectedIndex, LightSRCCtrl_cls::kLights, names,
+                                                  wxGetTranslation("Light"));
+}
+
+void LightSRCGUI_cls::SetMNumParam()
+{
+    LightSRC_cls* l = controller->lights[0];
+    MultiInputPanel_cls* p = paramPanel;
+    p->miLabelWidth = 100;
+    p->miControlWidth = 110;
+    iValid = p->CombinePointer(ITEM_BOOL, &l->enable.mValue, wxGetTranslation("Valid"));
+    iShadow = p->CombinePointer(ITEM_BOOL, &l->castShadow.mValue, wxGetTranslation("Cast Shadow"));
+    static wxString types[4] = {"Point Light", "Spot Light", "Cylinder Light", "Parallel Light"};
+    static wxString fades[3] = {"No Fade", "power 1", "power 2"};
+    static wxString targets[3] = {"No Target", "Target Origin", "Target Anchor"};
+    static wxString objects[2] = {"Sphere", "Billboard"};
+    p->CombinePointerSizer(2, wxGetTranslation("Type/Fade"));
+    iType = p->CombinePointerList(&l->type.mValue, 4, types, wxEmptyString);
+    iFade = p->CombinePointerList(&l->fade.mValue, 3, fades, wxEmptyString);
+    iTarget = p->CombinePointerList(&l->targetMode.mValue, 3, targets, wxGetTranslation("Target"));
+    rowFadeDistance = p->CombinePointerSizer(1, wxGetTranslation("Fade Distance"));
+    iFadeDistance = p->CombinePointer(ITEM_FLOAT, &l->fadeDistance.mValue, wxEmptyString);
+    p->SetRange(iFadeDistance, 1.0, 1000.0, 100);
+    rowSpotAngle = p->CombinePointerSizer(1, wxGetTranslation("Spot Angle"));
+    iSpotAngle = p->CombinePointer(ITEM_INT, &l->spotAngle.mValue, wxEmptyString);
+    p->SetRange(iSpotAngle, 0.0, 180.0, 180);
+    iArea = p->CombinePointer(ITEM_BOOL, &l->lightArea.mValue, wxGetTranslation("Area Light"));
+    rowAreaSize = p->CombinePointerSizer(2, wxGetTranslation("Size/Quality"));
+    iAreaSize = p->CombinePointer(ITEM_FLOAT, &l->lightAreaSize.mValue, wxEmptyString);
+    iAreaQuality = p->CombinePointer(ITEM_UINT_SPIN, &l->lightAreaQuality.mValue, wxEmptyString);
+    rowDrawObject = p->CombinePointerSizer(2, wxGetTranslation("Draw Object"));
+    iDrawObject = p->CombinePointer(ITEM_BOOL, &l->drawObject.mValue, wxEmptyString);
+    iObjectType = p->CombinePointerList(&l->objectType.mValue, 2, objects, wxGetTranslation("Type"));
+}
+
+void LightSRCGUI_cls::ReconnectParam()
+{
+    const int n = controller->GetLightNumber();
+    if (n <= 0) {
+        paramPanel->EnableItemAll(false);
+        return;
+    }
+    paramPanel->EnableItemAll(true);
+    int chosen = controller->mSelectedLight;
+    if (chosen < 0 || chosen >= n)
+        chosen = 0;
+    selectedIndex = static_cast<unsigned>(chosen);
+    selectorPanel->UpdateValues(-3);
+    LightSRC_cls* l = controller->lights[chosen];
+    if (paramPanel->GetItem(iValid)->mpVariable != &l->enable.mValue) {
+        MultiInputPanel_cls* p = paramPanel;
+        p->Reconnect(iValid, &l->enable.mValue);
+        p->Reconnect(iShadow, &l->castShadow.mValue);
+        p->Reconnect(iType, &l->type.mValue);
+        p->Reconnect(iFade, &l->fade.mValue);
+        p->Reconnect(iTarget, &l->targetMode.mValue);
+        p->Reconnect(iFadeDistance, &l->fadeDistance.mValue);
+        p->Reconnect(iSpotAngle, &l->spotAngle.mValue);
+        p->Reconnect(iArea, &l->lightArea.mValue);
+        p->Reconnect(iAreaSize, &l->lightAreaSize.mValue);
+        p->Reconnect(iAreaQuality, &l->lightAreaQuality.mValue);
+        p->Reconnect(iDrawObject, &l->drawObject.mValue);
+        p->Reconnect(iObjectType, &l->objectType.mValue);
+    }
+    HideAndShowAll();
+    paramPanel->UpdateValues(-3);
+}
+
+void LightSRCGUI_cls::HideAndShowAll()
+{
+    const int n = controller->GetLightNumber();
+    if (n <= 0)
+        return;
+    int chosen = controller->mSelectedLight;
+    if (chosen < 0 || chosen >= n)
+        chosen = 0;
+    const LightSRC_cls* l = controller->lights[chosen];
+    const int type = l->type.mValue;
+    const bool pointOrSpot = type == LightSRC_cls::POINT_LIGHT || type == LightSRC_cls::SPOT_LIGHT;
+    MultiInputPanel_cls* p = paramPanel;
+    p->ShowItem(static_cast<unsigned>(rowAreaSize), l->lightArea.mValue);
+    p->ShowItem(static_cast<unsigned>(rowSpotAngle), type == LightSRC_cls::SPOT_LIGHT);
+    p->ShowItem(static_cast<unsigned>(rowFadeDistance), pointOrSpot && l->fade.mValue != 0);
+    p->ShowItem(static_cast<unsigned>(rowDrawObject), pointOrSpot);
+    p->EnableItem(iFade, pointOrSpot);
+    if (pointOrSpot)
+        p->ShowItem(static_cast<unsigned>(iObjectType), l->drawObject.mValue);
+    p->Layout();
+    Layout();
+    Fit();
+}
+
+void LightSRCGUI_cls::HookFuncHS(int, void*)
+{
+    HideAndShowAll();
+}
+
+void LightSRCGUI_cls::HookFuncAssign(int, void*)
+{
+    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+}
+
+// The selector's choice (the panel has written it into selectedIndex already).
+void LightSRCGUI_cls::HookFunc01(int, void*)
+{
+    controller->SelectLight(static_cast<int>(selectedIndex));
+    ReconnectParam();
+}

@@ -1,0 +1,33 @@
+// The modeless "Light Source Editor": chooses one of the lights in use and edits its settings through
+// bound input rows (each edit one undoable change). The light set makes it and opens it on request.
+#pragma once
+#include "WIDGET/DialogEXKey.h"
+#include "WIDGET/HookItem.h"
+
+class LightSRCCtrl_cls;
+class MultiInputPanel_cls;
+
+class LightSRCGUI_cls : public wxDialogEXKey, public HookItem_cls {
+public:
+    LightSRCGUI_cls(LightSRCCtrl_cls* controller, wxWindow* parent, wxPoint pos, wxSize size);
+    ~LightSRCGUI_cls() override = default;
+
+    void SetMNumMain();
+    void SetMNumParam();
+    // Binds the lower panel to the light set's chosen light and shows its values.
+    void ReconnectParam();
+    // Shows the rows that fit the chosen light.
+    void HideAndShowAll();
+    void HookFuncAssign(int item, void* p) override;
+    void HookFuncHS(int item, void* p) override;
+    void HookFunc01(int item, void* p) override;  // the selector's choice
+
+    LightSRCCtrl_cls* controller;
+    MultiInputPanel_cls* selectorPanel = nullptr;
+    MultiInputPanel_cls* paramPanel = nullptr;
+    unsigned selectedIndex = 0;  // the selector's variable: the chosen light
+    int iSelector = 0;
+    int iValid = 0, iShadow = 0, iType = 0, iFade = 0, iTarget = 0, iFadeDistance = 0, iSpotAngle = 0;
+    int iArea = 0, iAreaSize = 0, iAreaQuality = 0, iDrawObject = 0, iObjectType = 0;
+    int rowFadeDistance = 0, rowSpotAngle = 0, rowAreaSize = 0, rowDrawObject = 0;
+};

@@ -1,0 +1,148 @@
+// The light source editor opened through the real main window's menu command: its rows change the
+// chosen light of the program's light set, the project text follows, undo restores each change,
+// and the rows shown follow the light's type.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "BASE/UndoManager.h"
+#include "MainWindowHarness.h"
+#include "SCENE/LightSRC.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "SCENE/LightSRCGUI.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+namespace {
+class GuiLightEditor : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"ICONS", true}}));
+        wxInitAllImageHandlers();
+        StartMain();
+        ASSERT_NE(mMain->mpCFrameMain, nullptr);
+        mLights = mMain->mpCLightSRCCtrl;
+        ASSERT_NE(mLights, nullptr);
+        GCUndoList.Clear();
+    }
+    void TearDown() override { End(); }
+
+    LightSRCGUI_cls* Open()
+    {
+        Post(MenuCommandId::LightSourceEditor);
+        return static_cast<LightSRCGUI_cls*>(mLights->mpCDialog);
+    }
+    void Click(MultiInputPanel_cls* p, int item, bool value)
+    {
+        auto* box = static_cast<wxCheckBox*>(p->GetPCwxWindow(item));
+        box->SetValue(value);
+        wxCommandEvent click(wxEVT_COMMAND_CHECKBOX_CLICKED, box->GetId());
+        click.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* p, int item, unsigned index)
+    {
+        auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
+        combo->SetValueInt(index);
+        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+        pick.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+    }
+    wxString Project() const { return mMain->BuildProjectText(true); }
+
+    LightSRCCtrl_cls* mLights = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuiLightEditor, MenuCommandOpensTheEditorOnTheChosenLight)
+{
+    EXPECT_TRUE(mMain->mpCFrameMain->GetMenuBar()->IsEnabled(MenuCommandId::LightSourceEditor));
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "Light Source Editor");
+    EXPECT_EQ(dialog->GetParent(), mMain->mpCFrameMain);
+    // The rows show the chosen light's own values.
+    EXPECT_EQ(dialog->paramPanel->GetItem(dialog->iValid)->mpVariable, &mLights->lights[0]->enable.mValue);
+    // A second command reuses the one editor.
+    EXPECT_EQ(Open(), dialog);
+}
+
+// Each row's edit lands in the light set's light, changes the project text and is one undo step.
+TEST_F(GuiLightEditor, EditsChangeTheLightAndUndoRestoresThem)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    // Choose light 1 through the selector: the rows rebind to it.
+    Choose(dialog->selectorPanel, dialog->iSelector, 1);
+    ASSERT_EQ(mLights->mSelectedLight, 1);
+    LightSRC_cls* light = mLights->lights[1];
+    ASSERT_EQ(dialog->paramPanel->GetItem(dialog->iShadow)->mpVariable, &light->castShadow.mValue);
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> changed;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"enable", [&] { Click(dialog->paramPanel, dialog->iValid, !light->enable.mValue); },
+         [&] { return light->enable.mValue == false; }, "LightSRC1Enable="},
+        {"cast shadow", [&] { Click(dialog->paramPanel, dialog->iShadow, false); },
+         [&] { return light->castShadow.mValue == false; }, "LightSRC1CastShadow="},
+        {"type", [&] { Choose(dialog->paramPanel, dialog->iType, LightSRC_cls::SPOT_LIGHT); },
+         [&] { return light->type.mValue == LightSRC_cls::SPOT_LIGHT; }, "LightSRC1Type="},
+    };
+    for (const Case& c : cases) {
+        const wxString before = Project();
+        const int lightZeroType = mLights->lights[0]->type.mValue;
+        GCUndoList.Clear();
+        c.edit();
+        EXPECT_TRUE(c.changed()) << c.what;
+        const wxString after = Project();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_TRUE(after.Contains(c.key)) << c.what;
+        EXPECT_EQ(mLights->lights[0]->type.mValue, lightZeroType) << c.what << ": the other light stays";
+        EXPECT_EQ(GCUndoList.GetCount(), 1u) << c.what;
+        mMain->Undo();
+        Pump();
+        EXPECT_FALSE(c.changed()) << c.what;
+        EXPECT_EQ(Project(), before) << c.what;
+    }
+}
+
+// The rows shown follow the light's type and switches.
+TEST_F(GuiLightEditor, RowsFollowTypeAndSwitches)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    LightSRC_cls* light = mLights->lights[0];
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    auto shown = [&](int item) { return p->GetPCwxWindow(item)->IsShown(); };
+
+    Choose(p, dialog->iType, LightSRC_cls::PARALLEL_LIGHT);
+    EXPECT_FALSE(shown(dialog->iSpotAngle));
+    EXPECT_FALSE(shown(dialog->iFadeDistance));
+    EXPECT_FALSE(shown(dialog->iDrawObject));
+    EXPECT_FALSE(p->GetPCwxWindow(dialog->iFade)->IsEnabled());
+
+    Choose(p, dialog->iType, LightSRC_cls::SPOT_LIGHT);
+    EXPECT_EQ(light->type.mValue, LightSRC_cls::SPOT_LIGHT);
+    EXPECT_TRUE(shown(dialog->iSpotAngle));
+    EXPECT_TRUE(shown(dialog->iDrawObject));
+    EXPECT_TRUE(p->GetPCwxWindow(dialog->iFade)->IsEnabled());
+
+    const bool area = light->lightArea.mValue;
+    Click(p, dialog->iArea, !area);
+    EXPECT_EQ(shown(dialog->iAreaSize), !area);
+    Click(p, dialog->iArea, area);
+    EXPECT_EQ(shown(dialog->iAreaSize), area);
+}
