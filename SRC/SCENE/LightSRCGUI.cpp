@@ -67,6 +67,24 @@ void LightSRCGUI_cls::SetMNumParam()
     iType = p->CombinePointerList(&l->type.mValue, 4, types, wxEmptyString);
     iFade = p->CombinePointerList(&l->fade.mValue, 3, fades, wxEmptyString);
     iTarget = p->CombinePointerList(&l->targetMode.mValue, 3, targets, wxGetTranslation("Target"));
+    // Placement and strength edit the current values; HookFuncAssign turns them into keys.
+    ParamGroup_cls* groups[3] = {&l->mCTranslate, &l->mCRotation, &l->mCScale};
+    const char* placeLabels[3] = {"Translate", "Rotate", "Scale"};
+    int* firsts[3] = {&iTranslate, &iRotate, &iScale};
+    for (int g = 0; g < 3; ++g) {
+        const int row = p->CombinePointerSizer(3, wxGetTranslation(placeLabels[g]));
+        if (g == 2)
+            rowScale = row;
+        for (int k = 0; k < 3; ++k) {
+            const int item = p->CombinePointer(ITEM_DOUBLE, &groups[g]->mvCParam[k].mCurrentValue, wxEmptyString);
+            if (k == 0)
+                *firsts[g] = item;
+        }
+        p->SetColorForXYZ(static_cast<unsigned>(*firsts[g]));
+    }
+    p->CombinePointerSizer(1, wxGetTranslation("L. Strength"));
+    iStrength = p->CombinePointer(ITEM_DOUBLE, &l->strengthGroup->mvCParam[0].mCurrentValue, wxEmptyString);
+    p->SetRange(iStrength, 0.0, 200.0, 100);
     rowFadeDistance = p->CombinePointerSizer(1, wxGetTranslation("Fade Distance"));
     iFadeDistance = p->CombinePointer(ITEM_FLOAT, &l->fadeDistance.mValue, wxEmptyString);
     p->SetRange(iFadeDistance, 1.0, 1000.0, 100);
@@ -110,6 +128,12 @@ void LightSRCGUI_cls::ReconnectParam()
         p->Reconnect(iAreaQuality, &l->lightAreaQuality.mValue);
         p->Reconnect(iDrawObject, &l->drawObject.mValue);
         p->Reconnect(iObjectType, &l->objectType.mValue);
+        ParamGroup_cls* groups[3] = {&l->mCTranslate, &l->mCRotation, &l->mCScale};
+        const int firsts[3] = {iTranslate, iRotate, iScale};
+        for (int g = 0; g < 3; ++g)
+            for (int k = 0; k < 3; ++k)
+                p->Reconnect(firsts[g] + k, &groups[g]->mvCParam[k].mCurrentValue);
+        p->Reconnect(iStrength, &l->strengthGroup->mvCParam[0].mCurrentValue);
     }
     HideAndShowAll();
     paramPanel->UpdateValues(-3);
@@ -134,6 +158,7 @@ void LightSRCGUI_cls::HideAndShowAll()
     p->EnableItem(iFade, pointOrSpot);
     if (pointOrSpot)
         p->ShowItem(static_cast<unsigned>(iObjectType), l->drawObject.mValue);
+    p->ShowItem(static_cast<unsigned>(rowScale), pointOrSpot && l->drawObject.mValue);
     p->Layout();
     Layout();
     Fit();
@@ -146,6 +171,14 @@ void LightSRCGUI_cls::HookFuncHS(int, void*)
 
 void LightSRCGUI_cls::HookFuncAssign(int, void*)
 {
+    const int n = controller->GetLightNumber();
+    const int chosen = controller->mSelectedLight;
+    if (chosen >= 0 && chosen < n) {
+        // An edited current value becomes a key at the current time.
+        LightSRC_cls* l = controller->lights[chosen];
+        for (ParamGroup_cls* g : {&l->mCTranslate, &l->mCRotation, &l->mCScale, l->strengthGroup})
+            g->SetKeyFrameIfChanged(-1);
+    }
     WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
 }
 

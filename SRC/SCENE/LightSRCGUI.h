@@ -29,5 +29,7 @@ public:
     int iSelector = 0;
     int iValid = 0, iShadow = 0, iType = 0, iFade = 0, iTarget = 0, iFadeDistance = 0, iSpotAngle = 0;
     int iArea = 0, iAreaSize = 0, iAreaQuality = 0, iDrawObject = 0, iObjectType = 0;
+    int iTranslate = 0, iRotate = 0, iScale = 0, iStrength = 0;  // first box of each row
+    int rowScale = 0;
     int rowFadeDistance = 0, rowSpotAngle = 0, rowAreaSize = 0, rowDrawObject = 0;
 };

@@ -6,6 +6,7 @@
 #include "APP/MenuCommandId.h"
 #include "BASE/UndoManager.h"
 #include "MainWindowHarness.h"
+#include "PARAM/Parameters.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/LightSRCGUI.h"
@@ -16,6 +17,7 @@
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 namespace {
 class GuiLightEditor : public ::testing::Test, public MainWindowHarness {
@@ -145,4 +147,24 @@ TEST_F(GuiLightEditor, RowsFollowTypeAndSwitches)
     EXPECT_EQ(shown(dialog->iAreaSize), !area);
     Click(p, dialog->iArea, area);
     EXPECT_EQ(shown(dialog->iAreaSize), area);
+}
+
+// A new x typed into "Translate" becomes a key of the light's Translate group at the current time.
+TEST_F(GuiLightEditor, TypedPlacementBecomesAKeyAtTheCurrentTime)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    LightSRC_cls* light = mLights->lights[0];
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    ASSERT_EQ(p->GetItem(dialog->iTranslate)->mpVariable, &light->mCTranslate.mvCParam[0].mCurrentValue);
+    const double t = Parameters_cls::msCurrentDoubleIndex;
+    const double target = light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false) + 3.25;
+    auto* box = static_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
+    box->ChangeValue(wxString::Format("%g", target));
+    p->AssignBase(dialog->iTranslate);
+    Pump();
+    EXPECT_DOUBLE_EQ(light->mCTranslate.mvCParam[0].mCurrentValue, target);
+    EXPECT_NEAR(light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false), target, 1e-9);
+    // Other lights keep their placement.
+    EXPECT_NE(mLights->lights[1]->mCTranslate.mvCParam[0].mCurrentValue, target);
 }
