@@ -3,6 +3,8 @@
 #include "BASE/InputStream.h"
 #include "BASE/MsgBox.h"
 #include "SCENE/LightSRCGUI.h"
+#include "BASE/Commands.h"
+#include "BASE/UndoManager.h"
 #include <GL/gl.h>
 #include <algorithm>
 
@@ -49,6 +51,25 @@ void LightSRCCtrl_cls::SelectLight(int index)
 {
     if (index >= 0 && index < GetLightNumber())
         mSelectedLight = index;
+}
+
+void LightSRCCtrl_cls::AddLight()
+{
+    const int n = lightNumber.mValue;
+    if (n >= 0 && n < kLights) {
+        // The new light is the one that was at index n, with whatever settings it last had.
+        GCUndoList.OpenBlock("");
+        GCUndoList.PushNewCommand(new CommandSetValue_cls(&lightNumber.mValue, n + 1, updateBits),
+                                  new CommandSetValue_cls(&lightNumber.mValue, n, updateBits));
+        GCUndoList.ExecCurrent();
+        GCUndoList.PushNewCommand(new CommandSetValue_cls(&mSelectedLight, n, updateBits),
+                                  new CommandSetValue_cls(&mSelectedLight, mSelectedLight, updateBits));
+        GCUndoList.ExecCurrent();
+        GCUndoList.CloseBlock("");
+    }
+    if (mpCDialog)
+        static_cast<LightSRCGUI_cls*>(mpCDialog)->ReconnectParam();
+    UpdateTLShown();
 }
 
 int LightSRCCtrl_cls::GetLightType(int i)

@@ -29,6 +29,8 @@ public:
 
     void UpdateTLShown();
     void SelectLight(int index);
+    // One more light in use (at most seven), chosen; one undo step.
+    void AddLight();
     int GetLightNumber() const;
     static int GetLightType(int i);
     int GetNumberLightEnabled() const;

@@ -30,6 +30,7 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
     sizer->Add(paramPanel, 0, wxEXPAND);
     SetSizerAndFit(sizer);
     selectorPanel->SetHook(this, &HookItem_cls::HookFunc01, 0, iSelector);
+    selectorPanel->SetHook(this, &HookItem_cls::HookFunc02, 6, iAdd);
     paramPanel->SetHook(this, &HookItem_cls::HookFuncAssign, 2, -1);
     for (int i : {iType, iFade})
         paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 0, i);
@@ -47,8 +48,10 @@ void LightSRCGUI_cls::SetMNumMain()
     selectorPanel->miControlWidth = 120;
     // The selector edits no project value: the light set's choice follows it in OnSelector.
     selectorPanel->miUndoMode = 0;
-    iSelector = selectorPanel->CombinePointerList(&selectedIndex, LightSRCCtrl_cls::kLights, names,
-                                                  wxGetTranslation("Light"));
+    selectorPanel->CombinePointerSizer(2, wxEmptyString);
+    iSelector = selectorPanel->CombinePointerList(&selectedIndex, LightSRCCtrl_cls::kLights, names, wxEmptyString);
+    selectorPanel->miControlWidth = 40;
+    iAdd = selectorPanel->CombinePointerButton(6536, "+");
 }
 
 void LightSRCGUI_cls::SetMNumParam()
@@ -187,4 +190,9 @@ void LightSRCGUI_cls::HookFunc01(int, void*)
 {
     controller->SelectLight(static_cast<int>(selectedIndex));
     ReconnectParam();
+}
+
+void LightSRCGUI_cls::HookFunc02(int, void*)
+{
+    controller->AddLight();
 }

@@ -168,3 +168,34 @@ TEST_F(GuiLightEditor, TypedPlacementBecomesAKeyAtTheCurrentTime)
     // Other lights keep their placement.
     EXPECT_NE(mLights->lights[1]->mCTranslate.mvCParam[0].mCurrentValue, target);
 }
+
+// "+" brings the next light into use and chooses it, as one undo step; with seven it changes nothing.
+TEST_F(GuiLightEditor, AddButtonTakesTheNextLightIntoUse)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const int n = mLights->GetLightNumber();
+    ASSERT_LT(n, LightSRCCtrl_cls::kLights);
+    const int selected = mLights->mSelectedLight;
+    auto press = [&] {
+        wxWindow* button = dialog->selectorPanel->GetPCwxWindow(dialog->iAdd);
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    };
+    GCUndoList.Clear();
+    press();
+    EXPECT_EQ(mLights->GetLightNumber(), n + 1);
+    EXPECT_EQ(mLights->mSelectedLight, n);
+    EXPECT_EQ(dialog->paramPanel->GetItem(dialog->iValid)->mpVariable, &mLights->lights[n]->enable.mValue);
+    EXPECT_TRUE(mMain->BuildProjectText(true).Contains(wxString::Format("LightNumber=%d", n + 1)));
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(mLights->GetLightNumber(), n);
+    EXPECT_EQ(mLights->mSelectedLight, selected);
+
+    for (int i = n; i < LightSRCCtrl_cls::kLights + 1; ++i)
+        press();
+    EXPECT_EQ(mLights->GetLightNumber(), LightSRCCtrl_cls::kLights);
+}
