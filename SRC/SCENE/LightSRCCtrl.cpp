@@ -72,6 +72,55 @@ void LightSRCCtrl_cls::AddLight()
     UpdateTLShown();
 }
 
+namespace {
+template <typename T>
+void PushSet(T* target, T value, int bits)
+{
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(target, value, bits), new CommandSetValue_cls(target, *target, bits));
+    GCUndoList.ExecCurrent();
+}
+
+// Undoable copy of one light's settings, placement and strength into another.
+void CopyLight(LightSRC_cls* to, const LightSRC_cls* from, int bits)
+{
+    PushSet(&to->parentObjectName.mStr, from->parentObjectName.mStr, bits);
+    PushSet(&to->useParentScale.mValue, from->useParentScale.mValue, bits);
+    PushSet(&to->type.mValue, from->type.mValue, bits);
+    PushSet(&to->fade.mValue, from->fade.mValue, bits);
+    PushSet(&to->fadeDistance.mValue, from->fadeDistance.mValue, bits);
+    PushSet(&to->spotAngle.mValue, from->spotAngle.mValue, bits);
+    PushSet(&to->enable.mValue, from->enable.mValue, bits);
+    PushSet(&to->castShadow.mValue, from->castShadow.mValue, bits);
+    PushSet(&to->lightArea.mValue, from->lightArea.mValue, bits);
+    PushSet(&to->drawObject.mValue, from->drawObject.mValue, bits);
+    PushSet(&to->objectType.mValue, from->objectType.mValue, bits);
+    PushSet(&to->lightAreaSize.mValue, from->lightAreaSize.mValue, bits);
+    PushSet(&to->lightAreaQuality.mValue, from->lightAreaQuality.mValue, bits);
+    PushSet(&to->targetMode.mValue, from->targetMode.mValue, bits);
+    to->mCTranslate.CopyFromP(&from->mCTranslate);
+    to->mCRotation.CopyFromP(&from->mCRotation);
+    to->mCScale.CopyFromP(&from->mCScale);
+    to->strengthGroup->CopyFromP(from->strengthGroup);
+}
+}  // namespace
+
+void LightSRCCtrl_cls::RemoveLight()
+{
+    const int n = lightNumber.mValue;
+    if (n < 1 || n > kLights || mSelectedLight < 0 || mSelectedLight >= n)
+        return;
+    GCUndoList.OpenBlock("");
+    for (int i = mSelectedLight; i < kLights - 1; ++i)
+        CopyLight(lights[i], lights[i + 1], updateBits);
+    PushSet(&lightNumber.mValue, n - 1, updateBits);
+    if (n == mSelectedLight + 1)
+        PushSet(&mSelectedLight, n - 2, updateBits);
+    GCUndoList.CloseBlock("");
+    if (mpCDialog)
+        static_cast<LightSRCGUI_cls*>(mpCDialog)->ReconnectParam();
+    UpdateTLShown();
+}
+
 int LightSRCCtrl_cls::GetLightType(int i)
 {
     return i >= 1 && i <= 6 ? GL_LIGHT0 + i : GL_LIGHT0;

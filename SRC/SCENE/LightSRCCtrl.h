@@ -31,6 +31,9 @@ public:
     void SelectLight(int index);
     // One more light in use (at most seven), chosen; one undo step.
     void AddLight();
+    // Takes the chosen light out of use, the following ones moving down one place; one undo step.
+    // Needs at least one light in use.
+    void RemoveLight();
     int GetLightNumber() const;
     static int GetLightType(int i);
     int GetNumberLightEnabled() const;

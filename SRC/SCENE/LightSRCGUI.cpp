@@ -31,6 +31,7 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
     SetSizerAndFit(sizer);
     selectorPanel->SetHook(this, &HookItem_cls::HookFunc01, 0, iSelector);
     selectorPanel->SetHook(this, &HookItem_cls::HookFunc02, 6, iAdd);
+    selectorPanel->SetHook(this, &HookItem_cls::HookFunc03, 6, iRemove);
     paramPanel->SetHook(this, &HookItem_cls::HookFuncAssign, 2, -1);
     for (int i : {iType, iFade})
         paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 0, i);
@@ -48,10 +49,11 @@ void LightSRCGUI_cls::SetMNumMain()
     selectorPanel->miControlWidth = 120;
     // The selector edits no project value: the light set's choice follows it in OnSelector.
     selectorPanel->miUndoMode = 0;
-    selectorPanel->CombinePointerSizer(2, wxEmptyString);
+    selectorPanel->CombinePointerSizer(3, wxEmptyString);
     iSelector = selectorPanel->CombinePointerList(&selectedIndex, LightSRCCtrl_cls::kLights, names, wxEmptyString);
     selectorPanel->miControlWidth = 40;
     iAdd = selectorPanel->CombinePointerButton(6536, "+");
+    iRemove = selectorPanel->CombinePointerButton(6537, "-");
 }
 
 void LightSRCGUI_cls::SetMNumParam()
@@ -195,4 +197,10 @@ void LightSRCGUI_cls::HookFunc01(int, void*)
 void LightSRCGUI_cls::HookFunc02(int, void*)
 {
     controller->AddLight();
+}
+
+void LightSRCGUI_cls::HookFunc03(int, void*)
+{
+    if (controller->GetLightNumber() >= 1)
+        controller->RemoveLight();
 }

@@ -22,12 +22,13 @@ public:
     void HookFuncHS(int item, void* p) override;
     void HookFunc01(int item, void* p) override;  // the selector's choice
     void HookFunc02(int item, void* p) override;  // the "+" button
+    void HookFunc03(int item, void* p) override;  // the "-" button
 
     LightSRCCtrl_cls* controller;
     MultiInputPanel_cls* selectorPanel = nullptr;
     MultiInputPanel_cls* paramPanel = nullptr;
     unsigned selectedIndex = 0;  // the selector's variable: the chosen light
-    int iSelector = 0, iAdd = 0;
+    int iSelector = 0, iAdd = 0, iRemove = 0;
     int iValid = 0, iShadow = 0, iType = 0, iFade = 0, iTarget = 0, iFadeDistance = 0, iSpotAngle = 0;
     int iArea = 0, iAreaSize = 0, iAreaQuality = 0, iDrawObject = 0, iObjectType = 0;
     int iTranslate = 0, iRotate = 0, iScale = 0, iStrength = 0;  // first box of each row

@@ -199,3 +199,46 @@ TEST_F(GuiLightEditor, AddButtonTakesTheNextLightIntoUse)
         press();
     EXPECT_EQ(mLights->GetLightNumber(), LightSRCCtrl_cls::kLights);
 }
+
+// "-" takes the chosen light out of use, the following lights moving down; one undo restores the
+// count, the choice and every moved value. With no light in use the rows are disabled.
+TEST_F(GuiLightEditor, RemoveButtonMovesTheFollowingLightsDownAndUndoes)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    mLights->lightNumber.mValue = 3;
+    mLights->lights[2]->type.mValue = LightSRC_cls::SPOT_LIGHT;
+    mLights->lights[2]->castShadow.mValue = false;
+    mLights->lights[1]->type.mValue = LightSRC_cls::POINT_LIGHT;
+    Choose(dialog->selectorPanel, dialog->iSelector, 1);
+    ASSERT_EQ(mLights->mSelectedLight, 1);
+    auto press = [&](int item) {
+        wxWindow* button = dialog->selectorPanel->GetPCwxWindow(item);
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    };
+    const wxString before = Project();
+    GCUndoList.Clear();
+    press(dialog->iRemove);
+    EXPECT_EQ(mLights->GetLightNumber(), 2);
+    EXPECT_EQ(mLights->mSelectedLight, 1);
+    EXPECT_EQ(mLights->lights[1]->type.mValue, LightSRC_cls::SPOT_LIGHT);
+    EXPECT_FALSE(mLights->lights[1]->castShadow.mValue);
+    EXPECT_TRUE(dialog->paramPanel->GetPCwxWindow(dialog->iSpotAngle)->IsShown());
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(mLights->GetLightNumber(), 3);
+    EXPECT_EQ(mLights->lights[1]->type.mValue, LightSRC_cls::POINT_LIGHT);
+    EXPECT_EQ(Project(), before);
+
+    // Removing every light leaves the rows disabled; a further "-" changes nothing.
+    for (int i = 0; i < 4; ++i)
+        press(dialog->iRemove);
+    EXPECT_EQ(mLights->GetLightNumber(), 0);
+    EXPECT_FALSE(dialog->paramPanel->GetPCwxWindow(dialog->iValid)->IsEnabled());
+    press(dialog->iAdd);
+    EXPECT_EQ(mLights->GetLightNumber(), 1);
+    EXPECT_TRUE(dialog->paramPanel->GetPCwxWindow(dialog->iValid)->IsEnabled());
+}
