@@ -51,6 +51,9 @@ void LightSRCCtrl_cls::SelectLight(int index)
 {
     if (index >= 0 && index < GetLightNumber())
         mSelectedLight = index;
+    // A light picked in a view becomes the editor's chosen light.
+    if (mpCDialog)
+        static_cast<LightSRCGUI_cls*>(mpCDialog)->ReconnectParam();
 }
 
 void LightSRCCtrl_cls::AddLight()

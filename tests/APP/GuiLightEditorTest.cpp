@@ -76,6 +76,10 @@ TEST_F(GuiLightEditor, MenuCommandOpensTheEditorOnTheChosenLight)
     EXPECT_EQ(dialog->paramPanel->GetItem(dialog->iValid)->mpVariable, &mLights->lights[0]->enable.mValue);
     // A second command reuses the one editor.
     EXPECT_EQ(Open(), dialog);
+    // A light chosen elsewhere (a pick in a view) becomes the editor's chosen light.
+    mLights->SelectLight(1);
+    EXPECT_EQ(dialog->paramPanel->GetItem(dialog->iValid)->mpVariable, &mLights->lights[1]->enable.mValue);
+    EXPECT_EQ(dialog->selectedIndex, 1u);
 }
 
 // Each row's edit lands in the light set's light, changes the project text and is one undo step.
