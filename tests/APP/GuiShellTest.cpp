@@ -106,7 +106,7 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     // Commands whose windows the program lacks are greyed; the rest of their menus work.
     for (int id : FrameMain_cls::kCommandsWithoutWindow)
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
-    for (int id : {6067, 6068, 6072, 6073, 6074, 6075})
+    for (int id : {6066, 6067, 6068, 6072, 6073, 6074, 6075})
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
