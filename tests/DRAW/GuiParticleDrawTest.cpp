@@ -103,12 +103,16 @@ protected:
         }
         return true;
     }
-    void SetCamera(GLDrawData_cls* d)
+    // The camera at (0, 0, 5) looking at the origin, perspective or a 4 x 4 orthographic window.
+    void SetCamera(GLDrawData_cls* d, bool ortho = false)
     {
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(45.0, 1.0, 0.1, 100.0);
+        if (ortho)
+            glOrtho(-2, 2, -2, 2, 0.1, 100);
+        else
+            gluPerspective(45.0, 1.0, 0.1, 100.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
@@ -607,19 +611,7 @@ TEST_F(GuiParticleDraw, MixedClassesDrawInDepthOrderWithTheirStateChangesAndHold
     for (const Case& c : cases) {
         prefs->mCCachedSort.mValue = unsigned(c.hold);  // the preferences dialog's change
         prefs->ApplyToConsumers();
-        glViewport(0, 0, kSize, kSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-2, 2, -2, 2, 0.1, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-        const double eye[3] = {0, 0, 5}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
-        drawer->SetCameraPos(eye);
-        drawer->SetCameraDir(dir);
-        drawer->SetCameraBaseDir(dir, up);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SetCamera(drawer, true);
         glEnable(GL_LIGHT0);  // a headlight for the sphere
         drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
         drawer->GLDraw(0, 0, false, attrs);
