@@ -369,6 +369,15 @@ void FishEye_cls::GatherEnd(bool shader)
     glPopAttrib();
 }
 
+// Each part's texture on its mesh: part i through display list i.
+void FishEye_cls::DrawPartLists(const unsigned* lists, int n, bool showDepth)
+{
+    for (int i = 0; i < n; ++i) {
+        BindPart(i, showDepth);
+        glCallList(lists[i]);
+    }
+}
+
 void FishEye_cls::BindPart(int index, bool showDepth)
 {
     FBO_cls* fbo = mpCFBO[index].get();
@@ -406,11 +415,7 @@ void FishEye_cls::GatherFishEye(double angle, bool additive, int w, int h, int e
     MakeCirclePatternOnStencil();
     PassOnlyMarked();
     GatherBegin(additive, eye, true, true);
-    int n = cubeCorner ? 3 : 4;
-    for (int i = 0; i < n; ++i) {
-        BindPart(i, showDepth);
-        glCallList(cubeCorner ? mCubeCornerLists[i] : mFishEyeLists[i]);
-    }
+    DrawPartLists(cubeCorner ? mCubeCornerLists : mFishEyeLists, cubeCorner ? 3 : 4, showDepth);
     GatherEnd(true);
 }
 
@@ -441,10 +446,7 @@ void FishEye_cls::GatherEquirectangular(bool additive, int w, int h, int eye, bo
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     GatherBegin(additive, eye, false, true);
-    for (int i = 0; i < 6; ++i) {
-        BindPart(i, showDepth);
-        glCallList(mERLists[i]);
-    }
+    DrawPartLists(mERLists, 6, showDepth);
     GatherEnd(true);
 }
 
@@ -465,10 +467,7 @@ void FishEye_cls::GatherDualFishEye(bool additive, int w, int h, int eye, bool s
     }
     PassOnlyMarked();
     GatherBegin(additive, eye, true, true);
-    for (int i = 0; i < 6; ++i) {
-        BindPart(i, showDepth);
-        glCallList(mDualLists[i]);
-    }
+    DrawPartLists(mDualLists, 6, showDepth);
     GatherEnd(true);
 }
 
@@ -483,9 +482,6 @@ void FishEye_cls::GatherSphericalFishEye(bool additive, int w, int h, int eye, b
     MakeCirclePatternOnStencil();
     PassOnlyMarked();
     GatherBegin(additive, eye, true, true);
-    for (int i = 0; i < 6; ++i) {
-        BindPart(i, showDepth);
-        glCallList(mSphericalLists[i]);
-    }
+    DrawPartLists(mSphericalLists, 6, showDepth);
     GatherEnd(true);
 }

@@ -100,5 +100,6 @@ private:
     void GatherBegin(bool additive, int eye, bool blendOver, bool shader);
     void GatherEnd(bool shader);
     void BindPart(int index, bool showDepth);
+    void DrawPartLists(const unsigned* lists, int n, bool showDepth);
     void DrawPanoramaMesh(int index, double f);
 };
