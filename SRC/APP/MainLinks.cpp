@@ -4,9 +4,7 @@
 // undoable open and close of particle data. Each place is one component's creation, link,
 // block or clean-up; until the component is present it does nothing, and its block is absent
 // from the project text.
-#include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
-#include "PARAM/ParamGUICtrl.h"
 #include "APP/CommandLoadData.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -24,7 +22,6 @@
 #include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterData.h"
 #include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaSetData.h"
 #include "LUA/LuaTable.h"
@@ -59,77 +56,32 @@ Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
     return group ? group->GetPCParamFromID(fullName) : nullptr;
 }
 
-// Every parameter group the main object lists: those of the main window's time line, or without
-// a window the time-remap, camera-path and filter placement groups, in that order.
-template <class Fn>
-void ForEachListedGroup(Fn fn)
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    if (!main)
-        return;
-    // With the main window, the groups its time-line half lists are the listed ones (the
-    // time-remap group first, then whatever the owners added).
-    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl) {
-        for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
-            fn(g);
-        return;
-    }
-    if (main->mpCTimeCtrl && main->mpCTimeCtrl->GetPCRemapGroup())
-        fn(main->mpCTimeCtrl->GetPCRemapGroup());
-    if (main->mpCCameraPathGroup)
-        fn(main->mpCCameraPathGroup);
-    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
-        if (!ctrl)
-            continue;
-        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
-            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
-            if (!data)
-                continue;
-            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
-                if (g)
-                    fn(g);
-        }
-    }
-}
-
 // The clock's per-frame key marks (next/previous-key jumps, protected steps of the memory
-// policy): every listed group marks the frames that hold its keys.
+// policy): every group keyed over time marks the frames that hold its keys.
 void MarkParamSnipping(std::vector<bool>* tags)
 {
-    ForEachListedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
+    if (Main_cls* main = GCClassProvider.GetPCMain())
+        main->ForEachTimeKeyedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
 }
 
-// A new scene length keeps keys on their frames: every listed group rescales its keys.
+// A new scene length keeps keys on their frames: every group keyed over time rescales its keys.
 void RemapParameterKeysOfGroups(double ratio)
 {
-    ForEachListedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
+    if (Main_cls* main = GCClassProvider.GetPCMain())
+        main->ForEachTimeKeyedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
 }
 
-// Undo commands find their scalar again by full name: every group the main object reaches is
-// searched (time remap, camera path, the placement groups of every filter).
+// Undo commands find their scalar again by full name: every keyed group of the scene is searched.
 Parameters_cls* FindParamInAllGroups(const wxString& fullName)
 {
     Main_cls* main = GCClassProvider.GetPCMain();
-    if (!main)
-        return nullptr;
-    if (main->mpCTimeCtrl)
-        if (Parameters_cls* p = FindInGroup(main->mpCTimeCtrl->GetPCRemapGroup(), fullName))
-            return p;
-    if (Parameters_cls* p = FindInGroup(main->mpCCameraPathGroup, fullName))
-        return p;
-    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
-        if (!ctrl)
-            continue;
-        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
-            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
-            if (!data)
-                continue;
-            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
-                if (Parameters_cls* p = FindInGroup(g, fullName))
-                    return p;
-        }
-    }
-    return nullptr;
+    Parameters_cls* found = nullptr;
+    if (main)
+        main->ForEachKeyedGroup([&](ParamGroup_cls* g, Main_cls::KeyAxis) {
+            if (!found)
+                found = FindInGroup(g, fullName);
+        });
+    return found;
 }
 
 // The clock's window side: its time-line panels live in the main window's bottom half.
