@@ -702,3 +702,52 @@ TEST_F(GuiShell, OutOfMemoryInAHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(boxes[0].message.StartsWith("Not enough memory")) << boxes[0].message;
     EXPECT_EQ(frame->GetLogLines().Last(), "still serving");
 }
+
+namespace {
+// The compression the gzip header of a file states (its XFL byte): 2 for level 9, 4 for level 1.
+int GzipHeaderFlags(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[10] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[0] != 0x1f || header[1] != 0x8b)
+        return -1;
+    return header[8];
+}
+}  // namespace
+
+// A value committed in the Preference window reaches what uses it at once: the ".gz Quality"
+// choice sets the level of the next gzip save, without a restart or a project read.
+TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
+        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
+        combo->SetSelection(selection);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(selection);
+        combo->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const struct {
+        int selection;  // ".gz Quality": 0 "Low", 1 "High"
+        int headerFlags;
+    } cases[] = {{1, 4}, {0, 2}, {1, 4}};
+    int n = 0;
+    for (const auto& c : cases) {
+        choose(gui->mpCPanelPerformance, 4, c.selection);
+        ASSERT_EQ(pref->mCGzQuality.mValue, static_cast<unsigned>(c.selection));
+        const std::string path = mDir.File("quality" + std::to_string(n++) + ".rkv.gz");
+        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(path), true));
+        EXPECT_EQ(GzipHeaderFlags(path), c.headerFlags) << "\".gz Quality\" " << c.selection;
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
