@@ -27,12 +27,14 @@
 #include "LUA/LuaTable.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
@@ -94,8 +96,11 @@ void RefreshTimeLinePanels(TimeCtrl_cls*)
 
 // Called whenever the clock starts, stops or steps playback: the stop request (6083) that it
 // posts then ends output runs without stopping playback a second time.
-void PlayStateChanged(TimeCtrl_cls*)
+void PlayStateChanged(TimeCtrl_cls* clock)
 {
+    // The play row's buttons show the state on every start and stop, a stop at the end too.
+    if (clock && clock->mpCPlayCtrlGUI)
+        clock->mpCPlayCtrlGUI->UpdateButtonColor();
     if (FrameMain_cls* frame = GpCMainFrameCLS)
         frame->mbPlayStateHandled = true;
 }
@@ -156,6 +161,12 @@ double NormalisedTimeOfIndex(int index)
     return main && main->mpCTimeCtrl ? main->mpCTimeCtrl->GetDoubleIndex(index, 0.0, 0) : 0.0;
 }
 
+// The Periodic Boundary dialog calibrates from the snapshot the views drew last.
+const SnapData_cls* ShownSnapshot()
+{
+    return GLDrawBillboard_cls::mspCSnapShot;
+}
+
 // The sequence's project lines: its settings key and value, then the path the series was
 // opened with (empty when none).
 const wxString kSequenceKey = "DataSequence0=";
@@ -210,6 +221,7 @@ void Main_cls::LinkedLinkStatics()
     Parameters_cls::msfnSetSnipping = &SetDataSnipping;
     PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
     PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
+    PeriodicBoundaryGUI_cls::msfnShownSnapshot = &ShownSnapshot;
     ConstantPos_cls::mspCInstance = mpCConstantPos;
     SnapDataModifier_cls::mspCInstance.store(mpCSnapDataModifier, std::memory_order_release);
     mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
@@ -271,6 +283,7 @@ void Main_cls::LinkedDelete()
     DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
     DropLink(Parameters_cls::mspCMainLink, this);
     DropLink(PeriodicBoundary_cls::mspCInstance, mpCPeriodic);
+    DropLink(PeriodicBoundaryGUI_cls::msfnShownSnapshot, &ShownSnapshot);
     DropLink(ConstantPos_cls::mspCInstance, mpCConstantPos);
     // Commands in the history point at this object.
     UndoManager_cls::DropCommandsOn(this, sizeof *this);

@@ -20,6 +20,9 @@
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
+#include "VIEW/GLInfo.h"
+#include <wx/uiaction.h>
+#include <wx/stattext.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
@@ -750,4 +753,77 @@ TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
         EXPECT_EQ(GzipHeaderFlags(path), c.headerFlags) << "\".gz Quality\" " << c.selection;
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// About Open GL shows the long extension list in a scrolled text, so that the box and its OK
+// button fit the screen; Return (a real X key) closes each About box through OK and never
+// follows the web link.
+TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    struct Seen {
+        int height = 0;
+        bool okInside = false;
+        bool okPressed = false;
+        bool linkFollowed = false;
+        wxString text;
+    };
+    std::vector<Seen> seen;
+    wxUIActionSimulator sim;
+    wxTimer fallback;  // a box that Return does not close is closed here, and the test fails
+    fallback.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal())
+                box->EndModal(wxID_CANCEL);
+    });
+    auto inspect = [&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<AboutBox_cls*>(w);
+            if (!box || !box->IsModal())
+                continue;
+            Seen s;
+            s.height = box->GetSize().y;
+            wxWindow* ok = box->FindWindow(wxID_OK);
+            s.okInside = ok && wxRect(box->GetClientSize()).Contains(ok->GetRect());
+            for (wxWindow* c : box->GetChildren()) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(c))
+                    s.text = field->GetValue();
+                else if (auto* label = dynamic_cast<wxStaticText*>(c))
+                    s.text = label->GetLabel();
+            }
+            seen.push_back(s);
+            Seen* record = &seen.back();
+            box->Bind(wxEVT_BUTTON, [record](wxCommandEvent& e) {
+                record->okPressed = e.GetId() == wxID_OK;
+                e.Skip();
+            });
+            box->mpCHyperLink->Bind(wxEVT_HYPERLINK, [record](wxHyperlinkEvent&) { record->linkFollowed = true; });
+            const wxRect r = box->GetScreenRect();
+            sim.MouseMove(r.x + r.width / 2, r.y + 20);
+            fallback.StartOnce(3000);
+            wxTheApp->CallAfter([&sim] { sim.Char(WXK_RETURN); });
+            return;
+        }
+    };
+    for (int id : {6081, 5014}) {
+        wxTheApp->CallAfter(inspect);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+        fallback.Stop();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    const int screen = wxGetDisplaySize().y;
+    for (const Seen& s : seen) {
+        EXPECT_LE(s.height, screen);
+        EXPECT_TRUE(s.okInside);
+        EXPECT_TRUE(s.okPressed) << "Return did not press OK";
+        EXPECT_FALSE(s.linkFollowed);
+    }
+    wxString glText;
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    frame->mpCGLInfo->GetAllGLInfo(glText);
+    EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
 }

@@ -25,6 +25,7 @@
 #include "RecordingMsgBox.h"
 #include "MainWindowHarness.h"
 #include "WIDGET/BitmapPanel.h"
+#include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include <wx/splitter.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/menu.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
@@ -961,4 +963,69 @@ TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     settle();
     EXPECT_TRUE(mClock->mbPlaying || mClock->miFrame == mClock->miTimeWorkAreaMax) << mClock->miFrame;
     wxEvtHandler::RemoveFilter(&recorder);
+}
+
+// A marker is picked by its flag as well as by its pole: a press on the flag, right of the
+// pole, drags it.
+TEST_F(GuiTimeLine, AMarkerIsPickedByItsFlag)
+{
+    mClock->AddMarkerCommand(30);
+    Paint();
+    TimeCtrlGUITics_cls* ruler = mClock->mpCTimeCtrlGUITics;
+    const int pole = ruler->PixelOfFrame(30, 0, 100);
+    Drag(ruler, pole + 8, ruler->PixelOfFrame(60, 0, 100), 4);
+    ASSERT_EQ(mClock->mvCMarkers.size(), 1u);
+    EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 60);
+}
+
+// The play button's colour follows the clock, also when playback ends by itself at the end of
+// the working area.
+TEST_F(GuiTimeLine, PlayButtonColourFollowsAPlaybackThatEndsByItself)
+{
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    wxBitmapButtonEX* play = row->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(mClock->mbPlaying);
+    EXPECT_EQ(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    for (int i = 0; i < 200 && mClock->mbPlaying; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_FALSE(mClock->mbPlaying);
+    EXPECT_EQ(mClock->miFrame, mClock->miTimeWorkAreaMax);
+    EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+}
+
+// Opening a project shows the time-remap rows exactly when the project has time remap on,
+// whatever the previous scene had.
+TEST_F(GuiTimeLine, OpenedProjectDecidesWhetherTheRemapRowsShow)
+{
+    ParamGroup_cls* remap = mClock->GetPCRemapGroup();
+    ASSERT_NE(remap->mpCParamGroupGUI, nullptr);
+    mClock->mbTimeUseTimeRemap = true;
+    const std::string with = mDir.File("with.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(with), true));
+    mClock->mbTimeUseTimeRemap = false;
+    const std::string without = mDir.File("without.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(without), true));
+    auto drop = [this](const std::string& path) {
+        wxString* list = new wxString[1];  // the event owns the list
+        list[0] = wxString::FromUTF8(path);
+        wxDropFilesEvent e(wxEVT_DROP_FILES, 1, list);
+        mFrame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const struct {
+        const std::string& path;
+        bool shown;
+    } cases[] = {{with, true}, {without, false}, {with, true}};
+    for (const auto& c : cases) {
+        drop(c.path);
+        EXPECT_EQ(mClock->mbTimeUseTimeRemap, c.shown);
+        EXPECT_EQ(mFrame->GetMenuBar()->IsChecked(6026), c.shown);
+        EXPECT_EQ(remap->mpCParamGroupGUI->IsShown(), c.shown) << c.path;
+        EXPECT_EQ(remap->mvpCPanel[0]->IsShown(), c.shown && !remap->mpCParamGroupGUI->IsFolded()) << c.path;
+    }
 }
