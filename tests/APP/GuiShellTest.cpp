@@ -827,3 +827,32 @@ TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
     frame->mpCGLInfo->GetAllGLInfo(glText);
     EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
 }
+
+// Reading a configuration file replaces the key bindings: the Preference window's shortcut list
+// and the menu labels show the bindings read.
+TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    Shortcut_cls* sc = frame->mpCShortcut;
+    const int save = sc->GetIndexFromBase("Save Project");
+    ASSERT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "S");
+    // A configuration whose "Save Project" is Ctrl+P.
+    sc->mvItems[save].mKeyCode = 'P';
+    std::filesystem::create_directories(mDir.File("other"));
+    const wxString config = wxString::FromUTF8(mDir.File("other/Pelistra3Configure.txt"));
+    ASSERT_TRUE(mMain->SaveProjectFile(config, false));
+    sc->mvItems[save].mKeyCode = 'S';
+    frame->UpdateMenu();
+    frame->OpenProject(config);
+    Pump();
+    EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-P");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
+    EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
+}
