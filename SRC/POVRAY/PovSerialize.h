@@ -70,4 +70,13 @@ public:
     static void GetStrPovPigmentImageMap(wxString& out, const wxString& file, bool interpolate, bool uvMapping,
                                          int mapType, float alpha, float gamma);
 
+    // Whole textures from material colours (ambient, diffuse, specular RGBA); PovMaterialColor.cpp.
+    static void GetStrPovTextureColor(wxString& out, const wxString& tab, bool fast, const float colors[3][4],
+                                      float roughness, const wxString& closingExtra, const wxString& finishExtra,
+                                      const wxString& afterFinish, const wxString& pigmentOverride,
+                                      bool filterAlpha, bool noDiffuse, bool clrMod);
+    static void GetStrPovTextureDiffuse(wxString& out, const wxString& pigment, const float colors[3][4],
+                                        const wxString& finishTail, const wxString& closingExtra);
+    static void GetStrPovTextureAmbientSpecular(wxString& out, const wxString& pigment, const float colors[3][4],
+                                                const wxString& finishTail, const wxString& closingExtra);
 };

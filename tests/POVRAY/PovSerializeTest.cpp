@@ -1,23 +1,13 @@
 // The POV-Ray text base: exact texts of numbers, vectors, colours, rotations, item lists and image
 // maps, the same bytes under a German locale, and small-scale values that keep their digits.
 #include "POVRAY/PovSerialize.h"
-#include <clocale>
-#include <functional>
+#include "PovTestSupport.h"
 #include <gtest/gtest.h>
-#include <locale>
-#include <string>
-#include <vector>
 
 namespace {
 using P = PovSerialize_cls;
-
-std::string Std(const wxString& s) { return std::string(s.utf8_str()); }
-
-struct TextCase {
-    const char* name;
-    std::function<wxString()> make;
-    const char* expected;
-};
+using povtest::Std;
+using povtest::TextCase;
 
 wxString Items(int n)
 {
@@ -114,53 +104,11 @@ const std::vector<TextCase>& Cases()
     return cases;
 }
 
-std::vector<std::string> RunAll()
-{
-    std::vector<std::string> out;
-    for (const auto& c : Cases()) out.push_back(Std(c.make()));
-    return out;
-}
-
-// Switches the whole process to a German locale (decimal comma) for the life of the object.
-class GermanLocale {
-public:
-    GermanLocale()
-    {
-        mOld = std::setlocale(LC_ALL, nullptr);
-        for (const char* n : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-            if (std::setlocale(LC_ALL, n)) {
-                mOk = true;
-                break;
-            }
-        if (mOk) {
-            char probe[16];
-            std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-            mOk = std::string(probe) == "1,5";
-        }
-    }
-    ~GermanLocale() { std::setlocale(LC_ALL, mOld.c_str()); }
-    bool Ok() const { return mOk; }
-
-private:
-    std::string mOld;
-    bool mOk = false;
-};
 }  // namespace
 
-TEST(PovSerialize, ExactTexts)
-{
-    const auto got = RunAll();
-    for (size_t i = 0; i < Cases().size(); ++i) EXPECT_EQ(got[i], Cases()[i].expected) << Cases()[i].name;
-}
+TEST(PovSerialize, ExactTexts) { povtest::ExpectTexts(Cases()); }
 
-TEST(PovSerialize, SameBytesUnderGermanLocale)
-{
-    const auto plain = RunAll();
-    GermanLocale de;
-    ASSERT_TRUE(de.Ok()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
-    const auto german = RunAll();
-    for (size_t i = 0; i < Cases().size(); ++i) EXPECT_EQ(german[i], plain[i]) << Cases()[i].name;
-}
+TEST(PovSerialize, SameBytesUnderGermanLocale) { povtest::ExpectSameUnderGermanLocale(Cases()); }
 
 // Every nonzero value of any scale keeps at least p significant digits (p = 3 here) and reads back
 // close to itself; none collapses to zero.
