@@ -4,6 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpBlock.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <cstdio>
@@ -88,7 +89,13 @@ void ThreadInterpolator_cls::Entry()
     int W = CalcThreadNumber();
     std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
     std::unique_ptr<IDIndexMapLazy_cls> map;
-    std::vector<int32_t> partner;
+    // The partners, in memory from the pool of released arrays (fresh pages cost more to fault
+    // in than the join takes); given back when the job ends.
+    struct Partners {
+        int32_t* p = nullptr;
+        size_t bytes = 0;
+        ~Partners() { ParticleArrayPool_cls::Release(p, bytes, ParticleArrayRole::Pairing); }
+    } partner;
     SortedIDOrder_cls ownThis, ownNext;
     // The pairing arrays and the workers allocate: a failure stops this job with a message, it
     // never leaves the thread.
@@ -109,8 +116,10 @@ void ThreadInterpolator_cls::Entry()
                     SortedIDOrder_cls* b = mpNext->SortedIDs ? mpNext->SortedIDs : &ownNext;
                     a->Build(ids32, ids64, mCount, width);
                     b->Build(next32, next64, mCountNext, width);
-                    partner.resize(static_cast<size_t>(mCount));
-                    JoinSortedIDs(*a, *b, partner.data(), width);
+                    partner.bytes = static_cast<size_t>(mCount) * sizeof(int32_t);
+                    partner.p = static_cast<int32_t*>(
+                        ParticleArrayPool_cls::Acquire(partner.bytes, ParticleArrayRole::Pairing));
+                    JoinSortedIDs(*a, *b, partner.p, width);
                     W = std::max(W, std::min(width, mCount / 100000 + 1));
                 }
                 map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext));
@@ -123,7 +132,7 @@ void ThreadInterpolator_cls::Entry()
                 CalcPInitPFin(begin, end, mCount, j, W);
                 w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
                 w->mpIDMap = map.get();
-                w->mpPartner = partner.empty() ? nullptr : partner.data();
+                w->mpPartner = partner.p;
                 workers.emplace_back(w);
             }
             WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });

@@ -66,6 +66,9 @@ void RunJob(PDataSnap_cls& a, PDataSnap_cls& b, int n, int mode)
 void Setup()
 {
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::thread::hardware_concurrency());
+    // The pool of released arrays as the sequence controller sizes it in the running program
+    // (a quarter of the memory budget; this machine's budget is several GB).
+    ParticleArrayPool_cls::SetBudgetBytes(size_t(1) << 30);
 }
 
 // Args: 0 both blocks' sorted IDs built in the job (a first pairing), 1 the earlier block's
@@ -109,7 +112,7 @@ void BM_RadixSortPairs10M(benchmark::State& state)
 {
     Setup();
     const int n = 10000000;
-    auto b = Make(n, 1, 2, 1.0, 2, true);
+    auto b = Make(n, 1, 0, 1.0, 2, true);
     SortedIDOrder_cls order;
     for (auto _ : state) {
         order.Clear();
