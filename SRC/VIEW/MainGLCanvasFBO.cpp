@@ -188,9 +188,7 @@ bool MainGLCanvas_cls::FBODraw(int pass)
     stereo->ModifyByStereogram(mCCamera, stereo->GetStereoEye(pass));
     if (miWideAngleMode == 3)
         mCCamera.mCDirection.RotateYPR(0, FishEye_cls::kCubeCornerPitch, 0);
-    mbDrawingEye = true;
     bool drawn = DrawOnFBO(FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue)));
-    mbDrawingEye = false;
     mWidth = width;
     mHeight = height;
     mCCamera = pose;
@@ -257,28 +255,22 @@ void MainGLCanvas_cls::DrawOffscreen()
     // Eyes not drawn this frame (one-eye types) stay empty rather than show an old picture.
     stereo->ClearFBO();
     const int renders = stereo->GetStereoNum();
-    // The overlays and the navigator belong to the view, not to each part: they wait for the
-    // composed picture.
+    // The overlays belong to the view, not to each part: they wait for the composed picture
+    // (the navigator and the message lines come after the frame's outputs).
     mbOverlayDeferred = true;
-    const bool navigator = mCShowNavigator.mValue;
-    mCShowNavigator.mValue = false;
     for (int pass = 0; pass < renders; ++pass) {
         if (!FBODraw(pass)) {
             // No usable buffer: the plain picture, with the reason in its message line.
             mbOverlayDeferred = false;
-            mCShowNavigator.mValue = navigator;
             miWideAngleMode = 0;
             DrawScene();
             return;
         }
     }
     mbOverlayDeferred = false;
-    mCShowNavigator.mValue = navigator;
     glViewport(0, 0, mWidth, mHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     stereo->DrawOnScreen2D(mCDistortion.mValue, &mStrMessage);
     DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
-    DrawNavigatorAndButtons();
-    DrawMessageLine();
 }
