@@ -284,6 +284,8 @@ public:
     bool IsDrawingOffscreen() const;
     bool FBODraw(int pass);
     void DrawOffscreen();
+    // The status line of this paint (and the snapshot a take request records), then its drawing.
+    void TakeStatusLine();
     void DrawMessageLine();
     // A failed image save: the reason in the message line of this paint and the "Image Saving
     // Failed." box after it.
@@ -293,6 +295,10 @@ public:
     // is set: inside a part pass it turns that projection into the part's.
     int miWideAnglePart = -1;  // part being drawn, -1 outside the part passes
     int miWideAngleMode = 0;   // multi-panel mode of the frame being drawn
+    // A plain view drawn off screen: the frame (the view's size, or a running sequence's output
+    // size) whose projection its square eye buffer holds, pixel for pixel along the longer side,
+    // so that both drawing roads frame and size the picture alike; 0 outside such a frame.
+    int miFrameWidth = 0, miFrameHeight = 0;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     void SetUpWideAnglePart();

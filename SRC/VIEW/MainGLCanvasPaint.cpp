@@ -17,6 +17,7 @@
 #include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
 #include <algorithm>
+#include <functional>
 #include "SCENE/LightSRCCtrl.h"
 #include <cmath>
 #include <GL/gl.h>
@@ -174,9 +175,19 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     // The view's own furniture comes after every output of the frame, so that no saved picture
     // holds it: the navigator with its buttons, then the status and message lines.
+    // Both back buffers of a quad-buffered context get them. A snapshot take records the
+    // picture with its navigator, under the message lines.
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    const auto onScreen = [stereo](const std::function<void()>& draw) {
+        if (stereo)
+            stereo->DrawFunctionOnScreen(draw);
+        else
+            draw();
+    };
     if (!recorded)
-        DrawNavigatorAndButtons();
-    DrawMessageLine();
+        onScreen([this] { DrawNavigatorAndButtons(); });
+    TakeStatusLine();
+    onScreen([this] { DrawMessageLine(); });
     if (lastSample) {
         SwapBuffers();
         GbRefreshEX = true;
@@ -269,17 +280,23 @@ void MainGLCanvas_cls::DrawScene()
     DrawOverlayStep();
 }
 
-void MainGLCanvas_cls::DrawMessageLine()
+void MainGLCanvas_cls::TakeStatusLine()
 {
-    // The status line at the top; problems of this frame and of the GL set-up at the bottom,
-    // one line each, the first lowest. A snapshot take records the picture under them.
+    // A snapshot take records the picture under the view's furniture.
     if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
         RecordSnapshot();
         mbRequestSnapshotTake = false;
     }
+    if (mCShowMessage.mValue)
+        mStrStatusLine = NextStatusLine();
+}
+
+void MainGLCanvas_cls::DrawMessageLine()
+{
+    // The status line at the top; problems of this frame and of the GL set-up at the bottom,
+    // one line each, the first lowest.
     if (!mCShowMessage.mValue)
         return;
-    mStrStatusLine = NextStatusLine();
     wxString messages = msStrInitReport + mStrMessage;
     GLStrings2D_cls text;
     text.SetWindowGeometry(mWidth, mHeight);

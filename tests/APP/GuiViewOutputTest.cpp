@@ -16,6 +16,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
@@ -421,4 +422,74 @@ TEST_F(GuiViewOutput, RenderAnimAsksBeforeOverwritingAndAppendsTheTagOnYes)
     RunUntilIdle();
     EXPECT_EQ(mBoxes.Boxes().size(), 1u);
     EXPECT_EQ(dialog->mpCGauge->GetValue(), 0) << "the gauge rests after the run";
+}
+
+// One view, two roads: exposure away from its defaults draws the plain view off screen, and the
+// picture on the view and a Render Snap of it frame and size the particles exactly as the direct
+// road does (same places, same point sizes), on screen and at an output size of its own.
+TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    // White markers spread over the picture, the outer ones near its edges.
+    const PositionAndDirection_cls& cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.55, -0.2, 0.0, 0.3, 0.6})
+        for (double dy : {-0.38, 0.0, 0.25, 0.4}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 9));
+    auto litMask = [](const unsigned char* rgb, size_t pixels) {
+        std::vector<bool> mask(pixels);
+        for (size_t i = 0; i < pixels; ++i)
+            mask[i] = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] > 300;
+        return mask;
+    };
+    auto compare = [](const std::vector<bool>& a, const std::vector<bool>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            lit += a[i];
+            differ += a[i] != b[i];
+        }
+        EXPECT_GT(lit, 20 * 40u) << what << ": the markers are drawn";
+        EXPECT_LE(differ, lit / 20) << what << ": " << differ << " of " << lit << " marker pixels differ";
+    };
+    auto shown = [&]() {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return litMask(rgb.data(), size_t(w) * h);
+    };
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    auto snap = [&](const char* stem) {
+        seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File(std::string("out/") + stem + "%04d.png")), 0, 1);
+        seq->miOutputWidth = 640;
+        seq->miOutputHeight = 480;
+        EXPECT_TRUE(seq->RenderSnap());
+        RunUntilIdle();
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File(std::string("out/") + stem + "0000.png")), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(image.GetWidth(), 640);
+        return litMask(image.GetData(), size_t(image.GetWidth()) * image.GetHeight());
+    };
+    mMain->mpCExposure->SetToDefault();
+    const std::vector<bool> directShown = shown();
+    ASSERT_FALSE(v->IsDrawingOffscreen());
+    const std::vector<bool> directSaved = snap("direct");
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-100");
+    const std::vector<bool> offShown = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    const std::vector<bool> offSaved = snap("exposed");
+    mMain->mpCExposure->SetToDefault();
+    compare(directShown, offShown, "on the view");
+    compare(directSaved, offSaved, "saved 640x480");
 }
