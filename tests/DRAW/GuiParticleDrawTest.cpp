@@ -671,6 +671,64 @@ TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
     a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }
 
+// Pseudo spheres draw billboards of a lit sphere seen from the view: bright inside the disc the
+// quad's inscribed circle bounds, nothing in the quad's corners; both drawing paths, and the
+// image made again at every paint.
+TEST_F(GuiParticleDraw, PseudoSpheresDrawTheImageOfALitSphere)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.2f;  // quads of half-width 0.2
+    a->mCGasShader.mValue = 0;
+    a->mCTextureSize.mValue = 0;  // 128 x 128 images
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    for (int classify : {0, 1, 0}) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // the view's headlight lights the sphere of the image too
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_NE(a->muBillboardTexture[0], 0u);
+        EXPECT_EQ(a->miBillboardSize[0], 128);
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        auto at = [&](double x, double y) {
+            double wx, wy, wz;
+            gluProject(x, y, 0, model, proj, view, &wx, &wy, &wz);
+            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            return q[0] + q[1] + q[2];
+        };
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            EXPECT_GT(at(p[0], p[1]), 150) << "classify " << classify << " centre of " << i;
+            EXPECT_EQ(at(p[0] + 0.17, p[1] + 0.17), 0) << "classify " << classify << " corner of " << i;
+        }
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
 // A colour dependence script reaches the program's functions: "return C.GetDataValue1(index)"
 // colours every point by its value1 (a grey ramp over 0..1), as "return value1" would.
 TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
