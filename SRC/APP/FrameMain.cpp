@@ -341,9 +341,10 @@ void FrameMain_cls::UpdateStatusText()
     if (GReadingXYZ.load(std::memory_order_acquire) == 1) {
         reading = "Reading XYZ";
     } else {
+        // An idle slot (no step index) shows nothing, whatever its last percentage was.
         for (int slot = 0; slot < GReaderSlotCount; ++slot) {
             int percent = GAThreadReaderPercentage[slot].load(std::memory_order_acquire);
-            if (percent != 100)
+            if (percent != 100 && GAThreadReaderIndex[slot].load(std::memory_order_acquire) != -1)
                 reading += wxString::Format("%d-Load%d%% ",
                                             GAThreadReaderIndex[slot].load(std::memory_order_acquire), percent);
         }

@@ -114,6 +114,15 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
                 mpCNotebookAttrib->AddPage(a->mpCGUI->mpCPanel, wxString::Format("Attrib %d", i));
         }
     }
+    // Keys its children hand up (the play row, the view controls) reach the shortcut table.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        wxWindow* top = wxGetTopLevelParent(this);
+        if (!top || top == this)
+            return;
+        wxKeyEvent copy(event);
+        copy.SetId(top->GetId());
+        top->GetEventHandler()->AddPendingEvent(copy);
+    });
     mpCNotebookAttrib->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxNotebookEvent& event) {
         event.Skip();
         // The main window selects the shown attribute set (for the Edit menu and the views).
