@@ -46,6 +46,28 @@ namespace {
 const int kSize = 256;
 const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
 
+// The picture of the frame buffer and the matrices that place world points on it.
+struct DrawnPixels {
+    std::vector<unsigned char> px = std::vector<unsigned char>(kSize * kSize * 4);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    DrawnPixels()
+    {
+        glFinish();
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+    }
+    // The pixel (RGBA) where gluProject puts a world point.
+    const unsigned char* At(double x, double y, double z) const
+    {
+        double wx, wy, wz;
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        return &px[4 * (int(wy) * kSize + int(wx))];
+    }
+};
+
 class GuiParticleDraw : public ::testing::Test {
 protected:
     void SetUp() override
@@ -590,23 +612,14 @@ TEST_F(GuiParticleDraw, SphereMaterialCurvesFollowTheirDependenceAndScaleInBothP
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHTING);
         EXPECT_EQ(drawer->miLastPath, c.path);
-        glFinish();
-        std::vector<unsigned char> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
+        const DrawnPixels picture;
         SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
         ASSERT_EQ(s->particleNum, kGrid * kGrid);
         for (int i = 0; i < s->particleNum; ++i) {
             const float* p = s->position[i];
             const double d = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
             const double t = std::min(1.0, d / c.max);  // beyond the last key its colour holds
-            double wx, wy, wz;
-            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
-            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            const unsigned char* q = picture.At(p[0], p[1], p[2]);
             // Lit at about N.L = 1 (the facets of the sphere tilt it a little): red over red +
             // green is the curve position.
             const double sum = q[0] + q[1];
@@ -652,19 +665,10 @@ TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHTING);
     EXPECT_EQ(drawer->miLastPath, 8);
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         EXPECT_GT(q[0], 100) << "particle " << i;
         EXPECT_LT(q[1] + q[2], 10) << "the red texture modulates the material, particle " << i;
     }
@@ -705,19 +709,10 @@ TEST_F(GuiParticleDraw, PseudoSpheresDrawTheImageOfALitSphere)
         glDisable(GL_LIGHTING);
         EXPECT_NE(a->muBillboardTexture[0], 0u);
         EXPECT_EQ(a->miBillboardSize[0], 128);
-        glFinish();
-        std::vector<unsigned char> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
+        const DrawnPixels picture;
         SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
         auto at = [&](double x, double y) {
-            double wx, wy, wz;
-            gluProject(x, y, 0, model, proj, view, &wx, &wy, &wz);
-            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            const unsigned char* q = picture.At(x, y, 0);
             return q[0] + q[1] + q[2];
         };
         for (int i = 0; i < s->particleNum; ++i) {
@@ -770,20 +765,11 @@ TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
     drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
     drawer->GLDraw(0, 0, false, attrs);
     drawer->GLDrawEnd();
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     ASSERT_EQ(s->particleNum, kGrid * kGrid);
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(q[c], 255.0 * i / 24.0, 3) << "particle " << i << " channel " << c;
     }
