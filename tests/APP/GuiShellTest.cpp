@@ -856,3 +856,32 @@ TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
     EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
     EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
 }
+
+// The choice boxes of the Preference pages are wide enough for their longest entry.
+TEST_F(GuiShell, PreferenceChoiceBoxesShowTheirWholeTexts)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    int checked = 0;
+    for (MultiInputPanel_cls* panel :
+         {gui->mpCPanelMouse, gui->mpCPanelPerformance, gui->mpCPanelOpenGL, gui->mpCPanelRendering}) {
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* combo = dynamic_cast<wxComboBox*>(child);
+            if (!combo)
+                continue;
+            int longest = 0;
+            for (unsigned i = 0; i < combo->GetCount(); ++i)
+                longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
+            // The text, and the drop-down button beside it.
+            EXPECT_GE(combo->GetSize().x, longest + 30) << combo->GetString(0);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20);
+}
