@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/ColorCurvePanel.h"
 #include <wx/utils.h>
@@ -214,6 +216,9 @@ void FrameMain_cls::SetContents()
     SetFocus();
 
     MainGLCanvas_cls::InitializeStaticMembers(mpCMain->mpCOverlay);
+    // The draw-option page's shadow colour and opacity follow the shadow settings thread A made.
+    if (mpCMain->mpCDrawOption && mpCMain->mpCDrawOption->mpCGUI)
+        mpCMain->mpCDrawOption->mpCGUI->LinkShadow();
     ClassProvider_cls::CreateInstances();
     mSashOffset = mpCMain->mDisplayHeight > 1000 ? 210 : 150;
     UpdateTitle();

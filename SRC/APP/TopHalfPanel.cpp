@@ -97,6 +97,10 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     row->Add(mpCSplitterOuter, 1, wxEXPAND);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     Main_cls* main = mainWindow ? mainWindow->mpCMain : nullptr;
+    // The sequence controller comes from start-up thread A: without it the attribute pages
+    // would be missing.
+    if (main)
+        main->WaitForThreadA();
     PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
     mpCNotebookAttrib = new wxNotebook(this, 9001);
     if (sequence) {
