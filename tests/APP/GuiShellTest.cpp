@@ -21,6 +21,10 @@
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
 #include "VIEW/GLInfo.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APP/TopHalfPanel.h"
 #include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/dialog.h>
@@ -855,4 +859,96 @@ TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
     EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-P");
     EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
     EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
+}
+
+// The choice boxes of the Preference pages are wide enough for their longest entry.
+TEST_F(GuiShell, PreferenceChoiceBoxesShowTheirWholeTexts)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    int checked = 0;
+    for (MultiInputPanel_cls* panel :
+         {gui->mpCPanelMouse, gui->mpCPanelPerformance, gui->mpCPanelOpenGL, gui->mpCPanelRendering}) {
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* combo = dynamic_cast<wxComboBox*>(child);
+            if (!combo)
+                continue;
+            int longest = 0;
+            for (unsigned i = 0; i < combo->GetCount(); ++i)
+                longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
+            // The text, and the drop-down button beside it.
+            EXPECT_GE(combo->GetSize().x, longest + 30) << combo->GetString(0);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20);
+}
+
+// Starting an image sequence (6087) refuses a size beyond the OpenGL texture limit in a message
+// box, then asks its four questions; answering yes links view 0 to the camera, hides its items,
+// plays every frame and draws every particle.
+TEST_F(GuiShell, ImageSequenceStartAsksItsQuestionsAndShowsTheSizeRefusal)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 100 && view->miPaintCount == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    const int maxTexture = frame->mpCGLInfo->mMaxTextureSize;
+    ASSERT_GT(maxTexture, 0);
+    Post(6020);  // Save Image Sequence: its window
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    ASSERT_NE(seq, nullptr);
+    std::filesystem::create_directory(mDir.File("out"));
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/seq%04d.png")), 0, 1);
+    seq->miOutputWidth = maxTexture + 1;
+    seq->miOutputHeight = 48;
+    ASSERT_TRUE(seq->RenderSnap());
+    Pump();
+    EXPECT_FALSE(seq->mbRunning);
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].question);
+    EXPECT_EQ(boxes[0].message, "Size over flow. Open GL Texture size limit is reached,");
+    EXPECT_EQ(boxes[0].caption, "Save Image Sequence");
+    mBoxes.Clear();
+
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    time->SetAnimStepNative(3);
+    mMain->mpCDrawOption->mCDownSizing.mValue = 2;
+    view->mCShowItems.mValue = true;
+    ASSERT_LT(view->GetDisplayMode(), 8);
+    for (int i = 0; i < 4; ++i)
+        mBoxes.QueueAnswer(true);
+    seq->miOutputWidth = 64;
+    ASSERT_TRUE(seq->RenderSnap());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+        Pump();
+    GCImgIO.WaitAll();
+    EXPECT_FALSE(seq->mbRunning);
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    const wxString expected[4] = {"Panel 0 is not linked to camera", "Items are shown. Hide them ?",
+                                  "Playing mode is Skipping: 3\nChange Skipping to 1 ?",
+                                  "Partiecles are downsized.\nShow full particles?"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(boxes[i].question);
+        EXPECT_EQ(boxes[i].message, expected[i]);
+        EXPECT_EQ(boxes[i].caption, "Save Image Sequence");
+    }
+    EXPECT_EQ(view->GetDisplayMode(), 8);
+    EXPECT_FALSE(view->mCShowItems.mValue);
+    EXPECT_EQ(time->miTimeAnimStep, 1);
+    EXPECT_EQ(mMain->mpCDrawOption->mCDownSizing.mValue, 1);
 }
