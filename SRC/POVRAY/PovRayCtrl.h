@@ -25,8 +25,8 @@ public:
     static PovRayCtrl_cls* mspCThis;
 
     ConfItemList_cls mCConfList;      // the project block's tag
-    ConfItemList_cls mCConfListUser;  // settings kept per user (configuration file)
-    ConfItemList_cls mCConfListPath;  // "PathPovRay=", "PathPovWork=", "FilePovSnap=", "FilePovAnim="
+    ConfItemList_cls mCConfListUser;  // per user (configuration block): "PathPovRay=", "PathPovWork="
+    ConfItemList_cls mCConfListPath;  // "FilePovSnap=", "FilePovAnim="
     ConfItemList_cls mCConfListOption;  // "PovTweaks=", "UseCommonSceneFile="
     ConfItemSTR_cls mCPathPovRay;
     ConfItemSTR_cls mCPathPovWork;

@@ -150,6 +150,10 @@ TEST(PovOptions, ProjectBlockRoundTrip)
     const std::string text = Std(block);
     EXPECT_EQ(text.rfind("-BeginConfItemPovRayScene\n", 0), 0u) << text;
     EXPECT_NE(text.find("PovTweaks=1\n"), std::string::npos);
+    // The executable and the working folder are the user's: configuration block only.
+    EXPECT_EQ(text.find("PathPov"), std::string::npos);
+    EXPECT_EQ(Std(c.SerializeForConfigure()),
+              "-BeginConfItemPovRayConfigure\nPathPovRay=/usr/bin/povray\nPathPovWork=POV\n-EndConfItem\n");
     EXPECT_EQ(text.substr(text.size() - 13), "-EndConfItem\n");
     c.SetToDefault();
     EXPECT_FALSE(c.mpCRadiosity->IsRowShown(5));
