@@ -6,6 +6,7 @@
 #include "POVRAY/PovSerialize.h"
 #include <istream>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class FrameMain_cls;
@@ -102,8 +103,9 @@ public:
     void GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time, const wxString& transform,
                                       bool clrMod);
     void GetStrPovParticle(wxString& out, PDataBlock_cls* block, GLAttribute_cls** attributes, double time);
-    // The same list as UTF-8 text for the scene file writer (no wide copy of a large list).
-    void GetStrPovParticleUtf8(std::string& out, GLAttribute_cls** attributes);
+    // The same list as ASCII parts in order (head, the workers' texts, tail), for a writer that
+    // streams them to the file one after another instead of joining a copy of the whole list.
+    void GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attributes);
     wxString GetStrPovParticleObject(const wxString& name) const;
     void GetPovMacroTubeColor(wxString& out) const;
     void GetStrPovPhotonSetting(wxString& out, double alpha, double reflectMin, double reflectMax, bool target,
