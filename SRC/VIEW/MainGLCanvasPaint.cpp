@@ -10,6 +10,7 @@
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
 #include "VIEW/StereoGram.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
@@ -206,6 +207,11 @@ void MainGLCanvas_cls::DrawScene()
     float nearPlane = 0.03f, farPlane = 5000.0f;
     double nt = 0;
     mCCameraProperty.GetMinAndMax(nearPlane, farPlane, 0.0f, nt);
+    // In camera-path mode the clipping distances are the camera's keyed "Clip Min" and "Clip Max".
+    if (GetDisplayMode() == 8 && mspCCameraPathLink) {
+        nearPlane = mspCCameraPathLink->clipMin;
+        farPlane = mspCCameraPathLink->clipMax;
+    }
     mCPerspective.mNear = nearPlane;
     mCPerspective.mFar = farPlane;
     mCPerspective.SetViewportOnGL();
