@@ -27,6 +27,7 @@
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APP/BtmHalfPanel.h"
+#include "PARAM/ParamGUICtrl.h"
 #include "APP/AboutBox.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
@@ -193,6 +194,9 @@ void FrameMain_cls::OpenProject(const wxString& path)
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->ClearStatusGLPanels();
     RefreshGLPanels();
+    // The project's time-remap switch (and its shy flags) decide which rows the time line shows.
+    if (mpCBtmHalf && mpCBtmHalf->mpCParamGUICtrl)
+        mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
     if (mpCBtmHalf)
         mpCBtmHalf->RefreshTLPanels();
     if (mpCTopHalfPanel)

@@ -248,6 +248,8 @@ void PreferenceGUI_cls::HookFuncAssign(int, void*)
 {
     const wxString before = mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll();
     mpCOwner->ClampValues();
+    // A committed value reaches its consumer at once, not only with the next project read.
+    mpCOwner->ApplyToConsumers();
     if (mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll() != before)
         CallAfter([this] {
             for (MultiInputPanel_cls* m : {mpCPanelPerformance, mpCPanelRendering})

@@ -66,6 +66,11 @@ public:
     void CopyFromP(LightSRC_cls* source);
 
     wxString Serialize() const;
+
+    // POV-Ray text (LightSRCPov.cpp): the light_source block at time t and its pieces.
+    wxString GetStrPovLight(double t) const;
+    wxString GetStrPovAttenuation() const;
+    wxString GetStrPovAreaLight(float factor) const;
     // The header line "---LightSRC n" has been read; reads up to the light's last group block.
     void ReadStrLine(std::wistream& in, wxString& line);
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "POVRAY/PovSerialize.h"
 #include "VIEW/PositionAndDirection.h"
 #include <vector>
 #include <wx/string.h>
@@ -27,7 +28,7 @@ private:
     int mCount = 0;
 };
 
-class SceneObj_cls {
+class SceneObj_cls : public PovSerialize_cls {
 public:
     bool selected = false;
     bool referenceLoop = false;
@@ -100,6 +101,15 @@ public:
     std::vector<double> GetVDirectionVector(double t, int index) const;
     void GetVDirectionVector(double t, int index, double* out) const;
 
+    // POV-Ray placement at t (SceneObjPov.cpp): scale, the rotations of the order code (0 ... 5,
+    // first applied first; others none) around the pivot when one is given, translate, then
+    // the parent's scale and translate. A parent chain that comes back is cut.
+    void GetStrPovModelView(wxString& out, double t, const std::vector<double>& pivot, int order, int index);
+    // currentPose as one POV-Ray matrix statement (view, up x view, up, position).
+    void GetStrPovModelViewMatrix(wxString& out) const;
+
 private:
+    void AppendPovModelView(wxString& out, double t, const std::vector<double>& pivot, int order, int index,
+                            SceneObjVisited_cls visited);
     void ComputePose(double t, int index, const PositionAndDirection_cls* parent, PositionAndDirection_cls& out);
 };

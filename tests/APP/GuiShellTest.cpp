@@ -20,6 +20,9 @@
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
+#include "VIEW/GLInfo.h"
+#include <wx/uiaction.h>
+#include <wx/stattext.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
@@ -701,4 +704,155 @@ TEST_F(GuiShell, OutOfMemoryInAHandlerIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.StartsWith("Not enough memory")) << boxes[0].message;
     EXPECT_EQ(frame->GetLogLines().Last(), "still serving");
+}
+
+namespace {
+// The compression the gzip header of a file states (its XFL byte): 2 for level 9, 4 for level 1.
+int GzipHeaderFlags(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[10] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[0] != 0x1f || header[1] != 0x8b)
+        return -1;
+    return header[8];
+}
+}  // namespace
+
+// A value committed in the Preference window reaches what uses it at once: the ".gz Quality"
+// choice sets the level of the next gzip save, without a restart or a project read.
+TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
+        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
+        combo->SetSelection(selection);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(selection);
+        combo->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const struct {
+        int selection;  // ".gz Quality": 0 "Low", 1 "High"
+        int headerFlags;
+    } cases[] = {{1, 4}, {0, 2}, {1, 4}};
+    int n = 0;
+    for (const auto& c : cases) {
+        choose(gui->mpCPanelPerformance, 4, c.selection);
+        ASSERT_EQ(pref->mCGzQuality.mValue, static_cast<unsigned>(c.selection));
+        const std::string path = mDir.File("quality" + std::to_string(n++) + ".rkv.gz");
+        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(path), true));
+        EXPECT_EQ(GzipHeaderFlags(path), c.headerFlags) << "\".gz Quality\" " << c.selection;
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// About Open GL shows the long extension list in a scrolled text, so that the box and its OK
+// button fit the screen; Return (a real X key) closes each About box through OK and never
+// follows the web link.
+TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    struct Seen {
+        int height = 0;
+        bool okInside = false;
+        bool okPressed = false;
+        bool linkFollowed = false;
+        wxString text;
+    };
+    std::vector<Seen> seen;
+    wxUIActionSimulator sim;
+    wxTimer fallback;  // a box that Return does not close is closed here, and the test fails
+    fallback.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal())
+                box->EndModal(wxID_CANCEL);
+    });
+    auto inspect = [&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<AboutBox_cls*>(w);
+            if (!box || !box->IsModal())
+                continue;
+            Seen s;
+            s.height = box->GetSize().y;
+            wxWindow* ok = box->FindWindow(wxID_OK);
+            s.okInside = ok && wxRect(box->GetClientSize()).Contains(ok->GetRect());
+            for (wxWindow* c : box->GetChildren()) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(c))
+                    s.text = field->GetValue();
+                else if (auto* label = dynamic_cast<wxStaticText*>(c))
+                    s.text = label->GetLabel();
+            }
+            seen.push_back(s);
+            Seen* record = &seen.back();
+            box->Bind(wxEVT_BUTTON, [record](wxCommandEvent& e) {
+                record->okPressed = e.GetId() == wxID_OK;
+                e.Skip();
+            });
+            box->mpCHyperLink->Bind(wxEVT_HYPERLINK, [record](wxHyperlinkEvent&) { record->linkFollowed = true; });
+            const wxRect r = box->GetScreenRect();
+            sim.MouseMove(r.x + r.width / 2, r.y + 20);
+            fallback.StartOnce(3000);
+            wxTheApp->CallAfter([&sim] { sim.Char(WXK_RETURN); });
+            return;
+        }
+    };
+    for (int id : {6081, 5014}) {
+        wxTheApp->CallAfter(inspect);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+        fallback.Stop();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    const int screen = wxGetDisplaySize().y;
+    for (const Seen& s : seen) {
+        EXPECT_LE(s.height, screen);
+        EXPECT_TRUE(s.okInside);
+        EXPECT_TRUE(s.okPressed) << "Return did not press OK";
+        EXPECT_FALSE(s.linkFollowed);
+    }
+    wxString glText;
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    frame->mpCGLInfo->GetAllGLInfo(glText);
+    EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
+}
+
+// Reading a configuration file replaces the key bindings: the Preference window's shortcut list
+// and the menu labels show the bindings read.
+TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    Shortcut_cls* sc = frame->mpCShortcut;
+    const int save = sc->GetIndexFromBase("Save Project");
+    ASSERT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "S");
+    // A configuration whose "Save Project" is Ctrl+P.
+    sc->mvItems[save].mKeyCode = 'P';
+    std::filesystem::create_directories(mDir.File("other"));
+    const wxString config = wxString::FromUTF8(mDir.File("other/Pelistra3Configure.txt"));
+    ASSERT_TRUE(mMain->SaveProjectFile(config, false));
+    sc->mvItems[save].mKeyCode = 'S';
+    frame->UpdateMenu();
+    frame->OpenProject(config);
+    Pump();
+    EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-P");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
+    EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
 }

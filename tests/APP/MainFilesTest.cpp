@@ -8,7 +8,9 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DRAW/ShadowVolume.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -385,4 +387,20 @@ TEST_F(MainNoWindow, LightSectionsOldEmptyRenumberedAndBroken)
             EXPECT_EQ(mBoxes.Boxes().size(), boxes) << c.name;
         EXPECT_TRUE(set->mSelectedLight < std::max(c.lights, 1)) << c.name;
     }
+}
+
+// "Shininess=" is an integer exponent: the project writes it so, and an older project's
+// "10.000000" form still reads as that number.
+TEST_F(MainNoWindow, ShininessIsAnIntegerAndTheOlderDecimalFormReads)
+{
+    GLAttribute_cls* a = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0);
+    ASSERT_NE(a, nullptr);
+    const wxString key = a->mCShininess.mKey;
+    ASSERT_TRUE(key.EndsWith("Shininess="));
+    wxString text = mMain->BuildProjectText(true);
+    ASSERT_TRUE(text.Contains("\n" + key + "10\n")) << "written as an integer";
+    text.Replace("\n" + key + "10\n", "\n" + key + "7.000000\n");
+    mMain->ReadProjectText(text);
+    EXPECT_EQ(a->mCShininess.mValue, 7);
+    EXPECT_TRUE(mMain->BuildProjectText(true).Contains("\n" + key + "7\n"));
 }

@@ -541,6 +541,256 @@ TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
     BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
 }
 
+// A sphere's diffuse curve keyed green to red and fed by "Distance to origin" over 0..Max, in
+// both drawing paths: the centre of every sphere (lit head-on by a headlight, ambient and specular
+// black) shows the colour of its distance, and a new Max changes it. The mixed path draws first,
+// so it must scale its curves itself.
+TEST_F(GuiParticleDraw, SphereMaterialCurvesFollowTheirDependenceAndScaleInBothPaths)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.1f;
+    a->mCAlphaFactorObj.mValue = 1.0f;
+    for (int k : {GLAttribute_cls::CURVE_AMBIENT, GLAttribute_cls::CURVE_SPECULAR}) {
+        ColorCurve_cls* black = a->GetColorCurve(k);
+        black->mCUseColorCurve.mValue = false;
+        for (int c = 0; c < 3; ++c)
+            black->mCConstantColor.mValues[c] = 0.0f;
+    }
+    ColorCurve_cls* diffuse = a->GetColorCurve(GLAttribute_cls::CURVE_DIFFUSE);
+    diffuse->mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[2] = {{0.0, 0, 1, 0, 1}, {1.0, 1, 0, 0, 1}};
+    diffuse->SetKeysDirect(2, rows);
+    diffuse->mCDependType.mValue = 2;  // "Distance to origin"
+    diffuse->mCScalingType.mValue = 0;
+    diffuse->mCScalingMin.mValue = 0.0f;
+    struct Case {
+        int classify, path;
+        float max;
+    } cases[] = {{1, 4, 1.0f}, {1, 4, 2.0f}, {0, 8, 1.0f}, {0, 8, 2.0f}};
+    for (const Case& c : cases) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(c.classify);
+        diffuse->mCScalingMax.mValue = c.max;
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // a headlight: the centre of a sphere shows its diffuse colour
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(drawer->miLastPath, c.path);
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_EQ(s->particleNum, kGrid * kGrid);
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            const double d = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+            const double t = std::min(1.0, d / c.max);  // beyond the last key its colour holds
+            double wx, wy, wz;
+            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
+            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            // Lit at about N.L = 1 (the facets of the sphere tilt it a little): red over red +
+            // green is the curve position.
+            const double sum = q[0] + q[1];
+            EXPECT_GT(sum, 230) << "classify " << c.classify << " particle " << i;
+            EXPECT_NEAR(q[0] / sum, t, 0.03) << "classify " << c.classify << " max " << c.max << " particle " << i;
+            EXPECT_LE(q[2], 8);
+        }
+    }
+    diffuse->mCUseColorCurve.mValue = false;
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// A single-type sphere shows its own texture ("TexFormat1=", here a red image) from the first
+// paint on, without billboards having loaded the billboard texture before.
+TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage red(4, 4);
+    red.SetRGB(wxRect(0, 0, 4, 4), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(mDir.File("red.png")), wxBITMAP_TYPE_PNG));
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.1f;
+    a->mCTexFormat1.mStr = wxString::FromUTF8(mDir.File("red.png"));
+    SetCamera(drawer, true);
+    glEnable(GL_LIGHT0);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    EXPECT_EQ(drawer->miLastPath, 8);
+    glFinish();
+    std::vector<unsigned char> px(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    for (int i = 0; i < s->particleNum; ++i) {
+        double wx, wy, wz;
+        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
+        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        EXPECT_GT(q[0], 100) << "particle " << i;
+        EXPECT_LT(q[1] + q[2], 10) << "the red texture modulates the material, particle " << i;
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// A colour dependence script reaches the program's functions: "return C.GetDataValue1(index)"
+// colours every point by its value1 (a grey ramp over 0..1), as "return value1" would.
+TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    {
+        // The grid with value1 = index / 24.
+        FILE* out = std::fopen(mDir.File("v0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = kGrid * kGrid;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        for (int i = 0; i < n; ++i) {
+            float p[4] = {-1.0f + 0.5f * (i % kGrid), -1.0f + 0.5f * (i / kGrid), 0.0f, i / 24.0f};
+            std::fwrite(p, 4, 4, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->GetGrammer().SetBodyGrammer({0, 8});
+    mMain->mpCDataLoader->SetLoadInfo();
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("v0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCPointSize.mValue = 3;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[2] = {{0.0, 0, 0, 0, 1}, {1.0, 1, 1, 1, 1}};
+    curve->SetKeysDirect(2, rows);
+    curve->mCScalingMin.mValue = 0.0f;
+    curve->mCScalingMax.mValue = 1.0f;
+    curve->mCDependType.mValue = ColorCurve_cls::DEPEND_EXPRESSION;
+    curve->mCDependExpression.mStr = "return C.GetDataValue1(index)";
+    SetCamera(drawer, true);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    glFinish();
+    std::vector<unsigned char> px(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_EQ(s->particleNum, kGrid * kGrid);
+    for (int i = 0; i < s->particleNum; ++i) {
+        double wx, wy, wz;
+        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
+        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(q[c], 255.0 * i / 24.0, 3) << "particle " << i << " channel " << c;
+    }
+    curve->mCUseColorCurve.mValue = false;
+}
+
+// Points of the mixed path with a point program and per-particle radii: each point is
+// PointSize= x its radius pixels wide (radii 1 and 3 at size 3: 3 x 3 and 9 x 9 pixels); with
+// fixed-function points ("PointShader=" 0) both are PointSize= wide.
+TEST_F(GuiParticleDraw, MixedPathPointsTakeTheirRadiusUnderAPointProgram)
+{
+    RestartWithRunTimeData({0, 5});
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    {
+        FILE* out = std::fopen(mDir.File("r0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = 2;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        const float rows[2][4] = {{-1, 0, 0, 1}, {1, 0, 0, 3}};
+        std::fwrite(rows, 4, 8, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("r0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+    a->mCPointSize.mValue = 3;
+    a->mCRadiusType.mValue = 0;
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    struct Case {
+        unsigned pointShader;
+        int left, right;  // lit pixels around each particle
+    } cases[] = {{1, 9, 81}, {0, 9, 9}};
+    for (const Case& c : cases) {
+        a->mCPointShader.mValue = c.pointShader;
+        SetCamera(drawer, true);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, 4);
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int left = 0, right = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (px[4 * (y * kSize + x)] > 128)
+                    ++(x < kSize / 2 ? left : right);
+        EXPECT_EQ(left, c.left) << "point shader " << c.pointShader;
+        EXPECT_EQ(right, c.right) << "point shader " << c.pointShader;
+    }
+    a->mCPointShader.mValue = 0;
+}
+
 // Four classes in one depth order through the sequence's drawer: a point, a billboard, a sphere
 // and a billboard with other blending, interleaved in depth. Every particle is drawn once in depth
 // order with blending set only when it changes and batches closed on class changes; with the

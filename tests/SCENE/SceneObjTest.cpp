@@ -294,3 +294,64 @@ TEST_F(SceneObjects, AreaLightJittersByHaltonRowsExceptSampleZero)
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(p5[k] - p0[k], 0.2 * (h[k][5] - 0.5), 1e-6) << k;
 }
+
+// The POV-Ray placement text, letter for letter: scale, the rotations of the order code around
+// the pivot, translate, then the parent's scale and place; a parent chain that comes back stops.
+TEST_F(SceneObjects, PovModelViewText)
+{
+    const double zero[3] = {0, 0, 0}, one[3] = {1, 1, 1}, turn[3] = {10, 0, 30}, two[3] = {2, 2, 2};
+    SceneObj_cls o("O", true, true);
+    Place(o, zero, turn, one);
+    struct Case {
+        std::vector<double> pivot;
+        int order;
+        const char* text;
+    } cases[] = {
+        {{}, 5, "\trotate<0.0000,0.0000,30.0000>\n\trotate<10.0000,0.0000,0.0000>\n"},
+        {{}, 0, "\trotate<10.0000,0.0000,0.0000>\n\trotate<0.0000,0.0000,30.0000>\n"},
+        {{1, 2, 3}, 5,
+         "\ttranslate -<1.0000,2.0000,3.0000>\n\trotate<0.0000,0.0000,30.0000>\n\trotate<10.0000,0.0000,0.0000>\n"
+         "\ttranslate +<1.0000,2.0000,3.0000>\n"},
+        {{1, 2, 3}, 6, "\ttranslate -<1.0000,2.0000,3.0000>\n\ttranslate +<1.0000,2.0000,3.0000>\n"},
+    };
+    for (const Case& c : cases) {
+        wxString out = "kept ";
+        o.GetStrPovModelView(out, -1, c.pivot, c.order, 0);
+        EXPECT_EQ(std::string(out.utf8_str()), std::string("kept ") + c.text) << c.order;
+    }
+    // Nothing for an object in its own place; scale and translate for a parent.
+    SceneObj_cls still("Still", true, true), parent("P", true, true);
+    Place(still, zero, zero, one);
+    const double at[3] = {0.5, -1, 0};
+    Place(parent, at, zero, two);
+    wxString none;
+    still.GetStrPovModelView(none, -1, {}, 0, 0);
+    EXPECT_TRUE(none.empty());
+    still.parentObjectName.mStr = "P";
+    wxString child;
+    still.GetStrPovModelView(child, -1, {}, 0, 0);
+    EXPECT_EQ(std::string(child.utf8_str()), "\tscale<2.0000,2.0000,2.0000>\n\ttranslate<0.5000,-1.0000,0.0000>\n");
+    // A loop P -> Still -> P writes each once, even when the loop flag was never set.
+    parent.parentObjectName.mStr = "Still";
+    wxString loop;
+    still.GetStrPovModelView(loop, -1, {}, 0, 0);
+    EXPECT_EQ(std::string(loop.utf8_str()), "\tscale<2.0000,2.0000,2.0000>\n\ttranslate<0.5000,-1.0000,0.0000>\n");
+    // Small values keep their digits instead of reading 0.
+    const double tiny[3] = {0.00002, 0, 0};
+    SceneObj_cls small("Small", true, true);
+    Place(small, tiny, zero, one);
+    wxString smallText;
+    small.GetStrPovModelView(smallText, -1, {}, 0, 0);
+    EXPECT_EQ(std::string(smallText.utf8_str()), "\ttranslate<0.00002,0.0000,0.0000>\n");
+}
+
+TEST_F(SceneObjects, PovModelViewMatrixOfTheDefaultCamera)
+{
+    CameraPath_cls camera;
+    camera.UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
+    wxString out;
+    camera.GetStrPovModelViewMatrix(out);
+    EXPECT_EQ(std::string(out.utf8_str()),
+              "\tmatrix <\n\t\t0.7071,0.0000,-0.7071,\n\t\t0.0000,1.0000,0.0000,\n\t\t0.7071,0.0000,0.7071,\n"
+              "\t\t-3.0000,0.0000,3.0000>\n");
+}
