@@ -238,6 +238,7 @@ void Main_cls::InitializeParallelA()
     mpCAnchorPath = new AnchorPath_cls();
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
+    LinkSceneObjects();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
     ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
@@ -358,11 +359,6 @@ void Main_cls::OpenColorCurveDialog()
     mpCGraphEditorDialogCtrl->Select(1);
 }
 
-std::vector<wxString> Main_cls::GetVstrSceneObjects() const
-{
-    // Lights and placed objects join the list when their components carry names.
-    return {"camerapath", "anchorpath"};
-}
 
 // A group that goes away while the Graph Editor shows it is taken off the page first.
 void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)

@@ -83,7 +83,7 @@ public:
     ConfItemINT_cls mCUseDepthMaskPoint;
     ConfItemINT_cls mCDistantDependent;
     ConfItemFLOAT_cls mCBaseDistance;
-    ConfItemFLOAT_cls mCShininess;
+    ConfItemINT_cls mCShininess;  // "Shininess=": an integer exponent; older "10.000000" reads as 10
     ConfItemINT_cls mCTextureSize;
     ConfItemSTR_cls mCTexFormat0;
     ConfItemSTR_cls mCTexFormat1;

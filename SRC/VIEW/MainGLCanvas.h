@@ -36,6 +36,8 @@ class GLGuides_cls;
 class DataExporter_cls;
 class Information_cls;
 class SceneObj_cls;
+class CameraPath_cls;
+class AnchorPath_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -332,11 +334,22 @@ public:
     bool OpenExpressionDialog();
     // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
     // keyed translate and rotation the views follow in camera-path mode and key from the view.
-    static SceneObj_cls* mspCCameraPathLink;
-    static SceneObj_cls* mspCAnchorPathLink;
-    // The pose a scene object's keys give at the current time (view +X and up +Z turned by yaw,
-    // pitch and roll).
+    static CameraPath_cls* mspCCameraPathLink;
+    static AnchorPath_cls* mspCAnchorPathLink;
+    // The pose a scene object's keys give at the current time, its parent followed.
     static PositionAndDirection_cls GetSceneObjPose(SceneObj_cls* object);
+    // The frame's poses of the anchor, the camera (aimed at the anchor with "CareraLookAnchor=")
+    // and the lights in use.
+    static void UpdateSceneObjects();
+    // The geometry drawn: in camera-path mode the camera's "CameraGeometry=", else the view's.
+    int GetEffectiveGeometry() const;
+    // The light gizmos and visible lights, the camera and anchor glyphs with their paths; in
+    // picking mode the pickable ones under their names.
+    void DrawSceneObjectGizmos(bool picking);
+    // The main object's selection of a picked scene object (pick names 0 ... 19).
+    static void (*msfnSelectObject)(int pickName);
+    // Camera-path mode with a fish-eye geometry: the drawing pose pitched by "FishEyeOffset=".
+    void ModifyByDomeTilt(PositionAndDirection_cls* pose) const;
     // Mode 8: the path's pose after a change of frame or step; a mouse turn since then survives
     // repaints and keeps looking at the pivot.
     void UpdatePathCamera();

@@ -11,6 +11,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
 #include "VIEW/StereoGram.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
@@ -211,6 +212,11 @@ void MainGLCanvas_cls::UpdateDepthRange()
     // animate the range; every eye and part of the frame uses the same planes.
     float nearPlane = 0.03f, farPlane = 5000.0f;
     mCCameraProperty.GetMinAndMax(nearPlane, farPlane, float(mdSceneTime), mdNormalisedTime);
+    // In camera-path mode the clipping distances are the camera's keyed "Clip Min" and "Clip Max".
+    if (GetDisplayMode() == 8 && mspCCameraPathLink) {
+        nearPlane = mspCCameraPathLink->clipMin;
+        farPlane = mspCCameraPathLink->clipMax;
+    }
     mCPerspective.mNear = nearPlane;
     mCPerspective.mFar = farPlane;
 }

@@ -3,6 +3,8 @@
 // the CopyBox filter, the shadow stencil stages and the per-light diffuse pass). Called by the
 // paint of MainGLCanvasPaint.cpp and the off-screen passes.
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/AnchorPath.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/Parameters.h"
@@ -383,7 +385,9 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glUseProgram(0);
-    // Camera path, light gizmos, Grid filters and filter wireframes come with their components.
+    // Grid filters and filter wireframes come with their components.
+    if (mCShowItems.mValue)
+        DrawSceneObjectGizmos(false);
     glDepthMask(GL_FALSE);
     if (mCShowGrid.mValue) {
         glColor4f(0.3f, 0.3f, 0.3f, 1);
@@ -406,5 +410,28 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
         glCallList(static_cast<GLuint>(Camera_cls::mDListCrosshair));
         glPopMatrix();
     }
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
+{
+    // The poses are this frame's (a pick pass follows its paint).
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);  // fixed function, also in selection mode
+    glMatrixMode(GL_MODELVIEW);  // a pick pass leaves the projection current
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        if (!picking)
+            lights->GLDrawRealObj();
+        lights->GLDraw(picking);
+    }
+    // A view in camera-path mode looks through the camera: it draws neither it nor its path.
+    // The camera glyph is not offered to picks (the software renderer fails on it in selection
+    // mode); the camera is chosen through its rows on the time line.
+    if (CameraPath_cls* camera = mspCCameraPathLink; camera && !picking && GetDisplayMode() != 8)
+        camera->GLDraw(false);
+    if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && !picking && anchor->IsVisible())
+        anchor->GLDraw(false);
     glPopAttrib();
 }

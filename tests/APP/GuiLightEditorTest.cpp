@@ -7,6 +7,7 @@
 #include "BASE/UndoManager.h"
 #include "MainWindowHarness.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/LightSRCGUI.h"
@@ -160,17 +161,17 @@ TEST_F(GuiLightEditor, TypedPlacementBecomesAKeyAtTheCurrentTime)
     ASSERT_NE(dialog, nullptr);
     LightSRC_cls* light = mLights->lights[0];
     MultiInputPanel_cls* p = dialog->paramPanel;
-    ASSERT_EQ(p->GetItem(dialog->iTranslate)->mpVariable, &light->mCTranslate.mvCParam[0].mCurrentValue);
+    ASSERT_EQ(p->GetItem(dialog->iTranslate)->mpVariable, &light->translateGroup->mvCParam[0].mCurrentValue);
     const double t = Parameters_cls::msCurrentDoubleIndex;
-    const double target = light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false) + 3.25;
+    const double target = light->translateGroup->mvCParam[0].CalcInterpolatedValue(t, -1, false) + 3.25;
     auto* box = static_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
     box->ChangeValue(wxString::Format("%g", target));
     p->AssignBase(dialog->iTranslate);
     Pump();
-    EXPECT_DOUBLE_EQ(light->mCTranslate.mvCParam[0].mCurrentValue, target);
-    EXPECT_NEAR(light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false), target, 1e-9);
+    EXPECT_DOUBLE_EQ(light->translateGroup->mvCParam[0].mCurrentValue, target);
+    EXPECT_NEAR(light->translateGroup->mvCParam[0].CalcInterpolatedValue(t, -1, false), target, 1e-9);
     // Other lights keep their placement.
-    EXPECT_NE(mLights->lights[1]->mCTranslate.mvCParam[0].mCurrentValue, target);
+    EXPECT_NE(mLights->lights[1]->translateGroup->mvCParam[0].mCurrentValue, target);
 }
 
 // "+" brings the next light into use and chooses it, as one undo step; with seven it changes nothing.
