@@ -19,7 +19,7 @@
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/TextEntryDialogEX.h"
-#include <wx/richtext/richtextctrl.h>
+#include "ScriptEditorAnswer.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
 #include "VIEW/GLInfo.h"
@@ -636,23 +636,17 @@ TEST_F(GuiShell, TablesDialogChoosesWithTheSharedChooserAndEditsInTheScriptEdito
         bool openSave = false;
         wxString text;
     } seen;
-    wxTheApp->CallAfter([&seen] {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
-            if (!d || !d->IsModal())
-                continue;
+    AnswerNextScriptEditor(
+        [&seen](TextEntryDialogEX_cls& d) {
             seen.shown = true;
-            seen.title = d->GetTitle();
-            seen.target = d->GetTargetFilePath();
-            seen.highlight = d->GetHighlightMode();
-            seen.buttons = d->GetButtonSet();
-            seen.openSave = d->FindWindow(6628) && d->FindWindow(6629);
-            seen.text = d->GetValue();
-            d->GetPCRichText()->SetValue("7\n8\n  \n");
-            wxCommandEvent ok(wxEVT_BUTTON, 6543);
-            d->GetEventHandler()->AddPendingEvent(ok);
-        }
-    });
+            seen.title = d.GetTitle();
+            seen.target = d.GetTargetFilePath();
+            seen.highlight = d.GetHighlightMode();
+            seen.buttons = d.GetButtonSet();
+            seen.openSave = d.FindWindow(6628) && d.FindWindow(6629);
+            seen.text = d.GetValue();
+        },
+        true, "7\n8\n  \n");
     ClickButton(dialog->GetEditButton(3));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, "Text File Editor - " + path);

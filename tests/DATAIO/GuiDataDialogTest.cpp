@@ -21,6 +21,7 @@
 #include "PDATA/SnapDataModifier.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "ScriptEditorAnswer.h"
 #include "BASE/UndoManager.h"
 #include "BASE/UpdateBits.h"
 #include "TempDataDir.h"
@@ -36,7 +37,6 @@
 #include <wx/log.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
-#include <wx/richtext/richtextctrl.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -483,27 +483,21 @@ struct EditorSeen {
 void AnswerEditor(EditorSeen& seen, bool ok, const wxString& text)
 {
     seen = EditorSeen();
-    wxTheApp->CallAfter([&seen, ok, text] {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
-            if (!d || !d->IsModal())
-                continue;
+    AnswerNextScriptEditor(
+        [&seen](TextEntryDialogEX_cls& d) {
             seen.shown = true;
-            seen.title = d->GetTitle();
-            seen.highlight = d->GetHighlightMode();
-            seen.buttonSet = d->GetButtonSet();
-            seen.openSave = d->FindWindow(6628) && d->FindWindow(6629);
+            seen.title = d.GetTitle();
+            seen.highlight = d.GetHighlightMode();
+            seen.buttonSet = d.GetButtonSet();
+            seen.openSave = d.FindWindow(6628) && d.FindWindow(6629);
             for (int id : {6630, 6638, 6649, 6665, 6672})
-                if (wxWindow* b = d->FindWindow(id))
+                if (wxWindow* b = d.FindWindow(id))
                     seen.snippetRow.push_back(b->GetLabel());
-            for (wxWindow* c : d->GetChildren())
+            for (wxWindow* c : d.GetChildren())
                 if (auto* label = dynamic_cast<wxStaticText*>(c); label && seen.prompt.empty())
                     seen.prompt = label->GetLabel();
-            d->GetPCRichText()->SetValue(text);
-            wxCommandEvent e(wxEVT_BUTTON, ok ? 6543 : 6544);
-            d->GetEventHandler()->AddPendingEvent(e);
-        }
-    });
+        },
+        ok, text);
 }
 }  // namespace
 
