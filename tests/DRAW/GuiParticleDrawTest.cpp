@@ -217,7 +217,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
     };
     const Case cases[] = {
         {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
-        {"client arrays, curve", 0, true, 0, 11, {0.0f, 1.0f, 0.5f}},
+        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
         {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
