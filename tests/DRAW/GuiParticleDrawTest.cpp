@@ -32,8 +32,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <algorithm>
@@ -237,7 +239,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
     };
     const Case cases[] = {
         {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
-        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
+        {"client arrays, curve", 0, true, 0, 11, {0.0f, 1.0f, 0.5f}},
         {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
@@ -279,6 +281,99 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
         ExpectParticlesAt(c.rgb, c.name);
+    }
+}
+
+// With the default preference (0) many particles stay on the array paths: more than the driver's
+// preferred vertex count (a few thousand under Mesa) is drawn by the index array (one colour) or
+// by the client arrays (per-particle colours), never point by point; each lights exactly the
+// pixels gluProject gives for the particles, in the expected colour.
+TEST_F(GuiParticleDraw, ManyParticlesStayOnTheArrayPathsWithTheDefaultPreference)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    GLint preferred = 0;
+    glGetIntegerv(GL_MAX_ELEMENTS_VERTICES, &preferred);
+    const int n = std::max(12000, 4 * static_cast<int>(preferred));
+    {
+        FILE* out = std::fopen(mDir.File("m0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1.5f, 1.5f);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {u(rng), u(rng), 0.0f};
+            std::fwrite(p, 4, 3, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("m0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCPointSize.mValue = 1;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    const float rgb[3] = {1.0f, 0.5f, 0.0f};
+    for (bool useCurve : {false, true}) {
+        curve->mCUseColorCurve.mValue = useCurve;
+        if (useCurve) {
+            ColorCurveKeyRow row = {0.0, rgb[0], rgb[1], rgb[2], 1.0};
+            curve->SetKeysDirect(1, &row);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                curve->mCConstantColor.mValues[k] = rgb[k];
+            curve->mCConstantColor.mValues[3] = 1.0f;
+        }
+        SetCamera(drawer, true);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, useCurve ? 11 : 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_NE(snap, nullptr);
+        ASSERT_EQ(snap->particleNum, n);
+        // 1: lit for sure; 2: maybe (the rasteriser snaps a point closer than 1/50 pixel to a
+        // pixel edge to either side).
+        std::vector<char> want(kSize * kSize, 0);
+        for (int i = 0; i < n; ++i) {
+            double wx, wy, wz;
+            gluProject(snap->position[i][0], snap->position[i][1], snap->position[i][2], model, proj, view, &wx, &wy,
+                       &wz);
+            const double e = 0.02;
+            const int x0 = static_cast<int>(wx - e), x1 = static_cast<int>(wx + e);
+            const int y0 = static_cast<int>(wy - e), y1 = static_cast<int>(wy + e);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    char& w = want[y * kSize + x];
+                    w = x0 == x1 && y0 == y1 ? 1 : std::max<char>(w, 2);
+                }
+        }
+        int wrong = 0, lit = 0;
+        for (int k = 0; k < kSize * kSize; ++k) {
+            const unsigned char* p = &px[4 * k];
+            const bool on = p[0] + p[1] + p[2] > 0;
+            lit += on;
+            if ((on && want[k] == 0) || (!on && want[k] == 1) ||
+                (on && (std::abs(p[0] - 255) > 3 || std::abs(p[1] - 128) > 3 || p[2] > 3)))
+                ++wrong;
+        }
+        EXPECT_GT(lit, n / 2) << useCurve;
+        EXPECT_EQ(wrong, 0) << (useCurve ? "client arrays" : "index array");
     }
 }
 
