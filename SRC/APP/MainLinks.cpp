@@ -236,6 +236,7 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
     mpCDataExporter->mDownsizeTypeSource = [this] {
         Preference_cls* p = GetPCPreference();
         return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;

@@ -345,14 +345,18 @@ TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
     EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);  // the full width, not rounded down
     EXPECT_EQ(image.GetHeight(), v->GetClientSize().y);
     EXPECT_EQ(image.GetRed(0, 0), 0);  // black background in the corner
-    // A missing folder: nothing written, the reason in the log.
+    // A missing folder: nothing written, the reason in the log and the view's message line, and
+    // the box after the paint.
     GCImgIO.mStrSnapshotName = "/nonexistent-folder/shot.png";
     v->RequestSaveImage();
     Pump();
     const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
-    EXPECT_TRUE(mBoxes.Boxes().empty());
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_EQ(boxes[0].caption, "Error");
 }
 
 TEST_F(GuiView, ViewCommandsAndKeys)
@@ -558,24 +562,30 @@ TEST_F(GuiView, PickBindingPicksTheParticleUnderThePointerAndTheInformationShows
     v->mCShowData.mValue = true;
 }
 
-TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
+// The shipped mesh is read at start-up; it bends fish-eye discs only (the frame-output tests), so
+// a plain perspective view with the flag on shows the very same picture.
+TEST_F(GuiView, DistortionFlagLeavesAPlainViewUnbent)
 {
     ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
     EXPECT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
     EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
     MainGLCanvas_cls* v = View(0);
-    std::vector<unsigned char> plain, bent;
+    v->mCShowMessage.mValue = false;  // the status line's timings differ from paint to paint
+    v->RefreshEX(true);
+    Pump();
+    std::vector<unsigned char> plain, flagged;
     int w = 0, h = 0;
     ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < plain.size(); i += 3)
+        grey += plain[i] > 40 && plain[i] == plain[i + 1] && plain[i + 1] == plain[i + 2];
+    EXPECT_GT(grey, 100u);  // the ground grid
     v->mCDistortion.mValue = true;
     v->RefreshEX(true);
     Pump();
-    ASSERT_TRUE(v->ReadPixels(bent, w, h));
-    EXPECT_NE(plain, bent);
-    size_t grey = 0;
-    for (size_t i = 0; i + 2 < bent.size(); i += 3)
-        grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
-    EXPECT_GT(grey, 100u);
+    ASSERT_TRUE(v->ReadPixels(flagged, w, h));
+    EXPECT_EQ(plain, flagged);
+    v->mCDistortion.mValue = false;
 }
 
 TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
@@ -1451,7 +1461,8 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
         wxString expect;
     };
     const Case cases[] = {
-        {3, 1, 0, true, head + "fisheye or panorama.\n" + head + "shadow volume.\n"},
+        // The direct picture draws the shadow stages itself (the window has a stencil buffer).
+        {3, 1, 0, true, head + "fisheye or panorama.\n"},
         {0, 0, 2, true, head + "depth buffer output\n"},
         {5, 0, 0, false,
          "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced openGL "

@@ -32,8 +32,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <algorithm>
@@ -45,6 +47,28 @@ namespace {
 
 const int kSize = 256;
 const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
+
+// The picture of the frame buffer and the matrices that place world points on it.
+struct DrawnPixels {
+    std::vector<unsigned char> px = std::vector<unsigned char>(kSize * kSize * 4);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    DrawnPixels()
+    {
+        glFinish();
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+    }
+    // The pixel (RGBA) where gluProject puts a world point.
+    const unsigned char* At(double x, double y, double z) const
+    {
+        double wx, wy, wz;
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        return &px[4 * (int(wy) * kSize + int(wx))];
+    }
+};
 
 class GuiParticleDraw : public ::testing::Test {
 protected:
@@ -215,7 +239,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
     };
     const Case cases[] = {
         {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
-        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
+        {"client arrays, curve", 0, true, 0, 11, {0.0f, 1.0f, 0.5f}},
         {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
@@ -257,6 +281,99 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
         ExpectParticlesAt(c.rgb, c.name);
+    }
+}
+
+// With the default preference (0) many particles stay on the array paths: more than the driver's
+// preferred vertex count (a few thousand under Mesa) is drawn by the index array (one colour) or
+// by the client arrays (per-particle colours), never point by point; each lights exactly the
+// pixels gluProject gives for the particles, in the expected colour.
+TEST_F(GuiParticleDraw, ManyParticlesStayOnTheArrayPathsWithTheDefaultPreference)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    GLint preferred = 0;
+    glGetIntegerv(GL_MAX_ELEMENTS_VERTICES, &preferred);
+    const int n = std::max(12000, 4 * static_cast<int>(preferred));
+    {
+        FILE* out = std::fopen(mDir.File("m0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1.5f, 1.5f);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {u(rng), u(rng), 0.0f};
+            std::fwrite(p, 4, 3, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("m0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCPointSize.mValue = 1;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    const float rgb[3] = {1.0f, 0.5f, 0.0f};
+    for (bool useCurve : {false, true}) {
+        curve->mCUseColorCurve.mValue = useCurve;
+        if (useCurve) {
+            ColorCurveKeyRow row = {0.0, rgb[0], rgb[1], rgb[2], 1.0};
+            curve->SetKeysDirect(1, &row);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                curve->mCConstantColor.mValues[k] = rgb[k];
+            curve->mCConstantColor.mValues[3] = 1.0f;
+        }
+        SetCamera(drawer, true);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, useCurve ? 11 : 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_NE(snap, nullptr);
+        ASSERT_EQ(snap->particleNum, n);
+        // 1: lit for sure; 2: maybe (the rasteriser snaps a point closer than 1/50 pixel to a
+        // pixel edge to either side).
+        std::vector<char> want(kSize * kSize, 0);
+        for (int i = 0; i < n; ++i) {
+            double wx, wy, wz;
+            gluProject(snap->position[i][0], snap->position[i][1], snap->position[i][2], model, proj, view, &wx, &wy,
+                       &wz);
+            const double e = 0.02;
+            const int x0 = static_cast<int>(wx - e), x1 = static_cast<int>(wx + e);
+            const int y0 = static_cast<int>(wy - e), y1 = static_cast<int>(wy + e);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    char& w = want[y * kSize + x];
+                    w = x0 == x1 && y0 == y1 ? 1 : std::max<char>(w, 2);
+                }
+        }
+        int wrong = 0, lit = 0;
+        for (int k = 0; k < kSize * kSize; ++k) {
+            const unsigned char* p = &px[4 * k];
+            const bool on = p[0] + p[1] + p[2] > 0;
+            lit += on;
+            if ((on && want[k] == 0) || (!on && want[k] == 1) ||
+                (on && (std::abs(p[0] - 255) > 3 || std::abs(p[1] - 128) > 3 || p[2] > 3)))
+                ++wrong;
+        }
+        EXPECT_GT(lit, n / 2) << useCurve;
+        EXPECT_EQ(wrong, 0) << (useCurve ? "client arrays" : "index array");
     }
 }
 
@@ -590,23 +707,14 @@ TEST_F(GuiParticleDraw, SphereMaterialCurvesFollowTheirDependenceAndScaleInBothP
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHTING);
         EXPECT_EQ(drawer->miLastPath, c.path);
-        glFinish();
-        std::vector<unsigned char> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
+        const DrawnPixels picture;
         SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
         ASSERT_EQ(s->particleNum, kGrid * kGrid);
         for (int i = 0; i < s->particleNum; ++i) {
             const float* p = s->position[i];
             const double d = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
             const double t = std::min(1.0, d / c.max);  // beyond the last key its colour holds
-            double wx, wy, wz;
-            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
-            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            const unsigned char* q = picture.At(p[0], p[1], p[2]);
             // Lit at about N.L = 1 (the facets of the sphere tilt it a little): red over red +
             // green is the curve position.
             const double sum = q[0] + q[1];
@@ -652,21 +760,61 @@ TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHTING);
     EXPECT_EQ(drawer->miLastPath, 8);
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         EXPECT_GT(q[0], 100) << "particle " << i;
         EXPECT_LT(q[1] + q[2], 10) << "the red texture modulates the material, particle " << i;
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// Pseudo spheres draw billboards of a lit sphere seen from the view: bright inside the disc the
+// quad's inscribed circle bounds, nothing in the quad's corners; both drawing paths, and the
+// image made again at every paint.
+TEST_F(GuiParticleDraw, PseudoSpheresDrawTheImageOfALitSphere)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.2f;  // quads of half-width 0.2
+    a->mCGasShader.mValue = 0;
+    a->mCTextureSize.mValue = 0;  // 128 x 128 images
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    for (int classify : {0, 1, 0}) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // the view's headlight lights the sphere of the image too
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_NE(a->muBillboardTexture[0], 0u);
+        EXPECT_EQ(a->miBillboardSize[0], 128);
+        const DrawnPixels picture;
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        auto at = [&](double x, double y) {
+            const unsigned char* q = picture.At(x, y, 0);
+            return q[0] + q[1] + q[2];
+        };
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            EXPECT_GT(at(p[0], p[1]), 150) << "classify " << classify << " centre of " << i;
+            EXPECT_EQ(at(p[0] + 0.17, p[1] + 0.17), 0) << "classify " << classify << " corner of " << i;
+        }
     }
     a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }
@@ -712,20 +860,11 @@ TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
     drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
     drawer->GLDraw(0, 0, false, attrs);
     drawer->GLDrawEnd();
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     ASSERT_EQ(s->particleNum, kGrid * kGrid);
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(q[c], 255.0 * i / 24.0, 3) << "particle " << i << " channel " << c;
     }
