@@ -12,6 +12,11 @@
 
 std::mutex GCMutexLuaPostProcess;
 
+DataLoader_cls* DataLoader_cls::Linked()
+{
+    return static_cast<DataLoader_cls*>(PDataBlock_cls::mspCDataLoaderLink);
+}
+
 DataLoader_cls::DataLoader_cls()
 {
     ConfItemList_cls& l = mGrammer.GetList();
