@@ -281,6 +281,14 @@ bool BlockLoader_cls::LoadHeaderHDF5(PDataBlock_cls& blk, const wxString& path)
     }
     r.mErrorText.clear();
     const std::vector<PDataSnap_cls*>& snaps = blk.Owner->SnapsInFile;
+    // Every step's count is checked against the memory budget before any of them allocates.
+    for (size_t k = 0; k < snaps.size() && k < layout.mGroupNumbers.size(); ++k) {
+        const int64_t n = layout.mGroupNumbers[k];
+        if (!snaps[k]->Block->FitsMemoryBudget(n))
+            return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: step %d holds %lld particles, more "
+                                                     "than the memory budget can hold.",
+                                                     path, static_cast<int>(k), static_cast<long long>(n)));
+    }
     for (size_t k = 0; k < snaps.size(); ++k) {
         PDataBlock_cls* b = snaps[k]->Block;
         const int64_t n = k < layout.mGroupNumbers.size() ? layout.mGroupNumbers[k] : 0;
@@ -302,6 +310,10 @@ bool BlockLoader_cls::LoadHeaderMayaPDC(PDataBlock_cls& blk, const wxString& pat
         return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
     }
     r.CheckGrammer(layout);
+    if (!blk.FitsMemoryBudget(r.mParticleNumber))
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the file holds %lld particles, more than "
+                                                 "the memory budget can hold.",
+                                                 path, static_cast<long long>(r.mParticleNumber)));
     blk.ParticleNumber = blk.ParticleNumberOriginal = r.mParticleNumber;
     blk.LimitPNumBlock();
     return true;

@@ -64,6 +64,8 @@ public:
 
     // Opening a series (GUI thread).
     void OpenDataFile(const wxString& path);
+    // The first file of a numbered pattern (with the series settings), or the name itself.
+    wxString FirstFileOf(const wxString& path) const;
     bool OpenDataFileHDF5(const wxString& path);
     bool OpenDataFileMayaPDC(const wxString& path);
     void CopyGrammerHDF5(const GrammerHDF5_cls& from);
