@@ -14,6 +14,7 @@
 #include <wx/mimetype.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textfile.h>
 #include <wx/utils.h>
 
@@ -24,6 +25,12 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, int id, wxString title, wxString te
 {
     auto* label = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(520, -1));
     label->Wrap(520);
+    mpCText = label;
+    if (label->GetBestSize().y > kMaxTextHeight) {
+        label->Destroy();
+        mpCText = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(520, kMaxTextHeight),
+                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    }
     mpCHyperLink = new wxHyperlinkCtrl(this, wxID_ANY, msURL, msURL, wxDefaultPosition, wxSize(480, -1),
                                        wxHL_ALIGN_LEFT | wxNO_BORDER | wxHL_CONTEXTMENU);
     mpCHyperLink->SetNormalColour(wxColour(255, 32, 32));
@@ -37,7 +44,7 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, int id, wxString title, wxString te
     buttons->AddStretchSpacer();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(30);
-    column->Add(label, 0, wxEXPAND);
+    column->Add(mpCText, 0, wxEXPAND);
     column->AddSpacer(10);
     column->Add(mpCHyperLink, 0, wxEXPAND);
     column->AddSpacer(10);
@@ -48,6 +55,10 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, int id, wxString title, wxString te
     row->Add(column, 1);
     row->AddSpacer(50);
     SetSizerAndFit(row);
+    // Return closes the box: the OK button is the default and holds the focus, not the link.
+    ok->SetDefault();
+    SetDefaultItem(ok);
+    ok->SetFocus();
 }
 
 void AboutBox_cls::HideURL()

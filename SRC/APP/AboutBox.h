@@ -15,6 +15,10 @@ public:
     AboutBox_cls(wxWindow* parent, int id, wxString title, wxString text);
     void HideURL();
     wxHyperlinkCtrl* mpCHyperLink = nullptr;
+    // A text taller than kMaxTextHeight (the OpenGL extension list) is shown in a read-only
+    // text field of that height with a scroll bar, so that the OK button stays on screen.
+    static constexpr int kMaxTextHeight = 400;
+    wxWindow* mpCText = nullptr;
     // The product's web page shown by the link.
     static const char* const msURL;
 };

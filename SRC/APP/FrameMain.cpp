@@ -1,6 +1,8 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/ColorCurvePanel.h"
 #include <wx/utils.h>
@@ -214,6 +216,9 @@ void FrameMain_cls::SetContents()
     SetFocus();
 
     MainGLCanvas_cls::InitializeStaticMembers(mpCMain->mpCOverlay);
+    // The draw-option page's shadow colour and opacity follow the shadow settings thread A made.
+    if (mpCMain->mpCDrawOption && mpCMain->mpCDrawOption->mpCGUI)
+        mpCMain->mpCDrawOption->mpCGUI->LinkShadow();
     ClassProvider_cls::CreateInstances();
     mSashOffset = mpCMain->mDisplayHeight > 1000 ? 210 : 150;
     UpdateTitle();
@@ -336,9 +341,10 @@ void FrameMain_cls::UpdateStatusText()
     if (GReadingXYZ.load(std::memory_order_acquire) == 1) {
         reading = "Reading XYZ";
     } else {
+        // An idle slot (no step index) shows nothing, whatever its last percentage was.
         for (int slot = 0; slot < GReaderSlotCount; ++slot) {
             int percent = GAThreadReaderPercentage[slot].load(std::memory_order_acquire);
-            if (percent != 100)
+            if (percent != 100 && GAThreadReaderIndex[slot].load(std::memory_order_acquire) != -1)
                 reading += wxString::Format("%d-Load%d%% ",
                                             GAThreadReaderIndex[slot].load(std::memory_order_acquire), percent);
         }

@@ -27,10 +27,12 @@
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APP/BtmHalfPanel.h"
+#include "PARAM/ParamGUICtrl.h"
 #include "APP/AboutBox.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
 #include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/GLInfo.h"
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/MultiInput.h"
 #include <chrono>
@@ -193,6 +195,9 @@ void FrameMain_cls::OpenProject(const wxString& path)
     if (mpCTopHalfPanel)
         mpCTopHalfPanel->ClearStatusGLPanels();
     RefreshGLPanels();
+    // The project's time-remap switch (and its shy flags) decide which rows the time line shows.
+    if (mpCBtmHalf && mpCBtmHalf->mpCParamGUICtrl)
+        mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
     if (mpCBtmHalf)
         mpCBtmHalf->RefreshTLPanels();
     if (mpCTopHalfPanel)
@@ -490,12 +495,53 @@ void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)
 
 void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
 {
-    // Image sequences are drawn by the first view.
+    // Image sequences are drawn by the first view. Before it starts, the user is told of a size
+    // the OpenGL textures cannot hold and asked about what would spoil the output: a view that
+    // does not follow the camera path, items drawn over the data, skipped frames and reduced
+    // particles.
     MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
-    if (view)
-        view->StartImgSequence();
-    else if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
-        seq->OutputFinish();
+    ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
+    if (!view) {
+        if (seq)
+            seq->OutputFinish();
+        return;
+    }
+    if (seq && seq->mbRunning) {
+        wxWindow* parent = seq->mpCDialog;
+        const wxString caption = wxGetTranslation("Save Image Sequence");
+        auto ask = [&](const wxString& message) {
+            return MsgBoxYesno(parent, caption.ToStdString(), message.ToStdString());
+        };
+        const int maxTexture = mpCGLInfo ? mpCGLInfo->mMaxTextureSize : 0;
+        if (maxTexture > 0 && !seq->IsSizeValid(maxTexture)) {
+            seq->OutputFinish();
+            MsgBox(parent, wxGetTranslation("Size over flow. Open GL Texture size limit is reached,"), caption);
+            return;
+        }
+        if (view->GetDisplayMode() < 8 && ask(wxGetTranslation("Panel 0 is not linked to camera")))
+            view->LinkageConnect();
+        if (view->mCShowItems.mValue && ask(wxGetTranslation("Items are shown. Hide them ?"))) {
+            view->mCShowItems.mValue = false;
+            if (view->mpCParentPanel)
+                view->mpCParentPanel->UpdateToggleButtonsAndParams();
+        }
+        TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+        if (time && time->miTimeAnimStep != 1 &&
+            ask(wxString::Format("%s%d\n%s", wxGetTranslation("Playing mode is Skipping: "), time->miTimeAnimStep,
+                                 wxGetTranslation("Change Skipping to 1 ?")))) {
+            time->SetAnimStepNative(1);
+            if (mpCBtmHalf)
+                mpCBtmHalf->RefreshTLPanels();
+        }
+        DrawOption_cls* options = mpCMain->mpCDrawOption;
+        if (options && options->mCDownSizing.mValue != 1 &&
+            ask(wxGetTranslation("Partiecles are downsized.") + "\n" + wxGetTranslation("Show full particles?"))) {
+            options->mCDownSizing.mValue = 1;
+            if (mpCTopHalfPanel)
+                mpCTopHalfPanel->RefreshAttrib();
+        }
+    }
+    view->StartImgSequence();
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

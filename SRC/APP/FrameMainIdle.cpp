@@ -27,6 +27,11 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     }
     if (queuedStop && time)
         time->ProcStopPlaying();
+    // Between paints no drawing runs: the drawing field empties and its gauge shows full.
+    if (!GbGLLockDrawing && GDrawingPercentage.load(std::memory_order_acquire) != -1) {
+        GDrawingPercentage.store(-1, std::memory_order_release);
+        UpdateStatusText();
+    }
     if (GbGLLockProjectLoading.load(std::memory_order_acquire)) {
         GbGLLockProjectLoading.store(false, std::memory_order_release);
         GRefreshQueueCounter = 0;

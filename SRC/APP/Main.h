@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <vector>
@@ -181,6 +182,16 @@ public:
     void OpenGraphEditorDialog();
     // Names of the placed objects scripts can ask for: camera path, anchor path, lights, objects.
     std::vector<wxString> GetVstrSceneObjects() const;
+
+    // Every keyed group of the scene, whether or not a time-line row shows it, each once: the
+    // time remap, the camera path, the anchor, the lights, the filters' placement groups, the
+    // colour curves, then whatever else the time line lists. Colour curves key along the curve
+    // (KeyAxis::Curve); the others along the scene's time.
+    enum class KeyAxis { Time, Curve };
+    void ForEachKeyedGroup(const std::function<void(ParamGroup_cls*, KeyAxis)>& fn) const;
+    // The groups keyed along the scene's time: what a new scene length rescales and what marks
+    // the frames that hold keys.
+    void ForEachTimeKeyedGroup(const std::function<void(ParamGroup_cls*)>& fn) const;
 
 private:
     // Components whose subsystems are built elsewhere are created, linked, written and read

@@ -4,9 +4,7 @@
 // undoable open and close of particle data. Each place is one component's creation, link,
 // block or clean-up; until the component is present it does nothing, and its block is absent
 // from the project text.
-#include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
-#include "PARAM/ParamGUICtrl.h"
 #include "APP/CommandLoadData.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -25,18 +23,19 @@
 #include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterData.h"
 #include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaSetData.h"
 #include "LUA/LuaTable.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapDataModifier.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "WIDGET/NumberCtrl.h"
@@ -60,77 +59,32 @@ Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
     return group ? group->GetPCParamFromID(fullName) : nullptr;
 }
 
-// Every parameter group the main object lists: those of the main window's time line, or without
-// a window the time-remap, camera-path and filter placement groups, in that order.
-template <class Fn>
-void ForEachListedGroup(Fn fn)
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    if (!main)
-        return;
-    // With the main window, the groups its time-line half lists are the listed ones (the
-    // time-remap group first, then whatever the owners added).
-    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl) {
-        for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
-            fn(g);
-        return;
-    }
-    if (main->mpCTimeCtrl && main->mpCTimeCtrl->GetPCRemapGroup())
-        fn(main->mpCTimeCtrl->GetPCRemapGroup());
-    if (main->mpCCameraPathGroup)
-        fn(main->mpCCameraPathGroup);
-    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
-        if (!ctrl)
-            continue;
-        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
-            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
-            if (!data)
-                continue;
-            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
-                if (g)
-                    fn(g);
-        }
-    }
-}
-
 // The clock's per-frame key marks (next/previous-key jumps, protected steps of the memory
-// policy): every listed group marks the frames that hold its keys.
+// policy): every group keyed over time marks the frames that hold its keys.
 void MarkParamSnipping(std::vector<bool>* tags)
 {
-    ForEachListedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
+    if (Main_cls* main = GCClassProvider.GetPCMain())
+        main->ForEachTimeKeyedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
 }
 
-// A new scene length keeps keys on their frames: every listed group rescales its keys.
+// A new scene length keeps keys on their frames: every group keyed over time rescales its keys.
 void RemapParameterKeysOfGroups(double ratio)
 {
-    ForEachListedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
+    if (Main_cls* main = GCClassProvider.GetPCMain())
+        main->ForEachTimeKeyedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
 }
 
-// Undo commands find their scalar again by full name: every group the main object reaches is
-// searched (time remap, camera path, the placement groups of every filter).
+// Undo commands find their scalar again by full name: every keyed group of the scene is searched.
 Parameters_cls* FindParamInAllGroups(const wxString& fullName)
 {
     Main_cls* main = GCClassProvider.GetPCMain();
-    if (!main)
-        return nullptr;
-    if (main->mpCTimeCtrl)
-        if (Parameters_cls* p = FindInGroup(main->mpCTimeCtrl->GetPCRemapGroup(), fullName))
-            return p;
-    if (Parameters_cls* p = FindInGroup(main->mpCCameraPathGroup, fullName))
-        return p;
-    for (FilterCtrl_cls* ctrl : main->mpCFilterCtrl) {
-        if (!ctrl)
-            continue;
-        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
-            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
-            if (!data)
-                continue;
-            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
-                if (Parameters_cls* p = FindInGroup(g, fullName))
-                    return p;
-        }
-    }
-    return nullptr;
+    Parameters_cls* found = nullptr;
+    if (main)
+        main->ForEachKeyedGroup([&](ParamGroup_cls* g, Main_cls::KeyAxis) {
+            if (!found)
+                found = FindInGroup(g, fullName);
+        });
+    return found;
 }
 
 // The clock's window side: its time-line panels live in the main window's bottom half.
@@ -143,8 +97,11 @@ void RefreshTimeLinePanels(TimeCtrl_cls*)
 
 // Called whenever the clock starts, stops or steps playback: the stop request (6083) that it
 // posts then ends output runs without stopping playback a second time.
-void PlayStateChanged(TimeCtrl_cls*)
+void PlayStateChanged(TimeCtrl_cls* clock)
 {
+    // The play row's buttons show the state on every start and stop, a stop at the end too.
+    if (clock && clock->mpCPlayCtrlGUI)
+        clock->mpCPlayCtrlGUI->UpdateButtonColor();
     if (FrameMain_cls* frame = GpCMainFrameCLS)
         frame->mbPlayStateHandled = true;
 }
@@ -205,6 +162,12 @@ double NormalisedTimeOfIndex(int index)
     return main && main->mpCTimeCtrl ? main->mpCTimeCtrl->GetDoubleIndex(index, 0.0, 0) : 0.0;
 }
 
+// The Periodic Boundary dialog calibrates from the snapshot the views drew last.
+const SnapData_cls* ShownSnapshot()
+{
+    return GLDrawBillboard_cls::mspCSnapShot;
+}
+
 // The sequence's project lines: its settings key and value, then the path the series was
 // opened with (empty when none).
 const wxString kSequenceKey = "DataSequence0=";
@@ -259,6 +222,7 @@ void Main_cls::LinkedLinkStatics()
     Parameters_cls::msfnSetSnipping = &SetDataSnipping;
     PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
     PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
+    PeriodicBoundaryGUI_cls::msfnShownSnapshot = &ShownSnapshot;
     ConstantPos_cls::mspCInstance = mpCConstantPos;
     SnapDataModifier_cls::mspCInstance.store(mpCSnapDataModifier, std::memory_order_release);
     mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
@@ -273,6 +237,7 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
     mpCDataExporter->mDownsizeTypeSource = [this] {
         Preference_cls* p = GetPCPreference();
         return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
@@ -320,6 +285,7 @@ void Main_cls::LinkedDelete()
     DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
     DropLink(Parameters_cls::mspCMainLink, this);
     DropLink(PeriodicBoundary_cls::mspCInstance, mpCPeriodic);
+    DropLink(PeriodicBoundaryGUI_cls::msfnShownSnapshot, &ShownSnapshot);
     DropLink(ConstantPos_cls::mspCInstance, mpCConstantPos);
     // Commands in the history point at this object.
     UndoManager_cls::DropCommandsOn(this, sizeof *this);

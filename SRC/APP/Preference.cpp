@@ -6,6 +6,7 @@
 #include "DRAW/ShadowVolume.h"
 #include "APP/PreferenceGUI.h"
 #include "APP/FrameMain.h"
+#include "APP/Shortcut.h"
 #include "BASE/UseGZ.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/SnapData.h"
@@ -230,6 +231,8 @@ void Preference_cls::ClampValues()
 void Preference_cls::InitGUI(FrameMain_cls* frame)
 {
     mpCFrameMain = frame;
+    if (frame)
+        mpCShortcut = frame->mpCShortcut;
     if (!mpCDialog)
         mpCDialog = new PreferenceGUI_cls(this, frame);
 }
@@ -240,4 +243,11 @@ void Preference_cls::UpdateItems(bool)
         gui->UpdateAll();
 }
 
-void Preference_cls::UpdateShortcutItems() {}
+void Preference_cls::UpdateShortcutItems()
+{
+    // A project or configuration read replaces the bindings: the dialog's list shows them anew.
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(mpCDialog);
+    Shortcut_cls* shortcuts = mpCFrameMain && mpCFrameMain->mpCShortcut ? mpCFrameMain->mpCShortcut : mpCShortcut;
+    if (gui && gui->mpCShortcutList && shortcuts)
+        shortcuts->UpdateListItem(gui->mpCShortcutList, -1);
+}

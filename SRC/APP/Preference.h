@@ -90,7 +90,8 @@ public:
     // Values that index arrays or size buffers are pulled into their valid range after a read.
     void ClampValues();
     // Hands the values other components use to them: the reader slot count, the gzip level of
-    // saves and the drawn snapshot's downsizing. Done after every read and at construction.
+    // saves, the drawn snapshot's downsizing, the drawers' switches. Done after every read, at
+    // construction and after every commit in the dialog.
     void ApplyToConsumers() const;
 
 private:

@@ -80,8 +80,9 @@ void PreferenceGUI_cls::SetMNumMouseParam()
     Preference_cls* p = mpCOwner;
     MultiInputPanel_cls::Initialize(&mpCPanelMouse, mpCNotebook);
     MultiInputPanel_cls* m = mpCPanelMouse;
+    m->miControlWidth = -1;  // choice boxes as wide as their longest text
     m->miLabelWidth = 100;
-    m->miListWidthInRow = 130;
+    m->miListWidthInRow = -1;
     wxString templates[2] = {T("Defalut"), T("Blender Like")};
     m->CombinePointerList(&muMouseTemplate, 2, templates, T("Template"));
     wxString buttons[4] = {T("Left Mouse BTN"), T("Middle Mouse BTN"), T("Right Mouse BTN"), T("Not Assigned")};
@@ -113,6 +114,7 @@ void PreferenceGUI_cls::SetMNumPeformanceParam()
     Preference_cls* p = mpCOwner;
     MultiInputPanel_cls::Initialize(&mpCPanelPerformance, mpCNotebook);
     MultiInputPanel_cls* m = mpCPanelPerformance;
+    m->miControlWidth = -1;  // choice boxes as wide as their longest text
     m->miLabelWidth = 140;
     PDataSeqCtrl_cls* seq = SeqCtrl(p);
     m->CombinePointerSizer(2, T("Memory Limit(MB)"));
@@ -139,6 +141,7 @@ void PreferenceGUI_cls::SetMNumOpenGL()
     Preference_cls* p = mpCOwner;
     MultiInputPanel_cls::Initialize(&mpCPanelOpenGL, mpCNotebook);
     MultiInputPanel_cls* m = mpCPanelOpenGL;
+    m->miControlWidth = -1;  // choice boxes as wide as their longest text
     m->miLabelWidth = 140;
     // The shader switch is an int item; the choice writes an unsigned index into it.
     wxString shader[2] = {T("Do not use shader"), T("Use shader")};
@@ -155,6 +158,7 @@ void PreferenceGUI_cls::SetMNumRenderParam()
     Preference_cls* p = mpCOwner;
     MultiInputPanel_cls::Initialize(&mpCPanelRendering, mpCNotebook);
     MultiInputPanel_cls* m = mpCPanelRendering;
+    m->miControlWidth = -1;  // choice boxes as wide as their longest text
     m->miLabelWidth = 140;
     wxString alpha[2] = {T("Do not use texture alpha"), T("Use texture alpha")};
     m->CombinePointerList(&p->mCUseTextureAlpha.mValue, 2, alpha, T("Texture Alpha"));
@@ -248,6 +252,8 @@ void PreferenceGUI_cls::HookFuncAssign(int, void*)
 {
     const wxString before = mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll();
     mpCOwner->ClampValues();
+    // A committed value reaches its consumer at once, not only with the next project read.
+    mpCOwner->ApplyToConsumers();
     if (mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll() != before)
         CallAfter([this] {
             for (MultiInputPanel_cls* m : {mpCPanelPerformance, mpCPanelRendering})

@@ -97,6 +97,10 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     row->Add(mpCSplitterOuter, 1, wxEXPAND);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     Main_cls* main = mainWindow ? mainWindow->mpCMain : nullptr;
+    // The sequence controller comes from start-up thread A: without it the attribute pages
+    // would be missing.
+    if (main)
+        main->WaitForThreadA();
     PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
     mpCNotebookAttrib = new wxNotebook(this, 9001);
     if (sequence) {
@@ -110,6 +114,15 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
                 mpCNotebookAttrib->AddPage(a->mpCGUI->mpCPanel, wxString::Format("Attrib %d", i));
         }
     }
+    // Keys its children hand up (the play row, the view controls) reach the shortcut table.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        wxWindow* top = wxGetTopLevelParent(this);
+        if (!top || top == this)
+            return;
+        wxKeyEvent copy(event);
+        copy.SetId(top->GetId());
+        top->GetEventHandler()->AddPendingEvent(copy);
+    });
     mpCNotebookAttrib->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxNotebookEvent& event) {
         event.Skip();
         // The main window selects the shown attribute set (for the Edit menu and the views).

@@ -96,6 +96,9 @@ void ColorCurveCtrl_cls::UpdateItems(bool)
     page->GetPCGraphPanel()->Refresh(false);
     page->UpdateMNumValues();
     page->mpCColor->UpdateValues(-3);
+    // A project read into the linked curve may have changed its scaling or dependence kind.
+    page->mpCMapping->UpdateValues(-3);
+    page->HideAndShow();
 }
 
 void ColorCurveCtrl_cls::CopyColorFromP(ColorCurve_cls* source, bool keysOnly)

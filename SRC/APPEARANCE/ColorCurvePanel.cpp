@@ -184,11 +184,12 @@ void ColorCurvePanel_cls::SetMNumScale()
     p->miControlWidth = 65;
     miItemDependEditor = p->CombinePointerButton(-1, wxGetTranslation("Editor"));
     p->miControlWidth = -1;
+    p->FinishSetting();
+    // Hooks of one control name it by its id, which it has only once the panel is built.
     p->SetHook(this, &HookItem_cls::HookFunc01, 8, -1, nullptr);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1, nullptr);
     p->SetHook(this, &HookItem_cls::HookFunc03, 6, miItemScaleEditor, nullptr);
     p->SetHook(this, &HookItem_cls::HookFunc04, 6, miItemDependEditor, nullptr);
-    p->FinishSetting();
 }
 
 void ColorCurvePanel_cls::SetMNumColor()
@@ -201,10 +202,12 @@ void ColorCurvePanel_cls::SetMNumColor()
     for (int c = 0; c < 4; ++c) {
         maiColorRow[c] = p->SetInputAndSlider(ITEM_FLOAT, &mafColor[c], rows[c], -2, -2);
         p->SetRange(-1, 0, 255, 255);
-        p->SetHook(this, &HookItem_cls::HookFunc02, 8, maiColorRow[c] + 1, reinterpret_cast<void*>(intptr_t(c)));
-        p->SetHook(this, &HookItem_cls::HookFunc02, 8, maiColorRow[c] + 2, reinterpret_cast<void*>(intptr_t(c)));
     }
     p->FinishSetting();
+    // The text and the slider of row c set a key of component c alone.
+    for (int c = 0; c < 4; ++c)
+        for (int k = 1; k <= 2; ++k)
+            p->SetHook(this, &HookItem_cls::HookFunc02, 8, maiColorRow[c] + k, reinterpret_cast<void*>(intptr_t(c)));
 }
 
 void ColorCurvePanel_cls::SetTabText(const wxString& text)

@@ -1,6 +1,9 @@
 // The draw-options panel (see DrawOptionGUI.h).
 #include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
 #include "APPEARANCE/DrawOption.h"
+#include "DRAW/ShadowVolume.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "WIDGET/MultiInput.h"
 
@@ -22,6 +25,24 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     miClassification = p->CombinePointerSizer(2, _("Classification"));
     p->CombinePointerList(&o->mCClassify.mValue, 3, classify, "");
     miEditor = p->CombinePointerButton(wxNewId(), _("Editor"));
+    // The shadow settings of the shadow-volume drawer; the colour button and the opacity field
+    // follow the shadow colour curve once LinkShadow connects them.
+    static wxString shadow[5] = {"No Shadow", "Shadow Volume", "Show Shadow", "Shadow Only", "Mark Shadow"};
+    static wxString quality[3] = {"Low", "Middle", "High"};
+    miShadow = p->CombinePointerSizer(3, _("Shadow"));
+    p->CombinePointerList(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
+    mpCShadowColor = new ColorCurveBtn_cls(p, nullptr, true, false, false);
+    mpCShadowColor->SetMinSize(wxSize(40, 20));
+    miShadowColor = p->CombinePointer(ITEM_WINDOW, mpCShadowColor, "");
+    const int width = p->miControlWidth;
+    p->miControlWidth = 40;
+    miShadowOpacity = p->CombinePointer(ITEM_FLOAT, &mfShadowOpacity, "");
+    miQLength = p->CombinePointerSizer(2, _("Q./Length"));
+    p->miControlWidth = width;
+    p->CombinePointerList(&ShadowVolume_cls::msCShadowQuality.mValue, 3, quality, "");
+    p->miControlWidth = 65;
+    p->CombinePointer(ITEM_FLOAT, &ShadowVolume_cls::msCShadowLength.mValue, "");
+    p->miControlWidth = width;
     p->FinishSetting(sizer);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
     p->SetHook(this, &HookItem_cls::HookFunc01, 6, miEditor);
@@ -34,8 +55,23 @@ void DrawOptionGUI_cls::HideAndShow()
         return;
     mpCPanel->Freeze();
     mpCPanel->EnableItem(miEditor, mpCDrawOption->GetClassify() == 2);
+    const unsigned shadow = ShadowVolume_cls::msCShadowType.mValue;
+    mpCPanel->EnableItem(miQLength, shadow != 0);
+    mpCPanel->ShowItem(unsigned(miShadowColor), shadow > 1);
+    mpCPanel->ShowItem(unsigned(miShadowOpacity), shadow > 1);
     mpCPanel->Layout();
     mpCPanel->Thaw();
+}
+
+void DrawOptionGUI_cls::LinkShadow()
+{
+    if (!mpCPanel)
+        return;
+    ColorCurve_cls* colour = ShadowVolume_cls::mspCColor;
+    mpCShadowColor->LinkColorCurve(colour);
+    mpCPanel->Reconnect(miShadowOpacity, colour ? &colour->mCConstantColor.mValues[3] : &mfShadowOpacity);
+    mpCPanel->UpdateValues(-3);
+    HideAndShow();
 }
 
 void DrawOptionGUI_cls::HookFuncHS(int, void*)

@@ -116,6 +116,15 @@ public:
     bool RefreshTex(int slot);
     void BindTexture(int drawType) const;
 
+    // Billboard images of a pseudo sphere (GL texture names, 0 none; image 1 is the base colour
+    // for the normal-map shading), drawn for the view's orientation (forward and up vectors) under
+    // the lights of the paint (GL; a context current). Pseudo objects keep plain quads until the
+    // object filters give their texture atlas.
+    unsigned muBillboardTexture[2] = {0, 0};
+    int miBillboardSize[2] = {0, 0};
+    void UpdateBillboardTexture(const float* forward, const float* up, int lightCount);
+    void MakePseudoSphere(const float* forward, const float* up, int lightCount, int images);
+
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;
     void SetBlendFuncObj() const;

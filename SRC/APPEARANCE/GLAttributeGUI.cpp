@@ -5,12 +5,14 @@
 #include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "WIDGET/MultiInput.h"
-#include <wx/textdlg.h>
+#include "WIDGET/TextEntryDialogEX.h"
 
 namespace {
+// The script editor with Lua colouring, the Particle, Basic Obj., Math and Ctrl snippets and the
+// Open/Save buttons.
 bool EditWithDialog(wxWindow* parent, const wxString& help, wxString& text)
 {
-    wxTextEntryDialog dialog(parent, help, _("Expression Editor"), text, wxOK | wxCANCEL | wxTE_MULTILINE);
+    TextEntryDialogEX_cls dialog(parent, help, _("Expression Editor"), text, 1, 15, 1);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     text = dialog.GetValue();

@@ -322,9 +322,9 @@ void GraphEditorPanel_cls::SetMNumScaling()
     p->CombinePointer(ITEM_FLOAT, &mfYTics[1], wxEmptyString);
     p->CombinePointerSizer(1, wxEmptyString);
     miVelocityRow = p->CombinePointerButton(-1, wxGetTranslation("Velocity"));
+    p->FinishSetting();
     p->SetHook(this, &HookItem_cls::HookFunc01, 8, -1, nullptr);
     p->SetHook(this, &HookItem_cls::HookFunc03, 6, miVelocityRow, nullptr);
-    p->FinishSetting();
 }
 
 void GraphEditorPanel_cls::SetMNumValue()

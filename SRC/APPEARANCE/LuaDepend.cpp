@@ -5,6 +5,8 @@
 #include "BASE/MenuCommandSink.h"
 #include <cstdio>
 #include "LUA/LuaBase.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LUA/LuaTable.h"
 #include <vector>
 
 void PostLuaLogText(const wxString& text)
@@ -17,30 +19,36 @@ void PostLuaLogText(const wxString& text)
         std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
 }
 
-void LuaDependBase_cls::Open(int slot, const wxString& body)
+void LuaDependBase_cls::Open(int slot, const wxString& body, bool mainLink)
 {
     if (slot < 0 || slot >= LuaOptimize_cls::kSlotCount)
         return;
     mstrOpenError[slot].clear();
     wxString args;
     mCLuaOptimize.CheckScriptArgument(body, args);
-    // The snapshot and number-table functions are registered by the Lua bridge once it offers
-    // them; until then the list is empty and a script calling them fails with a message.
-    const std::vector<luaL_Reg> functions;
+    // The number-table and snapshot functions the body names, reading the snapshot being
+    // coloured: the drawn frame's set or the prepared frame's.
+    std::vector<luaL_Reg> functions;
+    LuaTable_cls::AppendLibTable(functions, body);
+    if (mainLink)
+        LuaReadSnapData_cls::AppendLibTable(functions, body);
+    else
+        LuaReadSnapData_cls::AppendLibTableSub(functions, body);
+    functions.push_back({nullptr, nullptr});
     if (mCLuaOptimize.SetFunctionsAndOpen(body, args, slot, functions) == 1) {
         lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
         mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
     }
 }
 
-void LuaColorDepend_cls::OpenLua(int slot)
+void LuaColorDepend_cls::OpenLua(int slot, bool mainLink)
 {
-    Open(slot, mpCCurve ? mpCCurve->mCDependExpression.mStr : wxString("return value1"));
+    Open(slot, mpCCurve ? mpCCurve->mCDependExpression.mStr : wxString("return value1"), mainLink);
 }
 
 void LuaAlphaDepend_cls::OpenLua(int slot, bool mainLink)
 {
-    Open(slot, mpCAttributes ? mpCAttributes->mCExpAlpha.mStr : wxString("return alpha"));
+    Open(slot, mpCAttributes ? mpCAttributes->mCExpAlpha.mStr : wxString("return alpha"), mainLink);
 }
 
 namespace {

@@ -42,7 +42,8 @@ public:
     void CloseLua(int slot) { mCLuaOptimize.CloseLua(slot); }
 
 protected:
-    void Open(int slot, const wxString& body);
+    // mainLink picks the snapshot links of the program functions (main or sub-thread set).
+    void Open(int slot, const wxString& body, bool mainLink);
     // clampAlpha: store the result clamped to 0..1; the global "alpha" is set from args.alpha.
     void Calc(const DependArgs_cls& args, bool alphaExpression, const char* tag);
     // The compile error of the last Open per slot (reported by the first call).
@@ -52,7 +53,8 @@ protected:
 class LuaColorDepend_cls : public LuaDependBase_cls {
 public:
     explicit LuaColorDepend_cls(ColorCurve_cls* curve) : mpCCurve(curve) {}
-    void OpenLua(int slot);
+    // mainLink: the snapshot being coloured is the drawn frame's (else the prepared frame's).
+    void OpenLua(int slot, bool mainLink = true);
     void CalcDepend(const DependArgs_cls& args) { Calc(args, false, "Color Depend::"); }
     ColorCurve_cls* mpCCurve;
 };

@@ -55,6 +55,8 @@ public:
     bool Read(void* dst, uint64_t offset, size_t len) const;
     // Direct pointer into an in-memory source (null for files).
     const char* Memory() const { return mMem; }
+    // The open plain file's descriptor (-1 for in-memory sources); the source keeps it.
+    int Descriptor() const { return mFd; }
 
 private:
     int mFd = -1;

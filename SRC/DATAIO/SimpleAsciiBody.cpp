@@ -313,44 +313,30 @@ bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& e
     }
     if (size == 0)
         return true;
-    // A fresh mapping, not a string: its pages are first touched by the reading threads (in
-    // parallel), not zeroed by one thread beforehand.
-    constexpr size_t kHuge = size_t(2) << 20;
-    const size_t mapped = (size + kHuge - 1) / kHuge * kHuge;
-    void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // The file is mapped read-only: its pages come straight from the page cache, with nothing
+    // allocated, zeroed or copied. The parser never reads past the size it is given.
+    void* m = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, src.Descriptor(), 0);
     if (m == MAP_FAILED) {
-        err = wxString::Format("not enough memory for the %llu bytes of the file",
-                               static_cast<unsigned long long>(size));
+        err = wxString::Format("can't map the %llu bytes of the file", static_cast<unsigned long long>(size));
         return false;
     }
-#ifdef MADV_HUGEPAGE
-    madvise(m, mapped, MADV_HUGEPAGE);
-#endif
+    madvise(m, size, MADV_WILLNEED);
     out.mBuffer = static_cast<char*>(m);
     out.mSize = size;
-    out.mMapped = mapped;
-    char* const base = out.mBuffer;
+    out.mMapped = size;
+    const char* const base = out.mBuffer;
 
-    // Chunks are read and their line feeds counted while they are in cache: one pass.
+    // The line feeds of every chunk, counted in parallel (this also brings the pages in).
     const size_t chunks = (size + kPieceBytes - 1) / kPieceBytes;
     std::vector<int64_t> feeds(chunks, 0);
     std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
     const int workers = static_cast<int>(std::min<size_t>(chunks, static_cast<size_t>(std::max(maxThreads, 1))));
     RunWorkerTeam(std::max(workers, 1), [&](int) {
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
             const size_t a = k * kPieceBytes, b = std::min(size, a + kPieceBytes);
-            if (!src.Read(base + a, a, b - a)) {
-                failed.store(true, std::memory_order_relaxed);
-                return;
-            }
             feeds[k] = CountFeeds(base + a, base + b);
         }
     });
-    if (failed.load()) {
-        err = "can't read the whole file";
-        return false;
-    }
     // Line feeds before chunk k, then pieces cut at the first line end of every chunk.
     std::vector<int64_t> before(chunks + 1, 0);
     for (size_t k = 0; k < chunks; ++k)

@@ -52,7 +52,7 @@ struct SimpleAsciiText {
     SimpleAsciiText(const SimpleAsciiText&) = delete;
     SimpleAsciiText& operator=(const SimpleAsciiText&) = delete;
 
-    // The text given as a string (gzip files, tests); a plain file is read into a mapped buffer.
+    // The text given as a string (gzip files, tests); a plain file is mapped read-only.
     std::string text;
     std::vector<Piece> pieces;
     int64_t lines = 0;  // as SimpleAsciiLineCount counts them
@@ -70,7 +70,7 @@ private:
 // Splits t.text into pieces and counts their lines (up to maxThreads threads for large texts).
 void SimpleAsciiScan(SimpleAsciiText& t, int maxThreads = 4);
 // Reads a whole file (gzip decompressed) and scans it; on failure err says why. A plain file is
-// read by up to maxThreads threads, each counting the lines of its part while it is in cache.
+// mapped read-only and up to maxThreads threads count the lines of its parts.
 bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& err, int maxThreads = 4);
 
 // Parses n of the nFile particles of a scanned ASCII text (header lines included) with the

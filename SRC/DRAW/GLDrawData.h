@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class PDataBlock_cls;
@@ -68,6 +69,9 @@ public:
     void GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    // PREF_USE_DISPLAYLIST 0 with per-particle colours: positions and colours gathered in draw
+    // order into client-side arrays (kept while snapshot and order stand), one draw call.
+    void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();
     // Mixed types in one depth order, each particle with the attributes of its class.
@@ -119,7 +123,8 @@ public:
 
     // What the last GLDraw did, for the views' messages and the tests: 0 nothing, 1 index
     // array, 2 display list, 3 buffer objects, 4 sequential, 5 a kind without its drawer yet,
-    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects, 10 point-sprite billboards.
+    // 6 billboard blocks, 7 threaded billboards, 8 spheres, 9 objects, 10 point-sprite billboards,
+    // 11 client-side point arrays.
     int miLastPath = 0;
     // The threaded billboard path's buffers and its last drawing log.
     std::unique_ptr<BillboardThreaded_cls> mpCThreadedBillboards;
@@ -141,6 +146,11 @@ public:
     int miPointsInDisplayList = 0;
     int miDisplayListParticleNum = 0;
     int miDisplayListNum = -1;
+    // The client-side point arrays and what they were gathered from.
+    std::vector<float> mvPointClientPos;
+    std::vector<uint8_t> mvPointClientColour;
+    uint64_t mPointClientStamp = 0;
+    int miPointClientSample = -1, miPointClientSamples = 0, miPointClientCount = -1;
     // The next-frame preparation: the spare snapshot and the done flag are touched by the
     // preparation thread between its start and the flag's release; the GUI thread reads them
     // only after an acquire of the flag.
@@ -169,7 +179,7 @@ public:
         uint64_t builds = 0;
         bool operator==(const OrderKey& o) const { return sort == o.sort && builds == o.builds; }
     };
-    OrderKey mCIndexListOrder, mCDisplayListOrder, mCVBOOrder;
+    OrderKey mCIndexListOrder, mCDisplayListOrder, mCVBOOrder, mCClientArrayOrder;
     OrderKey CurrentOrderKey() const { return OrderKey{mpCZSort.get(), mpCZSort->GetBuildCount()}; }
     // The point size every point path uses: "PointSize=" times the downsizing compensation
     // (times the square root of the sample count when ensemble downsizing 2 is on).

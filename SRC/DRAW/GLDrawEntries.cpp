@@ -213,7 +213,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, mats[2]);
     glColor4f(1, 1, 1, mats[1][3]);  // the lit programs' base colour and alpha
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (attr->mCShininess.mValue + 1.0f));
-    const bool textured = attr->mbHasTexture[0];
+    const bool textured = attr->mbHasTexture[1];  // the sphere slot ("TexFormat1=")
     if (textured) {
         glEnable(GL_TEXTURE_2D);
         attr->BindTexture(-1);
@@ -234,7 +234,10 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
     for (ColorCurve_cls* c : curves)
         if (c && c->IsUse())
             oneColour = false;
-    float* values[3] = {snap->value1, snap->value1, snap->value1};
+    // Each material curve reads the quantity its dependence names.
+    float* values[3] = {nullptr, nullptr, nullptr};
+    for (int k = 0; k < 3; ++k)
+        snap->SetPValue1(&values[k], attr, 0, GLAttribute_cls::CURVE_AMBIENT + k);
     EnableDepthMask(true);
     attr->BeginShader(miLightNumber, false, false);
     const int quality = static_cast<int>(attr->mCDrawQuality.mValue);

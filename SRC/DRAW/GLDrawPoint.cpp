@@ -156,6 +156,10 @@ void GLDrawData_cls::GLDrawPointAllUseCache(int n, int sample, SnapData_cls* sna
     if (msPrefUseDisplayList == 2) {
         DeletePointDisplayLists();
         GLDrawPointAllVBO(n, sample, snap, attr);
+    } else if (msPrefUseDisplayList == 0) {
+        mCPointVBO.Clear();
+        DeletePointDisplayLists();
+        GLDrawPointClientArrays(n, sample, snap, attr);
     } else {
         mCPointVBO.Clear();
         GLDrawPointAllDisplayList(n, sample, snap, attr);
@@ -164,7 +168,9 @@ void GLDrawData_cls::GLDrawPointAllUseCache(int n, int sample, SnapData_cls* sna
 
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
 {
-    if (msPrefUseDisplayList != 0 || n > GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000) / 3) {
+    // GL_MAX_ELEMENTS_VERTICES and _INDICES only say what the driver prefers (software
+    // renderers report a few thousand); any count draws correctly in one call.
+    if (msPrefUseDisplayList != 0) {
         GLDrawPointAllUseCache(n, sample, snap, attr);
         return;
     }
@@ -226,11 +232,11 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
     glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4fv(colour);
-    const int maxIndices = GetGLInt(GL_MAX_ELEMENTS_INDICES, 3000000);
-    const int batch = maxIndices > 2999999 ? 1000000 : std::max(1, maxIndices / 3);
+    // One call: the driver copies the vertices an index range spans once per call, so split
+    // calls over a shuffled order would copy the whole array each time.
     glVertexPointer(3, GL_FLOAT, 0, snap->position);
-    for (int first = 0; first < e; first += batch)
-        glDrawElements(GL_POINTS, std::min(batch, e - first), GL_UNSIGNED_INT, mpPointIndexList + first);
+    if (e > 0)
+        glDrawElements(GL_POINTS, e, GL_UNSIGNED_INT, mpPointIndexList);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (blend)
         glDisable(GL_BLEND);
@@ -320,6 +326,69 @@ void GLDrawData_cls::GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* 
     EndPointShader();
 }
 
+void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    miLastPath = 11;
+    const Ensemble ens = GetEnsemble();
+    const int S = ens.samples;
+    if (!ens.use)
+        sample = 0;
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glEnable(GL_BLEND);
+    attr->SetBlendFunc();
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    BeginPointShader(attr, PointSizeFor(attr, ens.samples, ens.downsize2));
+
+    int ls = 0;  // entries of this sample
+    if (sample < n)
+        ls = (n - sample + S - 1) / S;
+    const OrderKey key = CurrentOrderKey();
+    const bool gathered = miPointClientCount == n && miPointClientSample == sample && miPointClientSamples == S &&
+                          mPointClientStamp == snap->timeStamp && mCClientArrayOrder == key;
+    if (!gathered && ls > 0) {
+        mvPointClientPos.resize(static_cast<size_t>(ls) * 3);
+        mvPointClientColour.resize(static_cast<size_t>(ls) * 4);
+        const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+        const float(*position)[3] = snap->position;
+        const uint16_t(*colour)[4] = snap->color;
+        float* pos = mvPointClientPos.data();
+        uint8_t* col = mvPointClientColour.data();
+        const int workers = ThreadCommon_cls::GetThreadCount(ls);
+        WorkerPool_cls::RunTeam(workers, [&](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, ls);
+            for (int k = first; k < end; ++k) {
+                const int i = order[sample + static_cast<size_t>(k) * S].index;
+                pos[3 * k] = position[i][0];
+                pos[3 * k + 1] = position[i][1];
+                pos[3 * k + 2] = position[i][2];
+                for (int c = 0; c < 4; ++c)
+                    col[4 * k + c] = ToByte(colour[i][c]);
+            }
+        });
+    }
+    miPointClientCount = n;
+    miPointClientSample = sample;
+    miPointClientSamples = S;
+    mPointClientStamp = snap->timeStamp;
+    mCClientArrayOrder = key;
+    if (ls > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, mvPointClientPos.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, mvPointClientColour.data());
+        glDrawArrays(GL_POINTS, 0, ls);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    glDisable(GL_BLEND);
+    EndPointShader();
+}
+
 void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
 {
     miLastPath = 3;
@@ -403,7 +472,8 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
-    const int B = std::max(1, GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000) / 4);
+    // Large batches: GL_MAX_ELEMENTS_VERTICES is a preference of the driver, not a limit.
+    const int B = std::max(GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000), 16 << 20);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mCPointVBO.muElement);

@@ -35,6 +35,7 @@ struct ClassEntry {
     float shininess = 128;
     bool billboardKind = false, targeting = false, constantColour = true, constantMaterial = true;
     bool pointSprite = false;  // billboards expanded from points by the class's billboard program
+    bool glPointSize = true;   // false: a point program sizes the points from the radii
     bool lightReceive[7] = {true, true, true, true, true, true, true};
     bool depthMaskBillboard = false, depthMaskPoint = false;
     std::string textureKey;
@@ -113,6 +114,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         }
         if (e.alphaType != 0)
             e.constantColour = e.constantMaterial = false;
+        e.glPointSize = !(a->mCPointShader.mValue != 0 && snap->radius);
         e.depthMaskBillboard = a->DoesUseDepthMaskBillboard();
         e.depthMaskPoint = a->DoesUseDepthMaskPoint();
         a->mCMaterial.GetLightRecieve(e.lightReceive);
@@ -140,11 +142,18 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         for (int b = 0; b < 4; ++b)
             sharesTexture[a][b] = cls[a].textureKey == cls[b].textureKey;
 
+    // The material curves' scale of this frame (limits or scale expression), before any lookup.
+    for (const ClassEntry& e : cls)
+        for (ColorCurve_cls* curve : e.materials)
+            if (curve)
+                curve->PreCalcScaleFactor(-1, -1.0);
+    // Sphere kinds: each material curve reads the quantity its dependence names (without
+    // classification only class 0 is drawn).
     float* values[4][3] = {};
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < (classify != 0 ? 4 : 1); ++t)
         if (cls[t].drawType == 2 || cls[t].drawType == 6)
             for (int k = 0; k < 3; ++k)
-                values[t][k] = snap->value1;
+                snap->SetPValue1(&values[t][k], cls[t].attr, t, GLAttribute_cls::CURVE_AMBIENT + k);
 
     if (mbShadowPass) {
         // The same classes cast their shadows, a shadow-only class too; tables by class byte.
@@ -198,6 +207,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
     const bool holdBack = msPrefCachedSort == 1;
     int prevClass = -1, prevKind = -1, prevBlend = -1;
+    float lastPointSize = -1;
     struct Held {
         int t = -1, i = -1;
         float w = 0;
@@ -254,7 +264,13 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             if (ensemble && i % S != sample)
                 return;
             float p = a->mCPointSize.mValue * m;
-            if (!(sameClass && e.constantColour)) {
+            // Without the GL point size (a point program and per-particle radii) each point takes
+            // its radius; the point programs read their size once per program start.
+            const bool perParticle = !e.glPointSize && e.radiusType != 1;
+            if (perParticle)
+                p *= snap->radius[i];
+            if (!(sameClass && e.constantColour && (!perParticle || p == lastPointSize))) {
+                lastPointSize = p;
                 cmd.CloseGLDrawingCommands();
                 BeginPointShader(a, p);
                 float c[4];

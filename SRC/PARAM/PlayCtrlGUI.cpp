@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/toplevel.h>
 #include <wx/tglbtn.h>
 
 bool* PlayCtrlGUI_cls::mspbForceAbort = nullptr;
@@ -218,10 +219,12 @@ bool PlayCtrlGUI_cls::IsAbortClicked(wxPoint screenPoint) const
 
 void PlayCtrlGUI_cls::OnKeyDown(wxKeyEvent& event)
 {
-    wxWindow* parent = GetParent();
-    if (!parent)
+    // The row uses no key itself: its buttons' keys go to the main window's shortcut table,
+    // not to the panel the row sits in, which has no use for them either.
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (!top)
         return;
     wxKeyEvent copy(event);
-    copy.SetId(parent->GetId());
-    parent->GetEventHandler()->AddPendingEvent(copy);
+    copy.SetId(top->GetId());
+    top->GetEventHandler()->AddPendingEvent(copy);
 }

@@ -55,6 +55,10 @@ void TimeCtrlGUITics_cls::OnPaint(wxPaintEvent&)
     UpdateDisplay(dc);
 }
 
+namespace {
+constexpr int kFlagWidth = 10;  // a marker's flag, drawn right of its pole
+}  // namespace
+
 void TimeCtrlGUITics_cls::DrawMarker(wxDC& dc, int frame, int tag, bool selected)
 {
     const int x = PixelOfFrame(frame, miAAMin, miAAMax);
@@ -62,7 +66,7 @@ void TimeCtrlGUITics_cls::DrawMarker(wxDC& dc, int frame, int tag, bool selected
     dc.SetPen(wxPen(wxColour(0, 96, 192), 1));
     dc.DrawLine(x, 0, x, TLPanelGeom_cls::miHeight);
     dc.SetBrush(selected ? wxBrush(wxColour(255, 200, 0)) : wxBrush(wxColour(160, 210, 255)));
-    dc.DrawRectangle(x, 0, 10, 9);
+    dc.DrawRectangle(x, 0, kFlagWidth, 9);
     dc.SetFont(*wxSMALL_FONT);
     dc.SetTextForeground(*wxBLACK);
     dc.DrawText(wxString(wxUniChar('A' + (tag & 3))), x + 2, -2);
@@ -89,8 +93,9 @@ bool TimeCtrlGUITics_cls::SelectMarker()
     miDragMode = -1;
     const auto& markers = mpCTimeCtrl->mvCMarkers;
     for (size_t i = 0; i < markers.size(); ++i) {
+        // The pole and its flag, which stands right of the pole (DrawMarker), both pick it.
         const int p = PixelOfFrame(markers[i].miFrame, miAAMin, miAAMax);
-        if (p - 5 <= miPointerX && miPointerX <= p + 5) {
+        if (p - 3 <= miPointerX && miPointerX <= p + kFlagWidth) {
             miDragMode = static_cast<int>(i);
             miDraggedMarkerFrame = markers[i].miFrame;
         }

@@ -82,7 +82,9 @@ void FreeArray(T*& p, size_t n, R role)
 }
 }  // namespace
 
-PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner) {}
+PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>())
+{
+}
 
 PDataBlock_cls::~PDataBlock_cls()
 {
@@ -105,6 +107,7 @@ void PDataBlock_cls::FreeArrays()
     FreeArray(ID, n, R::ID);
     FreeArray(IDLong, n, R::IDLong);
     delete Pointers;
+    mpSortedIDs->Clear();
     mCapacity = 0;
     Pointers = nullptr;
     Allocated = false;
@@ -127,6 +130,7 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->ID = ID;
     Pointers->IDLong = IDLong;
     Pointers->ColorRGBA = ColorRGBA;
+    Pointers->SortedIDs = mpSortedIDs.get();
     UpdateUsedMemory();
 }
 
@@ -225,6 +229,7 @@ void PDataBlock_cls::ReAllocate(int64_t n)
         ParticleNumber = 0;
         return;
     }
+    mpSortedIDs->Clear();  // the IDs change
     const size_t un = static_cast<size_t>(n);
     const size_t k = static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(ParticleNumber, 0), n));
     const size_t cap = mCapacity;
@@ -315,7 +320,7 @@ void PDataBlock_cls::UpdateUsedMemory()
 
 long PDataBlock_cls::GetUsedMemoryKB() const
 {
-    return mUsedKB.load(std::memory_order_relaxed);
+    return mUsedKB.load(std::memory_order_relaxed) + static_cast<long>(mpSortedIDs->Bytes() / 1024);
 }
 
 PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)

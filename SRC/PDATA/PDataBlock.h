@@ -3,6 +3,7 @@
 // through PDataReaderLink_cls.
 #pragma once
 #include "PDATA/BasicDataPointers.h"
+#include "PDATA/PairByID.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,9 @@ public:
     bool InterpolateData(PDataBlock_cls* next);
 
 private:
+    // The IDs in ascending order with their indices, kept from the first pairing by ID that
+    // uses this block until its arrays change.
+    std::unique_ptr<SortedIDOrder_cls> mpSortedIDs;
     // Elements each array was allocated for (ParticleNumber may be limited below it).
     size_t mCapacity = 0;
     // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks

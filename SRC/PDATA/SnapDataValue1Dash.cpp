@@ -22,6 +22,7 @@ void ThreadSetValue1DashBase_cls::SetParameters(const SnapData_cls* snapshot, in
     SetTimeVariables(*this, snapshot, slot);
     mpCCurve = curve;
     miDependType = curve ? curve->GetDependType() : 0;
+    mbMainLink = snapshot ? snapshot->isMainLink : true;
 }
 
 float Value1DashScalar(int kind, int i, const float (*pos)[3], const float (*vel)[3], const int32_t* ids,
@@ -111,7 +112,7 @@ void ThreadSetValue1DashType0_cls::SetValue1DashExpression()
     if (!mpCCurve || !mpOut)
         return;
     LuaColorDepend_cls& lua = mpCCurve->mCLuaColorDepend;
-    lua.OpenLua(mSlot);
+    lua.OpenLua(mSlot, mbMainLink);
     DependArgs_cls a;
     a.slot = mSlot;
     a.start = SnapFirstMultiple(mFirst, mK);

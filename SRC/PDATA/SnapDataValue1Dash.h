@@ -16,6 +16,7 @@ public:
     void SetParameters(const SnapData_cls* snapshot, int slot, ColorCurve_cls* curve);
     ColorCurve_cls* mpCCurve = nullptr;
     int32_t miDependType = 0;
+    bool mbMainLink = true;  // the snapshot's set of script functions: drawn or prepared frame
 };
 
 class ThreadSetValue1DashType0_cls : public ThreadSetValue1DashBase_cls {

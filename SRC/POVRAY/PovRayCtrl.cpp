@@ -1,26 +1,86 @@
-// POV-Ray export and render controller: defaults and the settings block.
+// POV-Ray export and render controller: settings, the option objects and the project block.
 #include "POVRAY/PovRayCtrl.h"
+#include "POVRAY/PovFocalBlur.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
+#include "POVRAY/PovRadiosity.h"
+#include "POVRAY/PovRender.h"
+#include <wx/filefn.h>
+
+PovRayCtrl_cls* PovRayCtrl_cls::mspCThis = nullptr;
 
 PovRayCtrl_cls::PovRayCtrl_cls()
 {
+    mspCThis = this;
     mCConfList.SetTag("PovRayScene");
+    mCConfListUser.SetTag("PovRayConfigure");
+    mpCFormat = new PovFormat_cls(this);
+    mpCRadiosity = new PovRadiosity_cls(this);
+    mpCRender = new PovRender_cls(this);
+    mpCPhotons = new PovPhotons_cls();
+    mpCAdvanced = new PovAdvanced_cls(mpCFormat);
+    mpCFocalBlur = new PovFocalBlur_cls();
     SetToDefault();
+}
+
+PovRayCtrl_cls::~PovRayCtrl_cls()
+{
+    delete mpCAdvanced;
+    delete mpCFocalBlur;
+    delete mpCFormat;
+    delete mpCRadiosity;
+    delete mpCRender;
+    delete mpCPhotons;
+    if (mspCThis == this) mspCThis = nullptr;
 }
 
 void PovRayCtrl_cls::SetToDefault()
 {
     mCConfList.Clear();
-    mCConfListUser.SetTag("PovRayConfigure");
+    // The executable and the working folder belong to the user (configuration block); a project
+    // keeps its file-name patterns. The folder's default is "POV" beside the program's working
+    // directory, resolved when used, so that saved files hold no machine path.
+    mCConfListUser.Clear();
+    mCConfListUser.Add(&mCPathPovRay, "PathPovRay=", "/usr/bin/povray");
+    mCConfListUser.Add(&mCPathPovWork, "PathPovWork=", "POV");
+    mCConfListPath.Clear();
+    mCConfListPath.Add(&mCFilePovSnap, "FilePovSnap=", "povsnap%04d");
+    mCConfListPath.Add(&mCFilePovAnim, "FilePovAnim=", "povanim%04d");
+    mCConfListOption.Clear();
+    mCConfListOption.Add(&mCPovTweaks, "PovTweaks=", "0");
+    mCConfListOption.Add(&mCUseCommonSceneFile, "UseCommonSceneFile=", "1");
+    mpCFormat->SetToDefault();
+    mpCRadiosity->SetToDefault();
+    mpCRender->SetToDefault();
+    mpCPhotons->SetToDefault();
+    mpCAdvanced->SetToDefault();
+    mpCFocalBlur->SetToDefault();
 }
 
 void PovRayCtrl_cls::Serialize(wxString& out) const
 {
-    mCConfList.SerializeAllWithTag(out);
+    wxString lines = mCConfListPath.SerializeAll() + mCConfListOption.SerializeAll() + mpCRadiosity->Serialize() +
+                     mpCRender->Serialize() + mpCPhotons->Serialize() + mpCFocalBlur->Serialize() +
+                     mpCFormat->Serialize() + mpCAdvanced->Serialize();
+    // The settings go inside the block's begin and end lines.
+    wxString block;
+    mCConfList.SerializeAllWithTag(block);
+    const size_t endLine = block.rfind('\n', block.length() >= 2 ? block.length() - 2 : 0);
+    block.insert(endLine == wxString::npos ? 0 : endLine + 1, lines);
+    out += block;
 }
 
 void PovRayCtrl_cls::ReadStrLine(const wxString& line)
 {
-    mCConfList.ReadStrLineAll(line);
+    mCConfListUser.ReadStrLineAll(line);
+    mCConfListPath.ReadStrLineAll(line);
+    mCConfListOption.ReadStrLineAll(line);
+    mpCRadiosity->ReadStrLine(line);
+    mpCRender->ReadStrLine(line);
+    mpCPhotons->ReadStrLine(line);
+    mpCFocalBlur->ReadStrLine(line);
+    mpCFormat->ReadStrLine(line);
+    mpCAdvanced->ReadStrLine(line);
 }
 
 void PovRayCtrl_cls::InitGUI(FrameMain_cls*)
@@ -29,9 +89,22 @@ void PovRayCtrl_cls::InitGUI(FrameMain_cls*)
 }
 
 void PovRayCtrl_cls::OpenWindow(wxWindow*) {}
+
 wxString PovRayCtrl_cls::SerializeForConfigure() const
 {
     wxString text;
     mCConfListUser.SerializeAllWithTag(text);
     return text;
+}
+
+bool PovRayCtrl_cls::IsFastColor() const { return mpCFormat->mCFastColoring.mValue; }
+
+bool PovRayCtrl_cls::IsFileAbsolute() const { return mpCFormat->mCFileAbsolute.mValue; }
+
+wxString PovRayCtrl_cls::GetWorkingDirWithSep(bool absolute) const
+{
+    wxString dir = mCPathPovWork.GetItemStr();
+    if (absolute && !dir.StartsWith("/")) dir = wxGetCwd() + "/" + dir;
+    if (!dir.EndsWith("/")) dir += "/";
+    return dir;
 }

@@ -49,6 +49,11 @@ public:
     void GLSetLightSource(double t, int sample, bool use, int shadowType) const;
 
     wxString Serialize() const;
+
+    // POV-Ray text (LightSRCPov.cpp): the light_source block at time t and its pieces.
+    wxString GetStrPovLight(double t) const;
+    wxString GetStrPovAttenuation() const;
+    wxString GetStrPovAreaLight(float factor) const;
     // The header line "---LightSRC n" has been read; reads up to the light's last group block.
     void ReadStrLine(std::wistream& in, wxString& line);
 };

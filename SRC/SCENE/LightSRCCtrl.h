@@ -51,6 +51,8 @@ public:
 
     void SetToDefault();
     wxString Serialize() const;
+    // The light_source blocks of the lights in use at time t, in index order (LightSRCPov.cpp).
+    wxString GetStrPovLights(double t) const;
     // Reads the section when line is "---AllLightSource"; also the empty settings block that
     // older projects hold.
     void ReadStrLine(std::wistream& stream, const wxString& line);

@@ -283,6 +283,12 @@ CameraStructure_cls MainGLCanvas_cls::GetCCameraStructure(int) const
 void MainGLCanvas_cls::SetPerspective(const PositionAndDirection_cls& pose)
 {
     mCPerspective.mbTiled = false;
+    if (miFrameWidth > 0 && miWideAnglePart >= 0) {
+        // A plain view's off-screen part: the frame's projection in a square buffer.
+        mCPerspective.SetClipSize(miFrameWidth, miFrameHeight);
+        mCPerspective.SetSquareOfClipOnGL(pose);
+        return;
+    }
     mCPerspective.SetClipSize(mWidth, mHeight);
     mCPerspective.SetPerspectiveOnGL(pose, true);
 }

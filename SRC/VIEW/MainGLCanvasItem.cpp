@@ -164,25 +164,4 @@ void MainGLCanvas_cls::DrawItemPass()
 {
     DrawItemGuide();
     DrawDragLine();
-    if (!mpCNavigators || !mCShowNavigator.mValue)
-        return;
-    static bool buttonsLoaded = false;
-    if (!buttonsLoaded) {
-        buttonsLoaded = true;
-        Navigators_cls::InitializeStaticMembers();
-    }
-    mpCNavigators->MakeImage(mCCamera);
-    glViewport(0, 0, mWidth, mHeight);
-    mpCNavigators->Show(mWidth, mHeight);
-    mpCNavigators->DrawButton(mWidth, mHeight);
-    if (Navigators_cls::msbQuickInput) {
-        GLStrings2D_cls text;
-        text.SetWindowGeometry(mWidth, mHeight);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1, 1, 0.4f);
-        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(mpCNavigators->GetStrQuickInput().ToUTF8()), 4, mHeight - 96, 1);
-        glPopAttrib();
-    }
 }

@@ -41,13 +41,32 @@ void MainGLCanvas_cls::SetCurrentTimeParameter()
     miStepNow = clock->miInterpStep;
     mdNormalisedTime = clock->GetDoubleIndex(-1, 0, 0);
     miRemappedIndex = clock->GetRemappedIndex(-1, -1);
-    double base = 0;
-    mdFraction = 0;
-    if (PDataSequence_cls* seq = GetActiveSequence())
-        seq->GetTimeInfo(base, mdFraction, miRemappedIndex, clock->GetRemappedInterpStepDouble(-1, -1, -1));
-    mdSceneTime = base + mdFraction;
+    TakeSceneTime();
     GLDrawData_cls::msCurrentIndex = miRemappedIndex;
     GLDrawData_cls::msCurrentDoubleIndex = mdNormalisedTime;
+}
+
+void MainGLCanvas_cls::TakeSceneTime()
+{
+    double base = 0;
+    mdFraction = 0;
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (mspCTimeCtrlLink && seq)
+        seq->GetTimeInfo(base, mdFraction, miRemappedIndex, mspCTimeCtrlLink->GetRemappedInterpStepDouble(-1, -1, -1));
+    mdSceneTime = base + mdFraction;
+}
+
+void MainGLCanvas_cls::RetakeSceneTime()
+{
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (!mspCTimeCtrlLink || !seq)
+        return;
+    double base = 0, offset = 0;
+    seq->GetTimeInfo(base, offset, miRemappedIndex, mspCTimeCtrlLink->GetRemappedInterpStepDouble(-1, -1, -1));
+    // A following snapshot whose header is still unread gives no offset yet.
+    if (offset != 0 && seq->GetTime(miRemappedIndex + 1) == -9999)
+        offset = 0;
+    mdSceneTime = base + offset;
 }
 
 void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
@@ -62,6 +81,9 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     const bool interpolate = mdFraction != 0.0;
     if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
         seq->PrepareIndex(miRemappedIndex, mdFraction, interpolate, false);
+        // Starting the read has read the snapshot's header: its time is known only now, for the
+        // status line, the filters' scripts and the depth range of this very paint.
+        RetakeSceneTime();
         if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
             mbWaitsForData = true;
             return;
@@ -290,8 +312,14 @@ void MainGLCanvas_cls::CheckWarningForDirectDraw()
             mStrMessage += head + "stereogram.\n";
     if (GetMultiPanelMode() > 0)
         mStrMessage += head + "fisheye or panorama.\n";
-    if (ShadowVolume_cls::msCShadowType.mValue != 0)
-        mStrMessage += head + "shadow volume.\n";
+    // The direct picture draws the shadow stages itself; only a window without a stencil
+    // buffer cannot.
+    if (ShadowVolume_cls::msCShadowType.mValue != 0) {
+        GLint stencilBits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        if (stencilBits <= 0)
+            mStrMessage += head + "shadow volume.\n";
+    }
     if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble)
         mStrMessage += head + "ensemble averaging\n";
     if (msCRenderType.mValue == 2)

@@ -24,6 +24,12 @@
 #include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
 #include "DRAW/GLDrawData.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
+#include "PDATA/SnapData.h"
+#include <functional>
+#include <wx/button.h>
 #include <wx/image.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -410,4 +416,82 @@ TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
     ASSERT_TRUE(picture(reopened));
     EXPECT_LT(MeanAbsDifference(stepped, reopened), 0.5);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// At rest (start-up paints done, no reader busy) the drawing and reading fields are empty.
+TEST_F(GuiMainWindow, StatusFieldsAreEmptyAtRest)
+{
+    // The reader slots as the program starts with them: no step index, no percentage.
+    for (int slot = 0; slot < GReaderSlotCount; ++slot) {
+        GAThreadReaderIndex[slot] = -1;
+        GAThreadReaderPercentage[slot] = 0;
+    }
+    GDrawingPercentage = 100;
+    Start();
+    mMain->mpCFrameMain->Show();
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_GT(v->miPaintCount, 0);
+    Post(6035);
+    EXPECT_EQ(Field(2), "");
+    EXPECT_EQ(Field(3), "");
+}
+
+// "Calibrate from data" of the Periodic Boundary window sets the base vectors to the extent of
+// the particles the views drew.
+TEST_F(GuiMainWindow, PeriodicBoundaryCalibratesFromTheDrawnParticles)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    auto drawn = [&] {
+        GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+        return drawer ? drawer->miDrawnEntryCount : 0;
+    };
+    for (int i = 0; i < 500 && drawn() == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    const SnapData_cls* shown = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(shown->particleNum, 0);
+    float low[3], high[3];
+    for (int k = 0; k < 3; ++k)
+        low[k] = high[k] = shown->position[0][k];
+    for (int i = 1; i < shown->particleNum; ++i)
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], shown->position[i][k]);
+            high[k] = std::max(high[k], shown->position[i][k]);
+        }
+    PeriodicBoundary_cls* box = mMain->mpCPeriodic;
+    const float before = box->mCBaseVector[0].mValues[0];
+    Post(6072);
+    PeriodicBoundaryGUI_cls* dialog = PeriodicBoundaryGUI_cls::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    wxButton* calibrate = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (auto* b = dynamic_cast<wxButton*>(c); b && b->GetLabel() == "Calibrate from data")
+                calibrate = b;
+            find(c);
+        }
+    };
+    find(dialog);
+    ASSERT_NE(calibrate, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, calibrate->GetId());
+    click.SetEventObject(calibrate);
+    calibrate->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(box->mCBaseVector[i].mValues[k], i == k ? high[k] - low[k] : 0.0f) << i << " " << k;
+    EXPECT_GT(box->mCBaseVector[0].mValues[0], 0.0f);
+    // One undo step puts the previous vectors back.
+    mMain->Undo();
+    EXPECT_FLOAT_EQ(box->mCBaseVector[0].mValues[0], before);
 }

@@ -18,8 +18,17 @@
 #include "BASE/UseGZ.h"
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/richtext/richtextctrl.h>
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
+#include "VIEW/GLInfo.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APP/TopHalfPanel.h"
+#include <wx/uiaction.h>
+#include <wx/stattext.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
@@ -584,6 +593,79 @@ TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+namespace {
+// A click on a button as the toolkit sends it: the click travels from the button to its panel.
+void ClickButton(wxWindow* button)
+{
+    wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+}
+}  // namespace
+
+// The tables dialog's ".." asks the program's shared file chooser; "Edit" opens the script
+// editor on the table file as its target, and OK writes the edited text there and re-reads
+// the tables.
+TEST_F(GuiShell, TablesDialogChoosesWithTheSharedChooserAndEditsInTheScriptEditor)
+{
+    Start();
+    PostMenuCommand(6077);
+    Pump();
+    LuaTable_cls* tables = mMain->mpCLuaTable;
+    LuaTableGUI_cls* dialog = tables->GetPDialog();
+    ASSERT_NE(dialog, nullptr);
+    mDir.Write("numbers.txt", "1 5\n");
+    const wxString path = wxString::FromUTF8(mDir.File("numbers.txt"));
+    wxString message, wildcard;
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
+        message = fd.GetMessage();
+        wildcard = fd.GetWildcard();
+        return path;
+    };
+    ClickButton(dialog->GetChooseButton(3));
+    wxFileDialogEX::msAnswerHook = nullptr;
+    EXPECT_EQ(message, "Select a table file");
+    EXPECT_EQ(wildcard, "Text file (*.txt)|*.txt|all|*");
+    EXPECT_EQ(tables->GetFileName(3), path);
+    EXPECT_TRUE(dialog->GetEditButton(3)->IsEnabled());
+
+    struct Seen {
+        bool shown = false;
+        wxString title, target;
+        int highlight = -1, buttons = -1;
+        bool openSave = false;
+        wxString text;
+    } seen;
+    wxTheApp->CallAfter([&seen] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+            if (!d || !d->IsModal())
+                continue;
+            seen.shown = true;
+            seen.title = d->GetTitle();
+            seen.target = d->GetTargetFilePath();
+            seen.highlight = d->GetHighlightMode();
+            seen.buttons = d->GetButtonSet();
+            seen.openSave = d->FindWindow(6628) && d->FindWindow(6629);
+            seen.text = d->GetValue();
+            d->GetPCRichText()->SetValue("7\n8\n  \n");
+            wxCommandEvent ok(wxEVT_BUTTON, 6543);
+            d->GetEventHandler()->AddPendingEvent(ok);
+        }
+    });
+    ClickButton(dialog->GetEditButton(3));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Text File Editor - " + path);
+    EXPECT_EQ(seen.target, path);
+    EXPECT_EQ(seen.highlight, 0);
+    EXPECT_EQ(seen.buttons, 0);
+    EXPECT_TRUE(seen.openSave);
+    EXPECT_TRUE(seen.text.StartsWith("1 5")) << seen.text;
+    EXPECT_EQ(mDir.Read("numbers.txt"), "7\n8");
+    EXPECT_EQ(tables->GetTable(3), (std::vector<float>{7, 8}));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 // The progress reporter's abort check in the real window: a left press on the registered abort
 // button sets the abort flag and stops playback; a press elsewhere does nothing. A stop request
 // (6083) from another source during playback stops it; the clock's own report does not.
@@ -701,4 +783,247 @@ TEST_F(GuiShell, OutOfMemoryInAHandlerIsReportedAndTheProgramGoesOn)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.StartsWith("Not enough memory")) << boxes[0].message;
     EXPECT_EQ(frame->GetLogLines().Last(), "still serving");
+}
+
+namespace {
+// The compression the gzip header of a file states (its XFL byte): 2 for level 9, 4 for level 1.
+int GzipHeaderFlags(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[10] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[0] != 0x1f || header[1] != 0x8b)
+        return -1;
+    return header[8];
+}
+}  // namespace
+
+// A value committed in the Preference window reaches what uses it at once: the ".gz Quality"
+// choice sets the level of the next gzip save, without a restart or a project read.
+TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
+        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
+        combo->SetSelection(selection);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(selection);
+        combo->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const struct {
+        int selection;  // ".gz Quality": 0 "Low", 1 "High"
+        int headerFlags;
+    } cases[] = {{1, 4}, {0, 2}, {1, 4}};
+    int n = 0;
+    for (const auto& c : cases) {
+        choose(gui->mpCPanelPerformance, 4, c.selection);
+        ASSERT_EQ(pref->mCGzQuality.mValue, static_cast<unsigned>(c.selection));
+        const std::string path = mDir.File("quality" + std::to_string(n++) + ".rkv.gz");
+        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(path), true));
+        EXPECT_EQ(GzipHeaderFlags(path), c.headerFlags) << "\".gz Quality\" " << c.selection;
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// About Open GL shows the long extension list in a scrolled text, so that the box and its OK
+// button fit the screen; Return (a real X key) closes each About box through OK and never
+// follows the web link.
+TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    struct Seen {
+        int height = 0;
+        bool okInside = false;
+        bool okPressed = false;
+        bool linkFollowed = false;
+        wxString text;
+    };
+    std::vector<Seen> seen;
+    wxUIActionSimulator sim;
+    wxTimer fallback;  // a box that Return does not close is closed here, and the test fails
+    fallback.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal())
+                box->EndModal(wxID_CANCEL);
+    });
+    auto inspect = [&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<AboutBox_cls*>(w);
+            if (!box || !box->IsModal())
+                continue;
+            Seen s;
+            s.height = box->GetSize().y;
+            wxWindow* ok = box->FindWindow(wxID_OK);
+            s.okInside = ok && wxRect(box->GetClientSize()).Contains(ok->GetRect());
+            for (wxWindow* c : box->GetChildren()) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(c))
+                    s.text = field->GetValue();
+                else if (auto* label = dynamic_cast<wxStaticText*>(c))
+                    s.text = label->GetLabel();
+            }
+            seen.push_back(s);
+            Seen* record = &seen.back();
+            box->Bind(wxEVT_BUTTON, [record](wxCommandEvent& e) {
+                record->okPressed = e.GetId() == wxID_OK;
+                e.Skip();
+            });
+            box->mpCHyperLink->Bind(wxEVT_HYPERLINK, [record](wxHyperlinkEvent&) { record->linkFollowed = true; });
+            const wxRect r = box->GetScreenRect();
+            sim.MouseMove(r.x + r.width / 2, r.y + 20);
+            fallback.StartOnce(3000);
+            wxTheApp->CallAfter([&sim] { sim.Char(WXK_RETURN); });
+            return;
+        }
+    };
+    for (int id : {6081, 5014}) {
+        wxTheApp->CallAfter(inspect);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+        fallback.Stop();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    const int screen = wxGetDisplaySize().y;
+    for (const Seen& s : seen) {
+        EXPECT_LE(s.height, screen);
+        EXPECT_TRUE(s.okInside);
+        EXPECT_TRUE(s.okPressed) << "Return did not press OK";
+        EXPECT_FALSE(s.linkFollowed);
+    }
+    wxString glText;
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    frame->mpCGLInfo->GetAllGLInfo(glText);
+    EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
+}
+
+// Reading a configuration file replaces the key bindings: the Preference window's shortcut list
+// and the menu labels show the bindings read.
+TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    Shortcut_cls* sc = frame->mpCShortcut;
+    const int save = sc->GetIndexFromBase("Save Project");
+    ASSERT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "S");
+    // A configuration whose "Save Project" is Ctrl+P.
+    sc->mvItems[save].mKeyCode = 'P';
+    std::filesystem::create_directories(mDir.File("other"));
+    const wxString config = wxString::FromUTF8(mDir.File("other/Pelistra3Configure.txt"));
+    ASSERT_TRUE(mMain->SaveProjectFile(config, false));
+    sc->mvItems[save].mKeyCode = 'S';
+    frame->UpdateMenu();
+    frame->OpenProject(config);
+    Pump();
+    EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-P");
+    EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
+    EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
+}
+
+// The choice boxes of the Preference pages are wide enough for their longest entry.
+TEST_F(GuiShell, PreferenceChoiceBoxesShowTheirWholeTexts)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    wxCommandEvent open(wxEVT_MENU, 6074);
+    frame->ProcessWindowEvent(open);
+    Pump();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    int checked = 0;
+    for (MultiInputPanel_cls* panel :
+         {gui->mpCPanelMouse, gui->mpCPanelPerformance, gui->mpCPanelOpenGL, gui->mpCPanelRendering}) {
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* combo = dynamic_cast<wxComboBox*>(child);
+            if (!combo)
+                continue;
+            int longest = 0;
+            for (unsigned i = 0; i < combo->GetCount(); ++i)
+                longest = std::max(longest, combo->GetTextExtent(combo->GetString(i)).x);
+            // The text, and the drop-down button beside it.
+            EXPECT_GE(combo->GetSize().x, longest + 30) << combo->GetString(0);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 20);
+}
+
+// Starting an image sequence (6087) refuses a size beyond the OpenGL texture limit in a message
+// box, then asks its four questions; answering yes links view 0 to the camera, hides its items,
+// plays every frame and draws every particle.
+TEST_F(GuiShell, ImageSequenceStartAsksItsQuestionsAndShowsTheSizeRefusal)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 100 && view->miPaintCount == 0; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    const int maxTexture = frame->mpCGLInfo->mMaxTextureSize;
+    ASSERT_GT(maxTexture, 0);
+    Post(6020);  // Save Image Sequence: its window
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    ASSERT_NE(seq, nullptr);
+    std::filesystem::create_directory(mDir.File("out"));
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/seq%04d.png")), 0, 1);
+    seq->miOutputWidth = maxTexture + 1;
+    seq->miOutputHeight = 48;
+    ASSERT_TRUE(seq->RenderSnap());
+    Pump();
+    EXPECT_FALSE(seq->mbRunning);
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].question);
+    EXPECT_EQ(boxes[0].message, "Size over flow. Open GL Texture size limit is reached,");
+    EXPECT_EQ(boxes[0].caption, "Save Image Sequence");
+    mBoxes.Clear();
+
+    TimeCtrl_cls* time = mMain->mpCTimeCtrl;
+    time->SetAnimStepNative(3);
+    mMain->mpCDrawOption->mCDownSizing.mValue = 2;
+    view->mCShowItems.mValue = true;
+    ASSERT_LT(view->GetDisplayMode(), 8);
+    for (int i = 0; i < 4; ++i)
+        mBoxes.QueueAnswer(true);
+    seq->miOutputWidth = 64;
+    ASSERT_TRUE(seq->RenderSnap());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+        Pump();
+    GCImgIO.WaitAll();
+    EXPECT_FALSE(seq->mbRunning);
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    const wxString expected[4] = {"Panel 0 is not linked to camera", "Items are shown. Hide them ?",
+                                  "Playing mode is Skipping: 3\nChange Skipping to 1 ?",
+                                  "Partiecles are downsized.\nShow full particles?"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(boxes[i].question);
+        EXPECT_EQ(boxes[i].message, expected[i]);
+        EXPECT_EQ(boxes[i].caption, "Save Image Sequence");
+    }
+    EXPECT_EQ(view->GetDisplayMode(), 8);
+    EXPECT_FALSE(view->mCShowItems.mValue);
+    EXPECT_EQ(time->miTimeAnimStep, 1);
+    EXPECT_EQ(mMain->mpCDrawOption->mCDownSizing.mValue, 1);
 }

@@ -21,11 +21,14 @@
 #include "PARAM/TimeCtrlGUITics.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
+#include "SCENE/CameraPath.h"
 #include "RecordingMsgBox.h"
 #include "MainWindowHarness.h"
 #include "WIDGET/BitmapPanel.h"
+#include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -35,11 +38,14 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
+#include <wx/file.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/spinctrl.h>
 #include <wx/splitter.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/menu.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
@@ -817,4 +823,209 @@ TEST_F(GuiTimeLine, EditMenuAndKeysReachTheClickedTrack)
     Pump();
     EXPECT_EQ(area->mvGroups.size(), listed - 1);
     Paint();
+}
+
+namespace {
+// Positions of the keys of one component of a group in a saved project text: the lines after
+// "-ParamGroup=<group>", "Parameter_<id>" and its "itemnum" line.
+std::vector<double> SavedKeyPositions(const wxString& text, const wxString& group, const wxString& id)
+{
+    std::vector<double> positions;
+    wxArrayString lines = wxSplit(text, '\n', 0);
+    size_t i = 0;
+    while (i < lines.size() && lines[i] != "-ParamGroup=" + group)
+        ++i;
+    while (i < lines.size() && lines[i] != "Parameter_" + id)
+        ++i;
+    while (i < lines.size() && !lines[i].StartsWith("itemnum "))
+        ++i;
+    if (i >= lines.size())
+        return positions;
+    long count = 0;
+    lines[i].AfterFirst(' ').ToLong(&count);
+    for (long k = 1; k <= count && i + k < lines.size(); ++k) {
+        double p = -1;
+        lines[i + k].BeforeFirst(' ').ToCDouble(&p);
+        positions.push_back(p);
+    }
+    return positions;
+}
+}  // namespace
+
+TEST_F(GuiTimeLine, ANewSceneLengthKeepsTheCameraKeysOnTheirFramesAndTheJumpsFindThem)
+{
+    // No time-line row shows the camera: its keys are the scene's all the same.
+    for (ParamGroup_cls* g : mFrame->mpCBtmHalf->mpCParamGUICtrl->mvGroups)
+        ASSERT_NE(g, &mMain->mpCCameraPath->mCTranslate);
+    auto sceneLength = [this](int length) {
+        OnNextModal([length](MultiInputDialog_cls* d) {
+            dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(0))->SetValue(length);
+            dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(3))->SetValue(length);
+            PressOK(d);
+        });
+        PostMenuCommand(6073);
+        Pump();
+        ASSERT_EQ(mClock->miTimeMaxFrame, length);
+    };
+    sceneLength(7);
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    press(row->mpCButton[3]);
+    press(row->mpCButton[3]);
+    ASSERT_EQ(mClock->miFrame, 2);
+    press(row->mpCKey[1]);  // "POS": the camera's position keyed from view 0 at frame 2 of 7
+    ASSERT_GE(KeyAt(mMain->mpCCameraPath->mCTranslate.mvCParam[0], 2.0 / 7), 0);
+    // Scene Config keeps "do remap": length 14, the key stays on frame 2.
+    ASSERT_EQ(mClock->muTimeSceneLengthType, 0u);
+    sceneLength(14);
+    const std::string path = mDir.File("keys.txt");
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    wxString saved;
+    ASSERT_TRUE(wxFile(path).ReadAll(&saved));
+    const std::vector<double> keys = SavedKeyPositions(saved, "Camera Translate", "x");
+    ASSERT_EQ(keys.size(), 2u) << saved;
+    EXPECT_NEAR(keys[1] * 14, 2.0, 1e-6) << "the camera key's frame in the saved project";
+    // The clock's key marks hold the camera's frame: next and previous key jump to it.
+    mClock->SetFrameCommand(0, -1);
+    Paint();
+    wxKeyEvent next = KeyDownEvent(mClock->mpCTimeCtrlGUI, 'K');
+    mClock->mpCTimeCtrlGUI->GetEventHandler()->ProcessEvent(next);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 2);
+    mClock->SetFrameCommand(10, -1);
+    Paint();
+    wxKeyEvent prev = KeyDownEvent(mClock->mpCTimeCtrlGUI, 'J');
+    mClock->mpCTimeCtrlGUI->GetEventHandler()->ProcessEvent(prev);
+    Pump();
+    EXPECT_EQ(mClock->miFrame, 2);
+}
+
+namespace {
+// Records the menu requests that reach the main window; the listed ones are swallowed, so that
+// the dialogs they would open stay closed.
+class SwallowingRecorder : public wxEventFilter {
+public:
+    std::vector<int> swallow;
+    std::vector<int> ids;
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_MENU || event.GetEventObject() != nullptr)
+            return Event_Skip;
+        ids.push_back(event.GetId());
+        return std::find(swallow.begin(), swallow.end(), event.GetId()) != swallow.end() ? Event_Processed
+                                                                                          : Event_Skip;
+    }
+    bool Saw(int id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+};
+}  // namespace
+
+// Keys pressed after a click on a play-row button reach the shortcut table: the keys are real X
+// events (XTest), so they take the path the toolkit gives them from the focused button.
+TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
+{
+    mFrame->Show();
+    mFrame->Raise();
+    Pump();
+    SwallowingRecorder recorder;
+    recorder.swallow = {6073, 6078, 6000};
+    wxEvtHandler::AddFilter(&recorder);
+    wxUIActionSimulator sim;
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    auto settle = [this] {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+    };
+    const wxRect button = row->mpCButton[3]->GetScreenRect();
+    sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
+    settle();
+    sim.MouseClick();
+    settle();
+    ASSERT_EQ(mClock->miFrame, 1) << "the click stepped one frame";
+    const struct {
+        int key;
+        int modifiers;
+        int request;  // the menu request the key is bound to
+    } keys[] = {{'K', wxMOD_CONTROL, 6073}, {WXK_F1, 0, 6078}, {'O', wxMOD_CONTROL, 6000}};
+    for (const auto& k : keys) {
+        sim.Char(k.key, k.modifiers);
+        settle();
+        EXPECT_TRUE(recorder.Saw(k.request)) << "key " << k.key << " did not reach the shortcut table";
+    }
+    // Space plays: playback runs (without data it reaches the working area's end at once).
+    sim.Char(' ');
+    settle();
+    EXPECT_TRUE(mClock->mbPlaying || mClock->miFrame == mClock->miTimeWorkAreaMax) << mClock->miFrame;
+    wxEvtHandler::RemoveFilter(&recorder);
+}
+
+// A marker is picked by its flag as well as by its pole: a press on the flag, right of the
+// pole, drags it.
+TEST_F(GuiTimeLine, AMarkerIsPickedByItsFlag)
+{
+    mClock->AddMarkerCommand(30);
+    Paint();
+    TimeCtrlGUITics_cls* ruler = mClock->mpCTimeCtrlGUITics;
+    const int pole = ruler->PixelOfFrame(30, 0, 100);
+    Drag(ruler, pole + 8, ruler->PixelOfFrame(60, 0, 100), 4);
+    ASSERT_EQ(mClock->mvCMarkers.size(), 1u);
+    EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 60);
+}
+
+// The play button's colour follows the clock, also when playback ends by itself at the end of
+// the working area.
+TEST_F(GuiTimeLine, PlayButtonColourFollowsAPlaybackThatEndsByItself)
+{
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    wxBitmapButtonEX* play = row->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(mClock->mbPlaying);
+    EXPECT_EQ(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    for (int i = 0; i < 200 && mClock->mbPlaying; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_FALSE(mClock->mbPlaying);
+    EXPECT_EQ(mClock->miFrame, mClock->miTimeWorkAreaMax);
+    EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+}
+
+// Opening a project shows the time-remap rows exactly when the project has time remap on,
+// whatever the previous scene had.
+TEST_F(GuiTimeLine, OpenedProjectDecidesWhetherTheRemapRowsShow)
+{
+    ParamGroup_cls* remap = mClock->GetPCRemapGroup();
+    ASSERT_NE(remap->mpCParamGroupGUI, nullptr);
+    mClock->mbTimeUseTimeRemap = true;
+    const std::string with = mDir.File("with.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(with), true));
+    mClock->mbTimeUseTimeRemap = false;
+    const std::string without = mDir.File("without.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(without), true));
+    auto drop = [this](const std::string& path) {
+        wxString* list = new wxString[1];  // the event owns the list
+        list[0] = wxString::FromUTF8(path);
+        wxDropFilesEvent e(wxEVT_DROP_FILES, 1, list);
+        mFrame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const struct {
+        const std::string& path;
+        bool shown;
+    } cases[] = {{with, true}, {without, false}, {with, true}};
+    for (const auto& c : cases) {
+        drop(c.path);
+        EXPECT_EQ(mClock->mbTimeUseTimeRemap, c.shown);
+        EXPECT_EQ(mFrame->GetMenuBar()->IsChecked(6026), c.shown);
+        EXPECT_EQ(remap->mpCParamGroupGUI->IsShown(), c.shown) << c.path;
+        EXPECT_EQ(remap->mvpCPanel[0]->IsShown(), c.shown && !remap->mpCParamGroupGUI->IsFolded()) << c.path;
+    }
 }

@@ -13,6 +13,10 @@
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <wx/combobox.h>
 #include "PARAM/TimeCtrl.h"
 #include "BASE/MenuCommandSink.h"
 #include "RecordingMsgBox.h"
@@ -341,14 +345,18 @@ TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
     EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);  // the full width, not rounded down
     EXPECT_EQ(image.GetHeight(), v->GetClientSize().y);
     EXPECT_EQ(image.GetRed(0, 0), 0);  // black background in the corner
-    // A missing folder: nothing written, the reason in the log.
+    // A missing folder: nothing written, the reason in the log and the view's message line, and
+    // the box after the paint.
     GCImgIO.mStrSnapshotName = "/nonexistent-folder/shot.png";
     v->RequestSaveImage();
     Pump();
     const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
-    EXPECT_TRUE(mBoxes.Boxes().empty());
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_EQ(boxes[0].caption, "Error");
 }
 
 TEST_F(GuiView, ViewCommandsAndKeys)
@@ -554,24 +562,30 @@ TEST_F(GuiView, PickBindingPicksTheParticleUnderThePointerAndTheInformationShows
     v->mCShowData.mValue = true;
 }
 
-TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
+// The shipped mesh is read at start-up; it bends fish-eye discs only (the frame-output tests), so
+// a plain perspective view with the flag on shows the very same picture.
+TEST_F(GuiView, DistortionFlagLeavesAPlainViewUnbent)
 {
     ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
     EXPECT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
     EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
     MainGLCanvas_cls* v = View(0);
-    std::vector<unsigned char> plain, bent;
+    v->mCShowMessage.mValue = false;  // the status line's timings differ from paint to paint
+    v->RefreshEX(true);
+    Pump();
+    std::vector<unsigned char> plain, flagged;
     int w = 0, h = 0;
     ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < plain.size(); i += 3)
+        grey += plain[i] > 40 && plain[i] == plain[i + 1] && plain[i + 1] == plain[i + 2];
+    EXPECT_GT(grey, 100u);  // the ground grid
     v->mCDistortion.mValue = true;
     v->RefreshEX(true);
     Pump();
-    ASSERT_TRUE(v->ReadPixels(bent, w, h));
-    EXPECT_NE(plain, bent);
-    size_t grey = 0;
-    for (size_t i = 0; i + 2 < bent.size(); i += 3)
-        grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
-    EXPECT_GT(grey, 100u);
+    ASSERT_TRUE(v->ReadPixels(flagged, w, h));
+    EXPECT_EQ(plain, flagged);
+    v->mCDistortion.mValue = false;
 }
 
 TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
@@ -1447,7 +1461,8 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
         wxString expect;
     };
     const Case cases[] = {
-        {3, 1, 0, true, head + "fisheye or panorama.\n" + head + "shadow volume.\n"},
+        // The direct picture draws the shadow stages itself (the window has a stencil buffer).
+        {3, 1, 0, true, head + "fisheye or panorama.\n"},
         {0, 0, 2, true, head + "depth buffer output\n"},
         {5, 0, 0, false,
          "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced openGL "
@@ -2236,58 +2251,68 @@ wxString OneFallingLightSection(bool enable, bool castShadow)
 }
 }  // namespace
 
-TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
-{
-    // A small sphere (type 0, radius 0.25) at (-0.5, 0, 0) over the top of a large one (type 1,
-    // radius 20) whose top at z = -1 is the ground.
+// The views' scene for shadows: a small sphere (type 0, radius 0.25) at (-0.5, 0, 0) over the
+// top of a large one (type 1, radius 20) whose top at z = -1 is the ground, loaded and ready.
+class GuiViewShadow : public GuiView {
+protected:
+    void LoadSphereOverGround()
     {
-        GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
-        g.SetDataType(0);
-        g.SetHeaderGrammer({0, 1});
-        g.SetBodyGrammer({0, 7});
-        mMain->mpCDataLoader->mReadAsSequence = 1;
-        mMain->mpCDataLoader->SetLoadInfo();
-        for (int f = 0; f < 2; ++f) {
-            FILE* out = std::fopen(mDir.File(wxString::Format("shade%04d.dat", f).ToStdString()).c_str(), "wb");
-            const float t = static_cast<float>(f), small[3] = {-0.5f, 0, 0}, ground[3] = {-1.5f, 0, -21};
-            const int32_t n = 2, type0 = 0, type1 = 1;
-            std::fwrite(&t, 4, 1, out);
-            std::fwrite(&n, 4, 1, out);
-            std::fwrite(small, 4, 3, out);
-            std::fwrite(&type0, 4, 1, out);
-            std::fwrite(ground, 4, 3, out);
-            std::fwrite(&type1, 4, 1, out);
-            std::fclose(out);
+        {
+            GrammerBase_cls& g = mMain->mpCDataLoader->GetGrammer();
+            g.SetDataType(0);
+            g.SetHeaderGrammer({0, 1});
+            g.SetBodyGrammer({0, 7});
+            mMain->mpCDataLoader->mReadAsSequence = 1;
+            mMain->mpCDataLoader->SetLoadInfo();
+            for (int f = 0; f < 2; ++f) {
+                FILE* out = std::fopen(mDir.File(wxString::Format("shade%04d.dat", f).ToStdString()).c_str(), "wb");
+                const float t = static_cast<float>(f), small[3] = {-0.5f, 0, 0}, ground[3] = {-1.5f, 0, -21};
+                const int32_t n = 2, type0 = 0, type1 = 1;
+                std::fwrite(&t, 4, 1, out);
+                std::fwrite(&n, 4, 1, out);
+                std::fwrite(small, 4, 3, out);
+                std::fwrite(&type0, 4, 1, out);
+                std::fwrite(ground, 4, 3, out);
+                std::fwrite(&type1, 4, 1, out);
+                std::fclose(out);
+            }
+            mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("shade0000.dat")));
         }
-        mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("shade0000.dat")));
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq, nullptr);
+        ASSERT_NE(seq->GetPCGLDrawData(), nullptr);
+        ASSERT_NE(seq->GetPCGLDrawData()->GetShadowVolume(), nullptr);
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;  // each type with its own material
+        const char* radius[2] = {"0.25", "20"};
+        for (int t = 0; t < 2; ++t) {
+            GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+            const wxString p = a->mStrPrefix;
+            wxString text = "-BeginConfItem" + p + "GLAttrib\n" + p + wxString::Format("DrawType=%d\n", GLAttribute_cls::DRAW_SPHERE) +
+                            p + "RadiusType=1\n" + p + "RadiusFactorForConst=" + radius[t] + "\n" + p + "CastShadow=" +
+                            (t == 0 ? "1" : "0") + "\n" + p + "LightRecieve=1 1 1 1 1 1 1\n-EndConfItem\n";
+            std::wistringstream in(text.ToStdWstring());
+            std::wstring line;
+            while (std::getline(in, line))
+                a->ReadStrLine(in, line);
+            ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE);
+        }
+        MainGLCanvas_cls* v = View(0);
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+            v->RefreshEX(true);
+            Pump(2);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     }
+};
+
+TEST_F(GuiViewShadow, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSphereOverGround());
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
-    ASSERT_NE(seq, nullptr);
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    ASSERT_NE(drawer, nullptr);
-    ASSERT_NE(drawer->GetShadowVolume(), nullptr);
-    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;  // each type with its own material
-    const char* radius[2] = {"0.25", "20"};
-    for (int t = 0; t < 2; ++t) {
-        GLAttribute_cls* a = seq->GetPCGLAttribute(t);
-        const wxString p = a->mStrPrefix;
-        wxString text = "-BeginConfItem" + p + "GLAttrib\n" + p + wxString::Format("DrawType=%d\n", GLAttribute_cls::DRAW_SPHERE) +
-                        p + "RadiusType=1\n" + p + "RadiusFactorForConst=" + radius[t] + "\n" + p + "CastShadow=" +
-                        (t == 0 ? "1" : "0") + "\n" + p + "LightRecieve=1 1 1 1 1 1 1\n-EndConfItem\n";
-        std::wistringstream in(text.ToStdWstring());
-        std::wstring line;
-        while (std::getline(in, line))
-            a->ReadStrLine(in, line);
-        ASSERT_EQ(a->GetDrawType(), GLAttribute_cls::DRAW_SPHERE);
-    }
     MainGLCanvas_cls* v = View(0);
-    v->mCShowGrid.mValue = false;
-    v->mCShowItems.mValue = false;
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump(2);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     ShadowVolume_cls::msCShadowType.mValue = 1;
 
     // Paints after reading the light section; gives the brightness (r + g + b) of the lit top of
@@ -2340,4 +2365,57 @@ TEST_F(GuiView, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
     EXPECT_LT(ambientOnly, unshaded / 2) << "the shadow keeps only the ambient light";
     EXPECT_LT(painted, 10) << "the shadow colour paints the shadowed pixels";
     ShadowVolume_cls::msCShadowType.mValue = 0;
+}
+
+// The shadow settings from the draw-option page of the real window: "Shadow Volume" chosen in
+// its "Shadow" list darkens the ground where the sphere's shadow falls (analytically at
+// (-1.5, 0, -1)), "No Shadow" lights it again; "Q./Length" is enabled only with shadows, the shadow
+// colour button and opacity field show from "Show Shadow" on and edit the shadow colour curve.
+TEST_F(GuiViewShadow, ShadowsChosenOnTheDrawOptionPageDarkenTheShadowedPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSphereOverGround());
+    MainGLCanvas_cls* v = View(0);
+    DrawOptionGUI_cls* gui = mMain->mpCDrawOption->mpCGUI;
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* p = gui->mpCPanel;
+    ASSERT_NE(ShadowVolume_cls::mspCColor, nullptr);
+    EXPECT_EQ(gui->mpCShadowColor->GetPCColorCurve(), ShadowVolume_cls::mspCColor) << "linked by the window";
+    auto pick = [&](unsigned type) {
+        auto* list = static_cast<wxComboBox*>(p->GetPCwxWindow(gui->miShadow + 1));
+        list->SetSelection(int(type));
+        wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
+        e.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(e);
+        Pump(2);
+        EXPECT_EQ(ShadowVolume_cls::msCShadowType.mValue, type);
+        EXPECT_EQ(p->GetPCwxWindow(gui->miQLength + 1)->IsEnabled(), type != 0);
+        EXPECT_EQ(gui->mpCShadowColor->IsShown(), type > 1);
+        mMain->ReadProjectText(OneFallingLightSection(true, true));
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        DrawnPicture picture;
+        EXPECT_TRUE(picture.Read(v));
+        return picture.BrightnessAt(-1.5, 0, -1.0);
+    };
+    const int unshaded = pick(0), shaded = pick(1);
+    EXPECT_GT(unshaded, 300) << "without shadows the place is lit";
+    EXPECT_LT(shaded, unshaded / 2) << "the shadow keeps only the ambient light";
+    EXPECT_GT(pick(0), 300);
+
+    // "Show Shadow": the opacity field edits the shadow colour's alpha, one undo step.
+    pick(2);
+    auto* opacity = static_cast<wxTextCtrl*>(p->GetPCwxWindow(gui->miShadowOpacity));
+    EXPECT_TRUE(opacity->IsShown());
+    GCUndoList.Clear();
+    opacity->ChangeValue("0.5");
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(opacity->GetId());
+    enter.SetEventObject(opacity);
+    opacity->GetEventHandler()->ProcessEvent(enter);
+    Pump(2);
+    EXPECT_FLOAT_EQ(ShadowVolume_cls::mspCColor->mCConstantColor.mValues[3], 0.5f);
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(ShadowVolume_cls::mspCColor->mCConstantColor.mValues[3], 1.0f);
+    pick(0);
 }

@@ -32,8 +32,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <algorithm>
@@ -45,6 +47,28 @@ namespace {
 
 const int kSize = 256;
 const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
+
+// The picture of the frame buffer and the matrices that place world points on it.
+struct DrawnPixels {
+    std::vector<unsigned char> px = std::vector<unsigned char>(kSize * kSize * 4);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    DrawnPixels()
+    {
+        glFinish();
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+    }
+    // The pixel (RGBA) where gluProject puts a world point.
+    const unsigned char* At(double x, double y, double z) const
+    {
+        double wx, wy, wz;
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        return &px[4 * (int(wy) * kSize + int(wx))];
+    }
+};
 
 class GuiParticleDraw : public ::testing::Test {
 protected:
@@ -215,7 +239,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
     };
     const Case cases[] = {
         {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
-        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
+        {"client arrays, curve", 0, true, 0, 11, {0.0f, 1.0f, 0.5f}},
         {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
@@ -257,6 +281,99 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
         ExpectParticlesAt(c.rgb, c.name);
+    }
+}
+
+// With the default preference (0) many particles stay on the array paths: more than the driver's
+// preferred vertex count (a few thousand under Mesa) is drawn by the index array (one colour) or
+// by the client arrays (per-particle colours), never point by point; each lights exactly the
+// pixels gluProject gives for the particles, in the expected colour.
+TEST_F(GuiParticleDraw, ManyParticlesStayOnTheArrayPathsWithTheDefaultPreference)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    GLint preferred = 0;
+    glGetIntegerv(GL_MAX_ELEMENTS_VERTICES, &preferred);
+    const int n = std::max(12000, 4 * static_cast<int>(preferred));
+    {
+        FILE* out = std::fopen(mDir.File("m0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1.5f, 1.5f);
+        for (int i = 0; i < n; ++i) {
+            float p[3] = {u(rng), u(rng), 0.0f};
+            std::fwrite(p, 4, 3, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("m0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCPointSize.mValue = 1;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    const float rgb[3] = {1.0f, 0.5f, 0.0f};
+    for (bool useCurve : {false, true}) {
+        curve->mCUseColorCurve.mValue = useCurve;
+        if (useCurve) {
+            ColorCurveKeyRow row = {0.0, rgb[0], rgb[1], rgb[2], 1.0};
+            curve->SetKeysDirect(1, &row);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                curve->mCConstantColor.mValues[k] = rgb[k];
+            curve->mCConstantColor.mValues[3] = 1.0f;
+        }
+        SetCamera(drawer, true);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, useCurve ? 11 : 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        GLdouble model[16], proj[16];
+        GLint view[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+        SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_NE(snap, nullptr);
+        ASSERT_EQ(snap->particleNum, n);
+        // 1: lit for sure; 2: maybe (the rasteriser snaps a point closer than 1/50 pixel to a
+        // pixel edge to either side).
+        std::vector<char> want(kSize * kSize, 0);
+        for (int i = 0; i < n; ++i) {
+            double wx, wy, wz;
+            gluProject(snap->position[i][0], snap->position[i][1], snap->position[i][2], model, proj, view, &wx, &wy,
+                       &wz);
+            const double e = 0.02;
+            const int x0 = static_cast<int>(wx - e), x1 = static_cast<int>(wx + e);
+            const int y0 = static_cast<int>(wy - e), y1 = static_cast<int>(wy + e);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    char& w = want[y * kSize + x];
+                    w = x0 == x1 && y0 == y1 ? 1 : std::max<char>(w, 2);
+                }
+        }
+        int wrong = 0, lit = 0;
+        for (int k = 0; k < kSize * kSize; ++k) {
+            const unsigned char* p = &px[4 * k];
+            const bool on = p[0] + p[1] + p[2] > 0;
+            lit += on;
+            if ((on && want[k] == 0) || (!on && want[k] == 1) ||
+                (on && (std::abs(p[0] - 255) > 3 || std::abs(p[1] - 128) > 3 || p[2] > 3)))
+                ++wrong;
+        }
+        EXPECT_GT(lit, n / 2) << useCurve;
+        EXPECT_EQ(wrong, 0) << (useCurve ? "client arrays" : "index array");
     }
 }
 
@@ -539,6 +656,278 @@ TEST_F(GuiParticleDraw, BillboardsAndSpheresDrawThroughTheSequenceDrawer)
     EXPECT_FALSE(drawer->mstrLastBillboardLog.empty());
     BillboardThreaded_cls::msPrefBillboardMulti = 0;
     BillboardThreaded_cls::msPrefBillboardBufferMax = 400000;
+}
+
+// A sphere's diffuse curve keyed green to red and fed by "Distance to origin" over 0..Max, in
+// both drawing paths: the centre of every sphere (lit head-on by a headlight, ambient and specular
+// black) shows the colour of its distance, and a new Max changes it. The mixed path draws first,
+// so it must scale its curves itself.
+TEST_F(GuiParticleDraw, SphereMaterialCurvesFollowTheirDependenceAndScaleInBothPaths)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.1f;
+    a->mCAlphaFactorObj.mValue = 1.0f;
+    for (int k : {GLAttribute_cls::CURVE_AMBIENT, GLAttribute_cls::CURVE_SPECULAR}) {
+        ColorCurve_cls* black = a->GetColorCurve(k);
+        black->mCUseColorCurve.mValue = false;
+        for (int c = 0; c < 3; ++c)
+            black->mCConstantColor.mValues[c] = 0.0f;
+    }
+    ColorCurve_cls* diffuse = a->GetColorCurve(GLAttribute_cls::CURVE_DIFFUSE);
+    diffuse->mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[2] = {{0.0, 0, 1, 0, 1}, {1.0, 1, 0, 0, 1}};
+    diffuse->SetKeysDirect(2, rows);
+    diffuse->mCDependType.mValue = 2;  // "Distance to origin"
+    diffuse->mCScalingType.mValue = 0;
+    diffuse->mCScalingMin.mValue = 0.0f;
+    struct Case {
+        int classify, path;
+        float max;
+    } cases[] = {{1, 4, 1.0f}, {1, 4, 2.0f}, {0, 8, 1.0f}, {0, 8, 2.0f}};
+    for (const Case& c : cases) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(c.classify);
+        diffuse->mCScalingMax.mValue = c.max;
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // a headlight: the centre of a sphere shows its diffuse colour
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(drawer->miLastPath, c.path);
+        const DrawnPixels picture;
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_EQ(s->particleNum, kGrid * kGrid);
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            const double d = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+            const double t = std::min(1.0, d / c.max);  // beyond the last key its colour holds
+            const unsigned char* q = picture.At(p[0], p[1], p[2]);
+            // Lit at about N.L = 1 (the facets of the sphere tilt it a little): red over red +
+            // green is the curve position.
+            const double sum = q[0] + q[1];
+            EXPECT_GT(sum, 230) << "classify " << c.classify << " particle " << i;
+            EXPECT_NEAR(q[0] / sum, t, 0.03) << "classify " << c.classify << " max " << c.max << " particle " << i;
+            EXPECT_LE(q[2], 8);
+        }
+    }
+    diffuse->mCUseColorCurve.mValue = false;
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// A single-type sphere shows its own texture ("TexFormat1=", here a red image) from the first
+// paint on, without billboards having loaded the billboard texture before.
+TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage red(4, 4);
+    red.SetRGB(wxRect(0, 0, 4, 4), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(mDir.File("red.png")), wxBITMAP_TYPE_PNG));
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    if (!GCClassProvider.GetGPCSphere())
+        ClassProvider_cls::CreateInstances();
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.1f;
+    a->mCTexFormat1.mStr = wxString::FromUTF8(mDir.File("red.png"));
+    SetCamera(drawer, true);
+    glEnable(GL_LIGHT0);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    EXPECT_EQ(drawer->miLastPath, 8);
+    const DrawnPixels picture;
+    SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    for (int i = 0; i < s->particleNum; ++i) {
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
+        EXPECT_GT(q[0], 100) << "particle " << i;
+        EXPECT_LT(q[1] + q[2], 10) << "the red texture modulates the material, particle " << i;
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// Pseudo spheres draw billboards of a lit sphere seen from the view: bright inside the disc the
+// quad's inscribed circle bounds, nothing in the quad's corners; both drawing paths, and the
+// image made again at every paint.
+TEST_F(GuiParticleDraw, PseudoSpheresDrawTheImageOfALitSphere)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.2f;  // quads of half-width 0.2
+    a->mCGasShader.mValue = 0;
+    a->mCTextureSize.mValue = 0;  // 128 x 128 images
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    for (int classify : {0, 1, 0}) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // the view's headlight lights the sphere of the image too
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_NE(a->muBillboardTexture[0], 0u);
+        EXPECT_EQ(a->miBillboardSize[0], 128);
+        const DrawnPixels picture;
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        auto at = [&](double x, double y) {
+            const unsigned char* q = picture.At(x, y, 0);
+            return q[0] + q[1] + q[2];
+        };
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            EXPECT_GT(at(p[0], p[1]), 150) << "classify " << classify << " centre of " << i;
+            EXPECT_EQ(at(p[0] + 0.17, p[1] + 0.17), 0) << "classify " << classify << " corner of " << i;
+        }
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// A colour dependence script reaches the program's functions: "return C.GetDataValue1(index)"
+// colours every point by its value1 (a grey ramp over 0..1), as "return value1" would.
+TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    {
+        // The grid with value1 = index / 24.
+        FILE* out = std::fopen(mDir.File("v0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = kGrid * kGrid;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        for (int i = 0; i < n; ++i) {
+            float p[4] = {-1.0f + 0.5f * (i % kGrid), -1.0f + 0.5f * (i / kGrid), 0.0f, i / 24.0f};
+            std::fwrite(p, 4, 4, out);
+        }
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->GetGrammer().SetBodyGrammer({0, 8});
+    mMain->mpCDataLoader->SetLoadInfo();
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("v0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 0;
+    attrs[0]->mCPointSize.mValue = 3;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = true;
+    const ColorCurveKeyRow rows[2] = {{0.0, 0, 0, 0, 1}, {1.0, 1, 1, 1, 1}};
+    curve->SetKeysDirect(2, rows);
+    curve->mCScalingMin.mValue = 0.0f;
+    curve->mCScalingMax.mValue = 1.0f;
+    curve->mCDependType.mValue = ColorCurve_cls::DEPEND_EXPRESSION;
+    curve->mCDependExpression.mStr = "return C.GetDataValue1(index)";
+    SetCamera(drawer, true);
+    drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+    drawer->GLDraw(0, 0, false, attrs);
+    drawer->GLDrawEnd();
+    const DrawnPixels picture;
+    SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_EQ(s->particleNum, kGrid * kGrid);
+    for (int i = 0; i < s->particleNum; ++i) {
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(q[c], 255.0 * i / 24.0, 3) << "particle " << i << " channel " << c;
+    }
+    curve->mCUseColorCurve.mValue = false;
+}
+
+// Points of the mixed path with a point program and per-particle radii: each point is
+// PointSize= x its radius pixels wide (radii 1 and 3 at size 3: 3 x 3 and 9 x 9 pixels); with
+// fixed-function points ("PointShader=" 0) both are PointSize= wide.
+TEST_F(GuiParticleDraw, MixedPathPointsTakeTheirRadiusUnderAPointProgram)
+{
+    RestartWithRunTimeData({0, 5});
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    ASSERT_NO_FATAL_FAILURE(BuildProgramSet());
+    {
+        FILE* out = std::fopen(mDir.File("r0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = 2;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        const float rows[2][4] = {{-1, 0, 0, 1}, {1, 0, 0, 3}};
+        std::fwrite(rows, 4, 8, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("r0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = 1;
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+    a->mCPointSize.mValue = 3;
+    a->mCRadiusType.mValue = 0;
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    struct Case {
+        unsigned pointShader;
+        int left, right;  // lit pixels around each particle
+    } cases[] = {{1, 9, 81}, {0, 9, 9}};
+    for (const Case& c : cases) {
+        a->mCPointShader.mValue = c.pointShader;
+        SetCamera(drawer, true);
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        EXPECT_EQ(drawer->miLastPath, 4);
+        glFinish();
+        std::vector<unsigned char> px(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int left = 0, right = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (px[4 * (y * kSize + x)] > 128)
+                    ++(x < kSize / 2 ? left : right);
+        EXPECT_EQ(left, c.left) << "point shader " << c.pointShader;
+        EXPECT_EQ(right, c.right) << "point shader " << c.pointShader;
+    }
+    a->mCPointShader.mValue = 0;
 }
 
 // Four classes in one depth order through the sequence's drawer: a point, a billboard, a sphere

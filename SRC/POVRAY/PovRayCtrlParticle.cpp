@@ -1,0 +1,390 @@
+// POV-Ray text of the particles: the SP0 ... SP3 macros, the particle list of the drawn snapshot,
+// colour-mapped textures, union references, tube macros and photon switches.
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/ZSort.h"
+#include "PDATA/SnapData.h"
+#include "POVRAY/PovMaterialColor.h"
+#include "POVRAY/PovMaterialText.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
+#include "POVRAY/PovRayCtrl.h"
+#include "POVRAY/PovRender.h"
+#include "POVRAY/ThreadSPString.h"
+#include <cmath>
+
+namespace {
+using P = PovSerialize_cls;
+constexpr float kRoughness = 0.024336f;
+
+wxString F6(double x) { return P::PovOutd(x, 6); }
+
+// The material values the particle macros read. Keys the material does not hold yet keep their
+// defaults.
+PovMaterialSettings MaterialSettings(const GLAttribute_cls*) { return PovMaterialSettings(); }
+
+// Values shared by the macro writer and the list writer.
+struct TypeValues {
+    bool use = false;
+    int drawType = 2;
+    bool constRadius = true;
+    float size = 1.f;
+    bool constColor = true;
+    bool noWeight = true;
+    bool noClrMod = true;
+    float alpha = 1.f;
+};
+
+// True when a filter weighs some particle of the draw order (a weight other than 1).
+bool IsWeighted()
+{
+    const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
+    const int m = GLDrawBillboard_cls::msDownsizedAtFBO0;
+    if (!order || !order->entries) return false;
+    for (int i = 0; i < m; ++i)
+        if (order->entries[i].weight != 4096) return true;
+    return false;
+}
+
+void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
+{
+    const DrawOption_cls* option = GLAttribute_cls::mspCDrawOptionLink;
+    const double k = option ? option->GetDownSizing() : 1;
+    const bool weighted = IsWeighted();
+    for (int t = 0; t < 4; ++t) {
+        const GLAttribute_cls* a = attrs ? attrs[t] : nullptr;
+        if (!a) continue;
+        TypeValues& x = v[t];
+        x.use = true;
+        x.drawType = a->GetDrawType();
+        x.constRadius = a->mCRadiusType.mValue == 1;
+        x.size = static_cast<float>(a->GetRadiusFactor() * std::sqrt(1.0 + (0.2 + 0.6 * k / 100.0) * (k - 1.0)));
+        x.constColor = !a->IsColorCurve(0) && !a->IsColorCurve(1) && !a->IsColorCurve(2);
+        x.noWeight = !weighted;
+        const ColorCurve_cls* main = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        x.noClrMod = !(main && main->IsUse()) || !(x.drawType >= 3 && x.drawType <= 5);
+        x.alpha = a->mCAlphaFactorObj.mValue;
+    }
+}
+
+bool IsFast() { return PovRayCtrl_cls::mspCThis && PovRayCtrl_cls::mspCThis->IsFastColor(); }
+}  // namespace
+
+int PovRayCtrl_cls::GetFastColorCurve(const GLAttribute_cls* a)
+{
+    if (!a || a->IsColorCurve(0)) return 0;
+    return a->IsColorCurve(1) ? 1 : 2;
+}
+
+void PovRayCtrl_cls::GetStrPovTexColorMap(wxString& out, const wxString& tab, const float colors[3][4],
+                                          float roughness, const wxString& finishExtra, const wxString& afterFinish,
+                                          GLAttribute_cls* attribute, bool filterAlpha, bool clrMod)
+{
+    out += tab + "texture {\n";
+    const wxString t2 = tab + "\t";
+    if (IsFast())
+        GetStrPovTexColorMapFast(out, t2, colors, roughness, finishExtra, afterFinish, attribute, filterAlpha, clrMod);
+    else
+        GetStrPovTexColorMapGL(out, t2, colors, roughness, finishExtra, afterFinish, attribute, filterAlpha, clrMod);
+    out += tab + "}\n";
+}
+
+void PovRayCtrl_cls::GetStrPovTexColorMapFast(wxString& out, const wxString& t2, const float[3][4], float,
+                                              const wxString& finishExtra, const wxString& afterFinish,
+                                              GLAttribute_cls* attribute, bool filterAlpha, bool clrMod)
+{
+    const int k = GetFastColorCurve(attribute);
+    GetStrPovTexColorMapPigment(out, t2, filterAlpha, attribute, k, clrMod);
+    wxString em = P::PovOutg(0.3);
+    if (k != 0 && attribute) em = attribute->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT)->GetStrPov();
+    out += t2 + "finish { emission " + em + " diffuse 1 specular 0.3" + finishExtra + t2 + "}\n";
+    if (!afterFinish.empty()) out += t2 + afterFinish;
+}
+
+void PovRayCtrl_cls::GetStrPovTexColorMapPigment(wxString& out, const wxString& tab, bool filterAlpha,
+                                                 GLAttribute_cls* attribute, int k, bool clrMod)
+{
+    out += tab + "pigment{ ";
+    const ColorCurve_cls* curve = attribute ? attribute->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT + k) : nullptr;
+    if (curve) {
+        curve->GetStrPovScaling(out, wxString(), k);
+        curve->GetStrPovColorMap(out, tab + P::GetTab(2), filterAlpha, attribute->mCAlphaFactorObj.mValue, clrMod);
+    }
+    out += tab + "}\n";
+}
+
+void PovRayCtrl_cls::GetStrPovTexColorMapGL(wxString& out, const wxString& t, const float colors[3][4],
+                                            float roughness, const wxString& finishExtra,
+                                            const wxString& afterFinish, GLAttribute_cls* attribute,
+                                            bool filterAlpha, bool clrMod)
+{
+    out += t + "average\n" + t + "texture_map {\n";
+    const wxString t3 = t + "\t";
+    const bool ambBlack = attribute && attribute->IsBlack(0);
+    const bool spcBlack = attribute && attribute->IsBlack(2);
+    const bool ambMap = attribute && attribute->IsColorCurve(0);
+    const bool spcMap = attribute && attribute->IsColorCurve(2);
+    auto entry = [&](int k, int n) {
+        if (attribute && attribute->IsColorCurve(k)) {
+            out += t3 + "[\n";
+            GetStrPovTexColorMapPigment(out, t3 + "\t", filterAlpha, attribute, k, clrMod);
+            PovMaterialColor_cls::GetStrPovTextureFinish(out, t3, k, roughness, finishExtra, afterFinish, n);
+            out += "\n" + t3 + "]\n";
+        } else {
+            out += t3 + "[";
+            PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[k], filterAlpha);
+            PovMaterialColor_cls::GetStrPovTextureFinish(out, wxString(), k, roughness, finishExtra, afterFinish, n);
+            out += "]\n";
+        }
+    };
+    if (!ambBlack && !spcBlack && !ambMap && !spcMap) {
+        // Ambient and specular constant: the diffuse map and one folded ambient-specular entry.
+        out += t3 + "[\n";
+        GetStrPovTexColorMapPigment(out, t3 + "\t", filterAlpha, attribute, 1, clrMod);
+        PovMaterialColor_cls::GetStrPovTextureFinish(out, t3, 1, roughness, finishExtra, afterFinish, 2);
+        out += "\n" + t3 + "]\n";
+        out += t3 + "[";
+        PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[2], filterAlpha);
+        out += PovMaterialColor_cls::GetStrPovTextureFinishAmbSp(roughness, colors[0], colors[2], finishExtra,
+                                                                 afterFinish) +
+               t3 + "]\n";
+        out += t3 + "}\n";
+        return;
+    }
+    const int n = 1 + (ambBlack ? 0 : 1) + (spcBlack ? 0 : 1);
+    if (!ambBlack) entry(0, n);
+    entry(1, n);
+    if (!spcBlack) entry(2, n);
+    out += t3 + "}\n";
+}
+
+namespace {
+// The parameter list of a sphere macro; writer 0 various colour, 1 various alpha, 2 constant colour.
+wxString SphereParams(int writer, bool constRadius, bool clrMod, const wxString& names)
+{
+    wxString s = "(VPos";
+    if (writer == 0) s += "," + names;
+    if (!constRadius) s += writer == 0 ? ",Radi" : ",Radi";
+    if (writer != 2) s += ",FilterAlpha";
+    if (clrMod) s += writer == 0 ? ", clrMod" : ",clrMod";
+    return s + ")";
+}
+
+wxString SphereBody(bool constRadius, float size, const wxString& texture, const wxString& translateScale,
+                    const wxString& scale)
+{
+    wxString s = constRadius ? "sphere{ <0,0,0>," + F6(size) + "\n" : wxString("sphere{ <0,0,0>, Radi\n");
+    s += texture;
+    s += "\ttranslate VPos" + translateScale + "\n";
+    s += "\t" + scale;
+    return s;
+}
+}  // namespace
+
+wxString PovRayCtrl_cls::GetPovMacroSphereVariousColor(int type, const float colors[3][4], bool constantRadius,
+                                                       float size, float roughness, GLAttribute_cls* attribute,
+                                                       bool clrMod, const wxString& translateScale,
+                                                       const wxString& scale)
+{
+    // In fast mode the one value is that of the curve the fast texture colours with.
+    const wxString names = IsFastColor() ? wxString::Format("value1_%d", GetFastColorCurve(attribute))
+                                         : wxString("value1_0, value1_1, value1_2");
+    const PovMaterialSettings m = MaterialSettings(attribute);
+    wxString texture;
+    GetStrPovTexColorMap(texture, "\t", colors, roughness, PovMaterialText_cls::GetStrPovFinishOptions(m, false),
+                         PovMaterialText_cls::GetStrPovNormal(m, 1), attribute, true, clrMod);
+    return wxString::Format("#macro SP%d", type) + SphereParams(0, constantRadius, clrMod, names) + "\n" +
+           SphereBody(constantRadius, size, texture, translateScale, scale);
+}
+
+wxString PovRayCtrl_cls::GetPovMacroSphereVariousAlpha(int type, const float colors[3][4], bool constantRadius,
+                                                       float size, float roughness, GLAttribute_cls* attribute,
+                                                       bool clrMod, const wxString& translateScale,
+                                                       const wxString& scale)
+{
+    const PovMaterialSettings m = MaterialSettings(attribute);
+    wxString texture;
+    GetStrPovTextureColor(texture, "\t", IsFastColor(), colors, roughness, wxString(),
+                          PovMaterialText_cls::GetStrPovFinishOptions(m, false), PovMaterialText_cls::GetStrPovNormal(m, 1),
+                          wxString(), true, false, clrMod);
+    return wxString::Format("#macro SP%d", type) + SphereParams(1, constantRadius, clrMod, wxString()) + "\n" +
+           SphereBody(constantRadius, size, texture, translateScale, scale);
+}
+
+wxString PovRayCtrl_cls::GetPovMacroSphereConstColor(int type, const float colors[3][4], bool constantRadius,
+                                                     float size, float roughness, GLAttribute_cls* attribute,
+                                                     bool clrMod, const wxString& translateScale,
+                                                     const wxString& scale)
+{
+    const PovMaterialSettings m = MaterialSettings(attribute);
+    wxString texture;
+    GetStrPovTextureColor(texture, "\t", IsFastColor(), colors, roughness, wxString(),
+                          PovMaterialText_cls::GetStrPovFinishOptions(m, false), PovMaterialText_cls::GetStrPovNormal(m, 1),
+                          wxString(), false, false, clrMod);
+    return wxString::Format("#macro SP%d", type) + SphereParams(2, constantRadius, clrMod, wxString()) + "\n" +
+           SphereBody(constantRadius, size, texture, translateScale, scale);
+}
+
+void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString&, int, double, const wxString&, bool)
+{
+    // The Object filters' glyph text joins with the drawn-object filters; until then an object
+    // macro holds no object.
+}
+
+void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
+{
+    if (GLDrawBillboard_cls::mspCSnapShot) GetStrPovParticleMacros(out, time, attrs);
+}
+
+void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttribute_cls** attrs)
+{
+    TypeValues v[4];
+    GetTypeValues(v, attrs);
+    const float* m = GLDrawBillboard_cls::msDataBoxScaleInvMatrix;
+    const auto inv = [](float x) { return x != 0.f ? 1.f / x : 1.f; };
+    const wxString translateScale = "* <" + F6(inv(m[0])) + "," + F6(inv(m[5])) + "," + F6(inv(m[10])) + ">";
+    const wxString scale = "scale <" + F6(m[0]) + "," + F6(m[5]) + "," + F6(m[10]) + ">";
+    const int types = SnapData_cls::GetClassifyMode() != 0 ? 4 : 1;
+    for (int t = 0; t < types; ++t) {
+        // Every type a list line can call gets its macro, also one with no particle now.
+        if (!v[t].use || v[t].drawType == GLAttribute_cls::DRAW_HIDE) continue;
+        GLAttribute_cls* a = attrs[t];
+        const bool clrMod = !v[t].noClrMod;
+        if (v[t].drawType == GLAttribute_cls::DRAW_OBJECT || v[t].drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT) {
+            out += wxString::Format("#macro SP%d", t) +
+                   (v[t].constRadius ? (clrMod ? "(Vpos,clrMod)" : "(Vpos)") : (clrMod ? "(Vpos,Radi,clrMod)" : "(Vpos,Radi)")) +
+                   "\n";
+            const wxString transform = (v[t].constRadius ? "scale " + F6(v[t].size) : wxString("scale Radi")) + "\n" +
+                                       "\ttranslate Vpos" + translateScale;
+            GetStrPovParticleMacroObject(out, a->mCObjectIndex.mValue, time, transform, clrMod);
+            out += "\t" + scale + "}\n#end\n";
+            continue;
+        }
+        float colors[3][4];
+        for (int c = 0; c < 3; ++c) {
+            a->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT + c)->GetColor4fScaled(colors[c], 0.f);
+            colors[c][3] = v[t].alpha;
+        }
+        if (!v[t].constColor)
+            out += GetPovMacroSphereVariousColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                                 translateScale, scale);
+        else if (!v[t].noWeight)
+            out += GetPovMacroSphereVariousAlpha(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                                 translateScale, scale);
+        else
+            out += GetPovMacroSphereConstColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                               translateScale, scale);
+        const SceneObjTexture_cls& mat = a->mCMaterial;
+        if (mat.GetCastShadow() == 0) out += "\tno_shadow\n";
+        const PovMaterialSettings ms = MaterialSettings(a);
+        PovMaterialText_cls::GetStrPovInterior(out, ms);
+        GetStrPovPhotonSetting(out, 1.0, ms.reflectMin, ms.reflectMax, false, false);
+        out += "}\n#end\n";
+    }
+}
+
+bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor)
+{
+    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
+    if (!snap || !order || !order->entries || !snap->position) return false;
+    d.order = order->entries;
+    d.orderCount = GLDrawBillboard_cls::msDownsizedAtFBO0;
+    d.particleCount = snap->particleNum;
+    d.type = snap->type;
+    d.pos = snap->position;
+    d.radius = snap->radius;
+    d.color = snap->color;
+    GetParticleTypeData(d, attrs, fastColor);
+    for (int t = 0; t < 4; ++t) {
+        if (d.drawType[t] == GLAttribute_cls::DRAW_HIDE || d.constColor[t]) continue;
+        float* values[3] = {nullptr, nullptr, nullptr};
+        for (int c = 0; c < 3; ++c) snap->SetPValue1(&values[c], attrs[t], t, GLAttribute_cls::CURVE_AMBIENT + c);
+        if (fastColor) {
+            d.values[t][0] = values[GetFastColorCurve(attrs[t])];
+        } else {
+            for (int c = 0; c < 3; ++c) d.values[t][c] = values[c];
+        }
+    }
+    return true;
+}
+
+void PovRayCtrl_cls::GetParticleTypeData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor)
+{
+    TypeValues v[4];
+    GetTypeValues(v, attrs);
+    d.fastColor = fastColor;
+    for (int t = 0; t < 4; ++t) {
+        int drawType = v[t].use ? v[t].drawType : GLAttribute_cls::DRAW_HIDE;
+        bool constColor = v[t].constColor, noWeight = v[t].noWeight;
+        if (drawType == GLAttribute_cls::DRAW_OBJECT || drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT)
+            constColor = noWeight = true;
+        if (drawType == GLAttribute_cls::DRAW_PSEUDO_SPHERE) drawType = GLAttribute_cls::DRAW_SPHERE;
+        d.drawType[t] = drawType;
+        d.radiusType[t] = v[t].constRadius ? 1 : 0;
+        d.size[t] = v[t].size;
+        d.constColor[t] = constColor;
+        d.noWeight[t] = noWeight;
+        d.noClrMod[t] = v[t].noClrMod;
+    }
+}
+
+void PovRayCtrl_cls::GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attrs)
+{
+    parts.clear();
+    PovParticleListData d;
+    if (GetParticleListData(d, attrs, IsFastColor())) ThreadSPString_cls::WriteAll(parts, d);
+    parts.insert(parts.begin(), "#declare PARTICLES=\nunion{\n");
+    parts.push_back("};\n\n");
+}
+
+void PovRayCtrl_cls::GetStrPovParticle(wxString& out, PDataBlock_cls*, GLAttribute_cls** attrs, double)
+{
+    std::vector<std::string> parts;
+    GetStrPovParticleParts(parts, attrs);
+    for (auto& p : parts) {
+        out += wxString::FromAscii(p.data(), p.size());
+        std::string().swap(p);
+    }
+}
+
+wxString PovRayCtrl_cls::GetStrPovParticleObject(const wxString& name) const
+{
+    const wxString d = GetTab(miObjectIndent);
+    wxString s = d + "object {\n" + d + "\t" + name + "\n";
+    if (!mstrCopyTranslate.empty()) s += d + "\t" + mstrCopyTranslate + "\n";
+    return s + d + "}\n";
+}
+
+void PovRayCtrl_cls::GetPovMacroTubeColor(wxString& out) const
+{
+    out += "#macro TUBEFIN(P0, P1, R)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n\tsphere{P1, R}\n}\n#end\n";
+    const unsigned type = mpCAdvanced ? mpCAdvanced->mCLineType.mValue : 0;
+    if (type == 0) {
+        out += "#macro TUBE(P0, P1, R)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n}\n#end\n";
+        out += "#macro TUBECLR(P0, P1, R, CLR, F_tmp)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n"
+               "\tfinish {F_tmp}\n\tpigment { CLR }\n}\n#end\n";
+        out += "#macro TUBECLRN(P0, P1, R, CLR, F_tmp, N_tmp)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n"
+               "\tfinish {F_tmp}\n\tnormal {N_tmp}\n\tpigment { CLR }\n}\n#end\n";
+        out += "#macro TUBEFINCLR(P0, P1, R, CLR, F_tmp)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n"
+               "\tsphere{P1, R}\n\tfinish {F_tmp}\n\tpigment { CLR }\n}\n#end\n";
+        out += "#macro TUBEFINCLRN(P0, P1, R, CLR, F_tmp, N_tmp)\nunion{\n\tcylinder{P0, P1, R}\n\tsphere{P0, R}\n"
+               "\tsphere{P1, R}\n\tfinish {F_tmp}\n\tnormal {N_tmp}\n\tpigment { CLR }\n}\n#end\n";
+    } else if (type == 1) {
+        out += "#macro TUBE(P0, P1, R)\ncylinder{P0, P1, R open\n}\n#end\n";
+        const wxString clr = "cylinder{P0, P1, R open\n\tfinish {F_tmp}\n\tpigment { CLR }\n}\n#end\n";
+        const wxString clrn = "cylinder{P0, P1, R open\n\tfinish {F_tmp}\n\tnormal {N_tmp}\n\tpigment { CLR }\n}\n#end\n";
+        out += "#macro TUBECLR(P0, P1, R, CLR, F_tmp)\n" + clr;
+        out += "#macro TUBECLRN(P0, P1, R, CLR, F_tmp, N_tmp)\n" + clrn;
+        out += "#macro TUBEFINCLR(P0, P1, R, CLR, F_tmp)\n" + clr;
+        out += "#macro TUBEFINCLRN(P0, P1, R, CLR, F_tmp, N_tmp)\n" + clrn;
+    }
+}
+
+void PovRayCtrl_cls::GetStrPovPhotonSetting(wxString& out, double alpha, double reflectMin, double reflectMax,
+                                            bool target, bool collect) const
+{
+    if (mpCPhotons) mpCPhotons->GetStrPovPhotonSetting(out, alpha, reflectMin, reflectMax, target, collect);
+}

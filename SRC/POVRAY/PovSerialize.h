@@ -1,0 +1,82 @@
+// The toolbox with which every writer of POV-Ray scene text turns numbers, vectors and colours
+// into POV-Ray syntax; scene objects, filters, materials, lights and the export controller use it.
+#pragma once
+#include <string>
+#include <wx/string.h>
+
+class PovSerialize_cls {
+public:
+    // Item-list state of SerializeItem / SerializeCloseItem; the counter is never reset here.
+    int mnItemCount = 0;
+    int mnItemsPerLine = 3;
+    wxString mstrIndent;
+
+    static const wxString mAstrAxis[3];    // "x", "y", "z"
+    static const wxString mAstrAxisUC[3];  // "X", "Y", "Z"
+
+    // Number cores. Every number is written in the C locale (a point as the decimal separator)
+    // whatever the process locale. AppendFixed writes p decimals; a nonzero value that would show
+    // fewer than max(p, 1) significant digits that way gets the extra decimals it needs (their
+    // trailing zeros dropped), so small-scale data never collapses to 0.
+    static void AppendFixed(std::string& out, double x, int p);
+    // printf "%g": at most six significant digits, trailing zeros dropped, exponent when large or small.
+    static void AppendG(std::string& out, double x);
+    static void AppendInt(std::string& out, long long n);
+    static wxString FromAscii(const std::string& s) { return wxString::FromAscii(s.data(), s.size()); }
+
+    // Scalars and vectors with p decimals.
+    static wxString PovOutf(float x, int p);
+    static wxString PovOutf(const wxString& prefix, float x, int p);
+    static wxString PovOutd(double x, int p);
+    static wxString GetCutoffString(float x, int p) { return PovOutf(x, p); }
+    static wxString PovOut2f(const wxString& prefix, const float v[2], int p);
+    static wxString PovOut2f(const float v[2], int p) { return PovOut2f(wxString(), v, p); }
+    static wxString PovOut3f(const wxString& prefix, const float v[3], int p);
+    static wxString PovOut3f(const float v[3], int p) { return PovOut3f(wxString(), v, p); }
+    static wxString PovOut3d(const wxString& prefix, const double v[3], int p);
+    static wxString PovOut4f(const wxString& prefix, const float v[4], int p);
+    static wxString PovOut3ui(const wxString& prefix, const unsigned v[3]);
+    // "%g" forms.
+    static wxString PovOutg(double x);
+    static wxString PovOut3(const wxString& prefix, float a, float b, float c);
+    static wxString PovOut4(const wxString& prefix, float a, float b, float c, float d);
+    static void PushBackPovOut3f(wxString* out, const wxString& prefix, const float v[3], int p);
+    // One "rotate<...>" line per nonzero value, in the order a[3], a[2], a[1], a[0].
+    static wxString PovOutRotation(const wxString& prefix, const double a[4]);
+
+    // Short forms: trailing zeros (and then a trailing point) dropped.
+    static wxString GetShortString(const wxString& s);
+    static wxString GetShortString(float x);
+    static wxString PovOutfS(float x, int p);
+    static wxString PovOut3fS(const wxString& prefix, const float v[3], int p);
+    static wxString PovOut3fS(const float v[3], int p) { return PovOut3fS(wxString(), v, p); }
+    static wxString PovOut3dS(const wxString& prefix, const double v[3], int p);
+
+    // n tabs for 0 to 7, else the empty text.
+    static wxString GetTab(int n);
+    // A comma list of mnItemsPerLine items a line, each line led by mstrIndent and a tab.
+    void SerializeItem(wxString& out, const wxString& item);
+    void SerializeCloseItem(wxString& out);
+
+    // Colours: POV-Ray transmit is 1 - alpha; an opaque colour drops the fourth component.
+    static wxString PovOut4fRGBTfromRGBA(const float rgba[4], int p, bool withKeyword, bool filterAlpha);
+    static wxString PovOut5rgbft(const float v[5], int p);
+    // Opacity of each of two stacked layers that together have opacity a.
+    static void GetAlphaForMultiLayer2(float& a);
+
+    // A POV-Ray string literal: the text in double quotes with '\' and '"' escaped.
+    static wxString PovQuote(const wxString& s);
+    // Appends an image-map pigment body; nothing for an empty file name.
+    static void GetStrPovPigmentImageMap(wxString& out, const wxString& file, bool interpolate, bool uvMapping,
+                                         int mapType, float alpha, float gamma);
+
+    // Whole textures from material colours (ambient, diffuse, specular RGBA); PovMaterialColor.cpp.
+    static void GetStrPovTextureColor(wxString& out, const wxString& tab, bool fast, const float colors[3][4],
+                                      float roughness, const wxString& closingExtra, const wxString& finishExtra,
+                                      const wxString& afterFinish, const wxString& pigmentOverride,
+                                      bool filterAlpha, bool noDiffuse, bool clrMod);
+    static void GetStrPovTextureDiffuse(wxString& out, const wxString& pigment, const float colors[3][4],
+                                        const wxString& finishTail, const wxString& closingExtra);
+    static void GetStrPovTextureAmbientSpecular(wxString& out, const wxString& pigment, const float colors[3][4],
+                                                const wxString& finishTail, const wxString& closingExtra);
+};
