@@ -367,6 +367,21 @@ bool ConfItemUINT_cls::ReadStrLine(const wxString& line) {
 wxString ConfItemUINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
 wxString ConfItemUINT_cls::GetItemStr() const { return ConfNum::FormatUInt(mValue); }
 
+namespace {
+// The number of a float or double item's line into value; a number the item cannot hold is
+// refused (reported, value unchanged) and gives false.
+template <typename T>
+bool TakeUsableNumber(const wxString& key, const wxString& text, T& value) {
+  const double v = ConfNum::ParseDouble(text);
+  if (!IsUsable<T>(v)) {
+    ConfItem_cls::ReportRefused(key, text);
+    return false;
+  }
+  value = static_cast<T>(v);
+  return true;
+}
+}  // namespace
+
 void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
   if (text.empty()) return;
@@ -377,13 +392,7 @@ void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
 bool ConfItemFLOAT_cls::ReadStrLine(const wxString& line) {
   wxString text;
   if (!TakeLine(line, text)) return false;
-  const double v = ConfNum::ParseDouble(text);
-  if (!IsUsable<float>(v)) {
-    ReportRefused(mKey, text);
-    return true;
-  }
-  mStr = text;
-  mValue = static_cast<float>(v);
+  if (TakeUsableNumber(mKey, text, mValue)) mStr = text;
   return true;
 }
 
@@ -400,13 +409,7 @@ void ConfItemDOUBLE_cls::SetItem(const wxString& key, const wxString& text) {
 bool ConfItemDOUBLE_cls::ReadStrLine(const wxString& line) {
   wxString text;
   if (!TakeLine(line, text)) return false;
-  const double v = ConfNum::ParseDouble(text);
-  if (!IsUsable<double>(v)) {
-    ReportRefused(mKey, text);
-    return true;
-  }
-  mStr = text;
-  mValue = v;
+  if (TakeUsableNumber(mKey, text, mValue)) mStr = text;
   return true;
 }
 
