@@ -292,8 +292,12 @@ wxString Main_cls::GetRecentPath() const
 
 void Main_cls::WaitAllThreadFinish()
 {
-    // Reader and interpolation threads belong to the data model; see LinkedBeforeQuit.
+    // Reader and interpolation threads belong to the data model; see LinkedBeforeQuit. A worker
+    // in a script (a reader's post-process with its long limit) must not hold the quit: every
+    // script ends at its next check while the program waits.
+    LuaBase_cls::AbortAllScripts(true);
     LinkedBeforeQuit();
+    LuaBase_cls::AbortAllScripts(false);
 }
 
 bool Main_cls::QuitProcess()

@@ -148,6 +148,8 @@ public:
     // their commands (CommandLoadData_cls) execute.
     // False, after its message and with nothing changed, when the series' first file is missing.
     bool OpenDataFileCommand(const wxString& path);
+    // True, after an error box naming it, when a data path holds a NUL or control character.
+    bool RefuseControlCharacters(const wxString& path);
     void CloseDataCommand();
     void OpenDataFile(const wxString& path);
     void CloseData();

@@ -1,5 +1,6 @@
 // The message-box family on top of the replaceable sink (the dialog sink lives with the windows).
 #include "BASE/MsgBox.h"
+#include "CONFITEM/ConfItem.h"
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -243,3 +244,20 @@ bool MsgBoxfYesno(wxWindow* parent, std::string caption, const char* format, ...
     va_end(args);
     return Ask(nullptr, text, wxString(caption.c_str(), wxConvISO8859_1));
 }
+
+namespace {
+// A settings line with a number the program cannot use (infinite, not a number, beyond a float)
+// is refused by its item; the user learns which key of the file it was.
+void ReportRefusedSetting(const wxString& key, const wxString& text)
+{
+    wxString name = key;
+    if (name.EndsWith("="))
+        name.RemoveLast();
+    MsgBox(nullptr,
+           "The setting \"" + name + "\" was refused: \"" + text +
+               "\" is not a finite number in range. The setting keeps its previous value.",
+           wxString("Error"));
+}
+
+[[maybe_unused]] const bool gRefusalReporterInstalled = (ConfItem_cls::SetRefusalReporter(ReportRefusedSetting), true);
+}  // namespace

@@ -6,13 +6,13 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
-#include "DATAIO/DataLoader.h"
-#include "DATAIO/SimpleBodyReader.h"
+#include "LUA/LuaSetData.h"
+#include "PDATA/LoaderSettings.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-DataLoader_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
+PDataLoaderSettings_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
 PDataReaderLink_cls* PDataBlock_cls::mspCReaderLink = nullptr;
 
 namespace {
@@ -332,9 +332,9 @@ PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)
 
 void PDataBlock_cls::LimitPNumBlock()
 {
-    const DataLoaderInfo_cls* info = Info();
-    if (info && info->mPNumLimit != 0 && static_cast<int64_t>(info->mPNumLimit) < ParticleNumber)
-        ParticleNumber = info->mPNumLimit;
+    const unsigned limit = mspCDataLoaderLink ? mspCDataLoaderLink->GetOpenedPNumLimit() : 0;
+    if (limit != 0 && static_cast<int64_t>(limit) < ParticleNumber)
+        ParticleNumber = limit;
 }
 
 void PDataBlock_cls::MakeBitMask(unsigned char* mask, int bits)
@@ -371,7 +371,7 @@ void AndFloats(float* p, size_t count, int bits)
 
 void PDataBlock_cls::ModifyBit()
 {
-    DataLoader_cls* loader = mspCDataLoaderLink;
+    const PDataLoaderSettings_cls* loader = mspCDataLoaderLink;
     if (!loader)
         return;
     ModifyBit(loader->mBitReduction, loader->mBitReductionXYZ, loader->mBitReductionVXVYVZ, loader->mBitReductionR,
@@ -431,7 +431,29 @@ void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)
         std::memcpy(Value1, source->Value1, n * sizeof(float));
 }
 
-const DataLoaderInfo_cls* PDataBlock_cls::Info() const
+
+namespace {
+class BlockScriptEditor_cls : public LuaBlockEditor_cls {
+public:
+    bool FitsMemoryBudget(const PDataBlock_cls& block, int64_t n) const override { return block.FitsMemoryBudget(n); }
+    long long MemoryBudgetBytes() const override
+    {
+        return PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed);
+    }
+    void ReAllocate(PDataBlock_cls& block, int64_t n) const override { block.ReAllocate(n); }
+    bool UserDefinedFunction(PDataBlock_cls& block, int which, int64_t n, const float* p) const override
+    {
+        if (which == 1)
+            return block.UserDefinedFunction01(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+        if (which == 2)
+            return block.UserDefinedFunction02(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+        return block.UserDefinedFunction03(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+    }
+};
+}  // namespace
+
+const LuaBlockEditor_cls& PDataBlock_cls::GetScriptEditor()
 {
-    return mspCDataLoaderLink ? &mspCDataLoaderLink->GetInfo() : nullptr;
+    static const BlockScriptEditor_cls editor;
+    return editor;
 }

@@ -15,7 +15,7 @@
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
 std::atomic<bool> GbThreadInterpolateFinished{true};
 
-bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext,
+bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count, int countNext,
                                    float dt, int interpolationType, int pairingMode, int searchLimit,
                                    BasicDataPointers_cls* thisBlock, BasicDataPointers_cls* nextBlock)
 {
@@ -42,7 +42,7 @@ void ThreadInterpolator_cls::WaitFinished(int ms)
                               std::max(ms, 1) * 20);
 }
 
-void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count,
+void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count,
                                            int countNext, float dt, int interpolationType, int pairingMode,
                                            int searchLimit, BasicDataPointers_cls* thisBlock,
                                            BasicDataPointers_cls* nextBlock)

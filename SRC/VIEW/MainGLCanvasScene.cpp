@@ -22,6 +22,7 @@
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include <GL/gl.h>
+#include <cmath>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
 {
@@ -328,8 +329,12 @@ void MainGLCanvas_cls::CheckWarningForDirectDraw()
 }
 
 namespace {
-LuaPose_cls ToLuaPose(const PositionAndDirection_cls& p)
+// The scripts' "rotation" is brought up to date from the pose's vectors first: a pose turned by
+// its vectors (navigation, a path) may hold yaw, pitch and roll of an earlier moment.
+LuaPose_cls ToLuaPose(const PositionAndDirection_cls& pose)
 {
+    PositionAndDirection_cls p = pose;
+    p.mCDirection.UpdateYPR(false);
     LuaPose_cls out;
     for (int k = 0; k < 3; ++k) {
         out.mPosition[k] = static_cast<float>(p.mCPosition.mPos[k]);
@@ -363,6 +368,26 @@ void MainGLCanvas_cls::PrepareDrawOrPovOut()
     LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
+    // Then one pose per light in use, under the light's name: its position, and the direction
+    // it faces (the light set gives the direction back towards the light).
+    if (const LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        for (int i = 0; i < lights->GetLightNumber(); ++i) {
+            float position[4] = {0, 0, 0, 1}, back[4] = {0, 0, 1, 0};
+            lights->GetLightInfo(-1, position, nullptr, i, 0, false);
+            lights->GetLightInfo(-1, back, nullptr, i, 0, true);
+            const double view[3] = {-back[0], -back[1], -back[2]};
+            // Up is the world's z unless the light looks straight along it.
+            const bool vertical = std::fabs(view[2]) > 0.999 * std::sqrt(view[0] * view[0] + view[1] * view[1] + view[2] * view[2]);
+            const double up[3] = {0, vertical ? 1.0 : 0.0, vertical ? 0.0 : 1.0};
+            PositionAndDirection_cls pose;
+            for (int k = 0; k < 3; ++k)
+                pose.mCPosition.mPos[k] = position[k];
+            pose.mCDirection.Setv(view, up);
+            const LuaPose_cls light = ToLuaPose(pose);
+            LuaReadSnapData_cls::SetPositionLink(light, lights->lights[i]->mStrName);
+            LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->mStrName);
+        }
+    }
 }
 
 double MainGLCanvas_cls::GetGridStep(double distance)
