@@ -384,8 +384,8 @@ void MainGLCanvas_cls::PrepareDrawOrPovOut()
                 pose.mCPosition.mPos[k] = position[k];
             pose.mCDirection.Setv(view, up);
             const LuaPose_cls light = ToLuaPose(pose);
-            LuaReadSnapData_cls::SetPositionLink(light, lights->lights[i]->mStrName);
-            LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->mStrName);
+            LuaReadSnapData_cls::SetPositionLink(light, lights->lights[i]->GetLabel());
+            LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->GetLabel());
         }
     }
 }

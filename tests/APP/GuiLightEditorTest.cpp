@@ -261,8 +261,8 @@ TEST_F(GuiLightEditor, ScriptsReadEachLightsPose)
     ASSERT_GE(mLights->GetLightNumber(), 1);
     const double position[3] = {1, 2, 3};
     const double rotation[3] = {0, 30, 60};  // roll, pitch, yaw
-    light->mCTranslate.SetKeyFrame(position, true, 0.0, -1);
-    light->mCRotation.SetKeyFrame(rotation, true, 0.0, -1);
+    light->translateGroup->SetKeyFrame(position, true, 0.0, -1);
+    light->rotationGroup->SetKeyFrame(rotation, true, 0.0, -1);
     light->targetMode.mValue = 0;
     MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
     ASSERT_NE(view, nullptr);
@@ -273,7 +273,7 @@ TEST_F(GuiLightEditor, ScriptsReadEachLightsPose)
     }
     ASSERT_GT(view->miPaintCount, paints);
 
-    const std::string name = light->mStrName.utf8_string();
+    const std::string name = light->GetLabel().utf8_string();
     LuaReadSnapData_cls reader;
     reader.OpenLuaBase(wxString::FromUTF8("function f(what) return C.GetObjectInfo('" + name + "', what, 0) end"));
     lua_State* L = reader.GetLuaState();
