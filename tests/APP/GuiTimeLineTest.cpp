@@ -945,7 +945,24 @@ TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     // Other windows on a shared display may take the pointer, and with it the key focus: the
     // pointer is put back over the button before every try, and a key is tried a few times.
     const wxRect button = row->mpCButton[3]->GetScreenRect();
+    // Windows of other tests may lie over this one: it is raised and given the key focus.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window top = testx11::FindWindowByTitle(display, std::string(mFrame->GetTitle().utf8_str()), getpid());
+    struct Cleanup {
+        Display* display;
+        wxEventFilter* filter;
+        ~Cleanup()
+        {
+            XCloseDisplay(display);
+            wxEvtHandler::RemoveFilter(filter);
+        }
+    } cleanup{display, &recorder};
     auto pointAtButton = [&] {
+        if (top) {
+            XRaiseWindow(display, top);
+            XSync(display, False);
+        }
         sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
         settle();
     };
@@ -958,6 +975,11 @@ TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     auto press = [&](int key, int modifiers, const std::function<bool()>& done) {
         for (int i = 0; i < 4 && !done(); ++i) {
             pointAtButton();
+            if (top) {
+                XSetInputFocus(display, top, RevertToParent, CurrentTime);
+                XSync(display, False);
+                settle();
+            }
             sim.Char(key, modifiers);
             settle();
         }
@@ -974,7 +996,6 @@ TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     // Space plays: playback runs (without data it reaches the working area's end at once).
     EXPECT_TRUE(press(' ', 0, [&] { return mClock->mbPlaying || mClock->miFrame == mClock->miTimeWorkAreaMax; }))
         << mClock->miFrame;
-    wxEvtHandler::RemoveFilter(&recorder);
 }
 
 // A marker is picked by its flag as well as by its pole: a press on the flag, right of the
