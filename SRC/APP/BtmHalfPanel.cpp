@@ -14,6 +14,7 @@
 #include "PARAM/TimeCtrlGUI.h"
 #include "PARAM/TimeCtrlGUIBox.h"
 #include "PARAM/TimeCtrlGUITics.h"
+#include "SCENE/LightSRCCtrl.h"
 #include <wx/sizer.h>
 
 BtmHalfPanel_cls* BtmHalfPanel_cls::mspCThis = nullptr;
@@ -78,6 +79,14 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     // The time-remap group is the first listed group; its rows show only while remap is on.
     if (ParamGroup_cls* remap = clock->GetPCRemapGroup())
         mpCParamGUICtrl->AddParamGroup(remap);
+    // Then the scene objects: the "Camera Path" folder and every light (rows of the lights not
+    // in use stay hidden until the Light Source Editor adds them).
+    Main_cls* main = frame->mpCMain;
+    if (main->mpCCameraPathGroup)
+        mpCParamGUICtrl->AddParamGroup(main->mpCCameraPathGroup);
+    if (main->mpCLightSRCCtrl)
+        for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
+            mpCParamGUICtrl->AddParamGroup(main->mpCLightSRCCtrl->GetRootGroup(i));
     mpCParamGUICtrl->HideAndShow();
 }
 

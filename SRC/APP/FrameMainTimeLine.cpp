@@ -12,6 +12,7 @@
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
+#include "SCENE/LightSRCCtrl.h"
 #include <wx/sizer.h>
 
 namespace MC = MenuCommandId;
@@ -47,6 +48,9 @@ void FrameMain_cls::SetTimeLineContents()
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         event.Skip();
         CallAfter([this] {
+            // An undone "+" or "-" of the Light Source Editor changes which light rows show.
+            if (mpCMain && mpCMain->mpCLightSRCCtrl)
+                mpCMain->mpCLightSRCCtrl->UpdateTLShown();
             if (mpCBtmHalf)
                 mpCBtmHalf->RefreshTLPanels();
             if (PeriodicBoundaryGUI_cls* periodic = PeriodicBoundaryGUI_cls::GetInstance())

@@ -238,6 +238,7 @@ void Main_cls::InitializeParallelA()
     mpCAnchorPath = new AnchorPath_cls();
     mpCCameraPathCtrl = new CameraPathCtrl_cls(mpCCameraPath, mpCAnchorPath);
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
+    LinkSceneObjects();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
     ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
@@ -291,8 +292,12 @@ wxString Main_cls::GetRecentPath() const
 
 void Main_cls::WaitAllThreadFinish()
 {
-    // Reader and interpolation threads belong to the data model; see LinkedBeforeQuit.
+    // Reader and interpolation threads belong to the data model; see LinkedBeforeQuit. A worker
+    // in a script (a reader's post-process with its long limit) must not hold the quit: every
+    // script ends at its next check while the program waits.
+    LuaBase_cls::AbortAllScripts(true);
     LinkedBeforeQuit();
+    LuaBase_cls::AbortAllScripts(false);
 }
 
 bool Main_cls::QuitProcess()
@@ -358,11 +363,6 @@ void Main_cls::OpenColorCurveDialog()
     mpCGraphEditorDialogCtrl->Select(1);
 }
 
-std::vector<wxString> Main_cls::GetVstrSceneObjects() const
-{
-    // Lights and placed objects join the list when their components carry names.
-    return {"camerapath", "anchorpath"};
-}
 
 // A group that goes away while the Graph Editor shows it is taken off the page first.
 void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)

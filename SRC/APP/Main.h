@@ -35,6 +35,9 @@ class InitializeParallel_cls;
 class LuaMiniCalc_cls;
 class TimeCtrl_cls;
 class ParamGroup_cls;
+class Parameters_cls;
+class SceneObj_cls;
+class PositionAndDirection_cls;
 class wxArtProvider;
 class DataLoader_cls;
 class PDataSeqCtrl_cls;
@@ -89,8 +92,8 @@ public:
     // Network addresses for "About Network", read when that window is first asked for.
     MacAddress_cls* mpCMacAddress = nullptr;
     IpAddress_cls* mpCIpAddress = nullptr;
-    // The "Camera Path" parameter-group folder; owned by the camera object as its root group
-    // once the camera carries its parameter groups (null until then).
+    // The "Camera Path" folder of the time line (camera Translate, Rotation, Scale, "Camera
+    // Property" and the anchor's Translate); the camera's root group, owned by the camera.
     ParamGroup_cls* mpCCameraPathGroup = nullptr;
     wxArtProvider* mpCArtProvider = nullptr;  // the program's icons, pushed at start-up
     // The run-time data folder (the working directory at start); the configuration and
@@ -145,6 +148,8 @@ public:
     // their commands (CommandLoadData_cls) execute.
     // False, after its message and with nothing changed, when the series' first file is missing.
     bool OpenDataFileCommand(const wxString& path);
+    // True, after an error box naming it, when a data path holds a NUL or control character.
+    bool RefuseControlCharacters(const wxString& path);
     void CloseDataCommand();
     void OpenDataFile(const wxString& path);
     void CloseData();
@@ -191,6 +196,24 @@ public:
     // the frames that hold keys.
     void ForEachTimeKeyedGroup(const std::function<void(ParamGroup_cls*)>& fn) const;
 
+    // Scene objects (MainScene.cpp): the camera, the anchor and the lights.
+    // The parameter of that full name in the camera path, the anchor, the lights or the filters.
+    Parameters_cls* GetPCParamFromID(const wxString& id) const;
+    // The object whose root group carries the label (parents); null when none.
+    SceneObj_cls* GetPCSceneObjFromGroupLabel(const wxString& label) const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLink() const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLinkSub() const;
+    // Parent loops of every object flagged, and the parent tags of the time line refreshed.
+    void CheckReferenceLoop();
+    // Selects the scene object of a pick name (0 camera, 1 anchor, 10 ... 16 lights; others
+    // none) in the time line and for the item manipulator; the Light Source Editor follows.
+    void SelectObject(int type, int index);
+    void ThisObjectIsSelected(int pickName);
+    // Every scene object of the program, camera first (for per-frame updates and selection).
+    std::vector<SceneObj_cls*> GetVpCSceneObjects() const;
+    // The scene objects' poses at time t (normalised scene time, -1 the current one).
+    void UpdateSceneObjects(double t);
+
 private:
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
@@ -206,6 +229,7 @@ private:
     void LinkedBeforeQuit();
 
     void LinkEditorStatics();
+    void LinkSceneObjects();
     static void OnParamGroupDestroyed(ParamGroup_cls* group);
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);

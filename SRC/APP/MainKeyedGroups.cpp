@@ -34,16 +34,16 @@ void Main_cls::ForEachKeyedGroup(const std::function<void(ParamGroup_cls*, KeyAx
     auto sceneObject = [&](SceneObj_cls* object) {
         if (!object)
             return;
-        visit(&object->mCTranslate, KeyAxis::Time);
-        visit(&object->mCRotation, KeyAxis::Time);
-        visit(&object->mCScale, KeyAxis::Time);
+        visit(object->translateGroup, KeyAxis::Time);
+        visit(object->rotationGroup, KeyAxis::Time);
+        visit(object->scaleGroup, KeyAxis::Time);
     };
     if (mpCTimeCtrl)
         visit(mpCTimeCtrl->GetPCRemapGroup(), KeyAxis::Time);
     visit(mpCCameraPathGroup, KeyAxis::Time);
     if (mpCCameraPath) {
         sceneObject(mpCCameraPath);
-        visit(&mpCCameraPath->mCProperty, KeyAxis::Time);
+        visit(mpCCameraPath->propertyGroup, KeyAxis::Time);
     }
     sceneObject(mpCAnchorPath);
     if (mpCLightSRCCtrl)

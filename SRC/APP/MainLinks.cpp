@@ -13,6 +13,7 @@
 #include "APP/UpdateStatusBar.h"
 #include "BASE/FileSequence.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/Filename.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "DATAIO/DataFileIO.h"
@@ -236,6 +237,7 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
+    mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
     mpCDataExporter->mDownsizeTypeSource = [this] {
         Preference_cls* p = GetPCPreference();
         return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
@@ -380,7 +382,7 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
                 wxString path(raw);
                 if (path.EndsWith("\r"))
                     path.RemoveLast();
-                if (!path.empty()) {
+                if (!path.empty() && !RefuseControlCharacters(path)) {
                     int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
                     mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
                 }
@@ -416,6 +418,19 @@ void Main_cls::LinkedClearUndo()
     GCUndoList.Clear();
 }
 
+bool Main_cls::RefuseControlCharacters(const wxString& path)
+{
+    // A NUL cuts the native name short (so a folder or another file would be opened for every
+    // index of the series); no data path the user means holds a control character.
+    if (!Filename_cls::HasControlCharacter(path))
+        return false;
+    MsgBox(mpCFrameMain,
+           "The data path \"" + Filename_cls::ShowControlCharacters(path) +
+               "\" holds a NUL or control character (shown as \\xNN) and was refused.",
+           wxString("Error!"));
+    return true;
+}
+
 void Main_cls::LinkedBeforeQuit()
 {
     // Reader threads end on their own; the slots are emptied once they have.
@@ -425,6 +440,8 @@ void Main_cls::LinkedBeforeQuit()
 bool Main_cls::OpenDataFileCommand(const wxString& path)
 {
     if (!mpCPDataSeqCtrl || !mpCDataLoader)
+        return false;
+    if (RefuseControlCharacters(path))
         return false;
     // A series whose first file cannot be found would replace the open data by nothing; it is
     // refused before the history or the data change.

@@ -4,6 +4,7 @@
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGroup.h"
+#include "POVRAY/PovSerialize.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -439,9 +440,10 @@ void ColorCurve_cls::GetStrPovScaling(wxString& out, const wxString& prefix, int
     out += "(";
     out += wxString::Format("value1_%d", column);
     out += " - ";
-    out += ConfNum::FormatF(mCScalingMin.mValue);
+    // Six decimals, widened for small scaling limits so that data of any scale keeps its range.
+    out += PovSerialize_cls::PovOutd(mCScalingMin.mValue, 6);
     out += ")/";
-    out += ConfNum::FormatF(range);
+    out += PovSerialize_cls::PovOutd(range, 6);
     if (clamp)
         out += "))";
     out += "}\n";

@@ -68,6 +68,8 @@ GLAttribute_cls::~GLAttribute_cls()
     mpCGUI = nullptr;
     if (msfnDeleteTextures && (muTexture[0] || muTexture[1]))
         msfnDeleteTextures(muTexture, 2);
+    if (msfnDeleteTextures && (muBillboardTexture[0] || muBillboardTexture[1]))
+        msfnDeleteTextures(muBillboardTexture, 2);
     // Undo entries must not write into the settings of a type that is gone.
     GCUndoList.DropCommandsOn(this, sizeof *this);
 }

@@ -83,7 +83,7 @@ public:
     ConfItemINT_cls mCUseDepthMaskPoint;
     ConfItemINT_cls mCDistantDependent;
     ConfItemFLOAT_cls mCBaseDistance;
-    ConfItemFLOAT_cls mCShininess;
+    ConfItemINT_cls mCShininess;  // "Shininess=": an integer exponent; older "10.000000" reads as 10
     ConfItemINT_cls mCTextureSize;
     ConfItemSTR_cls mCTexFormat0;
     ConfItemSTR_cls mCTexFormat1;
@@ -115,6 +115,15 @@ public:
     // new texture was loaded. BindTexture binds the texture a draw type uses (-1: our own).
     bool RefreshTex(int slot);
     void BindTexture(int drawType) const;
+
+    // Billboard images of a pseudo sphere (GL texture names, 0 none; image 1 is the base colour
+    // for the normal-map shading), drawn for the view's orientation (forward and up vectors) under
+    // the lights of the paint (GL; a context current). Pseudo objects keep plain quads until the
+    // object filters give their texture atlas.
+    unsigned muBillboardTexture[2] = {0, 0};
+    int miBillboardSize[2] = {0, 0};
+    void UpdateBillboardTexture(const float* forward, const float* up, int lightCount);
+    void MakePseudoSphere(const float* forward, const float* up, int lightCount, int images);
 
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;

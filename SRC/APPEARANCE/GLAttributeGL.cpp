@@ -4,12 +4,22 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glu.h>
 #include <cmath>
 #include <vector>
 #include <wx/image.h>
 #include <wx/log.h>
 
 namespace {
+// Wrapping and filtering of the bound 2D texture.
+void SetTextureParameters(GLint wrap, GLint filter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
 void DeleteTextures(unsigned* names, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -62,10 +72,7 @@ bool GLAttribute_cls::RefreshTex(int slot)
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    SetTextureParameters(GL_REPEAT, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     muTexture[slot] = tex;
@@ -78,11 +85,153 @@ void GLAttribute_cls::BindTexture(int drawType) const
 {
     if (drawType == -1)
         drawType = GetDrawType();
-    if (drawType == DRAW_BILLBOARD || drawType == DRAW_BILL_SPHERE || drawType == DRAW_BILL_OBJECT)
+    if (drawType == DRAW_BILLBOARD || drawType == DRAW_BILL_SPHERE || drawType == DRAW_BILL_OBJECT) {
         glBindTexture(GL_TEXTURE_2D, muTexture[0]);
-    else if (drawType == DRAW_SPHERE)
+    } else if (drawType == DRAW_SPHERE) {
         glBindTexture(GL_TEXTURE_2D, muTexture[1]);
-    // Pseudo spheres and objects bind their billboard images, which the frame buffers make.
+    } else if (drawType == DRAW_PSEUDO_SPHERE || drawType == DRAW_PSEUDO_OBJECT) {
+        // The billboard images: image 1 on unit 1 for the normal-map shading, image 0 on unit 0.
+        if (mCGasShader.mValue == 3 && muBillboardTexture[1]) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, muBillboardTexture[1]);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        if (muBillboardTexture[0])
+            glBindTexture(GL_TEXTURE_2D, muBillboardTexture[0]);
+    }
+}
+
+namespace {
+// The frame buffers the billboard images are drawn with, shared by every attribute set (one GL
+// context serves all views): a work buffer of twice the image size with depth, and a frame
+// buffer that takes the image texture for the reduction.
+struct BillboardTargets {
+    GLuint work = 0, workColour = 0, workDepth = 0, image = 0;
+    int workSize = 0;
+    bool Prepare(int size)
+    {
+        if (!work) {
+            glGenFramebuffers(1, &work);
+            glGenFramebuffers(1, &image);
+            glGenRenderbuffers(1, &workColour);
+            glGenRenderbuffers(1, &workDepth);
+        }
+        if (workSize != size) {
+            glBindRenderbuffer(GL_RENDERBUFFER, workColour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+            glBindRenderbuffer(GL_RENDERBUFFER, workDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, work);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, workColour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, workDepth);
+            workSize = size;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, work);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+BillboardTargets gBillboardTargets;
+}  // namespace
+
+void GLAttribute_cls::UpdateBillboardTexture(const float* forward, const float* up, int lightCount)
+{
+    // Pseudo objects: their atlas comes from the object filters; until then they draw plain quads.
+    if (GetDrawType() != DRAW_PSEUDO_SPHERE)
+        return;
+    MakePseudoSphere(forward, up, lightCount, IsUseSubTexture(DRAW_PSEUDO_SPHERE) ? 2 : 1);
+}
+
+void GLAttribute_cls::MakePseudoSphere(const float* forward, const float* up, int lightCount, int images)
+{
+    msfnDeleteTextures = DeleteTextures;
+    const int d = GetTextureSize(), w = 2 * d;
+    GLint drawFbo = 0, readFbo = 0, texture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    for (int i = 0; i < images && i < 2; ++i) {
+        if (!gBillboardTargets.Prepare(w))
+            break;  // no complete work buffer: the billboards keep their last image
+        glViewport(0, 0, w, w);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);  // the drawers leave depth writes off, which would keep the old depths
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A 2 degree view from 1 / tan(1 degree) away: the unit sphere just fills the image. The
+        // lights keep their eye-space places, as the view's orientation is the camera's.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(2.0, 1.0, 1.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float k = -57.290010031389244f;
+        gluLookAt(k * forward[0], k * forward[1], k * forward[2], 0, 0, 0, up[0], up[1], up[2]);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_NORMALIZE);
+        for (int c = CURVE_AMBIENT; c <= CURVE_SPECULAR; ++c)
+            mpCColorCurve[c]->PreCalcScaleFactor(-1, -1.0);
+        float colours[3][4];
+        GetColor4fScaled(colours, 1.0f, 0.0f);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colours[0]);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colours[1]);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colours[2]);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (mCShininess.mValue + 1.0f));
+        glColor4f(1, 1, 1, colours[1][3]);
+        const bool textured = i == 0 && mbHasTexture[1] && muTexture[1];
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, muTexture[1]);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        ShaderCtrl_cls* set = mspCShaderCtrl;
+        const bool programs = set && set->mbInitialized;
+        if (programs)
+            BeginShader(lightCount, false, i == 1);
+        GLUquadric* sphere = gluNewQuadric();
+        gluQuadricNormals(sphere, GLU_SMOOTH);
+        gluQuadricTexture(sphere, textured ? GL_TRUE : GL_FALSE);
+        gluSphere(sphere, 1.0, 64, 32);
+        gluDeleteQuadric(sphere);
+        if (programs) {
+            EndShader();
+            set->CloseShader();
+        }
+        // Reduce the work buffer into billboard image i.
+        if (!muBillboardTexture[i] || miBillboardSize[i] != d) {
+            GLuint name = muBillboardTexture[i];
+            if (!name)
+                glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            SetTextureParameters(GL_CLAMP_TO_EDGE, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d, d, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            muBillboardTexture[i] = name;
+            miBillboardSize[i] = d;
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gBillboardTargets.image);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, muBillboardTexture[i], 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gBillboardTargets.work);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glBlitFramebuffer(0, 0, w, w, 0, 0, d, d, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
 }
 
 void GLAttributeApplyBlend(unsigned blend)

@@ -20,16 +20,10 @@ void SplitDirectory(const wxString& text, wxString& dirWithSep, wxString& fileNa
     }
 }
 
+// Only a regular file counts: a folder (which fopen opens too) is no member of a series.
 bool CanOpen(const wxString& name)
 {
-    std::string fs = Filename_cls::ToFileSystem(name);
-    if (fs.empty())
-        return false;
-    FILE* f = fopen(fs.c_str(), "rb");
-    if (!f)
-        return false;
-    fclose(f);
-    return true;
+    return Filename_cls::IsReadableRegularFile(name);
 }
 
 // The name or its gzip twin (x.dat <-> x.dat.gz) can be opened.
@@ -185,7 +179,9 @@ bool FileSequence_cls::CalcMaxOffset(bool)
         return true;
     }
     // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous.
-    constexpr int kMaxIndex = 1000000000;
+    // A series holds at most kMaxSeriesFiles members: the search ends one beyond, so that the
+    // sequence can still say that files were left out.
+    constexpr int kMaxIndex = kMaxSeriesFiles;
     int count = 0;
     int last = 0;
     int step = 100;

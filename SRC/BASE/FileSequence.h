@@ -7,6 +7,10 @@
 
 struct FileSequenceScriptCache_cls;
 
+// The most files a numbered series is searched for (the data model holds at most this many
+// snapshots).
+constexpr int kMaxSeriesFiles = 10000;
+
 class FileSequence_cls {
 public:
     FileSequence_cls() = default;

@@ -27,6 +27,14 @@ public:
     // The name in the platform's file-name encoding, for fopen and gzopen; empty when the name
     // cannot be represented (such a name is never opened).
     static std::string ToFileSystem(const wxString& fullName);
+    // True when the name holds a NUL or another control character (below U+0020, or U+007F):
+    // a NUL would cut the name short, and no data path the user means holds one.
+    static bool HasControlCharacter(const wxString& fullName);
+    // The name with each control character shown as \xNN, for messages.
+    static wxString ShowControlCharacters(const wxString& fullName);
+    // True when the name (without control characters) is a regular file that can be opened
+    // for reading; folders and devices are not.
+    static bool IsReadableRegularFile(const wxString& fullName);
 
     std::wstring mstrName;
 };

@@ -1,5 +1,6 @@
 // The message-box family on top of the replaceable sink (the dialog sink lives with the windows).
 #include "BASE/MsgBox.h"
+#include "CONFITEM/ConfItem.h"
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -49,10 +50,27 @@ void Queue(const wxString& message, const wxString& caption)
         waker();
 }
 
+// Deferrals open on the GUI thread (only that thread changes the count).
+std::atomic<int> gDeferDepth{0};
+
+// A box of a paint: queued once, shown when the last deferral ends.
+void Defer(const wxString& message, const wxString& caption)
+{
+    std::lock_guard<std::mutex> lock(gQueueMutex);
+    for (const auto& box : gQueue)
+        if (box.first == message && box.second == caption)
+            return;
+    gQueue.emplace_back(message, caption);
+}
+
 void Show(wxWindow* parent, const wxString& message, const wxString& caption)
 {
     if (!IsMsgBoxGuiThread()) {
         Queue(message, caption);
+        return;
+    }
+    if (gDeferDepth.load(std::memory_order_acquire) > 0) {
+        Defer(message, caption);
         return;
     }
     if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire)) {
@@ -102,8 +120,39 @@ bool IsMsgBoxGuiThread()
     return !gGuiThreadSet.load(std::memory_order_acquire) || std::this_thread::get_id() == gGuiThread.load(std::memory_order_acquire);
 }
 
+MsgBoxDeferral_cls::MsgBoxDeferral_cls()
+{
+    if (IsMsgBoxGuiThread())
+        gDeferDepth.fetch_add(1, std::memory_order_acq_rel);
+}
+
+MsgBoxDeferral_cls::~MsgBoxDeferral_cls()
+{
+    if (!IsMsgBoxGuiThread() || gDeferDepth.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    bool waiting = false;
+    {
+        std::lock_guard<std::mutex> lock(gQueueMutex);
+        waiting = !gQueue.empty();
+    }
+    if (!waiting)
+        return;
+    if (MsgBoxWaker waker = gWaker.load(std::memory_order_acquire))
+        waker();
+    else
+        ShowQueuedMsgBoxes();
+}
+
+bool IsMsgBoxDeferred()
+{
+    return IsMsgBoxGuiThread() && gDeferDepth.load(std::memory_order_acquire) > 0;
+}
+
 void ShowQueuedMsgBoxes()
 {
+    // Boxes asked for while a paint still runs wait for its own end.
+    if (gDeferDepth.load(std::memory_order_acquire) > 0)
+        return;
     for (;;) {
         std::pair<wxString, wxString> box;
         {
@@ -195,3 +244,20 @@ bool MsgBoxfYesno(wxWindow* parent, std::string caption, const char* format, ...
     va_end(args);
     return Ask(nullptr, text, wxString(caption.c_str(), wxConvISO8859_1));
 }
+
+namespace {
+// A settings line with a number the program cannot use (infinite, not a number, beyond a float)
+// is refused by its item; the user learns which key of the file it was.
+void ReportRefusedSetting(const wxString& key, const wxString& text)
+{
+    wxString name = key;
+    if (name.EndsWith("="))
+        name.RemoveLast();
+    MsgBox(nullptr,
+           "The setting \"" + name + "\" was refused: \"" + text +
+               "\" is not a finite number in range. The setting keeps its previous value.",
+           wxString("Error"));
+}
+
+[[maybe_unused]] const bool gRefusalReporterInstalled = (ConfItem_cls::SetRefusalReporter(ReportRefusedSetting), true);
+}  // namespace

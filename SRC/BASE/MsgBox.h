@@ -50,6 +50,19 @@ void ClearMsgBoxGuiThread();
 bool IsMsgBoxGuiThread();
 void ShowQueuedMsgBoxes();
 
+// While a deferral lives on the GUI thread (a view's paint), OK boxes asked for there are not
+// opened: they join the queue, a text equal to one already waiting is dropped, and when the last
+// deferral ends the waker shows them after the paint (without a waker they are shown then).
+// Questions and the fatal forms are not deferred.
+class MsgBoxDeferral_cls {
+public:
+    MsgBoxDeferral_cls();
+    ~MsgBoxDeferral_cls();
+    MsgBoxDeferral_cls(const MsgBoxDeferral_cls&) = delete;
+    MsgBoxDeferral_cls& operator=(const MsgBoxDeferral_cls&) = delete;
+};
+bool IsMsgBoxDeferred();
+
 // Test hook for the fatal forms: when set, it is called instead of ending the process
 // (it must not return normally, e.g. it throws). Programs never set it.
 using MsgBoxExitHook = void (*)(int status);

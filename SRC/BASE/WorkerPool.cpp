@@ -1,6 +1,8 @@
 // Persistent worker threads (see WorkerPool.h).
 #include "BASE/WorkerPool.h"
 #include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -151,4 +153,12 @@ int WorkerPool_cls::ThreadCount()
 {
     std::lock_guard<std::mutex> lock(State().mutex);
     return State().threads;
+}
+
+int WorkerPool_cls::TeamWidth()
+{
+    if (ThreadCommon_cls::msCPUCount > 0)
+        return ThreadCommon_cls::msCPUCount;
+    static const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return hardware;
 }

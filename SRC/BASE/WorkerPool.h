@@ -19,6 +19,9 @@ public:
     static void WaitUntil(const std::function<bool()>& done, int backstopMs = 50);
     // The same, but returns after at most timeoutMs; the result is done()'s last answer.
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs);
+    // How many parts a team should have to keep every processor busy: the CPU count set at
+    // start-up, else the hardware's.
+    static int TeamWidth();
     // Threads created so far (they stay until the process ends).
     static int ThreadCount();
 };

@@ -2,14 +2,32 @@
 // Numbers are always written in the C locale; reading also takes a decimal comma.
 #include "CONFITEM/ConfItem.h"
 
+#include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace {
+
+std::atomic<ConfItem_cls::RefusalReporter> gRefusalReporter{nullptr};
+
+// Whether a value read for an element of type T is one the program can use.
+template <typename T>
+bool IsUsable(double v) {
+  if constexpr (std::is_same_v<T, float>)
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX);
+  else if constexpr (std::is_same_v<T, double>)
+    return std::isfinite(v);
+  else
+    return true;
+}
 
 // One C locale for strtod_l, so the process locale never changes a settings number.
 locale_t CLocale() {
@@ -349,6 +367,21 @@ bool ConfItemUINT_cls::ReadStrLine(const wxString& line) {
 wxString ConfItemUINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
 wxString ConfItemUINT_cls::GetItemStr() const { return ConfNum::FormatUInt(mValue); }
 
+namespace {
+// The number of a float or double item's line into value; a number the item cannot hold is
+// refused (reported, value unchanged) and gives false.
+template <typename T>
+bool TakeUsableNumber(const wxString& key, const wxString& text, T& value) {
+  const double v = ConfNum::ParseDouble(text);
+  if (!IsUsable<T>(v)) {
+    ConfItem_cls::ReportRefused(key, text);
+    return false;
+  }
+  value = static_cast<T>(v);
+  return true;
+}
+}  // namespace
+
 void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
   if (text.empty()) return;
@@ -357,8 +390,9 @@ void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
 }
 
 bool ConfItemFLOAT_cls::ReadStrLine(const wxString& line) {
-  if (!TakeLine(line, mStr)) return false;
-  mValue = static_cast<float>(ConfNum::ParseDouble(mStr));
+  wxString text;
+  if (!TakeLine(line, text)) return false;
+  if (TakeUsableNumber(mKey, text, mValue)) mStr = text;
   return true;
 }
 
@@ -373,8 +407,9 @@ void ConfItemDOUBLE_cls::SetItem(const wxString& key, const wxString& text) {
 }
 
 bool ConfItemDOUBLE_cls::ReadStrLine(const wxString& line) {
-  if (!TakeLine(line, mStr)) return false;
-  mValue = ConfNum::ParseDouble(mStr);
+  wxString text;
+  if (!TakeLine(line, text)) return false;
+  if (TakeUsableNumber(mKey, text, mValue)) mStr = text;
   return true;
 }
 
@@ -441,15 +476,24 @@ wxString ConfItemINTARRAY_cls::GetItemStr() const {
     ReadStrLine(key + text);                                                    \
   }                                                                             \
   bool CLS::ReadStrLine(const wxString& line) {                                 \
-    if (!TakeLine(line, mStr)) return false;                                    \
-    ValueReader reader(mStr);                                                   \
+    wxString text;                                                              \
+    if (!TakeLine(line, text)) return false;                                    \
+    ValueReader reader(text);                                                   \
+    ELEM_T values[CONFITEM_MAX_DIM];                                            \
+    std::copy(mValues, mValues + CONFITEM_MAX_DIM, values);                     \
     for (int i = 0; i < ClampedDim(mDim); ++i) {                                \
       READ_T v{};                                                               \
       ValueReader::Result r = reader.NEXT(v);                                   \
       if (r == ValueReader::kEnd) break;                                        \
-      mValues[i] = static_cast<ELEM_T>(v);                                      \
+      if (!IsUsable<ELEM_T>(static_cast<double>(v))) {                          \
+        ReportRefused(mKey, text);                                              \
+        return true;                                                            \
+      }                                                                         \
+      values[i] = static_cast<ELEM_T>(v);                                       \
       if (r == ValueReader::kFail) break;                                       \
     }                                                                           \
+    mStr = text;                                                                \
+    std::copy(values, values + CONFITEM_MAX_DIM, mValues);                      \
     return true;                                                                \
   }                                                                             \
   wxString CLS::Serialize() const { return mKey + GetItemStr() + "\n"; }       \
@@ -465,3 +509,19 @@ P3_CONFARRAY_FIXED(ConfItemBOOLARRAY_cls, NextBool, bool, bool,
                    (v ? wxString("1") : wxString("0")))
 
 #undef P3_CONFARRAY_FIXED
+
+// ---------------------------------------------------------------------------------------
+// Refused values
+
+void ConfItem_cls::SetRefusalReporter(RefusalReporter reporter) {
+  gRefusalReporter.store(reporter, std::memory_order_release);
+}
+
+void ConfItem_cls::ReportRefused(const wxString& key, const wxString& text) {
+  if (RefusalReporter reporter = gRefusalReporter.load(std::memory_order_acquire)) {
+    reporter(key, text);
+    return;
+  }
+  std::fprintf(stderr, "Setting %s refused: \"%s\" is not a usable number; the old value stays.\n",
+               static_cast<const char*>(key.utf8_str()), static_cast<const char*>(text.utf8_str()));
+}

@@ -49,6 +49,13 @@ class ConfItem_cls {
   static wxString EscapeValue(const wxString& text);
   static wxString UnescapeValue(const wxString& text);
 
+  // A number item's line whose value is not finite or does not fit the item's type (1e39 for
+  // a float) is refused: the item keeps its value and the reporter is told the key and the
+  // text. The message boxes install the reporter; without one the line goes to stderr.
+  using RefusalReporter = void (*)(const wxString& key, const wxString& text);
+  static void SetRefusalReporter(RefusalReporter reporter);
+  static void ReportRefused(const wxString& key, const wxString& text);
+
  protected:
   ConfItem_cls(const ConfItem_cls&) = default;
   ConfItem_cls& operator=(const ConfItem_cls&) = default;

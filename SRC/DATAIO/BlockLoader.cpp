@@ -55,7 +55,7 @@ bool LeadingNumber(const char* a, const char* b, T& v)
 
 bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
 {
-    DataLoader_cls* loader = PDataBlock_cls::mspCDataLoaderLink;
+    DataLoader_cls* loader = DataLoader_cls::Linked();
     if (!loader)
         return false;
     const DataLoaderInfo_cls& info = loader->GetInfo();
@@ -145,7 +145,7 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
 
 bool BlockLoader_cls::LoadHeaderBinary(PDataBlock_cls& blk, const wxString& path)
 {
-    const DataLoaderInfo_cls& info = PDataBlock_cls::mspCDataLoaderLink->GetInfo();
+    const DataLoaderInfo_cls& info = DataLoader_cls::Linked()->GetInfo();
     // Only the header bytes are read here, on the GUI thread. The body's size is needed only
     // when the header has no count; a gzip file is then streamed through, never held.
     const uint64_t headerBytes = static_cast<uint64_t>(info.GetHeaderByte());
@@ -217,7 +217,7 @@ bool BlockLoader_cls::LoadHeaderBinary(PDataBlock_cls& blk, const wxString& path
 // smaller of the two counts, checks it against the memory budget and allocates.
 bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
 {
-    const DataLoaderInfo_cls& info = PDataBlock_cls::mspCDataLoaderLink->GetInfo();
+    const DataLoaderInfo_cls& info = DataLoader_cls::Linked()->GetInfo();
     const int headerLines = info.GetHeaderLine();
     // Header lines are short; a first line of a megabyte is no header.
     constexpr size_t kHeaderBytes = size_t(1) << 20;
@@ -281,6 +281,14 @@ bool BlockLoader_cls::LoadHeaderHDF5(PDataBlock_cls& blk, const wxString& path)
     }
     r.mErrorText.clear();
     const std::vector<PDataSnap_cls*>& snaps = blk.Owner->SnapsInFile;
+    // Every step's count is checked against the memory budget before any of them allocates.
+    for (size_t k = 0; k < snaps.size() && k < layout.mGroupNumbers.size(); ++k) {
+        const int64_t n = layout.mGroupNumbers[k];
+        if (!snaps[k]->Block->FitsMemoryBudget(n))
+            return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: step %d holds %lld particles, more "
+                                                     "than the memory budget can hold.",
+                                                     path, static_cast<int>(k), static_cast<long long>(n)));
+    }
     for (size_t k = 0; k < snaps.size(); ++k) {
         PDataBlock_cls* b = snaps[k]->Block;
         const int64_t n = k < layout.mGroupNumbers.size() ? layout.mGroupNumbers[k] : 0;
@@ -302,6 +310,10 @@ bool BlockLoader_cls::LoadHeaderMayaPDC(PDataBlock_cls& blk, const wxString& pat
         return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: %s", path, why));
     }
     r.CheckGrammer(layout);
+    if (!blk.FitsMemoryBudget(r.mParticleNumber))
+        return blk.HeaderFailed(wxString::Format("Read Header Fails!!\n%s: the file holds %lld particles, more than "
+                                                 "the memory budget can hold.",
+                                                 path, static_cast<long long>(r.mParticleNumber)));
     blk.ParticleNumber = blk.ParticleNumberOriginal = r.mParticleNumber;
     blk.LimitPNumBlock();
     return true;
@@ -316,7 +328,7 @@ bool BlockLoader_cls::StartLoadingData(PDataBlock_cls& blk, const wxString& path
     GAThreadReaderIndex[slot].store(blk.Owner->Index, std::memory_order_release);
     GAThreadReaderPercentage[slot].store(0, std::memory_order_relaxed);
     auto* reader = new ThreadFileReader_cls;
-    reader->SetParameters(slot, PDataBlock_cls::mspCDataLoaderLink, &blk, path, blk.ParticleNumber,
+    reader->SetParameters(slot, DataLoader_cls::Linked(), &blk, path, blk.ParticleNumber,
                           std::max(blk.ParticleNumber, blk.ParticleNumberOriginal), blk.UseID);
     GApCThreadReader[slot].store(reader, std::memory_order_release);
     reader->Run();
@@ -331,7 +343,7 @@ BlockLoader_cls& GetBlockLoader()
 
 int BlockLoader_cls::StepsPerFile(const wxString& firstFile)
 {
-    const DataLoader_cls* loader = PDataBlock_cls::mspCDataLoaderLink;
+    const DataLoader_cls* loader = DataLoader_cls::Linked();
     if (!loader)
         return 1;
     const int type = loader->GetInfo().mDataType;

@@ -4,7 +4,6 @@
 #include "DATAIO/DataExporter.h"
 #include "DATAIO/DataLoader.h"
 #include "BASE/HalfFloat.h"
-#include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "DATAIO/DataFileIO.h"
 #include "PDATA/PDataBlock.h"
@@ -282,12 +281,12 @@ std::string DataExporter_cls::ExportAsciiText(const PDataBlock_cls* b, int step)
     return t;
 }
 
-void DataExporter_cls::Fail(const wxString& text) const
+void DataExporter_cls::Fail(const wxString& text)
 {
+    // Inside a paint no box may open: the view reports the failure once the paint is over.
+    mstrFailure = text;
     if (mReportFailure)
         mReportFailure(text);
-    else
-        MsgBox(nullptr, text, wxString("Export Failed"));
 }
 
 bool DataExporter_cls::ExportBinary(const wxString& name, const PDataBlock_cls* b, int step)
@@ -327,10 +326,11 @@ bool DataExporter_cls::ExportAscii(const wxString& name, const PDataBlock_cls* b
     return true;
 }
 
-void DataExporter_cls::ExportData(const PDataBlock_cls* b, int step, int snapIndex)
+bool DataExporter_cls::ExportData(const PDataBlock_cls* b, int step, int snapIndex)
 {
+    mstrFailure.clear();
     if (snapIndex == miLastExportedIndex)
-        return;
+        return true;
     miLastExportedIndex = snapIndex;
     const wxString name = GetWXStrModifiedFilename();
     if (GetDataType() == 0) {
@@ -341,6 +341,7 @@ void DataExporter_cls::ExportData(const PDataBlock_cls* b, int step, int snapInd
     } else {
         ExportAscii(name, b, step);
     }
+    return mstrFailure.empty();
 }
 
 void DataExporter_cls::ExportFinish()

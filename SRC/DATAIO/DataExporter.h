@@ -33,9 +33,13 @@ public:
     std::function<int()> mDownsizeTypeSource;
     // The recommended first number (negated image-sequence offset of frame 0); set by the owner.
     std::function<int()> mRecommendedInitNum;
+    // The first frame of the working area, which the confirmation names; set by the owner.
+    std::function<int()> mWorkingAreaStart;
     // The dialog's end-of-run hook (restores its Export button).
     std::function<void()> mExportFinishHook;
-    // Where failures go (a message box by default).
+    // A file of the run that could not be written: the reason, kept until the next ExportData;
+    // the optional hook hears it at once as well.
+    wxString mstrFailure;
     std::function<void(const wxString&)> mReportFailure;
 
     void Serialize(wxString& text) const;
@@ -46,8 +50,10 @@ public:
     wxString GetWXStrModifiedFilename() const;
     static bool IsContinue(bool byId, int64_t i, int step, const int32_t* ids);
 
-    // The per-frame entry (GUI thread, inside the view's paint).
-    void ExportData(const PDataBlock_cls* block, int step, int snapIndex);
+    // The per-frame entry (GUI thread, inside the view's paint). snapIndex is the snapshot's
+    // place in its sequence: frames that show one snapshot write one file. False when a file
+    // could not be written (the reason is in mstrFailure).
+    bool ExportData(const PDataBlock_cls* block, int step, int snapIndex);
     // The binary form in memory; empty for an empty or unallocated block.
     std::vector<char> ExportMemory(const PDataBlock_cls* block, int step) const;
     bool ExportBinary(const wxString& name, const PDataBlock_cls* block, int step);
@@ -59,7 +65,7 @@ public:
 private:
     bool UseIdMode(const PDataBlock_cls* block, int step) const;
     std::vector<int64_t> Selected(const PDataBlock_cls* block, int step) const;
-    void Fail(const wxString& text) const;
+    void Fail(const wxString& text);
 };
 
 // Writes bytes through the program's one file writer (temporary file renamed over the

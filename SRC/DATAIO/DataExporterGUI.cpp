@@ -105,7 +105,6 @@ DataExporterGUI_cls::DataExporterGUI_cls(DataExporter_cls* exporter, wxWindow* p
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertTime, static_cast<GrammerBaseGUI_cls*>(this), 6592);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertNumber, static_cast<GrammerBaseGUI_cls*>(this), 6593);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnDeleteItem, static_cast<GrammerBaseGUI_cls*>(this), 6591);
-    Bind(wxEVT_KEY_DOWN, &DataExporterGUI_cls::OnKeyDownDialog, this);
     exporter->mExportFinishHook = [this] { ExportFinish(); };
 }
 
@@ -128,7 +127,7 @@ void DataExporterGUI_cls::HookFunc03(int, void*)
 void DataExporterGUI_cls::UpdateValues()
 {
     for (MultiInputPanel_cls* p : {mpCParam, mpCHeadBase, mpCBodyBase})
-        p->UpdateValues(-1);
+        p->UpdateValues(-3);
 }
 
 void DataExporterGUI_cls::OnButtonExport(wxCommandEvent&)
@@ -142,25 +141,26 @@ void DataExporterGUI_cls::OnButtonExport(wxCommandEvent&)
     FileSequence_cls& seq = ex.mCFileSequence;
     seq.Set(ex.mstrPattern, 0, 1);
     ex.mstrPattern = seq.GetFormat();
-    mpCParam->UpdateValues(-1);
+    mpCParam->UpdateValues(-3);
     if (seq.miDigits < 0) {
         if (!MsgBoxYesno(this, std::string(T("Sequence Format error").utf8_str()),
                          std::string(T("Not Sequence. Append 4-digit tag ?").utf8_str())))
             return;
         seq.AppendDefaultSequenceTag();
         ex.mstrPattern = seq.GetFormat();
-        mpCParam->UpdateValues(-1);
+        mpCParam->UpdateValues(-3);
     }
     if (ex.mRecommendedInitNum) {
         const int recommended = ex.mRecommendedInitNum();
         if (ex.mInitNum.mValue != recommended) {
             const wxString text = wxString::Format("%s%d\n%s%d\n%s%d\n%s", T("Initial Number is set to "),
-                                                   ex.mInitNum.mValue, T("Working area starts at "), -recommended,
+                                                   ex.mInitNum.mValue, T("Working area starts at "),
+                                                   ex.mWorkingAreaStart ? ex.mWorkingAreaStart() : 0,
                                                    T("Recommended Initial Number is "), recommended,
                                                    T("Change Initial Number ?"));
             if (MsgBoxYesno(this, std::string(T("Confirmation").utf8_str()), std::string(text.utf8_str()))) {
                 ex.SetAutoInit();
-                mpCParam->UpdateValues(-1);
+                mpCParam->UpdateValues(-3);
             }
         }
     }
@@ -245,11 +245,6 @@ void DataExporterGUI_cls::OnButtonLoadGrammer(wxCommandEvent&)
 void DataExporterGUI_cls::OnBtnDefault(wxCommandEvent&)
 {
     SetToDefault(this, mpCExporter);
-}
-
-void DataExporterGUI_cls::OnKeyDownDialog(wxKeyEvent& event)
-{
-    SendKeyEventToTop(this, event);
 }
 
 // The main window is the application's top window; the main object passes it directly

@@ -27,7 +27,6 @@ public:
     void OnButtonCopyFromLoader(wxCommandEvent& event);
     void OnButtonLoadGrammer(wxCommandEvent& event);
     void OnBtnDefault(wxCommandEvent& event);
-    void OnKeyDownDialog(wxKeyEvent& event);
 
     // Where the main window remembers the layout file ("LastFileGRM="); set by the main window.
     static ConfItemSTR_cls* mspCLastFileGRM;

@@ -1,5 +1,6 @@
 // File access for the particle readers (see DataFileIO.h).
 #include "DATAIO/DataFileIO.h"
+#include "BASE/Filename.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UseGZ.h"
 #include <cstdio>
@@ -32,19 +33,12 @@ void DataPostLog(const wxString& text)
 
 std::string DataFileNativeName(const wxString& path)
 {
-    const wxCharBuffer b = path.fn_str();
-    return b.data() ? std::string(b.data()) : std::string();
+    return Filename_cls::ToFileSystem(path);
 }
 
 bool DataFileCanOpen(const wxString& path)
 {
-    if (path.empty())
-        return false;
-    const std::string name = DataFileNativeName(path);
-    struct stat st;
-    if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    return ::access(name.c_str(), R_OK) == 0;
+    return Filename_cls::IsReadableRegularFile(path);
 }
 
 bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err)

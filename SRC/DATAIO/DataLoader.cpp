@@ -3,6 +3,8 @@
 #include "DATAIO/ReadAttributeBase.h"
 #include "DATAIO/BlockLoader.h"
 #include "PDATA/PDataBlock.h"
+#include "BASE/FileSequence.h"
+#include "BASE/Filename.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include <cstdio>
@@ -11,6 +13,11 @@
 #include <unistd.h>
 
 std::mutex GCMutexLuaPostProcess;
+
+DataLoader_cls* DataLoader_cls::Linked()
+{
+    return static_cast<DataLoader_cls*>(PDataBlock_cls::mspCDataLoaderLink);
+}
 
 DataLoader_cls::DataLoader_cls()
 {
@@ -225,11 +232,24 @@ void Refuse(const wxString& path, ReadAttributeBase_cls& r)
 }
 }  // namespace
 
+wxString DataLoader_cls::FirstFileOf(const wxString& path) const
+{
+    // A name that exists as typed is the file itself, even when it holds a '%'.
+    if (!path.Contains("%") || Filename_cls::IsReadableRegularFile(path))
+        return path;
+    FileSequence_cls names;
+    names.Set(path, mSequenceInit, mSequenceInterval);
+    if (names.miDigits < 0)
+        return path;
+    return names.GetModifiedStr(0, 0, mSequenceType == 1 ? mSequenceScript : wxString());
+}
+
 bool DataLoader_cls::OpenDataFileHDF5(const wxString& path)
 {
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
     GrammerHDF5_cls checked;
-    if (!r.ReadHDF5Data(path) || !r.CheckGrammer(checked)) {
+    // A numbered pattern is checked on its first file and opened as the pattern.
+    if (!r.ReadHDF5Data(FirstFileOf(path)) || !r.CheckGrammer(checked)) {
         Refuse(path, r);
         return false;
     }
@@ -242,7 +262,7 @@ bool DataLoader_cls::OpenDataFileHDF5(const wxString& path)
 bool DataLoader_cls::OpenDataFileMayaPDC(const wxString& path)
 {
     ReadPDCData_cls& r = GetSharedReadPDC();
-    if (!r.ReadPDCData(path)) {
+    if (!r.ReadPDCData(FirstFileOf(path))) {
         Refuse(path, r);
         return false;
     }

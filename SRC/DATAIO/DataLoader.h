@@ -5,6 +5,7 @@
 #include "DATAIO/DataLoaderInfo.h"
 #include "DATAIO/GrammerBase.h"
 #include "DATAIO/GrammerHDF5.h"
+#include "PDATA/LoaderSettings.h"
 #include <functional>
 #include <istream>
 #include <mutex>
@@ -16,8 +17,11 @@ class PDataBlock_cls;
 // Serialises the post-process of blocks read at the same time by several readers.
 extern std::mutex GCMutexLuaPostProcess;
 
-class DataLoader_cls {
+class DataLoader_cls : public PDataLoaderSettings_cls {
 public:
+    // The one loader the blocks link to (null when none).
+    static DataLoader_cls* Linked();
+
     DataLoader_cls();
     DataLoader_cls(const DataLoader_cls&) = delete;
     DataLoader_cls& operator=(const DataLoader_cls&) = delete;
@@ -29,32 +33,21 @@ public:
     GrammerPDC_cls& GetGrammerPDC() { return mGrammerPDC; }
     const GrammerPDC_cls& GetGrammerPDC() const { return mGrammerPDC; }
     const DataLoaderInfo_cls& GetInfo() const { return mInfo; }
+    int GetOpenedDataType() const override { return mInfo.mDataType; }
+    unsigned GetOpenedPNumLimit() const override { return mInfo.mPNumLimit; }
 
-    // Loader settings ("DataLoader" block, after the six layout keys).
+    // Loader settings ("DataLoader" block, after the six layout keys); those the data model
+    // reads are in the base.
     wxString mLastOpenedFile;
     unsigned mInterpolateType = 1;
     unsigned mExternalFile = 0;
     unsigned mVariableNumber = 0;
-    unsigned mReadAsSequence = 1;
     unsigned mSearchLimit = 0;
     unsigned mPNumLimit = 0;
-    std::vector<float> mTranslate = {0, 0, 0};
-    std::vector<float> mScale = {1, 1, 1, 1};
     float mScaleValue1 = 1;
-    float mJitter = 0;
     unsigned mLogarithm = 0;
-    int mSequenceInit = 0;
-    int mSequenceMax = -1;
-    int mSequenceInterval = 1;
-    int mSequenceType = 0;
-    wxString mSequenceScript;
     unsigned mPostProcessMode = 0;
     wxString mPostProcessString;
-    unsigned mBitReduction = 0;
-    int mBitReductionXYZ = 8;
-    int mBitReductionR = 8;
-    int mBitReductionValue1 = 8;
-    int mBitReductionVXVYVZ = 0;
 
     // Where an open goes: the application's undoable load command (Main_cls::
     // OpenDataFileCommand). Without one, nothing is opened.
@@ -71,6 +64,8 @@ public:
 
     // Opening a series (GUI thread).
     void OpenDataFile(const wxString& path);
+    // The first file of a numbered pattern (with the series settings), or the name itself.
+    wxString FirstFileOf(const wxString& path) const;
     bool OpenDataFileHDF5(const wxString& path);
     bool OpenDataFileMayaPDC(const wxString& path);
     void CopyGrammerHDF5(const GrammerHDF5_cls& from);

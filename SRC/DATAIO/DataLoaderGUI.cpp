@@ -12,8 +12,8 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapDataModifier.h"
 #include "LUA/LuaBase.h"
-#include <wx/textdlg.h>
 #include "WIDGET/FileDialogEX.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include "BASE/FileSequence.h"
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -37,23 +37,49 @@ ConfItemSTR_cls* DataLoaderGUI_cls::mspCLastFileGRM = nullptr;
 ConfItemSTR_cls* DataLoaderGUI_cls::mspCLastFileRKV = nullptr;
 
 namespace {
-bool EditWithTextDialog(wxWindow* parent, const wxString& help, wxString& text)
+// Snippet rows of the three script editors: "Particle", "Math", "Ctrl" and "Set Data" with the
+// particle index (post-process), the same with setters of the current particle (snapshot
+// modifier), "Math" and "Ctrl" (sequence script).
+constexpr int kSnippetsPostProcess = 29, kSnippetsModifier = 45, kSnippetsSequence = 12;
+constexpr long long kRefreshSnapshotAndViews = 0x1002;
+
+// The program's script editor, modal, in Lua mode with Open/Save; true with the edited text
+// (trailing white space removed) when it ends with OK.
+bool EditScript(wxWindow* parent, const wxString& help, wxString& text, int snippets)
 {
-    wxTextEntryDialog dialog(parent, help, wxGetTranslation("Expression Editor"), text,
-                             wxOK | wxCANCEL | wxTE_MULTILINE);
-    if (dialog.ShowModal() != wxID_OK)
+    TextEntryDialogEX_cls editor(parent, help, T("Expression Editor"), text, TextEntryDialogEX_cls::HILIT_LUA,
+                                 snippets, 1);
+    if (editor.ShowModal() != wxID_OK)
         return false;
-    text = dialog.GetValue();
+    text = editor.GetValue();
+    text.Trim(true);
     return true;
 }
 
-wxString TrimmedRight(wxString s)
-{
-    return s.Trim(true);
-}
-}  // namespace
+// One direction of an edit of the snapshot modifier's body: written through the modifier's
+// own setter, which the snapshot builds on other threads read under its lock.
+class CommandSetModifierExpression_cls : public CommandItem_cls {
+public:
+    CommandSetModifierExpression_cls(SnapDataModifier_cls* modifier, const wxString& body)
+        : CommandItem_cls(static_cast<int>(kRefreshSnapshotAndViews)), mpCModifier(modifier), mstrBody(body)
+    {
+        mStrName = "str";
+    }
+    void Execute(bool) override
+    {
+        mpCModifier->SetExpression(mstrBody);
+        UpdateBit();
+    }
+    bool RefersTo(const void* begin, std::size_t size) const override
+    {
+        return AddressIn(mpCModifier, begin, size);
+    }
 
-bool (*DataLoaderGUI_cls::msfnEditScript)(wxWindow*, const wxString&, wxString&) = EditWithTextDialog;
+private:
+    SnapDataModifier_cls* mpCModifier;
+    wxString mstrBody;
+};
+}  // namespace
 
 DataLoaderGUI_cls* DataLoaderGUI_cls::OpenWindow(wxWindow* parent, DataLoader_cls* loader)
 {
@@ -261,10 +287,10 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
         colHead->Add(page->mpCListHead, 1, wxEXPAND | wxALL, 2);
         colBody->Add(page->mpCLabelBody, 0, wxALL, 2);
         colBody->Add(page->mpCListBody, 1, wxEXPAND | wxALL, 2);
-        for (wxListCtrlEX* l : {page->mpCListHead, page->mpCListBody})
-            for (const auto& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP})
-                l->Bind(t, [this](wxMouseEvent& e) { OnMouse(e); });
     }
+    // The pages' lists pass their presses on to the dialog as the editor's lists do.
+    for (const auto& t : {wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN})
+        Bind(t, &DataLoaderGUI_cls::OnMouse, this);
     mpCHeadBase->FinishSetting(colHead);
     mpCBodyBase->FinishSetting(colBody);
     mpCHeadBase->SetHook(this, &HookItem_cls::HookFunc03, 0, -1);
@@ -304,7 +330,6 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertTime, static_cast<GrammerBaseGUI_cls*>(this), 6592);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertNumber, static_cast<GrammerBaseGUI_cls*>(this), 6593);
     Bind(wxEVT_MENU, &DataLoaderGUI_cls::OnDelete, this, 6591);
-    Bind(wxEVT_KEY_DOWN, &DataLoaderGUI_cls::OnKeyDownDialog, this);
     HideAndShowAll();
 }
 
@@ -318,8 +343,10 @@ DataLoaderGUI_cls::~DataLoaderGUI_cls()
 
 void DataLoaderGUI_cls::UpdateValues()
 {
-    for (MultiInputPanel_cls* p : {mpCMain, mpCModifier, mpCLimitter, mpCSequence, mpCPostProc})
-        p->UpdateValues(-1);
+    // Every panel: a layout file or a project also brings the word bases and the periodic box.
+    for (MultiInputPanel_cls* p : {mpCMain, mpCModifier, mpCLimitter, mpCSequence, mpCPostProc, mpCPeriodic,
+                                   mpCHeadBase, mpCBodyBase})
+        p->UpdateValues(-3);
 }
 
 void DataLoaderGUI_cls::HideAndShowAll()
@@ -415,7 +442,7 @@ void DataLoaderGUI_cls::HookFunc01(int, void*)
     const int t = mpCGrammer->GetDataType();
     if (!mpCHDF5 && (t == 2 || t == 3)) {
         mpCGrammer->SetDataType(0);
-        mpCMain->UpdateValues(-1);
+        mpCMain->UpdateValues(-3);
     }
     OnHookCombobox();
     HideAndShowGrammer();
@@ -614,9 +641,10 @@ void DataLoaderGUI_cls::OnBtnLoad(wxCommandEvent&)
         return;
     const wxString path = fd->GetPath();
     const bool ok = mpCLoader->LoadGrammer(path);
+    // The file holds the loader's options as well as the layout: every control shows them.
     UpdateListFromGrammer();
-    mpCMain->UpdateValues(-1);
-    HideAndShowGrammer();
+    UpdateValues();
+    HideAndShowAll();
     if (ok)
         RememberLayoutFile(path);
     else
@@ -648,7 +676,7 @@ void DataLoaderGUI_cls::OnBtnPeriodic(wxCommandEvent&)
 void DataLoaderGUI_cls::OnBtnModifierClear(wxCommandEvent&)
 {
     mpCLoader->ClearModifier();
-    mpCModifier->UpdateValues(-1);
+    mpCModifier->UpdateValues(-3);
     HideAndShowPostProc();
 }
 
@@ -701,21 +729,17 @@ void DataLoaderGUI_cls::OnMouse(wxMouseEvent& event)
     event.Skip();
 }
 
-void DataLoaderGUI_cls::OnKeyDownDialog(wxKeyEvent& event)
-{
-    SendKeyEventToTop(this, event);
-}
-
 // The post-process script: OK stores the text without trailing blanks; not undoable.
 void DataLoaderGUI_cls::OnBtnPostProcess(wxCommandEvent&)
 {
     const wxString help = "-----" + T("Predefined Variables") + "\nPNum = ParticleNumber\n" + LuaTimeVariables_cls::msstrVariables;
     wxString text = mpCLoader->mPostProcessString;
-    if (msfnEditScript && msfnEditScript(this, help, text))
-        mpCLoader->mPostProcessString = TrimmedRight(text);
+    if (EditScript(this, help, text, kSnippetsPostProcess))
+        mpCLoader->mPostProcessString = text;
 }
 
-// The snapshot modifier's expression.
+// The snapshot modifier's body: one undoable change that rebuilds the drawn snapshot and
+// redraws the views.
 void DataLoaderGUI_cls::OnBtnModifier(wxCommandEvent&)
 {
     SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load();
@@ -723,9 +747,13 @@ void DataLoaderGUI_cls::OnBtnModifier(wxCommandEvent&)
         return;
     const wxString help = "-----" + T("Predefined Variables") + "\nPNum = ParticleNumber\ni = index\n" +
                           LuaTimeVariables_cls::msstrVariables;
-    wxString text = modifier->GetExpression();
-    if (msfnEditScript && msfnEditScript(this, help, text))
-        modifier->SetExpression(TrimmedRight(text));
+    const wxString old = modifier->GetExpression();
+    wxString text = old;
+    if (!EditScript(this, help, text, kSnippetsModifier))
+        return;
+    GCUndoList.PushNewCommand(new CommandSetModifierExpression_cls(modifier, text),
+                              new CommandSetModifierExpression_cls(modifier, old));
+    GCUndoList.ExecCurrent();
 }
 
 // The irregular sequence's naming script: one undoable change.
@@ -733,9 +761,9 @@ void DataLoaderGUI_cls::OnBtnSequence(wxCommandEvent&)
 {
     const wxString help = "-----" + T("Predefined Variables") + "\nindex = index\n-----" + T("Return Value") + "\nindex\n";
     wxString text = mpCLoader->mSequenceScript;
-    if (!msfnEditScript || !msfnEditScript(mpCSequence, help, text))
+    if (!EditScript(mpCSequence, help, text, kSnippetsSequence))
         return;
-    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mpCLoader->mSequenceScript, TrimmedRight(text), 0),
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&mpCLoader->mSequenceScript, text, 0),
                               new CommandSetValue_cls(&mpCLoader->mSequenceScript, mpCLoader->mSequenceScript, 0));
     GCUndoList.ExecCurrent();
 }

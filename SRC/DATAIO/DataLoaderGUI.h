@@ -25,9 +25,6 @@ public:
     // "LastFileRKV="); set by the main window.
     static ConfItemSTR_cls* mspCLastFileGRM;
     static ConfItemSTR_cls* mspCLastFileRKV;
-    // The script editor the three "Editor" buttons open (modal; true with the edited text on
-    // OK); a plain text dialog until the program installs its own, tests answer through it.
-    static bool (*msfnEditScript)(wxWindow* parent, const wxString& help, wxString& text);
 
     void UpdateValues();
     void HideAndShowAll();
@@ -64,7 +61,6 @@ public:
     void OnTagItem(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event);
-    void OnKeyDownDialog(wxKeyEvent& event);
 
     wxWindow* mpCParent;
     DataLoader_cls* mpCLoader;

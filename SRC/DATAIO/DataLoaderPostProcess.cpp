@@ -36,18 +36,18 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSetti
     if (chunk == mstrFailedPostProcess)
         return;
     LuaSetData_cls lua;
-    LuaSetData_cls::mspCDataBlockLink.store(block, std::memory_order_release);
+    LuaSetData_cls::SetDataBlockLink(block, &PDataBlock_cls::GetScriptEditor());
     lua.OpenLuaBase(chunk);
     lua_State* L = lua.GetLuaState();
     if (!L) {
-        LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
+        LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
         return;
     }
     // The chunk only defines the function: anything on the stack is its compile error.
     if (lua_gettop(L) > 0) {
         LuaBase_cls::CheckErrorMessage(L, kTag);
         mstrFailedPostProcess = chunk;
-        LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
+        LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
         return;
     }
     // A post-process walks every particle of a block, so it gets more time than an expression.
@@ -64,7 +64,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSetti
         mstrFailedPostProcess = chunk;
     }
     lua.CloseLuaBase();
-    LuaSetData_cls::mspCDataBlockLink.store(nullptr, std::memory_order_release);
+    LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
     if (LuaSetData_cls::msbSetInvalidID.load(std::memory_order_relaxed))
         DataPostLog("ID is not allocated, but lua script tried to set ID.");
     if (LuaSetData_cls::msbSetInvalidRadius.load(std::memory_order_relaxed))

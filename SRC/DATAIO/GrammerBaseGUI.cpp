@@ -145,6 +145,20 @@ GrammerBaseGUI_cls::GrammerBaseGUI_cls(GrammerBase_cls* layout, wxWindow* parent
                   "Value1", "Color RGB", "Color RGBA", "index", "Ax Ay Az", "Jx Jy Jz", "dRadius",
                   "dValue1", "x", "y", "z", "Vx", "Vy", "Vz", "Long ID"};
     SetStrList();
+    // Bound after the base's close-key handler, so this one sees every key first.
+    Bind(wxEVT_KEY_DOWN, &GrammerBaseGUI_cls::OnKeyDownDialog, this);
+}
+
+void GrammerBaseGUI_cls::OnKeyDownDialog(wxKeyEvent& event)
+{
+    // Esc, Ctrl+W and Tab are the dialog's own (the base handler closes it or moves the focus);
+    // every other key goes on to the main window, so that the program's shortcuts work while the
+    // dialog has the focus.
+    if (IsCloseKey(event) || event.GetKeyCode() == WXK_TAB) {
+        event.Skip();
+        return;
+    }
+    SendKeyEventToTop(this, event);
 }
 
 GrammerBaseGUI_cls::~GrammerBaseGUI_cls()
@@ -205,15 +219,15 @@ void GrammerBaseGUI_cls::MakeLists(wxWindow* parent, int width, int height)
     mpCListBody = new wxListCtrlEX(parent, wxID_ANY, wxDefaultPosition, wxSize(width, height));
     SetColumn(mpCListHead);
     SetColumn(mpCListBody);
-    for (wxListCtrlEX* l : {mpCListHead, mpCListBody}) {
+    for (wxListCtrlEX* l : {mpCListHead, mpCListBody})
         l->Bind(wxEVT_LIST_KEY_DOWN, &GrammerBaseGUI_cls::OnListKeyDown, this);
-        for (const auto& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_LEFT_DCLICK,
-                              wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
-            l->Bind(t, [this](wxMouseEvent& e) {
-                ProcMouseGrammer(e);
-                e.Skip();
-            });
-    }
+    // The lists pass their right presses and left releases on to the dialog, with their own id,
+    // after they have recorded the drag's start and drop rows; the editor acts on those copies.
+    for (const auto& t : {wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN})
+        Bind(t, [this](wxMouseEvent& e) {
+            ProcMouseGrammer(e);
+            e.Skip();
+        });
     UpdateListFromGrammer();
 }
 

@@ -69,6 +69,8 @@ public:
     void OnInsertTime(wxCommandEvent& event);
     void OnInsertNumber(wxCommandEvent& event);
     void OnListKeyDown(wxListEvent& event);
+    // Keys that reach the dialog (its buttons hand theirs over): see the .cpp.
+    void OnKeyDownDialog(wxKeyEvent& event);
     void OnDeleteItem(wxCommandEvent& event);
     void OnHookCombobox();
     // Copies both lists into the layout.

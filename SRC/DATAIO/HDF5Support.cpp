@@ -7,9 +7,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <wx/intl.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 std::mutex GCMutexHDF5;
@@ -154,7 +164,100 @@ void WalkGroup(H5::Group& group, const std::string& path, int depth, ReadHDF5Dat
         }
     }
 }
+
+// The structure walk of one file: attributes of the file, then the groups from the root.
+void WalkFile(const std::string& name, ReadHDF5Data_cls& r)
+{
+    H5::H5File file(name.c_str(), H5F_ACC_RDONLY);
+    ReadAttributes(file, "File", r);
+    H5::Group root = file.openGroup("/");
+    WalkGroup(root, "", 0, r);
+}
+
+// Files whose walk ended normally in a child, by name, size and change time: a series reads
+// the same file's structure for every step.
+using FileStamp = std::tuple<std::string, off_t, time_t, long>;
+std::map<FileStamp, bool> gCheckedFiles;
+
+bool StampOf(const std::string& name, FileStamp& stamp)
+{
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0)
+        return false;
+    stamp = FileStamp(name, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    return true;
+}
+
+// Malformed files can make the library itself read out of bounds while it lists attributes, far
+// below our code: the walk runs first in a child process (the same code, forked, no shell), and
+// the program walks the file itself only when the child's walk ended normally. A crash, a signal
+// or a walk that does not end is a message naming the file. Called under GCMutexHDF5, so no
+// other thread of the program is inside the library while it forks.
+bool WalkSafelyInChild(const std::string& name, const wxString& shown, wxString& error)
+{
+    FileStamp stamp;
+    const bool stamped = StampOf(name, stamp);
+    if (stamped && gCheckedFiles.count(stamp))
+        return true;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        error << "HDF5 Error. " << shown << ": the structure check could not start (" << std::strerror(errno) << ")\n";
+        return false;
+    }
+    if (pid == 0) {
+        // The child: walk, then end without running any of the program's exit code.
+        int status = 0;
+        try {
+            if (ReadHDF5Data_cls::mspfnChildWalkProbe)
+                ReadHDF5Data_cls::mspfnChildWalkProbe(name);
+            H5::Exception::dontPrint();
+            ReadHDF5Data_cls scratch;
+            WalkFile(name, scratch);
+        } catch (...) {
+            status = 1;  // an ordinary read error: the program's own walk reports it
+        }
+        ::_exit(status);
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(ReadHDF5Data_cls::msChildWalkTimeoutSeconds.load());
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR) {
+            error << "HDF5 Error. " << shown << ": the structure check was lost\n";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            error << "HDF5 Error. " << shown << ": reading the file's structure did not finish within "
+                  << wxString::Format("%g", ReadHDF5Data_cls::msChildWalkTimeoutSeconds.load())
+                  << " seconds; the file is not opened.\n";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        error << "HDF5 Error. " << shown << ": reading the file's structure crashed (signal " << sig << ", "
+              << wxString::FromUTF8(strsignal(sig)) << "); the file is damaged and is not opened.\n";
+        return false;
+    }
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1)) {
+        error << "HDF5 Error. " << shown << ": reading the file's structure failed; the file is not opened.\n";
+        return false;
+    }
+    if (stamped && WEXITSTATUS(status) == 0)
+        gCheckedFiles[stamp] = true;
+    return true;
+}
 }  // namespace
+
+void (*ReadHDF5Data_cls::mspfnChildWalkProbe)(const std::string&) = nullptr;
+std::atomic<double> ReadHDF5Data_cls::msChildWalkTimeoutSeconds{30.0};
 
 bool HDF5ReaderAvailable()
 {
@@ -183,10 +286,9 @@ bool ReadHDF5Data_cls::ReadStructure(const wxString& path)
         if (!H5::H5File::isHdf5(name.c_str()))
             return false;
         H5::H5Library::checkVersion(H5_VERS_MAJOR, H5_VERS_MINOR, H5_VERS_RELEASE);
-        H5::H5File file(name.c_str(), H5F_ACC_RDONLY);
-        ReadAttributes(file, "File", *this);
-        H5::Group root = file.openGroup("/");
-        WalkGroup(root, "", 0, *this);
+        if (!WalkSafelyInChild(name, path, mErrorText))
+            return false;
+        WalkFile(name, *this);
         return true;
     } catch (const H5::Exception& e) {
         mErrorText << "HDF5 Error. " << wxString::FromUTF8(e.getDetailMsg().c_str()) << "\n";

@@ -8,6 +8,9 @@ bool HDF5ReaderAvailable()
     return false;
 }
 
+void (*ReadHDF5Data_cls::mspfnChildWalkProbe)(const std::string&) = nullptr;
+std::atomic<double> ReadHDF5Data_cls::msChildWalkTimeoutSeconds{30.0};
+
 ReadHDF5Data_cls::ReadHDF5Data_cls() = default;
 
 ReadHDF5Data_cls::~ReadHDF5Data_cls() = default;

@@ -1,6 +1,7 @@
 // The HDF5 reader's list side (see ReadHDF5Data.h): step walk, structure check, tags, index
 // list and the copies of one step. The library calls are in the variant files.
 #include "DATAIO/ReadHDF5Data.h"
+#include "DATAIO/WordConvert.h"
 #include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/GrammerCodes.h"
 #include <algorithm>
@@ -16,6 +17,19 @@ int64_t DataSetAndName_cls::GetNPoints() const
     for (int64_t d : mDims)
         p = d > 0 && p > INT64_MAX / d ? INT64_MAX : p * d;
     return p;
+}
+
+int64_t DataSetAndName_cls::GetFirstDimension() const
+{
+    if (mDims.empty())
+        return -1;
+    int64_t row = 1;
+    for (size_t i = 1; i < mDims.size(); ++i) {
+        if (mDims[i] <= 0)
+            return 0;
+        row = row > INT64_MAX / mDims[i] ? INT64_MAX : row * mDims[i];
+    }
+    return row == INT64_MAX ? 0 : std::max<int64_t>(0, GetNPoints() / row);
 }
 
 wxString DataSetAndName_cls::GetStrDim() const
@@ -343,7 +357,13 @@ bool ReadHDF5Data_cls::CopyHDF5Data1DimInt(int32_t* target, int step, const wxSt
 
 bool ReadHDF5Data_cls::CopyHDF5Data1DimUC(uint8_t* target, int step, const wxString& tag)
 {
-    return CopyDataSet(target, 1, 1, HDF5_MEM_UCHAR, step, tag);
+    if (!CopyDataSet(target, 1, 1, HDF5_MEM_UCHAR, step, tag))
+        return false;
+    // Types are 0 to 3 as with every other reader (the library's conversion has already brought
+    // negative values to 0); a larger one would make its particle vanish.
+    for (int64_t i = 0; i < mPNum; ++i)
+        target[i] = ClampParticleType(target[i]);
+    return true;
 }
 
 void ReadHDF5Data_cls::ReadHDF5DataBody(GrammerHDF5_cls& layout, int step, int64_t n, int interpolateType,

@@ -6,6 +6,7 @@
 #pragma once
 #include "DATAIO/ReadAttributeBase.h"
 #include "PDATA/BasicDataPointers.h"
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +46,9 @@ public:
 
     bool IsGroup() const { return mKind == HDF5_GROUP && mName != "Header"; }
     int GetDimension() const { return static_cast<int>(mDims.size()); }
-    int64_t GetFirstDimension() const { return mDims.empty() ? -1 : mDims[0]; }
+    // The rows the dataset really holds: its elements over the size of one row, so that an
+    // extent such as 268435456 x 0 x 1 (no elements at all) has no rows. -1 without dimensions.
+    int64_t GetFirstDimension() const;
     int64_t GetNPoints() const;
     wxString GetStrDim() const;
 };
@@ -87,6 +90,12 @@ public:
     int GetGroupCount() const;
     void SetTagByMeneId(int menuId, int row, int list);
     void CloseProcess();
+
+    // A file's structure is first walked in a child process (HDF5 build): a walk that crashes or
+    // outlasts this many seconds refuses the file with a message naming it.
+    static std::atomic<double> msChildWalkTimeoutSeconds;
+    // Called in that child before it walks (tests make it die as a faulting library would).
+    static void (*mspfnChildWalkProbe)(const std::string& path);
 
 private:
     // Library side (variant files): the structure walk, and one dataset read whole and

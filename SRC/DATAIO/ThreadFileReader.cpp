@@ -100,6 +100,9 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mScaleOn = !(mScale[0] == 1.0f && mScale[1] == 1.0f && mScale[2] == 1.0f && mScale[3] == 1.0f);
     mScaleValue1 = mValue1Scale != 0.0f;
     mPostProcess = loader->GetPostProcessSettings(block->Owner->Index);
+    mPostProcessInFile.clear();
+    for (const PDataSnap_cls* s : block->Owner->SnapsInFile)
+        mPostProcessInFile.push_back(loader->GetPostProcessSettings(s->Index));
     mBitReduction = loader->mBitReduction;
     mBitReductionXYZ = loader->mBitReductionXYZ;
     mBitReductionVel = loader->mBitReductionVXVYVZ;
@@ -172,11 +175,13 @@ void ThreadFileReader_cls::Entry()
             // An HDF5 file fills every snapshot stored in it; each is post-processed and adjusted.
             std::vector<PDataSnap_cls*> snaps = hdf5 ? snap->SnapsInFile : std::vector<PDataSnap_cls*>{snap};
             PDataBlock_cls* own = mBlock;
-            for (PDataSnap_cls* s : snaps) {
+            for (size_t k = 0; k < snaps.size(); ++k) {
+                PDataSnap_cls* s = snaps[k];
                 mBlock = s->Block;
                 TakeArrays();
                 if (mLoader)
-                    mLoader->DoPostProcess(mBlock, mPostProcess);
+                    mLoader->DoPostProcess(mBlock, hdf5 && k < mPostProcessInFile.size() ? mPostProcessInFile[k]
+                                                                                         : mPostProcess);
                 TakeArrays();  // the script may have resized the block
                 DoAdjusting();
                 mBlock->ModifyBit(mBitReduction, mBitReductionXYZ, mBitReductionVel, mBitReductionR, mBitReductionValue1);

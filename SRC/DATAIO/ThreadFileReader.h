@@ -101,6 +101,9 @@ private:
     bool mTranslate = false, mScaleOn = false, mScaleValue1 = false;
     // Settings the run uses, copied at SetParameters: the GUI thread may change the loader's.
     DataLoader_cls::PostProcessSettings mPostProcess;
+    // The same for every snapshot stored in the file (an HDF5 file's steps), in SnapsInFile
+    // order: each step's script sees its own normalised time.
+    std::vector<DataLoader_cls::PostProcessSettings> mPostProcessInFile;
     unsigned mBitReduction = 0;
     int mBitReductionXYZ = 8, mBitReductionVel = 0, mBitReductionR = 8, mBitReductionValue1 = 8;
 };

@@ -421,8 +421,12 @@ void GLDrawData_cls::RefreshTextures(GLAttribute_cls** attrs, int count)
         if (d == GLAttribute_cls::DRAW_BILLBOARD || d == GLAttribute_cls::DRAW_BILL_SPHERE ||
             d == GLAttribute_cls::DRAW_BILL_OBJECT)
             a->RefreshTex(0);
-        if (d == GLAttribute_cls::DRAW_SPHERE || d == GLAttribute_cls::DRAW_BILL_SPHERE)
+        if (d == GLAttribute_cls::DRAW_SPHERE || d == GLAttribute_cls::DRAW_BILL_SPHERE ||
+            d == GLAttribute_cls::DRAW_PSEUDO_SPHERE)
             a->RefreshTex(1);
+        // Pseudo spheres: the lit sphere seen from this view's direction, as a billboard image.
+        if (d == GLAttribute_cls::DRAW_PSEUDO_SPHERE)
+            a->UpdateBillboardTexture(mfCameraDir, mfCameraBaseUp, miLightNumber);
     }
 }
 

@@ -1,6 +1,7 @@
 // Depth sort: remembered conditions, the downsized fills and key workers, and the per-frame
 // order build that the particle drawer and the next-frame preparation run.
 #include "DRAW/ZSort.h"
+#include "BASE/WorkerPool.h"
 #include "APPEARANCE/DrawOption.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/UpdateBits.h"
@@ -153,27 +154,21 @@ int ZSort_cls::ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float
     // Far-to-near (descending) or near-to-far keys; workers take whole steps so their entry
     // ranges meet exactly.
     const float sign = (sortType == SORT_DESCENDING) ? -1.0f : 1.0f;
-    const int workers = n < 100000 ? 1 : (n < 1000000 ? 2 : 4);
+    // One part per processor of the pool above 100,000 entries (a part of fewer than 50,000
+    // costs more to hand out than to compute).
+    const int workers = n < 100000 ? 1 : std::max(1, std::min(WorkerPool_cls::TeamWidth(), n / 50000));
     auto bound = [n, step, workers](int t) {
         int64_t a = static_cast<int64_t>(n) * t / workers;
         return static_cast<int>(a - a % step);
     };
-    if (workers == 1) {
-        CalcKeys(out, 0, bound(1), step, positions, cameraPos, cameraDir, keyMode, sign, scale);
-    } else {
-        std::atomic<bool>* flags = new std::atomic<bool>[workers];
-        for (int t = 0; t < workers; ++t)
-            flags[t].store(false, std::memory_order_relaxed);
-        for (int t = 0; t < workers; ++t) {
-            int first = bound(t), end = bound(t + 1);
-            std::atomic<bool>* flag = &flags[t];
-            ThreadCommon_cls::StartDetached([=] {
-                CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale);
-                flag->store(true, std::memory_order_release);
-            });
-        }
-        ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, workers, 0);
-    }
+    auto part = [&](int t) {
+        const int first = bound(t), end = bound(t + 1);
+        CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale);
+    };
+    if (workers == 1)
+        part(0);
+    else
+        WorkerPool_cls::RunTeam(workers, part);
     const int count = n / step;
     out[count].index = 0;  // end marker after the last entry
     out[count].key = 9999.0f;

@@ -193,7 +193,7 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
 
 void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)
 {
-    RadixSort(order, n, 4, scratch);
+    RadixSort(order, n, WorkerPool_cls::TeamWidth(), scratch);
 }
 
 void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)

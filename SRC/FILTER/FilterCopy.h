@@ -36,6 +36,9 @@ public:
     int GetBitBoundary(int i) const;
     // Shift of copy i (not sorted); empty while the filter is not valid.
     std::vector<float> GetVTranslate(int i, double t);
+    // "translate" and the shift of copy i (not sorted) for POV-Ray; empty while not valid
+    // (FilterCopyPov.cpp).
+    wxString GetStrPovTranslate(int i, double t);
     void GetCopyTranslate(float* out, int position, double t);
     void GLTranslate(int position, double t);
     // Back-to-front order of the copies along the view direction, for one pass.

@@ -12,9 +12,19 @@
 
 wxString LuaTimeVariables_cls::msstrVariables;
 
+// The memory all states of one expression share: each allocation of any of them counts here,
+// so sixteen worker states of one colour expression get one cap, not sixteen.
+struct LuaMemoryGroup_cls {
+    std::atomic<size_t> used{0};
+};
+
 namespace {
-// A script that allocates without bound must fail inside Lua, not take the machine's memory.
-constexpr size_t kStateMemoryLimit = size_t(1) << 30;
+// A script that allocates without bound must fail inside Lua, not take the machine's memory:
+// the cap of one expression's states together.
+std::atomic<size_t> gMemoryLimit{size_t(1) << 30};
+
+// Set when the program quits: every running script ends at its next hook or pattern step.
+std::atomic<bool> gAbortAllScripts{false};
 
 // The main window's request that appends a line to its log.
 constexpr int kRequestLogLine = 6057;
@@ -32,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 // Per-state bookkeeping, reached through the allocator's user data.
 struct StateMemory {
-    size_t used = 0;
+    std::shared_ptr<LuaMemoryGroup_cls> group;
     double limitSeconds = 0;  // 0: the default limit at arming time
     Clock::time_point start;
     Clock::time_point lastHook;
@@ -53,9 +63,12 @@ void ArmState(StateMemory* mem)
     mem->timedOut = false;
 }
 
-void TimeHook(lua_State* L, lua_Debug*)
+void CheckLimit(lua_State* L, StateMemory* mem)
 {
-    StateMemory* mem = MemoryOf(L);
+    if (gAbortAllScripts.load(std::memory_order_acquire)) {
+        mem->timedOut = true;
+        luaL_error(L, "script stopped: the program is quitting ");
+    }
     const Clock::time_point now = Clock::now();
     if (now - mem->lastHook > kIdleGap && !mem->timedOut)
         mem->start = now;
@@ -65,6 +78,11 @@ void TimeHook(lua_State* L, lua_Debug*)
         mem->timedOut = true;
         luaL_error(L, "script stopped: it ran longer than %f seconds ", limit);
     }
+}
+
+void TimeHook(lua_State* L, lua_Debug*)
+{
+    CheckLimit(L, MemoryOf(L));
 }
 
 // pcall and xpcall of scripts: the time-limit error passes through them, so a script cannot catch
@@ -84,19 +102,51 @@ int TimeAwarePCall(lua_State* L)
 
 void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
 {
-    auto* mem = static_cast<StateMemory*>(ud);
+    std::atomic<size_t>& used = static_cast<StateMemory*>(ud)->group->used;
     const size_t old = ptr ? osize : 0;
     if (nsize == 0) {
         std::free(ptr);
-        mem->used -= old;
+        used.fetch_sub(old, std::memory_order_relaxed);
         return nullptr;
     }
-    if (nsize > old && mem->used - old + nsize > kStateMemoryLimit)
-        return nullptr;
+    if (nsize <= old) {
+        void* block = std::realloc(ptr, nsize);
+        if (block)
+            used.fetch_sub(old - nsize, std::memory_order_relaxed);
+        return block;
+    }
+    // Reserve the growth first, so states of one group on several threads cannot pass the cap
+    // together.
+    const size_t grow = nsize - old;
+    const size_t limit = gMemoryLimit.load(std::memory_order_relaxed);
+    size_t current = used.load(std::memory_order_relaxed);
+    do {
+        if (current > limit || grow > limit - current)
+            return nullptr;
+    } while (!used.compare_exchange_weak(current, current + grow, std::memory_order_relaxed));
     void* block = std::realloc(ptr, nsize);
-    if (block)
-        mem->used = mem->used - old + nsize;
+    if (!block)
+        used.fetch_sub(grow, std::memory_order_relaxed);
     return block;
+}
+
+// setmetatable for scripts: a metatable with a "__gc" field is refused. Lua runs finalizers with
+// hooks switched off (also while a state closes), so a finalizer would escape the time limit.
+// A field added later does not make an object finalizable. The original function is upvalue 1.
+int NoFinalizerSetMetatable(lua_State* L)
+{
+    if (lua_istable(L, 2)) {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        const bool finalizer = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (finalizer)
+            return luaL_error(L, "setmetatable: __gc finalizers are not allowed in scripts");
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
 }
 
 // load/loadstring for scripts: the mode argument is forced to "t" so precompiled chunks
@@ -140,6 +190,9 @@ int SetupSandbox(lua_State* L)
             lua_pop(L, 1);
         }
     }
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, NoFinalizerSetMetatable, 1);
+    lua_setglobal(L, "setmetatable");
     for (const char* name : {"pcall", "xpcall"}) {
         lua_getglobal(L, name);
         lua_pushcclosure(L, TimeAwarePCall, 1);
@@ -149,6 +202,7 @@ int SetupSandbox(lua_State* L)
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_settop(L, 0);
+    LuaBase_cls::InstallBoundedPatterns(L);
 
     // From os only the clock and date functions; the full table is never made global.
     lua_pushcfunction(L, luaopen_os);
@@ -186,11 +240,39 @@ bool IsWordChar(wchar_t c)
 }
 }  // namespace
 
-lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void* upvalue)
+std::shared_ptr<LuaMemoryGroup_cls> LuaBase_cls::NewMemoryGroup()
+{
+    return std::make_shared<LuaMemoryGroup_cls>();
+}
+
+void LuaBase_cls::SetMemoryLimit(size_t bytes)
+{
+    gMemoryLimit.store(bytes, std::memory_order_relaxed);
+}
+
+size_t LuaBase_cls::GetMemoryLimit()
+{
+    return gMemoryLimit.load(std::memory_order_relaxed);
+}
+
+void LuaBase_cls::AbortAllScripts(bool abort)
+{
+    gAbortAllScripts.store(abort, std::memory_order_release);
+}
+
+void LuaBase_cls::CheckScriptLimit(lua_State* state)
+{
+    if (state && lua_gethook(state) == TimeHook)
+        CheckLimit(state, MemoryOf(state));
+}
+
+lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void* upvalue,
+                                        std::shared_ptr<LuaMemoryGroup_cls> group)
 {
     auto* mem = new (std::nothrow) StateMemory;
     if (!mem)
         return nullptr;
+    mem->group = group ? std::move(group) : NewMemoryGroup();
     lua_State* L = lua_newstate(LimitedAlloc, mem);
     if (!L) {
         delete mem;
@@ -318,11 +400,12 @@ LuaBase_cls::~LuaBase_cls()
     Close(mpLuaState);
 }
 
-void LuaBase_cls::Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list)
+void LuaBase_cls::Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list,
+                       const std::shared_ptr<LuaMemoryGroup_cls>& group)
 {
     // The list is used only when the state is made; a changed script needs a close first.
     if (!state)
-        state = NewSandboxState(list);
+        state = NewSandboxState(list, static_cast<size_t>(-1), nullptr, group);
     if (!state)
         return;
     RunChunk(state, ToUtf8Chunk(chunk));
@@ -336,12 +419,12 @@ void LuaBase_cls::Close(lua_State*& state)
 
 void LuaBase_cls::OpenLuaBase(const wxString& chunk, const luaL_Reg* list)
 {
-    Open(mpLuaState, chunk, list);
+    Open(mpLuaState, chunk, list, mpCMemoryGroup);
 }
 
 void LuaBase_cls::OpenLuaBaseSubThread(const wxString& chunk, const luaL_Reg* list)
 {
-    Open(mpLuaStateSubThread, chunk, list);
+    Open(mpLuaStateSubThread, chunk, list, mpCMemoryGroup);
 }
 
 void LuaBase_cls::CloseLuaBase()

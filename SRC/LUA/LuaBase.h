@@ -2,9 +2,12 @@
 // error reporting and text helpers; used by every component that runs user scripts.
 #pragma once
 #include <lua.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/string.h>
+
+struct LuaMemoryGroup_cls;
 
 // Holds the interpreter states of one component. A state opened here runs user text, so it
 // only ever gets the sandboxed libraries (see NewSandboxState) and the global table "C" of
@@ -50,8 +53,23 @@ public:
     // filled from the list (at most count entries, stopping at a null name); with an upvalue,
     // every function gets it as its upvalue 1. Memory is capped, and an instruction-count hook
     // stops a run that outlasts the state's time limit with a Lua error. Null on failure.
+    // States made with the same memory group share one memory cap (none given: a group of
+    // its own). Finalizers ("__gc" in a metatable) are refused, and the string library's
+    // pattern functions check the time limit while they match.
     static lua_State* NewSandboxState(const luaL_Reg* list, size_t count = static_cast<size_t>(-1),
-                                      void* upvalue = nullptr);
+                                      void* upvalue = nullptr, std::shared_ptr<LuaMemoryGroup_cls> group = nullptr);
+    static std::shared_ptr<LuaMemoryGroup_cls> NewMemoryGroup();
+    // The cap in bytes of one memory group (1 GiB unless changed).
+    static void SetMemoryLimit(size_t bytes);
+    static size_t GetMemoryLimit();
+    // Ends every running and later script of every state with an error at its next check (the
+    // program is quitting and must not wait for a worker stuck in a script); false undoes it.
+    static void AbortAllScripts(bool abort = true);
+    // Raises the script's time-limit error (a Lua error) when the running script of a sandboxed
+    // state is over its limit; for C functions that may run long inside one call.
+    static void CheckScriptLimit(lua_State* state);
+    // Replaces string.find/match/gmatch/gsub of the state by the bounded matcher.
+    static void InstallBoundedPatterns(lua_State* state);
     // Starts a new time budget for the next run of a sandboxed state. PCall and RunChunk do it;
     // callers of lua_pcall should call it first (a state idle for a while also gets a new one).
     static void ArmDeadline(lua_State* state);
@@ -77,12 +95,20 @@ public:
     // reserved word gets a leading underscore.
     static wxString MakeLuaIdentifier(const wxString& id);
 
+    // The memory group of this holder's states (shared with the worker slots of a
+    // LuaReadSnapData_cls).
+    const std::shared_ptr<LuaMemoryGroup_cls>& GetMemoryGroup() const { return mpCMemoryGroup; }
+    // Takes effect for states opened afterwards.
+    void SetMemoryGroup(std::shared_ptr<LuaMemoryGroup_cls> group) { mpCMemoryGroup = std::move(group); }
+
 protected:
     lua_State* mpLuaState = nullptr;           // main state; null when closed
     lua_State* mpLuaStateSubThread = nullptr;  // next-frame preparation state; null when closed
+    std::shared_ptr<LuaMemoryGroup_cls> mpCMemoryGroup = NewMemoryGroup();
 
 private:
-    static void Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list);
+    static void Open(lua_State*& state, const wxString& chunk, const luaL_Reg* list,
+                     const std::shared_ptr<LuaMemoryGroup_cls>& group);
     static void Close(lua_State*& state);
 };
 

@@ -34,6 +34,8 @@ public:
     static void ReportOnce(lua_State* L);
 
     lua_State* GetLuaState() const { return mCLuaBase.GetLuaState(); }
+    // The workers of one modifier share one memory cap.
+    void SetMemoryGroup(std::shared_ptr<LuaMemoryGroup_cls> group) { mCLuaBase.SetMemoryGroup(std::move(group)); }
     int GetSlot() const { return mSlot; }
 
 private:

@@ -67,7 +67,8 @@ int LuaOptimize_cls::SetFunctionsAndOpen(const wxString& body, const wxString& a
         return 255;
     // A state still open in the slot would otherwise be lost with its memory.
     CloseLua(slot);
-    lua_State* L = LuaBase_cls::NewSandboxState(list.empty() ? nullptr : list.data(), list.size());
+    lua_State* L = LuaBase_cls::NewSandboxState(list.empty() ? nullptr : list.data(), list.size(), nullptr,
+                                                 mpCSlotMemoryGroup);
     if (!L)
         return 255;
     mpLuaSlot[slot] = L;

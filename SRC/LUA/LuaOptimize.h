@@ -30,6 +30,8 @@ public:
     int SetFunctionsAndOpen(const wxString& body, const wxString& args, int slot,
                             const std::vector<luaL_Reg>& list);
     void CloseLua(int slot);
+    // The slots share one memory cap; a LuaReadSnapData_cls shares it with its own states.
+    void SetSlotMemoryGroup(std::shared_ptr<LuaMemoryGroup_cls> group) { mpCSlotMemoryGroup = std::move(group); }
     lua_State* GetLuaSlot(int slot) const;
 
     // Appends {name, func} only when the name occurs in the script text (plain substring).
@@ -50,6 +52,7 @@ public:
 
 protected:
     lua_State* mpLuaSlot[kSlotCount];
+    std::shared_ptr<LuaMemoryGroup_cls> mpCSlotMemoryGroup = LuaBase_cls::NewMemoryGroup();
     // Shared by all slots; every worker of a run examines the same script, so they agree.
     std::atomic<bool> mbSkipPosition{false};
     std::atomic<bool> mbSkipVelocity{false};

@@ -25,6 +25,9 @@ public:
 
 class LuaReadSnapData_cls : public LuaBase_cls, public LuaOptimize_cls {
 public:
+    // Main, sub-thread and worker slot states of one object share one memory cap.
+    LuaReadSnapData_cls() { SetSlotMemoryGroup(GetMemoryGroup()); }
+
     static std::atomic<SnapData_cls*> mspCSnapShotLink;
     static std::atomic<SnapData_cls*> mspCSnapShotLinkSubThread;
     static std::vector<LuaPose_cls> msVCPositionLink;

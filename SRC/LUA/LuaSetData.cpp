@@ -14,12 +14,27 @@ std::atomic<bool> LuaSetData_cls::msbSetInvalidValue1{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidRadius{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidID{false};
 std::atomic<bool> LuaSetData_cls::msbUserDefinedFunctionFail{false};
+std::atomic<const LuaBlockEditor_cls*> LuaSetData_cls::mspCBlockEditor{nullptr};
+
+void LuaSetData_cls::SetDataBlockLink(PDataBlock_cls* block, const LuaBlockEditor_cls* editor)
+{
+    mspCBlockEditor.store(editor, std::memory_order_release);
+    mspCDataBlockLink.store(block, std::memory_order_release);
+}
 
 namespace {
 
+// The linked block, null when there is none or nothing to edit it with.
 PDataBlock_cls* Block()
 {
+    if (!LuaSetData_cls::mspCBlockEditor.load(std::memory_order_acquire))
+        return nullptr;
     return LuaSetData_cls::mspCDataBlockLink.load(std::memory_order_acquire);
+}
+
+const LuaBlockEditor_cls& Editor()
+{
+    return *LuaSetData_cls::mspCBlockEditor.load(std::memory_order_acquire);
 }
 
 int64_t Count(const PDataBlock_cls* b)
@@ -47,9 +62,9 @@ int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* f
                    std::numeric_limits<int32_t>::max());
     const int64_t n = static_cast<int64_t>(v);
     // The block's own estimate against the data budget, the one rule every count meets.
-    if (!b->FitsMemoryBudget(n))
+    if (!Editor().FitsMemoryBudget(*b, n))
         luaL_error(L, "C.%s: %d particles are more than the memory budget of %d MB", function, static_cast<int>(n),
-                   static_cast<int>(PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed) >> 20));
+                   static_cast<int>(Editor().MemoryBudgetBytes() >> 20));
     return n;
 }
 
@@ -57,10 +72,10 @@ int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* f
 bool TryReAllocate(PDataBlock_cls* b, int64_t n)
 {
     try {
-        b->ReAllocate(n);
+        Editor().ReAllocate(*b, n);
         return true;
     } catch (const std::bad_alloc&) {
-        b->ReAllocate(0);
+        Editor().ReAllocate(*b, 0);
         return false;
     }
 }
@@ -293,14 +308,9 @@ int CallUserDefinedFunction(lua_State* L)
     bool fail = false;
     bool noMemory = false;
     try {
-        if (k == 1)
-            fail = b->UserDefinedFunction01(n, p[0], p[1], p[2], p[3], p[4], p[5]);
-        else if (k == 2)
-            fail = b->UserDefinedFunction02(n, p[0], p[1], p[2], p[3], p[4], p[5]);
-        else
-            fail = b->UserDefinedFunction03(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+        fail = Editor().UserDefinedFunction(*b, k, n, p);
     } catch (const std::bad_alloc&) {
-        b->ReAllocate(0);
+        Editor().ReAllocate(*b, 0);
         fail = true;
         noMemory = true;
     }

@@ -10,9 +10,26 @@
 
 class PDataBlock_cls;
 
+// What the data-making functions ask of a block beyond its arrays: resizing, the memory budget
+// and the built-in generators. The data model implements it (PDataBlock_cls::GetScriptEditor):
+// the scripting bridge reads the model's headers but links none of its code, so the two
+// libraries depend one way only.
+class LuaBlockEditor_cls {
+public:
+    virtual ~LuaBlockEditor_cls() = default;
+    virtual bool FitsMemoryBudget(const PDataBlock_cls& block, int64_t n) const = 0;
+    virtual long long MemoryBudgetBytes() const = 0;
+    virtual void ReAllocate(PDataBlock_cls& block, int64_t n) const = 0;
+    // Generator 1, 2 or 3 with its six parameters; true when it failed.
+    virtual bool UserDefinedFunction(PDataBlock_cls& block, int which, int64_t n, const float* p) const = 0;
+};
+
 class LuaSetData_cls : public LuaBase_cls, public LuaOptimize_cls {
 public:
     static std::atomic<PDataBlock_cls*> mspCDataBlockLink;
+    static std::atomic<const LuaBlockEditor_cls*> mspCBlockEditor;
+    // The block the functions work on and what edits it (null, null: none).
+    static void SetDataBlockLink(PDataBlock_cls* block, const LuaBlockEditor_cls* editor);
     static std::atomic<bool> msbSetInvalidValue1;
     static std::atomic<bool> msbSetInvalidRadius;
     static std::atomic<bool> msbSetInvalidID;

@@ -3,13 +3,13 @@
 #include "LUA/LuaTable.h"
 #include "APP/FrameMain.h"
 #include "BASE/MenuCommandSink.h"
+#include "WIDGET/FileDialogEX.h"
 #include "WIDGET/MyArtProvider.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include <wx/artprov.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/ffile.h>
 #include <wx/file.h>
-#include <wx/textdlg.h>
 #include <wx/textfile.h>
 
 namespace {
@@ -87,6 +87,7 @@ void LuaTableGUI_cls::SetMNum(wxBoxSizer* sizer)
 }
 
 wxWindow* LuaTableGUI_cls::GetFileField(int row) const { return mpCPanel->GetPCwxWindow(maFileItem[row]); }
+wxWindow* LuaTableGUI_cls::GetChooseButton(int row) const { return mpCPanel->GetPCwxWindow(maChooseItem[row]); }
 wxWindow* LuaTableGUI_cls::GetClearButton(int row) const { return mpCPanel->GetPCwxWindow(maClearItem[row]); }
 wxWindow* LuaTableGUI_cls::GetEditButton(int row) const { return mpCPanel->GetPCwxWindow(maEditItem[row]); }
 
@@ -127,10 +128,12 @@ void LuaTableGUI_cls::ClearRow(int row)
 void LuaTableGUI_cls::HookFunc01(int, void* p)
 {
     const int row = *static_cast<int*>(p);
-    wxFileDialog dialog(this, "Select a table file", wxEmptyString, wxEmptyString,
-                        "Text file (*.txt)|*.txt|all|*", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        ChooseFile(row, dialog.GetPath());
+    // The program's one file chooser, which keeps its folder between uses.
+    wxFileDialogEX* chooser = GetSharedFileDialog(this);
+    chooser->SetMessage("Select a table file");
+    chooser->SetWildcard("Text file (*.txt)|*.txt|all|*");
+    if (chooser->ShowModal() == wxID_OK)
+        ChooseFile(row, chooser->GetPath());
 }
 
 void LuaTableGUI_cls::HookFunc02(int, void* p)
@@ -154,7 +157,11 @@ bool LuaTableGUI_cls::LoadEditText(int row, wxString& text) const
 
 bool LuaTableGUI_cls::SaveEditedText(int row, const wxString& text)
 {
-    const wxString path = mpCOwner->GetFileName(row);
+    return SaveEditedTextTo(mpCOwner->GetFileName(row), text);
+}
+
+bool LuaTableGUI_cls::SaveEditedTextTo(const wxString& path, const wxString& text)
+{
     wxString body = text;
     body.Trim(true);
     // A temporary file beside the target, renamed over it only when fully written.
@@ -173,10 +180,13 @@ void LuaTableGUI_cls::HookFunc03(int, void* p)
     if (!LoadEditText(row, text))
         return;
     const wxString path = mpCOwner->GetFileName(row);
-    wxTextEntryDialog editor(mpCPanel, wxEmptyString, wxGetTranslation("Text File Editor") + " - " + path, text,
-                             wxOK | wxCANCEL | wxTE_MULTILINE);
+    // The script editor without colouring or snippets, with Open/Save; the table file is its
+    // target, which Open may replace with the file it opened.
+    TextEntryDialogEX_cls editor(mpCPanel, wxEmptyString, wxGetTranslation("Text File Editor") + " - " + path, text,
+                                 TextEntryDialogEX_cls::HILIT_NONE, 0, 1);
+    editor.SetTargetFilePath(path);
     if (editor.ShowModal() == wxID_OK)
-        SaveEditedText(row, editor.GetValue());
+        SaveEditedTextTo(editor.GetTargetFilePath(), editor.GetValue());
 }
 
 void LuaTableGUI_cls::HookFuncHS(int, void*)

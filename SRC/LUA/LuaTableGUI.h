@@ -26,12 +26,15 @@ public:
     // Writes the edited text (trailing white space removed, no final line break) over the
     // row's file and re-reads every named table; false when the file could not be written.
     bool SaveEditedText(int row, const wxString& text);
+    // The same for the editor's target file (the row's file unless the editor opened another).
+    bool SaveEditedTextTo(const wxString& path, const wxString& text);
     // The text the editor starts with: every line of the file followed by a line break; false
     // when the row names no readable file.
     bool LoadEditText(int row, wxString& text) const;
 
     MultiInputPanel_cls* GetPanel() const { return mpCPanel; }
     wxWindow* GetFileField(int row) const;
+    wxWindow* GetChooseButton(int row) const;
     wxWindow* GetClearButton(int row) const;
     wxWindow* GetEditButton(int row) const;
 

@@ -5,6 +5,8 @@
 #include "PARAM/ParamTL.h"
 #include "PARAM/ParametersPanel.h"
 #include "PARAM/TimeCtrl.h"
+#include "WIDGET/BitmapPanel.h"
+#include "SCENE/SceneObj.h"
 #include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
@@ -77,8 +79,11 @@ void ParamGUICtrl_cls::AddParamGroup(ParamGroup_cls* group)
                 panel->Hide();
         }
     }
-    if (!group->mbShownOnTL)
+    if (!group->mbShownOnTL) {
         group->HideItems();
+        // Hidden, not folded: the rows open when the group is shown (a light taken into use).
+        group->mpCParamGroupGUI->mpCOpen->SetStatus(0);
+    }
     ResizeTL();
 }
 
@@ -213,10 +218,16 @@ void ParamGUICtrl_cls::RefreshPanels()
         g->RefreshPanels();
 }
 
-SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls*)
+SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls* object)
 {
-    // Scene objects (camera, lights, placed objects) are not listed with selectable rows yet.
-    return nullptr;
+    bool changed = false;
+    for (ParamGroup_cls* g : mvGroups)
+        changed |= g->SelectObject(object);
+    if (!changed)
+        return nullptr;
+    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, 6034);
+    return object && object->IsSelected() ? object : nullptr;
 }
 
 void ParamGUICtrl_cls::OnPaint(wxPaintEvent& event)

@@ -26,7 +26,8 @@ ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids
     mCConfList.Add(&mCLink, "link=", "1");
     mCConfList.Add(&mCExpression, "expression=", "0");
     mCConfList.Add(&mCShy, "shy=", "0");
-    mCConfList.Add(&mCStrExpression, "strExpression=", "return " + JoinIds(true));
+    // A folder's text has no trailing blank, which a read-back line would lose.
+    mCConfList.Add(&mCStrExpression, "strExpression=", dimension > 0 ? "return " + JoinIds(true) : wxString("return"));
     mvCParam.reserve(dimension);
     for (int i = 0; i < dimension; ++i)
         mvCParam.emplace_back(name + " " + mvstrID[i], mvstrID[i], updateBits, timeDependent);

@@ -157,6 +157,12 @@ public:
     void HideItems();
     void ShowItems();
     bool IsFolded() const;
+    // Marks the rows of this group and its children as those of the selected scene object (or
+    // not; null selects none); true when a mark changed.
+    bool SelectObject(SceneObj_cls* object);
+    // The scene object of this group or a child with that pick name, or null.
+    SceneObj_cls* GetPCObject(int pickName) const;
+    bool mbSelected = false;
 
 private:
     LuaBase_cls mCLua;  // the expression's sandboxed state; opened lazily, closed after a failed call

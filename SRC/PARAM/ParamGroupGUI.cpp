@@ -8,6 +8,7 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
 #include "PARAM/ParametersPanel.h"
+#include "SCENE/SceneObj.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/TextCtrlEX.h"
@@ -122,8 +123,11 @@ void ParamGroupGUI_cls::ShowButtons(bool show)
 
 void ParamGroupGUI_cls::SetParamBackgroundColour()
 {
-    // Selection of scene objects arrives with the scene objects; until then no row is selected.
-    SetBackgroundColour(miLevel == 0 ? wxColour(255, 255, 96) : wxColour(255, 255, 164));
+    // The header of the selected scene object's groups stands out.
+    if (mpCGroup->mbSelected)
+        SetBackgroundColour(miLevel == 0 ? wxColour(255, 160, 64) : wxColour(255, 200, 128));
+    else
+        SetBackgroundColour(miLevel == 0 ? wxColour(255, 255, 96) : wxColour(255, 255, 164));
     Refresh();
 }
 
@@ -230,6 +234,31 @@ void ParamGroup_cls::UpdateButtonStatus()
     mpCParamGroupGUI->UpdateButtonStatus();
     for (ParametersPanel_cls* panel : mvpCPanel)
         panel->UpdatePanelBitmapState();
+}
+
+bool ParamGroup_cls::SelectObject(SceneObj_cls* object)
+{
+    bool changed = false;
+    const bool on = object && mpCSceneObj == object;
+    if (on != mbSelected) {
+        mbSelected = on;
+        changed = true;
+        if (mpCParamGroupGUI)
+            mpCParamGroupGUI->SetParamBackgroundColour();
+    }
+    for (ParamGroup_cls* child : mvpCChild)
+        changed |= child->SelectObject(object);
+    return changed;
+}
+
+SceneObj_cls* ParamGroup_cls::GetPCObject(int pickName) const
+{
+    if (mpCSceneObj && mpCSceneObj->pickId == pickName)
+        return mpCSceneObj;
+    for (const ParamGroup_cls* child : mvpCChild)
+        if (SceneObj_cls* o = child->GetPCObject(pickName))
+            return o;
+    return nullptr;
 }
 
 void ParamGroup_cls::SetModeShy(bool shy)

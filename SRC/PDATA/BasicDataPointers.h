@@ -1,6 +1,9 @@
-// The twelve array pointers of one particle block, handed to readers and worker threads.
+// The twelve array pointers of one particle block, handed to readers and worker threads, and
+// the block's sorted ID order that the interpolation keeps with it.
 #pragma once
 #include <cstdint>
+
+class SortedIDOrder_cls;
 
 class BasicDataPointers_cls {
 public:
@@ -16,4 +19,6 @@ public:
     int32_t* ID = nullptr;
     int64_t* IDLong = nullptr;
     uint8_t (*ColorRGBA)[4] = nullptr;
+    // Owned by the block; filled by the interpolation driver when it pairs by ID.
+    SortedIDOrder_cls* SortedIDs = nullptr;
 };

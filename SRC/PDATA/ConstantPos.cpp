@@ -4,7 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
-#include "DATAIO/DataLoader.h"
+#include "PDATA/LoaderSettings.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
 #include <clocale>
@@ -90,7 +90,7 @@ bool ConstantPos_cls::Allocate(long long n)
     return true;
 }
 
-void ConstantPos_cls::ReadFileIfNotYet(int dataType, DataLoader_cls* loader)
+void ConstantPos_cls::ReadFileIfNotYet(int dataType, PDataLoaderSettings_cls* loader)
 {
     std::unique_lock<std::shared_mutex> lock(mMutex);
     const wxString name = GetFileName();
@@ -174,7 +174,7 @@ bool ConstantPos_cls::ReadFileAscii()
     return true;
 }
 
-void ConstantPos_cls::AdjustData(DataLoader_cls* loader)
+void ConstantPos_cls::AdjustData(PDataLoaderSettings_cls* loader)
 {
     if (!loader || !mpPos || mllCount <= 0)
         return;

@@ -9,7 +9,7 @@
 #include <shared_mutex>
 #include <wx/string.h>
 
-class DataLoader_cls;
+class PDataLoaderSettings_cls;
 
 // 1 while a constant-position file is being read; the status bar shows "Reading XYZ".
 extern std::atomic<int> GReadingXYZ;
@@ -33,10 +33,10 @@ public:
     bool mbAllocated = false;
 
     // dataType 1 (simple ASCII) reads the text form, every other type the raw float form.
-    void ReadFileIfNotYet(int dataType, DataLoader_cls* loader);
+    void ReadFileIfNotYet(int dataType, PDataLoaderSettings_cls* loader);
     bool ReadFileAscii();
     void ReadFileAsciiGZ() {}
-    void AdjustData(DataLoader_cls* loader);
+    void AdjustData(PDataLoaderSettings_cls* loader);
     // Copies every held position when the held count equals n; nothing otherwise.
     void CopyPos(float (*dst)[3], int n);
     // Copies the held entries [first, last) to the same indices; indices past the held count

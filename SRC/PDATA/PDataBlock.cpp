@@ -6,13 +6,13 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
-#include "DATAIO/DataLoader.h"
-#include "DATAIO/SimpleBodyReader.h"
+#include "LUA/LuaSetData.h"
+#include "PDATA/LoaderSettings.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-DataLoader_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
+PDataLoaderSettings_cls* PDataBlock_cls::mspCDataLoaderLink = nullptr;
 PDataReaderLink_cls* PDataBlock_cls::mspCReaderLink = nullptr;
 
 namespace {
@@ -82,7 +82,9 @@ void FreeArray(T*& p, size_t n, R role)
 }
 }  // namespace
 
-PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner) {}
+PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>())
+{
+}
 
 PDataBlock_cls::~PDataBlock_cls()
 {
@@ -105,6 +107,7 @@ void PDataBlock_cls::FreeArrays()
     FreeArray(ID, n, R::ID);
     FreeArray(IDLong, n, R::IDLong);
     delete Pointers;
+    mpSortedIDs->Clear();
     mCapacity = 0;
     Pointers = nullptr;
     Allocated = false;
@@ -127,6 +130,7 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->ID = ID;
     Pointers->IDLong = IDLong;
     Pointers->ColorRGBA = ColorRGBA;
+    Pointers->SortedIDs = mpSortedIDs.get();
     UpdateUsedMemory();
 }
 
@@ -225,6 +229,7 @@ void PDataBlock_cls::ReAllocate(int64_t n)
         ParticleNumber = 0;
         return;
     }
+    mpSortedIDs->Clear();  // the IDs change
     const size_t un = static_cast<size_t>(n);
     const size_t k = static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(ParticleNumber, 0), n));
     const size_t cap = mCapacity;
@@ -315,7 +320,7 @@ void PDataBlock_cls::UpdateUsedMemory()
 
 long PDataBlock_cls::GetUsedMemoryKB() const
 {
-    return mUsedKB.load(std::memory_order_relaxed);
+    return mUsedKB.load(std::memory_order_relaxed) + static_cast<long>(mpSortedIDs->Bytes() / 1024);
 }
 
 PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)
@@ -327,9 +332,9 @@ PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)
 
 void PDataBlock_cls::LimitPNumBlock()
 {
-    const DataLoaderInfo_cls* info = Info();
-    if (info && info->mPNumLimit != 0 && static_cast<int64_t>(info->mPNumLimit) < ParticleNumber)
-        ParticleNumber = info->mPNumLimit;
+    const unsigned limit = mspCDataLoaderLink ? mspCDataLoaderLink->GetOpenedPNumLimit() : 0;
+    if (limit != 0 && static_cast<int64_t>(limit) < ParticleNumber)
+        ParticleNumber = limit;
 }
 
 void PDataBlock_cls::MakeBitMask(unsigned char* mask, int bits)
@@ -366,7 +371,7 @@ void AndFloats(float* p, size_t count, int bits)
 
 void PDataBlock_cls::ModifyBit()
 {
-    DataLoader_cls* loader = mspCDataLoaderLink;
+    const PDataLoaderSettings_cls* loader = mspCDataLoaderLink;
     if (!loader)
         return;
     ModifyBit(loader->mBitReduction, loader->mBitReductionXYZ, loader->mBitReductionVXVYVZ, loader->mBitReductionR,
@@ -426,7 +431,29 @@ void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)
         std::memcpy(Value1, source->Value1, n * sizeof(float));
 }
 
-const DataLoaderInfo_cls* PDataBlock_cls::Info() const
+
+namespace {
+class BlockScriptEditor_cls : public LuaBlockEditor_cls {
+public:
+    bool FitsMemoryBudget(const PDataBlock_cls& block, int64_t n) const override { return block.FitsMemoryBudget(n); }
+    long long MemoryBudgetBytes() const override
+    {
+        return PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed);
+    }
+    void ReAllocate(PDataBlock_cls& block, int64_t n) const override { block.ReAllocate(n); }
+    bool UserDefinedFunction(PDataBlock_cls& block, int which, int64_t n, const float* p) const override
+    {
+        if (which == 1)
+            return block.UserDefinedFunction01(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+        if (which == 2)
+            return block.UserDefinedFunction02(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+        return block.UserDefinedFunction03(n, p[0], p[1], p[2], p[3], p[4], p[5]);
+    }
+};
+}  // namespace
+
+const LuaBlockEditor_cls& PDataBlock_cls::GetScriptEditor()
 {
-    return mspCDataLoaderLink ? &mspCDataLoaderLink->GetInfo() : nullptr;
+    static const BlockScriptEditor_cls editor;
+    return editor;
 }

@@ -3,15 +3,16 @@
 // through PDataReaderLink_cls.
 #pragma once
 #include "PDATA/BasicDataPointers.h"
+#include "PDATA/PairByID.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <wx/string.h>
 
 class PDataSnap_cls;
-class DataLoader_cls;
+class PDataLoaderSettings_cls;
+class LuaBlockEditor_cls;
 class PDataReaderLink_cls;
-class DataLoaderInfo_cls;
 
 class PDataBlock_cls {
 public:
@@ -21,7 +22,7 @@ public:
     PDataBlock_cls& operator=(const PDataBlock_cls&) = delete;
 
     // The one data loader of the program, through which blocks reach the layout copy.
-    static DataLoader_cls* mspCDataLoaderLink;
+    static PDataLoaderSettings_cls* mspCDataLoaderLink;
 
     PDataSnap_cls* Owner;
     BasicDataPointers_cls* Pointers = nullptr;
@@ -77,6 +78,9 @@ public:
     // Whether n particles with this block's arrays fit the memory budget; counts that no file
     // size bounds (a script's request, a header over records of 0 bytes) are checked here.
     bool FitsMemoryBudget(int64_t n) const;
+    // What the loader's data-making script functions edit blocks with (resizing, the budget,
+    // the generators), handed to them with the block.
+    static const LuaBlockEditor_cls& GetScriptEditor();
     // The budget in bytes, set by the sequence controller.
     static std::atomic<long long> msMemoryBudgetBytes;
     void Special_Copy(const PDataBlock_cls* source);
@@ -106,6 +110,9 @@ public:
     bool InterpolateData(PDataBlock_cls* next);
 
 private:
+    // The IDs in ascending order with their indices, kept from the first pairing by ID that
+    // uses this block until its arrays change.
+    std::unique_ptr<SortedIDOrder_cls> mpSortedIDs;
     // Elements each array was allocated for (ParticleNumber may be limited below it).
     size_t mCapacity = 0;
     // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks
@@ -114,5 +121,4 @@ private:
     void UpdateUsedMemory();
     void FreeArrays();
     void RebuildPointers();
-    const DataLoaderInfo_cls* Info() const;
 };

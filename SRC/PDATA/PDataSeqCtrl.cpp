@@ -1,6 +1,6 @@
 // The sequence controller and the memory budget (see PDataSeqCtrl.h).
 #include "PDATA/PDataSeqCtrl.h"
-#include "DATAIO/DataLoader.h"
+#include "PDATA/LoaderSettings.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "PDATA/PDataSnap.h"
@@ -53,7 +53,7 @@ long PDataSeqCtrl_cls::QueryFreeMemoryMB()
     return kb < 0 ? -1 : kb / 1024;
 }
 
-int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames)
+int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettings_cls& loader, int frames)
 {
     mPoolReserveMB = 0;  // another series: its steps may have another size
     int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,

@@ -4,7 +4,7 @@
 #include "PDATA/PDataSequence.h"
 #include <memory>
 
-class DataLoader_cls;
+class PDataLoaderSettings_cls;
 
 class PDataSeqCtrl_cls {
 public:
@@ -18,7 +18,7 @@ public:
     static long QueryFreeMemoryMB();
 
     PDataSequence_cls* GetPCActiveFileSequence() { return mSequence.get(); }
-    int OpenDataFile(const wxString& path, const DataLoader_cls& loader, int frames);
+    int OpenDataFile(const wxString& path, const PDataLoaderSettings_cls& loader, int frames);
     wxString GetStrActiveFileSequencePath() const { return mSequence->GetSourceName(); }
     int GetActiveFileSequenceLength() const { return mSequence->GetSeqLength(); }
     void ClearData(int sequence, int step, bool full);

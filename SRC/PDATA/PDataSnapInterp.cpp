@@ -5,7 +5,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpolator.h"
-#include "DATAIO/DataLoader.h"
+#include "PDATA/LoaderSettings.h"
 #include "BASE/WorkerPool.h"
 #include <cstdio>
 

@@ -1,7 +1,10 @@
 // ID searches over a block and the ID-to-index map used by the staged search.
 #include "PDATA/PairByID.h"
 #include "BASE/WorkerPool.h"
+#include "PDATA/ParticleArrayPool.h"
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -317,4 +320,175 @@ int ThreadInterporateCommon_cls::SortedCursorStart(int64_t id) const
         return static_cast<int>(std::lower_bound(mpID, mpID + mCount, id,
                                                  [](int32_t a, int64_t b) { return a < b; }) - mpID);
     return 0;
+}
+
+// ---- SortedIDOrder_cls ----
+
+namespace {
+constexpr int kRadixBits = 11;
+constexpr uint64_t kRadixMask = (1u << kRadixBits) - 1;
+
+inline uint64_t OrderedKey(int64_t id) { return static_cast<uint64_t>(id) ^ 0x8000000000000000ULL; }
+
+// Stable LSD radix sort of entries by key, skipping digits that no two keys differ in; each pass
+// counts per part, then every part scatters its slice. The work buffer comes from the pool of
+// released arrays (faulting fresh pages in would cost more than the sort). Ends with the result
+// in `a`.
+void RadixSortEntries(SortedIDOrder_cls::Entry* a, size_t n, int workers)
+{
+    using Entry = SortedIDOrder_cls::Entry;
+    if (n < 2)
+        return;
+    const int T = std::max(1, std::min<int>(workers, static_cast<int>(n / 65536) + 1));
+    auto slice = [n, T](int t, size_t& first, size_t& end) {
+        first = n * static_cast<size_t>(t) / static_cast<size_t>(T);
+        end = n * static_cast<size_t>(t + 1) / static_cast<size_t>(T);
+    };
+    auto team = [T](const std::function<void(int)>& work) {
+        if (T == 1)
+            work(0);
+        else
+            WorkerPool_cls::RunTeam(T, work);
+    };
+    // Which bits vary at all: OR of every key XOR the first.
+    std::vector<uint64_t> varying(static_cast<size_t>(T), 0);
+    const uint64_t k0 = a[0].key;
+    team([&](int t) {
+        size_t first, end;
+        slice(t, first, end);
+        uint64_t v = 0;
+        for (size_t i = first; i < end; ++i)
+            v |= a[i].key ^ k0;
+        varying[static_cast<size_t>(t)] = v;
+    });
+    uint64_t bits = 0;
+    for (uint64_t v : varying)
+        bits |= v;
+    if (bits == 0)
+        return;
+    const size_t bytes = n * sizeof(Entry);
+    Entry* b = static_cast<Entry*>(ParticleArrayPool_cls::Acquire(bytes, ParticleArrayRole::SortedID));
+    Entry* from = a;
+    Entry* to = b;
+    const size_t buckets = size_t(1) << kRadixBits;
+    std::vector<size_t> counts(static_cast<size_t>(T) * buckets);
+    for (int shift = 0; shift < 64; shift += kRadixBits) {
+        if (((bits >> shift) & kRadixMask) == 0)
+            continue;
+        std::fill(counts.begin(), counts.end(), 0);
+        team([&](int t) {
+            size_t first, end;
+            slice(t, first, end);
+            size_t* c = &counts[static_cast<size_t>(t) * buckets];
+            for (size_t i = first; i < end; ++i)
+                ++c[(from[i].key >> shift) & kRadixMask];
+        });
+        // Offsets bucket-major, then part: equal digits keep their order.
+        size_t at = 0;
+        for (size_t d = 0; d < buckets; ++d)
+            for (int t = 0; t < T; ++t) {
+                size_t& c = counts[static_cast<size_t>(t) * buckets + d];
+                const size_t k = c;
+                c = at;
+                at += k;
+            }
+        team([&](int t) {
+            size_t first, end;
+            slice(t, first, end);
+            size_t* c = &counts[static_cast<size_t>(t) * buckets];
+            for (size_t i = first; i < end; ++i)
+                to[c[(from[i].key >> shift) & kRadixMask]++] = from[i];
+        });
+        std::swap(from, to);
+    }
+    if (from != a)
+        team([&](int t) {
+            size_t first, end;
+            slice(t, first, end);
+            std::memcpy(static_cast<void*>(a + first), from + first, (end - first) * sizeof(Entry));
+        });
+    ParticleArrayPool_cls::Release(b, bytes, ParticleArrayRole::SortedID);
+}
+}  // namespace
+
+bool SortedIDOrder_cls::IsBuiltFor(const int32_t* ids32, const int64_t* ids64, int count) const
+{
+    const void* ids = ids64 ? static_cast<const void*>(ids64) : static_cast<const void*>(ids32);
+    return ids && mpIds == ids && mCount == count;
+}
+
+void SortedIDOrder_cls::Build(const int32_t* ids32, const int64_t* ids64, int count, int workers)
+{
+    if (IsBuiltFor(ids32, ids64, count))
+        return;
+    Clear();
+    if (count <= 0 || (!ids32 && !ids64))
+        return;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(Entry);
+    Entry* e = static_cast<Entry*>(ParticleArrayPool_cls::Acquire(bytes, ParticleArrayRole::SortedID));
+    const int T = std::max(1, std::min(workers, count / 65536 + 1));
+    auto fill = [&](int t) {
+        const size_t first = static_cast<size_t>(count) * static_cast<size_t>(t) / static_cast<size_t>(T);
+        const size_t end = static_cast<size_t>(count) * static_cast<size_t>(t + 1) / static_cast<size_t>(T);
+        for (size_t i = first; i < end; ++i)
+            e[i] = {OrderedKey(ids64 ? ids64[i] : static_cast<int64_t>(ids32[i])), static_cast<int32_t>(i), 0};
+    };
+    try {
+        if (T == 1)
+            fill(0);
+        else
+            WorkerPool_cls::RunTeam(T, fill);
+        RadixSortEntries(e, static_cast<size_t>(count), workers);
+    } catch (...) {
+        ParticleArrayPool_cls::Release(e, bytes, ParticleArrayRole::SortedID);
+        throw;
+    }
+    mpEntries = e;
+    mCount = count;
+    mpIds = ids64 ? static_cast<const void*>(ids64) : static_cast<const void*>(ids32);
+    mBytes.store(bytes, std::memory_order_relaxed);
+}
+
+void SortedIDOrder_cls::Clear()
+{
+    if (mpEntries)
+        ParticleArrayPool_cls::Release(mpEntries, static_cast<size_t>(mCount) * sizeof(Entry),
+                                       ParticleArrayRole::SortedID);
+    mpEntries = nullptr;
+    mCount = 0;
+    mpIds = nullptr;
+    mBytes.store(0, std::memory_order_relaxed);
+}
+
+void JoinSortedIDs(const SortedIDOrder_cls& earlier, const SortedIDOrder_cls& later, int32_t* partner, int workers)
+{
+    const SortedIDOrder_cls::Entry* A = earlier.Data();
+    const SortedIDOrder_cls::Entry* B = later.Data();
+    const size_t na = static_cast<size_t>(earlier.Count()), nb = static_cast<size_t>(later.Count());
+    if (na == 0)
+        return;
+    const int T = std::max(1, std::min<int>(workers, static_cast<int>(na / 65536) + 1));
+    auto part = [&](int t) {
+        const size_t first = na * static_cast<size_t>(t) / static_cast<size_t>(T);
+        const size_t end = na * static_cast<size_t>(t + 1) / static_cast<size_t>(T);
+        if (first >= end)
+            return;
+        size_t c = static_cast<size_t>(
+            std::lower_bound(B, B + nb, A[first].key,
+                             [](const SortedIDOrder_cls::Entry& e, uint64_t k) { return e.key < k; }) -
+            B);
+        for (size_t i = first; i < end; ++i) {
+            const uint64_t key = A[i].key;
+            while (c < nb && B[c].key < key)
+                ++c;
+            int32_t p = kNoPartner;
+            if (c < nb && B[c].key == key)
+                p = c + 1 < nb && B[c + 1].key == key ? kPartnerAmbiguous : B[c].index;
+            partner[A[i].index] = p;
+        }
+    };
+    if (T == 1)
+        part(0);
+    else
+        WorkerPool_cls::RunTeam(T, part);
 }

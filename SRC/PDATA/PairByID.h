@@ -69,6 +69,49 @@ private:
     int mCount;
 };
 
+// The (ID, index) pairs of one block in ascending ID order (equal IDs by ascending index), for
+// pairing two blocks by one merge. The block keeps it, so the two interpolation jobs that pair
+// the block (as the earlier and as the later step) sort it once; it is dropped when the block's
+// arrays change. Built by the one running driver; read by its workers.
+class SortedIDOrder_cls {
+public:
+    struct Entry {
+        uint64_t key;  // the ID with its sign bit flipped: unsigned order is the ID order
+        int32_t index;
+        int32_t unused;
+    };
+    // Sorts the IDs (64-bit when ids64 is set) on up to `workers` pool threads, unless this
+    // order was built for the same array and count already. May throw std::bad_alloc.
+    void Build(const int32_t* ids32, const int64_t* ids64, int count, int workers);
+    bool IsBuiltFor(const int32_t* ids32, const int64_t* ids64, int count) const;
+    // Gives the storage back to the pool of released arrays.
+    void Clear();
+    const Entry* Data() const { return mpEntries; }
+    int Count() const { return mCount; }
+    // Bytes held (for the block's memory estimate, read from any thread).
+    size_t Bytes() const { return mBytes.load(std::memory_order_relaxed); }
+
+    SortedIDOrder_cls() = default;
+    ~SortedIDOrder_cls() { Clear(); }
+    SortedIDOrder_cls(const SortedIDOrder_cls&) = delete;
+    SortedIDOrder_cls& operator=(const SortedIDOrder_cls&) = delete;
+
+private:
+    Entry* mpEntries = nullptr;
+    int mCount = 0;
+    const void* mpIds = nullptr;
+    std::atomic<size_t> mBytes{0};
+};
+
+// What a partner array entry may hold besides an index: no partner, or an ID that occurs more
+// than once in the later block (resolved by the staged search, whose windows decide then).
+constexpr int32_t kNoPartner = -1;
+constexpr int32_t kPartnerAmbiguous = -2;
+// partner[i] for every particle i of the earlier block: its ID's index in the later block, by
+// one merge of the two sorted orders split over `workers` pool threads.
+void JoinSortedIDs(const SortedIDOrder_cls& earlier, const SortedIDOrder_cls& later, int32_t* partner,
+                   int workers);
+
 class ThreadInterporateCommon_cls {
 public:
     int32_t* mpID = nullptr;

@@ -7,7 +7,7 @@
 
 // What an array holds; arrays are only reused for the same role.
 enum class ParticleArrayRole : int {
-    Position, Velocity, Hermite, Radius, Value1, Rate, Type, Color, ID, IDLong, Drawn, Other
+    Position, Velocity, Hermite, Radius, Value1, Rate, Type, Color, ID, IDLong, Drawn, SortedID, Pairing, Other
 };
 
 class ParticleArrayPool_cls {

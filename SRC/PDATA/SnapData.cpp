@@ -8,7 +8,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/UpdateBits.h"
-#include "DATAIO/DataLoader.h"
+#include "PDATA/LoaderSettings.h"
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include "PDATA/SnapDataModifier.h"
@@ -47,7 +47,7 @@ SnapData_cls::SnapData_cls(PDataBlock_cls* blk, GLAttribute_cls** attrs, double 
     block = blk;
     Allocate(blk);
     if (PDataBlock_cls::mspCDataLoaderLink)
-        dataType = PDataBlock_cls::mspCDataLoaderLink->GetInfo().mDataType;
+        dataType = PDataBlock_cls::mspCDataLoaderLink->GetOpenedDataType();
     time = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
     normalizedTime = nt;
     downSizing = step;

@@ -20,8 +20,12 @@ SnapDataModifier_cls::SnapDataModifier_cls()
     mCConfItemList.SetTag("SnapModifier");
     mCConfItemList.Add(&mCUse, "SnapModifierUse=", "1");
     mCConfItemList.Add(&mCExpression, "SnapModifierExpression=", "return");
-    for (int k = 0; k < kThreadCount; ++k)
+    // One memory cap for the workers' states together.
+    const std::shared_ptr<LuaMemoryGroup_cls> group = LuaBase_cls::NewMemoryGroup();
+    for (int k = 0; k < kThreadCount; ++k) {
         mapCLuaModifySnap[k] = new LuaModifySnap_cls(k);
+        mapCLuaModifySnap[k]->SetMemoryGroup(group);
+    }
 }
 
 SnapDataModifier_cls::~SnapDataModifier_cls()

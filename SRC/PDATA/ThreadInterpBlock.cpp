@@ -74,6 +74,40 @@ int ThreadInterpBlockBase_cls::FindPartnerStaged(int i) const
     return SearchIDNearBy(i, id, mSearchLimit);
 }
 
+int ThreadInterpBlockBase_cls::JoinedPartner(int i) const
+{
+    const int j = mpPartner[i];
+    if (j == kPartnerAmbiguous)
+        return FindPartnerStaged(i);
+    if (j < 0)
+        return -1;
+    const int widest = StagedMaxHalfWidth(mSearchLimit);
+    if (widest >= 0 && (static_cast<long long>(j) < static_cast<long long>(i) - widest ||
+                        static_cast<long long>(j) >= static_cast<long long>(i) + widest))
+        return -1;
+    return j;
+}
+
+void ThreadInterpBlockBase_cls::PrefetchJoined(int i) const
+{
+    // The partners' data 8 particles ahead: the random reads of several particles overlap.
+    constexpr int kAhead = 8;
+    if (i + kAhead >= mEnd)
+        return;
+    const int j = mpPartner[i + kAhead];
+    if (j < 0 || j >= mCount)
+        return;
+    const size_t u = static_cast<size_t>(j);
+    if (mNext.Pos)
+        __builtin_prefetch(&mNext.Pos[u]);
+    if (mNext.Vel)
+        __builtin_prefetch(&mNext.Vel[u]);
+    if (mNext.Radius)
+        __builtin_prefetch(&mNext.Radius[u]);
+    if (mNext.Value1)
+        __builtin_prefetch(&mNext.Value1[u]);
+}
+
 void ThreadInterpBlockBase_cls::PrefetchStaged(int i) const
 {
     // Slots 16 particles ahead, then the entry and the partner's data 8 ahead: the random

@@ -28,10 +28,16 @@ public:
     BasicDataPointers_cls mNext;
     int mBegin = 0, mEnd = 0;
     float mDt = 1.0f;
+    // Partners from the join of the sorted IDs (null: the staged search finds each one).
+    const int32_t* mpPartner = nullptr;
 
 protected:
     // Partner of particle i in the later block by the staged ID search, -1 when none.
     int FindPartnerStaged(int i) const;
+    // The same answer from the joined partners: the search limit's widest window applies, and
+    // IDs the later block holds more than once go to the staged search.
+    int JoinedPartner(int i) const;
+    void PrefetchJoined(int i) const;
     // Cache hints ahead of FindPartnerStaged(i) for later particles, once the ID map exists.
     void PrefetchStaged(int i) const;
     // Partner by the sorted cursor, -1 when none.
@@ -56,6 +62,17 @@ protected:
     template <class W>
     void PairBySearchingID(W& worker)
     {
+        if (mpPartner) {
+            for (int i = mBegin; i < mEnd; ++i) {
+                PrefetchJoined(i);
+                const int j = JoinedPartner(i);
+                if (j >= 0)
+                    worker.CoreChosen(i, j);
+                else
+                    worker.Unpaired(i);
+            }
+            return;
+        }
         for (int i = mBegin; i < mEnd; ++i) {
             PrefetchStaged(i);
             const int j = FindPartnerStaged(i);

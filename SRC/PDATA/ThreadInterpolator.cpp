@@ -4,6 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpBlock.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <cstdio>
@@ -14,13 +15,7 @@
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
 std::atomic<bool> GbThreadInterpolateFinished{true};
 
-namespace {
-// The ID map of the staged search; only the one running driver uses it, and its memory stays
-// for the next job (faulting fresh pages in costs more than the search itself).
-IDIndexMap_cls sMapStorage;
-}  // namespace
-
-bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext,
+bool ThreadInterpolator_cls::Start(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count, int countNext,
                                    float dt, int interpolationType, int pairingMode, int searchLimit,
                                    BasicDataPointers_cls* thisBlock, BasicDataPointers_cls* nextBlock)
 {
@@ -47,7 +42,7 @@ void ThreadInterpolator_cls::WaitFinished(int ms)
                               std::max(ms, 1) * 20);
 }
 
-void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count,
+void ThreadInterpolator_cls::SetParameters(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count,
                                            int countNext, float dt, int interpolationType, int pairingMode,
                                            int searchLimit, BasicDataPointers_cls* thisBlock,
                                            BasicDataPointers_cls* nextBlock)
@@ -91,16 +86,44 @@ void ThreadInterpolator_cls::Entry()
 {
     if (mDt == 0.0f)
         mInterpolationType = 2;
-    const int W = CalcThreadNumber();
+    int W = CalcThreadNumber();
     std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
     std::unique_ptr<IDIndexMapLazy_cls> map;
-    // The ID map and the workers allocate: a failure stops this job with a message, it never
-    // leaves the thread.
+    // The partners, in memory from the pool of released arrays (fresh pages cost more to fault
+    // in than the join takes); given back when the job ends.
+    struct Partners {
+        int32_t* p = nullptr;
+        size_t bytes = 0;
+        ~Partners() { ParticleArrayPool_cls::Release(p, bytes, ParticleArrayRole::Pairing); }
+    } partner;
+    SortedIDOrder_cls ownThis, ownNext;
+    // The pairing arrays and the workers allocate: a failure stops this job with a message, it
+    // never leaves the thread.
     try {
         if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
-            if (mPairingMode == 1)
-                map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext,
-                                                 &sMapStorage));
+            if (mPairingMode == 1) {
+                // One merge of both blocks' sorted IDs gives every partner; the blocks keep their
+                // orders, so the next job sorts only its later block. Only IDs that the later
+                // block holds more than once go through the staged search (and its map), whose
+                // windows decide between them.
+                const int64_t* ids64 = mpThis->IDLong;
+                const int32_t* ids32 = ids64 ? nullptr : mpThis->ID;
+                const int64_t* next64 = ids64 ? mpNext->IDLong : nullptr;
+                const int32_t* next32 = ids64 ? nullptr : mpNext->ID;
+                if ((ids64 || ids32) && (next64 || next32)) {
+                    const int width = WorkerPool_cls::TeamWidth();
+                    SortedIDOrder_cls* a = mpThis->SortedIDs ? mpThis->SortedIDs : &ownThis;
+                    SortedIDOrder_cls* b = mpNext->SortedIDs ? mpNext->SortedIDs : &ownNext;
+                    a->Build(ids32, ids64, mCount, width);
+                    b->Build(next32, next64, mCountNext, width);
+                    partner.bytes = static_cast<size_t>(mCount) * sizeof(int32_t);
+                    partner.p = static_cast<int32_t*>(
+                        ParticleArrayPool_cls::Acquire(partner.bytes, ParticleArrayRole::Pairing));
+                    JoinSortedIDs(*a, *b, partner.p, width);
+                    W = std::max(W, std::min(width, mCount / 100000 + 1));
+                }
+                map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext));
+            }
             for (int j = 0; j < W; ++j) {
                 ThreadInterpBlockBase_cls* w = mInterpolationType == 0
                                                    ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)
@@ -109,6 +132,7 @@ void ThreadInterpolator_cls::Entry()
                 CalcPInitPFin(begin, end, mCount, j, W);
                 w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
                 w->mpIDMap = map.get();
+                w->mpPartner = partner.p;
                 workers.emplace_back(w);
             }
             WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });

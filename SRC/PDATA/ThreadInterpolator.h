@@ -5,7 +5,7 @@
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
 
-class DataLoader_cls;
+class PDataLoaderSettings_cls;
 class PeriodicBoundary_cls;
 class ThreadInterpolator_cls;
 
@@ -21,14 +21,14 @@ public:
 
     // Claims the one driver slot and runs a new driver on the worker pool. False (nothing started) while
     // another driver holds the slot. The finished flag is set to true when the job is done.
-    static bool Start(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext, float dt,
+    static bool Start(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count, int countNext, float dt,
                       int interpolationType, int pairingMode, int searchLimit, BasicDataPointers_cls* thisBlock,
                       BasicDataPointers_cls* nextBlock);
     // Waits until no driver holds the slot (woken when the driver's task ends; ms scales only a
     // backstop interval); a no-op when none does.
     static void WaitFinished(int ms);
 
-    void SetParameters(std::atomic<bool>* finished, DataLoader_cls* loader, int count, int countNext, float dt,
+    void SetParameters(std::atomic<bool>* finished, PDataLoaderSettings_cls* loader, int count, int countNext, float dt,
                        int interpolationType, int pairingMode, int searchLimit, BasicDataPointers_cls* thisBlock,
                        BasicDataPointers_cls* nextBlock);
     // The job; the object deletes itself at its end when it was started by Start.
@@ -38,7 +38,7 @@ public:
     static void CalcPInitPFin(int& begin, int& end, int count, int index, int workers);
 
     std::atomic<bool>* mpbFinished = nullptr;
-    DataLoader_cls* mpCLoader = nullptr;
+    PDataLoaderSettings_cls* mpCLoader = nullptr;
     PeriodicBoundary_cls* mpCPeriodic = nullptr;
     int mInterpolationType = 2;
     int mPairingMode = 0;

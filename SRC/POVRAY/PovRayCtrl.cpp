@@ -37,9 +37,13 @@ PovRayCtrl_cls::~PovRayCtrl_cls()
 void PovRayCtrl_cls::SetToDefault()
 {
     mCConfList.Clear();
+    // The executable and the working folder belong to the user (configuration block); a project
+    // keeps its file-name patterns. The folder's default is "POV" beside the program's working
+    // directory, resolved when used, so that saved files hold no machine path.
+    mCConfListUser.Clear();
+    mCConfListUser.Add(&mCPathPovRay, "PathPovRay=", "/usr/bin/povray");
+    mCConfListUser.Add(&mCPathPovWork, "PathPovWork=", "POV");
     mCConfListPath.Clear();
-    mCConfListPath.Add(&mCPathPovRay, "PathPovRay=", "/usr/bin/povray");
-    mCConfListPath.Add(&mCPathPovWork, "PathPovWork=", wxGetCwd() + "/POV");
     mCConfListPath.Add(&mCFilePovSnap, "FilePovSnap=", "povsnap%04d");
     mCConfListPath.Add(&mCFilePovAnim, "FilePovAnim=", "povanim%04d");
     mCConfListOption.Clear();
@@ -68,6 +72,7 @@ void PovRayCtrl_cls::Serialize(wxString& out) const
 
 void PovRayCtrl_cls::ReadStrLine(const wxString& line)
 {
+    mCConfListUser.ReadStrLineAll(line);
     mCConfListPath.ReadStrLineAll(line);
     mCConfListOption.ReadStrLineAll(line);
     mpCRadiosity->ReadStrLine(line);
@@ -96,9 +101,10 @@ bool PovRayCtrl_cls::IsFastColor() const { return mpCFormat->mCFastColoring.mVal
 
 bool PovRayCtrl_cls::IsFileAbsolute() const { return mpCFormat->mCFileAbsolute.mValue; }
 
-wxString PovRayCtrl_cls::GetWorkingDirWithSep(bool) const
+wxString PovRayCtrl_cls::GetWorkingDirWithSep(bool absolute) const
 {
     wxString dir = mCPathPovWork.GetItemStr();
+    if (absolute && !dir.StartsWith("/")) dir = wxGetCwd() + "/" + dir;
     if (!dir.EndsWith("/")) dir += "/";
     return dir;
 }

@@ -6,6 +6,7 @@
 #include "POVRAY/PovSerialize.h"
 #include <istream>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class FrameMain_cls;
@@ -25,8 +26,8 @@ public:
     static PovRayCtrl_cls* mspCThis;
 
     ConfItemList_cls mCConfList;      // the project block's tag
-    ConfItemList_cls mCConfListUser;  // settings kept per user (configuration file)
-    ConfItemList_cls mCConfListPath;  // "PathPovRay=", "PathPovWork=", "FilePovSnap=", "FilePovAnim="
+    ConfItemList_cls mCConfListUser;  // per user (configuration block): "PathPovRay=", "PathPovWork="
+    ConfItemList_cls mCConfListPath;  // "FilePovSnap=", "FilePovAnim="
     ConfItemList_cls mCConfListOption;  // "PovTweaks=", "UseCommonSceneFile="
     ConfItemSTR_cls mCPathPovRay;
     ConfItemSTR_cls mCPathPovWork;
@@ -102,8 +103,9 @@ public:
     void GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time, const wxString& transform,
                                       bool clrMod);
     void GetStrPovParticle(wxString& out, PDataBlock_cls* block, GLAttribute_cls** attributes, double time);
-    // The same list as UTF-8 text for the scene file writer (no wide copy of a large list).
-    void GetStrPovParticleUtf8(std::string& out, GLAttribute_cls** attributes);
+    // The same list as ASCII parts in order (head, the workers' texts, tail), for a writer that
+    // streams them to the file one after another instead of joining a copy of the whole list.
+    void GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attributes);
     wxString GetStrPovParticleObject(const wxString& name) const;
     void GetPovMacroTubeColor(wxString& out) const;
     void GetStrPovPhotonSetting(wxString& out, double alpha, double reflectMin, double reflectMax, bool target,

@@ -331,29 +331,23 @@ void PovRayCtrl_cls::GetParticleTypeData(PovParticleListData& d, GLAttribute_cls
     }
 }
 
-void PovRayCtrl_cls::GetStrPovParticleUtf8(std::string& out, GLAttribute_cls** attrs)
+void PovRayCtrl_cls::GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attrs)
 {
-    out += "#declare PARTICLES=\nunion{\n";
+    parts.clear();
     PovParticleListData d;
-    if (GetParticleListData(d, attrs, IsFastColor())) {
-        std::vector<std::string> parts;
-        ThreadSPString_cls::WriteAll(parts, d);
-        size_t total = out.size() + 4;
-        for (const auto& p : parts) total += p.size();
-        out.reserve(total);
-        for (auto& p : parts) {
-            out += p;
-            std::string().swap(p);
-        }
-    }
-    out += "};\n\n";
+    if (GetParticleListData(d, attrs, IsFastColor())) ThreadSPString_cls::WriteAll(parts, d);
+    parts.insert(parts.begin(), "#declare PARTICLES=\nunion{\n");
+    parts.push_back("};\n\n");
 }
 
 void PovRayCtrl_cls::GetStrPovParticle(wxString& out, PDataBlock_cls*, GLAttribute_cls** attrs, double)
 {
-    std::string text;
-    GetStrPovParticleUtf8(text, attrs);
-    out += wxString::FromAscii(text.data(), text.size());
+    std::vector<std::string> parts;
+    GetStrPovParticleParts(parts, attrs);
+    for (auto& p : parts) {
+        out += wxString::FromAscii(p.data(), p.size());
+        std::string().swap(p);
+    }
 }
 
 wxString PovRayCtrl_cls::GetStrPovParticleObject(const wxString& name) const

@@ -28,6 +28,29 @@ void PovRender_cls::GetRenderRegion(int& first, int& last, const TimeCtrl_cls* c
     }
 }
 
+void PovRender_cls::AutoCalc(const TimeCtrl_cls* clock)
+{
+    if (!clock) return;
+    const int step = clock->miTimeAnimStep > 0 ? clock->miTimeAnimStep : 1;
+    const int interp = clock->miTimeAnimInterp;
+    switch (mCRegion.mValue) {
+    case 0: {
+        int n = interp * (clock->miTimeWorkAreaMin / step);
+        if (interp > clock->miTimeWorkAreaSubMin) n += clock->miTimeWorkAreaSubMin;
+        mCAnimNinit.mValue = n;
+        break;
+    }
+    case 1:
+        mCAnimNinit.mValue = 0;
+        break;
+    case 2:
+        mCAnimNinit.mValue = (mCCustomMin.mValue / step) * interp;
+        break;
+    default:
+        break;
+    }
+}
+
 PovAdvanced_cls::PovAdvanced_cls(PovFormat_cls* f) : format(f) { SetToDefault(); }
 
 void PovAdvanced_cls::SetToDefault()

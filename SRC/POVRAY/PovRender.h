@@ -17,6 +17,9 @@ public:
     void SetToDefault();
     // First and last frame of the region by the scene clock (null clock: the custom range).
     void GetRenderRegion(int& first, int& last, const TimeCtrl_cls* clock) const;
+    // "Calc. Auto": the initial sequence number of the region's first frame, stored in
+    // "PovRenderAnimNinit=" (unchanged for an unknown region or without a clock).
+    void AutoCalc(const TimeCtrl_cls* clock);
 };
 
 class PovAdvanced_cls {

@@ -9,7 +9,10 @@
 class AnchorPath_cls : public SceneObj_cls {
 public:
     AnchorPath_cls();
+    // The cross (when selected or away from the origin) and the keyed path.
+    void GLDraw(bool withoutPath);
     wxString Serialize() const;
-    // Reads the anchor block when line is "---AnchorPath".
-    void ReadStrLine(std::wistream& stream, const wxString& line);
+    // Reads the anchor block when line is "---AnchorPath"; the block ends at the next "---"
+    // line, which is left in line for the next reader.
+    void ReadStrLine(std::wistream& stream, wxString& line);
 };

@@ -1,41 +1,61 @@
-// The camera object "Camera" and its path: defaults and the project block.
+// The camera object "Camera" and its path: defaults, lens values and the project block.
 #include "SCENE/CameraPath.h"
 #include "BASE/InputStream.h"
+#include "PARAM/ParamGroup.h"
 #include "PARAM/ParamUndo.h"
 
 namespace {
 const wxString kLens[3] = {"VAngle", "Clip Min", "Clip Max"};
 }  // namespace
 
-CameraPath_cls::CameraPath_cls() : SceneObj_cls("Camera"), mCProperty("Camera Property", 3, kLens, 0x10006, false)
+CameraPath_cls::CameraPath_cls()
+    : SceneObj_cls("Camera", true, true), propertyGroup(new ParamGroup_cls("Camera Property", 3, kLens, 0x10006, false))
 {
+    pickId = 0;
+    propertyGroup->mpCSceneObj = this;
+    // The camera never has a parent: its list holds only its own three items.
+    confList.Clear();
+    confList.Add(&cameraGeometry, "CameraGeometry=", "0");
+    confList.Add(&fishEyeOffset, "FishEyeOffset=", "0");
+    confList.Add(&lookAnchor, "CareraLookAnchor=", "0");  // the key is spelled so in project files
     // The default camera stands at (-3, 0, 3) and looks down at the origin.
-    const double position[3] = {-3, 0, 3}, ypr[3] = {0, 45, 0}, scale[3] = {1, 1, 1};
-    SetInitialPose(position, ypr, scale);
-    mCProperty.mpCSceneObj = this;
+    SetInitValueTrans(-3, 0, 3);
+    SetInitValueRot(0, 45, 0);
+    SetInitValueScale(1, 1, 1);
     const double lens[3] = {35, 0.03, 5000};
     ParamUndo::Mute(true);
-    mCProperty.SetKeyFrame(lens, 3);
+    propertyGroup->SetKeyFrame(lens, true, -1, -1);
     ParamUndo::Mute(false);
-    for (int i = 0; i < 3; ++i)
-        mCProperty.mvCParam[i].mCurrentValue = lens[i];
-    mCConfList.Add(&mCCameraGeometry, "CameraGeometry=", "0");
-    mCConfList.Add(&mCFishEyeOffset, "FishEyeOffset=", "0");
-    mCConfList.Add(&mCLookAnchor, "CareraLookAnchor=", "0");  // the key is spelled so in project files
+}
+
+CameraPath_cls::~CameraPath_cls()
+{
+    delete propertyGroup;
 }
 
 void CameraPath_cls::SetToDefault()
 {
-    mCCameraGeometry.mValue = 0;
-    mCFishEyeOffset.mValue = 0;
-    mCLookAnchor.mValue = false;
+    cameraGeometry.mValue = 0;
+    fishEyeOffset.mValue = 0;
+    lookAnchor.mValue = false;
+}
+
+bool CameraPath_cls::UpdateCurrentObj(double t, int index, SceneObjVisited_cls visited)
+{
+    SceneObj_cls::UpdateCurrentObj(t, index, visited);
+    double lens[3];
+    EvalGroup3(propertyGroup, t, -1, index, lens);
+    viewAngle = static_cast<float>(lens[0]);
+    clipMin = static_cast<float>(lens[1]);
+    clipMax = static_cast<float>(lens[2]);
+    return true;
 }
 
 wxString CameraPath_cls::Serialize() const
 {
-    // The scale group is not written: a camera is never scaled.
-    return "---CameraPath\n" + mCConfList.SerializeAll() + mCTranslate.Serialize() + mCRotation.Serialize() +
-           mCProperty.Serialize();
+    // The scale is kept too: it is keyed in the time line like the rest of the path.
+    return "---CameraPath\n" + confList.SerializeAll() + translateGroup->Serialize() + rotationGroup->Serialize() +
+           propertyGroup->Serialize() + scaleGroup->Serialize();
 }
 
 void CameraPath_cls::ReadStrLine(std::wistream& stream, wxString& line)
@@ -44,24 +64,34 @@ void CameraPath_cls::ReadStrLine(std::wistream& stream, wxString& line)
     head.Trim(true);
     if (head != "---CameraPath")
         return;
+    // Settings lines up to the first group block; a "---" line is the next section's header.
     wxString l;
     bool more = false;
     while ((more = ReadStreamLine(stream, l))) {
-        if (l.Contains("ParamGroup="))
+        if (l.Contains("ParamGroup=") || l.StartsWith("---"))
             break;
-        mCConfList.ReadStrLineAll(l);
+        confList.ReadStrLineAll(l);
     }
     if (!more) {
         line.clear();
         return;
     }
-    // The three group blocks, in any order; the first line none of them takes goes back.
+    // The group blocks, in any order; the first line none of them takes goes back.
     for (;;) {
-        bool taken = false;
-        for (ParamGroup_cls* g : {&mCTranslate, &mCRotation, &mCProperty})
-            taken = g->ReadStrLine(stream, l) || taken;
-        if (!taken || !ReadStreamLine(stream, l))
+        if (l.StartsWith("---"))
             break;
+        bool taken = false;
+        for (ParamGroup_cls* g : {translateGroup, rotationGroup, propertyGroup, scaleGroup})
+            if (g->ReadStrLine(stream, l)) {
+                taken = true;
+                break;
+            }
+        if (!taken)
+            break;
+        if (!ReadStreamLine(stream, l)) {
+            l.clear();
+            break;
+        }
     }
     line = l;
 }

@@ -5,6 +5,8 @@
 #include "SCENE/LightSRCGUI.h"
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
 #include <GL/gl.h>
 #include <algorithm>
 
@@ -40,11 +42,9 @@ int LightSRCCtrl_cls::GetLightNumber() const
 
 void LightSRCCtrl_cls::UpdateTLShown()
 {
-    for (int i = 0; i < kLights; ++i) {
-        const bool shown = i < GetLightNumber();
-        for (ParamGroup_cls* g : {&lights[i]->mCTranslate, &lights[i]->mCRotation, lights[i]->strengthGroup})
-            g->mbShownOnTL = shown;
-    }
+    for (int i = 0; i < kLights; ++i)
+        lights[i]->rootGroup->SetShownOnTLRecursive(i < GetLightNumber());
+    lights[0]->rootGroup->HideAndShowOnTL();
 }
 
 void LightSRCCtrl_cls::SelectLight(int index)
@@ -82,29 +82,6 @@ void PushSet(T* target, T value, int bits)
     GCUndoList.PushNewCommand(new CommandSetValue_cls(target, value, bits), new CommandSetValue_cls(target, *target, bits));
     GCUndoList.ExecCurrent();
 }
-
-// Undoable copy of one light's settings, placement and strength into another.
-void CopyLight(LightSRC_cls* to, const LightSRC_cls* from, int bits)
-{
-    PushSet(&to->parentObjectName.mStr, from->parentObjectName.mStr, bits);
-    PushSet(&to->useParentScale.mValue, from->useParentScale.mValue, bits);
-    PushSet(&to->type.mValue, from->type.mValue, bits);
-    PushSet(&to->fade.mValue, from->fade.mValue, bits);
-    PushSet(&to->fadeDistance.mValue, from->fadeDistance.mValue, bits);
-    PushSet(&to->spotAngle.mValue, from->spotAngle.mValue, bits);
-    PushSet(&to->enable.mValue, from->enable.mValue, bits);
-    PushSet(&to->castShadow.mValue, from->castShadow.mValue, bits);
-    PushSet(&to->lightArea.mValue, from->lightArea.mValue, bits);
-    PushSet(&to->drawObject.mValue, from->drawObject.mValue, bits);
-    PushSet(&to->objectType.mValue, from->objectType.mValue, bits);
-    PushSet(&to->lightAreaSize.mValue, from->lightAreaSize.mValue, bits);
-    PushSet(&to->lightAreaQuality.mValue, from->lightAreaQuality.mValue, bits);
-    PushSet(&to->targetMode.mValue, from->targetMode.mValue, bits);
-    to->mCTranslate.CopyFromP(&from->mCTranslate);
-    to->mCRotation.CopyFromP(&from->mCRotation);
-    to->mCScale.CopyFromP(&from->mCScale);
-    to->strengthGroup->CopyFromP(from->strengthGroup);
-}
 }  // namespace
 
 void LightSRCCtrl_cls::RemoveLight()
@@ -114,7 +91,7 @@ void LightSRCCtrl_cls::RemoveLight()
         return;
     GCUndoList.OpenBlock("");
     for (int i = mSelectedLight; i < kLights - 1; ++i)
-        CopyLight(lights[i], lights[i + 1], updateBits);
+        lights[i]->CopyFromP(lights[i + 1]);
     PushSet(&lightNumber.mValue, n - 1, updateBits);
     if (n == mSelectedLight + 1)
         PushSet(&mSelectedLight, n - 2, updateBits);
@@ -162,9 +139,89 @@ int LightSRCCtrl_cls::GetFirstValidLight() const
 }
 
 void LightSRCCtrl_cls::GetLightInfo(double t, float* position, float* angles, int light, int sample,
-                                    bool directional) const
+                                    bool directional, const std::vector<SceneObj_cls*>& frames,
+                                    const LightDataBox_cls* dataBox) const
 {
-    lights[std::clamp(light, 0, kLights - 1)]->GetLightInfo(t, sample, position, angles, directional);
+    lights[std::clamp(light, 0, kLights - 1)]->GetLightInfo(t, sample, position, angles, directional, frames, dataBox);
+}
+
+Parameters_cls* LightSRCCtrl_cls::GetPCParamFromID(const wxString& id) const
+{
+    for (LightSRC_cls* l : lights)
+        if (Parameters_cls* p = l->rootGroup->GetPCParamFromID(id))
+            return p;
+    return nullptr;
+}
+
+SceneObj_cls* LightSRCCtrl_cls::GetPCLightsFromGroupLabel(const wxString& label) const
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        if (lights[i]->rootGroup->mstrLabel == label)
+            return lights[i];
+    return nullptr;
+}
+
+std::vector<PositionAndDirection_cls*> LightSRCCtrl_cls::GetVpCObjectPositionLink() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (int i = 0; i < GetLightNumber(); ++i)
+        poses.push_back(&lights[i]->currentPose);
+    return poses;
+}
+
+std::vector<PositionAndDirection_cls*> LightSRCCtrl_cls::GetVpCObjectPositionLinkSub() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (int i = 0; i < GetLightNumber(); ++i)
+        poses.push_back(&lights[i]->nextPose);
+    return poses;
+}
+
+std::vector<wxString> LightSRCCtrl_cls::GetVstrLights() const
+{
+    std::vector<wxString> names;
+    for (int i = 0; i < GetLightNumber(); ++i)
+        names.push_back(lights[i]->rootGroup->mstrLabel);
+    return names;
+}
+
+void LightSRCCtrl_cls::UpdateCurrentObj(double t)
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        lights[i]->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
+}
+
+void LightSRCCtrl_cls::CheckReferenceLoop()
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        lights[i]->CheckReferenceLoop(false, nullptr);
+}
+
+void LightSRCCtrl_cls::UpdateParentTag()
+{
+    for (int i = 0; i < GetLightNumber(); ++i)
+        if (ParamGroupGUI_cls* header = lights[i]->rootGroup->mpCParamGroupGUI)
+            header->UpdateParentTag();
+}
+
+void LightSRCCtrl_cls::GLDraw(bool picking)
+{
+    for (int i = 0; i < GetLightNumber(); ++i) {
+        glPushName(lights[i]->pickId);
+        lights[i]->GLDraw(picking);
+        glPopName();
+    }
+}
+
+void LightSRCCtrl_cls::GLDrawRealObj()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    for (int i = 0; i < GetLightNumber(); ++i)
+        lights[i]->GLDrawRealObj();
+    glPopAttrib();
 }
 
 void LightSRCCtrl_cls::GLDisableAllLight() const
@@ -178,33 +235,34 @@ void LightSRCCtrl_cls::GLDisableAllLight() const
     }
 }
 
-void LightSRCCtrl_cls::SetNonShadowLight(double t, int sample) const
+void LightSRCCtrl_cls::SetNonShadowLight(double t, int sample, const LightDataBox_cls* box) const
 {
     GLDisableAllLight();
     const int first = GetFirstValidLight();
     for (int i = 0; i < GetLightNumber(); ++i)
-        lights[i]->GLSetLightSourceComp(i, t, sample, i == first, true);
+        lights[i]->GLSetLightSourceComp(i, t, sample, i == first, true, box);
 }
 
-void LightSRCCtrl_cls::SetBasicLight(double t, int sample, int shadowType) const
+void LightSRCCtrl_cls::SetBasicLight(double t, int sample, int shadowType, const LightDataBox_cls* box) const
 {
     for (int i = 0; i < kLights; ++i)
         glDisable(GL_LIGHT0 + i);
     const int d = GetFirstValidLight();
     if (d >= 0) {
         glEnable(GL_LIGHT0 + d);
-        lights[d]->GLSetLightSourceComp(d, t, sample, true, !lights[d]->castShadow.mValue);
+        lights[d]->GLSetLightSourceComp(d, t, sample, true, !lights[d]->castShadow.mValue, box);
     }
     for (int i = 0; i < kLights; ++i)
         if (i != d)
-            lights[i]->GLSetLightSource(t, sample, i < GetLightNumber() && !lights[i]->castShadow.mValue, shadowType);
+            lights[i]->GLSetLightSource(t, sample, i < GetLightNumber() && !lights[i]->castShadow.mValue, shadowType,
+                                        box);
 }
 
-void LightSRCCtrl_cls::GLSetSingleDiffuse(int light, double t, int sample) const
+void LightSRCCtrl_cls::GLSetSingleDiffuse(int light, double t, int sample, const LightDataBox_cls* box) const
 {
     GLDisableAllLight();
     if (light >= 0 && light < kLights)
-        lights[light]->GLSetLightSourceComp(0, t, sample, false, true);
+        lights[light]->GLSetLightSourceComp(0, t, sample, false, true, box);
 }
 
 wxString LightSRCCtrl_cls::Serialize() const

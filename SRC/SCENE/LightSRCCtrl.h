@@ -5,7 +5,10 @@
 #include "CONFITEM/ConfItemList.h"
 #include "SCENE/LightSRC.h"
 #include <istream>
+#include <vector>
 #include <wx/string.h>
+
+class Parameters_cls;
 
 class FrameMain_cls;
 class wxWindow;
@@ -41,13 +44,30 @@ public:
     int GetNumberLightWithShadow() const;
     int GetFirstShadowedLight() const;
     int GetFirstValidLight() const;
-    void GetLightInfo(double t, float* position, float* angles, int light, int sample, bool directional) const;
+    void GetLightInfo(double t, float* position, float* angles, int light, int sample, bool directional,
+                      const std::vector<SceneObj_cls*>& frames = {}, const LightDataBox_cls* dataBox = nullptr) const;
+
+    // Look-ups and lists over the lights (parents, undo commands, scripts).
+    Parameters_cls* GetPCParamFromID(const wxString& id) const;
+    SceneObj_cls* GetPCLightsFromGroupLabel(const wxString& label) const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLink() const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLinkSub() const;
+    std::vector<wxString> GetVstrLights() const;
+    ParamGroup_cls* GetRootGroup(int i) const { return lights[i]->rootGroup; }
+
+    // Per frame: the poses of the lights in use, parents followed.
+    void UpdateCurrentObj(double t);
+    void CheckReferenceLoop();
+    void UpdateParentTag();
+    // The gizmos of the lights in use under their pick names 10 ... 16, and their spheres.
+    void GLDraw(bool picking);
+    void GLDrawRealObj();
 
     // OpenGL light passes of the views.
     void GLDisableAllLight() const;
-    void SetNonShadowLight(double t, int sample) const;
-    void SetBasicLight(double t, int sample, int shadowType) const;
-    void GLSetSingleDiffuse(int light, double t, int sample) const;
+    void SetNonShadowLight(double t, int sample, const LightDataBox_cls* dataBox = nullptr) const;
+    void SetBasicLight(double t, int sample, int shadowType, const LightDataBox_cls* dataBox = nullptr) const;
+    void GLSetSingleDiffuse(int light, double t, int sample, const LightDataBox_cls* dataBox = nullptr) const;
 
     void SetToDefault();
     wxString Serialize() const;

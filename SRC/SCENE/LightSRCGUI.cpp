@@ -1,5 +1,6 @@
 // The light source editor dialog: a selector of the lights in use and the chosen light's settings
 // rows, bound directly to the light's values; edits redraw the views.
+#include "PARAM/ParamGroup.h"
 #include "SCENE/LightSRCGUI.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
@@ -73,7 +74,7 @@ void LightSRCGUI_cls::SetMNumParam()
     iFade = p->CombinePointerList(&l->fade.mValue, 3, fades, wxEmptyString);
     iTarget = p->CombinePointerList(&l->targetMode.mValue, 3, targets, wxGetTranslation("Target"));
     // Placement and strength edit the current values; HookFuncAssign turns them into keys.
-    ParamGroup_cls* groups[3] = {&l->mCTranslate, &l->mCRotation, &l->mCScale};
+    ParamGroup_cls* groups[3] = {l->translateGroup, l->rotationGroup, l->scaleGroup};
     const char* placeLabels[3] = {"Translate", "Rotate", "Scale"};
     int* firsts[3] = {&iTranslate, &iRotate, &iScale};
     for (int g = 0; g < 3; ++g) {
@@ -133,7 +134,7 @@ void LightSRCGUI_cls::ReconnectParam()
         p->Reconnect(iAreaQuality, &l->lightAreaQuality.mValue);
         p->Reconnect(iDrawObject, &l->drawObject.mValue);
         p->Reconnect(iObjectType, &l->objectType.mValue);
-        ParamGroup_cls* groups[3] = {&l->mCTranslate, &l->mCRotation, &l->mCScale};
+        ParamGroup_cls* groups[3] = {l->translateGroup, l->rotationGroup, l->scaleGroup};
         const int firsts[3] = {iTranslate, iRotate, iScale};
         for (int g = 0; g < 3; ++g)
             for (int k = 0; k < 3; ++k)
@@ -181,7 +182,7 @@ void LightSRCGUI_cls::HookFuncAssign(int, void*)
     if (chosen >= 0 && chosen < n) {
         // An edited current value becomes a key at the current time.
         LightSRC_cls* l = controller->lights[chosen];
-        for (ParamGroup_cls* g : {&l->mCTranslate, &l->mCRotation, &l->mCScale, l->strengthGroup})
+        for (ParamGroup_cls* g : {l->translateGroup, l->rotationGroup, l->scaleGroup, l->strengthGroup})
             g->SetKeyFrameIfChanged(-1);
     }
     WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);

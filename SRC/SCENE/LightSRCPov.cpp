@@ -23,7 +23,7 @@ PovLightSettings Settings(const LightSRC_cls& l, double t)
     // Sample 0: the light's own place, never jittered.
     l.GetLightInfo(t, 0, position, nullptr, s.type == PovLightSettings::PARALLEL_LIGHT);
     for (int i = 0; i < 3; ++i) s.position[i] = position[i];
-    l.GetVDirectionVector(t, s.direction);
+    l.GetVDirectionVector(t, 0, s.direction);
     s.strength = l.GetStrength(t);
     return s;
 }

@@ -56,6 +56,22 @@ void GLPerspective_cls::SetPerspectiveOnGL(const PositionAndDirection_cls& pose,
         SetPerspectiveSymmetric(a);
 }
 
+void GLPerspective_cls::SetSquareOfClipOnGL(const PositionAndDirection_cls& pose) const
+{
+    const double clipAspect = GetClipAspectRatio();
+    const double grow = clipAspect > 1 ? clipAspect : 1.0;
+    if (!mbPerspective) {
+        double half = float(0.5 * pose.GetDistanceToAnc());
+        glOrtho(-half * grow, half * grow, -half * grow, half * grow, -mFar, mFar);
+        return;
+    }
+    double a = mViewAngle;
+    if (clipAspect > 1)
+        a = 2.0 * std::atan(std::tan(a * kPi / 360.0) * clipAspect) * 180.0 / kPi;
+    const double s = std::tan(a * M_PI / 360.0) * grow;
+    gluPerspective(2.0 * std::atan(s) * 180.0 / M_PI, 1.0, mNear, mFar);
+}
+
 void GLPerspective_cls::SetPerspectiveFrustum(double angle) const
 {
     int n = mTilesPerSide > 0 ? mTilesPerSide : 1;

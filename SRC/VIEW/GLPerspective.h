@@ -23,6 +23,10 @@ public:
     double GetClipAspectRatio() const;
     void SetViewportOnGL() const;
     void SetPerspectiveOnGL(const PositionAndDirection_cls& pose, bool widen);
+    // The clip area's projection grown to a square (the longer side's extent both ways), for a
+    // square buffer that the view shows fitted to that side: the shown part frames exactly as
+    // SetPerspectiveOnGL(pose, true) does for the clip size.
+    void SetSquareOfClipOnGL(const PositionAndDirection_cls& pose) const;
     void SetPerspectiveFrustum(double angle) const;
     void SetPerspectiveSymmetric(double angle) const;
     // mode is GL_MODELVIEW or GL_PROJECTION.

@@ -71,6 +71,15 @@ void ImageIO_cls::SetToDefault()
     mCConfList.Add(&mCExrCompress, "ImageExrCompress=", "0");
 }
 
+ImageWriteOptions ImageIO_cls::GetWriteOptions() const
+{
+    ImageWriteOptions o;
+    o.mJpegQuality = mCJpegQuality.mValue;
+    o.mPngLevel = mCPngLevel.mValue;
+    o.mPngFilter = mCPngFilter.mValue;
+    return o;
+}
+
 wxString ImageIO_cls::Serialize() const { return mCConfList.SerializeAll(); }
 
 void ImageIO_cls::ReadStrLine(const wxString& line) { mCConfList.ReadStrLineAll(line); }
@@ -307,7 +316,7 @@ void ImageIO_cls::SetFilenameStereo(int eye)
 }
 
 bool ImageIO_cls::WriteImage(const wxString& name, int w, int h, unsigned char* rgb, unsigned char* alpha,
-                             int quality, wxString& reason)
+                             const ImageWriteOptions& options, wxString& reason)
 {
     wxImage image(w, h, rgb, alpha, true);
     if (!image.IsOk()) {
@@ -324,7 +333,14 @@ bool ImageIO_cls::WriteImage(const wxString& name, int w, int h, unsigned char* 
         reason = "no image writer for \"." + ext + "\" files";
         return false;
     }
-    image.SetOption("quality", quality);
+    image.SetOption("quality", options.mJpegQuality);
+    if (handler->GetType() == wxBITMAP_TYPE_PNG) {
+        // The dialog's filter list in libpng's single-filter flags: None, Sub, Up, Average, Paeth.
+        static const int kPngFilters[5] = {0x08, 0x10, 0x20, 0x40, 0x80};
+        if (options.mPngLevel >= 0)
+            image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, std::min(options.mPngLevel, 9));
+        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilters[std::min(options.mPngFilter, 4u)]);
+    }
     // Formats without alpha drop it; the others keep the transparent background.
     // Encode in memory, then the program's one file writer puts the bytes in place (temporary
     // file, checked writes, rename), so a failed save leaves an older picture intact.
@@ -361,6 +377,8 @@ void ThreadSave_cls::SetParameters(std::atomic<bool>* finished, ImageIO_cls* own
 {
     mpbFinished = finished;
     mpCOwner = owner;
+    if (owner)
+        mOptions = owner->GetWriteOptions();
     mOutW = outW;
     mOutH = outH;
     mStrName = name;
@@ -550,9 +568,8 @@ void ThreadSave_cls::Entry()
         if (wxFileName(name).GetExt().empty())
             name += ".png";
         wxString reason;
-        int quality = mpCOwner ? mpCOwner->mCJpegQuality.mValue : 95;
         if (!ImageIO_cls::WriteImage(name, mOutW, mOutH, flipped.data(),
-                                     flippedAlpha.empty() ? nullptr : flippedAlpha.data(), quality, reason))
+                                     flippedAlpha.empty() ? nullptr : flippedAlpha.data(), mOptions, reason))
             PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
     }
     mBuffer.clear();

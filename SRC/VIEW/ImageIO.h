@@ -23,6 +23,14 @@ public:
 
 class ImageIO_cls;
 
+// The encoder settings one image is written with, copied from the image settings when its worker
+// is set up (the GUI thread may change the settings while the worker encodes).
+struct ImageWriteOptions {
+    int mJpegQuality = 95;
+    int mPngLevel = 1;      // zlib level 0 to 9; below 0 zlib's default
+    unsigned mPngFilter = 0;  // 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth (the dialog's order)
+};
+
 // One image being written: the pixels read on the GUI thread and what to do with them.
 class ThreadSave_cls {
 public:
@@ -36,6 +44,7 @@ public:
     bool mbOverlay = false, mbSideBySide = false;
     int mOutW = 0, mOutH = 0, mSrcW = 0, mSrcH = 0;
     wxString mStrName;
+    ImageWriteOptions mOptions;
 
     void SetParameters(std::atomic<bool>* finished, ImageIO_cls* owner, int outW, int outH, const wxString& name,
                        int renderType, bool overlay, bool sideBySide);
@@ -105,7 +114,9 @@ public:
     static bool IsFolderExist(const wxString& name);
     // Writes an image (rows top first) and says why when it cannot; used by the workers.
     static bool WriteImage(const wxString& name, int w, int h, unsigned char* rgb, unsigned char* alpha,
-                           int quality, wxString& reason);
+                           const ImageWriteOptions& options, wxString& reason);
+    // The encoder settings of the image settings as they are now.
+    ImageWriteOptions GetWriteOptions() const;
 
 private:
     void WaitForSlot();

@@ -7,6 +7,7 @@
 #include "VIEW/ImgSequenceGUI.h"
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 ImgSequence_cls* ImgSequence_cls::mspCInstance = nullptr;
 
@@ -88,6 +89,50 @@ void ImgSequence_cls::InitializeOutputState()
 {
     miFrameCounter = 0;
     mbHasSaved = false;
+    mCExpectTime.Start();
+}
+
+wxString ImgSequence_cls::GetProgressText(double percent) const
+{
+    if (percent < 0.1 && mCExpectTime.Time() <= 2999)
+        return wxString();
+    return wxString::Format("%d", int(percent)) + "% : " + mCExpectTime.GetStrCurrentLapseTime() +
+           " : expected finish time = " + mCExpectTime.GetStrExpectedFinishTime(percent);
+}
+
+void ImgSequence_cls::UpdateGauge(double percent)
+{
+    if (mpCDialog)
+        static_cast<ImgSequenceGUI_cls*>(mpCDialog)->UpdateGauge(percent);
+}
+
+namespace {
+const int kPresetW[ImgSizeTemplate_cls::kCount] = {-1, 1024, 1600, 800, 640, 320, 1920, 3840, 7680, 1366, 960, 1024, 2048, 4096};
+const int kPresetH[ImgSizeTemplate_cls::kCount] = {-1, 768, 1200, 600, 480, 240, 1080, 2160, 4320, 768, 540, 1024, 2048, 4096};
+}  // namespace
+
+wxString ImgSizeTemplate_cls::GetStrGeom(int index)
+{
+    if (index <= 0 || index >= kCount)
+        return wxGetTranslation("Custom");
+    return wxString::Format("%d", kPresetW[index]) + "x" + wxString::Format("%d", kPresetH[index]);
+}
+
+int ImgSizeTemplate_cls::SetGeometry(int index, int* w, int* h)
+{
+    if (index <= 0 || index >= kCount)
+        return 1;
+    *w = kPresetW[index];
+    *h = kPresetH[index];
+    return 0;
+}
+
+void ImgSizeTemplate_cls::SetIndexFromGeometry(int w, int h)
+{
+    miIndex = 0;
+    for (int i = 1; i < kCount; ++i)
+        if (kPresetW[i] == w && kPresetH[i] == h)
+            miIndex = i;
 }
 
 bool ImgSequence_cls::IsSizeValid(int maxTextureSize) const

@@ -2,6 +2,7 @@
 // the output size and the saving of one frame-buffer image per frame under its number. The main
 // object owns it; the first view's paint runs it (MainGLCanvasOutput.cpp).
 #pragma once
+#include "BASE/ExpectTime.h"
 #include "BASE/FileSequence.h"
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
@@ -14,6 +15,18 @@ class FrameMain_cls;
 class FBO_cls;
 class ImageIO_cls;
 class wxWindow;
+
+// The preset output sizes the image-sequence dialog offers; entry 0 is "Custom".
+class ImgSizeTemplate_cls {
+public:
+    static constexpr int kCount = 14;
+    int miIndex = 0;
+    static wxString GetStrGeom(int index);
+    // Writes the entry's size and returns 0; returns 1 and writes nothing for "Custom".
+    static int SetGeometry(int index, int* w, int* h);
+    // The entry whose width and height both match, 0 when none does.
+    void SetIndexFromGeometry(int w, int h);
+};
 
 class ImgSequence_cls {
 public:
@@ -67,6 +80,12 @@ public:
     bool SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO_cls* overlay, int renderType, int viewWidth,
                           int viewHeight, int offset, int eye, bool sideBySide, bool depth);
     void OutputFinish();
+    // The run's stopwatch (restarted when a run starts) and its progress text:
+    // "p% : elapsed : expected finish time = total"; empty while too early to tell.
+    ExpectTime_cls mCExpectTime;
+    wxString GetProgressText(double percent) const;
+    // The dialog's gauge and expected-time text after a saved image of a run.
+    void UpdateGauge(double percent);
     // Elements 14 and 10 (column-major) of a perspective projection with planes n and f:
     // -2fn/(f-n) and -(f+n)/(f-n); the OpenEXR depth writer turns window depth into distance with them.
     static void DepthCoefficients(float nearPlane, float farPlane, float& a, float& b);

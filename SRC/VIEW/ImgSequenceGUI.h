@@ -3,10 +3,13 @@
 // browse button, the format list with its "OpenEXR Format" group (shown for "exr" only) and the
 // writer's thread choice.
 #pragma once
+#include "VIEW/ImgSequence.h"
 #include "WIDGET/DialogEXKey.h"
 
 class ImgSequence_cls;
+class wxBoxSizer;
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxStaticBoxSizer;
 class wxGauge;
@@ -23,6 +26,9 @@ public:
     void CommitFields();
     void OutputFinish();
     void OnButtonRender(wxCommandEvent&);
+    // Render Anim's questions before a run: a pattern without number field gets the 4-digit tag,
+    // and existing first images are overwritten only on Yes. False when the user said No.
+    bool AskBeforeRenderAnim();
     void OnButtonSnap(wxCommandEvent&);
     void OnButtonClose(wxCommandEvent&);
     // Browse: a chosen path becomes the pattern and selects its format.
@@ -33,7 +39,31 @@ public:
     void ShowFormatItems();
     bool IsExrGroupShown() const;
 
+    void OnChoiceSize(wxCommandEvent&);
+    // "Calc. Auto": the initial number that numbers each file by its frame counted from frame 0.
+    void OnButtonInitSeq(wxCommandEvent&);
+    // Enables the motion-blur and tiling fields by their check boxes and the size fields for
+    // "Custom"; shows the rows of the chosen format.
+    void HideAndShow();
+    // The gauge and the expected-time text for a run's progress in percent.
+    void UpdateGauge(double percent);
+
     ImgSequence_cls* mpCImgSequence;
+    ImgSizeTemplate_cls mSizes;
+    wxTextCtrl* mpCPreviewW = nullptr;
+    wxTextCtrl* mpCPreviewH = nullptr;
+    wxTextCtrl* mpCPreviewV = nullptr;
+    wxChoice* mpCSizePreset = nullptr;
+    wxTextCtrl* mpCInitNum = nullptr;
+    wxButton* mpCCalcAuto = nullptr;
+    wxBoxSizer* mpCQualityRow = nullptr;
+    wxSpinCtrl* mpCQuality = nullptr;
+    wxCheckBox* mpCUseBlur = nullptr;
+    wxTextCtrl* mpCBlurLength = nullptr;
+    wxSpinCtrl* mpCBlurQuality = nullptr;
+    wxCheckBox* mpCUseTiling = nullptr;
+    wxSpinCtrl* mpCTileRes = nullptr;
+    wxSpinCtrl* mpCTileIndex = nullptr;
     wxTextCtrl* mpCPattern = nullptr;
     wxSpinCtrl* mpCWidth = nullptr;
     wxSpinCtrl* mpCHeight = nullptr;

@@ -1,6 +1,8 @@
 // The view: construction, settings blocks, the display-mode predicates, camera update from the
 // source pose, and redraw scheduling; the shared settings block and the view lock globals.
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
@@ -158,7 +160,7 @@ void MainGLCanvas_cls::SetDisplayMode(int mode, bool keepGeometry)
 bool MainGLCanvas_cls::IsOrthographic() const
 {
     int mode = GetDisplayMode();
-    return mode != 7 && mCGLGeometry.mValue == 1;
+    return mode != 7 && GetEffectiveGeometry() == 1;
 }
 
 bool MainGLCanvas_cls::IsFishEye() const
@@ -166,13 +168,14 @@ bool MainGLCanvas_cls::IsFishEye() const
     int mode = GetDisplayMode();
     if (mode >= 1 && mode <= 7)
         return false;
-    return mCGLGeometry.mValue == 2 || mCGLGeometry.mValue == 4;
+    const int g = GetEffectiveGeometry();
+    return g == 2 || g == 4;
 }
 
 int MainGLCanvas_cls::GetMultiPanelMode() const
 {
     int mode = GetDisplayMode();
-    int g = mCGLGeometry.mValue;
+    int g = GetEffectiveGeometry();
     if (mode >= 1 && mode <= 7)
         return 0;
     return g >= 2 && g <= 7 ? g - 1 : 0;
@@ -228,9 +231,10 @@ void MainGLCanvas_cls::ModifyOrthoCamera()
 void MainGLCanvas_cls::UpdateCamera()
 {
     int mode = GetDisplayMode();
+    UpdateSceneObjects();
     // "Pivot Follows Anchor": the pivot is where the anchor's keys put it at this time.
     if (mCPivotMode.mValue && mspCAnchorPathLink)
-        msCAnchorPos = GetSceneObjPose(mspCAnchorPathLink).mCPosition;
+        msCAnchorPos = mspCAnchorPathLink->currentPose.mCPosition;
     if (mode == 0) {
         // The free camera keeps looking at the pivot.
         mCFreeCamera.PointAt(msCAnchorPos.mPos);
@@ -241,6 +245,7 @@ void MainGLCanvas_cls::UpdateCamera()
     } else if (mode == 8) {
         UpdatePathCamera();
         mCCamera = mCPathCamera;
+        ModifyByDomeTilt(&mCCamera);
     } else if (mode == 9) {
         // Copy of View 0: this view draws from view 0's camera.
         for (MainGLCanvas_cls* other : mvpCOtherCanvas)
@@ -260,9 +265,10 @@ void MainGLCanvas_cls::UpdateCamera()
 void MainGLCanvas_cls::SetAngleIfLinked()
 {
     int mode = GetDisplayMode();
-    int g = mode == 7 ? 0 : mCGLGeometry.mValue;
+    int g = mode == 7 ? 0 : GetEffectiveGeometry();
     mCPerspective.mbPerspective = g != 1;
-    double angle = mCCameraProperty.mCPersAngle.mValue;
+    // In camera-path mode the lens is the camera's: its keyed view angle.
+    double angle = mode == 8 && mspCCameraPathLink ? mspCCameraPathLink->viewAngle : mCCameraProperty.mCPersAngle.mValue;
     if (g == 0 && angle >= 120) {
         angle = 120;
         mStrMessage += "View angle is limited to 120 deg in perspective view.\n";
@@ -273,7 +279,7 @@ void MainGLCanvas_cls::SetAngleIfLinked()
 CameraStructure_cls MainGLCanvas_cls::GetCCameraStructure(int) const
 {
     int mode = GetDisplayMode();
-    int g = mCGLGeometry.mValue;
+    int g = GetEffectiveGeometry();
     bool free = mode == 0 || mode == 8 || mode == 9;
     bool axis = mode >= 1 && mode <= 6;
     return CameraStructure_cls(mCCamera, msCAnchorPos, float(mCPerspective.mViewAngle), free && (g == 2 || g == 4),
@@ -283,6 +289,12 @@ CameraStructure_cls MainGLCanvas_cls::GetCCameraStructure(int) const
 void MainGLCanvas_cls::SetPerspective(const PositionAndDirection_cls& pose)
 {
     mCPerspective.mbTiled = false;
+    if (miFrameWidth > 0 && miWideAnglePart >= 0) {
+        // A plain view's off-screen part: the frame's projection in a square buffer.
+        mCPerspective.SetClipSize(miFrameWidth, miFrameHeight);
+        mCPerspective.SetSquareOfClipOnGL(pose);
+        return;
+    }
     mCPerspective.SetClipSize(mWidth, mHeight);
     mCPerspective.SetPerspectiveOnGL(pose, true);
 }

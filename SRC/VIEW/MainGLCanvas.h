@@ -36,6 +36,8 @@ class GLGuides_cls;
 class DataExporter_cls;
 class Information_cls;
 class SceneObj_cls;
+class CameraPath_cls;
+class AnchorPath_cls;
 
 // A paint is refused while any lock is set.
 extern std::atomic<bool> GbGLLockProjectLoading;
@@ -145,7 +147,6 @@ public:
     PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
 
     TagObjectCtrl_cls mCTagCtrl;  // text tags of the frame being drawn
-    std::unique_ptr<FBO_cls> mpCFBOCompose;  // the picture that the distortion mesh draws
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;
     std::unique_ptr<MoveItem_cls> mpCMoveItem;
@@ -193,6 +194,12 @@ public:
     bool mbParticlesReady = false;
     bool mbWaitsForData = false;  // the last paint lacked the frame's particles: still being read
     void SetCurrentTimeParameter();
+    // Scene time and the step's time offset from the active sequence's snapshot times.
+    void TakeSceneTime();
+    // The scene time again once the frame's preparation has read the snapshot's header.
+    void RetakeSceneTime();
+    // Near and far planes of this frame from the view's depth settings or expression.
+    void UpdateDepthRange();
     void GLDrawPrepareParticleSnap();
     void PrepareDrawOrPovOut();
     // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
@@ -279,13 +286,21 @@ public:
     bool IsDrawingOffscreen() const;
     bool FBODraw(int pass);
     void DrawOffscreen();
+    // The status line of this paint (and the snapshot a take request records), then its drawing.
+    void TakeStatusLine();
     void DrawMessageLine();
-    bool mbDrawingEye = false;  // inside an eye pass: the message line waits for the composition
+    // A failed image save: the reason in the message line of this paint and the "Image Saving
+    // Failed." box after it.
+    void ReportImageSavingFailure(const wxString& name);
     // Wide-angle parts, ensemble passes and the exposure pass of the off-screen frame
     // (MainGLCanvasFBO.cpp). The scene drawing calls SetUpWideAnglePart once its own projection
     // is set: inside a part pass it turns that projection into the part's.
     int miWideAnglePart = -1;  // part being drawn, -1 outside the part passes
     int miWideAngleMode = 0;   // multi-panel mode of the frame being drawn
+    // A plain view drawn off screen: the frame (the view's size, or a running sequence's output
+    // size) whose projection its square eye buffer holds, pixel for pixel along the longer side,
+    // so that both drawing roads frame and size the picture alike; 0 outside such a frame.
+    int miFrameWidth = 0, miFrameHeight = 0;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     void SetUpWideAnglePart();
@@ -319,11 +334,22 @@ public:
     bool OpenExpressionDialog();
     // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
     // keyed translate and rotation the views follow in camera-path mode and key from the view.
-    static SceneObj_cls* mspCCameraPathLink;
-    static SceneObj_cls* mspCAnchorPathLink;
-    // The pose a scene object's keys give at the current time (view +X and up +Z turned by yaw,
-    // pitch and roll).
+    static CameraPath_cls* mspCCameraPathLink;
+    static AnchorPath_cls* mspCAnchorPathLink;
+    // The pose a scene object's keys give at the current time, its parent followed.
     static PositionAndDirection_cls GetSceneObjPose(SceneObj_cls* object);
+    // The frame's poses of the anchor, the camera (aimed at the anchor with "CareraLookAnchor=")
+    // and the lights in use.
+    static void UpdateSceneObjects();
+    // The geometry drawn: in camera-path mode the camera's "CameraGeometry=", else the view's.
+    int GetEffectiveGeometry() const;
+    // The light gizmos and visible lights, the camera and anchor glyphs with their paths; in
+    // picking mode the pickable ones under their names.
+    void DrawSceneObjectGizmos(bool picking);
+    // The main object's selection of a picked scene object (pick names 0 ... 19).
+    static void (*msfnSelectObject)(int pickName);
+    // Camera-path mode with a fish-eye geometry: the drawing pose pitched by "FishEyeOffset=".
+    void ModifyByDomeTilt(PositionAndDirection_cls* pose) const;
     // Mode 8: the path's pose after a change of frame or step; a mouse turn since then survives
     // repaints and keeps looking at the pivot.
     void UpdatePathCamera();
@@ -351,7 +377,6 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
-    void DrawDistorted();
     void EndPaint();
     // False when frame buffers are wanted but not supported: the warning replaced the picture.
     bool DrawWarning();

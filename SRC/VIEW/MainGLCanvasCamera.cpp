@@ -3,39 +3,70 @@
 // paths (the main window's "Set Key" commands).
 #include "PARAM/ParamUndo.h"
 #include "PARAM/TimeCtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "SCENE/SceneObj.h"
 #include "VIEW/MainGLCanvas.h"
 
-SceneObj_cls* MainGLCanvas_cls::mspCCameraPathLink = nullptr;
-SceneObj_cls* MainGLCanvas_cls::mspCAnchorPathLink = nullptr;
+CameraPath_cls* MainGLCanvas_cls::mspCCameraPathLink = nullptr;
+AnchorPath_cls* MainGLCanvas_cls::mspCAnchorPathLink = nullptr;
 
 PositionAndDirection_cls MainGLCanvas_cls::GetSceneObjPose(SceneObj_cls* object)
 {
-    double t[3], r[3];
-    for (int i = 0; i < 3; ++i) {
-        t[i] = object->mCTranslate.mvCParam[i].GetInterpolatedValue(-1, -1, false);
-        r[i] = object->mCRotation.mvCParam[i].GetInterpolatedValue(-1, -1, false);
+    // The object's own pose rule, its parent followed, at the current scene time.
+    object->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
+    return object->currentPose;
+}
+
+void MainGLCanvas_cls::UpdateSceneObjects()
+{
+    // The anchor first: a camera aimed at it needs its place.
+    if (AnchorPath_cls* anchor = mspCAnchorPathLink) {
+        anchor->UpdateNextObj(-1, 0, SceneObjVisited_cls());
+        anchor->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
     }
-    // Rotation (roll, pitch, yaw) turns the local axes: view +X and up +Z at zero; yaw first,
-    // then pitch (positive lowers the view), then roll.
-    Direction_cls d;
-    const double view[3] = {1, 0, 0}, up[3] = {0, 0, 1};
-    d.Setv(view, up);
-    d.RotateYPR(r[2], 0, 0);
-    d.RotateYPR(0, r[1], 0);
-    d.RotateYPR(0, 0, r[0]);
-    d.UpdateYPR(true);
-    return PositionAndDirection_cls(Position_cls(t[0], t[1], t[2]), d);
+    if (CameraPath_cls* camera = mspCCameraPathLink) {
+        camera->UpdateNextObj(-1, 0, SceneObjVisited_cls());
+        camera->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
+        if (camera->lookAnchor.mValue && mspCAnchorPathLink) {
+            camera->currentPose.PointAt(mspCAnchorPathLink->currentPose.mCPosition.mPos);
+            camera->nextPose.PointAt(mspCAnchorPathLink->nextPose.mCPosition.mPos);
+        }
+    }
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+        lights->UpdateCurrentObj(-1);
+}
+
+int MainGLCanvas_cls::GetEffectiveGeometry() const
+{
+    if (GetDisplayMode() == 8 && mspCCameraPathLink)
+        return mspCCameraPathLink->cameraGeometry.mValue;
+    return mCGLGeometry.mValue;
+}
+
+void MainGLCanvas_cls::ModifyByDomeTilt(PositionAndDirection_cls* pose) const
+{
+    const int g = GetEffectiveGeometry();
+    const bool fishEye = g == 2 || g == 4 || g == 6 || g == 7;
+    if (GetDisplayMode() != 8 || !mspCCameraPathLink || !fishEye)
+        return;
+    const double tilt = mspCCameraPathLink->fishEyeOffset.mValue;
+    if (tilt != 0) {
+        pose->mCDirection.RotateYPR(0, tilt, 0);
+        pose->mCDirection.UpdateYPR(true);
+    }
 }
 
 void MainGLCanvas_cls::UpdatePathCamera()
 {
-    SceneObj_cls* path = mspCCameraPathLink;
+    CameraPath_cls* path = mspCCameraPathLink;
     if (!path) {
         mCPathCamera.PointAt(msCAnchorPos.mPos);
         return;
     }
-    const PositionAndDirection_cls current = GetSceneObjPose(path);
+    const PositionAndDirection_cls& current = path->currentPose;
     const int frame = mspCTimeCtrlLink ? mspCTimeCtrlLink->miFrame : 0;
     const int step = mspCTimeCtrlLink ? mspCTimeCtrlLink->miInterpStep : 0;
     if (frame != miPathFrame || step != miPathStep) {
@@ -50,9 +81,9 @@ void MainGLCanvas_cls::UpdatePathCamera()
 }
 
 namespace {
-void KeyGroup(ParamGroup_cls& group, const double* values)
+void KeyGroup(ParamGroup_cls* group, const double* values)
 {
-    group.SetKeyFrame(values, true, -1, -1);
+    group->SetKeyFrame(values, true, -1, -1);
 }
 }  // namespace
 
@@ -61,7 +92,7 @@ void MainGLCanvas_cls::SetKeyPos()
     if (!mspCCameraPathLink)
         return;
     ParamUndo::OpenBlock("");
-    KeyGroup(mspCCameraPathLink->mCTranslate, GetSourcePose()->mCPosition.mPos);
+    KeyGroup(mspCCameraPathLink->translateGroup, GetSourcePose()->mCPosition.mPos);
     ParamUndo::CloseBlock("");
 }
 
@@ -74,8 +105,8 @@ void MainGLCanvas_cls::SetKeyPosRot()
     // The rotation group holds roll, pitch, yaw in that order.
     const double rotation[3] = {pose->mCDirection.mRoll, pose->mCDirection.mPitch, pose->mCDirection.mYaw};
     ParamUndo::OpenBlock("");
-    KeyGroup(mspCCameraPathLink->mCTranslate, pose->mCPosition.mPos);
-    KeyGroup(mspCCameraPathLink->mCRotation, rotation);
+    KeyGroup(mspCCameraPathLink->translateGroup, pose->mCPosition.mPos);
+    KeyGroup(mspCCameraPathLink->rotationGroup, rotation);
     ParamUndo::CloseBlock("");
 }
 
@@ -84,6 +115,6 @@ void MainGLCanvas_cls::SetKeyAnc()
     if (!mspCAnchorPathLink)
         return;
     ParamUndo::OpenBlock("");
-    KeyGroup(mspCAnchorPathLink->mCTranslate, msCAnchorPos.mPos);
+    KeyGroup(mspCAnchorPathLink->translateGroup, msCAnchorPos.mPos);
     ParamUndo::CloseBlock("");
 }

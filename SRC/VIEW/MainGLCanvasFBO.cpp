@@ -11,6 +11,7 @@
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
+#include "VIEW/ImgSequence.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/StereoGram.h"
@@ -188,9 +189,8 @@ bool MainGLCanvas_cls::FBODraw(int pass)
     stereo->ModifyByStereogram(mCCamera, stereo->GetStereoEye(pass));
     if (miWideAngleMode == 3)
         mCCamera.mCDirection.RotateYPR(0, FishEye_cls::kCubeCornerPitch, 0);
-    mbDrawingEye = true;
-    bool drawn = DrawOnFBO(FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue)));
-    mbDrawingEye = false;
+    const int edge = miFrameWidth > 0 ? stereo->miSide : FBO_cls::GetBufferSizeFromIndex(int(msCFBOSizeIndex.mValue));
+    bool drawn = DrawOnFBO(edge);
     mWidth = width;
     mHeight = height;
     mCCamera = pose;
@@ -252,33 +252,44 @@ void MainGLCanvas_cls::DrawOffscreen()
     miWideAngleMode = GetMultiPanelMode();
     stereo->SetInfo(mWidth, mHeight);
     stereo->miSide = GetEyeBufferEdge();
-    // Discs fit the view's height; bands and plain pictures its width.
+    // Discs fit the view's height; bands its width.
     stereo->miPlacement = IsFishEye() || miWideAngleMode == 6 ? 1 : 0;
+    if (miWideAngleMode == 0) {
+        // A plain view frames and sizes its picture as the direct road does: the square eye
+        // buffer holds the frame's projection at one buffer pixel per frame pixel, and the view
+        // shows it fitted to the longer side. A saved sequence frame is that frame at its size.
+        miFrameWidth = mWidth;
+        miFrameHeight = mHeight;
+        ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
+        if (mbImgSeqRunning && seq && seq->miOutputWidth > 0 && seq->miOutputHeight > 0) {
+            miFrameWidth = seq->miOutputWidth;
+            miFrameHeight = seq->miOutputHeight;
+        }
+        stereo->miSide = std::max(miFrameWidth, miFrameHeight);
+        stereo->miPlacement = miFrameWidth >= miFrameHeight ? 0 : 1;
+    }
     // Eyes not drawn this frame (one-eye types) stay empty rather than show an old picture.
     stereo->ClearFBO();
     const int renders = stereo->GetStereoNum();
-    // The overlays and the navigator belong to the view, not to each part: they wait for the
-    // composed picture.
+    // The overlays belong to the view, not to each part: they wait for the composed picture
+    // (the navigator and the message lines come after the frame's outputs).
     mbOverlayDeferred = true;
-    const bool navigator = mCShowNavigator.mValue;
-    mCShowNavigator.mValue = false;
     for (int pass = 0; pass < renders; ++pass) {
         if (!FBODraw(pass)) {
             // No usable buffer: the plain picture, with the reason in its message line.
             mbOverlayDeferred = false;
-            mCShowNavigator.mValue = navigator;
             miWideAngleMode = 0;
+            miFrameWidth = miFrameHeight = 0;
             DrawScene();
             return;
         }
     }
     mbOverlayDeferred = false;
-    mCShowNavigator.mValue = navigator;
+    miFrameWidth = miFrameHeight = 0;
     glViewport(0, 0, mWidth, mHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     stereo->DrawOnScreen2D(mCDistortion.mValue, &mStrMessage);
-    DrawOverlays(GetDrawnDataTime(), mWidth, mHeight);
-    DrawNavigatorAndButtons();
-    DrawMessageLine();
+    const double time = GetDrawnDataTime();
+    stereo->DrawFunctionOnScreen([this, time] { DrawOverlays(time, mWidth, mHeight); });
 }

@@ -1,6 +1,7 @@
 // A view's side of the item manipulator and navigator: the drag's end and quick input written as
 // keys in one undo step, centring the pivot on the item, and the navigator's buttons and input line.
 #include "PARAM/ParamUndo.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/SceneObj.h"
 #include "VIEW/GLGuides.h"
 #include "VIEW/MainGLCanvas.h"
@@ -12,9 +13,9 @@ namespace {
 void KeyChangedGroups(SceneObj_cls* object)
 {
     ParamUndo::OpenBlock("");
-    object->mCTranslate.SetKeyFrameIfChanged(-1);
-    object->mCRotation.SetKeyFrameIfChanged(-1);
-    object->mCScale.SetKeyFrameIfChanged(-1);
+    object->translateGroup->SetKeyFrameIfChanged(-1);
+    object->rotationGroup->SetKeyFrameIfChanged(-1);
+    object->scaleGroup->SetKeyFrameIfChanged(-1);
     object->Targetting();
     ParamUndo::CloseBlock("");
 }
@@ -37,34 +38,34 @@ void MainGLCanvas_cls::ProcQuickInput()
     if (!object || !mpCNavigators)
         return;
     Navigators_cls& nav = *mpCNavigators;
-    auto value = [](ParamGroup_cls& g, int i) -> double& { return g.mvCParam[i].mCurrentValue; };
+    auto value = [](ParamGroup_cls* g, int i) -> double& { return g->mvCParam[i].mCurrentValue; };
     for (int i = 0; i < 3; ++i) {
-        ParamGroup_cls* groups[3] = {&object->mCTranslate, &object->mCRotation, &object->mCScale};
+        ParamGroup_cls* groups[3] = {object->translateGroup, object->rotationGroup, object->scaleGroup};
         for (ParamGroup_cls* g : groups)
             g->mvCParam[i].CalcInterpolatedValue(-1, -1, false);
     }
     int axis = Navigators_cls::msDragMode;
     if (axis >= 0 && axis < 3) {
-        value(object->mCTranslate, axis) += nav.mTranslateDelta;
-        value(object->mCRotation, axis) += nav.mRotateDelta;
-        value(object->mCScale, axis) *= nav.mScaleFactor;
+        value(object->translateGroup, axis) += nav.mTranslateDelta;
+        value(object->rotationGroup, axis) += nav.mRotateDelta;
+        value(object->scaleGroup, axis) *= nav.mScaleFactor;
     } else {
         // No axis chosen: the move goes once along each axis, the scale to all three, the turn about z.
         for (int i = 0; i < 3; ++i) {
-            value(object->mCTranslate, i) += nav.mTranslateDelta;
-            value(object->mCScale, i) *= nav.mScaleFactor;
+            value(object->translateGroup, i) += nav.mTranslateDelta;
+            value(object->scaleGroup, i) *= nav.mScaleFactor;
         }
-        value(object->mCRotation, 2) += nav.mRotateDelta;
+        value(object->rotationGroup, 2) += nav.mRotateDelta;
     }
     bool allZero = true;
     for (int i = 0; i < 3; ++i) {
-        double& s = value(object->mCScale, i);
+        double& s = value(object->scaleGroup, i);
         s = std::fabs(s);
         allZero &= s == 0;
     }
     if (allZero)
         for (int i = 0; i < 3; ++i)
-            value(object->mCScale, i) = 1;
+            value(object->scaleGroup, i) = 1;
     nav.ResetDeltas();
     KeyChangedGroups(object);
     Navigators_cls::msDragMode = -1;
@@ -104,7 +105,7 @@ void MainGLCanvas_cls::SetPivotToItem(int which)
         return;
     double p[3];
     for (int i = 0; i < 3; ++i)
-        p[i] = object->mCTranslate.mvCParam[i].CalcInterpolatedValue(-1, -1, false);
+        p[i] = object->translateGroup->mvCParam[i].CalcInterpolatedValue(-1, -1, false);
     msCAnchorPos = Position_cls(p[0], p[1], p[2]);
     msCAnchorPosOrtho = msCAnchorPos;
 }
@@ -164,25 +165,4 @@ void MainGLCanvas_cls::DrawItemPass()
 {
     DrawItemGuide();
     DrawDragLine();
-    if (!mpCNavigators || !mCShowNavigator.mValue)
-        return;
-    static bool buttonsLoaded = false;
-    if (!buttonsLoaded) {
-        buttonsLoaded = true;
-        Navigators_cls::InitializeStaticMembers();
-    }
-    mpCNavigators->MakeImage(mCCamera);
-    glViewport(0, 0, mWidth, mHeight);
-    mpCNavigators->Show(mWidth, mHeight);
-    mpCNavigators->DrawButton(mWidth, mHeight);
-    if (Navigators_cls::msbQuickInput) {
-        GLStrings2D_cls text;
-        text.SetWindowGeometry(mWidth, mHeight);
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1, 1, 0.4f);
-        text.Draw(GLUT_BITMAP_HELVETICA_12, std::string(mpCNavigators->GetStrQuickInput().ToUTF8()), 4, mHeight - 96, 1);
-        glPopAttrib();
-    }
 }

@@ -7,6 +7,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/menu.h>
 
@@ -152,7 +153,8 @@ void MainGLCanvas_cls::LinkageConnect()
     // The view looks from the camera path's pose at this time; without a camera path it keeps
     // the pose it has now.
     if (mspCCameraPathLink) {
-        PositionAndDirection_cls path = GetSceneObjPose(mspCCameraPathLink);
+        UpdateSceneObjects();
+        const PositionAndDirection_cls& path = mspCCameraPathLink->currentPose;
         mCPathCamera.mCPosition = path.mCPosition;
         mCPathCamera.mCDirection = path.mCDirection;
         mCPathCamera.mCDirection.UpdateYPR(false);

@@ -6,6 +6,7 @@
 // Started by the main window's 6087.
 #include "VIEW/MainGLCanvas.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
@@ -16,6 +17,7 @@
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 bool MainGLCanvas_cls::StartImgSequence()
 {
@@ -157,11 +159,15 @@ void MainGLCanvas_cls::ProcessImageSequence()
                                       mHeight, offset, fileEye, false, depth);
     }
     if (!saved) {
-        // No dialog inside a paint: the failure goes to the log line and the run ends.
-        PostMenuCommand(6057, 0, 0, "Image Saving Failed.");
+        // The run ends; the box waits for the end of the paint.
+        TimeCtrl_cls* clock = mspCTimeCtrlLink;
+        const int offset = clock ? clock->GetOffsetForImgSeqWA(-1, -1) : 0;
+        ReportImageSavingFailure(seq->mCFileSequence.GetModifiedStr(seq->mCInitNum.mValue + offset, 0, wxString()));
         FinishImgSequence();
         return;
     }
+    if (lastSample && mspCTimeCtrlLink)
+        seq->UpdateGauge(mspCTimeCtrlLink->GetPercentage());
     if (blur && lastSample && mpCFBOBlur[0] && mpCFBOBlur[0]->IsComplete()) {
         // The view shows the image as saved, not its last sample alone.
         glViewport(0, 0, mWidth, mHeight);
@@ -214,6 +220,21 @@ void MainGLCanvas_cls::ProcessImageSequence()
     clock->SetInterpStepNative(k, 6);
     clock->SetFrameNative(f, 0x4006);
     Refresh(false);
+}
+
+void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
+{
+    wxString reason;
+    if (name.empty())
+        reason = "no file name";
+    else if (!ImageIO_cls::IsFolderExist(name))
+        reason = name + ": the folder does not exist";
+    else
+        reason = name + ": could not be written";
+    mStrMessage += "Image Saving Failed. " + reason + "\n";
+    PostMenuCommand(6057, 0, 0, "Image save failed: " + reason);
+    // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
+    MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
 }
 
 void MainGLCanvas_cls::FinishImgSequence()

@@ -9,13 +9,16 @@
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
 #include "VIEW/StereoGram.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
 #include <algorithm>
+#include <functional>
 #include "SCENE/LightSRCCtrl.h"
 #include <cmath>
 #include <GL/gl.h>
@@ -82,6 +85,9 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
         GRefreshQueueCounter = 0;
         return;
     }
+    // No modal box opens inside the paint (a reader's header failure, a failed save): they are
+    // shown after it, once each.
+    MsgBoxDeferral_cls deferral;
     GLDrawMain();
 }
 
@@ -113,6 +119,7 @@ void MainGLCanvas_cls::GLDrawMain()
     SetCurrentTimeParameter();
     PrepareDrawOrPovOut();
     GLDrawPrepareParticleSnap();
+    UpdateDepthRange();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;
     mCDrawInfo.mCCamera = mCCamera;
@@ -134,14 +141,15 @@ void MainGLCanvas_cls::GLDrawMain()
     const bool offscreen = IsDrawingOffscreen();
     if (!offscreen)
         CheckWarningForDirectDraw();
-    if (mbRequestSnapshotShow && DrawRecordedSnapshot())
-        DrawMessageLine();
-    else if (offscreen)
-        DrawOffscreen();
-    else if (mCDistortion.mValue && mspCDistortion && mspCDistortion->mbLoaded && FBO_cls::msbSupported)
-        DrawDistorted();
-    else
-        DrawScene();
+    // The distortion mesh bends only fish-eye discs (on their way into the eye buffers); a
+    // direct picture is never bent.
+    const bool recorded = mbRequestSnapshotShow && DrawRecordedSnapshot();
+    if (!recorded) {
+        if (offscreen)
+            DrawOffscreen();
+        else
+            DrawScene();
+    }
     if (mbRequestPickObject || mbRequestPickHandle)
         ProcPicking();
     // Motion blur spans several paints: a still save and the swap wait for the last sample, so
@@ -159,14 +167,28 @@ void MainGLCanvas_cls::GLDrawMain()
         glReadBuffer(GL_BACK);
         if (mbRequestSaveImage && IsDualStillOutput()) {
             if (!SaveStillPerEye())
-                PostMenuCommand(6057, 0, 0, "Image save failed: " + GCImgIO.mStrSnapshotName);
+                ReportImageSavingFailure(GCImgIO.mStrSnapshotName);
         } else if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
-            PostMenuCommand(6057, 0, 0,
-                            "Image save failed: " + GCImgIO.mStrSnapshotName + ": the folder does not exist");
+            ReportImageSavingFailure(GCImgIO.mStrSnapshotName);
         if (mbRequestClipboard)
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    // The view's own furniture comes after every output of the frame, so that no saved picture
+    // holds it: the navigator with its buttons, then the status and message lines.
+    // Both back buffers of a quad-buffered context get them. A snapshot take records the
+    // picture with its navigator, under the message lines.
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    const auto onScreen = [stereo](const std::function<void()>& draw) {
+        if (stereo)
+            stereo->DrawFunctionOnScreen(draw);
+        else
+            draw();
+    };
+    if (!recorded)
+        onScreen([this] { DrawNavigatorAndButtons(); });
+    TakeStatusLine();
+    onScreen([this] { DrawMessageLine(); });
     if (lastSample) {
         SwapBuffers();
         GbRefreshEX = true;
@@ -182,6 +204,21 @@ void MainGLCanvas_cls::GLDrawMain()
             PostMenuCommand(6032);
     }
     EndPaint();
+}
+
+void MainGLCanvas_cls::UpdateDepthRange()
+{
+    // Once per paint, at the frame's scene time and normalised time, so that an expression can
+    // animate the range; every eye and part of the frame uses the same planes.
+    float nearPlane = 0.03f, farPlane = 5000.0f;
+    mCCameraProperty.GetMinAndMax(nearPlane, farPlane, float(mdSceneTime), mdNormalisedTime);
+    // In camera-path mode the clipping distances are the camera's keyed "Clip Min" and "Clip Max".
+    if (GetDisplayMode() == 8 && mspCCameraPathLink) {
+        nearPlane = mspCCameraPathLink->clipMin;
+        farPlane = mspCCameraPathLink->clipMax;
+    }
+    mCPerspective.mNear = nearPlane;
+    mCPerspective.mFar = farPlane;
 }
 
 void MainGLCanvas_cls::EndPaint()
@@ -203,11 +240,6 @@ void MainGLCanvas_cls::DrawScene()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     mCPerspective.SetWindowSize(mWidth, mHeight);
     SetAngleIfLinked();
-    float nearPlane = 0.03f, farPlane = 5000.0f;
-    double nt = 0;
-    mCCameraProperty.GetMinAndMax(nearPlane, farPlane, 0.0f, nt);
-    mCPerspective.mNear = nearPlane;
-    mCPerspective.mFar = farPlane;
     mCPerspective.SetViewportOnGL();
     SetPerspective(mCCamera);
     GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
@@ -239,7 +271,9 @@ void MainGLCanvas_cls::DrawScene()
     const double distance = std::sqrt((eye[0] - pivot[0]) * (eye[0] - pivot[0]) + (eye[1] - pivot[1]) * (eye[1] - pivot[1]) +
                                       (eye[2] - pivot[2]) * (eye[2] - pivot[2]));
     DrawOtherObjects(distance, GetGridStep(distance));
-    DrawItemPass();
+    // The manipulator's guide and drag line belong to the view on screen, not to saved pictures.
+    if (!mbRequestSaveImage && !mbImgSeqRunning)
+        DrawItemPass();
     // Tags added during this pass, projected with its matrices and drawn flat over it.
     if (!mCTagCtrl.mvCTags.empty()) {
         mCTagCtrl.CalcTagCoordinate();
@@ -250,21 +284,25 @@ void MainGLCanvas_cls::DrawScene()
     }
     // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
     DrawOverlayStep();
-    if (!mbDrawingEye)
-        DrawMessageLine();
+}
+
+void MainGLCanvas_cls::TakeStatusLine()
+{
+    // A snapshot take records the picture under the view's furniture.
+    if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
+        RecordSnapshot();
+        mbRequestSnapshotTake = false;
+    }
+    if (mCShowMessage.mValue)
+        mStrStatusLine = NextStatusLine();
 }
 
 void MainGLCanvas_cls::DrawMessageLine()
 {
     // The status line at the top; problems of this frame and of the GL set-up at the bottom,
-    // one line each, the first lowest. A snapshot take records the picture under them.
-    if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
-        RecordSnapshot();
-        mbRequestSnapshotTake = false;
-    }
+    // one line each, the first lowest.
     if (!mCShowMessage.mValue)
         return;
-    mStrStatusLine = NextStatusLine();
     wxString messages = msStrInitReport + mStrMessage;
     GLStrings2D_cls text;
     text.SetWindowGeometry(mWidth, mHeight);
@@ -293,37 +331,6 @@ bool MainGLCanvas_cls::ReadPixels(std::vector<unsigned char>& rgb, int& w, int& 
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return glGetError() == GL_NO_ERROR;
-}
-
-void MainGLCanvas_cls::DrawDistorted()
-{
-    // The picture goes into the composition buffer, which the mesh then draws over the view.
-    if (!mpCFBOCompose)
-        mpCFBOCompose = std::make_unique<FBO_cls>(mWidth, mHeight);
-    mpCFBOCompose->SetGeometryBuffer(mWidth, mHeight);
-    mpCFBOCompose->SetDepth(8);
-    if (!mpCFBOCompose->MakeFBO(true, false)) {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-        DrawScene();
-        return;
-    }
-    mpCFBOCompose->Begin(true, false);
-    DrawScene();
-    mpCFBOCompose->End();
-    glViewport(0, 0, mWidth, mHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    mpCFBOCompose->mCTexture.BindTexture();
-    Distortion_cls::SetGLSetting(mWidth, mHeight);
-    mspCDistortion->GLDrawDistortedTexture(double(mWidth) / mHeight, 1.0, false, 1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glPopAttrib();
 }
 
 bool MainGLCanvas_cls::DrawWarning()

@@ -5,6 +5,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/MsgBox.h"
 #include "DATAIO/DataExporter.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -83,7 +84,15 @@ void MainGLCanvas_cls::ProcessDataExport()
     }
     DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
     const int downsizing = options ? std::max(1, options->GetDownSizing()) : 1;
-    mpCDataExporterLink->ExportData(snap->Block, downsizing, miRemappedIndex);
+    // The snapshot's own place in the sequence: frames past the last snapshot show the last one,
+    // which is written once.
+    if (!mpCDataExporterLink->ExportData(snap->Block, downsizing, seq->ClampIndexWithinRange(miRemappedIndex))) {
+        // A file that can't be written ends the run; the box opens once, after this paint.
+        const wxString reason = mpCDataExporterLink->mstrFailure + "\nThe data export was stopped.";
+        StopExportDataProcess();
+        CallAfter([this, reason] { MsgBox(wxGetTopLevelParent(this), reason, wxString("Export Failed")); });
+        return;
+    }
     if (StepToNextOutputFrame())
         Refresh(false);
     else

@@ -5,6 +5,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "DRAW/GLDrawPick.h"
+#include "DRAW/Glyphs.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
 #include "VIEW/Information.h"
@@ -13,6 +14,7 @@
 #include <GL/gl.h>
 
 Information_cls* MainGLCanvas_cls::mspCInformationLink = nullptr;
+void (*MainGLCanvas_cls::msfnSelectObject)(int pickName) = nullptr;
 
 void MainGLCanvas_cls::ProcPicking()
 {
@@ -40,13 +42,21 @@ void MainGLCanvas_cls::ProcPicking()
             Navigators_cls::SetDragMode(miPickedSub);
     }
     if (pickObject) {
+        // Display lists are compiled outside selection mode, which the software renderer needs.
+        Camera_cls::InitializeIfNot();
         msCHittest.StartHitTestInView(miPickX, miPickY, mWidth, mHeight, msPickHalfSize, mCPerspective, mCCamera,
                                       false);
         glDisable(GL_DEPTH_TEST);
-        // Light gizmos, the camera path and filter wireframes draw here under their names once
-        // the scene holds them.
+        // The light gizmos (names 10 ... 16); filter wireframes join with the filters.
+        DrawSceneObjectGizmos(true);
         msCHittest.EndHitTest();
         miPickedObject = msCHittest.GetFirstObject();
+        if (miPickedObject >= 0 && miPickedObject <= 19 && msfnSelectObject) {
+            // The picked light becomes the selected object: the Light Source Editor follows and
+            // the item manipulator takes it.
+            msfnSelectObject(miPickedObject);
+            mbSelectionChanged = true;
+        }
         if (miPickedObject < 0)
             PickParticle();
     }

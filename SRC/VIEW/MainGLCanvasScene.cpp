@@ -3,6 +3,8 @@
 // the CopyBox filter, the shadow stencil stages and the per-light diffuse pass). Called by the
 // paint of MainGLCanvasPaint.cpp and the off-screen passes.
 #include "VIEW/MainGLCanvas.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/AnchorPath.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/Parameters.h"
@@ -20,6 +22,7 @@
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include <GL/gl.h>
+#include <cmath>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
 {
@@ -40,13 +43,32 @@ void MainGLCanvas_cls::SetCurrentTimeParameter()
     miStepNow = clock->miInterpStep;
     mdNormalisedTime = clock->GetDoubleIndex(-1, 0, 0);
     miRemappedIndex = clock->GetRemappedIndex(-1, -1);
-    double base = 0;
-    mdFraction = 0;
-    if (PDataSequence_cls* seq = GetActiveSequence())
-        seq->GetTimeInfo(base, mdFraction, miRemappedIndex, clock->GetRemappedInterpStepDouble(-1, -1, -1));
-    mdSceneTime = base + mdFraction;
+    TakeSceneTime();
     GLDrawData_cls::msCurrentIndex = miRemappedIndex;
     GLDrawData_cls::msCurrentDoubleIndex = mdNormalisedTime;
+}
+
+void MainGLCanvas_cls::TakeSceneTime()
+{
+    double base = 0;
+    mdFraction = 0;
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (mspCTimeCtrlLink && seq)
+        seq->GetTimeInfo(base, mdFraction, miRemappedIndex, mspCTimeCtrlLink->GetRemappedInterpStepDouble(-1, -1, -1));
+    mdSceneTime = base + mdFraction;
+}
+
+void MainGLCanvas_cls::RetakeSceneTime()
+{
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (!mspCTimeCtrlLink || !seq)
+        return;
+    double base = 0, offset = 0;
+    seq->GetTimeInfo(base, offset, miRemappedIndex, mspCTimeCtrlLink->GetRemappedInterpStepDouble(-1, -1, -1));
+    // A following snapshot whose header is still unread gives no offset yet.
+    if (offset != 0 && seq->GetTime(miRemappedIndex + 1) == -9999)
+        offset = 0;
+    mdSceneTime = base + offset;
 }
 
 void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
@@ -61,6 +83,9 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     const bool interpolate = mdFraction != 0.0;
     if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
         seq->PrepareIndex(miRemappedIndex, mdFraction, interpolate, false);
+        // Starting the read has read the snapshot's header: its time is known only now, for the
+        // status line, the filters' scripts and the depth range of this very paint.
+        RetakeSceneTime();
         if (!seq->IsTheIndexReady(miRemappedIndex, mdFraction, interpolate)) {
             mbWaitsForData = true;
             return;
@@ -289,8 +314,14 @@ void MainGLCanvas_cls::CheckWarningForDirectDraw()
             mStrMessage += head + "stereogram.\n";
     if (GetMultiPanelMode() > 0)
         mStrMessage += head + "fisheye or panorama.\n";
-    if (ShadowVolume_cls::msCShadowType.mValue != 0)
-        mStrMessage += head + "shadow volume.\n";
+    // The direct picture draws the shadow stages itself; only a window without a stencil
+    // buffer cannot.
+    if (ShadowVolume_cls::msCShadowType.mValue != 0) {
+        GLint stencilBits = 0;
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        if (stencilBits <= 0)
+            mStrMessage += head + "shadow volume.\n";
+    }
     if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble)
         mStrMessage += head + "ensemble averaging\n";
     if (msCRenderType.mValue == 2)
@@ -298,8 +329,12 @@ void MainGLCanvas_cls::CheckWarningForDirectDraw()
 }
 
 namespace {
-LuaPose_cls ToLuaPose(const PositionAndDirection_cls& p)
+// The scripts' "rotation" is brought up to date from the pose's vectors first: a pose turned by
+// its vectors (navigation, a path) may hold yaw, pitch and roll of an earlier moment.
+LuaPose_cls ToLuaPose(const PositionAndDirection_cls& pose)
 {
+    PositionAndDirection_cls p = pose;
+    p.mCDirection.UpdateYPR(false);
     LuaPose_cls out;
     for (int k = 0; k < 3; ++k) {
         out.mPosition[k] = static_cast<float>(p.mCPosition.mPos[k]);
@@ -333,6 +368,26 @@ void MainGLCanvas_cls::PrepareDrawOrPovOut()
     LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
     LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
+    // Then one pose per light in use, under the light's name: its position, and the direction
+    // it faces (the light set gives the direction back towards the light).
+    if (const LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        for (int i = 0; i < lights->GetLightNumber(); ++i) {
+            float position[4] = {0, 0, 0, 1}, back[4] = {0, 0, 1, 0};
+            lights->GetLightInfo(-1, position, nullptr, i, 0, false);
+            lights->GetLightInfo(-1, back, nullptr, i, 0, true);
+            const double view[3] = {-back[0], -back[1], -back[2]};
+            // Up is the world's z unless the light looks straight along it.
+            const bool vertical = std::fabs(view[2]) > 0.999 * std::sqrt(view[0] * view[0] + view[1] * view[1] + view[2] * view[2]);
+            const double up[3] = {0, vertical ? 1.0 : 0.0, vertical ? 0.0 : 1.0};
+            PositionAndDirection_cls pose;
+            for (int k = 0; k < 3; ++k)
+                pose.mCPosition.mPos[k] = position[k];
+            pose.mCDirection.Setv(view, up);
+            const LuaPose_cls light = ToLuaPose(pose);
+            LuaReadSnapData_cls::SetPositionLink(light, lights->lights[i]->mStrName);
+            LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->mStrName);
+        }
+    }
 }
 
 double MainGLCanvas_cls::GetGridStep(double distance)
@@ -355,7 +410,9 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glUseProgram(0);
-    // Camera path, light gizmos, Grid filters and filter wireframes come with their components.
+    // Grid filters and filter wireframes come with their components.
+    if (mCShowItems.mValue)
+        DrawSceneObjectGizmos(false);
     glDepthMask(GL_FALSE);
     if (mCShowGrid.mValue) {
         glColor4f(0.3f, 0.3f, 0.3f, 1);
@@ -378,5 +435,28 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
         glCallList(static_cast<GLuint>(Camera_cls::mDListCrosshair));
         glPopMatrix();
     }
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
+{
+    // The poses are this frame's (a pick pass follows its paint).
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);  // fixed function, also in selection mode
+    glMatrixMode(GL_MODELVIEW);  // a pick pass leaves the projection current
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        if (!picking)
+            lights->GLDrawRealObj();
+        lights->GLDraw(picking);
+    }
+    // A view in camera-path mode looks through the camera: it draws neither it nor its path.
+    // The camera glyph is not offered to picks (the software renderer fails on it in selection
+    // mode); the camera is chosen through its rows on the time line.
+    if (CameraPath_cls* camera = mspCCameraPathLink; camera && !picking && GetDisplayMode() != 8)
+        camera->GLDraw(false);
+    if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && !picking && anchor->IsVisible())
+        anchor->GLDraw(false);
     glPopAttrib();
 }

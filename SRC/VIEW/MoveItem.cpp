@@ -2,6 +2,7 @@
 // mouse handler and the main window's selection.
 #include "VIEW/MoveItem.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/SceneObj.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
@@ -23,10 +24,10 @@ double MoveItem_cls::mMatrixProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0
 int MoveItem_cls::mMatrixViewport[4] = {0, 0, 1, 1};
 
 namespace {
-void CurrentValues(ParamGroup_cls& group, double* out)
+void CurrentValues(ParamGroup_cls* group, double* out)
 {
-    for (int i = 0; i < 3 && i < group.GetDimension(); ++i)
-        out[i] = group.mvCParam[i].CalcInterpolatedValue(-1, -1, false);
+    for (int i = 0; i < 3 && i < group->GetDimension(); ++i)
+        out[i] = group->mvCParam[i].CalcInterpolatedValue(-1, -1, false);
 }
 }  // namespace
 
@@ -41,9 +42,9 @@ void MoveItem_cls::SetSelection(SceneObj_cls* object)
     mspCSelectedObject = object;
     if (!object)
         return;
-    CurrentValues(object->mCTranslate, msSelectedItemPos);
-    CurrentValues(object->mCRotation, msSelectedItemYPROrg);
-    CurrentValues(object->mCScale, msSelectedItemScaleOrg);
+    CurrentValues(object->translateGroup, msSelectedItemPos);
+    CurrentValues(object->rotationGroup, msSelectedItemYPROrg);
+    CurrentValues(object->scaleGroup, msSelectedItemScaleOrg);
     for (int i = 0; i < 3; ++i) {
         msSelectedItemPosOrg[i] = msSelectedItemPos[i];
         msSelectedItemScale[i] = 1;
@@ -145,9 +146,9 @@ void MoveItem_cls::FinishDragging()
     SceneObj_cls* object = mspCSelectedObject;
     if (object) {
         for (int i = 0; i < 3; ++i) {
-            object->mCTranslate.mvCParam[i].mCurrentValue = msSelectedItemPos[i];
-            object->mCRotation.mvCParam[i].mCurrentValue = msSelectedItemYPROrg[i] + msSelectedItemDRot[i];
-            object->mCScale.mvCParam[i].mCurrentValue = msSelectedItemScaleOrg[i] * msSelectedItemScale[i];
+            object->translateGroup->mvCParam[i].mCurrentValue = msSelectedItemPos[i];
+            object->rotationGroup->mvCParam[i].mCurrentValue = msSelectedItemYPROrg[i] + msSelectedItemDRot[i];
+            object->scaleGroup->mvCParam[i].mCurrentValue = msSelectedItemScaleOrg[i] * msSelectedItemScale[i];
         }
     }
     for (double& r : msSelectedItemDRot)

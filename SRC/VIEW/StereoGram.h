@@ -2,6 +2,7 @@
 // eye distance and focus, how many renders a frame takes and how each eye's camera moves.
 // The settings block is written and read with the settings-item lists; the shell keeps it.
 #pragma once
+#include <functional>
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include <istream>
@@ -66,6 +67,9 @@ public:
     void SetInfo(int width, int height) { miWidth = width > 0 ? width : 1; miHeight = height > 0 ? height : 1; }
     // Composes the eye pictures on the view; what cannot be shown is appended to message.
     void DrawOnScreen2D(bool stretch, wxString* message);
+    // Runs draw on the window once, or once into each back buffer of a quad-buffered context, so
+    // that what a view lays over its picture reaches both eyes.
+    void DrawFunctionOnScreen(const std::function<void()>& draw);
     void ColorMaskBegin(int eye) const;
     void ColorMaskEnd() const;
     void MakeStripePatternOnStencil(int width, int height, int start) const;

@@ -4,6 +4,7 @@
 #include "VIEW/GLPerspective.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <functional>
 
 void StereoGram_cls::PrepareStereogram(int render)
 {
@@ -148,6 +149,22 @@ void StereoGram_cls::DrawOnScreenScanLine(int mode) const
     glPopAttrib();
 }
 
+void StereoGram_cls::DrawFunctionOnScreen(const std::function<void()>& draw)
+{
+    GLboolean quad = GL_FALSE;
+    glGetBooleanv(GL_STEREO, &quad);
+    mbQuadBuffer = quad == GL_TRUE;
+    if (!mbQuadBuffer) {
+        draw();
+        return;
+    }
+    glDrawBuffer(GL_BACK_LEFT);
+    draw();
+    glDrawBuffer(GL_BACK_RIGHT);
+    draw();
+    glDrawBuffer(GL_BACK);
+}
+
 void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message)
 {
     GLboolean quad = GL_FALSE;
@@ -161,16 +178,7 @@ void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message)
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    auto eachBackBuffer = [&](auto draw) {
-        if (mbQuadBuffer) {
-            glDrawBuffer(GL_BACK_LEFT);
-            draw();
-            glDrawBuffer(GL_BACK_RIGHT);
-        }
-        draw();
-        if (mbQuadBuffer)
-            glDrawBuffer(GL_BACK);
-    };
+    auto eachBackBuffer = [&](const std::function<void()>& draw) { DrawFunctionOnScreen(draw); };
     if ((type == 3 || type == 7) && mbQuadBuffer) {
         if (type == 3 && message)
             *message += "Scanline in Quad buffering mode is not supported.\n";

@@ -39,14 +39,31 @@ void wxDialogEXKey::OnClose(wxCloseEvent& event)
     event.Skip();
 }
 
-void wxDialogEXKey::OnKeyDown(wxKeyEvent& event)
+bool wxDialogEXKey::IsCloseKey(const wxKeyEvent& event) const
 {
     const int key = event.GetKeyCode();
     const bool esc = key == WXK_ESCAPE;
     const bool ctrlW = key == 'W' && event.GetModifiers() == wxMOD_CONTROL && miCloseButtonID != -3;
-    if (esc || ctrlW)
+    return esc || ctrlW;
+}
+
+void wxDialogEXKey::OnKeyDown(wxKeyEvent& event)
+{
+    if (IsCloseKey(event))
         SendButtonEvent(this, wxID_CANCEL);
+    else if (event.GetKeyCode() == WXK_TAB && event.GetEventObject() != this)
+        NavigateFromFocus(event.ShiftDown());
     event.Skip();
+}
+
+void wxDialogEXKey::NavigateFromFocus(bool backward)
+{
+    // A Tab that a control handed over (its own handling never runs) moves the focus on from
+    // that control, as Tab does everywhere else in the dialog.
+    wxWindow* focus = FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != this)
+        return;
+    focus->Navigate(backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
 }
 
 void wxDialogEXKey::ResizeDialog()

@@ -20,10 +20,13 @@ public:
     void CloseEXKey(int code);
     void ResizeDialog();
     wxBoxSizer* GetPSizerStaticTextVCenter(wxWindow* parent, wxString text);
+    // Esc (any modifiers) and Ctrl+W (unless switched off): the keys that close the dialog.
+    bool IsCloseKey(const wxKeyEvent& event) const;
 
 protected:
     void OnClose(wxCloseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void NavigateFromFocus(bool backward);
 
     int miCloseButtonID = wxID_CANCEL;
     wxPoint* mpCPosInfoAtClose = nullptr;

@@ -397,6 +397,20 @@ void MultiInputBase_cls::OnKeyDownBase(wxKeyEvent& event)
     PostMenuCommand(kMenuShortcutKey, modifiers, event.GetKeyCode());
 }
 
+void MultiInputPanel_cls::OnKeyDown(wxKeyEvent& event)
+{
+    // Inside a tool dialog, the keys that close it and Tab belong to the dialog, whichever of the
+    // panel's controls has the focus; every other key goes to the shortcut table.
+    auto* dialog = dynamic_cast<wxDialogEXKey*>(wxGetTopLevelParent(this));
+    if (dialog && (dialog->IsCloseKey(event) || event.GetKeyCode() == WXK_TAB)) {
+        wxKeyEvent copy(event);
+        copy.SetId(dialog->GetId());
+        dialog->GetEventHandler()->AddPendingEvent(copy);
+        return;
+    }
+    OnKeyDownBase(event);
+}
+
 BEGIN_EVENT_TABLE(MultiInputPanel_cls, wxPanel)
 EVT_CHAR(MultiInputPanel_cls::OnChar)
 EVT_MOUSE_EVENTS(MultiInputPanel_cls::OnMouse)

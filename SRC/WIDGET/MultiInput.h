@@ -109,7 +109,7 @@ public:
 private:
     void OnChar(wxKeyEvent& event) { OnCharBase(event); }
     void OnMouse(wxMouseEvent& event) { OnMouseBase(event); }
-    void OnKeyDown(wxKeyEvent& event) { OnKeyDownBase(event); }
+    void OnKeyDown(wxKeyEvent& event);
     void OnButton(wxCommandEvent& event) { OnButtonBase(event); }
     void OnMouseOnItem(wxMouseEvent& event) { OnMouseOnItemBase(event); }
     void OnCheckBox(wxCommandEvent& event) { OnCheckBoxBase(event); }

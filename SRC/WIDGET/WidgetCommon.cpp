@@ -51,12 +51,27 @@ void WidgetCommon_cls::SendButtonEvent(wxWindow* win, int id)
     SendEvent(win, wxEVT_COMMAND_BUTTON_CLICKED, id);
 }
 
-void WidgetCommon_cls::SendKeyEventToTop(wxWindow* win, wxKeyEvent& event)
+wxWindow* WidgetCommon_cls::GetMainWindowOf(wxWindow* win)
 {
     wxWindow* top = GetTopWindowOf(win);
-    if (!top)
+    // A tool dialog's top-level window is the dialog itself; its owner chain ends at the main window.
+    while (top && top->GetParent()) {
+        wxWindow* up = wxGetTopLevelParent(top->GetParent());
+        if (!up || up == top)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+void WidgetCommon_cls::SendKeyEventToTop(wxWindow* win, wxKeyEvent& event)
+{
+    wxWindow* top = GetMainWindowOf(win);
+    // A window that is itself the main window would only hand the key back to itself, again
+    // and again, and the GUI thread would never leave its event queue.
+    if (!top || top == win)
         return;
-    // The top-level window connects its key handler for its own id.
+    // The main window connects its key handler for its own id.
     event.SetId(top->GetId());
     top->GetEventHandler()->AddPendingEvent(event);
 }

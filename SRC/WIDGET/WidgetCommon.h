@@ -14,6 +14,7 @@ public:
     static void SendMenuEventToTop(wxWindow* win, int id);
     static void SendMenuEventToTopParent(wxWindow* win, int id);
     static void SendButtonEvent(wxWindow* win, int id);
+    // Hands the key to the main window's key handling (never back to win itself).
     static void SendKeyEventToTop(wxWindow* win, wxKeyEvent& event);
     static void SendMouseEvent(wxWindow* win, wxMouseEvent& event);
     static void SendMouseEvent(wxWindow* win, wxEventType type, int id);
@@ -30,6 +31,9 @@ public:
     // The nearest top-level ancestor (the window itself for a frame or dialog) and its parent.
     static wxWindow* GetTopWindowOf(wxWindow* win);
     static wxWindow* GetTopParentOf(wxWindow* win);
+    // The outermost top-level window above win (the main window for a window of a tool dialog),
+    // which takes the keys that a window does not use itself.
+    static wxWindow* GetMainWindowOf(wxWindow* win);
 };
 
 class WidgetEX_cls {

@@ -260,7 +260,18 @@ void BM_AsciiLoad10M(benchmark::State& state)
         block.Allocate(N);
         if (!ReadSimpleAsciiBody(text, layout, N, N, *block.Pointers, false, threads, {}, err, warning))
             state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(block.Pos[N - 1][0]);
+        // The last line holds what the writer printed for it.
+        const int64_t i = N - 1;
+        char want[160];
+        std::snprintf(want, sizeof want, "%.6f %.6f %.6f %.4f %.5g", (i % 100000) * 0.001, -(i % 7919) * 0.5,
+                      (i % 1013) * 0.25, 0.01 + (i % 97) * 1e-4, i * 1e-3);
+        float v[5];
+        std::sscanf(want, "%f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4]);
+        if (block.Pos[i][0] != v[0] || block.Pos[i][1] != v[1] || block.Pos[i][2] != v[2] || block.Radius[i] != v[3] ||
+            block.Value1[i] != v[4]) {
+            state.SkipWithError("the last particle differs from its line");
+            break;
+        }
         block.ReleaseData();
     }
     ParticleArrayPool_cls::Clear();
@@ -276,11 +287,51 @@ void BM_AsciiReadScan10M(benchmark::State& state)
     for (auto _ : state) {
         SimpleAsciiText text;
         wxString err;
-        SimpleAsciiReadText(AsciiPath, text, err, static_cast<int>(state.range(0)));
-        benchmark::DoNotOptimize(text.lines);
+        if (!SimpleAsciiReadText(AsciiPath, text, err, static_cast<int>(state.range(0))) || text.lines != N) {
+            state.SkipWithError("read or line count failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_AsciiReadScan10M)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The single-thread parse floor of the same file: std::from_chars over every number of the text
+// already in memory, nothing stored (the reference of the threaded load).
+void BM_AsciiParseFloor10M(benchmark::State& state)
+{
+    MakeAscii10M();
+    std::string all;
+    wxString err;
+    if (!DataFileReadWhole(AsciiPath, all, err)) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    for (auto _ : state) {
+        const char* p = all.data();
+        const char* const end = p + all.size();
+        int64_t numbers = 0;
+        double sum = 0;
+        while (p < end) {
+            while (p < end && (*p == ' ' || *p == '\n'))
+                ++p;
+            if (p >= end)
+                break;
+            float v;
+            const auto r = std::from_chars(p, end, v);
+            if (r.ec != std::errc())
+                break;
+            sum += v;
+            ++numbers;
+            p = r.ptr;
+        }
+        benchmark::DoNotOptimize(sum);
+        if (numbers != 5 * N) {
+            state.SkipWithError("not every number parsed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AsciiParseFloor10M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Cleanup {
     ~Cleanup()

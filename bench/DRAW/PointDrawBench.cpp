@@ -19,15 +19,49 @@
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <memory>
 #include <random>
 #include <unistd.h>
 #include <vector>
+#include <wx/image.h>
 
 namespace {
 
 const int kSize = 512;
+const int kSnapW = 1600, kSnapH = 1200;
+
+// Lit pixels of the bound frame buffer (kSize x kSize): a frame that drew nothing is an error.
+int LitPixels(int w = kSize, int h = kSize)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+        lit += px[i] + px[i + 1] + px[i + 2] > 0;
+    return lit;
+}
+
+// ImageMagick's identify of a written picture: "PNG 1600x1200" when it is what was asked for.
+std::string Identify(const std::string& file)
+{
+    std::string out;
+    if (FILE* p = popen(("identify -format '%m %wx%h' '" + file + "' 2>&1").c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// The image handlers the program registers at start.
+void Handlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
 
 // One GL context and frame buffer for the whole program, the draw options and four attributes.
 struct Scene {
@@ -122,6 +156,9 @@ void BM_RawVBOPoints(benchmark::State& state)
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glFinish();
+        if (state.iterations() == 0 && LitPixels() == 0)
+            state.SkipWithError("nothing drawn");
         sc.EndFrame();
     }
     glDeleteBuffers(2, buf);
@@ -135,23 +172,32 @@ void BM_DrawerPoints(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const int pref = static_cast<int>(state.range(1));
     auto block = MakeBlock(n, false);
-    GLDrawData_cls::msPrefUseDisplayList = pref;
+    // Arguments 0 and 2 as before; 3 is the program's default preference (0) with a colour curve,
+    // the per-particle colour path.
+    GLDrawData_cls::msPrefUseDisplayList = pref == 3 ? 0 : pref;
     sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = pref != 0;
     auto drawer = std::make_unique<GLDrawData_cls>();
     const double eye[3] = {0, 0, 300}, dir[3] = {0, 0, -1};
     drawer->SetCameraPos(eye);
     drawer->SetCameraDir(dir);
     drawer->GLDrawPrepareParticleSnap(block->Block, sc.attrs, 0, 0, 0, nullptr);
+    int lit = -1;
     for (auto _ : state) {
         sc.BeginFrame();
         drawer->GLDraw(0, 0, false, sc.attrs);
         drawer->GLDrawEnd();
+        glFinish();
+        if (lit < 0)
+            lit = LitPixels();
         sc.EndFrame();
     }
-    state.SetLabel(drawer->miLastPath == 3   ? "buffer objects"
-                   : drawer->miLastPath == 1 ? "index array"
-                   : drawer->miLastPath == 2 ? "immediate points"
-                                             : "other");
+    if (lit == 0)
+        state.SkipWithError("nothing drawn");
+    state.SetLabel(drawer->miLastPath == 3    ? "buffer objects"
+                   : drawer->miLastPath == 1  ? "index array"
+                   : drawer->miLastPath == 2  ? "immediate points"
+                   : drawer->miLastPath == 11 ? "client arrays"
+                                              : "other");
     drawer.reset();
 }
 
@@ -175,8 +221,13 @@ void BM_InterpolatedFrameAndDraw(benchmark::State& state)
         sc.BeginFrame();
         drawer->GLDraw(0, 0, false, sc.attrs);
         drawer->GLDrawEnd();
+        glFinish();
+        if (state.iterations() == 0 && LitPixels() == 0)
+            state.SkipWithError("nothing drawn");
         sc.EndFrame();
     }
+    if (drawer->miDrawnEntryCount != n)
+        state.SkipWithError("not every particle drawn");
     drawer.reset();
 }
 
@@ -201,7 +252,9 @@ void BM_FileToPNG(benchmark::State& state)
     GLDrawData_cls::msPrefUseDisplayList = 2;
     sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
     GCImgIO.mCMultiThread.mValue = 0;
+    Handlers();
     int drawn = 0;
+    std::string identified;
     for (auto _ : state) {
         DataLoader_cls loader;
         PDataSeqCtrl_cls ctrl(100000);
@@ -232,10 +285,123 @@ void BM_FileToPNG(benchmark::State& state)
         drawer.reset();
         ctrl.ClearData(-1, -2, true);
         PDataBlock_cls::mspCDataLoaderLink = nullptr;
+        state.PauseTiming();
+        identified = Identify(dir + "/out.png");
+        std::remove((dir + "/out.png").c_str());
+        state.ResumeTiming();
+        if (identified != "PNG " + std::to_string(kSize) + "x" + std::to_string(kSize)) {
+            state.SkipWithError(("no PNG written: " + identified).c_str());
+            break;
+        }
     }
+    if (drawn != n)
+        state.SkipWithError("not every particle drawn");
     state.SetLabel(std::to_string(drawn) + " particles drawn");
     std::remove(file.c_str());
     std::remove((dir + "/out.png").c_str());
+    rmdir(dir.c_str());
+}
+
+// Render Snap of a loaded 1M snapshot into a 1600 x 1200 PNG at the configured level (argument 1:
+// the drawer's default point path, then the image writer) against the same frame drawn from a
+// raw static buffer and written by the same PNG writer (argument 0). Each picture is checked by
+// ImageMagick's identify.
+void BM_RenderSnapPNG(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = 1000000;
+    const bool drawer = state.range(0) == 1;
+    Handlers();
+    auto block = MakeBlock(n, false);
+    FBO_cls fbo(kSnapW, kSnapH);
+    fbo.SetGeometryBuffer(kSnapW, kSnapH);
+    fbo.SetDepth(8);
+    if (!fbo.MakeFBO(false, false)) {
+        state.SkipWithError("no frame buffer");
+        return;
+    }
+    char dirTemplate[] = "/tmp/p3benchsnapXXXXXX";
+    const std::string dir = mkdtemp(dirTemplate);
+    const std::string name = dir + "/snap.png";
+    GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
+    sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    GCImgIO.mCMultiThread.mValue = 0;
+    auto draw = std::make_unique<GLDrawData_cls>();
+    const double eye[3] = {0, 0, 300}, viewDir[3] = {0, 0, -1};
+    draw->SetCameraPos(eye);
+    draw->SetCameraDir(viewDir);
+    GLuint buf[2] = {0, 0};
+    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
+    if (!drawer) {
+        glGenBuffers(2, buf);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+        glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), block->Block->Pos, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+        glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    std::vector<unsigned char> rgb(static_cast<size_t>(kSnapW) * kSnapH * 3), rows(rgb.size());
+    std::string identified;
+    for (auto _ : state) {
+        fbo.Begin(true, false);
+        glViewport(0, 0, kSnapW, kSnapH);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, double(kSnapW) / kSnapH, 1.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 300, 0, 0, 0, 0, 1, 0);
+        if (drawer) {
+            draw->GLDrawPrepareParticleSnap(block->Block, sc.attrs, 0, 0, 0, nullptr);
+            draw->GLDraw(0, 0, false, sc.attrs);
+            draw->GLDrawEnd();
+        } else {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+            glVertexPointer(3, GL_FLOAT, 0, nullptr);
+            glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+            glDrawArrays(GL_POINTS, 0, n);
+            glDisableClientState(GL_VERTEX_ARRAY);
+            glDisableClientState(GL_COLOR_ARRAY);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        glFinish();
+        fbo.End();
+        bool ok;
+        if (drawer) {
+            ok = GCImgIO.SaveImageFromFBO(&fbo, nullptr, kSnapW, kSnapH, wxString::FromUTF8(name), 0, false, 0, 0,
+                                          false);
+            GCImgIO.WaitAll();
+        } else {
+            fbo.mCTexture.BindTexture();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            const size_t row = static_cast<size_t>(kSnapW) * 3;
+            for (int y = 0; y < kSnapH; ++y)
+                std::memcpy(&rows[static_cast<size_t>(kSnapH - 1 - y) * row], &rgb[static_cast<size_t>(y) * row], row);
+            wxString reason;
+            ok = ImageIO_cls::WriteImage(wxString::FromUTF8(name), kSnapW, kSnapH, rows.data(), nullptr,
+                                         GCImgIO.GetWriteOptions(), reason);
+        }
+        state.PauseTiming();
+        identified = ok ? Identify(name) : "not saved";
+        std::remove(name.c_str());
+        state.ResumeTiming();
+        if (identified != "PNG 1600x1200") {
+            state.SkipWithError(("no PNG written: " + identified).c_str());
+            break;
+        }
+    }
+    if (drawer && draw->miDrawnEntryCount != n)
+        state.SkipWithError("not every particle drawn");
+    state.SetLabel(drawer ? "Render Snap through the drawer (default preferences)"
+                          : "raw buffer draw + PNG write");
+    if (buf[0])
+        glDeleteBuffers(2, buf);
+    draw.reset();
     rmdir(dir.c_str());
 }
 
@@ -247,7 +413,10 @@ BENCHMARK(BM_DrawerPoints)
     ->Args({10000000, 2})
     ->Args({1000000, 0})
     ->Args({10000000, 0})
+    ->Args({1000000, 3})
+    ->Args({10000000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RenderSnapPNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterpolatedFrameAndDraw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileToPNG)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

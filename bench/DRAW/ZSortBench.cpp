@@ -18,6 +18,18 @@ std::vector<float> Positions(int n)
     return p;
 }
 
+// The sorted entries ascend and hold every index once.
+bool SortedPermutation(const std::vector<ArrayAndIndex_cls>& order, int n)
+{
+    std::vector<char> seen(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if ((i > 0 && order[i].key < order[i - 1].key) || order[i].index < 0 || order[i].index >= n ||
+            seen[static_cast<size_t>(order[i].index)]++)
+            return false;
+    }
+    return true;
+}
+
 const float kCam[3] = {0, 0, 300};
 const float kDir[3] = {0.1f, 0.2f, -0.97f};
 
@@ -33,6 +45,8 @@ void BM_ZSortKeysAndSort(benchmark::State& state)
         ZSort_cls::ZSortParallel(order.data(), count, kept.Scratch(count));
         benchmark::DoNotOptimize(order.data());
     }
+    if (!SortedPermutation(order, n))
+        state.SkipWithError("not sorted");
 }
 
 // Argument 2: 1 = the work buffer is kept between sorts (as in the drawer), 0 = a fresh one each sort.
@@ -52,6 +66,8 @@ void BM_ZSortOnlySort(benchmark::State& state)
         ZSort_cls::ZSortParallel(order.data(), n, keepBuffer ? kept.Scratch(n) : nullptr);
         benchmark::DoNotOptimize(order.data());
     }
+    if (!SortedPermutation(order, n))
+        state.SkipWithError("not sorted");
 }
 
 void BM_StdSort(benchmark::State& state)
@@ -68,6 +84,8 @@ void BM_StdSort(benchmark::State& state)
         std::sort(order.begin(), order.begin() + n);
         benchmark::DoNotOptimize(order.data());
     }
+    if (!SortedPermutation(order, n))
+        state.SkipWithError("not sorted");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // same bytes split over the same number of threads.
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/PairByID.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "PDATA/SnapData.h"
@@ -11,6 +12,7 @@
 #include "BASE/ThreadCommon.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -64,16 +66,65 @@ void RunJob(PDataSnap_cls& a, PDataSnap_cls& b, int n, int mode)
 void Setup()
 {
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::thread::hardware_concurrency());
+    // The pool of released arrays as the sequence controller sizes it in the running program
+    // (a quarter of the memory budget; this machine's budget is several GB).
+    ParticleArrayPool_cls::SetBudgetBytes(size_t(1) << 30);
 }
 
+// Args: 0 both blocks' sorted IDs built in the job (a first pairing), 1 the earlier block's
+// kept from the job before (playback, where each block is paired twice).
 void BM_PairShuffledIds64(benchmark::State& state)
 {
     Setup();
     const int n = 10000000;
+    const bool steady = state.range(0) == 1;
     auto a = Make(n, 0, 0, 0.0, 1, true);
     auto b = Make(n, 1, 0, 1.0, 2, true);
-    for (auto _ : state)
+    if (steady)
         RunJob(*a, *b, n, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b->Block->Pointers->SortedIDs->Clear();
+        if (!steady)
+            a->Block->Pointers->SortedIDs->Clear();
+        state.ResumeTiming();
+        RunJob(*a, *b, n, 1);
+    }
+    // Every particle's rate must point at its partner: IDs are k * C, so k finds it.
+    const int64_t C = 2654435761LL;
+    std::vector<int> where(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        where[static_cast<size_t>(b->Block->IDLong[j] / C)] = j;
+    for (int i = 0; i < n; ++i) {
+        const int j = where[static_cast<size_t>(a->Block->IDLong[i] / C)];
+        for (int k = 0; k < 3; ++k)
+            if (a->Block->Vel[i][k] != (b->Block->Pos[j][k] - a->Block->Pos[i][k]) * (1.0f / 1.0f)) {
+                state.SkipWithError("a particle is paired with the wrong partner");
+                return;
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetLabel(steady ? "earlier block's order kept" : "both orders built");
+}
+
+// The reference: one radix sort of 10M (64-bit key, index) pairs on the same threads.
+void BM_RadixSortPairs10M(benchmark::State& state)
+{
+    Setup();
+    const int n = 10000000;
+    auto b = Make(n, 1, 0, 1.0, 2, true);
+    SortedIDOrder_cls order;
+    for (auto _ : state) {
+        order.Clear();
+        order.Build(nullptr, b->Block->IDLong, n, ThreadCommon_cls::msCPUCount);
+    }
+    const SortedIDOrder_cls::Entry* e = order.Data();
+    for (int k = 0; k < n; ++k)
+        if ((k > 0 && e[k - 1].key > e[k].key) ||
+            e[k].key != (static_cast<uint64_t>(b->Block->IDLong[e[k].index]) ^ 0x8000000000000000ULL)) {
+            state.SkipWithError("not sorted");
+            return;
+        }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -87,6 +138,16 @@ void BM_RatePass(benchmark::State& state)
     auto b = Make(n, 1, mode, 1.0, 2, false);
     for (auto _ : state)
         RunJob(*a, *b, n, 0);
+    // Linear: the rate is the step; Hermite: the cubic reaches x1 at dt = 1.
+    for (int i = 0; i < n; i += 9973)
+        for (int k = 0; k < 3; ++k) {
+            const float x0 = a->Block->Pos[i][k], x1 = b->Block->Pos[i][k], v = a->Block->Vel[i][k];
+            const float end = mode == 0 ? x0 + v : x0 + v + a->Block->HermiteC2[i][k] + a->Block->HermiteC3[i][k];
+            if (std::fabs(end - x1) > 1e-5f) {
+                state.SkipWithError("a rate does not lead to the next step");
+                return;
+            }
+        }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
                    std::to_string(ThreadInterpolator_cls::CalcThreadNumber(n)) + " threads");
@@ -103,6 +164,17 @@ void BM_DrawnPositionPass(benchmark::State& state)
     SnapData_cls snap(a->Block, attrs, 0.5, 1, 0, 0, true);
     for (auto _ : state)
         snap.Interpolate(attrs, 0.25);
+    for (int i = 0; i < n; i += 9973)
+        for (int k = 0; k < 3; ++k) {
+            const float t = 0.25f;
+            float want = a->Block->Pos[i][k] + a->Block->Vel[i][k] * t;
+            if (mode == 1)
+                want += (a->Block->HermiteC2[i][k] + a->Block->HermiteC3[i][k] * t) * t * t;
+            if (std::fabs(snap.position[i][k] - want) > 1e-5f) {
+                state.SkipWithError("a drawn position is not on its path");
+                return;
+            }
+        }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
                    std::to_string(ThreadCommon_cls::GetThreadCount(n)) + " threads");
@@ -139,7 +211,8 @@ void BM_PlainCopy(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PairShuffledIds64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PairShuffledIds64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RadixSortPairs10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RatePass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawnPositionPass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})

@@ -3,6 +3,9 @@
 // as fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=1 the project is (re)written
 // by the program itself instead of compared.
 #include "APP/Main.h"
+#include "POVRAY/PovRadiosity.h"
+#include "POVRAY/PovRayCtrl.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "DATAIO/DataLoader.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataBlock.h"
@@ -12,6 +15,7 @@
 #include "BASE/ThreadCommon.h"
 #include "RecordingMsgBox.h"
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -118,4 +122,38 @@ TEST_F(ExampleData, ProjectIsTheProgramsOwnTextAndOpensTheSeries)
         EXPECT_NEAR(turn, 0.0, 2e-3) << "particle " << i;
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The POV-Ray settings and texts reach the program through its own project reading: "PovTweaks="
+// and the radiosity settings come back from the file and are saved again; the project's lights
+// give their light_source blocks.
+TEST_F(ExampleData, ProjectCarriesThePovRaySettingsAndLightText)
+{
+    std::string text = ReadBytes("Example/Disc.rkv");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"PovTweaks=0", "PovTweaks=1"},
+                                   {"PovRadiosityType=0", "PovRadiosityType=2"}}) {
+        const size_t at = text.find(from + "\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::string path = "/tmp/p3_pov_tweaks_" + std::to_string(getpid()) + ".rkv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    ASSERT_TRUE(mMain->ReadProjectFile(path));
+    std::remove(path.c_str());
+    PovRayCtrl_cls* pov = mMain->mpCPovRayCtrl;
+    EXPECT_EQ(pov->GetPovTweaks(), 1u);
+    EXPECT_TRUE(pov->mpCRadiosity->IsRowShown(5));
+    EXPECT_TRUE(pov->mpCRadiosity->GetStrPovGlobal().StartsWith("\tradiosity {\n\t\talways_sample on\n"));
+    const std::string saved(mMain->BuildProjectText(true).utf8_str());
+    EXPECT_NE(saved.find("\nPovTweaks=1\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nPovRadiosityType=2\n"), std::string::npos);
+    const std::string lights(mMain->mpCLightSRCCtrl->GetStrPovLights(0.0).utf8_str());
+    size_t blocks = 0;
+    for (size_t p = lights.find("light_source {"); p != std::string::npos; p = lights.find("light_source {", p + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 2u) << lights;
+    EXPECT_NE(lights.find("\tparallel\n"), std::string::npos) << lights;
 }

@@ -357,7 +357,9 @@ TEST_F(GuiFrameOutput, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothin
     // too, and says nothing about direct display.
     ChooseGeometry(v, "Perspective");
     mMain->mpCExposure->ReadStrLine("ExposureSaturation=-100");
-    const std::vector<unsigned char> flat = frame(512);  // a plain view's eye: FBOBufferSize=
+    // A plain view's eye holds its frame pixel for pixel along the longer side.
+    const wxSize client = v->GetClientSize();
+    const std::vector<unsigned char> flat = frame(std::max(client.x, client.y));
     EXPECT_TRUE(v->IsDrawingOffscreen());
     EXPECT_EQ(v->mStrLastMessage.Find("exposure"), wxNOT_FOUND) << v->mStrLastMessage;
     double f[3];
@@ -602,7 +604,8 @@ TEST_F(GuiFrameOutput, EnsemblePassesDrawTheirOwnSamplesAndAverage)
         EXPECT_TRUE(work->IsComplete());
         int side = 0;
         const std::vector<unsigned char> px = ReadEye(v, side);
-        ASSERT_EQ(side, 512);
+        const wxSize client = v->GetClientSize();
+        ASSERT_EQ(side, v->GetMultiPanelMode() == 0 ? std::max(client.x, client.y) : 512);
         // Each marker's brightest pixel: the colour at a quarter (one pass of four drew it).
         std::vector<std::pair<int, int>> peaks;
         std::vector<bool> taken(size_t(side) * side, false);

@@ -1,17 +1,22 @@
 // The light source editor opened through the real main window's menu command: its rows change the
 // chosen light of the program's light set, the project text follows, undo restores each change,
-// and the rows shown follow the light's type.
+// and the rows shown follow the light's type; scripts read each light's pose.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
 #include "APP/MenuCommandId.h"
 #include "BASE/UndoManager.h"
+#include "LUA/LuaReadSnapData.h"
 #include "MainWindowHarness.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/LightSRCGUI.h"
+#include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -160,17 +165,17 @@ TEST_F(GuiLightEditor, TypedPlacementBecomesAKeyAtTheCurrentTime)
     ASSERT_NE(dialog, nullptr);
     LightSRC_cls* light = mLights->lights[0];
     MultiInputPanel_cls* p = dialog->paramPanel;
-    ASSERT_EQ(p->GetItem(dialog->iTranslate)->mpVariable, &light->mCTranslate.mvCParam[0].mCurrentValue);
+    ASSERT_EQ(p->GetItem(dialog->iTranslate)->mpVariable, &light->translateGroup->mvCParam[0].mCurrentValue);
     const double t = Parameters_cls::msCurrentDoubleIndex;
-    const double target = light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false) + 3.25;
+    const double target = light->translateGroup->mvCParam[0].CalcInterpolatedValue(t, -1, false) + 3.25;
     auto* box = static_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
     box->ChangeValue(wxString::Format("%g", target));
     p->AssignBase(dialog->iTranslate);
     Pump();
-    EXPECT_DOUBLE_EQ(light->mCTranslate.mvCParam[0].mCurrentValue, target);
-    EXPECT_NEAR(light->mCTranslate.mvCParam[0].CalcInterpolatedValue(t, -1, false), target, 1e-9);
+    EXPECT_DOUBLE_EQ(light->translateGroup->mvCParam[0].mCurrentValue, target);
+    EXPECT_NEAR(light->translateGroup->mvCParam[0].CalcInterpolatedValue(t, -1, false), target, 1e-9);
     // Other lights keep their placement.
-    EXPECT_NE(mLights->lights[1]->mCTranslate.mvCParam[0].mCurrentValue, target);
+    EXPECT_NE(mLights->lights[1]->translateGroup->mvCParam[0].mCurrentValue, target);
 }
 
 // "+" brings the next light into use and chooses it, as one undo step; with seven it changes nothing.
@@ -245,4 +250,56 @@ TEST_F(GuiLightEditor, RemoveButtonMovesTheFollowingLightsDownAndUndoes)
     press(dialog->iAdd);
     EXPECT_EQ(mLights->GetLightNumber(), 1);
     EXPECT_TRUE(dialog->paramPanel->GetPCwxWindow(dialog->iValid)->IsEnabled());
+}
+
+// Scripts read each light in use under its name, as the views publish the poses before they
+// draw: its position, the direction it faces and its yaw, pitch and roll worked out from those
+// vectors.
+TEST_F(GuiLightEditor, ScriptsReadEachLightsPose)
+{
+    LightSRC_cls* light = mLights->lights[0];
+    ASSERT_GE(mLights->GetLightNumber(), 1);
+    const double position[3] = {1, 2, 3};
+    const double rotation[3] = {0, 30, 60};  // roll, pitch, yaw
+    light->mCTranslate.SetKeyFrame(position, true, 0.0, -1);
+    light->mCRotation.SetKeyFrame(rotation, true, 0.0, -1);
+    light->targetMode.mValue = 0;
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    ASSERT_NE(view, nullptr);
+    const int paints = view->miPaintCount;
+    for (int i = 0; i < 100 && view->miPaintCount == paints; ++i) {
+        view->Refresh();
+        Pump();
+    }
+    ASSERT_GT(view->miPaintCount, paints);
+
+    const std::string name = light->mStrName.utf8_string();
+    LuaReadSnapData_cls reader;
+    reader.OpenLuaBase(wxString::FromUTF8("function f(what) return C.GetObjectInfo('" + name + "', what, 0) end"));
+    lua_State* L = reader.GetLuaState();
+    ASSERT_NE(L, nullptr);
+    auto get = [&](const char* what) {
+        lua_settop(L, 0);
+        lua_getglobal(L, "f");
+        lua_pushstring(L, what);
+        std::vector<double> out;
+        if (LuaBase_cls::PCall(L, 1, LUA_MULTRET) == LUA_OK)
+            for (int i = 1; i <= lua_gettop(L); ++i)
+                out.push_back(lua_tonumber(L, i));
+        return out;
+    };
+    const double kDeg = 3.14159265358979 / 180;
+    const std::vector<std::pair<const char*, std::vector<double>>> expected = {
+        {"position", {1, 2, 3}},
+        {"direction", {std::cos(30 * kDeg) * std::cos(60 * kDeg), std::cos(30 * kDeg) * std::sin(60 * kDeg), -std::sin(30 * kDeg)}},
+        {"rotation", {60, 30, 0}},
+    };
+    for (const auto& [what, values] : expected) {
+        const std::vector<double> got = get(what);
+        ASSERT_EQ(got.size(), values.size()) << what;
+        for (size_t k = 0; k < values.size(); ++k)
+            EXPECT_NEAR(got[k], values[k], 1e-3) << what << " " << k;
+    }
+    // The camera stays readable beside the lights.
+    EXPECT_EQ(LuaReadSnapData_cls::msVstrPositionTag.front(), "camera");
 }

@@ -18,6 +18,8 @@
 #include "BASE/UseGZ.h"
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include "ScriptEditorAnswer.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MyArtProvider.h"
 #include "VIEW/GLInfo.h"
@@ -658,6 +660,73 @@ TEST_F(GuiShell, TablesForLuaDialogFromItsMenuCommand)
     EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->GetFileField(2))->GetValue(), "None");
     EXPECT_FALSE(dialog->GetEditButton(2)->IsEnabled());
     EXPECT_FALSE(dialog->GetClearButton(2)->IsEnabled());
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// A click on a button as the toolkit sends it: the click travels from the button to its panel.
+void ClickButton(wxWindow* button)
+{
+    wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+}
+}  // namespace
+
+// The tables dialog's ".." asks the program's shared file chooser; "Edit" opens the script
+// editor on the table file as its target, and OK writes the edited text there and re-reads
+// the tables.
+TEST_F(GuiShell, TablesDialogChoosesWithTheSharedChooserAndEditsInTheScriptEditor)
+{
+    Start();
+    PostMenuCommand(6077);
+    Pump();
+    LuaTable_cls* tables = mMain->mpCLuaTable;
+    LuaTableGUI_cls* dialog = tables->GetPDialog();
+    ASSERT_NE(dialog, nullptr);
+    mDir.Write("numbers.txt", "1 5\n");
+    const wxString path = wxString::FromUTF8(mDir.File("numbers.txt"));
+    wxString message, wildcard;
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
+        message = fd.GetMessage();
+        wildcard = fd.GetWildcard();
+        return path;
+    };
+    ClickButton(dialog->GetChooseButton(3));
+    wxFileDialogEX::msAnswerHook = nullptr;
+    EXPECT_EQ(message, "Select a table file");
+    EXPECT_EQ(wildcard, "Text file (*.txt)|*.txt|all|*");
+    EXPECT_EQ(tables->GetFileName(3), path);
+    EXPECT_TRUE(dialog->GetEditButton(3)->IsEnabled());
+
+    struct Seen {
+        bool shown = false;
+        wxString title, target;
+        int highlight = -1, buttons = -1;
+        bool openSave = false;
+        wxString text;
+    } seen;
+    AnswerNextScriptEditor(
+        [&seen](TextEntryDialogEX_cls& d) {
+            seen.shown = true;
+            seen.title = d.GetTitle();
+            seen.target = d.GetTargetFilePath();
+            seen.highlight = d.GetHighlightMode();
+            seen.buttons = d.GetButtonSet();
+            seen.openSave = d.FindWindow(6628) && d.FindWindow(6629);
+            seen.text = d.GetValue();
+        },
+        true, "7\n8\n  \n");
+    ClickButton(dialog->GetEditButton(3));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Text File Editor - " + path);
+    EXPECT_EQ(seen.target, path);
+    EXPECT_EQ(seen.highlight, 0);
+    EXPECT_EQ(seen.buttons, 0);
+    EXPECT_TRUE(seen.openSave);
+    EXPECT_TRUE(seen.text.StartsWith("1 5")) << seen.text;
+    EXPECT_EQ(mDir.Read("numbers.txt"), "7\n8");
+    EXPECT_EQ(tables->GetTable(3), (std::vector<float>{7, 8}));
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

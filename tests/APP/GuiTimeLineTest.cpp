@@ -854,9 +854,9 @@ std::vector<double> SavedKeyPositions(const wxString& text, const wxString& grou
 
 TEST_F(GuiTimeLine, ANewSceneLengthKeepsTheCameraKeysOnTheirFramesAndTheJumpsFindThem)
 {
-    // No time-line row shows the camera: its keys are the scene's all the same.
-    for (ParamGroup_cls* g : mFrame->mpCBtmHalf->mpCParamGUICtrl->mvGroups)
-        ASSERT_NE(g, &mMain->mpCCameraPath->mCTranslate);
+    // The camera's rows are listed in the "Camera Path" folder and reached by the owners' walk
+    // too: its keys move once.
+    ASSERT_TRUE(mFrame->mpCBtmHalf->mpCParamGUICtrl->IsListed(mMain->mpCCameraPath->translateGroup));
     auto sceneLength = [this](int length) {
         OnNextModal([length](MultiInputDialog_cls* d) {
             dynamic_cast<wxSpinCtrl*>(d->mpCPanel->GetPCwxWindow(0))->SetValue(length);
@@ -879,7 +879,7 @@ TEST_F(GuiTimeLine, ANewSceneLengthKeepsTheCameraKeysOnTheirFramesAndTheJumpsFin
     press(row->mpCButton[3]);
     ASSERT_EQ(mClock->miFrame, 2);
     press(row->mpCKey[1]);  // "POS": the camera's position keyed from view 0 at frame 2 of 7
-    ASSERT_GE(KeyAt(mMain->mpCCameraPath->mCTranslate.mvCParam[0], 2.0 / 7), 0);
+    ASSERT_GE(KeyAt(mMain->mpCCameraPath->translateGroup->mvCParam[0], 2.0 / 7), 0);
     // Scene Config keeps "do remap": length 14, the key stays on frame 2.
     ASSERT_EQ(mClock->muTimeSceneLengthType, 0u);
     sceneLength(14);

@@ -30,6 +30,7 @@
 #include "BASE/UndoManager.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/MainGLCanvas.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/SceneObj.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/AnchorPath.h"
@@ -345,14 +346,18 @@ TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
     EXPECT_EQ(image.GetWidth(), v->GetClientSize().x);  // the full width, not rounded down
     EXPECT_EQ(image.GetHeight(), v->GetClientSize().y);
     EXPECT_EQ(image.GetRed(0, 0), 0);  // black background in the corner
-    // A missing folder: nothing written, the reason in the log.
+    // A missing folder: nothing written, the reason in the log and the view's message line, and
+    // the box after the paint.
     GCImgIO.mStrSnapshotName = "/nonexistent-folder/shot.png";
     v->RequestSaveImage();
     Pump();
     const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
-    EXPECT_TRUE(mBoxes.Boxes().empty());
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_EQ(boxes[0].caption, "Error");
 }
 
 TEST_F(GuiView, ViewCommandsAndKeys)
@@ -558,24 +563,30 @@ TEST_F(GuiView, PickBindingPicksTheParticleUnderThePointerAndTheInformationShows
     v->mCShowData.mValue = true;
 }
 
-TEST_F(GuiView, DistortionFlagDrawsThePictureThroughTheShippedMesh)
+// The shipped mesh is read at start-up; it bends fish-eye discs only (the frame-output tests), so
+// a plain perspective view with the flag on shows the very same picture.
+TEST_F(GuiView, DistortionFlagLeavesAPlainViewUnbent)
 {
     ASSERT_NE(MainGLCanvas_cls::mspCDistortion, nullptr);
     EXPECT_TRUE(MainGLCanvas_cls::mspCDistortion->mbLoaded);
     EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
     MainGLCanvas_cls* v = View(0);
-    std::vector<unsigned char> plain, bent;
+    v->mCShowMessage.mValue = false;  // the status line's timings differ from paint to paint
+    v->RefreshEX(true);
+    Pump();
+    std::vector<unsigned char> plain, flagged;
     int w = 0, h = 0;
     ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    size_t grey = 0;
+    for (size_t i = 0; i + 2 < plain.size(); i += 3)
+        grey += plain[i] > 40 && plain[i] == plain[i + 1] && plain[i + 1] == plain[i + 2];
+    EXPECT_GT(grey, 100u);  // the ground grid
     v->mCDistortion.mValue = true;
     v->RefreshEX(true);
     Pump();
-    ASSERT_TRUE(v->ReadPixels(bent, w, h));
-    EXPECT_NE(plain, bent);
-    size_t grey = 0;
-    for (size_t i = 0; i + 2 < bent.size(); i += 3)
-        grey += bent[i] > 40 && bent[i] == bent[i + 1] && bent[i + 1] == bent[i + 2];
-    EXPECT_GT(grey, 100u);
+    ASSERT_TRUE(v->ReadPixels(flagged, w, h));
+    EXPECT_EQ(plain, flagged);
+    v->mCDistortion.mValue = false;
 }
 
 TEST_F(GuiView, ViewPanelToolbarTogglesMemoAndModes)
@@ -940,18 +951,19 @@ TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
 namespace {
 // A scene object placed for the manipulator tests, selected as the main window's selection does.
 struct SelectedItem {
-    SceneObj_cls mObject{"Item"};
+    SceneObj_cls mObject{"Item", true, true};
     SelectedItem(double x, double y, double z)
     {
-        double p[3] = {x, y, z}, zero[3] = {0, 0, 0}, one[3] = {1, 1, 1};
-        mObject.SetInitialPose(p, zero, one);
+        mObject.SetInitValueTrans(x, y, z);
+        mObject.SetInitValueRot(0, 0, 0);
+        mObject.SetInitValueScale(1, 1, 1);
         MoveItem_cls::SetSelection(&mObject);
     }
     ~SelectedItem() { MoveItem_cls::SetSelection(nullptr), MoveItem_cls::mspCSelectedObject = nullptr; }
-    double Pos(int i) { return mObject.mCTranslate.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
-    double Rot(int i) { return mObject.mCRotation.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
-    double Scale(int i) { return mObject.mCScale.mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
-    int Keys(ParamGroup_cls& g, int i) { return g.mvCParam[i].GetKeyNumber(); }
+    double Pos(int i) { return mObject.translateGroup->mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Rot(int i) { return mObject.rotationGroup->mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    double Scale(int i) { return mObject.scaleGroup->mvCParam[i].CalcInterpolatedValue(-1, -1, false); }
+    int Keys(ParamGroup_cls* g, int i) { return g->mvCParam[i].GetKeyNumber(); }
 };
 
 void ResetManipulator()
@@ -992,7 +1004,7 @@ TEST_F(GuiView, ShiftDragMovesTheSelectedItemAlongTheScreenAndOneUndoRestoresIt)
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(item.Pos(i), start[i] + 0.3 * dist * aspect * dnx * camera.mCDirection.mRight[i], 1e-6) << i;
     EXPECT_FALSE(v->mpCMoveItem->mbDragging);
-    EXPECT_EQ(item.Keys(item.mObject.mCTranslate, 0), 1);
+    EXPECT_EQ(item.Keys(item.mObject.translateGroup, 0), 1);
     // The camera stayed where it was: the drag moved the item only.
     EXPECT_TRUE(NearPose(v->mCCamera, camera, 1e-9));
     PostMenuCommand(MenuCommandId::Undo);
@@ -1451,7 +1463,8 @@ TEST_F(GuiView, DirectDrawingSaysWhatItCannotShow)
         wxString expect;
     };
     const Case cases[] = {
-        {3, 1, 0, true, head + "fisheye or panorama.\n" + head + "shadow volume.\n"},
+        // The direct picture draws the shadow stages itself (the window has a stencil buffer).
+        {3, 1, 0, true, head + "fisheye or panorama.\n"},
         {0, 0, 2, true, head + "depth buffer output\n"},
         {5, 0, 0, false,
          "FBO is not supported. Plase upgrade your OpenGL environment. You can not use most advanced openGL "
@@ -1675,8 +1688,8 @@ TEST_F(GuiView, CameraPathModeFollowsTheCameraKeysAndTheViewKeysThem)
     // Keys at frame 10: the view follows once the frame changes.
     clock->SetFrameNative(10, 0);
     const double where[3] = {1, 2, 3}, turn[3] = {0, 0, 90};
-    camera->mCTranslate.SetKeyFrame(where, true, -1, -1);
-    camera->mCRotation.SetKeyFrame(turn, true, -1, -1);
+    camera->translateGroup->SetKeyFrame(where, true, -1, -1);
+    camera->rotationGroup->SetKeyFrame(turn, true, -1, -1);
     paint();
     EXPECT_TRUE(near3(v->mCCamera.mCPosition.mPos, {1, 2, 3}, 1e-9));
     EXPECT_TRUE(near3(v->mCCamera.mCDirection.mView, {0, 1, 0}, 1e-4));
@@ -1692,12 +1705,12 @@ TEST_F(GuiView, CameraPathModeFollowsTheCameraKeysAndTheViewKeysThem)
                       {turned.mCPosition.mPos[0], turned.mCPosition.mPos[1], turned.mCPosition.mPos[2]}, 1e-9));
     // Keyed from the view at frame 20, the path gives that pose back there.
     clock->SetFrameNative(20, 0);
-    const int keysBefore = camera->mCTranslate.mvCParam[0].GetKeyNumber();
+    const int keysBefore = camera->translateGroup->mvCParam[0].GetKeyNumber();
     PositionAndDirection_cls source = v->mCPathCamera;
     PostMenuCommand(6140);
     Pump();
-    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore + 1);
-    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore + 1);
+    EXPECT_EQ(camera->translateGroup->mvCParam[0].GetKeyNumber(), keysBefore + 1);
+    EXPECT_EQ(camera->rotationGroup->mvCParam[2].GetKeyNumber(), keysBefore + 1);
     PositionAndDirection_cls back = MainGLCanvas_cls::GetSceneObjPose(camera);
     EXPECT_TRUE(near3(back.mCPosition.mPos,
                       {source.mCPosition.mPos[0], source.mCPosition.mPos[1], source.mCPosition.mPos[2]}, 1e-9));
@@ -1707,15 +1720,15 @@ TEST_F(GuiView, CameraPathModeFollowsTheCameraKeysAndTheViewKeysThem)
     EXPECT_TRUE(near3(back.mCDirection.mUp,
                       {source.mCDirection.mUp[0], source.mCDirection.mUp[1], source.mCDirection.mUp[2]}, 1e-5));
     GCUndoList.UndoCurrent();  // one step takes both keys back
-    EXPECT_EQ(camera->mCTranslate.mvCParam[0].GetKeyNumber(), keysBefore);
-    EXPECT_EQ(camera->mCRotation.mvCParam[2].GetKeyNumber(), keysBefore);
+    EXPECT_EQ(camera->translateGroup->mvCParam[0].GetKeyNumber(), keysBefore);
+    EXPECT_EQ(camera->rotationGroup->mvCParam[2].GetKeyNumber(), keysBefore);
     // The play row keys the anchor from view 0's pivot; with "Pivot Follows Anchor" the pivot
     // follows the anchor's keys.
     MainGLCanvas_cls::msCAnchorPos = Position_cls(0.5, -0.25, 0.75);
     PostMenuCommand(6086);
     Pump();
-    EXPECT_NEAR(anchor->mCTranslate.mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
-    EXPECT_NEAR(anchor->mCTranslate.mvCParam[2].GetInterpolatedValue(-1, -1, false), 0.75, 1e-9);
+    EXPECT_NEAR(anchor->translateGroup->mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    EXPECT_NEAR(anchor->translateGroup->mvCParam[2].GetInterpolatedValue(-1, -1, false), 0.75, 1e-9);
     MainGLCanvas_cls::msCAnchorPos = Position_cls();
     v->mCPivotMode.mValue = true;
     paint();
@@ -2354,6 +2367,223 @@ TEST_F(GuiViewShadow, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
     EXPECT_LT(ambientOnly, unshaded / 2) << "the shadow keeps only the ambient light";
     EXPECT_LT(painted, 10) << "the shadow colour paints the shadowed pixels";
     ShadowVolume_cls::msCShadowType.mValue = 0;
+}
+
+namespace {
+// The window pixel (x right, y up) where GLU puts a world point for a camera of that pose, view
+// angle (over the wider side) and clipping, in a viewport of w x h: the outside reference of the lens.
+std::array<double, 3> LensPixel(const PositionAndDirection_cls& pose, double angle, double nearPlane, double farPlane,
+                                int w, int h, const double* p)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // The view angle spans the wider side of the picture.
+    const double aspect = double(w) / h;
+    if (aspect > 1)
+        angle = 2 * std::atan(std::tan(angle * 3.14159 / 360) * aspect) * 180 / 3.14159;
+    gluPerspective(angle, aspect, nearPlane, farPlane);
+    GLdouble proj[16], model[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double* e = pose.mCPosition.mPos;
+    const double* v = pose.mCDirection.mView;
+    const double* u = pose.mCDirection.mUp;
+    gluLookAt(e[0], e[1], e[2], e[0] + v[0], e[1] + v[1], e[2] + v[2], u[0], u[1], u[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, w, h};
+    std::array<double, 3> out{};
+    gluProject(p[0], p[1], p[2], model, proj, viewport, &out[0], &out[1], &out[2]);
+    return out;
+}
+
+// The brightest pixel within radius of (x, y) (y up), and the distance from there to the centre
+// of the bright pixels (over 150) around it.
+std::pair<int, double> Brightest(const DrawnPicture& pic, double x, double y, int radius)
+{
+    int best = -1;
+    double sx = 0, sy = 0, n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = int(x) + dx, py = int(y) + dy;
+            if (px < 0 || py < 0 || px >= pic.w || py >= pic.h)
+                continue;
+            const unsigned char* c = &pic.rgb[3 * (size_t(py) * pic.w + px)];
+            const int b = c[0] + c[1] + c[2];
+            best = std::max(best, b);
+            if (b > 150)
+                sx += px + 0.5, sy += py + 0.5, n += 1;
+        }
+    return {best, n > 0 ? std::hypot(sx / n - x, sy / n - y) : 1e9};
+}
+}  // namespace
+
+// Camera-path mode draws through the camera's lens: a "VAngle" key of 60 puts a particle where
+// gluPerspective with 60 degrees puts it; "CareraLookAnchor=" aims at the anchor (a particle there
+// lands in the middle); with a fish-eye "CameraGeometry=" the "FishEyeOffset=" pitches the view.
+TEST_F(GuiView, CameraPathModeDrawsWithTheCameraLensAimAndDomeTilt)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    AnchorPath_cls* anchor = mMain->mpCAnchorPath;
+    const std::array<float, 3> particle{0.6f, -0.4f, 0.3f}, aim{1.0f, 1.0f, 0.0f};
+    OpenPositionSeries(mMain, mDir, "lens", SamePositions({particle, aim}));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_TRUE(seq && seq->GetPCGLDrawData());
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCPointSize.mValue = 4;
+    ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    // A loaded machine reads slowly: wait for the frame, not for a number of paints.
+    for (int i = 0; i < 3000 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump(2);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    v->SetThisToBeActiveGL();
+    PostMenuCommand(6142);  // link the view to the camera path
+    Pump();
+    ASSERT_EQ(v->GetDisplayMode(), 8);
+    const double lens[3] = {60, 0.03, 5000};
+    camera->propertyGroup->SetKeyFrame(lens, true, -1, -1);
+    auto paint = [&](DrawnPicture& pic) {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        ASSERT_TRUE(pic.Read(v));
+    };
+    DrawnPicture pic;
+    paint(pic);
+    EXPECT_FLOAT_EQ(camera->viewAngle, 60);
+    const double p[3] = {particle[0], particle[1], particle[2]};
+    const std::array<double, 3> at60 = LensPixel(camera->currentPose, 60, 0.03, 5000, pic.w, pic.h, p);
+    const std::array<double, 3> at35 = LensPixel(camera->currentPose, 35, 0.03, 5000, pic.w, pic.h, p);
+    ASSERT_GT(std::hypot(at60[0] - at35[0], at60[1] - at35[1]), 10) << "the two lenses must be told apart";
+    const auto [bright, distance] = Brightest(pic, at60[0], at60[1], 4);
+    EXPECT_GT(bright, 150) << "no particle where the 60 degree lens puts it";
+    EXPECT_LE(distance, 2.0);
+    EXPECT_LT(Brightest(pic, at35[0], at35[1], 1).first, 30) << "drawn with the view's own angle";
+
+    // Aimed at the anchor: the particle at the anchor lands in the middle of the picture.
+    const double anchorAt[3] = {aim[0], aim[1], aim[2]};
+    anchor->translateGroup->SetKeyFrame(anchorAt, true, -1, -1);
+    camera->lookAnchor.mValue = true;
+    mMain->mpCTimeCtrl->SetFrameNative(0, 0);
+    v->miPathFrame = -1;  // the path's pose is taken again, as after a frame change
+    paint(pic);
+    const auto [middle, off] = Brightest(pic, pic.w / 2.0, pic.h / 2.0, 4);
+    EXPECT_GT(middle, 150) << "the anchor is not in the middle";
+    EXPECT_LE(off, 2.0);
+    // The keys of the rotation are untouched by the aiming.
+    EXPECT_EQ(camera->rotationGroup->mvCParam[1].GetKeyNumber(), 1);
+
+    // A fish-eye camera pitched by its dome tilt: the drawing pose is the path's turned by 20
+    // degrees of pitch about its right vector.
+    camera->lookAnchor.mValue = false;
+    camera->cameraGeometry.mValue = 2;
+    camera->fishEyeOffset.mValue = 20;
+    v->miPathFrame = -1;
+    v->UpdateCamera();
+    Direction_cls expected = camera->currentPose.mCDirection;
+    expected.RotateYPR(0, 20, 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(v->mCCamera.mCDirection.mView[k], expected.mView[k], 1e-9) << k;
+    EXPECT_NEAR(v->mCCamera.mCDirection.mView[0] * camera->currentPose.mCDirection.mView[0] +
+                    v->mCCamera.mCDirection.mView[1] * camera->currentPose.mCDirection.mView[1] +
+                    v->mCCamera.mCDirection.mView[2] * camera->currentPose.mCDirection.mView[2],
+                std::cos(20 * 3.14159265 / 180), 1e-3);
+    EXPECT_TRUE(v->IsFishEye()) << "the camera's geometry is drawn in camera-path mode";
+}
+
+// The light gizmos: the ring of light 0 is drawn where gluProject puts the light, in the gizmo
+// colour; a pick-binding click on the ring selects that light for the Light Source Editor and
+// for the item manipulator, whose quick input "T Y 2" then moves it by 2 in one undo step.
+TEST_F(GuiView, LightGizmoIsDrawnAtTheLightAndAClickSelectsIt)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = true;
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    LightSRC_cls* light = lights->lights[1];
+    // Light 1 in front of the default free camera, which looks at the origin.
+    const double at[3] = {0.5, 0.5, 0.5};
+    light->translateGroup->SetKeyFrame(at, true, -1, -1);
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    DrawnPicture pic;
+    ASSERT_TRUE(pic.Read(v));
+    double cx, cy, cz;
+    gluProject(at[0], at[1], at[2], pic.model, pic.proj, pic.view, &cx, &cy, &cz);
+    // The inner ring's radius on screen: 0.7 x 0.02 x the eye depth, seen through the projection.
+    const double depth = -(pic.model[2] * at[0] + pic.model[6] * at[1] + pic.model[10] * at[2] + pic.model[14]);
+    const double* r = v->mCCamera.mCDirection.mRight;
+    const double ring[3] = {at[0] + 0.014 * depth * r[0], at[1] + 0.014 * depth * r[1], at[2] + 0.014 * depth * r[2]};
+    double rx, ry, rz;
+    gluProject(ring[0], ring[1], ring[2], pic.model, pic.proj, pic.view, &rx, &ry, &rz);
+    const double radius = std::hypot(rx - cx, ry - cy);
+    ASSERT_GT(radius, 3);
+    int ringHits = 0;
+    for (int a = 0; a < 360; a += 45) {
+        const double x = cx + radius * std::cos(a * 3.14159265 / 180), y = cy + radius * std::sin(a * 3.14159265 / 180);
+        const auto [b, d] = Brightest(pic, x, y, 2);
+        ringHits += b > 200 ? 1 : 0;
+    }
+    EXPECT_GE(ringHits, 6) << "the gizmo ring is not around the light's projected place";
+    // Twice the radius away there is no ring.
+    int outside = 0;
+    for (int a = 0; a < 360; a += 45)
+        outside += Brightest(pic, cx + 2.2 * radius * std::cos(a * 3.14159265 / 180),
+                             cy + 2.2 * radius * std::sin(a * 3.14159265 / 180), 1).first > 200 ? 1 : 0;
+    EXPECT_LE(outside, 2);
+
+    // The pick binding on the ring selects light 1.
+    lights->SelectLight(0);
+    const wxPoint click(int(rx), pic.view[3] - 1 - int(ry));
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.m_x = click.x;
+    press.m_y = click.y;
+    press.m_rightDown = true;
+    press.m_shiftDown = true;
+    press.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(press);
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    wxMouseEvent release(wxEVT_RIGHT_UP);
+    release.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(release);
+    Pump();
+    EXPECT_EQ(v->miPickedObject, 11);
+    EXPECT_EQ(lights->mSelectedLight, 1);
+    ASSERT_EQ(MoveItem_cls::mspCSelectedObject, light);
+    EXPECT_TRUE(light->IsSelected());
+    EXPECT_TRUE(light->rootGroup->mbSelected) << "the light's rows are marked on the time line";
+
+    // Quick input "T Y 2" moves the picked light by 2 along y, one undo step.
+    v->SetThisToBeActiveGL();
+    Pump();
+    GCUndoList.Clear();
+    for (int code : {int('T'), int('Y'), int('2'), int(WXK_RETURN)}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(key);
+        Pump(3);
+    }
+    EXPECT_NEAR(light->translateGroup->mvCParam[1].GetInterpolatedValue(-1, -1, false), 2.5, 1e-9);
+    EXPECT_NEAR(light->translateGroup->mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    PostMenuCommand(MenuCommandId::Undo);
+    Pump();
+    EXPECT_NEAR(light->translateGroup->mvCParam[1].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    MoveItem_cls::InitializeMoveItem();
+    MoveItem_cls::SetSelection(nullptr);
 }
 
 // The shadow settings from the draw-option page of the real window: "Shadow Volume" chosen in

@@ -12,6 +12,7 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
+#include <filesystem>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -214,4 +215,39 @@ TEST_F(MainData, MissingSeriesIsRefusedAndChangesNothing)
     // The undo history still reaches the state before the first open.
     mMain->Undo();
     EXPECT_TRUE(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath().empty());
+}
+
+// A data path with a NUL (cut short, it named the folder for every index of the series) or
+// another control character is refused with a message, typed or read from a project; the open
+// series stays.
+TEST_F(MainData, PathsWithControlCharactersAreRefused)
+{
+    const wxString good = MakeSeries("g", 2);
+    ASSERT_TRUE(mMain->OpenDataFileCommand(good));
+    ASSERT_EQ(Seq()->GetSeqLength(), 2);
+    const wxString before = mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath();
+    std::filesystem::create_directory(mDir.File("folder"));
+    wxString withNul = wxString::FromUTF8(mDir.File("folder"));
+    withNul += wxUniChar(0);
+    withNul += "%04d.txt";
+    const wxString withTab = wxString::FromUTF8(mDir.File("g\t0000.txt"));
+    for (const wxString& bad : {withNul, withTab}) {
+        mBoxes.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(mMain->OpenDataFileCommand(bad));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+        EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("control character")) << mBoxes.Boxes()[0].message;
+        EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains(bad == withNul ? "\\x00" : "\\x09"));
+        EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), before);
+        EXPECT_EQ(Seq()->GetSeqLength(), 2);
+
+        // The same path as a project's sequence line.
+        mBoxes.Clear();
+        mMain->ReadProjectText("DataSequence0=0\n" + bad + "\n");
+        ASSERT_EQ(mBoxes.Boxes().size(), 1u) << mBoxes.Boxes().size();
+        EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("control character"));
+        EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), before);
+        EXPECT_EQ(Seq()->GetSeqLength(), 2);
+    }
 }

@@ -8,7 +8,9 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DRAW/ShadowVolume.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
 #include "FILTER/FilterCtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -81,11 +83,11 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     // Camera and anchor keys, as the play row's key buttons set them.
     const double cameraAt[3] = {1, 2, 3}, anchorAt[3] = {-1, 0.5, 4};
     time->miFrame = 20;
-    mMain->mpCCameraPath->mCTranslate.SetKeyFrame(cameraAt, 3);
-    mMain->mpCAnchorPath->mCTranslate.SetKeyFrame(anchorAt, 3);
-    mMain->mpCCameraPath->mCLookAnchor.mValue = true;
-    const wxString cameraKeys = mMain->mpCCameraPath->mCTranslate.Serialize();
-    const wxString anchorKeys = mMain->mpCAnchorPath->mCTranslate.Serialize();
+    mMain->mpCCameraPath->translateGroup->SetKeyFrame(cameraAt, 3);
+    mMain->mpCAnchorPath->translateGroup->SetKeyFrame(anchorAt, 3);
+    mMain->mpCCameraPath->lookAnchor.mValue = true;
+    const wxString cameraKeys = mMain->mpCCameraPath->translateGroup->Serialize();
+    const wxString anchorKeys = mMain->mpCAnchorPath->translateGroup->Serialize();
     wxString text = mMain->BuildProjectText(true);
     const char* order[] = {"PREF_USE_FBO=", "-BeginConfItemTimeLine", "---TimeRemap",
                            "DownSizing=", "OverLayTimePos=",
@@ -118,13 +120,13 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
     time->mvCMarkers.clear();
     ShadowVolume_cls::msCShadowLength.mValue = 20;
     for (SceneObj_cls* o : std::initializer_list<SceneObj_cls*>{mMain->mpCCameraPath, mMain->mpCAnchorPath})
-        for (auto& p : o->mCTranslate.mvCParam)
+        for (auto& p : o->translateGroup->mvCParam)
             p.mvKey.clear();
-    mMain->mpCCameraPath->mCLookAnchor.mValue = false;
+    mMain->mpCCameraPath->lookAnchor.mValue = false;
     ASSERT_TRUE(mMain->ReadProjectFile(P("a.rkv")));
-    EXPECT_EQ(mMain->mpCCameraPath->mCTranslate.Serialize(), cameraKeys);
-    EXPECT_EQ(mMain->mpCAnchorPath->mCTranslate.Serialize(), anchorKeys);
-    EXPECT_TRUE(mMain->mpCCameraPath->mCLookAnchor.mValue);
+    EXPECT_EQ(mMain->mpCCameraPath->translateGroup->Serialize(), cameraKeys);
+    EXPECT_EQ(mMain->mpCAnchorPath->translateGroup->Serialize(), anchorKeys);
+    EXPECT_TRUE(mMain->mpCCameraPath->lookAnchor.mValue);
     EXPECT_FLOAT_EQ(ShadowVolume_cls::msCShadowLength.mValue, 7.5f);  // the shadow settings come back
     EXPECT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
     EXPECT_EQ(time->miTimeMaxFrame, 250);
@@ -304,12 +306,12 @@ TEST_F(MainNoWindow, LightSetRoundTripsThroughTheProject)
     spot->fadeDistance.mValue = 4;
     const double at[3] = {1, -2, 3}, strength = 0.25;
     mMain->mpCTimeCtrl->miFrame = 10;
-    spot->mCTranslate.SetKeyFrame(at, 3);
+    spot->translateGroup->SetKeyFrame(at, 3);
     spot->strengthGroup->SetKeyFrame(&strength, 1);
     set->lights[1]->enable.mValue = false;
     EXPECT_EQ(set->GetNumberLightWithShadow(), 1);
     EXPECT_EQ(set->GetNumberLightEnabled(), 2);
-    const wxString spotKeys = spot->mCTranslate.Serialize() + spot->strengthGroup->Serialize();
+    const wxString spotKeys = spot->translateGroup->Serialize() + spot->strengthGroup->Serialize();
     const wxString text = mMain->BuildProjectText(true);
     EXPECT_NE(text.Find("\nLightSRC2Type=1\n"), wxNOT_FOUND);
     EXPECT_NE(text.Find("\nLightSRC2CastShadow=0\n"), wxNOT_FOUND);
@@ -321,7 +323,7 @@ TEST_F(MainNoWindow, LightSetRoundTripsThroughTheProject)
     spot->castShadow.mValue = true;
     spot->spotAngle.mValue = 35;
     spot->fade.mValue = 0;
-    for (auto* g : {&spot->mCTranslate, spot->strengthGroup})
+    for (auto* g : {spot->translateGroup, spot->strengthGroup})
         for (auto& p : g->mvCParam)
             p.mvKey.clear();
     set->lights[1]->enable.mValue = true;
@@ -334,9 +336,9 @@ TEST_F(MainNoWindow, LightSetRoundTripsThroughTheProject)
     EXPECT_EQ(spot->fade.mValue, 2);
     EXPECT_FLOAT_EQ(spot->fadeDistance.mValue, 4);
     EXPECT_FALSE(set->lights[1]->enable.mValue);
-    EXPECT_EQ(spot->mCTranslate.Serialize() + spot->strengthGroup->Serialize(), spotKeys);
+    EXPECT_EQ(spot->translateGroup->Serialize() + spot->strengthGroup->Serialize(), spotKeys);
     EXPECT_NEAR(spot->GetStrength(-1), 0.25, 1e-9);
-    EXPECT_NEAR(spot->mCScale.mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.05, 1e-9);  // not stored
+    EXPECT_NEAR(spot->scaleGroup->mvCParam[0].GetInterpolatedValue(-1, -1, false), 0.05, 1e-9);  // kept through the block
     EXPECT_EQ(mMain->BuildProjectText(true), text);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
@@ -385,4 +387,20 @@ TEST_F(MainNoWindow, LightSectionsOldEmptyRenumberedAndBroken)
             EXPECT_EQ(mBoxes.Boxes().size(), boxes) << c.name;
         EXPECT_TRUE(set->mSelectedLight < std::max(c.lights, 1)) << c.name;
     }
+}
+
+// "Shininess=" is an integer exponent: the project writes it so, and an older project's
+// "10.000000" form still reads as that number.
+TEST_F(MainNoWindow, ShininessIsAnIntegerAndTheOlderDecimalFormReads)
+{
+    GLAttribute_cls* a = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0);
+    ASSERT_NE(a, nullptr);
+    const wxString key = a->mCShininess.mKey;
+    ASSERT_TRUE(key.EndsWith("Shininess="));
+    wxString text = mMain->BuildProjectText(true);
+    ASSERT_TRUE(text.Contains("\n" + key + "10\n")) << "written as an integer";
+    text.Replace("\n" + key + "10\n", "\n" + key + "7.000000\n");
+    mMain->ReadProjectText(text);
+    EXPECT_EQ(a->mCShininess.mValue, 7);
+    EXPECT_TRUE(mMain->BuildProjectText(true).Contains("\n" + key + "7\n"));
 }

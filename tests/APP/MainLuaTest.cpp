@@ -1,12 +1,15 @@
 // The Lua components through the main object: the number tables and the snapshot modifier read
 // from a project and handed out by the registry, a naming script that reads a table, and a
 // loader script that generates a series without data files which a drawn snapshot is built from,
-// and an endless loader script stopped at its time limit.
+// an endless loader script stopped at its time limit, and every script route bounded.
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
 #include "LUA/LuaBase.h"
+#include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaTable.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -14,12 +17,14 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include "PDATA/SnapDataModifier.h"
+#include "PARAM/ParamGroup.h"
 #include "RecordingLog.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -188,4 +193,127 @@ TEST_F(MainLua, EndlessPostProcessScriptEndsWithItsMessageAndTheNextFrameDraws)
     EXPECT_EQ(log.Boxes().size(), 1u);
     EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), "EmptyFile");
     LuaBase_cls::SetDefaultTimeLimit(saved);
+}
+
+// Every route by which the program runs a user script ends within its time limit, whatever the
+// script calls: a finalizer that never returns (refused) and a pattern that backtracks for ever
+// (its step budget). Each route runs through its real owner.
+TEST_F(MainLua, EveryScriptRouteEndsWithinItsLimit)
+{
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(0.1);  // post-processes get twelve times this
+    const std::string pattern = "string.rep('a', 30):find(string.rep('a*', 30) .. 'b')";
+    const std::string finalizer = "setmetatable({}, {__gc = function() while true do end end})";
+    struct Route {
+        const char* name;
+        std::function<void(const std::string& statement, const std::string& expression)> run;
+    };
+    const Route routes[] = {
+        {"calculator", [&](const std::string&, const std::string& e) { LuaMiniCalc_cls().GetValue(wxString::FromUTF8(e)); }},
+        {"group expression",
+         [&](const std::string& s, const std::string&) {
+             const wxString ids[1] = {"x"};
+             ParamGroup_cls g("Obj Scale", 1, ids, 0x106, false);
+             double key[1] = {3};
+             g.SetKeyFrame(key, false, 0.0, -1);
+             g.mCExpression.mValue = true;
+             g.mCStrExpression.mStr = wxString::FromUTF8(s);
+             g.GetExpressionValue(0.0, -1, 0, false);
+         }},
+        {"post-process",
+         [&](const std::string& s, const std::string&) {
+             mMain->mpCDataLoader->mPostProcessMode = 1;
+             mMain->mpCDataLoader->mPostProcessString = wxString::FromUTF8("C.CallUserDefinedFunction(1, 20, 3)\n" + s);
+             ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+             ASSERT_TRUE(LoadAndWait(0));
+             mMain->mpCDataLoader->mPostProcessMode = 0;
+         }},
+        {"modifier",
+         [&](const std::string& s, const std::string&) {
+             mMain->mpCDataLoader->mPostProcessMode = 1;
+             mMain->mpCDataLoader->mPostProcessString = "C.CallUserDefinedFunction(1, 20, 3)";
+             ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+             ASSERT_TRUE(LoadAndWait(0));
+             mMain->ReadProjectText(wxString::FromUTF8("-BeginConfItemSnapModifier\nSnapModifierUse=1\n"
+                                                       "SnapModifierExpression=" + s + "\n-EndConfItem\n"));
+             BuildSnapshot(0);
+             mMain->ReadProjectText("-BeginConfItemSnapModifier\nSnapModifierUse=0\n-EndConfItem\n");
+         }},
+        {"colour",
+         [&](const std::string& s, const std::string&) {
+             mMain->mpCDataLoader->mPostProcessMode = 1;
+             mMain->mpCDataLoader->mPostProcessString = "C.CallUserDefinedFunction(1, 20, 3)";
+             ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+             ASSERT_TRUE(LoadAndWait(0));
+             ColorCurve_cls* c = mA0.GetColorCurve(0);
+             c->mCUseColorCurve.mValue = true;
+             c->mCDependType.mValue = 12;
+             c->mCDependExpression.mStr = wxString::FromUTF8(s + " return 1");
+             BuildSnapshot(0);
+             c->mCUseColorCurve.mValue = false;
+         }},
+        {"classification",
+         [&](const std::string& s, const std::string&) {
+             mMain->mpCDataLoader->mPostProcessMode = 1;
+             mMain->mpCDataLoader->mPostProcessString = "C.CallUserDefinedFunction(1, 20, 3)";
+             ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+             ASSERT_TRUE(LoadAndWait(0));
+             mMain->mpCDrawOption->mCClassify.mValue = 2;
+             mMain->mpCDrawOption->mCClassifyExpression.mStr = wxString::FromUTF8(s + " return 1");
+             BuildSnapshot(0);
+             mMain->mpCDrawOption->mCClassify.mValue = 0;
+         }},
+        {"naming",
+         [&](const std::string& s, const std::string&) {
+             mDir.Write("n0000.txt", "1.0\n1\n1 0 0\n");
+             mMain->mpCDataLoader->mSequenceType = 1;
+             mMain->mpCDataLoader->mSequenceScript = wxString::FromUTF8(s + " return index");
+             mMain->OpenDataFileCommand(wxString::FromUTF8(mDir.File("n0000.txt")));
+             mMain->mpCDataLoader->mSequenceType = 0;
+         }},
+    };
+    for (const Route& r : routes) {
+        for (const auto& [statement, expression] :
+             {std::pair<std::string, std::string>{"local found = " + pattern, "(" + pattern + " or 1)"},
+              std::pair<std::string, std::string>{finalizer, "(" + finalizer + " and 1)"}}) {
+            RecordingLog log;
+            const auto start = std::chrono::steady_clock::now();
+            r.run(statement, expression);
+            mMain->CloseDataCommand();  // closing the states must not run a finalizer either
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 1.2 + 3.0) << r.name << ": " << statement;
+            bool reported = false;
+            for (const RecordedLogLine& line : log.Boxes())
+                reported = reported || line.message.Contains("ran longer than") ||
+                           line.message.Contains("__gc finalizers are not allowed");
+            EXPECT_TRUE(reported) << r.name << ": " << statement;
+        }
+    }
+    LuaBase_cls::SetDefaultTimeLimit(saved);
+}
+
+// Quitting does not wait for a reader stuck in a post-process with a long limit: the main
+// object's wait before quitting ends every script at once, and scripts run again afterwards.
+TEST_F(MainLua, QuitEndsAPostProcessStuckInAScript)
+{
+    RecordingLog log;
+    const double saved = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(600);  // twelve times this for the post-process
+    DataLoader_cls* loader = mMain->mpCDataLoader;
+    loader->mPostProcessMode = 1;
+    loader->mPostProcessString = "while true do end";
+    ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
+    Seq()->PrepareIndex(0, 0.0, false, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader is in the script
+    EXPECT_FALSE(mMain->IsTheIndexLoaded(0));
+    const auto start = std::chrono::steady_clock::now();
+    mMain->WaitAllThreadFinish();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    bool quitting = false;
+    for (const RecordedLogLine& line : log.Boxes())
+        quitting = quitting || line.message.Contains("quitting");
+    EXPECT_TRUE(quitting);
+    LuaBase_cls::SetDefaultTimeLimit(saved);
+    EXPECT_DOUBLE_EQ(LuaMiniCalc_cls().GetValueDouble("1+2"), 3.0);
 }

@@ -290,6 +290,12 @@ TEST(ColorCurve, PovTextsOfConstantColourAndScaling)
     wxString s;
     c.GetStrPovScaling(s, "#declare F = ", 2);
     EXPECT_EQ(s, "#declare F = function { min (1, max(0, (value1_2 - 1.000000)/2.000000))}\n");
+    // Limits at a small scale keep their digits instead of becoming 0.000000.
+    c.mCScalingMin.mValue = 1e-7f;
+    c.mCScalingMax.mValue = 3e-7f;
+    s.clear();
+    c.GetStrPovScaling(s, "", 0);
+    EXPECT_EQ(s, "function { min (1, max(0, (value1_0 - 0.0000001)/0.0000002))}\n");
     const ColorCurveKeyRow rows[] = {{0.0, 1, 0, 0, 1}, {1.0, 0, 0, 1, 1}};
     ColorCurve_cls two("U", "U", "1 1 1 1", 2, rows);
     two.SetKeyDirect(3, 0.5, 0.5);

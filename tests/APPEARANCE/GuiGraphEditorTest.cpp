@@ -239,6 +239,32 @@ TEST_F(GuiGraphEditor, KeyDragSnipsSnapsToFramesAndIsOneUndoEntry)
     EXPECT_EQ(State(), before);
 }
 
+// Ctrl+Z and Ctrl+Y pressed on the graph reach the main window's shortcut table (the graph
+// editor is a dialog of its own), so they undo and redo a key drag.
+TEST_F(GuiGraphEditor, UndoAndRedoKeysOnTheGraphReachTheMainWindow)
+{
+    Open();
+    const int x = mGraph->GetCoordX(0.5), y = mGraph->GetCoordY(0.5);
+    const std::string before = State();
+    Drag(x, y, x + 5, y - 30);
+    Pump();
+    const std::string moved = State();
+    ASSERT_NE(moved, before);
+    auto key = [&](int code) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.m_controlDown = true;
+        e.SetEventObject(mGraph);
+        e.SetId(mGraph->GetId());
+        mGraph->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    key('Z');
+    EXPECT_EQ(State(), before);
+    key('Y');
+    EXPECT_EQ(State(), moved);
+}
+
 TEST_F(GuiGraphEditor, GuideDragSnapsDownWithATenthOfAFrameToSpare)
 {
     Open();

@@ -4,6 +4,8 @@
 #include "BASE/FileCheker.h"
 #include "BASE/Filename.h"
 #include "TempDir.h"
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 struct SetCase {
@@ -214,6 +216,54 @@ TEST(FileSequence, CountsALongContiguousSeries)
     EXPECT_EQ(seq.GetInfoStr(), dir.WxFile("f%03d.bin") + wxT(" (0-346)"));
     FileSequence_cls plain(dir.WxFile("f.bin"));
     EXPECT_EQ(plain.GetInfoStr(), dir.WxFile("f.bin"));
+}
+
+// A NUL in a series name would cut the native name at a folder that fopen opens for every index:
+// such names open nothing, a folder is no member of a series, and the search ends by itself.
+TEST(FileSequence, OnlyRegularFilesWithoutControlCharactersAreMembers)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("x"));
+    wxString withNul = dir.WxFile("x");
+    withNul += wxUniChar(0);
+    withNul += "%04d.dat";
+    FileSequence_cls cut(withNul);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(cut.CalcMaxOffset(false));
+    EXPECT_EQ(cut.miFileCount, 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_EQ(Filename_cls::ToFileSystem(withNul), "");
+
+    // Files 0 and 1, a folder at 2, a file at 3: the series is 0 and 1.
+    WriteBytes(dir.File("s0000.dat"), "d");
+    WriteBytes(dir.File("s0001.dat"), "d");
+    std::filesystem::create_directory(dir.File("s0002.dat"));
+    WriteBytes(dir.File("s0003.dat"), "d");
+    FileSequence_cls seq(dir.WxFile("s0000.dat"));
+    ASSERT_TRUE(seq.CalcMaxOffset(false));
+    EXPECT_EQ(seq.miFileCount, 2);
+    // A folder as the first member opens nothing.
+    std::filesystem::create_directory(dir.File("d0000.dat"));
+    FileSequence_cls folders(dir.WxFile("d0000.dat"));
+    EXPECT_FALSE(folders.CalcMaxOffset(false));
+
+    EXPECT_TRUE(Filename_cls::HasControlCharacter(withNul));
+    EXPECT_TRUE(Filename_cls::HasControlCharacter("a\tb"));
+    EXPECT_TRUE(Filename_cls::HasControlCharacter(wxString("a") + wxUniChar(0x7F)));
+    EXPECT_FALSE(Filename_cls::HasControlCharacter(wxString::FromUTF8("/d\xc3\xa4ta/x 1%.dat")));
+    EXPECT_EQ(Filename_cls::ShowControlCharacters("a\tb"), "a\\x09b");
+}
+
+// The search ends one file beyond the most a series holds (the sequence then says that files
+// were left out), however many there are.
+TEST(FileSequence, SearchIsBoundedByTheSeriesLimit)
+{
+    TempDir dir;
+    for (int i = 0; i <= kMaxSeriesFiles + 20; ++i)
+        WriteBytes(dir.File(wxString::Format("n%04d.dat", i).ToStdString()), "");
+    FileSequence_cls seq(dir.WxFile("n0000.dat"));
+    ASSERT_TRUE(seq.CalcMaxOffset(false));
+    EXPECT_EQ(seq.miFileCount, kMaxSeriesFiles + 1);
 }
 
 TEST(Filename, HoldsAndEscapesNames)

@@ -117,6 +117,50 @@ TEST(MsgBox, WorkerBoxesAreQueuedForTheGuiThread)
         EXPECT_FALSE(b.question);
 }
 
+// Boxes asked for while a deferral lives (a view's paint) wait for its end, once per text; the
+// waker then shows them, or, without one, the end of the deferral does; questions are not held.
+TEST(MsgBox, DeferredBoxesWaitForTheEndOfThePaintOncePerText)
+{
+    RecordingMsgBox rec;
+    static std::atomic<int> woken{0};
+    woken = 0;
+    SetMsgBoxGuiThread([] { woken.fetch_add(1); });
+    {
+        MsgBoxDeferral_cls paint;
+        EXPECT_TRUE(IsMsgBoxDeferred());
+        {
+            MsgBoxDeferral_cls nested;
+            MsgBox(nullptr, wxString("Read Header Fails!!\na.dat"), wxString("Error!"));
+        }
+        EXPECT_EQ(woken.load(), 0) << "an inner deferral does not end the paint";
+        MsgBox(nullptr, wxString("Read Header Fails!!\na.dat"), wxString("Error!"));
+        MsgBox(nullptr, wxString("Image Saving Failed."), wxString("Error"));
+        rec.QueueAnswer(true);
+        EXPECT_TRUE(MsgBoxYesno(nullptr, std::string("Q"), std::string("Now?")));
+        ShowQueuedMsgBoxes();  // a waker's call during the paint shows nothing yet
+        ASSERT_EQ(rec.Boxes().size(), 1u);
+        EXPECT_TRUE(rec.Boxes()[0].question);
+    }
+    EXPECT_FALSE(IsMsgBoxDeferred());
+    EXPECT_EQ(woken.load(), 1);
+    ShowQueuedMsgBoxes();
+    std::vector<RecordedBox> boxes = rec.Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].message, "Read Header Fails!!\na.dat");
+    EXPECT_EQ(boxes[2].message, "Image Saving Failed.");
+    EXPECT_EQ(boxes[2].caption, "Error");
+    ClearMsgBoxGuiThread();
+    // Without a waker the end of the deferral shows them itself.
+    rec.Clear();
+    {
+        MsgBoxDeferral_cls paint;
+        MsgBox(nullptr, wxString("later"), wxString("Error"));
+        EXPECT_TRUE(rec.Boxes().empty());
+    }
+    ASSERT_EQ(rec.Boxes().size(), 1u);
+    EXPECT_EQ(rec.Boxes()[0].message, "later");
+}
+
 namespace {
 // Kilobytes of address space the process holds now.
 long AddressSpaceBytes()

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CONFITEM/ConfItem.h"
 
@@ -280,3 +282,55 @@ TEST(ConfNum, Formats) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::pair<wxString, wxString>> gRefused;
+void RecordRefused(const wxString& key, const wxString& text) { gRefused.emplace_back(key, text); }
+}  // namespace
+
+// Numbers the program cannot use are refused by every floating item: the value and its text
+// stay, the reporter hears the key and the text; usable numbers still read.
+TEST(ConfItem, NonFiniteAndOutOfRangeNumbersAreRefused) {
+  ConfItem_cls::SetRefusalReporter(RecordRefused);
+  struct Case {
+    std::function<std::unique_ptr<ConfItem_cls>()> make;
+    const char* line;
+    bool refused;
+  };
+  const auto f = [] { return std::make_unique<ConfItemFLOAT_cls>("F=", "1.5"); };
+  const auto d = [] {
+    auto item = std::make_unique<ConfItemDOUBLE_cls>();
+    item->SetItem("D=", "1.5");
+    return item;
+  };
+  const auto fa = [] { return std::make_unique<ConfItemFLOATARRAY_cls>("FA=", "1 2 3"); };
+  const auto da = [] { return std::make_unique<ConfItemDOUBLEARRAY_cls>("DA=", "1 2 3"); };
+  const Case cases[] = {
+      {f, "F=1e39", true},         {f, "F=-1e39", true},      {f, "F=inf", true},
+      {f, "F=nan", true},          {f, "F=3.4e38", false},    {f, "F=2", false},
+      {fa, "FA=0 1e39 0", true},   {fa, "FA=1e400 0 0", true}, {fa, "FA=4 5 6", false},
+      {da, "DA=0 1e400 0", true},  {da, "DA=1e300 0 0", false},
+      {d, "D=-inf", true},         {d, "D=1e400", true},      {d, "D=1e300", false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ConfItem_cls> item = c.make();
+    const wxString line = wxString(c.line);
+    const wxString key = line.BeforeFirst('=') + "=";
+    ASSERT_EQ(item->GetKey(), key);
+    const wxString before = item->Serialize();
+    const wxString textBefore = item->mStr;
+    gRefused.clear();
+    EXPECT_TRUE(item->ReadStrLine(line)) << c.line;
+    if (c.refused) {
+      EXPECT_EQ(item->Serialize(), before) << c.line;
+      EXPECT_EQ(item->mStr, textBefore) << c.line;
+      ASSERT_EQ(gRefused.size(), 1u) << c.line;
+      EXPECT_EQ(gRefused[0].first, key);
+      EXPECT_EQ(gRefused[0].second, line.AfterFirst('='));
+    } else {
+      EXPECT_NE(item->Serialize(), before) << c.line;
+      EXPECT_TRUE(gRefused.empty()) << c.line;
+    }
+  }
+  ConfItem_cls::SetRefusalReporter(nullptr);
+}

@@ -15,16 +15,28 @@
 #include "LoaderHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PARAM/TimeCtrl.h"
+#include "APP/TopHalfPanel.h"
+#include "VIEW/MainGLCanvas.h"
 #include "PDATA/SnapDataModifier.h"
 #include "WIDGET/FileDialogEX.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include "ScriptEditorAnswer.h"
+#include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
 #include "TempDataDir.h"
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -118,12 +130,14 @@ protected:
         wxCommandEvent e(wxEVT_MENU, id);
         w->GetEventHandler()->ProcessEvent(e);
     }
-    static void RightClick(wxListCtrl* list)
+    // A right press on the list; the list passes it on to its dialog, which pops the menu up.
+    void RightClick(wxListCtrl* list)
     {
         wxMouseEvent e(wxEVT_RIGHT_DOWN);
         e.SetId(list->GetId());
         e.SetEventObject(list);
         list->GetEventHandler()->ProcessEvent(e);
+        Pump();
     }
     static void Select(wxListCtrl* list, int row)
     {
@@ -455,36 +469,400 @@ TEST_F(GuiDataDialogs, ExporterDialogFromItsCommand)
 }
 
 namespace {
-wxString gEditorHelp;
-bool AnswerEditor(wxWindow*, const wxString& help, wxString& text)
+// What the script editor showed when it was answered.
+struct EditorSeen {
+    bool shown = false;
+    wxString title, prompt;
+    int highlight = -1, buttonSet = -1;
+    std::vector<wxString> snippetRow;
+    bool openSave = false;
+};
+
+// Answers the next modal script editor: records what it shows, replaces its text and presses
+// OK (or Cancel) on it.
+void AnswerEditor(EditorSeen& seen, bool ok, const wxString& text)
 {
-    gEditorHelp = help;
-    text = "x = 1  \n\n";
-    return true;
+    seen = EditorSeen();
+    AnswerNextScriptEditor(
+        [&seen](TextEntryDialogEX_cls& d) {
+            seen.shown = true;
+            seen.title = d.GetTitle();
+            seen.highlight = d.GetHighlightMode();
+            seen.buttonSet = d.GetButtonSet();
+            seen.openSave = d.FindWindow(6628) && d.FindWindow(6629);
+            for (int id : {6630, 6638, 6649, 6665, 6672})
+                if (wxWindow* b = d.FindWindow(id))
+                    seen.snippetRow.push_back(b->GetLabel());
+            for (wxWindow* c : d.GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(c); label && seen.prompt.empty())
+                    seen.prompt = label->GetLabel();
+        },
+        ok, text);
 }
 }  // namespace
 
+// The loader's three "Editor" buttons open the program's script editor with the snippets of
+// their scripts and Open/Save. The post-process text is stored as it is (not undoable); the
+// sequence script and the snapshot modifier's body are one undoable change each, and the
+// modifier's change rebuilds the drawn snapshot and redraws the views.
 TEST_F(GuiDataDialogs, ScriptEditorsOfTheLoader)
 {
     DataLoaderGUI_cls* d = OpenLoader();
     ASSERT_NE(d, nullptr);
-    auto* old = DataLoaderGUI_cls::msfnEditScript;
-    DataLoaderGUI_cls::msfnEditScript = AnswerEditor;
+    EditorSeen seen;
     // Post-process: stored without trailing white space, not on the undo list.
+    const size_t undoBefore = GCUndoList.GetCount();
+    AnswerEditor(seen, true, "x = 1  \n\n");
     Button(d, 6512);
-    EXPECT_TRUE(gEditorHelp.StartsWith("-----Predefined Variables\nPNum = ParticleNumber\n")) << gEditorHelp;
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Expression Editor");
+    EXPECT_TRUE(seen.prompt.StartsWith("-----Predefined Variables\nPNum = ParticleNumber\n")) << seen.prompt;
+    EXPECT_EQ(seen.highlight, 1);
+    EXPECT_EQ(seen.buttonSet, 29);
+    EXPECT_EQ(seen.snippetRow, (std::vector<wxString>{"Particle", "Math", "Ctrl", "Set Data"}));
+    EXPECT_TRUE(seen.openSave);
     EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "x = 1");
+    EXPECT_EQ(GCUndoList.GetCount(), undoBefore);
+    // Cancel changes nothing.
+    AnswerEditor(seen, false, "y = 2");
+    Button(d, 6512);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "x = 1");
+
     // Sequence script: one undoable change.
     const wxString before = mMain->mpCDataLoader->mSequenceScript;
+    AnswerEditor(seen, true, "return index * 2\n");
     Button(d, 6517);
-    EXPECT_TRUE(gEditorHelp.Contains("index = index"));
-    EXPECT_EQ(mMain->mpCDataLoader->mSequenceScript, "x = 1");
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.prompt.Contains("index = index"));
+    EXPECT_EQ(seen.buttonSet, 12);
+    EXPECT_EQ(seen.snippetRow, (std::vector<wxString>{"Math", "Ctrl"}));
+    EXPECT_TRUE(seen.openSave);
+    EXPECT_EQ(mMain->mpCDataLoader->mSequenceScript, "return index * 2");
     mMain->Undo();
     EXPECT_EQ(mMain->mpCDataLoader->mSequenceScript, before);
-    // The snapshot modifier's expression is the main object's modifier's.
-    ASSERT_NE(SnapDataModifier_cls::mspCInstance.load(), nullptr);
+
+    // The snapshot modifier's body: the main object's modifier, one undo pair, with the rebuild
+    // of the drawn snapshot and a redraw.
+    SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load();
+    ASSERT_NE(modifier, nullptr);
+    const wxString old = modifier->GetExpression();
+    GbSnapDataRefresh.store(false);
+    RecordingCommands commands;
+    AnswerEditor(seen, true, "C.SetDataRadius(2)\n");
     Button(d, 6513);
-    EXPECT_TRUE(gEditorHelp.Contains("i = index"));
-    EXPECT_EQ(SnapDataModifier_cls::mspCInstance.load()->GetExpression(), "x = 1");
-    DataLoaderGUI_cls::msfnEditScript = old;
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.prompt.Contains("i = index"));
+    EXPECT_EQ(seen.buttonSet, 45);
+    EXPECT_EQ(seen.snippetRow, (std::vector<wxString>{"Particle", "Math", "Ctrl", "Set Data"}));
+    EXPECT_EQ(modifier->GetExpression(), "C.SetDataRadius(2)");
+    EXPECT_TRUE(GbSnapDataRefresh.load());
+    auto redraws = [&] {
+        int n = 0;
+        for (auto& p : commands.Posted())
+            n += p.first == 6032;
+        return n;
+    };
+    const int afterEdit = redraws();
+    EXPECT_GE(afterEdit, 1);
+    GbSnapDataRefresh.store(false);
+    mMain->Undo();
+    EXPECT_EQ(modifier->GetExpression(), old);
+    EXPECT_TRUE(GbSnapDataRefresh.load());
+    EXPECT_GT(redraws(), afterEdit);
+    mMain->Redo();
+    EXPECT_EQ(modifier->GetExpression(), "C.SetDataRadius(2)");
+    mMain->Undo();
+    EXPECT_EQ(modifier->GetExpression(), old);
+}
+
+namespace {
+// Counts the key presses that windows handle while the loop runs.
+struct KeyCounter : wxEventFilter {
+    int keys = 0;
+    int FilterEvent(wxEvent& e) override
+    {
+        if (e.GetEventType() == wxEVT_KEY_DOWN)
+            ++keys;
+        return Event_Skip;
+    }
+};
+}  // namespace
+
+// A key on a focused button of either dialog (one placed on the dialog, one in an input panel):
+// the key is handled a few times on its way and then the queue is empty again (no dialog hands
+// a key back to itself), a program shortcut reaches the main window, Tab moves the focus on and
+// Escape closes the dialog.
+TEST_F(GuiDataDialogs, KeysOnAFocusedButtonReachTheMainWindowAndEscapeCloses)
+{
+    auto loader = [this]() -> wxDialog* { return OpenLoader(); };
+    auto exporter = [this]() -> wxDialog* {
+        Menu(6016);
+        return mMain->mpCDataExporterCtrl->GetPDialogExporter();
+    };
+    auto loaderShown = [] { return DataLoaderGUI_cls::mspCInstance && DataLoaderGUI_cls::mspCInstance->IsShown(); };
+    auto exporterShown = [this] {
+        wxDialog* d = mMain->mpCDataExporterCtrl->GetPDialogExporter();
+        return d && d->IsShown();
+    };
+    struct Case {
+        const char* what;
+        std::function<wxDialog*()> open;
+        int button;
+        int shortcutKey, shortcutModifiers;  // a shortcut that opens the other dialog
+        std::function<bool()> otherShown;
+        std::function<void()> hideOther;
+    };
+    const Case cases[] = {
+        {"loader, open button", loader, 6500, 'E', wxMOD_CONTROL, exporterShown,
+         [this] { mMain->mpCDataExporterCtrl->GetPDialogExporter()->Hide(); }},
+        {"loader, panel button", loader, 6515, 'E', wxMOD_CONTROL, exporterShown,
+         [this] { mMain->mpCDataExporterCtrl->GetPDialogExporter()->Hide(); }},
+        {"exporter, export button", exporter, 6518, 'O', wxMOD_CONTROL | wxMOD_ALT, loaderShown,
+         [] { DataLoaderGUI_cls::mspCInstance->Hide(); }},
+        {"exporter, panel button", exporter, 6519, 'O', wxMOD_CONTROL | wxMOD_ALT, loaderShown,
+         [] { DataLoaderGUI_cls::mspCInstance->Hide(); }},
+    };
+    KeyCounter counter;
+    wxEvtHandler::AddFilter(&counter);
+    auto press = [&](wxWindow* w, int code, int modifiers) {
+        counter.keys = 0;
+        wxKeyEvent e = KeyDownEvent(w, code, modifiers);
+        const auto start = std::chrono::steady_clock::now();
+        w->GetEventHandler()->ProcessEvent(e);
+        for (int i = 0; i < 200; ++i)
+            wxTheApp->ProcessPendingEvents();
+        Pump();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        return counter.keys;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxDialog* d = c.open();
+        ASSERT_TRUE(d && d->IsShown());
+        wxWindow* button = d->FindWindow(c.button);
+        ASSERT_NE(button, nullptr);
+        button->SetFocus();
+        EXPECT_LE(press(button, 'A', 0), 4);
+        EXPECT_TRUE(d->IsShown());
+        EXPECT_LE(press(button, c.shortcutKey, c.shortcutModifiers), 4);
+        EXPECT_TRUE(c.otherShown());
+        if (c.otherShown())
+            c.hideOther();
+        button->SetFocus();
+        Pump();
+        if (wxWindow::FindFocus() == button) {
+            EXPECT_LE(press(button, WXK_TAB, 0), 4);
+            EXPECT_NE(wxWindow::FindFocus(), button);
+        }
+        EXPECT_TRUE(d->IsShown());
+        EXPECT_LE(press(button, WXK_ESCAPE, 0), 4);
+        EXPECT_FALSE(d->IsShown());
+    }
+    wxEvtHandler::RemoveFilter(&counter);
+}
+
+namespace {
+// The window of a report list that the pointer moves over (the generic list draws its rows in
+// a child window, which passes the pointer's events on to the list).
+wxWindow* RowsWindow(wxListCtrl* list)
+{
+    // Of the list's two children, the column header is the short one at the top.
+    wxWindow* rows = list;
+    for (wxWindow* c : list->GetChildren())
+        if (rows == list || c->GetSize().y > rows->GetSize().y)
+            rows = c;
+    return rows;
+}
+
+// A point of the rows window over the given row.
+wxPoint RowPoint(wxListCtrl* list, int row)
+{
+    const wxSize size = RowsWindow(list)->GetClientSize();
+    for (int y = 0; y < size.y; ++y) {
+        int flags = 0;
+        if (list->HitTest(wxPoint(30, y), flags) == row)
+            return wxPoint(30, y + 2);
+    }
+    ADD_FAILURE() << "row " << row << " is not shown";
+    return wxPoint(30, 0);
+}
+
+void SendPointer(wxWindow* w, wxEventType type, wxPoint at, bool leftDown)
+{
+    wxMouseEvent e(type);
+    e.m_x = at.x;
+    e.m_y = at.y;
+    e.m_leftDown = leftDown;
+    e.SetEventObject(w);
+    e.SetId(w->GetId());
+    w->GetEventHandler()->ProcessEvent(e);
+}
+}  // namespace
+
+// A row of the layout editor dragged with the pointer onto another row moves there, in the
+// loader's and in the exporter's body list; the rows between move up one place.
+TEST_F(GuiDataDialogs, LayoutRowsMoveWhenDraggedWithThePointer)
+{
+    const std::vector<wxString> before{"x y z", "Vx Vy Vz", "Radius", "ID", "Type", "Value1"};
+    const std::vector<wxString> after{"x y z", "Radius", "ID", "Vx Vy Vz", "Type", "Value1"};
+    struct Case {
+        const char* what;
+        std::function<GrammerBaseGUI_cls*()> open;
+    };
+    const Case cases[] = {
+        {"loader", [this]() -> GrammerBaseGUI_cls* { return OpenLoader(); }},
+        {"exporter", [this]() -> GrammerBaseGUI_cls* {
+             Menu(6016);
+             return mMain->mpCDataExporterCtrl->GetPDialogExporter();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GrammerBaseGUI_cls* d = c.open();
+        ASSERT_NE(d, nullptr);
+        wxListCtrlEX* list = d->mpCListBody;
+        for (int i = 0; i < 20 && !list->IsShownOnScreen(); ++i)
+            Pump();
+        ASSERT_EQ(Column(list, 1), before);
+        wxWindow* rows = RowsWindow(list);
+        const wxPoint from = RowPoint(list, 1), over = RowPoint(list, 2), to = RowPoint(list, 3);
+        SendPointer(rows, wxEVT_LEFT_DOWN, from, true);
+        Pump();
+        SendPointer(rows, wxEVT_MOTION, over, true);
+        SendPointer(rows, wxEVT_MOTION, to, true);
+        SendPointer(rows, wxEVT_LEFT_UP, to, false);
+        Pump();
+        EXPECT_EQ(Column(list, 1), after);
+        EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"0", "1", "2", "3", "4", "5"}));
+        // The lists are copied into the layout before it is used.
+        d->UpdateGrammerFromList();
+        EXPECT_EQ(d->mpCGrammer->GetBodyItems(), (std::vector<int>{0, 5, 6, 1, 7, 8}));
+        // A press and release on one row moves nothing.
+        SendPointer(rows, wxEVT_LEFT_DOWN, to, true);
+        SendPointer(rows, wxEVT_LEFT_UP, to, false);
+        Pump();
+        EXPECT_EQ(Column(list, 1), after);
+        d->Hide();
+    }
+}
+
+namespace {
+int CountFiles(const std::string& dir, const std::string& prefix)
+{
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Export runs started with the exporter dialog's button over a series of one file, which the
+// scene shows for 101 frames: one file is written, equal to its source; a name that cannot be
+// written gives one box once the paint is over and ends the run; the confirmation names the
+// working area's first frame.
+TEST_F(GuiDataDialogs, ExportRunsWriteOneFilePerSnapshotAndStopAtAFailure)
+{
+    ASSERT_TRUE(MakeParticles(mDir.Path(), {"snap.dat", "--n", "50"}));
+    DataLoaderGUI_cls* loader = OpenLoader();
+    ASSERT_NE(loader, nullptr);
+    mMain->mpCDataLoader->mReadAsSequence = 0;
+    mAnswer = wxString::FromUTF8((mDir.Path() + "/snap.dat").c_str());
+    Button(loader, 6500);
+    Pump();
+    ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetActiveFileSequenceLength(), 1);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    ASSERT_EQ(clock->miTimeMaxFrame, 100);
+    Menu(6016);
+    DataExporterGUI_cls* d = mMain->mpCDataExporterCtrl->GetPDialogExporter();
+    ASSERT_NE(d, nullptr);
+    DataExporter_cls* ex = mMain->mpCDataExporter;
+    Button(d, 6521);  // Copy From Loader
+    auto run = [&](const std::string& name) {
+        mAnswer = wxString::FromUTF8(name.c_str());
+        Button(d, 6520);  // Reference
+        Button(d, 6518);  // Export Data
+        EXPECT_TRUE(ex->mbRun);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ex->mbRun && std::chrono::steady_clock::now() < end) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(ex->mbRun) << "the run ends";
+        EXPECT_EQ(d->mpCExport->GetLabel(), "Export Data");
+    };
+    run(mDir.Path() + "/out0000.dat");
+    EXPECT_EQ(CountFiles(mDir.Path(), "out"), 1);
+    // The same layout: the same size, header (time, count) and first position as the source.
+    const std::string written = FileBytes(mDir.Path() + "/out0000.dat"), source = FileBytes(mDir.Path() + "/snap.dat");
+    EXPECT_EQ(written.size(), source.size());
+    EXPECT_EQ(written.substr(0, 20), source.substr(0, 20));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+
+    run("/no/such/dir/gone0000.dat");
+    std::vector<RecordedBox> failures;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        if (b.caption == "Export Failed")
+            failures.push_back(b);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].message.Contains("/no/such/dir/gone0000.dat")) << failures[0].message;
+    EXPECT_TRUE(failures[0].message.Contains("stopped")) << failures[0].message;
+    for (int v = 0; v < 5; ++v) {
+        MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(v);
+        EXPECT_FALSE(view && view->mbRequestExportData) << "view " << v;
+    }
+
+    // A working area from frame 10: the confirmation names frame 10 and the number it suggests.
+    mBoxes.Clear();
+    clock->miTimeWorkAreaMin = 10;
+    const int recommended = -clock->GetOffsetForImgSeqWA(0, 0);
+    mAnswer = wxString::FromUTF8((mDir.Path() + "/wa0000.dat").c_str());
+    Button(d, 6520);
+    mBoxes.QueueAnswer(false);
+    Button(d, 6518);
+    ASSERT_FALSE(mBoxes.Boxes().empty());
+    EXPECT_EQ(mBoxes.Boxes()[0].caption, "Confirmation");
+    EXPECT_EQ(mBoxes.Boxes()[0].message, wxString::Format("Initial Number is set to 0\nWorking area starts at 10\n"
+                                                           "Recommended Initial Number is %d\nChange Initial Number ?",
+                                                           recommended));
+    Button(d, 6518);  // Abort
+    Pump();
+    EXPECT_FALSE(ex->mbRun);
+}
+
+// "Grammer Load" reads the loader's options with the layout: the word-base choices and the
+// option pages show the loaded values, and the post-process editor follows the loaded mode.
+TEST_F(GuiDataDialogs, GrammerLoadShowsEveryLoadedSetting)
+{
+    DataLoaderGUI_cls* d = OpenLoader();
+    ASSERT_NE(d, nullptr);
+    mDir.Write("opts.grm", "-BeginConfItemDataLoader\nDataLoadGrammerBaseHead=1\nDataLoadGrammerBaseBody=2\n"
+                           "DataLoadGrammerBody=0 1 5 6 7 8\nPNumLimit=12\nLoaderSequenceInterval=3\n"
+                           "LoaderPostProcessMode=1\nLoaderPostProcessString=return\n-EndConfItem\n");
+    auto shown = [](MultiInputPanel_cls* panel, int item) {
+        wxWindow* w = panel->GetPCwxWindow(item);
+        if (auto* c = dynamic_cast<wxComboBox*>(w))
+            return c->GetValue();
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w))
+            return t->GetValue();
+        return wxString("?");
+    };
+    EXPECT_EQ(shown(d->mpCHeadBase, 0), "Float Base");
+    EXPECT_EQ(shown(d->mpCPostProc, 0), "No Post Process");
+    EXPECT_FALSE(d->mpCPostProc->GetPCwxWindow(d->miPostProcEditor)->IsEnabled());
+    mAnswer = wxString::FromUTF8((mDir.Path() + "/opts.grm").c_str());
+    Button(d, 6509);
+    EXPECT_EQ(mMain->mpCDataLoader->mPostProcessMode, 1u);
+    EXPECT_EQ(shown(d->mpCHeadBase, 0), "Double Base");
+    EXPECT_EQ(shown(d->mpCBodyBase, 0), "Half Float Base");
+    EXPECT_EQ(shown(d->mpCPostProc, 0), "Execute Script after Loading");
+    EXPECT_EQ(shown(d->mpCSequence, d->miSeqInterval), "3");
+    EXPECT_TRUE(d->mpCPostProc->GetPCwxWindow(d->miPostProcEditor)->IsEnabled());
+    EXPECT_EQ(d->mpCOpen->GetLabel(), "Open Data with Post Process");
 }

@@ -5,6 +5,11 @@
 #include "DATAIO/GrammerHDF5.h"
 #include "DATAIO/ReadAttributeBase.h"
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cmath>
 #include <thread>
 #include <cstring>
@@ -179,6 +184,137 @@ TEST_F(HDF5Files, BrokenFilesAreRefusedWithTheirMessage)
         EXPECT_EQ(h.loader.mLastOpenedFile, File("simple.h5")) << c.file;
         EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetStepCount(), 3) << c.file;
     }
+}
+
+// Counts come from the elements a dataset really holds: a 268435456 x 0 x 1 position dataset has
+// no rows. And every step's count is checked against the memory budget before anything is
+// allocated.
+TEST_F(HDF5Files, CountsComeFromTheElementsAndMustFitTheBudget)
+{
+    ReadHDF5Data_cls r;
+    ASSERT_EQ(r.ReadHDF5Data(File("zerodim.h5")), 1) << r.mErrorText;
+    const DataSetAndName_cls* xyz = r.GetPCDataSet("xyz", 0);
+    ASSERT_NE(xyz, nullptr);
+    EXPECT_EQ(xyz->GetNPoints(), 0);
+    EXPECT_EQ(xyz->GetFirstDimension(), 0);
+    EXPECT_EQ(r.GetPNum(0, "xyz"), 0);
+    GrammerHDF5_cls layout;
+    if (r.CheckGrammer(layout)) {
+        EXPECT_EQ(layout.mGroupNumbers, (std::vector<int32_t>{0}));
+    }
+
+    const long long savedBudget = PDataBlock_cls::msMemoryBudgetBytes.load();
+    PDataBlock_cls::msMemoryBudgetBytes = 64;  // less than the 6 particles of the first step
+    h.boxes.Clear();
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    PDataSnap_cls* snap = h.LoadStep(0);
+    PDataBlock_cls::msMemoryBudgetBytes = savedBudget;
+    ASSERT_NE(snap, nullptr);
+    EXPECT_FALSE(snap->Block->Allocated);
+    const auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("memory budget")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("simple.h5")) << boxes[0].message;
+    // Within the budget the same file loads.
+    h.boxes.Clear();
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    snap = h.LoadStep(0);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(snap->Block->ParticleNumber, 6);
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+}
+
+namespace {
+// Stands in for a library that faults on a malformed file: the child's walk of a file named
+// "crash..." dies by a signal, of "slow..." never ends.
+void FaultingWalk(const std::string& path)
+{
+    const std::string base = path.substr(path.rfind('/') + 1);
+    if (base.rfind("crash", 0) == 0) {
+        struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+    if (base.rfind("slow", 0) == 0)
+        for (;;)
+            pause();
+}
+}  // namespace
+
+// The structure of a file is walked in a child process first: a walk that dies by a signal or
+// does not end refuses the file with a message naming it, and the program goes on.
+TEST_F(HDF5Files, AWalkThatDiesOrHangsIsAMessageAndTheProgramGoesOn)
+{
+    std::filesystem::copy_file(Raw("simple.h5"), Raw("crash.h5"));
+    std::filesystem::copy_file(Raw("simple.h5"), Raw("slow.h5"));
+    ReadHDF5Data_cls::mspfnChildWalkProbe = FaultingWalk;
+    const double savedTimeout = ReadHDF5Data_cls::msChildWalkTimeoutSeconds.load();
+    ReadHDF5Data_cls::msChildWalkTimeoutSeconds = 1.0;
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"crash.h5", "crashed (signal 11"},
+        {"slow.h5", "did not finish within 1 seconds"},
+    };
+    for (const auto& c : cases) {
+        h.boxes.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(h.loader.OpenDataFileHDF5(File(c.file))) << c.file;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        const auto boxes = h.boxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.file;
+        EXPECT_TRUE(boxes[0].message.Contains(c.message)) << boxes[0].message;
+        EXPECT_TRUE(boxes[0].message.Contains(c.file)) << boxes[0].message;
+    }
+    // The program goes on: the good file opens and loads.
+    h.boxes.Clear();
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    PDataSnap_cls* snap = h.LoadStep(0);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(snap->Block->ParticleNumber, 6);
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+    ReadHDF5Data_cls::mspfnChildWalkProbe = nullptr;
+    ReadHDF5Data_cls::msChildWalkTimeoutSeconds = savedTimeout;
+}
+
+// The post-process of a file that stores several steps runs once per step, each with its own
+// step's normalised time; a numbered pattern is checked on its first file and opens as the
+// pattern; types outside 0-3 are clamped.
+TEST_F(HDF5Files, PostProcessTimesPatternsAndTypes)
+{
+    h.loader.mNormalisedTimeOfIndex = [](int index) { return 0.25 * (index + 1); };
+    h.loader.mPostProcessMode = 1;
+    h.loader.mPostProcessString = "C.SetDataPosition(0, nt, frame, 0)";
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    ASSERT_TRUE(h.LoadStep(0)->IsItLoaded());
+    for (int k = 0; k < 3; ++k) {
+        PDataSnap_cls* sk = seq->GetSnap(k);
+        ASSERT_TRUE(sk->IsItLoaded()) << k;
+        EXPECT_FLOAT_EQ(sk->Block->Pos[0][0], 0.25f * (k + 1)) << k;
+        EXPECT_FLOAT_EQ(sk->Block->Pos[0][1], static_cast<float>(k)) << k;
+    }
+    h.loader.mPostProcessMode = 0;
+    h.loader.mNormalisedTimeOfIndex = nullptr;
+
+    std::filesystem::copy_file(Raw("simple.h5"), Raw("series0000.h5"));
+    h.boxes.Clear();
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("series%04d.h5"))) << (h.boxes.Boxes().empty() ? wxString() : h.boxes.Boxes()[0].message);
+    EXPECT_TRUE(h.boxes.Boxes().empty());
+    EXPECT_EQ(h.loader.mLastOpenedFile, File("series%04d.h5"));
+    EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetStepCount(), 3);
+    ASSERT_TRUE(h.LoadStep(0)->IsItLoaded());
+    EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetSnap(1)->Block->ParticleNumber, 8);
+
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("bigtype.h5")));
+    PDataSnap_cls* t = h.LoadStep(0);
+    ASSERT_TRUE(t->IsItLoaded());
+    ASSERT_NE(t->Block->Type, nullptr);
+    const uint8_t expected[5] = {0, 3, 0, 3, 3};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(t->Block->Type[i], expected[i]) << i;
 }
 
 TEST_F(HDF5Files, CopyErrorsSkipTheDatasetAndAreLogged)

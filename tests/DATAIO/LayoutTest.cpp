@@ -3,6 +3,7 @@
 #include "LoaderHarness.h"
 #include "RecordingMsgBox.h"
 #include "DATAIO/ThreadFileReader.h"
+#include "BASE/UseGZ.h"
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -138,6 +139,63 @@ TEST(Layout, GrammerFileRoundTripKeepsEveryValue)
     EXPECT_EQ(b.mScale[3], 0.5f);
     EXPECT_FALSE(b.LoadGrammer(dir + "/missing.grm"));
     std::remove(path.ToStdString().c_str());
+    std::remove(dir.c_str());
+}
+
+// A layout whose numbers are infinite, not numbers or beyond a float is refused line by line with
+// a message naming the key; the loader keeps its values and a saved layout reads back the same.
+TEST(Layout, NonFiniteNumbersAreRefusedAndTheOldValuesStay)
+{
+    char tmpl[] = "/tmp/p3grmXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const wxString path = dir + "/bad.grm", again = dir + "/again.grm";
+    struct Case {
+        const char* line;
+        const char* key;
+    } const cases[] = {
+        {"LoaderTranslate=0 1e39 0", "LoaderTranslate"},
+        {"LoaderTranslate=1e400 0 0", "LoaderTranslate"},
+        {"LoaderScale=1 1 -1e39 1", "LoaderScale"},
+        {"LoaderJitter=inf", "LoaderJitter"},
+        {"LoaderJitter=nan", "LoaderJitter"},
+        {"LoaderScaleValue1=-1e300", "LoaderScaleValue1"},
+    };
+    for (const Case& c : cases) {
+        // A layout with the loader's own values but for the one bad line.
+        DataLoader_cls source;
+        source.mTranslate = {1, 2, 3};
+        source.mScale = {2, 2, 2, 2};
+        source.mJitter = 0.25f;
+        source.mScaleValue1 = 4;
+        wxString text;
+        source.Serialize(text);
+        text.Replace(wxString(c.line).BeforeFirst('=') + "=", wxString(c.line) + "\nIGNORED=");
+        ASSERT_TRUE(UseGZ_cls::SaveTextToFile(path, text));
+
+        RecordingMsgBox boxes;
+        DataLoader_cls loader;
+        loader.mTranslate = {1, 2, 3};
+        loader.mScale = {2, 2, 2, 2};
+        loader.mJitter = 0.25f;
+        loader.mScaleValue1 = 4;
+        ASSERT_TRUE(loader.LoadGrammer(path));
+        EXPECT_EQ(loader.mTranslate, (std::vector<float>{1, 2, 3})) << c.line;
+        EXPECT_EQ(loader.mScale, (std::vector<float>{2, 2, 2, 2})) << c.line;
+        EXPECT_EQ(loader.mJitter, 0.25f) << c.line;
+        EXPECT_EQ(loader.mScaleValue1, 4.0f) << c.line;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.line;
+        EXPECT_TRUE(boxes.Boxes()[0].message.Contains(wxString("\"") + c.key + "\"")) << boxes.Boxes()[0].message;
+
+        ASSERT_TRUE(loader.SaveGrammer(again));
+        DataLoader_cls back;
+        ASSERT_TRUE(back.LoadGrammer(again));
+        EXPECT_EQ(back.mTranslate, loader.mTranslate) << c.line;
+        EXPECT_EQ(back.mScale, loader.mScale) << c.line;
+        EXPECT_EQ(back.mJitter, loader.mJitter) << c.line;
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << c.line;
+    }
+    std::remove(path.ToStdString().c_str());
+    std::remove(again.ToStdString().c_str());
     std::remove(dir.c_str());
 }
 

@@ -46,6 +46,28 @@ namespace {
 const int kSize = 256;
 const int kGrid = 5;  // particles on a 5 x 5 grid, 0.5 apart, about 30 pixels apart on screen
 
+// The picture of the frame buffer and the matrices that place world points on it.
+struct DrawnPixels {
+    std::vector<unsigned char> px = std::vector<unsigned char>(kSize * kSize * 4);
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    DrawnPixels()
+    {
+        glFinish();
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, view);
+    }
+    // The pixel (RGBA) where gluProject puts a world point.
+    const unsigned char* At(double x, double y, double z) const
+    {
+        double wx, wy, wz;
+        gluProject(x, y, z, model, proj, view, &wx, &wy, &wz);
+        return &px[4 * (int(wy) * kSize + int(wx))];
+    }
+};
+
 class GuiParticleDraw : public ::testing::Test {
 protected:
     void SetUp() override
@@ -590,23 +612,14 @@ TEST_F(GuiParticleDraw, SphereMaterialCurvesFollowTheirDependenceAndScaleInBothP
         glDisable(GL_LIGHT0);
         glDisable(GL_LIGHTING);
         EXPECT_EQ(drawer->miLastPath, c.path);
-        glFinish();
-        std::vector<unsigned char> px(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        GLdouble model[16], proj[16];
-        GLint view[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, proj);
-        glGetIntegerv(GL_VIEWPORT, view);
+        const DrawnPixels picture;
         SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
         ASSERT_EQ(s->particleNum, kGrid * kGrid);
         for (int i = 0; i < s->particleNum; ++i) {
             const float* p = s->position[i];
             const double d = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
             const double t = std::min(1.0, d / c.max);  // beyond the last key its colour holds
-            double wx, wy, wz;
-            gluProject(p[0], p[1], p[2], model, proj, view, &wx, &wy, &wz);
-            const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+            const unsigned char* q = picture.At(p[0], p[1], p[2]);
             // Lit at about N.L = 1 (the facets of the sphere tilt it a little): red over red +
             // green is the curve position.
             const double sum = q[0] + q[1];
@@ -652,21 +665,61 @@ TEST_F(GuiParticleDraw, SingleTypeSpheresShowTheirTexture)
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHTING);
     EXPECT_EQ(drawer->miLastPath, 8);
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         EXPECT_GT(q[0], 100) << "particle " << i;
         EXPECT_LT(q[1] + q[2], 10) << "the red texture modulates the material, particle " << i;
+    }
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+}
+
+// Pseudo spheres draw billboards of a lit sphere seen from the view: bright inside the disc the
+// quad's inscribed circle bounds, nothing in the quad's corners; both drawing paths, and the
+// image made again at every paint.
+TEST_F(GuiParticleDraw, PseudoSpheresDrawTheImageOfALitSphere)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_SPHERE;
+    a->mCRadiusType.mValue = 1;
+    a->mCRadiusFactorForConst.mValue = 0.2f;  // quads of half-width 0.2
+    a->mCGasShader.mValue = 0;
+    a->mCTextureSize.mValue = 0;  // 128 x 128 images
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    for (int classify : {0, 1, 0}) {
+        GLAttribute_cls::mspCDrawOptionLink->mCClassify.mValue = unsigned(classify);
+        SetCamera(drawer, true);
+        glEnable(GL_LIGHT0);  // the view's headlight lights the sphere of the image too
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHTING);
+        EXPECT_NE(a->muBillboardTexture[0], 0u);
+        EXPECT_EQ(a->miBillboardSize[0], 128);
+        const DrawnPixels picture;
+        SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        auto at = [&](double x, double y) {
+            const unsigned char* q = picture.At(x, y, 0);
+            return q[0] + q[1] + q[2];
+        };
+        for (int i = 0; i < s->particleNum; ++i) {
+            const float* p = s->position[i];
+            EXPECT_GT(at(p[0], p[1]), 150) << "classify " << classify << " centre of " << i;
+            EXPECT_EQ(at(p[0] + 0.17, p[1] + 0.17), 0) << "classify " << classify << " corner of " << i;
+        }
     }
     a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
 }
@@ -712,20 +765,11 @@ TEST_F(GuiParticleDraw, ColourDependenceScriptsCallTheProgramsFunctions)
     drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
     drawer->GLDraw(0, 0, false, attrs);
     drawer->GLDrawEnd();
-    glFinish();
-    std::vector<unsigned char> px(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
+    const DrawnPixels picture;
     SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
     ASSERT_EQ(s->particleNum, kGrid * kGrid);
     for (int i = 0; i < s->particleNum; ++i) {
-        double wx, wy, wz;
-        gluProject(s->position[i][0], s->position[i][1], 0, model, proj, view, &wx, &wy, &wz);
-        const unsigned char* q = &px[4 * (int(wy) * kSize + int(wx))];
+        const unsigned char* q = picture.At(s->position[i][0], s->position[i][1], 0);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(q[c], 255.0 * i / 24.0, 3) << "particle " << i << " channel " << c;
     }

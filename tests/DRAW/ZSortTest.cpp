@@ -2,6 +2,7 @@
 // rebuild, reuse of random and unsorted orders, and the exact sort with ties, NaN and -0.
 #include "DRAW/ZSort.h"
 #include "APPEARANCE/DrawOption.h"
+#include "BASE/ThreadCommon.h"
 #include "BASE/UpdateBits.h"
 #include "InterpTestSupport.h"
 #include <algorithm>
@@ -240,4 +241,30 @@ TEST(ZSortSort, ExactAndStableAroundTheThreadThreshold)
                 }
             }
         }
+}
+
+TEST(ZSortSort, KeysAndSortDoNotDependOnThePoolWidth)
+{
+    // The key pass and the sort split over as many parts as the pool's width (the CPU count):
+    // odd widths leave remainders, downsizing makes the parts meet on whole steps.
+    const int n = 400009;
+    Snapshot s(n);
+    std::vector<ArrayAndIndex_cls> want(n / 3 + 1), got(n / 3 + 1);
+    const int saved = ThreadCommon_cls::msCPUCount;
+    ThreadCommon_cls::msCPUCount = 1;
+    const int count = ZSort_cls::ZSortPrepare(want.data(), n, 3, s.snap->position, nullptr, nullptr, kCam, kDir,
+                                              ZSort_cls::SORT_DESCENDING, 1, 0);
+    ZSort_cls::ZSortSequential(want.data(), count, nullptr);
+    for (int width : {3, 7, 16}) {
+        ThreadCommon_cls::msCPUCount = width;
+        ASSERT_EQ(ZSort_cls::ZSortPrepare(got.data(), n, 3, s.snap->position, nullptr, nullptr, kCam, kDir,
+                                          ZSort_cls::SORT_DESCENDING, 1, 0),
+                  count);
+        ZSort_cls::ZSortParallel(got.data(), count, nullptr);
+        for (int i = 0; i <= count; ++i) {
+            ASSERT_EQ(got[i].index, want[i].index) << "width " << width << " at " << i;
+            ASSERT_EQ(got[i].key, want[i].key) << "width " << width << " at " << i;
+        }
+    }
+    ThreadCommon_cls::msCPUCount = saved;
 }

@@ -95,6 +95,9 @@ TEST_F(CopyBox, RangesGiveCopiesCellsShiftsAndBoundaryBits)
             ASSERT_EQ(s.size(), 3u);
             for (int k = 0; k < 3; ++k)
                 EXPECT_FLOAT_EQ(s[k], expect[k]) << "copy " << i << " axis " << k;
+            // The same shift as POV-Ray text: the keyword, then the vector with 8 decimals.
+            const wxString pov = wxString::Format("translate<%.8f,%.8f,%.8f>", expect[0], expect[1], expect[2]);
+            EXPECT_EQ(mCopy->GetStrPovTranslate(i, 0), pov) << "copy " << i;
         }
         const double eye[3] = {0, 0, 0}, dir[3] = {1, 0, 0};
         mCopy->ZSortBegin(eye, dir, 0);
@@ -117,6 +120,7 @@ TEST_F(CopyBox, AFilterThatIsNotValidIsTheBaseCellAndTheControllerSkipsIt)
     EXPECT_EQ(mCtrl->GetPCCopy(), nullptr);
     EXPECT_EQ(mCopy->GetNumber(), 1);
     EXPECT_TRUE(mCopy->GetVTranslate(0, 0).empty());
+    EXPECT_TRUE(mCopy->GetStrPovTranslate(0, 0).empty());
     EXPECT_EQ(mCopy->GetBitBoundary(0), 0);
     EXPECT_FALSE(mCopy->IsCopyInstance(0, false));
 }

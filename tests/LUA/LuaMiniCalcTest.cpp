@@ -4,6 +4,7 @@
 #include "RecordingLog.h"
 #include "RecordingMsgBox.h"
 #include "LUA/LuaBase.h"
+#include "LuaTestRun.h"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 TEST(LuaMiniCalc, WhatCountsAsAnExpression)
 {
@@ -71,41 +71,6 @@ TEST(LuaMiniCalc, ErrorsGiveZeroAndOneTaggedReport)
     }
 }
 
-namespace {
-// Runs /usr/bin/lua5.2 -e "print(<expr>)" without a shell; returns the exit status and stdout.
-int RunLua(const std::string& expr, std::string& out)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string code = "print(" + expr + ")";
-    char* argv[] = {const_cast<char*>("lua5.2"), const_cast<char*>("-e"), const_cast<char*>(code.c_str()),
-                    nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, "/usr/bin/lua5.2", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return -1;
-    }
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
 
 TEST(ToolLuaMiniCalc, SameValueAsLua52)
 {
@@ -121,7 +86,7 @@ TEST(ToolLuaMiniCalc, SameValueAsLua52)
     LuaMiniCalc_cls calc;
     for (const char* e : expressions) {
         std::string lua;
-        ASSERT_EQ(RunLua(e, lua), 0) << e;
+        ASSERT_EQ(RunLuaInterpreter(std::string("print(") + e + ")", lua), 0) << e;
         // Lua prints numbers with "%.14g"; the same format of our value must read the same.
         const double mine = calc.GetValueDouble(e);
         char text[64];
@@ -139,7 +104,7 @@ TEST(ToolLuaMiniCalc, SyntaxErrorFailsInBoth)
     LuaMiniCalc_cls calc;
     for (const char* e : {"2+", "3*/4", "(1"}) {
         std::string lua;
-        EXPECT_NE(RunLua(e, lua), 0) << e;
+        EXPECT_NE(RunLuaInterpreter(std::string("print(") + e + ")", lua), 0) << e;
         rec.Clear();
         EXPECT_EQ(calc.GetValue(e), 0.0f) << e;
         ASSERT_EQ(rec.Boxes().size(), 1u) << e;

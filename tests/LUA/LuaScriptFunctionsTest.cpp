@@ -78,7 +78,7 @@ TEST(LuaSetData, FunctionCasesOnABlock)
     PDataBlock_cls* b = snap->Block;
     b->Pos[1][0] = 1.5f;
     b->ID[2] = 42;
-    LuaSetData_cls::mspCDataBlockLink = b;
+    LuaSetData_cls::SetDataBlockLink(b, &PDataBlock_cls::GetScriptEditor());
     LuaSetData_cls::ClearLogData();
     CheckSetDataCases({
         {"return C.GetDataPosition(1)", true, {1.5, 0, 0}, ""},
@@ -135,14 +135,14 @@ TEST(LuaSetData, FunctionCasesOnABlock)
     EXPECT_EQ(b->ID[4], 4);
     EXPECT_TRUE(RunSetData("C.SetParticleNumber(0) C.SetDataType(0, 1)").error.find("outside") != std::string::npos);
     EXPECT_EQ(b->ParticleNumber, 0);
-    LuaSetData_cls::mspCDataBlockLink = nullptr;
+    LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
 }
 
 TEST(LuaSetData, GeneratorCallsThroughTheScript)
 {
     auto snap = MakeSnap(6, 2, 2, 0.0, false);
     PDataBlock_cls* b = snap->Block;
-    LuaSetData_cls::mspCDataBlockLink = b;
+    LuaSetData_cls::SetDataBlockLink(b, &PDataBlock_cls::GetScriptEditor());
     for (const char* chunk : {"C.CallUserDefinedFunction(4, 10)", "C.CallUserDefinedFunction(0, 10)",
                               "C.CallUserDefinedFunction(3, 10)"}) {
         LuaSetData_cls::msbUserDefinedFunctionFail = true;
@@ -158,7 +158,7 @@ TEST(LuaSetData, GeneratorCallsThroughTheScript)
     EXPECT_FLOAT_EQ(b->Value1[0], 0.1f * 0.25f + 0.01f);
     EXPECT_FALSE(RunSetData("C.CallUserDefinedFunction(1, -3)").ok);
     EXPECT_FALSE(RunSetData("C.CallUserDefinedFunction(1, 1e10)").ok);
-    LuaSetData_cls::mspCDataBlockLink = nullptr;
+    LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
 }
 
 TEST(LuaModifySnap, FunctionCasesOnASnapshot)

@@ -3,9 +3,49 @@
 #pragma once
 #include "LUA/LuaBase.h"
 #include <cmath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
+
+// Runs /usr/bin/lua5.2 -e <code> without a shell; returns the exit status and stdout (trailing
+// line breaks removed).
+inline int RunLuaInterpreter(const std::string& code, std::string& out)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("lua5.2"), const_cast<char*>("-e"), const_cast<char*>(code.c_str()),
+                    nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, "/usr/bin/lua5.2", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 struct LuaRunResult {
     bool ok = false;

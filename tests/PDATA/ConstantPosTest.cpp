@@ -129,3 +129,21 @@ TEST_F(ConstantPosFiles, DrawnSnapshotTakesTheFilePositions)
 }
 
 }  // namespace
+
+// The data model reads the loader's settings through its own header and links the scripting
+// bridge, never the reader side's headers nor the other way round.
+TEST(Layering, DataModelIncludesNoReaderHeaderAndLuaLinksNoDataModel)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(P3_SOURCE_DIR) + "/SRC/PDATA")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+            EXPECT_EQ(line.find("#include \"DATAIO/"), std::string::npos) << entry.path() << ": " << line;
+    }
+    std::ifstream lua(std::string(P3_SOURCE_DIR) + "/SRC/LUA/CMakeLists.txt");
+    std::string line;
+    while (std::getline(lua, line))
+        if (line.find("target_link_libraries") != std::string::npos || line.find("LIBS") != std::string::npos) {
+            EXPECT_EQ(line.find("p3_pdata"), std::string::npos) << line;
+        }
+}

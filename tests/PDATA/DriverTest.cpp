@@ -5,6 +5,7 @@
 #include "BASE/UpdateBits.h"
 #include <gtest/gtest.h>
 #include <mutex>
+#include <random>
 #include <vector>
 
 namespace {
@@ -90,6 +91,82 @@ TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
         for (int i = 0; i < 250000; i += 997)
             ASSERT_FLOAT_EQ(a->Block->Vel[i][0], i / 2.0f);
     }
+}
+
+// Pairing by ID joins the two blocks' sorted IDs; every partner must be the staged search's
+// (its windows per limit, duplicated IDs resolved by the windows, vanished IDs unpaired), for
+// 32- and 64-bit IDs, with both blocks large enough to split the sort, the join and the rates.
+TEST(InterpDriver, IdPairingByJoinGivesTheStagedSearchPartners)
+{
+    const int n = 200003, m = 199001;
+    for (bool longIds : {true, false})
+        for (int limit = 0; limit < 3; ++limit) {
+            auto a = MakeSnap(0, n, 0, 0.0, longIds);
+            auto b = MakeSnap(1, m, 0, 0.5, longIds);
+            std::mt19937 gen(11 + limit);
+            std::vector<int64_t> next(static_cast<size_t>(m));
+            for (int j = 0; j < m; ++j) {
+                // Mostly a near shift, some far moves, some duplicates; IDs above m vanish.
+                int64_t id = (j + 37) % m;
+                if (gen() % 10 == 0)
+                    id = static_cast<int64_t>(gen() % static_cast<unsigned>(m));
+                next[static_cast<size_t>(j)] = longIds ? id * 4000000000LL - 7 : id - 5;
+                b->Block->Pos[j][0] = static_cast<float>(j) * 0.25f;
+            }
+            for (int i = 0; i < n; ++i) {
+                a->Block->Pos[i][0] = static_cast<float>(i % 1000);
+                const int64_t id = longIds ? static_cast<int64_t>(i) * 4000000000LL - 7 : i - 5;
+                if (longIds)
+                    a->Block->IDLong[i] = id;
+                else
+                    a->Block->ID[i] = static_cast<int32_t>(id);
+            }
+            for (int j = 0; j < m; ++j) {
+                if (longIds)
+                    b->Block->IDLong[j] = next[static_cast<size_t>(j)];
+                else
+                    b->Block->ID[j] = static_cast<int32_t>(next[static_cast<size_t>(j)]);
+            }
+            RunDriver(*a, *b, 1, limit);
+            ThreadInterporateCommon_cls search;
+            search.mpID = b->Block->ID;
+            search.mpIDLong = b->Block->IDLong;
+            search.mCount = m;
+            int paired = 0;
+            for (int i = 0; i < n; ++i) {
+                int j;
+                if (longIds)
+                    j = i < m && b->Block->IDLong[i] == a->Block->IDLong[i]
+                            ? i
+                            : search.SearchIDLongNearBy(i, a->Block->IDLong[i], limit);
+                else
+                    j = i < m && b->Block->ID[i] == a->Block->ID[i] ? i
+                                                                     : search.SearchIDNearBy(i, a->Block->ID[i], limit);
+                const float want = j >= 0 ? (b->Block->Pos[j][0] - a->Block->Pos[i][0]) * (1.0f / 0.5f) : 0.0f;
+                paired += j >= 0;
+                ASSERT_EQ(a->Block->Vel[i][0], want) << "long " << longIds << " limit " << limit << " at " << i;
+            }
+            EXPECT_GT(paired, n / 2);
+            // Both blocks keep their sorted IDs; the next job over the later block sorts it no more.
+            const SortedIDOrder_cls* kept = b->Block->Pointers->SortedIDs;
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->Count(), m);
+            const SortedIDOrder_cls::Entry* before = kept->Data();
+            auto c = MakeSnap(2, m, 0, 1.0, longIds);
+            for (int j = 0; j < m; ++j) {
+                if (longIds)
+                    c->Block->IDLong[j] = b->Block->IDLong[j];
+                else
+                    c->Block->ID[j] = b->Block->ID[j];
+                c->Block->Pos[j][0] = b->Block->Pos[j][0] + 1.0f;
+            }
+            RunDriver(*b, *c, 1, limit);
+            EXPECT_EQ(kept->Data(), before);
+            EXPECT_EQ(b->Block->Vel[m / 2][0], 2.0f);
+            // Releasing the block drops its order.
+            b->Block->ReleaseData();
+            EXPECT_EQ(kept->Count(), 0);
+        }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The option objects of the POV-Ray export: option-file lines of the format, radiosity, photon,
 // focal-blur and advanced texts, and their settings in the controller's project block.
+#include "PARAM/TimeCtrl.h"
 #include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovPhotons.h"
@@ -150,6 +151,10 @@ TEST(PovOptions, ProjectBlockRoundTrip)
     const std::string text = Std(block);
     EXPECT_EQ(text.rfind("-BeginConfItemPovRayScene\n", 0), 0u) << text;
     EXPECT_NE(text.find("PovTweaks=1\n"), std::string::npos);
+    // The executable and the working folder are the user's: configuration block only.
+    EXPECT_EQ(text.find("PathPov"), std::string::npos);
+    EXPECT_EQ(Std(c.SerializeForConfigure()),
+              "-BeginConfItemPovRayConfigure\nPathPovRay=/usr/bin/povray\nPathPovWork=POV\n-EndConfItem\n");
     EXPECT_EQ(text.substr(text.size() - 13), "-EndConfItem\n");
     c.SetToDefault();
     EXPECT_FALSE(c.mpCRadiosity->IsRowShown(5));
@@ -177,4 +182,38 @@ TEST(PovOptions, ProjectBlockRoundTrip)
     c.Serialize(again);
     EXPECT_EQ(Std(again), text);
     c.SetToDefault();
+}
+
+TEST(PovOptions, RenderRegionAndInitialNumber)
+{
+    TimeCtrl_cls clock;
+    clock.miTimeMaxFrame = 100;
+    clock.miTimeWorkAreaMin = 10;
+    clock.miTimeWorkAreaMax = 40;
+    clock.miTimeWorkAreaSubMin = 0;
+    PovRender_cls& r = *Ctrl().mpCRender;
+    Ctrl().SetToDefault();
+    int first = -1, last = -1;
+    r.GetRenderRegion(first, last, &clock);
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(last, 40);
+    r.AutoCalc(&clock);
+    EXPECT_EQ(r.mCAnimNinit.mValue, 10);
+    Set("PovRenderRegion=1");
+    r.GetRenderRegion(first, last, &clock);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 100);
+    r.AutoCalc(&clock);
+    EXPECT_EQ(r.mCAnimNinit.mValue, 0);
+    Set("PovRenderRegion=2");
+    Set("PovRegionCustomMin=31");
+    Set("PovRegionCustomMax=60");
+    clock.miTimeAnimStep = 2;
+    clock.miTimeAnimInterp = 3;
+    r.GetRenderRegion(first, last, &clock);
+    EXPECT_EQ(first, 31);
+    EXPECT_EQ(last, 60);
+    r.AutoCalc(&clock);
+    EXPECT_EQ(r.mCAnimNinit.mValue, 45);
+    Ctrl().SetToDefault();
 }

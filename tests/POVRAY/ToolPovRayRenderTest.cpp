@@ -8,6 +8,8 @@
 #include "ChildProcess.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ZSort.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
 #include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovLightText.h"
 #include "POVRAY/PovMaterialColor.h"
@@ -363,6 +365,64 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
         WriteFile(dir + "/" + k.name + ".pov", scene);
         EXPECT_EQ(Render(dir, k.name, std::string(k.name) + ".pov"), "") << k.name << "\n" << scene;
     }
+    std::string rm = "rm -rf '" + dir + "'";
+    if (!::testing::Test::HasFailure() && !std::getenv("P3_KEEP_POV")) {
+        EXPECT_EQ(std::system(rm.c_str()), 0);
+    }
+}
+
+// The controller's own path: the drawn snapshot and its draw order (the particle drawer's class
+// members) give the macros and the list; data at the 1e-4 scale keeps its radii.
+TEST(ToolPovRay, ParticlesOfTheDrawnSnapshot)
+{
+    const std::string dir = MakeDir();
+    ASSERT_FALSE(dir.empty());
+    PovRayCtrl_cls c;
+    c.ReadStrLine("PovFastColoring=0");
+    const int n = 60;
+    PDataBlock_cls block(nullptr);
+    block.UseRadius = true;
+    block.UseValue1 = true;
+    block.UseColorRGBA = true;
+    block.Allocate(n);
+    for (int i = 0; i < n; ++i) {
+        block.Pos[i][0] = -0.003f + 0.0001f * i;
+        block.Pos[i][1] = 0.f;
+        block.Pos[i][2] = 0.0002f * (i % 3);
+        block.Radius[i] = 0.00004f;
+        block.Value1[i] = 0.02f * i;
+        block.Type[i] = static_cast<uint8_t>(i % 2);
+    }
+    ParticleScene ps;
+    SetType(ps.a0, GLAttribute_cls::DRAW_SPHERE, 0, false, false, false);
+    SetType(ps.a1, GLAttribute_cls::DRAW_SPHERE, 0, true, false, false);
+    ps.a0.mCRadiusFactor.mValue = 1.f;
+    ps.a1.mCRadiusFactor.mValue = 1.f;
+    SnapData_cls snap(&block, ps.attrs, 0.0, 1, 0.0, 0, true);
+    ASSERT_NE(snap.position, nullptr);
+    ps.order.entries = new ArrayAndIndex_cls[n];
+    for (int i = 0; i < n; ++i) ps.order.entries[i].index = i;
+    GLDrawBillboard_cls::msDownsizedAtFBO0 = n;
+    GLDrawBillboard_cls::mspCSnapShot = &snap;
+    wxString text;
+    c.GetStrPovParticleMacro(text, 0.0, ps.attrs);
+    c.GetStrPovParticle(text, nullptr, ps.attrs, 0.0);
+    GLDrawBillboard_cls::mspCSnapShot = nullptr;
+    const std::string body = Std(text) + "object { PARTICLES }\n";
+    size_t lines = 0;
+    for (size_t p = body.find("\nSP"); p != std::string::npos; p = body.find("\nSP", p + 1)) ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(n));
+    EXPECT_NE(body.find("#macro SP1(VPos,value1_0, value1_1, value1_2,Radi,FilterAlpha)"), std::string::npos) << body;
+    // Particle 1: value 0.02 for the three curves, its radius 4e-05 (not rounded away), weight 1.
+    const size_t first = body.find("\nSP1(<");
+    ASSERT_NE(first, std::string::npos);
+    const std::string line = body.substr(first + 1, body.find('\n', first + 1) - first);
+    EXPECT_NE(line.find(">,0.02, 0.02, 0.02,4e-05,1)\n"), std::string::npos) << line;
+    const std::string scene = std::string(kHead) +
+        "global_settings { assumed_gamma 1.0 }\ncamera { location <0,-0.006,0.001> look_at <0,0,0> sky <0,0,1> }\nlight_source { <0,-1,1> color rgb 1 }\n" +
+        body;
+    WriteFile(dir + "/snap.pov", scene);
+    EXPECT_EQ(Render(dir, "snap", "snap.pov"), "") << scene;
     std::string rm = "rm -rf '" + dir + "'";
     if (!::testing::Test::HasFailure() && !std::getenv("P3_KEEP_POV")) {
         EXPECT_EQ(std::system(rm.c_str()), 0);

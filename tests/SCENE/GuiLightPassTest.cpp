@@ -1,6 +1,7 @@
 // The light set's OpenGL passes read back from GL: which lights are on, their colours, position,
 // attenuation and spot, for the cases the views rely on.
 #include "GLTestContext.h"
+#include "PARAM/ParamGroup.h"
 #include "SCENE/LightSRCCtrl.h"
 #include <GL/gl.h>
 #include <cmath>

@@ -126,6 +126,51 @@ TEST(ImageSave, FailuresAreReportedWithTheirReason)
     std::system(("rm -rf " + dir).c_str());
 }
 
+TEST(ImageSave, PngLevelAndFilterSettingsReachTheEncoder)
+{
+    // The written stream is read back by Python's zlib: the zlib header's level class (0 for
+    // levels 0-1, 1 for 2-5, 2 for 6, 3 for 7-9) and the filter byte that opens every row.
+    Handlers();
+    RecordingMenuSink sink;
+    std::string dir = TempDir();
+    struct Case {
+        const char* level;
+        const char* filter;
+        int levelClass, rowFilter;
+    } cases[] = {{"0", "0", 0, 0}, {"9", "4", 3, 4}, {"6", "1", 2, 1}, {"-1", "2", 2, 2}, {"3", "3", 1, 3}};
+    const int w = 40, h = 12;
+    for (const Case& c : cases) {
+        ImageIO_cls io;
+        io.ReadStrLine(wxString("ImagePngLevel=") + c.level);
+        io.ReadStrLine(wxString("ImagePngFilter=") + c.filter);
+        ThreadSave_cls t;
+        const std::string name = dir + "/l" + c.level + "f" + c.filter + ".png";
+        t.SetParameters(nullptr, &io, w, h, name, 0, false, false);
+        io.ReadStrLine("ImagePngLevel=5");  // a later edit does not reach a worker already set up
+        for (size_t i = 0; i < t.mBuffer.size(); ++i)
+            t.mBuffer[i] = (unsigned char)((i * 7) ^ (i >> 5));
+        t.Entry();
+        std::string out = RunCommand(
+            "/usr/bin/python3 -c \"import zlib,struct,sys\n"
+            "d=open('" + name + "','rb').read(); i=8; idat=b''\n"
+            "while i < len(d):\n"
+            "  n,=struct.unpack('>I',d[i:i+4]); t=d[i+4:i+8]\n"
+            "  idat+=d[i+8:i+8+n] if t==b'IDAT' else b''; i+=12+n\n"
+            "raw=zlib.decompress(idat); row=1+3*" + std::to_string(w) + "\n"
+            "print(idat[1]>>6, len(raw)//row, *sorted(set(raw[r*row] for r in range(len(raw)//row))))\"");
+        int levelClass = -1, rows = 0, filter = -1, extra = -1;
+        ASSERT_GE(std::sscanf(out.c_str(), "%d %d %d %d", &levelClass, &rows, &filter, &extra), 3)
+            << c.level << "/" << c.filter << ": " << out;
+        EXPECT_EQ(levelClass, c.levelClass) << c.level;
+        EXPECT_EQ(rows, h);
+        EXPECT_EQ(filter, c.rowFilter) << "filter " << c.filter << ": " << out;
+        EXPECT_EQ(extra, -1) << "more than one row filter: " << out;
+    }
+    for (const auto& e : sink.Events())
+        ADD_FAILURE() << e.text;
+    std::system(("rm -rf " + dir).c_str());
+}
+
 TEST(GuiImageSave, FrameBufferPicturesDecodeWithSizeAndColour)
 {
     Handlers();

@@ -1,0 +1,152 @@
+// The main object's scene objects: the "Camera Path" folder, look-ups by label and parameter
+// name, pose lists, parent-loop checks, per-frame updates and the selection of a picked object.
+#include "APP/BtmHalfPanel.h"
+#include "APP/ClassProvider.h"
+#include "APP/Main.h"
+#include "FILTER/FilterCtrl.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/MoveItem.h"
+
+void Main_cls::LinkSceneObjects()
+{
+    // The camera's root becomes the time line's "Camera Path" folder, which also holds the
+    // anchor's position (still owned by the anchor).
+    CameraPath_cls* camera = mpCCameraPath;
+    auto* folder = new ParamGroup_cls("Camera Path", 0, nullptr, 0x10806, true);
+    folder->mpCSceneObj = camera;
+    for (ParamGroup_cls* g : {camera->translateGroup, camera->rotationGroup, camera->scaleGroup,
+                              camera->propertyGroup, mpCAnchorPath->translateGroup})
+        folder->mvpCChild.push_back(g);
+    delete camera->rootGroup;
+    camera->rootGroup = folder;
+    mpCCameraPathGroup = folder;
+    SceneObj_cls::mspCMainLink = this;
+    SceneObj_cls::msfnGetSceneObjFromGroupLabel = [](const wxString& label) -> SceneObj_cls* {
+        Main_cls* main = GCClassProvider.GetPCMain();
+        return main ? main->GetPCSceneObjFromGroupLabel(label) : nullptr;
+    };
+    UpdateSceneObjects(-1);
+    // A view's pick of a scene object selects it here.
+    MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
+        if (Main_cls* main = GCClassProvider.GetPCMain()) {
+            main->SelectObject(pickName, 0);
+            main->SelectFilter(nullptr, false);
+        }
+    };
+}
+
+std::vector<wxString> Main_cls::GetVstrSceneObjects() const
+{
+    // Scripts know the camera and anchor paths by these names; lights by their labels.
+    std::vector<wxString> names = {"camerapath", "anchorpath"};
+    if (mpCLightSRCCtrl)
+        for (const wxString& l : mpCLightSRCCtrl->GetVstrLights())
+            names.push_back(l);
+    return names;
+}
+
+Parameters_cls* Main_cls::GetPCParamFromID(const wxString& id) const
+{
+    if (mpCCameraPathGroup)
+        if (Parameters_cls* p = mpCCameraPathGroup->GetPCParamFromID(id))
+            return p;
+    if (mpCAnchorPath && mpCAnchorPath->rootGroup)
+        if (Parameters_cls* p = mpCAnchorPath->rootGroup->GetPCParamFromID(id))
+            return p;
+    if (mpCLightSRCCtrl)
+        if (Parameters_cls* p = mpCLightSRCCtrl->GetPCParamFromID(id))
+            return p;
+    return nullptr;
+}
+
+SceneObj_cls* Main_cls::GetPCSceneObjFromGroupLabel(const wxString& label) const
+{
+    if (mpCCameraPath && mpCCameraPath->GetLabel() == label)
+        return mpCCameraPath;
+    if (mpCAnchorPath && mpCAnchorPath->GetLabel() == label)
+        return mpCAnchorPath;
+    return mpCLightSRCCtrl ? mpCLightSRCCtrl->GetPCLightsFromGroupLabel(label) : nullptr;
+}
+
+std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const
+{
+    std::vector<SceneObj_cls*> objects;
+    if (mpCCameraPath)
+        objects.push_back(mpCCameraPath);
+    if (mpCAnchorPath)
+        objects.push_back(mpCAnchorPath);
+    if (mpCLightSRCCtrl)
+        for (int i = 0; i < mpCLightSRCCtrl->GetLightNumber(); ++i)
+            objects.push_back(mpCLightSRCCtrl->lights[i]);
+    return objects;
+}
+
+std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLink() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        poses.push_back(&o->currentPose);
+    return poses;
+}
+
+std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLinkSub() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        poses.push_back(&o->nextPose);
+    return poses;
+}
+
+void Main_cls::UpdateSceneObjects(double t)
+{
+    if (mpCCameraPath)
+        mpCCameraPath->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
+    if (mpCAnchorPath)
+        mpCAnchorPath->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
+    if (mpCLightSRCCtrl)
+        mpCLightSRCCtrl->UpdateCurrentObj(t);
+}
+
+void Main_cls::CheckReferenceLoop()
+{
+    if (mpCCameraPath)
+        mpCCameraPath->CheckReferenceLoop(false, nullptr);
+    if (mpCAnchorPath)
+        mpCAnchorPath->CheckReferenceLoop(false, nullptr);
+    if (!mpCLightSRCCtrl)
+        return;
+    mpCLightSRCCtrl->CheckReferenceLoop();
+    if (mpCCameraPathGroup && mpCCameraPathGroup->mpCParamGroupGUI)
+        mpCCameraPathGroup->mpCParamGroupGUI->UpdateParentTag();
+    mpCLightSRCCtrl->UpdateParentTag();
+}
+
+void Main_cls::SelectObject(int type, int index)
+{
+    (void)index;
+    SceneObj_cls* chosen = nullptr;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        if (o->pickId == type && !chosen)
+            chosen = o;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        o->selected = o == chosen;
+    // The time line marks the object's rows; choosing the selected object again keeps it.
+    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
+        half->mpCParamGUICtrl->SelectObject(chosen);
+    if (chosen)
+        ThisObjectIsSelected(chosen->pickId);
+    MoveItem_cls::SetSelection(chosen);
+}
+
+void Main_cls::ThisObjectIsSelected(int pickName)
+{
+    if (pickName >= 10 && pickName <= 16 && mpCLightSRCCtrl)
+        mpCLightSRCCtrl->SelectLight(pickName - 10);
+}

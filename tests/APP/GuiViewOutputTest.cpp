@@ -1,0 +1,495 @@
+// A view's frame as the user gets it from the real main window (under Xvfb): the depth range of
+// the frame's own time, the scene time of a snapshot read during its paint, failures of image
+// output and of data headers shown as boxes after the paint (and in the message line), and saved
+// frames free of the view's on-screen furniture.
+#include "MainWindowHarness.h"
+#include "PositionSeries.h"
+#include "RecordingMsgBox.h"
+#include "APP/ClassProvider.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/MenuCommandSink.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/ImageIO.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/ImgSequenceGUI.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/richtext/richtextctrl.h>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+// Boxes as the recording sink keeps them, each with whether a view was painting when it opened.
+class PaintAwareBoxes : public RecordingMsgBox {
+public:
+    void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
+    {
+        mInPaint.push_back(GbGLLockDrawing);
+        RecordingMsgBox::ShowMessage(parent, message, caption);
+    }
+    std::vector<bool> mInPaint;
+};
+
+class GuiViewOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.Begin({{"GL", false}, {"ICONS", false}}));
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        mMain = mHarness.StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
+    void TearDown() override { mHarness.End(); }
+    void Pump(int rounds = 30)
+    {
+        for (int i = 0; i < rounds; i += 10) {
+            mHarness.Pump();
+            wxMilliSleep(5);
+        }
+    }
+    MainGLCanvas_cls* View(int i) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(i); }
+    // One more paint of the view, however busy the machine is.
+    void Paint(MainGLCanvas_cls* v)
+    {
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        for (int i = 0; i < 400 && v->miPaintCount == before; ++i)
+            Pump(2);
+        ASSERT_GT(v->miPaintCount, before);
+    }
+    // The frames of a series loaded through the data loader, type 0 drawn as large points of one
+    // colour; waits until the first snapshot is read.
+    void LoadSeries(const PositionFrames& frames, const float* colour, float pointSize)
+    {
+        OpenPositionSeries(mMain, mDir, "s", frames);
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq, nullptr);
+        GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+        a0->mCPointSize.mValue = pointSize;
+        ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = colour[k];
+        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+            View(0)->RefreshEX(true);
+            Pump(2);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    }
+    // A point straight ahead of view 0's camera at the given distance.
+    std::array<float, 3> Ahead(double distance)
+    {
+        const PositionAndDirection_cls& cam = View(0)->mCCamera;
+        std::array<float, 3> p{};
+        for (int k = 0; k < 3; ++k)
+            p[size_t(k)] = float(cam.mCPosition.mPos[k] + distance * cam.mCDirection.mView[k]);
+        return p;
+    }
+    void Plain(MainGLCanvas_cls* v)
+    {
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowNavigator.mValue = false;
+        v->mCShowMessage.mValue = false;
+    }
+    // Red pixels within 40 pixels of the picture's centre (the colour legend lies elsewhere).
+    static int CountRedAtCentre(const std::vector<unsigned char>& rgb, int w, int h)
+    {
+        int n = 0;
+        for (int y = h / 2 - 40; y < h / 2 + 40; ++y)
+            for (int x = w / 2 - 40; x < w / 2 + 40; ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                n += p[0] > 100 && p[1] < 60 && p[2] < 60;
+            }
+        return n;
+    }
+    ImgSequenceGUI_cls* OpenSequenceDialog()
+    {
+        PostMenuCommand(MenuCommandId::SaveImageSequence);
+        Pump();
+        return static_cast<ImgSequenceGUI_cls*>(GCClassProvider.GetPCImgSequence()->mpCDialog);
+    }
+    void Click(wxWindow* dialog, wxButton* button)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        dialog->GetEventHandler()->ProcessEvent(e);
+    }
+    void RunUntilIdle()
+    {
+        ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (seq->mbRunning && std::chrono::steady_clock::now() < until)
+            Pump(1);
+        GCImgIO.WaitAll();
+        Pump();
+    }
+
+    MainWindowHarness mHarness;
+    TempDataDir& mDir = mHarness.mDir;
+    PaintAwareBoxes mBoxes;
+    Main_cls* mMain = nullptr;
+};
+
+const float kRed[4] = {1, 0, 0, 1};
+}  // namespace
+
+// The depth-range expression typed into the view's editor runs with the frame's normalised time
+// and scene time: at nt = 1 it moves the near plane past the particle, which is clipped away.
+TEST_F(GuiViewOutput, DepthExpressionAnimatesWithTheFrameTime)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions({Ahead(5)}), kRed, 12));
+    // The editor of the view menu, answered as the user would.
+    wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+            if (!d || !d->IsModal())
+                continue;
+            d->GetPCRichText()->SetValue("if nt > 0.5 then return 100, 200 + t end return min, max");
+            wxCommandEvent e(wxEVT_BUTTON, 6543);
+            d->GetEventHandler()->AddPendingEvent(e);
+        }
+    });
+    wxCommandEvent menu(wxEVT_MENU, 6147);
+    menu.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(menu);
+    ASSERT_EQ(v->mCCameraProperty.mCExpression.mStr, "if nt > 0.5 then return 100, 200 + t end return min, max");
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    clock->SetFrameNative(0, 0x4006);
+    Paint(v);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 0.03f);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 5000.0f);
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    EXPECT_GT(CountRedAtCentre(rgb, w, h), 20) << "the particle is drawn at nt = 0";
+    clock->SetFrameNative(1, 0x4006);
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(1); ++i)
+        Paint(v);
+    Paint(v);
+    ASSERT_DOUBLE_EQ(v->mdNormalisedTime, 1.0);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 100.0f);
+    EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 201.0f) << "t is the scene time of snapshot 1";
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    EXPECT_EQ(CountRedAtCentre(rgb, w, h), 0) << "the particle lies before the near plane at nt = 1";
+}
+
+// A frame whose snapshot is read during its own paint (the view repainted at once after the time
+// changed, before any idle pass reads ahead) shows the snapshot's time in that very paint, not
+// the "not read" time.
+TEST_F(GuiViewOutput, StatusLineShowsTheTimeOfASnapshotReadDuringItsPaint)
+{
+    MainGLCanvas_cls* v = View(0);
+    PositionFrames frames;
+    for (int f = 0; f < 12; ++f)
+        frames.push_back({{0.01f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_EQ(seq->GetTime(9), -9999) << "snapshot 9 is not read yet";
+    mMain->mpCTimeCtrl->SetFrameNative(9, 0x4006);
+    const int before = v->miPaintCount;
+    v->Refresh(false);
+    v->Update();
+    ASSERT_EQ(v->miPaintCount, before + 1);
+    EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=9:")) << v->mStrStatusLine;
+    EXPECT_EQ(v->mdSceneTime, 9.0);
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(9); ++i)
+        Pump(2);
+    Paint(v);
+    EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=9:")) << v->mStrStatusLine;
+}
+
+// Render Snap into a folder that does not exist: the run ends, the view's message line says why,
+// and the "Image Saving Failed." box opens once, after the paint. A still snapshot likewise.
+TEST_F(GuiViewOutput, FailedImageSavesShowTheBoxAfterThePaintAndTheReasonInTheMessageLine)
+{
+    MainGLCanvas_cls* v = View(0);
+    Paint(v);
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::string missing = mDir.File("missing/frame%04d.png");
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(missing));
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    mBoxes.Clear();
+    mBoxes.mInPaint.clear();
+    Click(dialog, dialog->mpCRenderSnap);
+    RunUntilIdle();
+    EXPECT_FALSE(GCClassProvider.GetPCImgSequence()->mbRunning);
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
+    EXPECT_NE(v->mStrLastMessage.Find("Image Saving Failed. " + wxString::FromUTF8(mDir.File("missing/frame0000.png")) +
+                                      ": the folder does not exist"),
+              wxNOT_FOUND)
+        << v->mStrLastMessage;
+
+    // The snapshot of the File menu into a missing folder.
+    mBoxes.Clear();
+    mBoxes.mInPaint.clear();
+    GCImgIO.mStrSnapshotName = wxString::FromUTF8(mDir.File("missing/shot.png"));
+    v->RequestSaveImage();
+    Paint(v);
+    Pump();
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_FALSE(mBoxes.mInPaint[0]);
+    EXPECT_NE(v->mStrLastMessage.Find("shot.png: the folder does not exist"), wxNOT_FOUND) << v->mStrLastMessage;
+}
+
+// A snapshot whose file lost its header: reading it during a paint gives one "Read Header
+// Fails!!" box, shown after the paint, however often the frame is drawn again; a Render Anim over
+// the series still writes every frame.
+TEST_F(GuiViewOutput, ATruncatedFileOfASeriesGivesOneBoxAfterThePaint)
+{
+    MainGLCanvas_cls* v = View(0);
+    PositionFrames frames;
+    for (int f = 0; f < 16; ++f)
+        frames.push_back({{0.01f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_EQ(seq->GetTime(13), -9999) << "snapshot 13 is not read yet";
+    std::filesystem::resize_file(mDir.File("s0013.dat"), 3);
+    mBoxes.Clear();
+    mBoxes.mInPaint.clear();
+    // The view repaints at once after the time changed, before any idle pass reads ahead.
+    mMain->mpCTimeCtrl->SetFrameNative(13, 0x4006);
+    const int before = v->miPaintCount;
+    v->Refresh(false);
+    v->Update();
+    ASSERT_EQ(v->miPaintCount, before + 1);
+    Pump();
+    for (int f : {12, 13, 14, 13}) {
+        mMain->mpCTimeCtrl->SetFrameNative(f, 0x4006);
+        Paint(v);
+    }
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* images = GCClassProvider.GetPCImgSequence();
+    images->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/f%04d.png")), 0, 1);
+    images->miOutputWidth = 64;
+    images->miOutputHeight = 48;
+    ASSERT_TRUE(images->RenderAnim());
+    RunUntilIdle();
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    int header = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].message.StartsWith("Read Header Fails!!")) {
+            ++header;
+            EXPECT_NE(boxes[i].message.Find("s0013.dat"), wxNOT_FOUND) << boxes[i].message;
+            EXPECT_FALSE(mBoxes.mInPaint[i]) << "the box waits for the end of the paint";
+        }
+    }
+    EXPECT_EQ(header, 1);
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("out/f0015.png")));
+}
+
+// A plain view's sequence frame holds the scene and the overlays, none of the view's furniture:
+// no status line at the top, no navigator and buttons in the lower left, although the view shows
+// them on screen.
+TEST_F(GuiViewOutput, PlainViewSequenceFrameCarriesNoStatusLineNorNavigator)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    ASSERT_TRUE(v->mCShowMessage.mValue);
+    ASSERT_TRUE(v->mCShowNavigator.mValue);
+    Paint(v);
+    std::vector<unsigned char> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    auto lit = [](const std::vector<unsigned char>& rgb, int W, int x0, int y0, int x1, int y1, int channels) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * W + x) * size_t(channels)];
+                n += p[0] + p[1] + p[2] > 0;
+            }
+        return n;
+    };
+    // On screen: the status line along the top, the navigator in the lower left corner.
+    ASSERT_GT(lit(shown, w, 0, h - 24, w, h, 3), 10);
+    ASSERT_GT(lit(shown, w, 0, 0, 100, 100, 3), 10);
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/plain%04d.png")), 0, 1);
+    seq->miOutputWidth = w;
+    seq->miOutputHeight = h;
+    ASSERT_TRUE(seq->RenderSnap());
+    RunUntilIdle();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File("out/plain0000.png")), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetWidth(), w);
+    ASSERT_EQ(image.GetHeight(), h);
+    const std::vector<unsigned char> saved(image.GetData(), image.GetData() + size_t(w) * h * 3);
+    // Rows of the file run top first: the status line's rows are the first ones.
+    EXPECT_EQ(lit(saved, w, 0, 0, w, 24, 3), 0) << "status line pixels in the saved frame";
+    EXPECT_EQ(lit(saved, w, 0, h - 100, 100, h, 3), 0) << "navigator pixels in the saved frame";
+}
+
+// Render Anim asks before it overwrites the first image of an earlier run, and offers the 4-digit
+// tag to a pattern without one; the dialog's size presets write the output size.
+TEST_F(GuiViewOutput, RenderAnimAsksBeforeOverwritingAndAppendsTheTagOnYes)
+{
+    PositionFrames frames;
+    for (int f = 0; f < 3; ++f)
+        frames.push_back({{0.1f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The preset 320x240 sets the output size and locks the fields; "Custom" frees them.
+    dialog->mpCSizePreset->SetSelection(5);
+    wxCommandEvent choose(wxEVT_CHOICE, dialog->mpCSizePreset->GetId());
+    choose.SetEventObject(dialog->mpCSizePreset);
+    choose.SetInt(5);
+    dialog->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(dialog->mpCWidth->GetValue(), 320);
+    EXPECT_EQ(dialog->mpCHeight->GetValue(), 240);
+    EXPECT_FALSE(dialog->mpCWidth->IsEnabled());
+    dialog->mpCSizePreset->SetSelection(0);
+    choose.SetInt(0);
+    dialog->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_TRUE(dialog->mpCWidth->IsEnabled());
+    EXPECT_EQ(dialog->mpCWidth->GetValue(), 320);
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+
+    // No number field: No starts nothing, Yes appends "%04d" and runs.
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/anim.png")));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderAnim);
+    Pump();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].question);
+    EXPECT_EQ(mBoxes.Boxes()[0].message, "Not Sequence. Append 4-digit tag ?");
+    EXPECT_EQ(mBoxes.Boxes()[0].caption, "Sequence Format error");
+    EXPECT_FALSE(GCClassProvider.GetPCImgSequence()->mbRunning);
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(true);
+    Click(dialog, dialog->mpCRenderAnim);
+    RunUntilIdle();
+    EXPECT_EQ(dialog->mpCPattern->GetValue(), wxString::FromUTF8(mDir.File("out/anim%04d.png")));
+    for (const char* name : {"out/anim0000.png", "out/anim0001.png", "out/anim0002.png"})
+        EXPECT_TRUE(std::filesystem::exists(mDir.File(name))) << name;
+
+    // The second run into the same pattern: the question names the first file; No keeps it.
+    const auto written = std::filesystem::last_write_time(mDir.File("out/anim0000.png"));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderAnim);
+    Pump();
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_EQ(boxes[0].message,
+              wxString::FromUTF8(mDir.File("out/anim0000.png")) + "\nThis file already exists. Overwrite it ?");
+    EXPECT_EQ(boxes[0].caption, "Confirmation");
+    EXPECT_FALSE(GCClassProvider.GetPCImgSequence()->mbRunning);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
+    EXPECT_EQ(std::filesystem::last_write_time(mDir.File("out/anim0000.png")), written);
+    // Yes runs again.
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(true);
+    Click(dialog, dialog->mpCRenderAnim);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Abort Anim");
+    RunUntilIdle();
+    EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(dialog->mpCGauge->GetValue(), 0) << "the gauge rests after the run";
+}
+
+// One view, two roads: exposure away from its defaults draws the plain view off screen, and the
+// picture on the view and a Render Snap of it frame and size the particles exactly as the direct
+// road does (same places, same point sizes), on screen and at an output size of its own.
+TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    // White markers spread over the picture, the outer ones near its edges.
+    const PositionAndDirection_cls& cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.55, -0.2, 0.0, 0.3, 0.6})
+        for (double dy : {-0.38, 0.0, 0.25, 0.4}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 9));
+    auto litMask = [](const unsigned char* rgb, size_t pixels) {
+        std::vector<bool> mask(pixels);
+        for (size_t i = 0; i < pixels; ++i)
+            mask[i] = rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] > 300;
+        return mask;
+    };
+    auto compare = [](const std::vector<bool>& a, const std::vector<bool>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            lit += a[i];
+            differ += a[i] != b[i];
+        }
+        EXPECT_GT(lit, 20 * 40u) << what << ": the markers are drawn";
+        EXPECT_LE(differ, lit / 20) << what << ": " << differ << " of " << lit << " marker pixels differ";
+    };
+    auto shown = [&]() {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return litMask(rgb.data(), size_t(w) * h);
+    };
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    auto snap = [&](const char* stem) {
+        seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File(std::string("out/") + stem + "%04d.png")), 0, 1);
+        seq->miOutputWidth = 640;
+        seq->miOutputHeight = 480;
+        EXPECT_TRUE(seq->RenderSnap());
+        RunUntilIdle();
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File(std::string("out/") + stem + "0000.png")), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(image.GetWidth(), 640);
+        return litMask(image.GetData(), size_t(image.GetWidth()) * image.GetHeight());
+    };
+    mMain->mpCExposure->SetToDefault();
+    const std::vector<bool> directShown = shown();
+    ASSERT_FALSE(v->IsDrawingOffscreen());
+    const std::vector<bool> directSaved = snap("direct");
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-100");
+    const std::vector<bool> offShown = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    const std::vector<bool> offSaved = snap("exposed");
+    mMain->mpCExposure->SetToDefault();
+    compare(directShown, offShown, "on the view");
+    compare(directSaved, offSaved, "saved 640x480");
+}

@@ -1,0 +1,262 @@
+// Scripts end within their limits whatever they call: the pattern functions (which match in C,
+// out of the instruction hook's reach) with their step budget, finalizers refused, one memory
+// cap for all states of one expression, and the program-wide stop at quit.
+#include "LUA/LuaBase.h"
+#include "LUA/LuaOptimize.h"
+#include "LUA/LuaReadSnapData.h"
+#include "LuaTestRun.h"
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+// The results of a chunk as one text: "ok:" and every returned value, or "error:" and the message.
+std::string RunText(const std::string& chunk)
+{
+    lua_State* L = LuaBase_cls::NewSandboxState(nullptr);
+    if (!L)
+        return "no state";
+    std::string out;
+    if (LuaBase_cls::RunChunk(L, chunk, "=case") == LUA_OK) {
+        out = "ok:";
+        for (int i = 1; i <= lua_gettop(L); ++i) {
+            const char* s = luaL_tolstring(L, i, nullptr);
+            out += std::string(i > 1 ? "," : "") + (s ? s : "");
+            lua_pop(L, 1);
+        }
+    } else {
+        out = "error:" + std::string(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+    }
+    LuaBase_cls::CloseState(L);
+    return out;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+class LimitGuard {
+public:
+    explicit LimitGuard(double seconds) : mSaved(LuaBase_cls::GetDefaultTimeLimit())
+    {
+        LuaBase_cls::SetDefaultTimeLimit(seconds);
+    }
+    ~LimitGuard() { LuaBase_cls::SetDefaultTimeLimit(mSaved); }
+
+private:
+    double mSaved;
+};
+
+// Every pattern function, called as a library function and as a string method; each takes
+// exponential time with a backtracking matcher.
+const char* const kPathological[] = {
+    "return string.rep('a', 30):find(string.rep('a*', 30) .. 'b')",
+    "return (string.rep('a', 30)):match(string.rep('a*', 30) .. 'b')",
+    "local n = 0 for w in string.gmatch(string.rep('a', 30), string.rep('a*', 30) .. 'b') do n = n + 1 end return n",
+    "return string.gsub(string.rep('a', 30), string.rep('a*', 30) .. 'b', 'x')",
+    "return pcall(string.find, string.rep('a', 30), string.rep('a*', 30) .. 'b')",
+};
+}  // namespace
+
+TEST(LuaScriptLimit, PathologicalPatternsEndAtTheTimeLimit)
+{
+    LimitGuard limit(0.3);
+    for (const char* chunk : kPathological) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string r = RunText(chunk);
+        EXPECT_LT(Seconds(start), 0.3 + 2.0) << chunk;
+        EXPECT_EQ(r.rfind("error:", 0), 0u) << chunk << " -> " << r;
+        EXPECT_NE(r.find("ran longer than"), std::string::npos) << chunk << " -> " << r;
+    }
+}
+
+TEST(LuaScriptLimit, FinalizersAreRefused)
+{
+    LimitGuard limit(0.3);
+    const char* const chunks[] = {
+        "setmetatable({}, {__gc = function() while true do end end}) return 1",
+        "local mt = {__gc = function() end} return pcall(setmetatable, {}, mt) and 'set' or 'refused'",
+        "collectgarbage() setmetatable({}, {__gc = function() while true do end end}) collectgarbage() return 1",
+    };
+    for (const char* chunk : chunks) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string r = RunText(chunk);  // closing the state would run a finalizer
+        EXPECT_LT(Seconds(start), 2.0) << chunk;
+        EXPECT_TRUE(r.find("__gc finalizers are not allowed") != std::string::npos || r == "ok:refused")
+            << chunk << " -> " << r;
+    }
+    // Metatables without a finalizer work as before; a "__gc" added later makes nothing finalizable.
+    EXPECT_EQ(RunText("local t = setmetatable({}, {__index = function(_, k) return k .. '!' end}) return t.x"),
+              "ok:x!");
+    EXPECT_EQ(RunText("local mt = {} local t = setmetatable({}, mt) mt.__gc = function() while true do end end "
+                      "t = nil collectgarbage() return 2"),
+              "ok:2");
+}
+
+// The bounded matcher gives what the interpreter's own string library gives, errors included.
+TEST(ToolLuaScriptLimit, PatternFunctionsMatchTheInterpreter)
+{
+    if (access("/usr/bin/lua5.2", X_OK) != 0)
+        GTEST_SKIP() << "lua5.2 is not installed";
+    const std::string prelude =
+        "local function ser(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+        "return select('#', ...) .. ':' .. table.concat(t, ',') end "
+        "local function try(f) return ser(pcall(f)) end "
+        "local function all(s, p) local t = {} for a, b in string.gmatch(s, p) do t[#t + 1] = tostring(a) .. '/' .. tostring(b) end return table.concat(t, ' ') end "
+        "local out = {} local function c(f) out[#out + 1] = try(f) end ";
+    const char* const cases[] = {
+        "return string.find('hello world', 'o w')",
+        "return string.find('hello world', 'l+')",
+        "return string.find('hello', 'l', 1, true)",
+        "return string.find('a.b', '.', 1, true)",
+        "return string.find('hello', '')",
+        "return string.find('hello', '', 10)",
+        "return string.find('hello', 'o', -2)",
+        "return string.find('hello', 'h', -100)",
+        "return string.find('hello', '^h(e)(l*)')",
+        "return string.find('hello', '^e')",
+        "return string.find('key = value', '(%w+)%s*=%s*(%w+)')",
+        "return string.find('THE (quick) fox', '%((%a+)%)')",
+        "return string.find('f(a(b)c)d', '%b()')",
+        "return string.find('THE (quick) fox', '%f[%a]%a+', 5)",
+        "return string.find('abc', '()b()')",
+        "return string.find('x = 12.5e3', '[%d%.e]+')",
+        "return string.find('a-b', '[a%-]+')",
+        "return string.find('zzz]', '[]]')",
+        "return string.find('abc', '[^%a]')",
+        "return string.find('abcabc', '(abc)%1')",
+        "return string.find('aaa', 'a-b')",
+        "return string.find('aaab', 'a-b')",
+        "return string.find('ab', 'a?b?c?$')",
+        "return string.find('a$b', 'a$b')",
+        "return string.find('a\\0b', '%z')",
+        "return string.find('abc', '%')",
+        "return string.find('abc', '[a')",
+        "return string.find('abc', '(a')",
+        "return string.find('abc', 'a)')",
+        "return string.find('abc', '%1')",
+        "return string.find('abc', '%f')",
+        "return string.find('abc', '%b')",
+        "return string.match('  trim me  ', '^%s*(.-)%s*$')",
+        "return string.match('2024-05-06', '(%d+)-(%d+)-(%d+)')",
+        "return string.match('hello', '.-(l+)(.*)')",
+        "return string.match('hello', 'x')",
+        "return string.match('hello', '()ll()')",
+        "return string.match('UPPER lower 123', '%u+ %l+ %d+')",
+        "return string.match('tab\\there', '%c')",
+        "return string.match('a,b;c', '%p')",
+        "return string.match('hex ff', '%x%x$')",
+        "return string.match('a b', '%S+%s%S+')",
+        "return string.match(12345, '3(%d)')",
+        "return all('one two three', '(%a+)')",
+        "return all('k1=v1, k2=v2', '(%w+)=(%w+)')",
+        "return all('abc', '')",
+        "return all('abc', '()')",
+        "return all('^a^a', '^a')",
+        "return string.gsub('hello world', 'o', '0')",
+        "return string.gsub('hello world', '(%w+)', '<%1>')",
+        "return string.gsub('hello world', '%w+', '%0 %0', 1)",
+        "return string.gsub('abc', '', '-')",
+        "return string.gsub('hello', '^h', 'H')",
+        "return string.gsub('$name is $age', '%$(%w+)', {name = 'Ann', age = 7})",
+        "return string.gsub('1 2 3', '%d', function(d) return d * 2 end)",
+        "return string.gsub('1 2 3', '%d', function(d) if d == '2' then return false end return 'x' end)",
+        "return string.gsub('abc', 'b', '%2')",
+        "return string.gsub('abc', 'b', '%x')",
+        "return string.gsub('abc', 'b', '%%')",
+        "return string.gsub('abc', 'b', {b = {}})",
+        "return string.gsub('abc', 'b', true)",
+        "return string.gsub('abc', '(b)', '[%1%0]')",
+        "return ('method'):find('th')",
+        "return ('x'):rep(3):gsub('x', 'y')",
+    };
+    std::string body;
+    for (const char* c : cases)
+        body += std::string("c(function() ") + c + " end) ";
+    const std::string chunk = prelude + body + "return table.concat(out, '\\n')";
+
+    std::string interpreter;
+    ASSERT_EQ(RunLuaInterpreter("io.write((function() " + chunk + " end)())", interpreter), 0);
+    const std::string ours = RunText(chunk);
+    ASSERT_EQ(ours.rfind("ok:", 0), 0u) << ours;
+    std::istringstream a(interpreter), b(ours.substr(3));
+    std::string la, lb;
+    for (const char* c : cases) {
+        std::getline(a, la);
+        std::getline(b, lb);
+        for (size_t at; (at = la.find("(command line):")) != std::string::npos;)
+            la.replace(at, 15, "case:");  // the chunk names differ
+        EXPECT_EQ(lb, la) << c;
+    }
+}
+
+// Sixteen worker states of one expression hold at most the cap together.
+TEST(LuaScriptLimit, OneMemoryCapForAllStatesOfAnExpression)
+{
+    const size_t saved = LuaBase_cls::GetMemoryLimit();
+    LuaBase_cls::SetMemoryLimit(size_t(64) << 20);
+    // Each slot keeps 8 MB; sixteen would need 128 MB.
+    const wxString body = "keep = keep or string.rep('x', 8 * 1024 * 1024) collectgarbage() return 1";
+    auto countFilled = [&](LuaOptimize_cls& opt) {
+        int filled = 0;
+        for (int slot = 0; slot < LuaOptimize_cls::kSlotCount; ++slot) {
+            wxString args;
+            opt.CheckScriptArgument(body, args);
+            if (opt.SetFunctionsAndOpen(body, args, slot, {{nullptr, nullptr}}) != 0)
+                continue;
+            lua_State* L = opt.GetLuaSlot(slot);
+            lua_getglobal(L, "script");
+            if (LuaBase_cls::PCall(L, 0, 1) == LUA_OK)
+                ++filled;
+            lua_settop(L, 0);
+        }
+        return filled;
+    };
+    {
+        LuaOptimize_cls opt;
+        const int filled = countFilled(opt);
+        EXPECT_GE(filled, 3);
+        EXPECT_LE(filled, 8);
+    }
+    {
+        // A filter or group's own states count with its slots.
+        LuaReadSnapData_cls reader;
+        reader.OpenLuaBase("big = string.rep('y', 24 * 1024 * 1024) collectgarbage()");
+        ASSERT_NE(reader.GetLuaState(), nullptr);
+        lua_getglobal(reader.GetLuaState(), "big");
+        ASSERT_TRUE(lua_isstring(reader.GetLuaState(), -1));  // the group's own state got its share
+        const int filled = countFilled(reader);
+        EXPECT_LE(filled, 3);
+        reader.CloseLuaBase();
+    }
+    {
+        // Closed states give their memory back: a new expression gets the whole cap again.
+        LuaOptimize_cls opt;
+        EXPECT_GE(countFilled(opt), 3);
+        for (int slot = 0; slot < LuaOptimize_cls::kSlotCount; ++slot)
+            opt.CloseLua(slot);
+        EXPECT_GE(countFilled(opt), 3);
+    }
+    LuaBase_cls::SetMemoryLimit(saved);
+}
+
+// The program's stop at quit ends a script that has a long limit at its next check, also in
+// the middle of a pattern match.
+TEST(LuaScriptLimit, AbortEndsRunningScriptsAtOnce)
+{
+    LimitGuard limit(600);
+    for (const char* chunk : {"while true do end", kPathological[0]}) {
+        std::string result;
+        std::thread worker([&] { result = RunText(chunk); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto start = std::chrono::steady_clock::now();
+        LuaBase_cls::AbortAllScripts(true);
+        worker.join();
+        LuaBase_cls::AbortAllScripts(false);
+        EXPECT_LT(Seconds(start), 2.0) << chunk;
+        EXPECT_NE(result.find("quitting"), std::string::npos) << chunk << " -> " << result;
+    }
+    EXPECT_EQ(RunText("return 1 + 1"), "ok:2");
+}
