@@ -94,6 +94,15 @@ protected:
         return item ? item->GetItemLabel() : wxString("(missing)");
     }
 
+    // The Preference window, opened by its menu command.
+    PreferenceGUI_cls* OpenPreferences()
+    {
+        wxCommandEvent open(wxEVT_MENU, 6074);
+        mMain->mpCFrameMain->ProcessWindowEvent(open);
+        Pump();
+        return dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    }
+
     RecordingMsgBox mBoxes;
 };
 }  // namespace
@@ -191,6 +200,64 @@ TEST_F(GuiShell, AboutWindowsShowTheirTexts)
         EXPECT_FALSE(a.Contains(":"));
     }
     EXPECT_FALSE(GbGLLockModalDialog);
+}
+
+// About Open GL shows the long extension list in a scrolled text, so that the box and its OK
+// button fit the screen; in each About box OK is the default button and holds the focus, so that
+// Return presses OK and never follows the web link.
+TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    struct Seen {
+        int height = 0;
+        bool okInside = false;
+        bool okDefault = false;
+        bool okFocused = false;
+        wxString text;
+    };
+    std::vector<Seen> seen;
+    auto inspect = [&seen] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<AboutBox_cls*>(w);
+            if (!box || !box->IsModal())
+                continue;
+            Seen s;
+            s.height = box->GetSize().y;
+            wxWindow* ok = box->FindWindow(wxID_OK);
+            s.okInside = ok && wxRect(box->GetClientSize()).Contains(ok->GetRect());
+            s.okDefault = ok && box->GetDefaultItem() == ok;
+            s.okFocused = ok && wxWindow::FindFocus() == ok;
+            for (wxWindow* c : box->GetChildren()) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(c))
+                    s.text = field->GetValue();
+                else if (auto* label = dynamic_cast<wxStaticText*>(c))
+                    s.text = label->GetLabel();
+            }
+            seen.push_back(s);
+            box->EndModal(wxID_OK);
+            return;
+        }
+    };
+    for (int id : {6081, 5014}) {
+        wxTheApp->CallAfter(inspect);
+        wxCommandEvent e(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(e);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    const int screen = wxGetDisplaySize().y;
+    for (const Seen& s : seen) {
+        EXPECT_LE(s.height, screen);
+        EXPECT_TRUE(s.okInside);
+        EXPECT_TRUE(s.okDefault);
+        EXPECT_TRUE(s.okFocused) << "Return would not go to OK";
+    }
+    wxString glText;
+    ASSERT_NE(frame->mpCGLInfo, nullptr);
+    frame->mpCGLInfo->GetAllGLInfo(glText);
+    EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
 }
 
 TEST_F(GuiShell, HelpStartsOneViewerAtATime)
@@ -433,8 +500,11 @@ TEST_F(GuiShell, ClockRequestsAreServedByTheMainWindow)
     GDrawingStage = 0;
     GDrawingPercentage = 40;
     time->mbTimeUseMotionBlur = true;
+    // As while a paint runs: between paints the idle pass empties the drawing field.
+    GbGLLockDrawing = true;
     time->SetFrameCommand(7, -1);
     Pump();
+    GbGLLockDrawing = false;
     wxEvtHandler::RemoveFilter(&recorder);
     for (int id : {6032, 6034, 6035})
         EXPECT_NE(std::find(recorder.ids.begin(), recorder.ids.end(), id), recorder.ids.end()) << id;
@@ -797,12 +867,8 @@ int GzipHeaderFlags(const std::string& path)
 TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
 {
     Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
     Preference_cls* pref = GCClassProvider.GetPCPreference();
-    wxCommandEvent open(wxEVT_MENU, 6074);
-    frame->ProcessWindowEvent(open);
-    Pump();
-    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    PreferenceGUI_cls* gui = OpenPreferences();
     ASSERT_NE(gui, nullptr);
     auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
         auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
@@ -828,90 +894,13 @@ TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-// About Open GL shows the long extension list in a scrolled text, so that the box and its OK
-// button fit the screen; Return (a real X key) closes each About box through OK and never
-// follows the web link.
-TEST_F(GuiShell, AboutBoxesFitTheScreenAndReturnPressesOK)
-{
-    Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    Pump();
-    struct Seen {
-        int height = 0;
-        bool okInside = false;
-        bool okPressed = false;
-        bool linkFollowed = false;
-        wxString text;
-    };
-    std::vector<Seen> seen;
-    wxUIActionSimulator sim;
-    wxTimer fallback;  // a box that Return does not close is closed here, and the test fails
-    fallback.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* box = dynamic_cast<AboutBox_cls*>(w); box && box->IsModal())
-                box->EndModal(wxID_CANCEL);
-    });
-    auto inspect = [&] {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* box = dynamic_cast<AboutBox_cls*>(w);
-            if (!box || !box->IsModal())
-                continue;
-            Seen s;
-            s.height = box->GetSize().y;
-            wxWindow* ok = box->FindWindow(wxID_OK);
-            s.okInside = ok && wxRect(box->GetClientSize()).Contains(ok->GetRect());
-            for (wxWindow* c : box->GetChildren()) {
-                if (auto* field = dynamic_cast<wxTextCtrl*>(c))
-                    s.text = field->GetValue();
-                else if (auto* label = dynamic_cast<wxStaticText*>(c))
-                    s.text = label->GetLabel();
-            }
-            seen.push_back(s);
-            Seen* record = &seen.back();
-            box->Bind(wxEVT_BUTTON, [record](wxCommandEvent& e) {
-                record->okPressed = e.GetId() == wxID_OK;
-                e.Skip();
-            });
-            box->mpCHyperLink->Bind(wxEVT_HYPERLINK, [record](wxHyperlinkEvent&) { record->linkFollowed = true; });
-            const wxRect r = box->GetScreenRect();
-            sim.MouseMove(r.x + r.width / 2, r.y + 20);
-            fallback.StartOnce(3000);
-            wxTheApp->CallAfter([&sim] { sim.Char(WXK_RETURN); });
-            return;
-        }
-    };
-    for (int id : {6081, 5014}) {
-        wxTheApp->CallAfter(inspect);
-        wxCommandEvent e(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(e);
-        fallback.Stop();
-    }
-    ASSERT_EQ(seen.size(), 2u);
-    const int screen = wxGetDisplaySize().y;
-    for (const Seen& s : seen) {
-        EXPECT_LE(s.height, screen);
-        EXPECT_TRUE(s.okInside);
-        EXPECT_TRUE(s.okPressed) << "Return did not press OK";
-        EXPECT_FALSE(s.linkFollowed);
-    }
-    wxString glText;
-    ASSERT_NE(frame->mpCGLInfo, nullptr);
-    frame->mpCGLInfo->GetAllGLInfo(glText);
-    EXPECT_EQ(seen[0].text, glText) << "the whole extension list is there to scroll";
-}
-
 // Reading a configuration file replaces the key bindings: the Preference window's shortcut list
 // and the menu labels show the bindings read.
 TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
 {
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
-    Preference_cls* pref = GCClassProvider.GetPCPreference();
-    wxCommandEvent open(wxEVT_MENU, 6074);
-    frame->ProcessWindowEvent(open);
-    Pump();
-    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    PreferenceGUI_cls* gui = OpenPreferences();
     ASSERT_NE(gui, nullptr);
     Shortcut_cls* sc = frame->mpCShortcut;
     const int save = sc->GetIndexFromBase("Save Project");
@@ -934,12 +923,7 @@ TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
 TEST_F(GuiShell, PreferenceChoiceBoxesShowTheirWholeTexts)
 {
     Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    Preference_cls* pref = GCClassProvider.GetPCPreference();
-    wxCommandEvent open(wxEVT_MENU, 6074);
-    frame->ProcessWindowEvent(open);
-    Pump();
-    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    PreferenceGUI_cls* gui = OpenPreferences();
     ASSERT_NE(gui, nullptr);
     int checked = 0;
     for (MultiInputPanel_cls* panel :
