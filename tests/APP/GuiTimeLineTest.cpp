@@ -71,8 +71,8 @@ protected:
         ASSERT_NE(mFrame, nullptr);
         ASSERT_NE(mFrame->mpCBtmHalf, nullptr);
         mClock = mMain->mpCTimeCtrl;
-        // Room for a few groups below the time-line panels.
-        mFrame->mpCSplitter->SetSashPosition(mFrame->mpCSplitter->GetClientSize().y - 420);
+        // Room for a few groups below the time-line panels and the scene objects' rows.
+        mFrame->mpCSplitter->SetSashPosition(120);
         Pump();
         GCUndoList.Clear();
     }

@@ -44,6 +44,14 @@ public:
         mInPaint.push_back(GbGLLockDrawing);
         RecordingMsgBox::ShowMessage(parent, message, caption);
     }
+    // The start of every sequence run asks the view's own questions (camera link, items shown,
+    // skipping, downsizing); these tests keep the view as it is and look only at what follows.
+    bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override
+    {
+        if (caption == "Save Image Sequence")
+            return false;
+        return RecordingMsgBox::AskYesNo(parent, message, caption);
+    }
     std::vector<bool> mInPaint;
 };
 
