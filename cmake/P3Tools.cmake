@@ -44,6 +44,7 @@ endfunction()
 # p3_test_program(NAME FILES... LIBS ...)
 # One GoogleTest program per folder. Test suites named Tool* need an outside program
 # (label "tool"), suites named Gui* need a display (label "gui"), the rest are "unit".
+# Suites named GuiSerial* are gui tests that run alone (see below).
 # Parameterised suites count by their own name (Prefix/GuiSuite.Test/param).
 function(p3_test_program name)
   cmake_parse_arguments(A "" "" "FILES;LIBS" ${ARGN})
@@ -67,9 +68,18 @@ function(p3_test_program name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120)
   gtest_discover_tests(${name}
-    TEST_FILTER "Gui*:*/Gui*"
+    TEST_FILTER "Gui*:*/Gui*-GuiSerial*:*/GuiSerial*"
     TEST_LIST ${name}_gui
     PROPERTIES LABELS gui RUN_SERIAL FALSE
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120)
+  # Suites named GuiSerial* send real X input (XTest): the pointer and the key focus are shared
+  # by every window on the display, so they run while no other test has a window open.
+  gtest_discover_tests(${name}
+    TEST_FILTER "GuiSerial*:*/GuiSerial*"
+    TEST_LIST ${name}_gui_serial
+    PROPERTIES LABELS gui RUN_SERIAL TRUE
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120)

@@ -922,11 +922,15 @@ public:
     }
     bool Saw(int id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 };
+
+// Tests that send real X input run alone on the display (see p3_test_program).
+class GuiSerialTimeLine : public GuiTimeLine {
+};
 }  // namespace
 
 // Keys pressed after a click on a play-row button reach the shortcut table: the keys are real X
 // events (XTest), so they take the path the toolkit gives them from the focused button.
-TEST_F(GuiTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
+TEST_F(GuiSerialTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
 {
     mFrame->Show();
     mFrame->Raise();
