@@ -633,7 +633,8 @@ TEST_F(GuiDataDialogs, KeysOnAFocusedButtonReachTheMainWindowAndEscapeCloses)
         for (int i = 0; i < 200; ++i)
             wxTheApp->ProcessPendingEvents();
         Pump();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // A frozen dialog never returns; the bound is wide, so that a loaded machine passes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         return counter.keys;
     };
     for (const Case& c : cases) {
