@@ -53,6 +53,8 @@ function(p3_test_program name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   target_compile_definitions(${name} PRIVATE
     P3_SOURCE_DIR="${PROJECT_SOURCE_DIR}" P3_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Window tests run on an X server of their own (tests/common/own-display.sh).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/common/own-display.sh)
   gtest_discover_tests(${name}
     TEST_FILTER "-Tool*:*/Tool*:Gui*:*/Gui*"
     TEST_LIST ${name}_unit
