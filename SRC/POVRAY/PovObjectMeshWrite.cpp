@@ -289,7 +289,7 @@ void PovObjectMesh_cls::GetStrPovMesh2(wxString& out, bool fileColours, const fl
 void PovObjectMesh_cls::GetStrPovInclude(wxString& out, const wxString& tag, bool fileColours,
                                          const float (*colours)[4], const wxString& finish, const wxString& normal)
 {
-    meshName = "MESH_" + SanitizeIdentifier(tag);
+    meshName = SanitizeIdentifier("MESH_" + tag);
     const wxString ext = wxFileName(filePath).GetExt();
     if (ext == "pov" || ext == "POV") {
         materials.GetStrPovTextureDeclare(out, meshName, colours ? colours[0] : nullptr, finish, normal);
