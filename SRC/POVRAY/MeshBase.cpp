@@ -81,10 +81,16 @@ bool MeshBase_cls::IsFullyTriangular() const
 
 void MeshBase_cls::ConstructAdjStructure()
 {
-    std::vector<uint32_t>().swap(adjacency);
-    if (!IsFullyTriangular()) return;
+    if (!IsFullyTriangular()) {
+        std::vector<uint32_t>().swap(adjacency);
+        return;
+    }
+    adjacency.clear();  // a rebuild of the same size reuses the storage
     const size_t triangles = vertexIndices.size() / 3;
-    if (triangles == 0 || triangles > static_cast<size_t>(INT32_MAX / 6)) return;
+    if (triangles == 0 || triangles > static_cast<size_t>(INT32_MAX / 6)) {
+        std::vector<uint32_t>().swap(adjacency);
+        return;
+    }
     adjacency.resize(6 * triangles);
     VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), vertexIndices.data(),
                                           adjacency.data(), static_cast<int>(triangles));

@@ -37,6 +37,25 @@ bool ResolveObjIndex(std::string_view word, size_t count, uint32_t& out)
 }
 }  // namespace
 
+namespace {
+// A whole mesh file in memory, released when the reading ends. (Not mapped: a file cut short by
+// another program while it is read would end the process.)
+class MeshFileText {
+public:
+    explicit MeshFileText(const wxString& path) : mBuffer(mReader.GetMemoryBufferFromFile(path)) {}
+    ~MeshFileText() { delete[] mBuffer; }
+    MeshFileText(const MeshFileText&) = delete;
+    MeshFileText& operator=(const MeshFileText&) = delete;
+    bool Ok() const { return mBuffer != nullptr; }
+    const char* Text() const { return mBuffer; }
+    size_t Length() const { return static_cast<size_t>(mReader.mLength); }
+
+private:
+    AsciiReader_cls mReader;
+    char* mBuffer;
+};
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Loading by extension
 
@@ -73,16 +92,15 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
     mstrError.clear();
     mstrWarning.clear();
     if (path == filePath) return false;
-    char* text = GetMemoryBufferFromFile(path);
-    if (!text) {
+    MeshFileText file(path);
+    if (!file.Ok()) {
         ClearMesh();
         filePath = path;
         mstrError = wxString::Format("Can't open mesh file \"%s\"", path);
         return false;
     }
     wxString dir = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
-    const bool ok = ReadObjText(text, static_cast<size_t>(mLength), path, dir + "/");
-    delete[] text;
+    const bool ok = ReadObjText(file.Text(), file.Length(), path, dir + "/");
     if (!ok) ClearMesh();  // nothing of a refused file is kept, and it is not read again
     filePath = path;
     return ok;
@@ -102,10 +120,32 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
     };
     if (memchr(text, 0, length)) return refuse("not a text file (zero byte)");
 
-    // Rough reservations from the file size; every array grows as needed and is shrunk after.
-    m.vertices.reserve(length / 40 * 3);
-    m.vertexIndices.reserve(length / 12 * 3);
-    m.polygonList.reserve(length / 12);
+    // Reservations from a quick count of the statement lines (bounded by the file size), so that
+    // the arrays neither grow step by step nor keep spare room.
+    {
+        size_t nv = 0, nvt = 0, nvn = 0, nf = 0;
+        const char* p = text;
+        const char* end = text + length;
+        while (p < end) {
+            while (p < end && (*p == ' ' || *p == '\t')) ++p;
+            if (end - p >= 2 && p[0] == 'v') {
+                nv += meshtext::IsBlank(p[1]);
+                nvt += p[1] == 't';
+                nvn += p[1] == 'n';
+            } else if (end - p >= 2 && p[0] == 'f' && meshtext::IsBlank(p[1])) {
+                ++nf;
+            }
+            const void* nl = memchr(p, '\n', static_cast<size_t>(end - p));
+            p = nl ? static_cast<const char*>(nl) + 1 : end;
+        }
+        m.vertices.reserve(3 * nv);
+        m.uvs.reserve(2 * nvt);
+        m.normals.reserve(3 * nvn);
+        m.vertexIndices.reserve(3 * nf);
+        if (nvt) m.uvIndices.reserve(3 * nf);
+        if (nvn) m.normalIndices.reserve(3 * nf);
+        m.polygonList.reserve(nf);
+    }
 
     bool libraryNamed = false;
     std::vector<wxString> usedNames;           // material names of the usemtl lines, in order
@@ -169,12 +209,21 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
                 return refuse("a face with too many corners");
             const size_t d = corners.size();
             // Quads and pentagons become triangles; other polygons stay whole.
+            // The texture and normal lists are kept only from the first corner that names one;
+            // the corners before it are marked as without.
             auto add = [&](const Corner& c) {
+                const size_t before = m.vertexIndices.size();
                 m.vertexIndices.push_back(c.v);
-                m.uvIndices.push_back(c.t);
-                m.normalIndices.push_back(c.n);
-                (c.t == kMissing ? withoutUV : withUV) += 1;
-                (c.n == kMissing ? withoutNormal : withNormal) += 1;
+                if (c.t != kMissing || withUV) {
+                    if (!withUV) m.uvIndices.assign(before, kMissing);
+                    m.uvIndices.push_back(c.t);
+                }
+                if (c.n != kMissing || withNormal) {
+                    if (!withNormal) m.normalIndices.assign(before, kMissing);
+                    m.normalIndices.push_back(c.n);
+                }
+                withUV += c.t != kMissing;
+                withNormal += c.n != kMissing;
             };
             for (const Corner& c : corners) add(c);
             if (d == 5) {
@@ -226,6 +275,9 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
     // Per-corner texture and normal numbers: kept when every corner has one; corners without a
     // texture coordinate get a (0, 0) of their own; normals given for only some corners are
     // dropped and computed for all.
+    const size_t cornerCount = m.vertexIndices.size();
+    withoutUV = cornerCount - withUV;
+    withoutNormal = cornerCount - withNormal;
     if (withUV == 0) {
         std::vector<uint32_t>().swap(m.uvIndices);
     } else if (withoutUV != 0) {
@@ -369,14 +421,13 @@ bool PovObjectMesh_cls::ReadMesh2File(const wxString& path)
     mstrError.clear();
     mstrWarning.clear();
     if (path == filePath) return false;
-    char* text = GetMemoryBufferFromFile(path);
-    if (!text) {
+    MeshFileText file(path);
+    if (!file.Ok()) {
         ClearMesh();
         mstrError = wxString::Format("Can't open mesh file \"%s\"", path);
         return false;
     }
-    const bool ok = ReadMesh2Text(text, static_cast<size_t>(mLength), path);
-    delete[] text;
+    const bool ok = ReadMesh2Text(file.Text(), file.Length(), path);
     if (!ok) ClearMesh();
     filePath = path;
     return ok;
