@@ -58,7 +58,10 @@ public:
                           const wxString& finish, const wxString& normal);
     void GetStrPovMesh2(wxString& out, bool fileColours, const float (*colours)[4], const wxString& finish,
                         const wxString& normal);
-    // The mesh2 block alone ("#declare NAME=mesh2{" ... "};") as ASCII; no texture declarations.
+    // The lists of the mesh2 block (from "vertex_vectors" to the last index list, without the
+    // declaration line, the texture reference and the closing) as ASCII parts in order, for a
+    // writer that streams them to a file; and the same joined onto out.
+    void GetStrMesh2Parts(std::vector<std::string>& parts) const;
     void GetStrMesh2Ascii(std::string& out) const;
     int64_t GetFaceNumTriangle() const;
     // A POV-Ray identifier made of a text: letters, digits and '_' kept, anything else '_',

@@ -12,24 +12,24 @@
 #include <wx/filename.h>
 
 namespace {
-// Fixed notation with p decimals in the C locale. A float times 10^p (p <= 6) is exact in double,
-// so rounding that product to an integer is the correctly rounded decimal; values that would show
-// fewer significant digits than p, and very large ones, take the formatting base's general path.
-inline void AppendFixedFast(std::string& out, float xf, int p)
+// Room for one list item in the fast forms (numbers below 1e12, indices of ten digits).
+constexpr size_t kItemRoom = 160;
+
+// Fixed notation with p decimals in the C locale, written at e; returns the end, or null when
+// the value needs the general path. A float times 10^p (p <= 6) is exact in double, so rounding
+// that product to an integer gives the correctly rounded decimal. Values that would show fewer
+// significant digits than p, and very large ones, take the formatting base's path (which adds
+// the decimals they need), as do the other precisions.
+inline char* FixedFast(char* e, float xf, int p)
 {
     static const double kPow10[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     const double x = std::isfinite(xf) ? static_cast<double>(xf) : 0.0;
     const double ax = std::fabs(x);
-    if (p > 6 || (ax != 0.0 && ax < 0.1) || ax >= 1e12) {
-        PovSerialize_cls::AppendFixed(out, x, p);
-        return;
-    }
+    if (p > 6 || p < 0 || (ax != 0.0 && ax < 0.1) || ax >= 1e12) return nullptr;
     const uint64_t scaled = static_cast<uint64_t>(std::nearbyint(ax * kPow10[p]));
     const uint64_t unit = static_cast<uint64_t>(kPow10[p]);
-    char buf[48];
-    char* e = buf;
     if (std::signbit(x)) *e++ = '-';
-    e = std::to_chars(e, buf + sizeof buf, scaled / unit).ptr;
+    e = std::to_chars(e, e + 24, scaled / unit).ptr;
     if (p > 0) {
         *e++ = '.';
         uint64_t frac = scaled % unit;
@@ -39,13 +39,15 @@ inline void AppendFixedFast(std::string& out, float xf, int p)
         }
         e += p;
     }
-    out.append(buf, e);
+    return e;
 }
+
+inline char* UIntAt(char* e, uint64_t v) { return std::to_chars(e, e + 24, v).ptr; }
 
 inline void AppendUInt(std::string& out, uint64_t v)
 {
     char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    out.append(buf, UIntAt(buf, v));
 }
 }  // namespace
 
@@ -73,23 +75,48 @@ public:
 protected:
     virtual void Entry() = 0;
     // The line layout shared by every list: a tab before the first item of a line, a line feed
-    // after the last; an unfinished last line gets a tab before the closing "\t}\n".
-    void BeginItem()
+    // after the last; an unfinished last line gets a tab before the closing "\t}\n". Items are
+    // built in a chunk that goes to the buffer in large pieces.
+    char* ItemStart()
     {
-        if (mnItems % mnItemsPerLine == 0) mBuffer += '\t';
+        if (mChunkLen + kItemRoom > sizeof mChunk) Flush();
+        char* e = mChunk + mChunkLen;
+        if (mnLinePos == 0) *e++ = '\t';
+        return e;
     }
-    void EndItem()
+    void ItemEnd(char* e)
     {
         ++mnItems;
-        if (mnItems % mnItemsPerLine == 0) mBuffer += '\n';
+        if (++mnLinePos == mnItemsPerLine) {
+            *e++ = '\n';
+            mnLinePos = 0;
+        }
+        mChunkLen = static_cast<size_t>(e - mChunk);
+    }
+    // Keeps what ItemStart wrote (the tab) up to itemStart, then text, then counts the item.
+    void CommitRaw(char* itemStart, const std::string& text)
+    {
+        mChunkLen = static_cast<size_t>(itemStart - mChunk);
+        Flush();
+        mBuffer += text;
+        ItemEnd(mChunk);
+    }
+    void Flush()
+    {
+        mBuffer.append(mChunk, mChunkLen);
+        mChunkLen = 0;
     }
     void SerializeClose()
     {
-        if (mnItems % mnItemsPerLine != 0) mBuffer += '\t';
+        Flush();
+        if (mnLinePos != 0) mBuffer += '\t';
         mBuffer += "\t}\n";
     }
 
 private:
+    int mnLinePos = 0;
+    size_t mChunkLen = 0;
+    char mChunk[1 << 16];
     std::thread mThread;
 };
 
@@ -109,15 +136,34 @@ protected:
     void Entry() override
     {
         const size_t items = mCount / static_cast<size_t>(mDim);
+        std::string slow;
         for (size_t i = 0; i < items; ++i) {
-            BeginItem();
-            mBuffer += '<';
-            for (int k = 0; k < mDim; ++k) {
-                if (k) mBuffer += ',';
-                AppendFixedFast(mBuffer, mData[i * static_cast<size_t>(mDim) + static_cast<size_t>(k)], mPrecision);
+            const float* v = mData + i * static_cast<size_t>(mDim);
+            char* start = ItemStart();
+            char* e = start;
+            *e++ = '<';
+            bool fast = true;
+            for (int k = 0; k < mDim && fast; ++k) {
+                if (k) *e++ = ',';
+                char* next = FixedFast(e, v[k], mPrecision);
+                if (next) e = next;
+                else fast = false;
             }
-            mBuffer += ">,";
-            EndItem();
+            if (!fast) {
+                // Rare long numbers: the item through the formatting base, straight to the buffer
+                // after the line's tab; the line is then counted and ended as for any item.
+                slow.assign("<");
+                for (int k = 0; k < mDim; ++k) {
+                    if (k) slow += ',';
+                    PovSerialize_cls::AppendFixed(slow, std::isfinite(v[k]) ? v[k] : 0.0f, mPrecision);
+                }
+                slow += ">,";
+                CommitRaw(start, slow);
+                continue;
+            }
+            *e++ = '>';
+            *e++ = ',';
+            ItemEnd(e);
         }
         SerializeClose();
     }
@@ -155,19 +201,20 @@ public:
                 return;
             }
             for (size_t k = 2; k < n; ++k) {
-                BeginItem();
-                mBuffer += '<';
-                AppendUInt(mBuffer, idx[offset]);
-                mBuffer += ',';
-                AppendUInt(mBuffer, idx[offset + k - 1]);
-                mBuffer += ',';
-                AppendUInt(mBuffer, idx[offset + k]);
-                mBuffer += ">,";
+                char* e = ItemStart();
+                *e++ = '<';
+                e = UIntAt(e, idx[offset]);
+                *e++ = ',';
+                e = UIntAt(e, idx[offset + k - 1]);
+                *e++ = ',';
+                e = UIntAt(e, idx[offset + k]);
+                *e++ = '>';
+                *e++ = ',';
                 if (mMaterialCount >= 2) {
-                    AppendUInt(mBuffer, static_cast<uint64_t>(material));
-                    mBuffer += ',';
+                    e = UIntAt(e, static_cast<uint64_t>(material));
+                    *e++ = ',';
                 }
-                EndItem();
+                ItemEnd(e);
             }
             offset += n;
         };
@@ -222,66 +269,74 @@ int64_t PovObjectMesh_cls::GetFaceNumTriangle() const
     return n;
 }
 
-void PovObjectMesh_cls::GetStrMesh2Ascii(std::string& out) const
+void PovObjectMesh_cls::GetStrMesh2Parts(std::vector<std::string>& parts) const
 {
     const int materialCount = static_cast<int>(materials.items.size());
-    ThreadWriterVectors3_cls vertexWriter, normalWriter;
-    ThreadWriterVectors2_cls uvWriter;
-    ThreadWriterFaces_cls faceWriter, normalIndexWriter, uvIndexWriter;
-    vertexWriter.SetParameters(mesh.vertices.data(), mesh.vertices.size(), 3, 6, 3);
-    normalWriter.SetParameters(mesh.normals.data(), mesh.normals.size(), 3, 3, 4);
-    uvWriter.SetParameters(mesh.uvs.data(), mesh.uvs.size(), 2, 6, 5);
-    faceWriter.SetParameters(&mesh.polygonList, &mesh.vertexIndices, materialCount, 5);
-    normalIndexWriter.SetParameters(&mesh.polygonList, &mesh.normalIndices, 1, 5);
-    uvIndexWriter.SetParameters(&mesh.polygonList, &mesh.uvIndices, 1, 5);
+    // On the heap: each writer carries its own 64 KiB chunk.
+    auto vertexWriter = std::make_unique<ThreadWriterVectors3_cls>();
+    auto normalWriter = std::make_unique<ThreadWriterVectors3_cls>();
+    auto uvWriter = std::make_unique<ThreadWriterVectors2_cls>();
+    auto faceWriter = std::make_unique<ThreadWriterFaces_cls>();
+    auto normalIndexWriter = std::make_unique<ThreadWriterFaces_cls>();
+    auto uvIndexWriter = std::make_unique<ThreadWriterFaces_cls>();
+    vertexWriter->SetParameters(mesh.vertices.data(), mesh.vertices.size(), 3, 6, 3);
+    normalWriter->SetParameters(mesh.normals.data(), mesh.normals.size(), 3, 3, 4);
+    uvWriter->SetParameters(mesh.uvs.data(), mesh.uvs.size(), 2, 6, 5);
+    faceWriter->SetParameters(&mesh.polygonList, &mesh.vertexIndices, materialCount, 5);
+    normalIndexWriter->SetParameters(&mesh.polygonList, &mesh.normalIndices, 1, 5);
+    uvIndexWriter->SetParameters(&mesh.polygonList, &mesh.uvIndices, 1, 5);
     const bool withNormalIndices = !mesh.normalIndices.empty();
     const bool withUVIndices = !mesh.uvIndices.empty();
     const bool withUV = !mesh.uvs.empty();
-    vertexWriter.Run();
-    normalWriter.Run();
-    if (withUV) uvWriter.Run();
-    faceWriter.Run();
-    if (withNormalIndices) normalIndexWriter.Run();
-    if (withUVIndices) uvIndexWriter.Run();
-    for (ThreadWriterBase_cls* w : std::initializer_list<ThreadWriterBase_cls*>{
-             &vertexWriter, &normalWriter, &uvWriter, &faceWriter, &normalIndexWriter, &uvIndexWriter})
-        w->Wait();
+    // The longest lists first, so that they start at once.
+    faceWriter->Run();
+    if (withNormalIndices) normalIndexWriter->Run();
+    if (withUVIndices) uvIndexWriter->Run();
+    vertexWriter->Run();
+    normalWriter->Run();
+    if (withUV) uvWriter->Run();
+    const std::initializer_list<ThreadWriterBase_cls*> all = {vertexWriter.get(), normalWriter.get(),
+                                                               uvWriter.get(), faceWriter.get(),
+                                                               normalIndexWriter.get(), uvIndexWriter.get()};
+    for (ThreadWriterBase_cls* w : all) w->Wait();
 
     const std::string triangles = std::to_string(GetFaceNumTriangle());
-    auto block = [&](const char* head, size_t count, const std::string& body) {
-        out += '\t';
-        out += head;
-        out += "{\n\t\t";
-        AppendUInt(out, count);
-        out += ",\n";
-        out += body;
+    auto block = [&](const char* head, const std::string& count, std::string& body) {
+        parts.push_back(std::string("\t") + head + "{\n\t\t" + count + ",\n");
+        parts.push_back(std::move(body));
     };
-    out.reserve(out.size() + vertexWriter.mBuffer.size() + normalWriter.mBuffer.size() + uvWriter.mBuffer.size() +
-                faceWriter.mBuffer.size() + normalIndexWriter.mBuffer.size() + uvIndexWriter.mBuffer.size() + 1024);
-    block("vertex_vectors", mesh.vertices.size() / 3, vertexWriter.mBuffer);
-    block("normal_vectors", mesh.normals.size() / 3, normalWriter.mBuffer);
-    if (withUV) block("uv_vectors", mesh.uvs.size() / 2, uvWriter.mBuffer);
+    block("vertex_vectors", std::to_string(mesh.vertices.size() / 3), vertexWriter->mBuffer);
+    block("normal_vectors", std::to_string(mesh.normals.size() / 3), normalWriter->mBuffer);
+    if (withUV) block("uv_vectors", std::to_string(mesh.uvs.size() / 2), uvWriter->mBuffer);
     wxString list;
     materials.GetStrPovTextureList(list, meshName);
-    out += list.ToStdString();
-    auto indexBlock = [&](const char* head, const std::string& body) {
-        out += '\t';
-        out += head;
-        out += "{\n\t\t" + triangles + ",\n";
-        out += body;
-    };
-    indexBlock("face_indices", faceWriter.mBuffer);
-    if (withNormalIndices) indexBlock("normal_indices", normalIndexWriter.mBuffer);
-    if (withUVIndices) indexBlock("uv_indices", uvIndexWriter.mBuffer);
+    if (!list.empty()) parts.push_back(std::string(list.ToAscii()));
+    block("face_indices", triangles, faceWriter->mBuffer);
+    if (withNormalIndices) block("normal_indices", triangles, normalIndexWriter->mBuffer);
+    if (withUVIndices) block("uv_indices", triangles, uvIndexWriter->mBuffer);
+}
+
+void PovObjectMesh_cls::GetStrMesh2Ascii(std::string& out) const
+{
+    std::vector<std::string> parts;
+    GetStrMesh2Parts(parts);
+    size_t total = out.size();
+    for (const auto& p : parts) total += p.size();
+    out.reserve(total);
+    for (const auto& p : parts) out += p;
 }
 
 void PovObjectMesh_cls::GetStrPovMesh2(wxString& out, bool fileColours, const float (*colours)[4],
                                        const wxString& finish, const wxString& normal)
 {
     materials.GetStrPovTextureDeclare(out, meshName, fileColours || !colours ? nullptr : colours[0], finish, normal);
-    std::string text = "#declare " + std::string(meshName.ToAscii()) + "=mesh2{\n";
-    GetStrMesh2Ascii(text);
-    out += wxString::FromAscii(text.data(), text.size());
+    out += "#declare " + meshName + "=mesh2{\n";
+    std::vector<std::string> parts;
+    GetStrMesh2Parts(parts);
+    for (std::string& p : parts) {
+        out += wxString::FromAscii(p.data(), p.size());
+        std::string().swap(p);  // the ASCII copy goes as soon as it is appended
+    }
     materials.GetStrPovTextureSingle(out, meshName);
     out += "};\n";
 }

@@ -96,25 +96,55 @@ const PovObjectMesh_cls& Loaded()
     return m;
 }
 
-void BM_Mesh2Write(benchmark::State& state)
+// One bracketed item per vertex, normal, texture coordinate and (for each index list) triangle.
+bool ItemsComplete(const PovObjectMesh_cls& m, size_t brackets)
+{
+    const size_t expected = m.mesh.vertices.size() / 3 + m.mesh.normals.size() / 3 + m.mesh.uvs.size() / 2 +
+                            static_cast<size_t>(kTriangles) *
+                                (1 + !m.mesh.normalIndices.empty() + !m.mesh.uvIndices.empty());
+    return brackets == expected;
+}
+
+// The lists as the parts a scene writer streams to its file.
+void BM_Mesh2WriteParts(benchmark::State& state)
+{
+    const PovObjectMesh_cls& m = Loaded();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::string> parts;
+        m.GetStrMesh2Parts(parts);
+        state.PauseTiming();
+        bytes = 0;
+        size_t brackets = 0;
+        for (const auto& p : parts) {
+            bytes += p.size();
+            brackets += static_cast<size_t>(std::count(p.begin(), p.end(), '<'));
+        }
+        if (!ItemsComplete(m, brackets)) state.SkipWithError("wrong item count in the mesh2 text");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_Mesh2WriteParts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same joined into one text.
+void BM_Mesh2WriteJoined(benchmark::State& state)
 {
     const PovObjectMesh_cls& m = Loaded();
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out;
         m.GetStrMesh2Ascii(out);
+        state.PauseTiming();
         bytes = out.size();
-        // One bracketed item per vertex, normal, texture coordinate and (for each index list) triangle.
-        const size_t items = static_cast<size_t>(std::count(out.begin(), out.end(), '<'));
-        const size_t expected = m.mesh.vertices.size() / 3 + m.mesh.normals.size() / 3 + m.mesh.uvs.size() / 2 +
-                                static_cast<size_t>(kTriangles) * (1 + !m.mesh.normalIndices.empty() +
-                                                                   !m.mesh.uvIndices.empty());
-        if (items != expected) state.SkipWithError("wrong item count in the mesh2 text");
+        if (!ItemsComplete(m, static_cast<size_t>(std::count(out.begin(), out.end(), '<'))))
+            state.SkipWithError("wrong item count in the mesh2 text");
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_Mesh2Write)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mesh2WriteJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Adjacency1M(benchmark::State& state)
 {
