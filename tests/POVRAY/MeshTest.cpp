@@ -693,5 +693,14 @@ TEST(ToolPovMesh, WrittenMesh2ParsesAndRenders)
     for (size_t i = 0; i < names.size(); ++i)
         scene += "object { " + names[i] + " translate <" + std::to_string(static_cast<int>(i) * 2.5 - 5) + ",0,0> }\n";
     dir.Write("meshes.pov", scene);
-    EXPECT_EQ(Render(dir.Path(), "meshes"), "") << scene.substr(0, 4000);
+    ASSERT_EQ(Render(dir.Path(), "meshes"), "") << scene.substr(0, 4000);
+    // The meshes are in the picture: a good part of it is lit surface, not the black background.
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(dir.File("meshes.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetWidth(), 64);
+    ASSERT_EQ(image.GetHeight(), 48);
+    int lit = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) lit += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 30;
+    EXPECT_GT(lit, 64 * 48 / 20);
 }
