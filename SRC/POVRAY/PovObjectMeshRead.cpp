@@ -147,7 +147,6 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
         m.polygonList.reserve(nf);
     }
 
-    bool libraryNamed = false;
     std::vector<wxString> usedNames;           // material names of the usemtl lines, in order
     std::vector<size_t> usedAt;                // where their numbers go in the draw list
     size_t withUV = 0, withoutUV = 0, withNormal = 0, withoutNormal = 0;
@@ -243,7 +242,6 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
             usedAt.push_back(m.polygonList.size());
             m.polygonList.push_back(0);
         } else if (word == "mtllib") {
-            libraryNamed = true;
             const std::string_view rest = words.Rest();
             if (rest.empty()) continue;
             // One name, which may hold blanks; failing that, a list of names.
@@ -303,7 +301,6 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
     if (mesh.normals.empty()) ConstructNormalVectors();
     // A mesh without (usable) materials is drawn and exported opaque.
     materials.MakeMaterialIfEmpty();
-    (void)libraryNamed;
     return true;
 }
 
@@ -423,7 +420,10 @@ bool PovObjectMesh_cls::ReadMesh2File(const wxString& path)
     if (path == filePath) return false;
     MeshFileText file(path);
     if (!file.Ok()) {
+        // As for OBJ files, the path is kept so that the failure is reported once, not at every
+        // rebuild of the owner's drawing.
         ClearMesh();
+        filePath = path;
         mstrError = wxString::Format("Can't open mesh file \"%s\"", path);
         return false;
     }

@@ -704,3 +704,30 @@ TEST(ToolPovMesh, WrittenMesh2ParsesAndRenders)
         for (int x = 0; x < 64; ++x) lit += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 30;
     EXPECT_GT(lit, 64 * 48 / 20);
 }
+
+TEST(PovMeshObj, MissingFilesAndOtherExtensions)
+{
+    TempDir dir;
+    RecordingMsgBox boxes;
+    for (const char* name : {"gone.obj", "gone.pov"}) {
+        SCOPED_TRACE(name);
+        boxes.Clear();
+        PovObjectMesh_cls m;
+        ASSERT_TRUE(m.ReadMeshFromFile(dir.Write("good.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+        EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
+        EXPECT_TRUE(m.mesh.vertices.empty());
+        EXPECT_TRUE(m.mesh.stamp.size() > 0);  // the stamp of the last good load stays
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(Std(boxes.Boxes()[0].message), "Can't open mesh file \"" + dir.File(name) + "\"");
+        // Reported once: the owner asks again at every rebuild.
+        EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+    // Extensions are matched as written: "Obj" and "stl" read nothing and change nothing.
+    PovObjectMesh_cls m;
+    ASSERT_TRUE(m.ReadMeshFromFile(dir.Write("good.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+    EXPECT_FALSE(m.ReadMeshFromFile(dir.Write("other.Obj", "v 0 0 0\n")));
+    EXPECT_FALSE(m.ReadMeshFromFile(dir.Write("other.stl", "solid")));
+    EXPECT_EQ(m.mesh.GetVertexCount(), 3u);
+    EXPECT_EQ(Std(m.filePath), dir.File("good.obj"));
+}
