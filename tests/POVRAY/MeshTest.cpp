@@ -721,7 +721,7 @@ TEST(PovMeshObj, MissingFilesAndOtherExtensions)
         EXPECT_EQ(Std(boxes.Boxes()[0].message), "Can't open mesh file \"" + dir.File(name) + "\"");
         // Reported once: the owner asks again at every rebuild.
         EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
-        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << Std(boxes.Boxes().back().message);
     }
     // Extensions are matched as written: "Obj" and "stl" read nothing and change nothing.
     PovObjectMesh_cls m;
