@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <sys/mman.h>
 #include <vector>
 
 void VBOCommon_cls::ConstructAdjStructure(const float (*positions)[3], const unsigned int* triangles,
@@ -28,6 +29,12 @@ void VBOCommon_cls::ConstructAdjStructure(const float (*positions)[3], const uns
     for (size_t v = 0; v < vertexCount; ++v) first[v + 1] += first[v];
     std::vector<size_t> fill(first.begin(), first.end() - 1);
     std::unique_ptr<Edge[]> edges(new Edge[corners]);  // every entry is written below
+#ifdef MADV_HUGEPAGE
+    // A large table is fresh memory: huge pages fault it in 2 MiB at a time.
+    const uintptr_t huge = uintptr_t(2) << 20, at = reinterpret_cast<uintptr_t>(edges.get());
+    const uintptr_t from = (at + huge - 1) & ~(huge - 1), to = (at + corners * sizeof(Edge)) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
     for (size_t t = 0; t < static_cast<size_t>(count); ++t) {
         const unsigned int* c = triangles + 3 * t;
         edges[fill[c[0]]++] = {c[1], c[2]};

@@ -5,6 +5,19 @@
 #include "DRAW/VBOCommon.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <cstdint>
+#include <sys/mman.h>
+
+void MeshBase_cls::AdviseHugePages(const void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    if (!data || bytes < 2 * kHuge) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 
 void MeshBase_cls::ClearAll()
 {
@@ -90,6 +103,10 @@ void MeshBase_cls::ConstructAdjStructure()
     if (triangles == 0 || triangles > static_cast<size_t>(INT32_MAX / 6)) {
         std::vector<uint32_t>().swap(adjacency);
         return;
+    }
+    if (adjacency.capacity() < 6 * triangles) {
+        adjacency.reserve(6 * triangles);
+        AdviseHugePages(adjacency);
     }
     adjacency.resize(6 * triangles);
     VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), vertexIndices.data(),

@@ -44,6 +44,15 @@ public:
     void SetVertexNumber(int n);
     void SetFaceNumber(int n);
 
+    // Asks for huge pages on the whole 2 MiB blocks of a large, not yet written array (fresh
+    // memory of a big model is otherwise faulted in 4 KiB at a time).
+    static void AdviseHugePages(const void* data, size_t bytes);
+    template <class T>
+    static void AdviseHugePages(const std::vector<T>& v)
+    {
+        AdviseHugePages(v.data(), v.capacity() * sizeof(T));
+    }
+
     size_t GetVertexCount() const { return vertices.size() / 3; }
     bool IsFullyTriangular() const;
     // Rebuilds the adjacency of a fully triangular mesh through the shadow meshes' directed-edge

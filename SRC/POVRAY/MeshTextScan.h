@@ -6,34 +6,106 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace meshtext {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-// Cuts a text into lines; each line without its line end, counted from 1.
-class Lines {
+// A source of lines, each without its line end, counted from 1; Rewind starts again at the top.
+class LineSource {
 public:
-    Lines(const char* text, size_t length) : mP(text), mEnd(text + length) {}
-    bool Next(std::string_view& line)
+    virtual ~LineSource() = default;
+    virtual bool Next(std::string_view& line) = 0;
+    virtual int64_t LineNumber() const = 0;
+    virtual bool Rewind() = 0;
+    // A read error ended the lines early.
+    virtual bool Failed() const { return false; }
+};
+
+// The lines of a text in memory.
+class Lines : public LineSource {
+public:
+    Lines(const char* text, size_t length) : mBegin(text), mP(text), mEnd(text + length) {}
+    bool Next(std::string_view& line) override
     {
         if (mP >= mEnd) return false;
         const char* s = mP;
-        const char* e = static_cast<const char*>(memchr_(s, '\n', static_cast<size_t>(mEnd - s)));
+        const char* e = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(mEnd - s)));
         if (!e) e = mEnd;
         mP = e < mEnd ? e + 1 : mEnd;
         ++mLine;
         line = std::string_view(s, static_cast<size_t>(e - s));
         return true;
     }
-    int64_t LineNumber() const { return mLine; }
+    int64_t LineNumber() const override { return mLine; }
+    bool Rewind() override
+    {
+        mP = mBegin;
+        mLine = 0;
+        return true;
+    }
 
 private:
-    static const void* memchr_(const char* s, char c, size_t n) { return __builtin_memchr(s, c, n); }
+    const char* mBegin;
     const char* mP;
     const char* mEnd;
     int64_t mLine = 0;
+};
+
+// The lines of an open file, read in blocks through one buffer (which grows only for a line
+// longer than itself), so that a large model is never held whole in memory as text.
+class FileLines : public LineSource {
+public:
+    explicit FileLines(std::FILE* file) : mFile(file), mBuffer(1 << 20) {}
+    bool Next(std::string_view& line) override
+    {
+        for (;;) {
+            if (mPos < mEnd) {
+                const char* s = mBuffer.data() + mPos;
+                const char* e = static_cast<const char*>(std::memchr(s, '\n', mEnd - mPos));
+                if (e || mEof) {
+                    const size_t n = e ? static_cast<size_t>(e - s) : mEnd - mPos;
+                    mPos += e ? n + 1 : n;
+                    ++mLine;
+                    line = std::string_view(s, n);
+                    return true;
+                }
+            }
+            if (mEof) return false;
+            // Keep the unfinished line at the front and fill up behind it.
+            const size_t rest = mEnd - mPos;
+            if (rest && mPos) std::memmove(mBuffer.data(), mBuffer.data() + mPos, rest);
+            mPos = 0;
+            mEnd = rest;
+            if (mEnd == mBuffer.size()) mBuffer.resize(2 * mBuffer.size());
+            const size_t got = std::fread(mBuffer.data() + mEnd, 1, mBuffer.size() - mEnd, mFile);
+            if (got == 0) {
+                mEof = true;
+                mFailed = std::ferror(mFile) != 0;
+            }
+            mEnd += got;
+        }
+    }
+    int64_t LineNumber() const override { return mLine; }
+    bool Rewind() override
+    {
+        mPos = mEnd = 0;
+        mLine = 0;
+        mEof = mFailed = false;
+        return std::fseek(mFile, 0, SEEK_SET) == 0;
+    }
+    bool Failed() const override { return mFailed; }
+
+private:
+    std::FILE* mFile;
+    std::vector<char> mBuffer;
+    size_t mPos = 0, mEnd = 0;
+    int64_t mLine = 0;
+    bool mEof = false, mFailed = false;
 };
 
 // The words of one line, separated by blanks.

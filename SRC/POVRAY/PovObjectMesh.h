@@ -11,6 +11,9 @@
 #include <wx/string.h>
 
 class PovRayCtrl_cls;
+namespace meshtext {
+class LineSource;
+}
 
 class PovObjectMesh_cls : public AsciiReader_cls, public PovSerialize_cls, public CallBackMaterial_cls {
 public:
@@ -69,5 +72,6 @@ public:
     static wxString SanitizeIdentifier(const wxString& text);
 
 private:
+    bool ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir);
     void FinishLoad();
 };

@@ -92,15 +92,20 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
     mstrError.clear();
     mstrWarning.clear();
     if (path == filePath) return false;
-    MeshFileText file(path);
-    if (!file.Ok()) {
+    std::FILE* f = std::fopen(path.fn_str(), "rb");
+    if (!f) {
         ClearMesh();
         filePath = path;
         mstrError = wxString::Format("Can't open mesh file \"%s\"", path);
         return false;
     }
     wxString dir = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
-    const bool ok = ReadObjText(file.Text(), file.Length(), path, dir + "/");
+    bool ok;
+    {
+        meshtext::FileLines lines(f);
+        ok = ReadObjLines(lines, path, dir + "/");
+    }
+    std::fclose(f);
     if (!ok) ClearMesh();  // nothing of a refused file is kept, and it is not read again
     filePath = path;
     return ok;
@@ -108,36 +113,41 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
 
 bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxString& name, const wxString& dir)
 {
+    meshtext::Lines lines(text, length);
+    return ReadObjLines(lines, name, dir);
+}
+
+bool PovObjectMesh_cls::ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir)
+{
     mstrError.clear();
     mstrWarning.clear();
     MeshBase_cls m(this);
     WavefrontMaterialCtrl_cls mats;
-    meshtext::Lines lines(text, length);
     auto refuse = [&](const wxString& why) {
         mstrError = wxString::Format("Can't read mesh file \"%s\", line %lld: %s", name,
                                      static_cast<long long>(lines.LineNumber()), why);
         return false;
     };
-    if (memchr(text, 0, length)) return refuse("not a text file (zero byte)");
 
-    // Reservations from a quick count of the statement lines (bounded by the file size), so that
-    // the arrays neither grow step by step nor keep spare room.
+    // Reservations from a first pass that counts the statement lines (bounded by the file size),
+    // so that the arrays neither grow step by step nor keep spare room.
     {
         size_t nv = 0, nvt = 0, nvn = 0, nf = 0;
-        const char* p = text;
-        const char* end = text + length;
-        while (p < end) {
-            while (p < end && (*p == ' ' || *p == '\t')) ++p;
-            if (end - p >= 2 && p[0] == 'v') {
-                nv += meshtext::IsBlank(p[1]);
-                nvt += p[1] == 't';
-                nvn += p[1] == 'n';
-            } else if (end - p >= 2 && p[0] == 'f' && meshtext::IsBlank(p[1])) {
+        std::string_view line;
+        while (lines.Next(line)) {
+            size_t i = 0;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (line.size() - i < 2) continue;
+            const char c = line[i], d = line[i + 1];
+            if (c == 'v') {
+                nv += meshtext::IsBlank(d);
+                nvt += d == 't';
+                nvn += d == 'n';
+            } else if (c == 'f' && meshtext::IsBlank(d)) {
                 ++nf;
             }
-            const void* nl = memchr(p, '\n', static_cast<size_t>(end - p));
-            p = nl ? static_cast<const char*>(nl) + 1 : end;
         }
+        if (lines.Failed() || !lines.Rewind()) return refuse("the file could not be read");
         m.vertices.reserve(3 * nv);
         m.uvs.reserve(2 * nvt);
         m.normals.reserve(3 * nvn);
@@ -145,6 +155,13 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
         if (nvt) m.uvIndices.reserve(3 * nf);
         if (nvn) m.normalIndices.reserve(3 * nf);
         m.polygonList.reserve(nf);
+        MeshBase_cls::AdviseHugePages(m.vertices);
+        MeshBase_cls::AdviseHugePages(m.uvs);
+        MeshBase_cls::AdviseHugePages(m.normals);
+        MeshBase_cls::AdviseHugePages(m.vertexIndices);
+        MeshBase_cls::AdviseHugePages(m.uvIndices);
+        MeshBase_cls::AdviseHugePages(m.normalIndices);
+        MeshBase_cls::AdviseHugePages(m.polygonList);
     }
 
     std::vector<wxString> usedNames;           // material names of the usemtl lines, in order
@@ -156,6 +173,7 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
     std::vector<Corner> corners;
     std::string_view line, word, w;
     while (lines.Next(line)) {
+        if (std::memchr(line.data(), 0, line.size())) return refuse("not a text file (zero byte)");
         meshtext::Words words(line);
         if (!words.Next(word)) continue;
         const char c0 = word[0];
@@ -266,6 +284,8 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
         }
         // g, o, s, l, p and every other statement are passed over.
     }
+
+    if (lines.Failed()) return refuse("the file could not be read to its end");
 
     // Material numbers by name, now that every library has been read.
     for (size_t i = 0; i < usedAt.size(); ++i) m.polygonList[usedAt[i]] = mats.GetIndexFromTag(usedNames[i]);

@@ -130,6 +130,7 @@ public:
         mPrecision = precision;
         mnItemsPerLine = perLine;
         mBuffer.reserve(floatCount * static_cast<size_t>(precision + 6) + 16);
+        MeshBase_cls::AdviseHugePages(mBuffer.data(), mBuffer.capacity());
     }
 
 protected:
@@ -188,6 +189,7 @@ public:
         mMaterialCount = materialCount;
         mnItemsPerLine = perLine;
         mBuffer.reserve(indices->size() / 3 * 40 + 16);
+        MeshBase_cls::AdviseHugePages(mBuffer.data(), mBuffer.capacity());
     }
     void WriteToBuffer()
     {
@@ -323,6 +325,7 @@ void PovObjectMesh_cls::GetStrMesh2Ascii(std::string& out) const
     size_t total = out.size();
     for (const auto& p : parts) total += p.size();
     out.reserve(total);
+    MeshBase_cls::AdviseHugePages(out.data() + out.size(), out.capacity() - out.size());
     for (const auto& p : parts) out += p;
 }
 
