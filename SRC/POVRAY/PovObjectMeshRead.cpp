@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
@@ -92,11 +95,21 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
     mstrError.clear();
     mstrWarning.clear();
     if (path == filePath) return false;
-    std::FILE* f = std::fopen(path.fn_str(), "rb");
+    // Opened without waiting (a named pipe would block) and read only when it is a plain file:
+    // a device or pipe has no end that bounds the reading.
+    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    std::FILE* f = nullptr;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        f = fdopen(fd, "rb");
     if (!f) {
+        const bool opened = fd >= 0;
+        if (opened) close(fd);
         ClearMesh();
         filePath = path;
-        mstrError = wxString::Format("Can't open mesh file \"%s\"", path);
+        mstrError = opened ? wxString::Format("Can't read mesh file \"%s\": not a plain file", path)
+                           : wxString::Format("Can't open mesh file \"%s\"", path);
         return false;
     }
     wxString dir = wxFileName(path).GetPath(wxPATH_GET_VOLUME);

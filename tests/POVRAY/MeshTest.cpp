@@ -723,6 +723,14 @@ TEST(PovMeshObj, MissingFilesAndOtherExtensions)
         EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
         EXPECT_EQ(boxes.Boxes().size(), 1u) << Std(boxes.Boxes().back().message);
     }
+    // A folder or a named pipe with a mesh name is refused at once, without waiting or reading.
+    std::filesystem::create_directories(dir.File("folder.obj"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.obj").c_str(), 0600), 0);
+    for (const char* name : {"folder.obj", "pipe.obj"}) {
+        PovObjectMesh_cls m;
+        EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
+        EXPECT_EQ(Std(m.mstrError), "Can't read mesh file \"" + dir.File(name) + "\": not a plain file");
+    }
     // Extensions are matched as written: "Obj" and "stl" read nothing and change nothing.
     PovObjectMesh_cls m;
     ASSERT_TRUE(m.ReadMeshFromFile(dir.Write("good.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
