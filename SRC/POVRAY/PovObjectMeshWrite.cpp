@@ -55,7 +55,7 @@ inline void AppendUInt(std::string& out, uint64_t v)
 class ThreadWriterBase_cls {
 public:
     virtual ~ThreadWriterBase_cls() = default;
-    int mnItems = 0;
+    int64_t mnItems = 0;
     int mnItemsPerLine = 3;
     std::string mBuffer;
 
