@@ -4,6 +4,8 @@
 // trips, the shadow adjacency of closed meshes, and the written mesh2 rendered by POV-Ray.
 #include "ChildProcess.h"
 #include "POVRAY/PovObjectMesh.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "PovTestSupport.h"
 #include "RecordingMsgBox.h"
 #include <algorithm>
@@ -738,4 +740,30 @@ TEST(PovMeshObj, MissingFilesAndOtherExtensions)
     EXPECT_FALSE(m.ReadMeshFromFile(dir.Write("other.stl", "solid")));
     EXPECT_EQ(m.mesh.GetVertexCount(), 3u);
     EXPECT_EQ(Std(m.filePath), dir.File("good.obj"));
+}
+
+TEST(PovMeshWriter, IncludeOfAPovFileIsRelativeToTheWorkFolderAndQuoted)
+{
+    TempDir dir;
+    // A mesh2 file in a folder whose name needs escaping in a POV-Ray string.
+    const std::string sub = "q\"x\\y";
+    const std::string path = dir.Write(sub + "/m.pov", "#declare Thing = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, "
+                                                       "<0,1,0> } face_indices { 1, <0,1,2> } }\n");
+    PovObjectMesh_cls m;
+    ASSERT_TRUE(m.ReadMeshFromFile(path)) << Std(m.mstrError);
+    EXPECT_EQ(Std(m.declaredName), "Thing");
+    PovRayCtrl_cls ctrl;
+    ctrl.mCPathPovWork.ReadStrLine("PathPovWork=" + wxString(dir.Path()));
+    PovObjectMesh_cls::mspCPovRayLink = &ctrl;
+    const float colours[3][4] = {{0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}};
+    wxString rel;
+    m.GetStrPovInclude(rel, "t", true, colours, "", "");
+    EXPECT_NE(Std(rel).find("#include \"q\\\"x\\\\y/m.pov\"\n#declare MESH_t=object{\n\tThing\n\ttexture { MESH_t_Tex0}\n};\n"),
+              std::string::npos)
+        << Std(rel);
+    ctrl.mpCFormat->mCFileAbsolute.mValue = true;
+    wxString abs;
+    m.GetStrPovInclude(abs, "t", true, colours, "", "");
+    EXPECT_NE(Std(abs).find("#include \"" + dir.Path() + "/q\\\"x\\\\y/m.pov\"\n"), std::string::npos) << Std(abs);
+    PovObjectMesh_cls::mspCPovRayLink = nullptr;
 }
