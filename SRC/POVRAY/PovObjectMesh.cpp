@@ -1,0 +1,81 @@
+// The mesh object of an Object-filter slot: life cycle, copies, OpenGL drawing with material
+// switches, and POV-Ray identifiers made safe.
+#include "POVRAY/PovObjectMesh.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include <GL/gl.h>
+
+PovRayCtrl_cls* PovObjectMesh_cls::mspCPovRayLink = nullptr;
+
+PovObjectMesh_cls::PovObjectMesh_cls() : mesh(this) {}
+
+PovObjectMesh_cls::PovObjectMesh_cls(const PovObjectMesh_cls& o)
+    : AsciiReader_cls(o), PovSerialize_cls(o), CallBackMaterial_cls(o), materials(o.materials), mesh(o.mesh),
+      useFileColours(o.useFileColours), filePath(o.filePath), declaredName(o.declaredName), meshName(o.meshName)
+{
+    mesh.callback = this;
+}
+
+PovObjectMesh_cls& PovObjectMesh_cls::operator=(const PovObjectMesh_cls& o)
+{
+    if (this == &o) return *this;
+    AsciiReader_cls::operator=(o);
+    PovSerialize_cls::operator=(o);
+    materials = o.materials;
+    mesh = o.mesh;
+    mesh.callback = this;
+    useFileColours = o.useFileColours;
+    filePath = o.filePath;
+    declaredName = o.declaredName;
+    meshName = o.meshName;
+    currentMaterial = -1;
+    return *this;
+}
+
+void PovObjectMesh_cls::ClearMesh()
+{
+    materials.Clear();
+    mesh.ClearAll();
+    filePath.clear();
+    declaredName.clear();
+    meshName.clear();
+}
+
+void PovObjectMesh_cls::GLDraw(bool fileColours)
+{
+    if (mesh.vertices.empty()) return;
+    currentMaterial = -1;
+    useFileColours = fileColours;
+    ShaderCtrl_cls* shader = GLAttribute_cls::mspCShaderCtrl;
+    const bool withNormals = !mesh.normals.empty();
+    if (!mesh.uvs.empty()) {
+        glEnable(GL_TEXTURE_2D);
+        if (shader) shader->SetTextureState(1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        mesh.GLDraw(withNormals, true);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        if (shader) shader->SetTextureState(0);
+        mesh.GLDraw(withNormals, false);
+    }
+}
+
+void PovObjectMesh_cls::CallMaterial(int materialIndex)
+{
+    if (materialIndex == currentMaterial) return;
+    materials.GLSetMaterial(materialIndex, useFileColours);
+    currentMaterial = materialIndex;
+}
+
+void PovObjectMesh_cls::CallAllMaterial() { materials.GLSetMaterial(-1, useFileColours); }
+
+wxString PovObjectMesh_cls::SanitizeIdentifier(const wxString& text)
+{
+    wxString id;
+    for (wxUniChar c : text) {
+        const bool ok = c.IsAscii() && (std::isalnum(static_cast<unsigned char>(c.GetValue())) || c == '_');
+        id += ok ? c : wxUniChar('_');
+    }
+    if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0].GetValue()))) id = "_" + id;
+    return id;
+}
