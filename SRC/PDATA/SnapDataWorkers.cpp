@@ -1,6 +1,7 @@
 // Drawn-snapshot position pass: SnapData_cls::Interpolate, the zero-offset copy and the step,
 // linear and Hermite workers.
 #include "PDATA/SnapDataWorkers.h"
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
@@ -217,6 +218,35 @@ void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
             mpOutPos[i][c] = mpPos[i][c] + (mpC2[i][c] * t2 + mpVel[i][c] * t + mpC3[i][c] * t3);
 }
 
+// ---- between two blocks ----
+
+void ThreadSnapInterpBlocks_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                               const BlockInterpolation_cls* job, const BasicDataPointers_cls& self,
+                                               float (*outPos)[3], float* outRadii, float* outValue1)
+{
+    mpbFinish = finish;
+    mFirst = first;
+    mEnd = end;
+    mK = k < 1 ? 1 : k;
+    mT = t;
+    mpJob = job;
+    mSelf = self;
+    mpOutPos = outPos;
+    mpOutRadius = outRadii;
+    mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpBlocks_cls::Entry()
+{
+    if (!mSelf.Pos)
+        if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+            c->CopyPosRange(mpOutPos, mFirst, mEnd);
+    if (mpJob)
+        mpJob->Evaluate(mSelf, mT, mFirst, mEnd, mK, mSelf.Pos ? mpOutPos : nullptr, mpOutRadius, mpOutValue1);
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
 // ---- the pass ----
 
 void SnapData_cls::InterpolateNot(PDataBlock_cls* blk, GLAttribute_cls** attrs)
@@ -254,9 +284,20 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
     std::vector<ThreadSnapInterpStep_cls> steps;
+    std::vector<ThreadSnapInterpBlocks_cls> pairs;
     std::vector<ThreadSnapInterpLinear_cls> linears;
     std::vector<ThreadSnapInterpHermite_cls> hermites;
-    if (interpType == 2)
+    // Once the interpolation toward the next block has run, both blocks are evaluated at t;
+    // before that (or without a next block) a block's own velocities serve as rates.
+    const BlockInterpolation_cls* job = &b->Interpolation();
+    BasicDataPointers_cls self;
+    if (interpType != 2 && job->IsValid()) {
+        self.Pos = src;
+        self.Vel = job->Type() == 1 ? b->Vel : nullptr;  // a linear job reads no velocities
+        self.Radius = b->Radius;
+        self.Value1 = b->Value1;
+        pairs.resize(static_cast<size_t>(count));
+    } else if (interpType == 2)
         steps.resize(static_cast<size_t>(count));
     else if (interpType == 0 || src == nullptr)
         linears.resize(static_cast<size_t>(count));
@@ -266,7 +307,11 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
         int first, end;
         GetIniAndFin(first, end, i, count, particleNum);
         std::atomic<bool>* f = &flags[i];
-        if (!steps.empty()) {
+        if (!pairs.empty()) {
+            ThreadSnapInterpBlocks_cls* w = &pairs[static_cast<size_t>(i)];
+            w->SetParameters(f, first, end, k, t, job, self, position, radius, value1);
+            StartDetached([w] { w->Entry(); });
+        } else if (!steps.empty()) {
             ThreadSnapInterpStep_cls* w = &steps[static_cast<size_t>(i)];
             w->SetParameters(f, first, end, k, t, src, b->Radius, b->Value1, position, radius, value1);
             StartDetached([w] { w->Entry(); });

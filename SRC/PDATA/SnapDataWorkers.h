@@ -1,7 +1,11 @@
-// Position workers of the drawn snapshot: values at a time offset by step, linear or Hermite
-// interpolation over one index slice (every k-th particle). Started by SnapData_cls::Interpolate.
+// Position workers of the drawn snapshot: values at a time offset by step, between two
+// interpolated blocks, or linear or Hermite from rates a block holds, over one index slice
+// (every k-th particle). Started by SnapData_cls::Interpolate.
 #pragma once
+#include "PDATA/BasicDataPointers.h"
 #include <atomic>
+
+class BlockInterpolation_cls;
 
 class ThreadSnapInterpStep_cls {
 public:
@@ -66,6 +70,24 @@ public:
     float* mpRadiusRate = nullptr;
     float* mpValue1 = nullptr;
     float* mpValue1Rate = nullptr;
+    float (*mpOutPos)[3] = nullptr;
+    float* mpOutRadius = nullptr;
+    float* mpOutValue1 = nullptr;
+    int mFirst = 0, mEnd = 0, mK = 1;
+};
+
+// Between two interpolated blocks: positions (linear or cubic), radii and value1 evaluated from
+// both blocks' arrays through the earlier block's interpolation; constant positions are copied.
+class ThreadSnapInterpBlocks_cls {
+public:
+    void SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t, const BlockInterpolation_cls* job,
+                       const BasicDataPointers_cls& self, float (*outPos)[3], float* outRadii, float* outValue1);
+    void Entry();
+
+    std::atomic<bool>* mpbFinish = nullptr;
+    float mT = 0;
+    const BlockInterpolation_cls* mpJob = nullptr;
+    BasicDataPointers_cls mSelf;  // the earlier block's arrays (no positions: constant ones)
     float (*mpOutPos)[3] = nullptr;
     float* mpOutRadius = nullptr;
     float* mpOutValue1 = nullptr;
