@@ -55,7 +55,7 @@ public:
     uint8_t* type = nullptr;
     uint8_t* atrasIndex = nullptr;
     int32_t* id = nullptr;
-    // Velocities of a snapshot made without a block; readers use GetVelocity.
+    // Velocities given to this snapshot itself (null: the block's); readers use GetVelocity.
     float (*velocity)[3] = nullptr;
     uint16_t* boxIndex = nullptr;
 
@@ -63,8 +63,11 @@ public:
     // next block once it has been interpolated (computed at the first request), the loaded
     // velocities otherwise; null without velocities. Any thread.
     // (Through a function the build sets: scripts and classification call it from libraries
-    // that do not link the data model.) A snapshot without a block answers `velocity`.
-    float (*GetVelocity() const)[3] { return block && mpVelocityOf ? mpVelocityOf(block) : velocity; }
+    // that do not link the data model.) Velocities given to the snapshot itself go first.
+    float (*GetVelocity() const)[3]
+    {
+        return velocity || !block || !mpVelocityOf ? velocity : mpVelocityOf(block);
+    }
 
     void ReconstructData(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing,
                          double normalizedTime, int frame, bool isMainLink);

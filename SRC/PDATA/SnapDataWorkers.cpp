@@ -51,23 +51,37 @@ inline void RateVec(float (*out)[3], float (*src)[3], float (*rate)[3], float t,
 }
 }  // namespace
 
-// ---- step ----
+// ---- shared ----
 
-void ThreadSnapInterpStep_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
-                                             float (*pos)[3], float* radii, float* value1, float (*outPos)[3],
-                                             float* outRadii, float* outValue1)
+void ThreadSnapInterpSlice_cls::SetSlice(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                         float (*outPos)[3], float* outRadii, float* outValue1)
 {
     mpbFinish = finish;
     mFirst = first;
     mEnd = end;
     mK = k < 1 ? 1 : k;
     mT = t;
-    mpPos = pos;
-    mpRadius = radii;
-    mpValue1 = value1;
     mpOutPos = outPos;
     mpOutRadius = outRadii;
     mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpSlice_cls::Finished()
+{
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+// ---- step ----
+
+void ThreadSnapInterpStep_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                             float (*pos)[3], float* radii, float* value1, float (*outPos)[3],
+                                             float* outRadii, float* outValue1)
+{
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
+    mpPos = pos;
+    mpRadius = radii;
+    mpValue1 = value1;
 }
 
 void ThreadSnapInterpStep_cls::Entry()
@@ -76,8 +90,7 @@ void ThreadSnapInterpStep_cls::Entry()
         InterpolateDataStep();
     else
         InterpolateDataStepConstantPos();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpStep_cls::InterpolateDataStep()
@@ -102,20 +115,13 @@ void ThreadSnapInterpLinear_cls::SetParameters(std::atomic<bool>* finish, int fi
                                                float* radiusRates, float* value1, float* value1Rates,
                                                float (*outPos)[3], float* outRadii, float* outValue1)
 {
-    mpbFinish = finish;
-    mFirst = first;
-    mEnd = end;
-    mK = k < 1 ? 1 : k;
-    mT = t;
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
     mpPos = pos;
     mpRate = rates;
     mpRadius = radii;
     mpRadiusRate = radiusRates;
     mpValue1 = value1;
     mpValue1Rate = value1Rates;
-    mpOutPos = outPos;
-    mpOutRadius = outRadii;
-    mpOutValue1 = outValue1;
 }
 
 void ThreadSnapInterpLinear_cls::Entry()
@@ -124,8 +130,7 @@ void ThreadSnapInterpLinear_cls::Entry()
         InterpolateDataLinear();
     else
         InterpolateDataLinearConstantPos();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpLinear_cls::Scalars()
@@ -155,11 +160,7 @@ void ThreadSnapInterpHermite_cls::SetParameters(std::atomic<bool>* finish, int f
                                                 float* value1Rates, float (*outPos)[3], float* outRadii,
                                                 float* outValue1)
 {
-    mpbFinish = finish;
-    mFirst = first;
-    mEnd = end;
-    mK = k < 1 ? 1 : k;
-    mT = t;
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
     mpPos = pos;
     mpVel = vel;
     mpC2 = c2;
@@ -168,16 +169,12 @@ void ThreadSnapInterpHermite_cls::SetParameters(std::atomic<bool>* finish, int f
     mpRadiusRate = radiusRates;
     mpValue1 = value1;
     mpValue1Rate = value1Rates;
-    mpOutPos = outPos;
-    mpOutRadius = outRadii;
-    mpOutValue1 = outValue1;
 }
 
 void ThreadSnapInterpHermite_cls::Entry()
 {
     InterpolateDataHermite();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
@@ -224,16 +221,9 @@ void ThreadSnapInterpBlocks_cls::SetParameters(std::atomic<bool>* finish, int fi
                                                const BlockInterpolation_cls* job, const BasicDataPointers_cls& self,
                                                float (*outPos)[3], float* outRadii, float* outValue1)
 {
-    mpbFinish = finish;
-    mFirst = first;
-    mEnd = end;
-    mK = k < 1 ? 1 : k;
-    mT = t;
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
     mpJob = job;
     mSelf = self;
-    mpOutPos = outPos;
-    mpOutRadius = outRadii;
-    mpOutValue1 = outValue1;
 }
 
 void ThreadSnapInterpBlocks_cls::Entry()
@@ -243,8 +233,7 @@ void ThreadSnapInterpBlocks_cls::Entry()
             c->CopyPosRange(mpOutPos, mFirst, mEnd);
     if (mpJob)
         mpJob->Evaluate(mSelf, mT, mFirst, mEnd, mK, mSelf.Pos ? mpOutPos : nullptr, mpOutRadius, mpOutValue1);
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 // ---- the pass ----
