@@ -88,7 +88,7 @@ void DrawOption_cls::GetTypeClassified(SnapData_cls* snapshot, uint8_t* out)
         w.finish = &flags[i];
         w.mainLink = snapshot->isMainLink;
         w.positions = snapshot->position;
-        w.velocities = snapshot->velocity;
+        w.velocities = snapshot->GetVelocity();
         w.ids = snapshot->id;
         w.values = snapshot->value1;
         w.radii = snapshot->radius;

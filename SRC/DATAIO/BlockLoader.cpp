@@ -126,8 +126,7 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
     try {
         blk.Owner->AllocateSnapsInFile();
         // Self-describing files may give accelerations and jerks, which go into the Hermite
-        // arrays, and TOKI data predicts with them: those arrays are needed before any
-        // interpolation.
+        // arrays, and TOKI data predicts with them: those arrays are made before the read.
         const int T = info.mDataType;
         const std::vector<int>& own = T == GDT_MAYA_PDC ? info.mBodyPDC : info.mBodyHDF5;
         const bool selfDescribing = T == GDT_HDF5_SIMPLE || T == GDT_HDF5_TOKI || T == GDT_MAYA_PDC;
@@ -135,7 +134,7 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
                                   std::find(own.begin(), own.end(), static_cast<int>(GBI_JXJYJZ)) != own.end();
         if (T == GDT_HDF5_TOKI || (selfDescribing && givesHermite))
             for (PDataSnap_cls* s : blk.Owner->SnapsInFile)
-                s->Block->AllocateInterpolationArrays();
+                s->Block->AllocateDerivativeArrays();
     } catch (const std::bad_alloc&) {
         return blk.HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
                                              static_cast<long long>(blk.ParticleNumber), path));

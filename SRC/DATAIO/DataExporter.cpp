@@ -52,8 +52,10 @@ void AppendInt(std::string& s, long long v)
 
 struct Source {
     const PDataBlock_cls* b;
+    // A linear block's interpolation deltas once it has been interpolated, else the loaded ones.
+    float (*vel)[3] = b->GetVelocities();
     float Pos(int64_t i, int c) const { return b->Pos ? b->Pos[i][c] : 0.0f; }
-    float Vel(int64_t i, int c) const { return b->Vel ? b->Vel[i][c] : 0.0f; }
+    float Vel(int64_t i, int c) const { return vel ? vel[i][c] : 0.0f; }
     float Radius(int64_t i) const { return b->Radius ? b->Radius[i] : 0.0f; }
     float Value1(int64_t i) const { return b->Value1 ? b->Value1[i] : 0.0f; }
     int32_t Type(int64_t i) const { return b->Type ? b->Type[i] : 0; }

@@ -53,8 +53,9 @@ int PushPosition(lua_State* L, const SnapData_cls* s, int64_t i)
 
 int PushVelocity(lua_State* L, const SnapData_cls* s, int64_t i)
 {
+    float (*v)[3] = s->GetVelocity();
     for (int k = 0; k < 3; ++k)
-        lua_pushnumber(L, s->velocity ? s->velocity[i][k] : 0.0f);
+        lua_pushnumber(L, v ? v[i][k] : 0.0f);
     return 3;
 }
 

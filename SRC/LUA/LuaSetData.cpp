@@ -219,7 +219,7 @@ int PushVector(lua_State* L, float (*a)[3], int64_t i)
 }
 
 int PushPosition(lua_State* L, PDataBlock_cls* b, int64_t i) { return PushVector(L, b->Pos, i); }
-int PushVelocity(lua_State* L, PDataBlock_cls* b, int64_t i) { return PushVector(L, b->Vel, i); }
+int PushVelocity(lua_State* L, PDataBlock_cls* b, int64_t i) { return PushVector(L, Editor().Velocities(*b), i); }
 int PushType(lua_State* L, PDataBlock_cls* b, int64_t i)
 {
     lua_pushnumber(L, b->Type ? b->Type[i] : 0);

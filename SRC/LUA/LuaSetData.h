@@ -22,6 +22,8 @@ public:
     virtual void ReAllocate(PDataBlock_cls& block, int64_t n) const = 0;
     // Generator 1, 2 or 3 with its six parameters; true when it failed.
     virtual bool UserDefinedFunction(PDataBlock_cls& block, int which, int64_t n, const float* p) const = 0;
+    // The block's velocities as readers see them (an interpolated linear block: its rates).
+    virtual auto Velocities(const PDataBlock_cls& block) const -> float (*)[3] = 0;
 };
 
 class LuaSetData_cls : public LuaBase_cls, public LuaOptimize_cls {

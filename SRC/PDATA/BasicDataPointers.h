@@ -1,9 +1,10 @@
 // The twelve array pointers of one particle block, handed to readers and worker threads, and
-// the block's sorted ID order that the interpolation keeps with it.
+// the block's sorted ID order and interpolation state that the interpolation keeps with it.
 #pragma once
 #include <cstdint>
 
 class SortedIDOrder_cls;
+class BlockInterpolation_cls;
 
 class BasicDataPointers_cls {
 public:
@@ -21,4 +22,6 @@ public:
     uint8_t (*ColorRGBA)[4] = nullptr;
     // Owned by the block; filled by the interpolation driver when it pairs by ID.
     SortedIDOrder_cls* SortedIDs = nullptr;
+    // Owned by the block; its interpolation toward the next block, set up by the driver.
+    BlockInterpolation_cls* Interp = nullptr;
 };

@@ -177,7 +177,7 @@ void ThreadSnapSetAlphaExpressionList::SetParameters(std::atomic<bool>* finish, 
     mpPos = snapshot->position;
     mpRadius = snapshot->radius;
     mpValue1 = snapshot->value1;
-    mpVel = snapshot->velocity;
+    mpVel = snapshot->GetVelocity();
     mpID = snapshot->id;
     mpIDLong = snapshot->block ? snapshot->block->IDLong : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "PDATA/PDataReaderLink.h"
 #include "BASE/MsgBox.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "LUA/LuaSetData.h"
@@ -82,7 +83,9 @@ void FreeArray(T*& p, size_t n, R role)
 }
 }  // namespace
 
-PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner) : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>())
+PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner)
+    : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>()),
+      mpInterp(std::make_unique<BlockInterpolation_cls>(this))
 {
 }
 
@@ -93,6 +96,8 @@ PDataBlock_cls::~PDataBlock_cls()
 
 void PDataBlock_cls::FreeArrays()
 {
+    // Neither this block's interpolation nor the one toward it may read the arrays any longer.
+    mpInterp->ArraysChanging();
     const size_t n = mCapacity;
     FreeArray(Pos, n, R::Position);
     FreeArray(Vel, n, R::Velocity);
@@ -131,13 +136,14 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->IDLong = IDLong;
     Pointers->ColorRGBA = ColorRGBA;
     Pointers->SortedIDs = mpSortedIDs.get();
+    Pointers->Interp = mpInterp.get();
     UpdateUsedMemory();
 }
 
 // Only what the reader fills and the views draw is allocated here: velocities only when the
-// file (or a post-process script) gives them; the rate and Hermite arrays wait for the first
-// interpolation (AllocateInterpolationArrays), so a snapshot that is only drawn never holds
-// them. Arrays are created without touching their pages; the ones that need an initial value
+// file (or a post-process script) gives them. The interpolation keeps no per-particle rates (the
+// drawn snapshot evaluates both blocks at its time), at most one partner per particle when it
+// pairs by ID. Arrays are created without touching their pages; the ones that need an initial value
 // are filled by several threads for large blocks, so the page faults of a fresh buffer are
 // paid in parallel. The others are first touched by the reader's workers.
 void PDataBlock_cls::Allocate(int64_t n)
@@ -172,18 +178,15 @@ void PDataBlock_cls::Allocate(int64_t n)
     RebuildPointers();
 }
 
-void PDataBlock_cls::AllocateInterpolationArrays()
+void PDataBlock_cls::AllocateDerivativeArrays()
 {
     if (!Allocated || mCapacity == 0 || ArrayMode == 2)
         return;
     const size_t un = mCapacity;
     bool changed = false;
     if (ExternalFile == 0 && !Vel) {
-        // The rate pass writes every linear velocity; the cubic reads them as start slopes,
-        // which a file without velocities gives as 0.
         Vel = NewArray<float[3]>(un, R::Velocity);
-        if (ArrayMode == 1)
-            ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
+        ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
         changed = true;
     }
     if (ExternalFile == 0 && ArrayMode == 1 && !HermiteC2) {
@@ -201,6 +204,29 @@ void PDataBlock_cls::AllocateInterpolationArrays()
     }
     if (changed)
         RebuildPointers();
+}
+
+float (*PDataBlock_cls::GetVelocities() const)[3]
+{
+    if (!mpInterp->RateVelocitiesPending() || !Pos)
+        return Vel;
+    std::lock_guard<std::mutex> lock(mVelocityMutex);
+    if (mpInterp->RateVelocitiesPending() && Allocated && mCapacity > 0) {
+        // Derived data the block keeps once asked for: written here whatever the caller holds.
+        PDataBlock_cls& self = const_cast<PDataBlock_cls&>(*this);
+        // Not put in the bundle: drivers read the loaded velocities from it.
+        if (!self.Vel) {
+            self.Vel = NewArray<float[3]>(mCapacity, R::Velocity);
+            std::memset(self.Vel, 0, mCapacity * sizeof(float[3]));
+            self.UpdateUsedMemory();
+        }
+        BasicDataPointers_cls arrays = Pointers ? *Pointers : BasicDataPointers_cls();
+        arrays.Vel = Vel;
+        mpInterp->FillRateVelocities(arrays, self.Vel, 0,
+                                     static_cast<int>(std::min<int64_t>(ParticleNumber, static_cast<int64_t>(mCapacity))));
+        mpInterp->MarkRateVelocitiesDone();
+    }
+    return Vel;
 }
 
 namespace {
@@ -230,13 +256,14 @@ void PDataBlock_cls::ReAllocate(int64_t n)
         return;
     }
     mpSortedIDs->Clear();  // the IDs change
+    mpInterp->ArraysChanging();
     const size_t un = static_cast<size_t>(n);
     const size_t k = static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(ParticleNumber, 0), n));
     const size_t cap = mCapacity;
     using Vec3 = float[3];
     using Rgba = uint8_t[4];
-    // The arrays the block has keep their roles; rate and Hermite arrays are dropped, since
-    // the interpolation computes them again for the new particles.
+    // The arrays the block has keep their roles; rate and Hermite arrays that a reader gave
+    // are dropped.
     FreeArray(HermiteC2, cap, R::Hermite);
     FreeArray(HermiteC3, cap, R::Hermite);
     FreeArray(RadiusRate, cap, R::Rate);
@@ -320,7 +347,8 @@ void PDataBlock_cls::UpdateUsedMemory()
 
 long PDataBlock_cls::GetUsedMemoryKB() const
 {
-    return mUsedKB.load(std::memory_order_relaxed) + static_cast<long>(mpSortedIDs->Bytes() / 1024);
+    return mUsedKB.load(std::memory_order_relaxed) +
+           static_cast<long>((mpSortedIDs->Bytes() + mpInterp->Bytes()) / 1024);
 }
 
 PDataBlock_cls* PDataBlock_cls::GetPCLinkedBlock(int i)
@@ -400,14 +428,16 @@ bool PDataBlock_cls::FitsMemoryBudget(int64_t n) const
     if (n <= 0)
         return true;
     // Bytes per particle of the arrays this block holds once loaded (Allocate) and interpolated
-    // (AllocateInterpolationArrays).
+    // (the rate velocities a linear block may be asked for, the partners of pairing by ID).
     long long w = UseType ? 1 : 0;
     if (ExternalFile == 0)
-        w += 12 + (UseVelocity || ArrayMode != 2 ? 12 : 0) + (ArrayMode == 1 ? 24 : 0);
+        w += 12 + (UseVelocity || ArrayMode == 0 ? 12 : 0);
+    if (ArrayMode != 2 && VariableNumber != 0)
+        w += 4;
     if (UseRadius)
-        w += ArrayMode != 2 ? 8 : 4;
+        w += 4;
     if (UseValue1)
-        w += ArrayMode != 2 ? 8 : 4;
+        w += 4;
     if (UseID)
         w += 4;
     if (UseIDLong)
@@ -449,6 +479,7 @@ public:
             return block.UserDefinedFunction02(n, p[0], p[1], p[2], p[3], p[4], p[5]);
         return block.UserDefinedFunction03(n, p[0], p[1], p[2], p[3], p[4], p[5]);
     }
+    auto Velocities(const PDataBlock_cls& block) const -> float (*)[3] override { return block.GetVelocities(); }
 };
 }  // namespace
 

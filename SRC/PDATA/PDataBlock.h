@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <wx/string.h>
 
 class PDataSnap_cls;
+class BlockInterpolation_cls;
 class PDataLoaderSettings_cls;
 class LuaBlockEditor_cls;
 class PDataReaderLink_cls;
@@ -61,10 +63,19 @@ public:
 
     // The arrays that loading fills and drawing reads (see UseVelocity and the Use flags).
     void Allocate(int64_t n);
-    // Adds what the interpolation of ArrayMode writes (velocities as rates or start slopes,
-    // radius and value1 rates, Hermite coefficients); a no-op for arrays already there. Only
-    // while no reader and no interpolation uses the block.
-    void AllocateInterpolationArrays();
+    // Adds the arrays that self-describing files may fill besides positions: velocities (0
+    // where the file gives none), accelerations and jerks (HermiteC2, HermiteC3), radius and
+    // value1 rates (the Hermite arrays in cubic mode only; nothing without interpolation); a
+    // no-op for arrays already there. Only while no reader uses the block.
+    void AllocateDerivativeArrays();
+    // The velocities as their readers see them (colour curves, scripts, the exporter, the
+    // information panel): once a linear block has been interpolated, the position rates toward
+    // the next block, written into Vel (made when the file gave none) at the first request;
+    // otherwise Vel as loaded. Any thread.
+    float (*GetVelocities() const)[3];
+    // The interpolation toward the next block (set up by the driver).
+    BlockInterpolation_cls& Interpolation() { return *mpInterp; }
+    const BlockInterpolation_cls& Interpolation() const { return *mpInterp; }
     void ReAllocate(int64_t n);
     void ReleaseData();
     // Bytes of the arrays held, in KB; any thread (a reader may be allocating meanwhile).
@@ -113,6 +124,8 @@ private:
     // The IDs in ascending order with their indices, kept from the first pairing by ID that
     // uses this block until its arrays change.
     std::unique_ptr<SortedIDOrder_cls> mpSortedIDs;
+    std::unique_ptr<BlockInterpolation_cls> mpInterp;
+    mutable std::mutex mVelocityMutex;  // writing the rate velocities
     // Elements each array was allocated for (ParticleNumber may be limited below it).
     size_t mCapacity = 0;
     // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks

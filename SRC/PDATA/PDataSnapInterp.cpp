@@ -28,9 +28,6 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
         PostMenuCommand(6057, 0, 0, wxString("Data does not have ID. Interpolate is based on index"));  // a log line
         v = 0;
     }
-    // The rate arrays exist only from the first interpolation on (no driver runs now: the
-    // slot was checked above and only this thread starts drivers).
-    AllocateInterpolationArrays();
     Owner->InterpolationFinished.store(false, std::memory_order_release);
     if (!ThreadInterpolator_cls::Start(&Owner->InterpolationFinished, mspCDataLoaderLink,
                                        static_cast<int>(ParticleNumber), static_cast<int>(next->ParticleNumber), dt,

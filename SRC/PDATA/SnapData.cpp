@@ -83,6 +83,7 @@ void SnapData_cls::ReconstructData(PDataBlock_cls* blk, GLAttribute_cls** attrs,
 
 void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
 {
+    mpVelocityOf = [](const PDataBlock_cls* b) { return b->GetVelocities(); };
     timeStamp = NewStamp();
     if (block) {
         interpType = block->ArrayMode;
@@ -98,7 +99,6 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
     else
         LuaReadSnapData_cls::SetSnapshotLinkSubThread(this);
     id = block ? block->ID : nullptr;
-    velocity = block ? block->Vel : nullptr;
     Classify(attrs);
     {
         // Colour scripts may read the user tables: none is rewritten meanwhile.

@@ -55,8 +55,19 @@ public:
     uint8_t* type = nullptr;
     uint8_t* atrasIndex = nullptr;
     int32_t* id = nullptr;
+    // Velocities given to this snapshot itself (null: the block's); readers use GetVelocity.
     float (*velocity)[3] = nullptr;
     uint16_t* boxIndex = nullptr;
+
+    // The block's velocities, not interpolated: a linear block's position rates toward the
+    // next block once it has been interpolated (computed at the first request), the loaded
+    // velocities otherwise; null without velocities. Any thread.
+    // (Through a function the build sets: scripts and classification call it from libraries
+    // that do not link the data model.) Velocities given to the snapshot itself go first.
+    float (*GetVelocity() const)[3]
+    {
+        return velocity || !block || !mpVelocityOf ? velocity : mpVelocityOf(block);
+    }
 
     void ReconstructData(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing,
                          double normalizedTime, int frame, bool isMainLink);
@@ -94,6 +105,8 @@ public:
 private:
     void Build(GLAttribute_cls** attrs, double dt, bool construct);
     static uint64_t NewStamp();
+    using VelocityArray = float (*)[3];
+    VelocityArray (*mpVelocityOf)(const PDataBlock_cls*) = nullptr;
     float (*mOwnPosition)[3] = nullptr;
     float* mOwnRadius = nullptr;
     float* mOwnValue1 = nullptr;

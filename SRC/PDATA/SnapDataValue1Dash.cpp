@@ -183,6 +183,8 @@ void SnapData_cls::SetValue1Dash(int a, ColorCurve_cls* curve, int s)
                 out[i] = curve->mfScaleMin;
     }
     std::atomic<bool> errorReported{false};
+    // Velocities only for the kinds that read them (a linear block computes its rates then).
+    float (*velocity)[3] = (kind >= 6 && kind <= 9) || kind == ColorCurve_cls::DEPEND_EXPRESSION ? GetVelocity() : nullptr;
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
     std::vector<ThreadSetValue1DashClassify_cls> workers(static_cast<size_t>(count));

@@ -1,6 +1,7 @@
 // Drawn-snapshot position pass: SnapData_cls::Interpolate, the zero-offset copy and the step,
 // linear and Hermite workers.
 #include "PDATA/SnapDataWorkers.h"
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
@@ -50,23 +51,37 @@ inline void RateVec(float (*out)[3], float (*src)[3], float (*rate)[3], float t,
 }
 }  // namespace
 
-// ---- step ----
+// ---- shared ----
 
-void ThreadSnapInterpStep_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
-                                             float (*pos)[3], float* radii, float* value1, float (*outPos)[3],
-                                             float* outRadii, float* outValue1)
+void ThreadSnapInterpSlice_cls::SetSlice(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                         float (*outPos)[3], float* outRadii, float* outValue1)
 {
     mpbFinish = finish;
     mFirst = first;
     mEnd = end;
     mK = k < 1 ? 1 : k;
     mT = t;
-    mpPos = pos;
-    mpRadius = radii;
-    mpValue1 = value1;
     mpOutPos = outPos;
     mpOutRadius = outRadii;
     mpOutValue1 = outValue1;
+}
+
+void ThreadSnapInterpSlice_cls::Finished()
+{
+    if (mpbFinish)
+        mpbFinish->store(true, std::memory_order_release);
+}
+
+// ---- step ----
+
+void ThreadSnapInterpStep_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                             float (*pos)[3], float* radii, float* value1, float (*outPos)[3],
+                                             float* outRadii, float* outValue1)
+{
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
+    mpPos = pos;
+    mpRadius = radii;
+    mpValue1 = value1;
 }
 
 void ThreadSnapInterpStep_cls::Entry()
@@ -75,8 +90,7 @@ void ThreadSnapInterpStep_cls::Entry()
         InterpolateDataStep();
     else
         InterpolateDataStepConstantPos();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpStep_cls::InterpolateDataStep()
@@ -101,20 +115,13 @@ void ThreadSnapInterpLinear_cls::SetParameters(std::atomic<bool>* finish, int fi
                                                float* radiusRates, float* value1, float* value1Rates,
                                                float (*outPos)[3], float* outRadii, float* outValue1)
 {
-    mpbFinish = finish;
-    mFirst = first;
-    mEnd = end;
-    mK = k < 1 ? 1 : k;
-    mT = t;
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
     mpPos = pos;
     mpRate = rates;
     mpRadius = radii;
     mpRadiusRate = radiusRates;
     mpValue1 = value1;
     mpValue1Rate = value1Rates;
-    mpOutPos = outPos;
-    mpOutRadius = outRadii;
-    mpOutValue1 = outValue1;
 }
 
 void ThreadSnapInterpLinear_cls::Entry()
@@ -123,8 +130,7 @@ void ThreadSnapInterpLinear_cls::Entry()
         InterpolateDataLinear();
     else
         InterpolateDataLinearConstantPos();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpLinear_cls::Scalars()
@@ -154,11 +160,7 @@ void ThreadSnapInterpHermite_cls::SetParameters(std::atomic<bool>* finish, int f
                                                 float* value1Rates, float (*outPos)[3], float* outRadii,
                                                 float* outValue1)
 {
-    mpbFinish = finish;
-    mFirst = first;
-    mEnd = end;
-    mK = k < 1 ? 1 : k;
-    mT = t;
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
     mpPos = pos;
     mpVel = vel;
     mpC2 = c2;
@@ -167,16 +169,12 @@ void ThreadSnapInterpHermite_cls::SetParameters(std::atomic<bool>* finish, int f
     mpRadiusRate = radiusRates;
     mpValue1 = value1;
     mpValue1Rate = value1Rates;
-    mpOutPos = outPos;
-    mpOutRadius = outRadii;
-    mpOutValue1 = outValue1;
 }
 
 void ThreadSnapInterpHermite_cls::Entry()
 {
     InterpolateDataHermite();
-    if (mpbFinish)
-        mpbFinish->store(true, std::memory_order_release);
+    Finished();
 }
 
 void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
@@ -217,6 +215,27 @@ void ThreadSnapInterpHermite_cls::InterpolateDataHermite()
             mpOutPos[i][c] = mpPos[i][c] + (mpC2[i][c] * t2 + mpVel[i][c] * t + mpC3[i][c] * t3);
 }
 
+// ---- between two blocks ----
+
+void ThreadSnapInterpBlocks_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t,
+                                               const BlockInterpolation_cls* job, const BasicDataPointers_cls& self,
+                                               float (*outPos)[3], float* outRadii, float* outValue1)
+{
+    SetSlice(finish, first, end, k, t, outPos, outRadii, outValue1);
+    mpJob = job;
+    mSelf = self;
+}
+
+void ThreadSnapInterpBlocks_cls::Entry()
+{
+    if (!mSelf.Pos)
+        if (ConstantPos_cls* c = ConstantPos_cls::GetPCConstantPos())
+            c->CopyPosRange(mpOutPos, mFirst, mEnd);
+    if (mpJob)
+        mpJob->Evaluate(mSelf, mT, mFirst, mEnd, mK, mSelf.Pos ? mpOutPos : nullptr, mpOutRadius, mpOutValue1);
+    Finished();
+}
+
 // ---- the pass ----
 
 void SnapData_cls::InterpolateNot(PDataBlock_cls* blk, GLAttribute_cls** attrs)
@@ -254,9 +273,20 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
     std::vector<ThreadSnapInterpStep_cls> steps;
+    std::vector<ThreadSnapInterpBlocks_cls> pairs;
     std::vector<ThreadSnapInterpLinear_cls> linears;
     std::vector<ThreadSnapInterpHermite_cls> hermites;
-    if (interpType == 2)
+    // Once the interpolation toward the next block has run, both blocks are evaluated at t;
+    // before that (or without a next block) a block's own velocities serve as rates.
+    const BlockInterpolation_cls* job = &b->Interpolation();
+    BasicDataPointers_cls self;
+    if (interpType != 2 && job->IsValid()) {
+        self.Pos = src;
+        self.Vel = job->Type() == 1 ? b->Vel : nullptr;  // a linear job reads no velocities
+        self.Radius = b->Radius;
+        self.Value1 = b->Value1;
+        pairs.resize(static_cast<size_t>(count));
+    } else if (interpType == 2)
         steps.resize(static_cast<size_t>(count));
     else if (interpType == 0 || src == nullptr)
         linears.resize(static_cast<size_t>(count));
@@ -266,7 +296,11 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
         int first, end;
         GetIniAndFin(first, end, i, count, particleNum);
         std::atomic<bool>* f = &flags[i];
-        if (!steps.empty()) {
+        if (!pairs.empty()) {
+            ThreadSnapInterpBlocks_cls* w = &pairs[static_cast<size_t>(i)];
+            w->SetParameters(f, first, end, k, t, job, self, position, radius, value1);
+            StartDetached([w] { w->Entry(); });
+        } else if (!steps.empty()) {
             ThreadSnapInterpStep_cls* w = &steps[static_cast<size_t>(i)];
             w->SetParameters(f, first, end, k, t, src, b->Radius, b->Value1, position, radius, value1);
             StartDetached([w] { w->Entry(); });

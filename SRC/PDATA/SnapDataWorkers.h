@@ -1,9 +1,30 @@
-// Position workers of the drawn snapshot: values at a time offset by step, linear or Hermite
-// interpolation over one index slice (every k-th particle). Started by SnapData_cls::Interpolate.
+// Position workers of the drawn snapshot: values at a time offset by step, between two
+// interpolated blocks, or linear or Hermite from rates a block holds, over one index slice
+// (every k-th particle). Started by SnapData_cls::Interpolate.
 #pragma once
+#include "PDATA/BasicDataPointers.h"
 #include <atomic>
 
-class ThreadSnapInterpStep_cls {
+class BlockInterpolation_cls;
+
+// What every position worker holds: its finish flag, index slice, step, time offset and the
+// drawn snapshot's outputs.
+class ThreadSnapInterpSlice_cls {
+public:
+    void SetSlice(std::atomic<bool>* finish, int first, int end, int k, float t, float (*outPos)[3], float* outRadii,
+                  float* outValue1);
+    // Raises the finish flag (the worker's last act).
+    void Finished();
+
+    std::atomic<bool>* mpbFinish = nullptr;
+    float mT = 0;
+    float (*mpOutPos)[3] = nullptr;
+    float* mpOutRadius = nullptr;
+    float* mpOutValue1 = nullptr;
+    int mFirst = 0, mEnd = 0, mK = 1;
+};
+
+class ThreadSnapInterpStep_cls : public ThreadSnapInterpSlice_cls {
 public:
     void SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t, float (*pos)[3],
                        float* radii, float* value1, float (*outPos)[3], float* outRadii, float* outValue1);
@@ -11,18 +32,12 @@ public:
     void InterpolateDataStep();
     void InterpolateDataStepConstantPos();
 
-    std::atomic<bool>* mpbFinish = nullptr;
-    float mT = 0;
     float (*mpPos)[3] = nullptr;
     float* mpRadius = nullptr;
     float* mpValue1 = nullptr;
-    float (*mpOutPos)[3] = nullptr;
-    float* mpOutRadius = nullptr;
-    float* mpOutValue1 = nullptr;
-    int mFirst = 0, mEnd = 0, mK = 1;
 };
 
-class ThreadSnapInterpLinear_cls {
+class ThreadSnapInterpLinear_cls : public ThreadSnapInterpSlice_cls {
 public:
     void SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t, float (*pos)[3],
                        float (*rates)[3], float* radii, float* radiusRates, float* value1, float* value1Rates,
@@ -31,24 +46,18 @@ public:
     void InterpolateDataLinear();
     void InterpolateDataLinearConstantPos();
 
-    std::atomic<bool>* mpbFinish = nullptr;
-    float mT = 0;
     float (*mpPos)[3] = nullptr;
     float (*mpRate)[3] = nullptr;
     float* mpRadius = nullptr;
     float* mpRadiusRate = nullptr;
     float* mpValue1 = nullptr;
     float* mpValue1Rate = nullptr;
-    float (*mpOutPos)[3] = nullptr;
-    float* mpOutRadius = nullptr;
-    float* mpOutValue1 = nullptr;
-    int mFirst = 0, mEnd = 0, mK = 1;
 
 private:
     void Scalars();
 };
 
-class ThreadSnapInterpHermite_cls {
+class ThreadSnapInterpHermite_cls : public ThreadSnapInterpSlice_cls {
 public:
     void SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t, float (*pos)[3],
                        float (*vel)[3], float (*c2)[3], float (*c3)[3], float* radii, float* radiusRates,
@@ -56,8 +65,6 @@ public:
     void Entry();
     void InterpolateDataHermite();
 
-    std::atomic<bool>* mpbFinish = nullptr;
-    float mT = 0;
     float (*mpPos)[3] = nullptr;
     float (*mpVel)[3] = nullptr;
     float (*mpC2)[3] = nullptr;
@@ -66,10 +73,18 @@ public:
     float* mpRadiusRate = nullptr;
     float* mpValue1 = nullptr;
     float* mpValue1Rate = nullptr;
-    float (*mpOutPos)[3] = nullptr;
-    float* mpOutRadius = nullptr;
-    float* mpOutValue1 = nullptr;
-    int mFirst = 0, mEnd = 0, mK = 1;
+};
+
+// Between two interpolated blocks: positions (linear or cubic), radii and value1 evaluated from
+// both blocks' arrays through the earlier block's interpolation; constant positions are copied.
+class ThreadSnapInterpBlocks_cls : public ThreadSnapInterpSlice_cls {
+public:
+    void SetParameters(std::atomic<bool>* finish, int first, int end, int k, float t, const BlockInterpolation_cls* job,
+                       const BasicDataPointers_cls& self, float (*outPos)[3], float* outRadii, float* outValue1);
+    void Entry();
+
+    const BlockInterpolation_cls* mpJob = nullptr;
+    BasicDataPointers_cls mSelf;  // the earlier block's arrays (no positions: constant ones)
 };
 
 // First index of [first, ...) that is a multiple of k.

@@ -4,6 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpBlock.h"
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
@@ -87,63 +88,74 @@ void ThreadInterpolator_cls::Entry()
     if (mDt == 0.0f)
         mInterpolationType = 2;
     int W = CalcThreadNumber();
-    std::vector<std::unique_ptr<ThreadInterpBlockBase_cls>> workers;
+    BlockInterpolation_cls* job = mpThis ? mpThis->Interp : nullptr;
+    std::vector<std::unique_ptr<ThreadInterpBlock_cls>> workers;
     std::unique_ptr<IDIndexMapLazy_cls> map;
-    // The partners, in memory from the pool of released arrays (fresh pages cost more to fault
-    // in than the join takes); given back when the job ends.
-    struct Partners {
-        int32_t* p = nullptr;
-        size_t bytes = 0;
-        ~Partners() { ParticleArrayPool_cls::Release(p, bytes, ParticleArrayRole::Pairing); }
-    } partner;
     SortedIDOrder_cls ownThis, ownNext;
-    // The pairing arrays and the workers allocate: a failure stops this job with a message, it
-    // never leaves the thread.
+    // The job holds no per-particle rates: the drawn snapshot evaluates the two blocks at its
+    // time. Only pairing by ID leaves something behind, one partner per particle. The pairing
+    // arrays and the workers allocate: a failure stops this job with a message, it never leaves
+    // the thread.
     try {
-        if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0) {
-            if (mPairingMode == 1) {
-                // One merge of both blocks' sorted IDs gives every partner; the blocks keep their
-                // orders, so the next job sorts only its later block. Only IDs that the later
-                // block holds more than once go through the staged search (and its map), whose
-                // windows decide between them.
-                const int64_t* ids64 = mpThis->IDLong;
-                const int32_t* ids32 = ids64 ? nullptr : mpThis->ID;
-                const int64_t* next64 = ids64 ? mpNext->IDLong : nullptr;
-                const int32_t* next32 = ids64 ? nullptr : mpNext->ID;
-                if ((ids64 || ids32) && (next64 || next32)) {
-                    const int width = WorkerPool_cls::TeamWidth();
-                    SortedIDOrder_cls* a = mpThis->SortedIDs ? mpThis->SortedIDs : &ownThis;
-                    SortedIDOrder_cls* b = mpNext->SortedIDs ? mpNext->SortedIDs : &ownNext;
-                    a->Build(ids32, ids64, mCount, width);
-                    b->Build(next32, next64, mCountNext, width);
-                    partner.bytes = static_cast<size_t>(mCount) * sizeof(int32_t);
-                    partner.p = static_cast<int32_t*>(
-                        ParticleArrayPool_cls::Acquire(partner.bytes, ParticleArrayRole::Pairing));
-                    JoinSortedIDs(*a, *b, partner.p, width);
-                    W = std::max(W, std::min(width, mCount / 100000 + 1));
+        if ((mInterpolationType == 0 || mInterpolationType == 1) && mpThis && mpNext && mCount > 0 && job) {
+            int periodicType = 0, periodicEffect = 0;
+            float L[3] = {0, 0, 0};
+            if (mpCPeriodic) {
+                periodicType = mpCPeriodic->GetType();
+                periodicEffect = mpCPeriodic->GetEffect();
+                float v[3];
+                for (int k = 0; k < 3; ++k) {
+                    mpCPeriodic->GetBoundaryVector(v, k);
+                    L[k] = v[k];
                 }
-                map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext));
             }
-            for (int j = 0; j < W; ++j) {
-                ThreadInterpBlockBase_cls* w = mInterpolationType == 0
-                                                   ? static_cast<ThreadInterpBlockBase_cls*>(new ThreadInterpBlockLinear_cls)
-                                                   : new ThreadInterpBlockHermite_cls;
-                int begin, end;
-                CalcPInitPFin(begin, end, mCount, j, W);
-                w->SetParameters(begin, end, mCountNext, mDt, mPairingMode, mSearchLimit, mpCPeriodic, mpThis, mpNext);
-                w->mpIDMap = map.get();
-                w->mpPartner = partner.p;
-                workers.emplace_back(w);
+            job->Begin(mInterpolationType, mCount, mCountNext, mDt, periodicType, periodicEffect, L, *mpNext);
+            if (mPairingMode >= 1 && mPairingMode <= 3) {
+                int32_t* partner = job->AllocatePartners();
+                bool joined = false;
+                if (mPairingMode == 1) {
+                    // One merge of both blocks' sorted IDs gives every partner; the blocks keep
+                    // their orders, so the next job sorts only its later block. Only IDs that the
+                    // later block holds more than once go through the staged search (and its
+                    // map), whose windows decide between them.
+                    const int64_t* ids64 = mpThis->IDLong;
+                    const int32_t* ids32 = ids64 ? nullptr : mpThis->ID;
+                    const int64_t* next64 = ids64 ? mpNext->IDLong : nullptr;
+                    const int32_t* next32 = ids64 ? nullptr : mpNext->ID;
+                    if ((ids64 || ids32) && (next64 || next32)) {
+                        const int width = WorkerPool_cls::TeamWidth();
+                        SortedIDOrder_cls* a = mpThis->SortedIDs ? mpThis->SortedIDs : &ownThis;
+                        SortedIDOrder_cls* b = mpNext->SortedIDs ? mpNext->SortedIDs : &ownNext;
+                        a->Build(ids32, ids64, mCount, width);
+                        b->Build(next32, next64, mCountNext, width);
+                        JoinSortedIDs(*a, *b, partner, width);
+                        joined = true;
+                        W = std::max(W, std::min(width, mCount / 100000 + 1));
+                    }
+                    map.reset(new IDIndexMapLazy_cls(mpNext->ID, mpThis->IDLong ? mpNext->IDLong : nullptr, mCountNext));
+                }
+                for (int j = 0; j < W; ++j) {
+                    auto* w = new ThreadInterpBlock_cls;
+                    int begin, end;
+                    CalcPInitPFin(begin, end, mCount, j, W);
+                    w->SetParameters(begin, end, mCountNext, mPairingMode, mSearchLimit, mpThis, mpNext, partner);
+                    w->mpIDMap = map.get();
+                    w->mJoined = joined;
+                    workers.emplace_back(w);
+                }
+                WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
+                workers.clear();
             }
-            WorkerPool_cls::RunTeam(W, [&workers](int j) { workers[static_cast<size_t>(j)]->Entry(); });
-            workers.clear();
+            job->Publish();
         }
     } catch (const std::bad_alloc&) {
         workers.clear();
+        if (job)
+            job->Drop(false);
         PostMenuCommand(6057, 0, 0, "Interpolation stopped: not enough memory for the particle pairing.");
     }
     map.reset();
-    // Release stores: a poller that sees either flag also sees every rate written above.
+    // Release stores: a poller that sees either flag also sees the job published above.
     if (mpbFinished)
         mpbFinished->store(true, std::memory_order_release);
     GbThreadInterpolateFinished.store(true, std::memory_order_release);

@@ -1,6 +1,7 @@
-// The time-interpolation driver: one pool task per pair of loaded blocks that splits
-// the earlier block over up to six rate workers (a team on the worker pool), waits for them and reports completion to the
-// snapshot, to the global waiters and to the main window. At most one runs in the program.
+// The time-interpolation driver: one pool task per pair of loaded blocks that sets up the earlier
+// block's interpolation toward the later one (pairing by ID over up to six workers, a team on
+// the worker pool) and reports completion to the snapshot, to the global waiters and to the
+// main window. At most one runs in the program.
 #pragma once
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>

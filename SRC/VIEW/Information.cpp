@@ -59,9 +59,10 @@ bool Information_cls::TakeFromBlock(const PDataBlock_cls* block, int64_t i, Part
             for (int k = 0; k < 3; ++k)
                 out.mPos[k] = c->mpPos[i][k];
     }
-    if (block->Vel)
+    float (*vel)[3] = block->GetVelocities();
+    if (vel)
         for (int k = 0; k < 3; ++k)
-            out.mVel[k] = block->Vel[i][k];
+            out.mVel[k] = vel[i][k];
     out.mRadius = block->Radius ? block->Radius[i] : 1.0f;
     out.mValue = block->Value1 ? block->Value1[i] : 0.0f;
     if (block->IDLong)

@@ -116,7 +116,6 @@ std::unique_ptr<PDataSnap_cls> MakeBlock(int n, bool rates)
     b->InterpolateType = b->ArrayMode;
     b->UseID = true;
     b->Allocate(n);
-    b->AllocateInterpolationArrays();
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-100.0f, 100.0f);
     for (int i = 0; i < n; ++i) {

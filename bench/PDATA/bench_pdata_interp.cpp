@@ -1,6 +1,7 @@
 // Time interpolation at 1 and 10 million particles: ID pairing of shuffled 64-bit IDs, the
-// linear and Hermite rate passes and the drawn-position pass, each beside a plain copy of the
-// same bytes split over the same number of threads.
+// interpolation job and the drawn-position pass (linear and Hermite, evaluated from both
+// blocks), each beside a plain copy of as many bytes split over the same number of threads.
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/PairByID.h"
@@ -33,19 +34,15 @@ std::unique_ptr<PDataSnap_cls> Make(int n, int index, int arrayMode, double time
     b->UseColorRGBA = false;
     b->UseVelocity = true;
     b->Allocate(n);
-    b->AllocateInterpolationArrays();
     std::mt19937_64 gen(seed);
     std::uniform_real_distribution<float> u(-1, 1);
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
             b->Pos[i][k] = u(gen);
             b->Vel[i][k] = u(gen);
-            if (b->HermiteC2)
-                b->HermiteC2[i][k] = b->HermiteC3[i][k] = 0;
         }
-        b->Radius[i] = 1;
+        b->Radius[i] = 1 + u(gen) * 0.5f;
         b->Value1[i] = u(gen);
-        b->RadiusRate[i] = b->Value1Rate[i] = 0;
         b->Type[i] = 0;
         b->IDLong[i] = static_cast<int64_t>(i) * 2654435761LL;
     }
@@ -90,19 +87,17 @@ void BM_PairShuffledIds64(benchmark::State& state)
         state.ResumeTiming();
         RunJob(*a, *b, n, 1);
     }
-    // Every particle's rate must point at its partner: IDs are k * C, so k finds it.
+    // Every particle must be paired with its partner: IDs are k * C, so k finds it.
     const int64_t C = 2654435761LL;
     std::vector<int> where(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j)
         where[static_cast<size_t>(b->Block->IDLong[j] / C)] = j;
-    for (int i = 0; i < n; ++i) {
-        const int j = where[static_cast<size_t>(a->Block->IDLong[i] / C)];
-        for (int k = 0; k < 3; ++k)
-            if (a->Block->Vel[i][k] != (b->Block->Pos[j][k] - a->Block->Pos[i][k]) * (1.0f / 1.0f)) {
-                state.SkipWithError("a particle is paired with the wrong partner");
-                return;
-            }
-    }
+    const BlockInterpolation_cls& job = a->Block->Interpolation();
+    for (int i = 0; i < n; ++i)
+        if (job.Partner(i) != where[static_cast<size_t>(a->Block->IDLong[i] / C)]) {
+            state.SkipWithError("a particle is paired with the wrong partner");
+            return;
+        }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel(steady ? "earlier block's order kept" : "both orders built");
 }
@@ -128,8 +123,18 @@ void BM_RadixSortPairs10M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Args: 0 linear or 1 Hermite, particle count.
-void BM_RatePass(benchmark::State& state)
+// Where particle i is at t by its rates (the path the pass must draw).
+float OnPath(const PDataSnap_cls& a, int i, int k, float t)
+{
+    BlockInterpolation_cls::Rates r;
+    a.Block->Interpolation().RatesOf(*a.Block->Pointers, i, r);
+    const float x0 = a.Block->Pos[i][k];
+    return a.Block->Interpolation().Type() == 0 ? x0 + r.vel[k] * t : x0 + (r.c2[k] * t * t + r.vel[k] * t + r.c3[k] * t * t * t);
+}
+
+// The interpolation job paired by index: it keeps nothing per particle, so it only sets up
+// what the drawn snapshot evaluates. Args: 0 linear or 1 Hermite, particle count.
+void BM_InterpolationJob(benchmark::State& state)
 {
     Setup();
     const int mode = static_cast<int>(state.range(0));
@@ -138,45 +143,40 @@ void BM_RatePass(benchmark::State& state)
     auto b = Make(n, 1, mode, 1.0, 2, false);
     for (auto _ : state)
         RunJob(*a, *b, n, 0);
-    // Linear: the rate is the step; Hermite: the cubic reaches x1 at dt = 1.
+    // At dt = 1 both kinds reach the next step.
     for (int i = 0; i < n; i += 9973)
-        for (int k = 0; k < 3; ++k) {
-            const float x0 = a->Block->Pos[i][k], x1 = b->Block->Pos[i][k], v = a->Block->Vel[i][k];
-            const float end = mode == 0 ? x0 + v : x0 + v + a->Block->HermiteC2[i][k] + a->Block->HermiteC3[i][k];
-            if (std::fabs(end - x1) > 1e-5f) {
-                state.SkipWithError("a rate does not lead to the next step");
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(OnPath(*a, i, k, 1.0f) - b->Block->Pos[i][k]) > 1e-5f) {
+                state.SkipWithError("the interpolation does not lead to the next step");
                 return;
             }
-        }
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
-                   std::to_string(ThreadInterpolator_cls::CalcThreadNumber(n)) + " threads");
+    state.SetLabel(mode == 0 ? "linear" : "Hermite");
 }
 
+// Args: 0 linear or 1 Hermite, particle count, 1 for partners by shuffled IDs.
 void BM_DrawnPositionPass(benchmark::State& state)
 {
     Setup();
     const int mode = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    auto a = Make(n, 0, mode, 0.0, 1, false);
+    const bool byId = state.range(2) == 1;
+    auto a = Make(n, 0, mode, 0.0, 1, byId);
+    auto b = Make(n, 1, mode, 1.0, 2, byId);
+    RunJob(*a, *b, n, byId ? 1 : 0);
     GLAttribute_cls t0(nullptr, 0), t1(nullptr, 1), t2(nullptr, 2), t3(nullptr, 3);
     GLAttribute_cls* attrs[4] = {&t0, &t1, &t2, &t3};
     SnapData_cls snap(a->Block, attrs, 0.5, 1, 0, 0, true);
     for (auto _ : state)
         snap.Interpolate(attrs, 0.25);
     for (int i = 0; i < n; i += 9973)
-        for (int k = 0; k < 3; ++k) {
-            const float t = 0.25f;
-            float want = a->Block->Pos[i][k] + a->Block->Vel[i][k] * t;
-            if (mode == 1)
-                want += (a->Block->HermiteC2[i][k] + a->Block->HermiteC3[i][k] * t) * t * t;
-            if (std::fabs(snap.position[i][k] - want) > 1e-5f) {
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(snap.position[i][k] - OnPath(*a, i, k, 0.25f)) > 1e-5f) {
                 state.SkipWithError("a drawn position is not on its path");
                 return;
             }
-        }
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + ", " +
+    state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + (byId ? " by shuffled IDs" : " by index") + ", " +
                    std::to_string(ThreadCommon_cls::GetThreadCount(n)) + " threads");
 }
 
@@ -213,13 +213,14 @@ void BM_PlainCopy(benchmark::State& state)
 
 BENCHMARK(BM_PairShuffledIds64)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RadixSortPairs10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RatePass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})
+BENCHMARK(BM_InterpolationJob)->Args({0, 10000000})->Args({1, 10000000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawnPositionPass)
+    ->Args({0, 1000000, 0})->Args({1, 1000000, 0})->Args({0, 10000000, 0})->Args({1, 10000000, 0})
+    ->Args({0, 10000000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawnPositionPass)->Args({0, 1000000})->Args({1, 1000000})->Args({0, 10000000})->Args({1, 10000000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-// Linear rates write 20 bytes per particle (12 position rate, 4 + 4 scalar rates), Hermite 32,
-// the drawn positions 20 (12 position, 4 radius, 4 value1).
+// Per particle the drawn-position pass writes 20 bytes (12 position, 4 radius, 4 value1) and
+// reads 40 linear (both steps' positions, radii and value1) or 64 Hermite (and both steps'
+// velocities): a memcpy of 30 or 42 bytes moves as many bytes in all (read plus written).
 BENCHMARK(BM_PlainCopy)
-    ->Args({20, 1000000, 0})->Args({32, 1000000, 0})->Args({20, 1000000, 1})
-    ->Args({20, 10000000, 0})->Args({32, 10000000, 0})->Args({20, 10000000, 1})
+    ->Args({30, 1000000, 1})->Args({42, 1000000, 1})->Args({30, 10000000, 1})->Args({42, 10000000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -78,7 +78,6 @@ std::unique_ptr<PDataSnap_cls> Load(int index, int arrayMode, double time, bench
 
 void RatePass(PDataSnap_cls& a, PDataSnap_cls& b)
 {
-    a.Block->AllocateInterpolationArrays();  // as the block does before its first job
     a.InterpolationFinished = false;
     ThreadInterpolator_cls::Start(&a.InterpolationFinished, nullptr, kN, kN, 1.0f, a.Block->ArrayMode, 0, 0,
                                   a.Block->Pointers, b.Block->Pointers);

@@ -1,7 +1,9 @@
 // Exported particle files read back equal through the loader: binary in every word base and
 // both directions, gzip, and text; thinning by index and by ID, one file per snapshot, no file
-// for an empty block, zero filler words, and write failures reported.
+// for an empty block, zero filler words, write failures reported, and an interpolated linear
+// block's deltas written as its velocities.
 #include "LoaderHarness.h"
+#include "../PDATA/InterpTestSupport.h"
 #include "BASE/HalfFloat.h"
 #include "DATAIO/DataExporter.h"
 #include <cstring>
@@ -105,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"gzip_h", 0, 0, 0, ".dat.gz"}, ExportCase{"gzip_hv", 0, 2, 1, ".dat.gz"},
                     ExportCase{"ascii_h", 1, 0, 0, ".txt"}, ExportCase{"ascii_v", 1, 0, 1, ".txt"}),
     [](const testing::TestParamInfo<ExportCase>& i) { return std::string(i.param.name); });
+
+TEST(Exporter, WritesALinearBlocksInterpolationDeltasAsVelocities)
+{
+    LoaderHarness h;
+    auto a = MakeSnap(0, 2, 0, 0.0, false);
+    auto b = MakeSnap(1, 2, 0, 0.5, false);
+    a->Block->UseVelocity = false;  // a file without velocities
+    a->Block->Allocate(2);
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 3; ++k)
+            a->Block->Pos[i][k] = b->Block->Pos[i][k] = 0;
+    b->Block->Pos[1][0] = 1, b->Block->Pos[1][2] = -0.5f;
+    DataExporter_cls ex(&h.loader);
+    ex.SetDataType(1);
+    ex.SetHeaderGrammer({1});  // the count
+    ex.SetBodyGrammer({GBI_VXVYVZ});
+    EXPECT_EQ(ex.ExportAsciiText(a->Block, 1), "2\n0 0 0 \n0 0 0 \n");  // not interpolated yet
+    RunDriver(*a, *b, 0);
+    EXPECT_EQ(ex.ExportAsciiText(a->Block, 1), "2\n0 0 0 \n2 0 -1 \n");
+}
 
 TEST(Exporter, ThinningFillersEmptyBlocksAndFailures)
 {

@@ -112,14 +112,16 @@ TEST_F(ConstantPosFiles, DrawnSnapshotTakesTheFilePositions)
     ConstantPos_cls::mspCInstance = &c;
     c.mCFileName.mStr = Write("p.bin", Floats({1, 2, 3, 4, 5, 6}));
     auto a = MakeSnap(0, 3, 0, 0.0);  // one particle more than the file holds
-    a->Block->ExternalFile = 1;
-    a->Block->Allocate(3);
-    a->Block->AllocateInterpolationArrays();
-    for (int i = 0; i < 3; ++i) {
-        a->Block->Radius[i] = 1;
-        a->Block->RadiusRate[i] = 2;
-        a->Block->Type[i] = 0;
+    auto next = MakeSnap(1, 3, 0, 1.0);
+    for (auto* s : {a.get(), next.get()}) {
+        s->Block->ExternalFile = 1;
+        s->Block->Allocate(3);
+        for (int i = 0; i < 3; ++i) {
+            s->Block->Radius[i] = s == a.get() ? 1 : 3;
+            s->Block->Type[i] = 0;
+        }
     }
+    RunDriver(*a, *next, 0);
     TypeAttributes attrs;
     SnapData_cls moved(a->Block, attrs.get(), 0.5, 1, 0, 0, true);
     EXPECT_EQ(moved.position[1][0], 4);

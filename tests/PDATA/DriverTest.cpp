@@ -80,7 +80,8 @@ TEST(InterpDriver, OnlyOneDriverHoldsTheSlot)
 
 TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
 {
-    // Several workers per job; each job's rates must be complete once its flag is seen.
+    // Several workers per job; each job's rates (what velocity readers see) must be complete
+    // once its flag is seen.
     auto a = MakeSnap(0, 250000, 0, 0.0);
     auto b = MakeSnap(1, 250000, 0, 2.0);
     for (int i = 0; i < 250000; ++i)
@@ -89,7 +90,7 @@ TEST(InterpDriver, RepeatedJobsOverLargeBlocks)
         a->InterpolationFinished = false;
         RunDriver(*a, *b, round % 2);
         for (int i = 0; i < 250000; i += 997)
-            ASSERT_FLOAT_EQ(a->Block->Vel[i][0], i / 2.0f);
+            ASSERT_FLOAT_EQ(a->Block->GetVelocities()[i][0], i / 2.0f);
     }
 }
 
@@ -133,6 +134,7 @@ TEST(InterpDriver, IdPairingByJoinGivesTheStagedSearchPartners)
             search.mpIDLong = b->Block->IDLong;
             search.mCount = m;
             int paired = 0;
+            float (*rates)[3] = a->Block->GetVelocities();
             for (int i = 0; i < n; ++i) {
                 int j;
                 if (longIds)
@@ -144,7 +146,7 @@ TEST(InterpDriver, IdPairingByJoinGivesTheStagedSearchPartners)
                                                                      : search.SearchIDNearBy(i, a->Block->ID[i], limit);
                 const float want = j >= 0 ? (b->Block->Pos[j][0] - a->Block->Pos[i][0]) * (1.0f / 0.5f) : 0.0f;
                 paired += j >= 0;
-                ASSERT_EQ(a->Block->Vel[i][0], want) << "long " << longIds << " limit " << limit << " at " << i;
+                ASSERT_EQ(rates[i][0], want) << "long " << longIds << " limit " << limit << " at " << i;
             }
             EXPECT_GT(paired, n / 2);
             // Both blocks keep their sorted IDs; the next job over the later block sorts it no more.
@@ -162,7 +164,7 @@ TEST(InterpDriver, IdPairingByJoinGivesTheStagedSearchPartners)
             }
             RunDriver(*b, *c, 1, limit);
             EXPECT_EQ(kept->Data(), before);
-            EXPECT_EQ(b->Block->Vel[m / 2][0], 2.0f);
+            EXPECT_EQ(b->Block->GetVelocities()[m / 2][0], 2.0f);
             // Releasing the block drops its order.
             b->Block->ReleaseData();
             EXPECT_EQ(kept->Count(), 0);
@@ -190,11 +192,11 @@ TEST(InterpDriver, PrepareDataInterpolatesTowardTheNextStep)
     b->Block->Pos[2][0] = 4;
     a->PrepareData(true, true);
     EXPECT_TRUE(a->IsItReady(true));
-    EXPECT_FLOAT_EQ(a->Block->Vel[2][0], 2.0f);
+    EXPECT_FLOAT_EQ(a->Block->GetVelocities()[2][0], 2.0f);
     // The last step interpolates toward itself.
     b->PrepareData(true, true);
     EXPECT_TRUE(b->IsItReady(true));
-    EXPECT_FLOAT_EQ(b->Block->Vel[2][0], 0.0f);
+    EXPECT_FLOAT_EQ(b->Block->GetVelocities()[2][0], 0.0f);
     // A step without particles is ready without a driver.
     auto e = MakeSnap(2, 0, 0, 3.0);
     MarkLoaded(*e);

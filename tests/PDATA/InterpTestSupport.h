@@ -11,7 +11,7 @@
 #include <memory>
 
 // A snapshot whose block holds n particles with the arrays of the given mode
-// (0 linear rates, 1 Hermite, 2 none), 64-bit or 32-bit IDs, radius and value1.
+// (0 linear, 1 Hermite, 2 no interpolation), 64-bit or 32-bit IDs, radius and value1.
 inline std::unique_ptr<PDataSnap_cls> MakeSnap(int index, int n, int arrayMode, double time, bool longIds = true)
 {
     auto s = std::make_unique<PDataSnap_cls>(nullptr, index);
@@ -24,7 +24,6 @@ inline std::unique_ptr<PDataSnap_cls> MakeSnap(int index, int n, int arrayMode, 
     b->UseValue1 = true;
     b->UseColorRGBA = true;
     b->Allocate(n);
-    b->AllocateInterpolationArrays();  // as the block does before its first interpolation
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
             b->Pos[i][k] = 0;

@@ -63,12 +63,12 @@ TEST_F(PoolBudget, ArraysAreReusedOnlyForTheirRole)
     ParticleArrayPool_cls::Release(hermite, 4 * kMB, ParticleArrayRole::Hermite);
 }
 
-TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilItInterpolates)
+TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilAFileGivesDerivatives)
 {
     const int64_t n = 100000;  // 1.2 MB of positions, enough to be kept
     PDataBlock_cls first(nullptr), second(nullptr);
     first.UseVelocity = false;  // a body of positions, radius and value1
-    first.ArrayMode = 1;        // cubic interpolation once it runs
+    first.ArrayMode = 1;        // cubic interpolation
     first.Allocate(n);
     EXPECT_NE(first.Pos, nullptr);
     EXPECT_EQ(first.Vel, nullptr);
@@ -76,7 +76,7 @@ TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilItInterpolates)
     EXPECT_EQ(first.HermiteC2, nullptr);
     // The estimate is the allocation: positions 12, radius 4, value1 4, type 1, colour 4, ID 4.
     EXPECT_EQ(first.GetUsedMemoryKB(), static_cast<long>(n * 29 / 1024));
-    first.AllocateInterpolationArrays();
+    first.AllocateDerivativeArrays();  // what an HDF5 or PDC file with accelerations fills
     ASSERT_NE(first.Vel, nullptr);
     EXPECT_EQ(first.Vel[n - 1][2], 0.0f);  // cubic start slopes of a file without velocities
     EXPECT_NE(first.HermiteC3, nullptr);
@@ -92,7 +92,7 @@ TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilItInterpolates)
     second.Allocate(n);
     EXPECT_EQ(second.Pos, oldPos);  // the released positions, not a Hermite array of the same size
     EXPECT_EQ(second.ColorRGBA[n - 1][3], 255);  // initial values set again on reused memory
-    second.AllocateInterpolationArrays();
+    second.AllocateDerivativeArrays();
     EXPECT_NE(second.Vel, nullptr);
     EXPECT_EQ(second.HermiteC2, nullptr);  // linear: no cubic coefficients
 
@@ -101,7 +101,7 @@ TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilItInterpolates)
     EXPECT_EQ(second.Pos[7][1], 3.5f);
     EXPECT_EQ(second.Radius[n + 9], 1.0f);
     EXPECT_EQ(second.Vel[n + 9][0], 0.0f);
-    EXPECT_EQ(second.Value1Rate, nullptr);  // rates are computed again for the new particles
+    EXPECT_EQ(second.Value1Rate, nullptr);  // a file's rates do not fit the new particles
     second.ReAllocate(0);
     EXPECT_EQ(second.Pos, nullptr);
 }

@@ -1,7 +1,7 @@
 // Rate workers: the linear and Hermite formulas, the periodic rules, pairless and unpaired
 // particles, and the minimal-image arithmetic.
 #include "InterpTestSupport.h"
-#include "PDATA/ThreadInterpBlock.h"
+#include "PDATA/BlockInterpolation.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -25,11 +25,64 @@ TEST(RateWorkers, LinearRateAndScalars)
     b->Block->Radius[0] = 2;
     b->Block->Value1[0] = -1;
     RunDriver(*a, *b, 0);
-    EXPECT_FLOAT_EQ(a->Block->Vel[0][0], 2);
-    EXPECT_FLOAT_EQ(a->Block->Vel[0][1], 0);
-    EXPECT_FLOAT_EQ(a->Block->Vel[0][2], -4);
-    EXPECT_FLOAT_EQ(a->Block->RadiusRate[0], 2);
-    EXPECT_FLOAT_EQ(a->Block->Value1Rate[0], -2);
+    BlockInterpolation_cls::Rates r;
+    a->Block->Interpolation().RatesOf(*a->Block->Pointers, 0, r);
+    EXPECT_FLOAT_EQ(r.vel[0], 2);
+    EXPECT_FLOAT_EQ(r.vel[1], 0);
+    EXPECT_FLOAT_EQ(r.vel[2], -4);
+    EXPECT_FLOAT_EQ(r.radius, 2);
+    EXPECT_FLOAT_EQ(r.value1, -2);
+    // Readers of the velocities (colour curves, scripts, the exporter) get the rates.
+    float (*v)[3] = a->Block->GetVelocities();
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v[0][0], 2);
+    EXPECT_FLOAT_EQ(v[0][2], -4);
+    TypeAttributes attrs;
+    SnapData_cls snap(a->Block, attrs.get(), 0.25, 1, 0, 0, true);
+    EXPECT_EQ(snap.GetVelocity(), v);
+    EXPECT_FLOAT_EQ(snap.position[0][0], 1.5f);
+    EXPECT_FLOAT_EQ(snap.radius[0], 1.5f);
+    EXPECT_FLOAT_EQ(snap.value1[0], -0.5f);
+}
+
+TEST(RateWorkers, LinearVelocitiesAreMadeWhenTheFileGaveNone)
+{
+    auto a = MakeSnap(0, 2, 0, 0.0);
+    auto b = MakeSnap(1, 2, 0, 2.0);
+    a->Block->UseVelocity = false;
+    a->Block->Allocate(2);
+    a->Block->Radius[0] = a->Block->Radius[1] = 1;
+    a->Block->Value1[0] = a->Block->Value1[1] = 0;
+    const long before = a->Block->GetUsedMemoryKB();
+    SetPos(*a, 0, 0, 0, 0);
+    SetPos(*a, 1, 1, 1, 1);
+    SetPos(*b, 0, 4, 0, 0);
+    SetPos(*b, 1, 1, 1, 1);
+    EXPECT_EQ(a->Block->GetVelocities(), nullptr);  // not interpolated yet: the file's (none)
+    RunDriver(*a, *b, 0);
+    EXPECT_EQ(a->Block->GetUsedMemoryKB(), before);  // the job holds nothing per particle
+    float (*v)[3] = a->Block->GetVelocities();
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v[0][0], 2);
+    EXPECT_FLOAT_EQ(v[1][1], 0);
+}
+
+TEST(RateWorkers, ReleasingTheNextStepDropsTheInterpolation)
+{
+    auto a = MakeSnap(0, 1, 0, 0.0);
+    auto b = MakeSnap(1, 1, 0, 1.0);
+    SetPos(*b, 0, 2, 0, 0);
+    RunDriver(*a, *b, 0);
+    a->InterpolationStarted = true;
+    ASSERT_TRUE(a->Block->Interpolation().IsValid());
+    b->ReleaseData();
+    EXPECT_FALSE(a->Block->Interpolation().IsValid());
+    EXPECT_FALSE(a->InterpolationStarted.load());
+    EXPECT_FALSE(a->InterpolationFinished.load());
+    // Drawn between the steps meanwhile: the particle stays where it is.
+    TypeAttributes attrs;
+    SnapData_cls snap(a->Block, attrs.get(), 0.5, 1, 0, 0, true);
+    EXPECT_FLOAT_EQ(snap.position[0][0], 0);
 }
 
 TEST(RateWorkers, HermiteSmoothStep)
@@ -38,8 +91,10 @@ TEST(RateWorkers, HermiteSmoothStep)
     auto b = MakeSnap(1, 1, 1, 1.0);
     SetPos(*b, 0, 1, 0, 0);
     RunDriver(*a, *b, 0);
-    EXPECT_FLOAT_EQ(a->Block->HermiteC2[0][0], 3);
-    EXPECT_FLOAT_EQ(a->Block->HermiteC3[0][0], -2);
+    BlockInterpolation_cls::Rates r;
+    a->Block->Interpolation().RatesOf(*a->Block->Pointers, 0, r);
+    EXPECT_FLOAT_EQ(r.c2[0], 3);
+    EXPECT_FLOAT_EQ(r.c3[0], -2);
     TypeAttributes attrs;
     SnapData_cls snap(a->Block, attrs.get(), 0.5, 1, 0, 0, true);
     EXPECT_FLOAT_EQ(snap.position[0][0], 0.5f);
@@ -124,8 +179,6 @@ TEST(RateWorkers, PairlessAndUnpairedParticles)
             EXPECT_NEAR(snap.position[0][0], 1.0f, 1e-5) << interp << mode;
             EXPECT_FLOAT_EQ(snap.position[1][0], 0.0f) << interp << mode;
             EXPECT_NEAR(snap.position[2][0], 2.0f, 1e-5) << interp << mode;
-            for (int i = 0; i < 3; ++i)
-                a->Block->Vel[i][0] = 3;  // restore the file's velocities for the next mode
         }
     }
 }

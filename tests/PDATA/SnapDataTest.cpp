@@ -61,8 +61,13 @@ TEST(SnapData, LinearOffsetAndQueries)
         b->Pos[0][k] = 1;
         b->Pos[1][k] = float(k + 1);
     }
-    b->Vel[0][0] = 2, b->Vel[0][1] = 0, b->Vel[0][2] = -1;
-    b->RadiusRate[0] = 4;
+    // The next step a time unit later: rates (2, 0, -1) and radius rate 4 for particle 0.
+    auto next = MakeSnap(1, 2, 0, 1.0);
+    for (int k = 0; k < 3; ++k)
+        next->Block->Pos[1][k] = float(k + 1);
+    next->Block->Pos[0][0] = 3, next->Block->Pos[0][1] = 1, next->Block->Pos[0][2] = 0;
+    next->Block->Radius[0] = 5;
+    RunDriver(*a, *next, 0);
     SnapData_cls snap(b, attrs.get(), 0.5, 1, 0, 0, true);
     EXPECT_FLOAT_EQ(snap.position[0][0], 2);
     EXPECT_FLOAT_EQ(snap.position[0][1], 1);
@@ -79,13 +84,15 @@ TEST(SnapData, DownsizingComputesEveryKthParticle)
     const int n = 25000;  // several workers, slices not multiples of the step
     auto a = MakeSnap(0, n, 1, 0.0);
     PDataBlock_cls* b = a->Block;
+    auto next = MakeSnap(1, n, 1, 1.0);
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k) {
             b->Pos[i][k] = float(i);
             b->Vel[i][k] = 1;
-            b->HermiteC2[i][k] = 0.5f;
-            b->HermiteC3[i][k] = -0.25f;
+            next->Block->Pos[i][k] = float(i) + 0.3f * float(k);
+            next->Block->Vel[i][k] = -0.5f;
         }
+    RunDriver(*a, *next, 0);
     SnapData_cls all(b, attrs.get(), 0.5, 1, 0, 0, true);
     SnapData_cls third(b, attrs.get(), 0.5, 3, 0, 0, true);
     for (int i = 0; i < n; i += 3)
