@@ -15,6 +15,11 @@ GLAttributeGUI_cls* (*GLAttribute_cls::msfnNewGUI)(GLAttribute_cls*, wxWindow*) 
 void (*GLAttribute_cls::msfnDeleteGUI)(GLAttributeGUI_cls*) = nullptr;
 void (*GLAttribute_cls::msfnDeleteTextures)(unsigned*, int) = nullptr;
 
+void LuaAlphaDepend_cls::OpenLua(int slot, bool mainLink)
+{
+    Open(slot, mpCAttributes ? mpCAttributes->mCExpAlpha.mStr : wxString("return alpha"), mainLink);
+}
+
 GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequenceNumber)
     : mpCSequence(sequence), mCLuaAlphaDepend(this), miType(type)
 {
@@ -49,16 +54,8 @@ GLAttribute_cls::GLAttribute_cls(PDataSequence_cls* sequence, int type, int sequ
     mCConfItemList.Add(&mCGasScattering, p + "GasScattering=", "1");
     mCConfItemList.Add(&mCExpAlpha, p + "ExpAlpha=", "return alpha");
     mCMaterial.AppendDefaultItems(mCConfItemList, 0, p);
-    mCConfItemList.Add(&mCGasShader, p + "GasShader=", "0");
-    mCConfItemList.Add(&mCPointShader, p + "PointShader=", "0");
-    mCConfItemList.Add(&mCUseDepthMask, p + "UseDepthMask=", "0");
-    mCConfItemList.Add(&mCUseDepthMaskPoint, p + "UseDepthMaskPoint=", "1");
-    mCConfItemList.Add(&mCDistantDependent, p + "DistantDependent=", "0");
-    mCConfItemList.Add(&mCBaseDistance, p + "BaseDistance=", "10");
-    mCConfItemList.Add(&mCShininess, p + "Shininess=", "10");
-    mCConfItemList.Add(&mCTextureSize, p + "TextureSize=", "0");
-    mCConfItemList.Add(&mCTexFormat0, p + "TexFormat0=", "Texture/ParticleA.png");
-    mCConfItemList.Add(&mCTexFormat1, p + "TexFormat1=", "NONE");
+    // Particles draw a soft round image unless the user picks another.
+    mCMaterial.mCTexFormat0.SetItem(p + "TexFormat0=", "Texture/ParticleA.png");
 }
 
 GLAttribute_cls::~GLAttribute_cls()
@@ -80,6 +77,7 @@ void GLAttribute_cls::Serialize(wxString& out) const
     out += mpCColorCurve[CURVE_DIFFUSE]->Serialize();
     out += mpCColorCurve[CURVE_SPECULAR]->Serialize();
     out += mpCColorCurve[CURVE_COL]->Serialize();
+    mCMaterial.SerializeColor(out);
     mCConfItemList.SerializeAllWithTag(out);
 }
 
@@ -88,6 +86,8 @@ bool GLAttribute_cls::ReadStrLine(std::wistream& in, const wxString& line)
     for (int s : {CURVE_AMBIENT, CURVE_DIFFUSE, CURVE_SPECULAR, CURVE_COL})
         if (mpCColorCurve[s]->ReadStrLine(in, line))
             return true;
+    if (mCMaterial.ReadStrLine(in, line))
+        return true;
     if (mCConfItemList.ReadStrLineAllWithTag(in, line))
         return true;
     return mCConfItemList.ReadStrLineAll(line);

@@ -50,8 +50,8 @@ public:
     PDataSequence_cls* mpCSequence;
     GLAttributeGUI_cls* mpCGUI = nullptr;
     std::unique_ptr<ColorCurve_cls> mpCColorCurve[4];
-    // The material: shading, light and fog reception, dissolve and the shadow settings
-    // ("CastShadow=", "CastShadowRespective=") that the drawers and the program set read.
+    // The material: shading, textures, light and fog reception, dissolve, shadows, POV-Ray
+    // reflection, interior and normals, and its six colour curves.
     SceneObjTexture_cls mCMaterial;
     LuaAlphaDepend_cls mCLuaAlphaDepend;
     int miType;
@@ -74,19 +74,19 @@ public:
     ConfItemFLOAT_cls mCAlphaMax;
     ConfItemFLOAT_cls mCGasScattering;
     ConfItemSTR_cls mCExpAlpha;
-    // The material's shading and texture keys this type reads (same prefix); the shading kind
-    // of solid objects is the material's own item.
+    // The material's keys this type reads under its own names; the items live in the material
+    // (same prefix, same keys as before they moved there).
     ConfItemUINT_cls& mCShaderType = mCMaterial.mCShaderType;
-    ConfItemUINT_cls mCGasShader;
-    ConfItemUINT_cls mCPointShader;
-    ConfItemINT_cls mCUseDepthMask;
-    ConfItemINT_cls mCUseDepthMaskPoint;
-    ConfItemINT_cls mCDistantDependent;
-    ConfItemFLOAT_cls mCBaseDistance;
-    ConfItemINT_cls mCShininess;  // "Shininess=": an integer exponent; older "10.000000" reads as 10
-    ConfItemINT_cls mCTextureSize;
-    ConfItemSTR_cls mCTexFormat0;
-    ConfItemSTR_cls mCTexFormat1;
+    ConfItemUINT_cls& mCGasShader = mCMaterial.mCGasShader;
+    ConfItemUINT_cls& mCPointShader = mCMaterial.mCPointShader;
+    ConfItemUINT_cls& mCUseDepthMask = mCMaterial.mCUseDepthMask;
+    ConfItemUINT_cls& mCUseDepthMaskPoint = mCMaterial.mCUseDepthMaskPoint;
+    ConfItemBOOL_cls& mCDistantDependent = mCMaterial.mCDistantDependent;
+    ConfItemFLOAT_cls& mCBaseDistance = mCMaterial.mCBaseDistance;
+    ConfItemINT_cls& mCShininess = mCMaterial.mCShininess;  // integer; an older "10.000000" reads as 10
+    ConfItemUINT_cls& mCTextureSize = mCMaterial.mCTextureSize;
+    ConfItemSTR_cls& mCTexFormat0 = mCMaterial.mCTexFormat0;
+    ConfItemSTR_cls& mCTexFormat1 = mCMaterial.mCTexFormat1;
     wxString mStrMemorized;
     // Texture slots 0 (billboards) and 1 (spheres): has-texture flag, GL name (0 none), size and
     // the file the texture came from.

@@ -36,7 +36,8 @@ bool GLAttribute_cls::RefreshTex(int slot)
     if (slot < 0 || slot > 1)
         return false;
     msfnDeleteTextures = DeleteTextures;
-    const wxString name = (slot == 0 ? mCTexFormat0 : mCTexFormat1).mStr;
+    // The material names the file: the slot's own, or the image of its sequence now.
+    const wxString name = mCMaterial.GetStrTexFile(slot, -1);
     if (name == mstrTexFile[slot])
         return false;
     wxImage image;
@@ -54,6 +55,8 @@ bool GLAttribute_cls::RefreshTex(int slot)
     if (!image.IsOk())
         return false;
     mstrTexFile[slot] = name;
+    mCMaterial.UpdateThumbnail(slot, image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr,
+                               image.GetWidth(), image.GetHeight(), 64, 64, name);
     const int w = image.GetWidth(), h = image.GetHeight();
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;

@@ -1,7 +1,7 @@
-// Lua colour and alpha dependence: slot opening and the per-particle loop (see LuaDepend.h).
+// Lua colour and alpha dependence: slot opening and the per-particle loop (see LuaDepend.h); the
+// alpha expression's opening is with the attributes that hold it (GLAttribute.cpp).
 #include "APPEARANCE/LuaDepend.h"
 #include "APPEARANCE/ColorCurve.h"
-#include "APPEARANCE/GLAttribute.h"
 #include "BASE/MenuCommandSink.h"
 #include <cstdio>
 #include "LUA/LuaBase.h"
@@ -44,11 +44,6 @@ void LuaDependBase_cls::Open(int slot, const wxString& body, bool mainLink)
 void LuaColorDepend_cls::OpenLua(int slot, bool mainLink)
 {
     Open(slot, mpCCurve ? mpCCurve->mCDependExpression.mStr : wxString("return value1"), mainLink);
-}
-
-void LuaAlphaDepend_cls::OpenLua(int slot, bool mainLink)
-{
-    Open(slot, mpCAttributes ? mpCAttributes->mCExpAlpha.mStr : wxString("return alpha"), mainLink);
 }
 
 namespace {

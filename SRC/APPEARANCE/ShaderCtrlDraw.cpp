@@ -285,7 +285,7 @@ void ShaderCtrl_cls::BeginShader(SceneObjTexture_cls* material, int lightNumber,
             return;
         UseProgram(mCItems[P_CUSTOM0 + slot]);
         SetTextureStateCustom(tex, slot);
-        SetShaderParamCustom(slot, lightNumber, fog, receive, material->mCustomColor[slot],
+        SetShaderParamCustom(slot, lightNumber, fog, receive, material->GetCustomColor(slot),
                              material->mCCustomParam[slot].mValue);
         return;
     }

@@ -21,9 +21,11 @@ constexpr float kRoughness = 0.024336f;
 
 wxString F6(double x) { return P::PovOutd(x, 6); }
 
-// The material values the particle macros read. Keys the material does not hold yet keep their
-// defaults.
-PovMaterialSettings MaterialSettings(const GLAttribute_cls*) { return PovMaterialSettings(); }
+// The material values the particle macros read: the type's own material.
+PovMaterialSettings MaterialSettings(const GLAttribute_cls* a)
+{
+    return a ? a->mCMaterial.GetPovMaterialSettings() : PovMaterialSettings();
+}
 
 // Values shared by the macro writer and the list writer.
 struct TypeValues {
@@ -280,7 +282,8 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
         if (mat.GetCastShadow() == 0) out += "\tno_shadow\n";
         const PovMaterialSettings ms = MaterialSettings(a);
         PovMaterialText_cls::GetStrPovInterior(out, ms);
-        GetStrPovPhotonSetting(out, 1.0, ms.reflectMin, ms.reflectMax, false, false);
+        GetStrPovPhotonSetting(out, mat.GetAlpha(), ms.reflectMin, ms.reflectMax, mat.mCPhotonTarget.mValue,
+                               mat.mCPhotonCollect.mValue);
         out += "}\n#end\n";
     }
 }

@@ -7,14 +7,16 @@
 #include <wx/string.h>
 
 class FrameMain_cls;
+class SceneObjTexture_cls;
 class wxWindow;
 
 class TexPropertyCtrl_cls {
 public:
     ConfItemList_cls mCConfList;
     wxString mstrTextureName;
-    void ReconnectTexture(void* texture, const wxString& name) { mpTexture = texture; mstrTextureName = name; }
-    void* mpTexture = nullptr;
+    // The material the dialog edits (not owned) under its owner's name.
+    void ReconnectTexture(SceneObjTexture_cls* texture, const wxString& name) { mpTexture = texture; mstrTextureName = name; }
+    SceneObjTexture_cls* mpTexture = nullptr;
     TexPropertyCtrl_cls();
     void SetToDefault();
     wxString Serialize() const;

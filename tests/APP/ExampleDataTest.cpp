@@ -3,6 +3,7 @@
 // as fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=1 the project is (re)written
 // by the program itself instead of compared.
 #include "APP/Main.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "POVRAY/PovRadiosity.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "SCENE/LightSRCCtrl.h"
@@ -121,6 +122,35 @@ TEST_F(ExampleData, ProjectIsTheProgramsOwnTextAndOpensTheSeries)
         turn = std::remainder(turn - expected, 2 * M_PI);
         EXPECT_NEAR(turn, 0.0, 2e-3) << "particle " << i;
     }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Every material value of the example's particle types reads back as the file holds it.
+TEST_F(ExampleData, ProjectReadsEveryMaterialValueUnchanged)
+{
+    ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
+    std::istringstream in(ReadBytes("Example/Disc.rkv"));
+    std::string line;
+    int matched[4] = {0, 0, 0, 0};
+    while (std::getline(in, line)) {
+        const wxString l = wxString::FromUTF8(line);
+        for (int t = 0; t < 4; ++t) {
+            const GLAttribute_cls* a = Seq()->GetPCGLAttribute(t);
+            ASSERT_NE(a, nullptr);
+            const char* begin = reinterpret_cast<const char*>(&a->mCMaterial);
+            for (size_t i = 0; i < a->mCConfItemList.GetCount(); ++i) {
+                const ConfItem_cls* item = a->mCConfItemList.GetItem(i);
+                const char* at = reinterpret_cast<const char*>(item);
+                if (at < begin || at >= begin + sizeof a->mCMaterial || !l.StartsWith(item->mKey))
+                    continue;
+                EXPECT_EQ(item->Serialize(), l + "\n");
+                ++matched[t];
+            }
+        }
+    }
+    // The file's attribute blocks hold at least the material keys an older project wrote.
+    for (int t = 0; t < 4; ++t)
+        EXPECT_GE(matched[t], 26) << "type " << t;
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "FILTER/FilterCtrl.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -403,4 +404,62 @@ TEST_F(MainNoWindow, ShininessIsAnIntegerAndTheOlderDecimalFormReads)
     mMain->ReadProjectText(text);
     EXPECT_EQ(a->mCShininess.mValue, 7);
     EXPECT_TRUE(mMain->BuildProjectText(true).Contains("\n" + key + "7\n"));
+}
+
+// A particle type's material reaches the program through the project: its keys are read under
+// the type's prefix, its curves are written with the type, the texture file follows the scene
+// clock through its image sequence, and the POV-Ray particle macros carry its text.
+TEST_F(MainNoWindow, MaterialOfAParticleTypeThroughTheProject)
+{
+    GLAttribute_cls* a = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0);
+    ASSERT_NE(a, nullptr);
+    const wxString p = a->mStrPrefix;
+    wxString text = mMain->BuildProjectText(true);
+    for (const char* key : {"GasShader=0", "TexFormat0=Texture/ParticleA.png", "Shininess=10", "IOR=1.000000",
+                            "TextureWrap0", "NormalScale1=1.000000", "Custom1ConstantColor=1.000000 0.500000 1.000000 1.000000",
+                            "EmissionUseColorCurve=0"})
+        ASSERT_TRUE(text.Contains("\n" + p + key + "\n")) << key;
+    // Decimals on "Shininess=" as older projects wrote it, and material values of our own.
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"Shininess=10", "Shininess=12.000000"},
+                                   {"IOR=1.000000", "IOR=1.5"}, {"NormalPattern0=0", "NormalPattern0=3"},
+                                   {"ReflectType=0", "ReflectType=1"}, {"UseImgSeq=0", "UseImgSeq=1"},
+                                   {"TexFormat0=Texture/ParticleA.png", "TexFormat0=tex%04d.png"}})
+        ASSERT_TRUE(text.Replace("\n" + p + from + "\n", "\n" + p + to + "\n")) << from;
+    ASSERT_TRUE(text.Replace("\n" + p + "Custom2ConstantColor=1.000000 1.000000 0.500000 1.000000\n",
+                             "\n" + p + "Custom2ConstantColor=0.250000 1.000000 0.500000 1.000000\n"));
+    mMain->ReadProjectText(text);
+    const SceneObjTexture_cls& m = a->mCMaterial;
+    EXPECT_EQ(m.mCShininess.mValue, 12);
+    EXPECT_FLOAT_EQ(m.mCIOR.mValue, 1.5f);
+    EXPECT_FLOAT_EQ(m.GetCustomColor(2)[0], 0.25f);
+    const wxString again = mMain->BuildProjectText(true);
+    for (const char* key : {"Shininess=12", "IOR=1.500000", "NormalPattern0=3", "UseImgSeq=1",
+                            "Custom2ConstantColor=0.250000 1.000000 0.500000 1.000000"})
+        EXPECT_TRUE(again.Contains("\n" + p + key + "\n")) << key;
+
+    // The image of the clock's frame (the test runs in its own folder).
+    for (int i = 0; i < 6; ++i)
+        mDir.Write(wxString::Format("tex%04d.png", i).ToStdString(), "x");
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->miFrame = 4;
+    clock->miInterpStep = 0;
+    EXPECT_EQ(a->mCMaterial.GetStrTexFile(0, -1), wxString::Format("tex%04d.png", clock->GetOffsetForImgSeq(-1, -1)));
+    EXPECT_EQ(a->mCMaterial.GetStrTexFile(0, -1), "tex0004.png");
+
+    // The POV-Ray macros of the controller the main object owns.
+    PovRayCtrl_cls* pov = GCClassProvider.GetPCPovRayCtrl();
+    ASSERT_NE(pov, nullptr);
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    GLAttribute_cls* attrs[4];
+    for (int t = 0; t < 4; ++t)
+        attrs[t] = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(t);
+    wxString macros;
+    pov->GetStrPovParticleMacros(macros, 0.0, attrs);
+    const size_t sp0 = macros.find("#macro SP0");
+    ASSERT_NE(sp0, wxString::npos) << macros;
+    const wxString sp = macros.Mid(sp0, macros.find("#end", sp0) - sp0);
+    for (const char* piece : {" reflection{0.200000,0.500000}", "\t\tbumps 0.300000 scale <1.0000,1.0000,1.0000> }",
+                              "\tinterior {\n ior 1.500000\t}\n"})
+        EXPECT_TRUE(sp.Contains(piece)) << piece << "\n" << sp;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -365,6 +366,30 @@ TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
     a->BindTexture(GLAttribute_cls::DRAW_POINT);  // points bind nothing
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<unsigned>(bound), a->muTexture[1]);
+    // An image sequence: the time sheet picks the image, the texture follows, and the material's
+    // thumbnail is made from the loaded image.
+    for (int n = 0; n < 2; ++n) {
+        wxImage frameImage(2, 2);
+        frameImage.SetRGB(wxRect(0, 0, 2, 2), n == 0 ? 200 : 0, 0, n == 1 ? 200 : 0);
+        ASSERT_TRUE(frameImage.SaveFile(wxString::Format("%s/seq%04d.png", dir, n), wxBITMAP_TYPE_PNG));
+    }
+    a->mCMaterial.mCUseImgSeq.mValue = true;
+    a->mCTexFormat0.mStr = wxString(dir) + "/seq%04d.png";
+    for (const auto& [sheet, red, blue] : {std::tuple<const char*, int, int>{"return seqFrame", 200, 0},
+                                           {"return seqFrame + 1", 0, 200}}) {
+        a->mCMaterial.mCTimeSheetExpression.mStr = sheet;
+        EXPECT_TRUE(a->RefreshTex(0)) << sheet;
+        unsigned char texel[2 * 2 * 4] = {};
+        glBindTexture(GL_TEXTURE_2D, a->muTexture[0]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        EXPECT_EQ(texel[0], red) << sheet;
+        EXPECT_EQ(texel[2], blue) << sheet;
+        const MaterialThumbnail_cls& thumb = a->mCMaterial.mCThumbnails[0];
+        ASSERT_EQ(thumb.width, 64);
+        EXPECT_EQ(thumb.rgb[(32 * 64 + 32) * 3], red) << sheet;
+    }
+    EXPECT_TRUE(a->mCMaterial.mstrThumbnailNames[0].EndsWith("seq0001.png"));
+    a->mCMaterial.mCUseImgSeq.mValue = false;
     // Blend functions by draw type and blend setting; Hide leaves the state as it was.
     struct BlendRow {
         int drawType, blendType, blendTypeObj, plain;
@@ -407,6 +432,8 @@ TEST_F(GuiAppearance, TexturesLoadFromTheMaterialFilesAndBind)
     delete a;  // frees its textures while the context is current
     EXPECT_EQ(glIsTexture(loaded), GL_FALSE);
     std::remove(file.mb_str());
+    for (int n = 0; n < 2; ++n)
+        std::remove(wxString::Format("%s/seq%04d.png", dir, n).mb_str());
     rmdir(dir);
 }
 

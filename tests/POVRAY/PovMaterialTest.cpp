@@ -1,8 +1,13 @@
 // Material colour text (finishes, pigments, fast and GL-like textures, two-layer textures) and the
 // material's own pieces (texture placement, interior and media, finish options, normal patterns):
 // exact texts, the same bytes under a German locale.
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/ZSort.h"
 #include "POVRAY/PovMaterialColor.h"
 #include "POVRAY/PovMaterialText.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovSerialize.h"
 #include "PovTestSupport.h"
 #include <gtest/gtest.h>
@@ -40,6 +45,29 @@ wxString Interior(const PovMaterialSettings& m)
 {
     wxString s;
     MT::GetStrPovInterior(s, m);
+    return s;
+}
+
+// The sphere macro of a particle type whose material is set through the type's own settings.
+wxString TypeMacro(std::initializer_list<const char*> lines)
+{
+    GLAttribute_cls a(nullptr, 0);
+    a.mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    a.mCRadiusType.mValue = 1;
+    for (const char* l : lines)
+        if (!a.mCConfItemList.ReadStrLineAll(l))
+            return wxString("unknown key: ") + l;
+    DrawOption_cls option;
+    ZSortOrder_cls order;
+    GLAttribute_cls::mspCDrawOptionLink = &option;
+    GLDrawBillboard_cls::mspIndexAndZ = &order;
+    PovRayCtrl_cls c;
+    c.ReadStrLine("PovPhotonsType=1");
+    GLAttribute_cls* attrs[4] = {&a, nullptr, nullptr, nullptr};
+    wxString s;
+    c.GetStrPovParticleMacros(s, 0.0, attrs);
+    GLAttribute_cls::mspCDrawOptionLink = nullptr;
+    GLDrawBillboard_cls::mspIndexAndZ = nullptr;
     return s;
 }
 
@@ -132,6 +160,20 @@ const std::vector<povtest::TextCase>& Cases()
         {"normal second only", [] { return MT::GetStrPovNormal(Mat([](PovMaterialSettings& m) {
              m.normalPattern[1] = 11; m.normalDegree[1] = 0.5f; }), 0); },
          "normal {\n\tfunction { f_ridged_mf(x, y, z, 0.07, 2.2,  7, 0.6, 0.9, 1) } 0.500000 scale <1.0000,1.0000,1.0000> }"},
+        {"particle macro with its material", [] { return TypeMacro({"SEQ0TYPE0ReflectType=2", "SEQ0TYPE0ReflectConserve=1",
+             "SEQ0TYPE0NormalPattern1=4", "SEQ0TYPE0IOR=1.5", "SEQ0TYPE0TransmitType=1", "SEQ0TYPE0Alpha=0.5",
+             "SEQ0TYPE0PhotonTarget=1", "SEQ0TYPE0CastShadow=0"}); },
+         "#macro SP0(VPos)\nsphere{ <0,0,0>,0.001000\n\ttexture {\n\t\tpigment {rgb <0.7000,0.7000,0.7000>}\n"
+         "\t\tfinish { emission <0.2857,0.2857,0.2857> diffuse 1.000000 specular 1.000000 metallic roughness 0.024336"
+         " reflection{0.200000,0.500000 metallic 1} conserve_energy}\n"
+         "\t\tnormal {\n\t\tbrick 0.300000 scale <1.0000,1.0000,1.0000> }\t}\n"
+         "\ttranslate VPos* <1.000000,1.000000,1.000000>\n\tscale <1.000000,1.000000,1.000000>\tno_shadow\n"
+         "\tinterior {\n ior 1.500000\t}\n\tphotons{ target on reflection on refraction on collect off }\n}\n#end\n"},
+        {"particle macro, default material", [] { return TypeMacro({}); },
+         "#macro SP0(VPos)\nsphere{ <0,0,0>,0.001000\n\ttexture {\n\t\tpigment {rgb <0.7000,0.7000,0.7000>}\n"
+         "\t\tfinish { emission <0.2857,0.2857,0.2857> diffuse 1.000000 specular 1.000000 metallic roughness 0.024336}\n"
+         "\t}\n\ttranslate VPos* <1.000000,1.000000,1.000000>\n\tscale <1.000000,1.000000,1.000000>"
+         "\tphotons{ target off reflection on refraction off collect off }\n}\n#end\n"},
         {"normal none", [] { return MT::GetStrPovNormal(Mat([](PovMaterialSettings& m) { m.normalPattern[0] = 12; }), 0); }, ""},
     };
     return cases;

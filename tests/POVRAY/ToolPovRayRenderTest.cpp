@@ -338,6 +338,7 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
     PovRayCtrl_cls c;
     c.mstrCopyTranslate = "translate <0,0,0.5>";
     c.miObjectIndent = 1;
+    c.ReadStrLine("PovPhotonsType=1");  // the materials' photon switches are written
     struct Case {
         const char* name;
         bool fast;
@@ -359,9 +360,24 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
         SetType(ps.a1, GLAttribute_cls::DRAW_SPHERE, 0, true, false, false);
         SetType(ps.a2, GLAttribute_cls::DRAW_PSEUDO_SPHERE, 0, false, false, true);
         SetType(ps.a3, GLAttribute_cls::DRAW_PSEUDO_SPHERE, 1, false, true, true);
+        // The types' own materials, set through their settings: a transparent metal with a bump
+        // normal, refraction and an emitting medium (1); two averaged normals, a mirror, photons
+        // and no shadow (3).
+        for (const char* l : {"SEQ0TYPE1ReflectType=2", "SEQ0TYPE1ReflectFresnel=1", "SEQ0TYPE1NormalPattern0=3",
+                              "SEQ0TYPE1IOR=1.33", "SEQ0TYPE1Emission=0.3", "SEQ0TYPE1Samples=2",
+                              "SEQ0TYPE1TransmitType=1", "SEQ0TYPE1Alpha=0.5"})
+            ASSERT_TRUE(ps.a1.mCConfItemList.ReadStrLineAll(l)) << l;
+        for (const char* l : {"SEQ0TYPE3NormalPattern0=8", "SEQ0TYPE3NormalPattern1=11", "SEQ0TYPE3ReflectType=1",
+                              "SEQ0TYPE3PhotonTarget=1", "SEQ0TYPE3PhotonCollect=1", "SEQ0TYPE3CastShadow=0"})
+            ASSERT_TRUE(ps.a3.mCConfItemList.ReadStrLineAll(l)) << l;
         const std::vector<int> types = k.classify == 0 ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
         const std::string body = ps.Text(c, k.n, types, k.weighted);
         const std::string scene = kHead + Global(c) + Camera(c) + Lights() + body;
+        if (k.n > 0 && k.classify != 0)
+            for (const char* piece : {" reflection{0.200000,0.500000 metallic 1 fresnel on}", "\t\tbumps 0.300000 scale",
+                                      " ior 1.330000\t\tmedia{", "\temission 0.300000*<1.000,1.000,1.000>",
+                                      "f_ridged_mf(x, y, z, 0.07, 2.2,  7, 0.6, 0.9, 1)", "\tno_shadow\n"})
+                EXPECT_NE(scene.find(piece), std::string::npos) << k.name << ": " << piece;
         WriteFile(dir + "/" + k.name + ".pov", scene);
         EXPECT_EQ(Render(dir, k.name, std::string(k.name) + ".pov"), "") << k.name << "\n" << scene;
     }
