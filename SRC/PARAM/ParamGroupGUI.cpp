@@ -35,9 +35,12 @@ void SetGroupFlagCommand(bool* flag, bool on, int bits)
     GCUndoList.ExecCurrent();
 }
 
-// Whether the object keeps a parent at all (the camera's settings list has no parent key).
+// Whether the object takes a parent from the header menu: the anchor, lights and Object filters
+// (the camera's settings list has no parent key).
 bool HasParentSetting(const SceneObj_cls* object)
 {
+    if (object->filterType != -1 && object->filterType != 2)
+        return false;
     for (size_t i = 0; i < object->confList.GetCount(); ++i)
         if (object->confList.GetItem(i) == &object->parentObjectName)
             return true;
@@ -235,7 +238,7 @@ void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
 
 void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
 {
-    // Only scene objects (camera, anchor, lights) have the parent menu; the camera has no parent.
+    // Only scene objects that take parents have the menu (not the camera, not data filters).
     SceneObj_cls* object = mpCGroup->mpCSceneObj;
     if (!object || !HasParentSetting(object)) {
         event.Skip();
