@@ -26,6 +26,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
+#include "APP/BtmHalfPanel.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "APP/Preference.h"
 #include "VIEW/Overlay.h"
@@ -280,6 +281,9 @@ void FrameMain_cls::OnSize(wxSizeEvent& event)
 
 void FrameMain_cls::OnSash(wxSplitterEvent& event)
 {
+    // The time line's scroll position survives the new height of its half.
+    if (mpCBtmHalf)
+        mpCBtmHalf->RecheckSize();
     event.Skip();
 }
 

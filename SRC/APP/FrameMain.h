@@ -179,6 +179,8 @@ private:
     void OnSaveProjectAs(wxCommandEvent& event);
     void OnRecent(wxCommandEvent& event);
     void OnRedraw(wxCommandEvent& event);
+    // 6033: the shown views compose their last render again instead of drawing the scene.
+    void OnRebake(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnRefreshTimeLine(wxCommandEvent& event);
     void OnStatusRefresh(wxCommandEvent& event);

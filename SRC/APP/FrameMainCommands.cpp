@@ -61,7 +61,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::Redo, FrameMain_cls::OnRedo)
     EVT_MENU(MC::TimeRemap, FrameMain_cls::OnTimeRemap)
     EVT_MENU(MC::RedrawViews, FrameMain_cls::OnRedraw)
-    EVT_MENU(MC::RebakeViews, FrameMain_cls::OnRedraw)
+    EVT_MENU(MC::RebakeViews, FrameMain_cls::OnRebake)
     EVT_MENU(MC::RefreshTimeLine, FrameMain_cls::OnRefreshTimeLine)
     EVT_MENU(MC::RefreshStatusBar, FrameMain_cls::OnStatusRefresh)
     EVT_MENU_RANGE(MC::RefreshAttributes, MC::TimeLineResized, FrameMain_cls::OnRefresh)
@@ -221,6 +221,19 @@ void FrameMain_cls::OpenProject(const wxString& path)
     }
     if (mpCMenuEdit && mpCMenuEdit->FindItem(MC::TimeRemap))
         mpCMenuEdit->Check(MC::TimeRemap, mpCMain->mpCTimeCtrl && mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap);
+    // A parent chain in the file that comes back to its object is cut where it returns (the
+    // poses and the POV-Ray text follow it only once round); the user is told which objects.
+    mpCMain->CheckReferenceLoop();
+    const std::vector<wxString> loops = mpCMain->GetVstrReferenceLoops();
+    if (!loops.empty()) {
+        wxString names;
+        for (const wxString& label : loops)
+            names += (names.empty() ? "" : ", ") + label;
+        MsgBox(this,
+               wxGetTranslation("The parents of these objects form a loop, which is cut where it comes back:") +
+                   "\n" + names + "\n" + wxGetTranslation("Set or detach their parents on the time line."),
+               wxString("Warning"));
+    }
     if (GetStatusBar())
         SetStatusText("", 3);
     UpdateTitle();
@@ -332,6 +345,18 @@ void FrameMain_cls::OnRedraw(wxCommandEvent&)
     if (mpCMain->mpCLuaTable)
         mpCMain->mpCLuaTable->UpdateTables(false);
     RefreshGLPanels();
+}
+
+void FrameMain_cls::OnRebake(wxCommandEvent&)
+{
+    if (mpCTopHalfPanel)
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i); view && view->IsShownOnScreen())
+                view->mbRequestRebakeOnly = true;
+    if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl && mpCExtraFrame->mpCCanvasCtrl->mpCCanvas &&
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->IsShownOnScreen())
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->mbRequestRebakeOnly = true;
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RedrawViews));
 }
 
 void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent&)
@@ -548,8 +573,8 @@ void FrameMain_cls::OnCloseData(wxCommandEvent&)
 {
     mpCMain->CloseDataCommand();
     RefreshGLPanels();
-    if (mpCBtmHalfPanel)
-        mpCBtmHalfPanel->Refresh(false);
+    if (mpCBtmHalf)
+        mpCBtmHalf->RefreshTLPanels();
 }
 
 void FrameMain_cls::OnRemoveCache(wxCommandEvent& event)

@@ -183,7 +183,7 @@ public:
     // Windows.
     void OpenColorCurveDialog();
     void OpenGraphEditorDialog();
-    // Names of the placed objects scripts can ask for: camera path, anchor path, lights, objects.
+    // The labels of the placed objects (camera path, anchor, lights), by which parents are named.
     std::vector<wxString> GetVstrSceneObjects() const;
 
     // Every keyed group of the scene, whether or not a time-line row shows it, each once: the
@@ -205,6 +205,8 @@ public:
     std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLinkSub() const;
     // Parent loops of every object flagged, and the parent tags of the time line refreshed.
     void CheckReferenceLoop();
+    // The labels of the scene objects whose parent chain leads back to them (after the check).
+    std::vector<wxString> GetVstrReferenceLoops() const;
     // Selects the scene object of a pick name (0 camera, 1 anchor, 10 ... 16 lights; others
     // none) in the time line and for the item manipulator; the Light Source Editor follows.
     void SelectObject(int type, int index);

@@ -33,6 +33,21 @@ void Main_cls::LinkSceneObjects()
         return main ? main->GetPCSceneObjFromGroupLabel(label) : nullptr;
     };
     UpdateSceneObjects(-1);
+    // A scene object's header on the time line: selection for the item mover and the light
+    // editor, the parent choice and its loop check.
+    ParamGroupGUI_cls::msfnObjectChosen = [](SceneObj_cls* object) {
+        if (Main_cls* main = GCClassProvider.GetPCMain(); main && object)
+            main->ThisObjectIsSelected(object->pickId);
+        MoveItem_cls::SetSelection(object);
+    };
+    ParamGroupGUI_cls::msfnGetVstrSceneObjects = []() {
+        Main_cls* main = GCClassProvider.GetPCMain();
+        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
+    };
+    ParamGroupGUI_cls::msfnCheckReferenceLoop = []() {
+        if (Main_cls* main = GCClassProvider.GetPCMain())
+            main->CheckReferenceLoop();
+    };
     // A view's pick of a scene object selects it here.
     MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
         if (Main_cls* main = GCClassProvider.GetPCMain()) {
@@ -44,8 +59,12 @@ void Main_cls::LinkSceneObjects()
 
 std::vector<wxString> Main_cls::GetVstrSceneObjects() const
 {
-    // Scripts know the camera and anchor paths by these names; lights by their labels.
-    std::vector<wxString> names = {"camerapath", "anchorpath"};
+    // Every scene object by the label of its root group, by which parents are named.
+    std::vector<wxString> names;
+    if (mpCCameraPath)
+        names.push_back(mpCCameraPath->GetLabel());
+    if (mpCAnchorPath)
+        names.push_back(mpCAnchorPath->GetLabel());
     if (mpCLightSRCCtrl)
         for (const wxString& l : mpCLightSRCCtrl->GetVstrLights())
             names.push_back(l);
@@ -123,9 +142,21 @@ void Main_cls::CheckReferenceLoop()
     if (!mpCLightSRCCtrl)
         return;
     mpCLightSRCCtrl->CheckReferenceLoop();
-    if (mpCCameraPathGroup && mpCCameraPathGroup->mpCParamGroupGUI)
-        mpCCameraPathGroup->mpCParamGroupGUI->UpdateParentTag();
+    // Every listed header shows its object's parent tag again (the anchor's included).
+    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
+        for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
+            if (g->mpCParamGroupGUI)
+                g->mpCParamGroupGUI->UpdateParentTag();
     mpCLightSRCCtrl->UpdateParentTag();
+}
+
+std::vector<wxString> Main_cls::GetVstrReferenceLoops() const
+{
+    std::vector<wxString> labels;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        if (o->referenceLoop)
+            labels.push_back(o->GetLabel());
+    return labels;
 }
 
 void Main_cls::SelectObject(int type, int index)

@@ -26,6 +26,7 @@
 #include "VIEW/ExposureGUI.h"
 #include "VIEW/Information.h"
 #include "VIEW/InformationGUI.h"
+#include "WIDGET/BitmapPanel.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -53,6 +54,18 @@ private:
 };
 std::unique_ptr<PreferenceViewLink_cls> gPreferenceLink;
 constexpr int kSideColumnWidth = 240;
+// A folded notebook keeps only its 12-pixel fold button in the column.
+constexpr int kFoldedHeight = 12;
+
+// The fold button over a notebook of the side column.
+BitmapPanel_cls* MakeFoldButton(wxWindow* parent)
+{
+    auto* button = new BitmapPanel_cls(parent, wxWindow::NewControlId(), wxDefaultPosition, wxSize(12, 12));
+    button->AddBitmapStr("wxART_OPEN_FOLDER");
+    button->AddBitmapStr("wxART_CLOSE_FOLDER");
+    button->SetMinSize(wxSize(12, 12));
+    return button;
+}
 }  // namespace
 
 TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
@@ -102,6 +115,8 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     if (main)
         main->WaitForThreadA();
     PDataSequence_cls* sequence = main && main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    mpCFoldAttrib = MakeFoldButton(this);
+    column->Add(mpCFoldAttrib, 0);
     mpCNotebookAttrib = new wxNotebook(this, 9001);
     if (sequence) {
         sequence->InstantiateAttributeGUI(mpCNotebookAttrib);
@@ -130,6 +145,8 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
             top->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 6049));
     });
     column->Add(mpCNotebookAttrib, 0, wxEXPAND);
+    mpCFoldOption = MakeFoldButton(this);
+    column->Add(mpCFoldOption, 0);
     mpCNotebookOption = new wxNotebook(this, 9002);
     if (main && main->mpCDrawOption) {
         wxPanel* page = new wxPanel(mpCNotebookOption);
@@ -172,10 +189,31 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
         mpCNotebookFilter->AddPage(mpCFilterPanel[i], titles[i]);
     }
     mpCNotebookFilter->SetMinSize(wxSize(kSideColumnWidth, 120));
-    column->Add(mpCNotebookFilter, 1, wxEXPAND);
+    column->Add(mpCNotebookFilter, 0, wxEXPAND);
+    // The foot of the column gives it its minimum width (no height: the filter notebook reaches
+    // down to the foot of the views).
+    column->Add(232, 0, 0);
     row->Add(column, 0, wxEXPAND);
     sizer->Add(row, 1, wxEXPAND);
     SetSizer(sizer);
+    // A fold button hands its completed click to this panel as a left-up with its own id.
+    for (BitmapPanel_cls* fold : {mpCFoldAttrib, mpCFoldOption})
+        Bind(wxEVT_LEFT_UP, &TopHalfPanel_cls::OnMouseLOpen, this, fold->GetId());
+    // The filter notebook takes what the column has left whenever the panel changes size.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { RecalcSize(); });
+    });
+}
+
+void TopHalfPanel_cls::OnMouseLOpen(wxMouseEvent&)
+{
+    // The button's state has already moved on: 0 shows its notebook, 1 folds it away. The filter
+    // notebook is never folded; it grows into the room a fold leaves.
+    mpCNotebookAttrib->Show(mpCFoldAttrib->GetStatus() == 0);
+    mpCNotebookOption->Show(mpCFoldOption->GetStatus() == 0);
+    Layout();
+    RecalcSize();
 }
 
 void TopHalfPanel_cls::RefreshAttrib()
@@ -208,8 +246,16 @@ GLAttribute_cls* TopHalfPanel_cls::GetPCGLAttrib(int index) const
 
 void TopHalfPanel_cls::RecalcSize()
 {
-    if (!mpCNotebookFilter)
+    if (!mpCNotebookFilter || !mpCNotebookAttrib || !mpCNotebookOption)
         return;
+    // The column stands beside the views (the play row below them is not the column's).
+    // Each upper notebook takes its fold button and, unless folded, its own height; so the filter
+    // notebook ends at the foot of the views and never runs under the play row.
+    const int height = mpCSplitterOuter ? mpCSplitterOuter->GetSize().y : GetClientSize().y;
+    const int attrib = kFoldedHeight + (mpCFoldAttrib->GetStatus() == 1 ? 0 : mpCNotebookAttrib->GetSize().y);
+    const int option = kFoldedHeight + (mpCFoldOption->GetStatus() == 1 ? 0 : mpCNotebookOption->GetSize().y);
+    const int width = std::max(mpCNotebookOption->GetSize().x, kSideColumnWidth);
+    const int available = height - attrib - option - 60;
     int tallest = 0;
     for (FilterPanelPain_cls* panel : mpCFilterPanel) {
         if (!panel)
@@ -217,16 +263,18 @@ void TopHalfPanel_cls::RecalcSize()
         panel->Layout();
         tallest = std::max(tallest, panel->mpSizer->GetMinSize().y);
     }
-    const int width = mpCNotebookFilter->GetClientSize().x;
+    if (mpCFilterPanel[0])
+        mpCFilterPanel[0]->EnableScrolling(false, false);
+    mpCNotebookFilter->SetSizeHints(width, std::max(std::min(available, tallest), 0) + 60, -1, -1);
+    Layout();
     for (FilterPanelPain_cls* panel : mpCFilterPanel) {
         if (!panel)
             continue;
         int x, y;
         panel->GetViewStart(&x, &y);
-        panel->SetScrollbars(5, 5, std::max(width, 5) / 5, (tallest + 20) / 5, x, y);
+        panel->SetScrollbars(5, 5, width / 5, (tallest + 20) / 5, x, y);
         panel->EnableScrolling(true, true);
     }
-    Layout();
 }
 
 TopHalfPanel_cls::~TopHalfPanel_cls()
@@ -312,14 +360,19 @@ void TopHalfPanel_cls::SplitPanel(unsigned type)
     }
 }
 
-void TopHalfPanel_cls::RefreshGLPanels(bool)
+void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly)
 {
+    // Hidden views keep their state; a shown one gets its tool row in step with its switches
+    // and draws again at its next paint (a re-bake only composes the existing render anew).
     for (int i = 0; i < 4; ++i) {
         MainGLCanvas_cls* canvas = GetCanvas(i);
-        if (canvas && canvas->IsShownOnScreen()) {
-            canvas->miLastDrawnFrame = -1;
-            canvas->RefreshEX(false);
-        }
+        if (!canvas || !canvas->IsShownOnScreen())
+            continue;
+        mpCGLCanvasCtrl[i]->UpdateToggleButtonsAndParams();
+        canvas->miLastDrawnFrame = -1;
+        if (bakeOnly)
+            canvas->mbRequestRebakeOnly = true;
+        canvas->RefreshEX(false);
     }
 }
 

@@ -13,6 +13,8 @@ class wxNotebook;
 class FilterPanelPain_cls;
 class GLAttribute_cls;
 class wxNotebookEvent;
+class wxMouseEvent;
+class BitmapPanel_cls;
 
 class TopHalfPanel_cls : public wxPanel {
 public:
@@ -25,6 +27,9 @@ public:
     // the option notebook (draw options) and the filter notebook (one panel per filter list).
     wxNotebook* mpCNotebookAttrib = nullptr;
     wxNotebook* mpCNotebookOption = nullptr;
+    // Fold buttons above the attribute and option notebooks: state 0 shown, 1 folded away.
+    BitmapPanel_cls* mpCFoldAttrib = nullptr;
+    BitmapPanel_cls* mpCFoldOption = nullptr;
     wxNotebook* mpCNotebookFilter = nullptr;
     FilterPanelPain_cls* mpCFilterPanel[3] = {nullptr, nullptr, nullptr};
 
@@ -39,8 +44,11 @@ public:
     // Whether a shown view painted without its frame's data; clears the views' marks.
     bool TakeViewsWaitingForData();
     void ClearStatusGLPanels();
-    // Fits the filter notebook into the column and sizes the filter panels' scroll areas.
+    // Fits the filter notebook into the column (what the two upper notebooks leave, a folded one
+    // counting 12 pixels) and sizes the filter panels' scroll areas.
     void RecalcSize();
+    // A fold button's click: shows or hides the attribute and option notebooks.
+    void OnMouseLOpen(wxMouseEvent& event);
     // Shows the attribute and draw-option values again (after an undo, a project read).
     void RefreshAttrib();
     // The attribute set a page shows; -1: the selected page (null when none).

@@ -92,6 +92,8 @@ public:
     std::vector<double> CallLuaExpression(const std::vector<double>& values, int index);
     // The undoable change of the expression text (the editor's OK).
     void SetExpressionCommand(const wxString& text);
+    // The expression editor, opened from the header row's input button (ParamGroupGUI.cpp).
+    void OpenExpressionDialog();
     wxString GetExpressionHelpText() const;
     wxString GetStrExpression() const;
 

@@ -12,11 +12,17 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/TextCtrlEX.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/choicdlg.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 
 Main_cls* ParamGroupGUI_cls::mspCMainLink = nullptr;
+void (*ParamGroupGUI_cls::msfnObjectChosen)(SceneObj_cls* object) = nullptr;
+std::vector<wxString> (*ParamGroupGUI_cls::msfnGetVstrSceneObjects)() = nullptr;
+void (*ParamGroupGUI_cls::msfnCheckReferenceLoop)() = nullptr;
+std::function<void(wxMenu*)> ParamGroupGUI_cls::msPopupHook;
 
 namespace {
 // A header toggle is one undoable change of the group's setting; the time-line refresh it raises
@@ -28,6 +34,25 @@ void SetGroupFlagCommand(bool* flag, bool on, int bits)
     GCUndoList.PushNewCommand(new CommandSetValue_cls(flag, on, bits), new CommandSetValue_cls(flag, !on, bits));
     GCUndoList.ExecCurrent();
 }
+
+// Whether the object takes a parent from the header menu: the anchor, lights and Object filters
+// (the camera's settings list has no parent key).
+bool HasParentSetting(const SceneObj_cls* object)
+{
+    if (object->filterType != -1 && object->filterType != 2)
+        return false;
+    for (size_t i = 0; i < object->confList.GetCount(); ++i)
+        if (object->confList.GetItem(i) == &object->parentObjectName)
+            return true;
+    return false;
+}
+
+bool NamesParent(const SceneObj_cls* object)
+{
+    return !object->parentObjectName.mStr.empty() && object->parentObjectName.mStr != "NONE";
+}
+
+enum { kMenuSetParentObj = 6124, kMenuUseParentScale = 6125, kMenuDetachFromParent = 6126 };
 }  // namespace
 
 ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* area, wxString label, int level,
@@ -94,6 +119,9 @@ ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* ar
         w->Bind(wxEVT_LEFT_DOWN, &ParamGroupGUI_cls::OnMouseLSelect, this);
         w->Bind(wxEVT_RIGHT_DOWN, &ParamGroupGUI_cls::OnMouseRSelect, this);
     }
+    Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuSetParentObj, this, kMenuSetParentObj);
+    Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuUseParentScale, this, kMenuUseParentScale);
+    Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuDetachFromParent, this, kMenuDetachFromParent);
     SetParamBackgroundColour();
     UpdateParentTag();
 }
@@ -123,9 +151,10 @@ void ParamGroupGUI_cls::ShowButtons(bool show)
 
 void ParamGroupGUI_cls::SetParamBackgroundColour()
 {
-    // The header of the selected scene object's groups stands out.
-    if (mpCGroup->mbSelected)
-        SetBackgroundColour(miLevel == 0 ? wxColour(255, 160, 64) : wxColour(255, 200, 128));
+    // The rows of the selected scene object stand out.
+    const SceneObj_cls* object = mpCGroup->mpCSceneObj;
+    if (object && object->selected)
+        SetBackgroundColour(wxColour(192, 192, 255));
     else
         SetBackgroundColour(miLevel == 0 ? wxColour(255, 255, 96) : wxColour(255, 255, 164));
     Refresh();
@@ -133,8 +162,21 @@ void ParamGroupGUI_cls::SetParamBackgroundColour()
 
 void ParamGroupGUI_cls::UpdateParentTag()
 {
-    // Groups carry no scene object yet, so no parent tag is shown.
-    mpCParentTag->SetLabel(wxEmptyString);
+    // " - parent" (with " +s" when the parent's scale is used); red when the chain loops back.
+    wxString text;
+    // The tag stands on the object's own folder, or on its position row when the folder is not
+    // on the time line (the anchor's, inside "Camera Path").
+    const SceneObj_cls* object = mpCGroup->mpCSceneObj;
+    const bool tagged = object && (mpCGroup == object->rootGroup ||
+                                   (mpCGroup == object->translateGroup && object->rootGroup &&
+                                    !object->rootGroup->mpCParamGroupGUI));
+    if (tagged && NamesParent(object)) {
+        text = " - " + object->parentObjectName.mStr;
+        if (object->useParentScale.mValue)
+            text += " +s";
+        mpCParentTag->SetForegroundColour(object->referenceLoop ? wxColour(255, 96, 96) : wxColour(96, 96, 128));
+    }
+    mpCParentTag->SetLabel(text);
     Layout();
 }
 
@@ -175,11 +217,7 @@ void ParamGroupGUI_cls::OnMouseLExpression(wxMouseEvent&)
 
 void ParamGroupGUI_cls::OnMouseLInput(wxMouseEvent&)
 {
-    // The expression editor: the group's expression text, applied as one undoable change.
-    wxTextEntryDialog dialog(this, mpCGroup->GetExpressionHelpText(), mpCGroup->mStrName,
-                             mpCGroup->mCStrExpression.mStr, wxOK | wxCANCEL | wxTE_MULTILINE);
-    if (dialog.ShowModal() == wxID_OK && dialog.GetValue() != mpCGroup->mCStrExpression.mStr)
-        mpCGroup->SetExpressionCommand(dialog.GetValue());
+    mpCGroup->OpenExpressionDialog();
     SendMenuEventToTop(this, 6034);
 }
 
@@ -187,14 +225,78 @@ void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
 {
     if (ParamGroup_cls::msfnChosen)
         ParamGroup_cls::msfnChosen(mpCGroup);
-    // The scene-object selection comes with the scene objects.
+    // A scene object's header selects the object, for the views' item mover as well.
+    if (SceneObj_cls* object = mpCGroup->mpCSceneObj) {
+        mpCArea->SelectObject(object);
+        if (msfnObjectChosen)
+            msfnObjectChosen(object->selected ? object : nullptr);
+        SendMenuEventToTop(this, 6052);
+        SetFocus();
+    }
     event.Skip();
 }
 
 void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
 {
-    // Only groups of scene objects (camera, anchor, lights, Object filters) have a parent menu.
-    event.Skip();
+    // Only scene objects that take parents have the menu (not the camera, not data filters).
+    SceneObj_cls* object = mpCGroup->mpCSceneObj;
+    if (!object || !HasParentSetting(object)) {
+        event.Skip();
+        return;
+    }
+    mpCArea->SelectObject(object);
+    if (msfnObjectChosen)
+        msfnObjectChosen(object->selected ? object : nullptr);
+    SendMenuEventToTop(this, 6052);
+    wxMenu menu;
+    menu.Append(kMenuSetParentObj, wxGetTranslation("Set Parent Object"));
+    if (NamesParent(object)) {
+        menu.AppendCheckItem(kMenuUseParentScale, wxGetTranslation("Use Parent Scale"));
+        menu.Check(kMenuUseParentScale, object->useParentScale.mValue);
+        menu.Append(kMenuDetachFromParent, wxGetTranslation("Detach from Parent Obj"));
+    }
+    if (msPopupHook)
+        msPopupHook(&menu);
+    else
+        PopupMenu(&menu, ScreenToClient(wxGetMousePosition()));
+}
+
+void ParamGroupGUI_cls::OnMenuSetParentObj(wxCommandEvent&)
+{
+    SceneObj_cls* object = mpCGroup->mpCSceneObj;
+    if (!object)
+        return;
+    wxArrayString choices;
+    if (msfnGetVstrSceneObjects)
+        for (const wxString& name : msfnGetVstrSceneObjects())
+            choices.Add(name);
+    // A cancelled choice leaves the object without a parent.
+    const wxString chosen = wxGetSingleChoice(wxGetTranslation("Select parent object."),
+                                              wxGetTranslation("Parent-Child Relation"), choices, this, -1, -1, true,
+                                              200, 150);
+    object->parentObjectName.mStr = chosen;
+    if (msfnCheckReferenceLoop)
+        msfnCheckReferenceLoop();
+    SendMenuEventToTop(this, 6032);
+}
+
+void ParamGroupGUI_cls::OnMenuUseParentScale(wxCommandEvent& event)
+{
+    if (SceneObj_cls* object = mpCGroup->mpCSceneObj)
+        object->useParentScale.mValue = event.IsChecked();
+    UpdateParentTag();
+    SendMenuEventToTop(this, 6032);
+}
+
+void ParamGroupGUI_cls::OnMenuDetachFromParent(wxCommandEvent&)
+{
+    SceneObj_cls* object = mpCGroup->mpCSceneObj;
+    if (!object)
+        return;
+    object->parentObjectName.mStr.clear();
+    if (msfnCheckReferenceLoop)
+        msfnCheckReferenceLoop();
+    SendMenuEventToTop(this, 6032);
 }
 
 // ---- the group's window operations ----
@@ -239,16 +341,35 @@ void ParamGroup_cls::UpdateButtonStatus()
 bool ParamGroup_cls::SelectObject(SceneObj_cls* object)
 {
     bool changed = false;
-    const bool on = object && mpCSceneObj == object;
-    if (on != mbSelected) {
-        mbSelected = on;
-        changed = true;
+    for (ParamGroup_cls* child : mvpCChild)
+        changed |= child->SelectObject(object);
+    if (mpCSceneObj) {
+        // The object passed becomes selected, every other one reached is unselected; each
+        // header of an object (its folder and its own groups) is marked with it.
+        const bool on = mpCSceneObj == object;
+        if (mpCSceneObj->selected != on) {
+            mpCSceneObj->selected = on;
+            changed = true;
+        }
+        if (mbSelected != on) {
+            mbSelected = on;
+            changed = true;
+        }
         if (mpCParamGroupGUI)
             mpCParamGroupGUI->SetParamBackgroundColour();
     }
-    for (ParamGroup_cls* child : mvpCChild)
-        changed |= child->SelectObject(object);
     return changed;
+}
+
+void ParamGroup_cls::OpenExpressionDialog()
+{
+    // The editor on the group's expression; OK stores the text (trailing blanks removed) as one
+    // undoable change, even when it is the same text; Cancel changes nothing.
+    wxWindow* parent = mpCParamGroupGUI ? static_cast<wxWindow*>(mpCParamGroupGUI) : nullptr;
+    TextEntryDialogEX_cls editor(parent, GetExpressionHelpText(), wxGetTranslation("Expression Editor"),
+                                 mCStrExpression.mStr, 1, 15, 1);
+    if (editor.ShowModal() == wxID_OK)
+        SetExpressionCommand(editor.GetValue());
 }
 
 SceneObj_cls* ParamGroup_cls::GetPCObject(int pickName) const

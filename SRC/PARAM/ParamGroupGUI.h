@@ -3,6 +3,8 @@
 // (ParamGroup_cls::MakeParamGUI, defined with this row in ParamGroupGUI.cpp).
 #pragma once
 #include "WIDGET/WidgetCommon.h"
+#include <functional>
+#include <vector>
 #include <wx/panel.h>
 
 class ParamGroup_cls;
@@ -10,6 +12,8 @@ class ParamGUICtrl_cls;
 class BitmapPanel_cls;
 class wxStaticTextEX;
 class Main_cls;
+class SceneObj_cls;
+class wxMenu;
 
 class ParamGroupGUI_cls : public wxPanel, public WidgetCommon_cls {
 public:
@@ -31,8 +35,20 @@ public:
     void OnMouseLInput(wxMouseEvent& event);
     void OnMouseLSelect(wxMouseEvent& event);
     void OnMouseRSelect(wxMouseEvent& event);
+    // The parent menu of a scene object's header.
+    void OnMenuSetParentObj(wxCommandEvent& event);
+    void OnMenuUseParentScale(wxCommandEvent& event);
+    void OnMenuDetachFromParent(wxCommandEvent& event);
 
     static Main_cls* mspCMainLink;
+    // The main object's side of a scene object's header, set by the main object: the selected
+    // object handed to the item mover, the labels of all scene objects (parent choice) and the
+    // parent-loop check that also refreshes every parent tag.
+    static void (*msfnObjectChosen)(SceneObj_cls* object);
+    static std::vector<wxString> (*msfnGetVstrSceneObjects)();
+    static void (*msfnCheckReferenceLoop)();
+    // Tests take the parent menu here instead of having it popped up.
+    static std::function<void(wxMenu*)> msPopupHook;
 
     ParamGroup_cls* mpCGroup;
     ParamGUICtrl_cls* mpCArea;

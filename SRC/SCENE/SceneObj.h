@@ -33,6 +33,9 @@ public:
     bool selected = false;
     bool referenceLoop = false;
     int pickId = -1;
+    // The filter type of a filter's settings object; -1 for the camera, the anchor and lights.
+    // Only these and Object filters (2) take parents from the time line's header menu.
+    int filterType = -1;
     ParamGroup_cls* translateGroup = nullptr;
     ParamGroup_cls* rotationGroup = nullptr;  // x roll, y pitch, z yaw, in degrees
     ParamGroup_cls* scaleGroup = nullptr;

@@ -19,6 +19,43 @@ void MultPose(const PositionAndDirection_cls& pose)
     glMultMatrixd(m);
     glScaled(pose.mCPosition.mScale[0], pose.mCPosition.mScale[1], pose.mCPosition.mScale[2]);
 }
+
+bool InSelectionMode()
+{
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode == GL_SELECT;
+}
+
+// A pick pass takes a glyph's outline as plain lines: the software renderer fails on the glyphs'
+// display lists in selection mode. The frustum's rays and rim, or the anchor's cross.
+void DrawPickOutline(double scale, double angleDegrees, bool cross)
+{
+    glPushMatrix();
+    glScaled(scale, scale, scale);
+    glBegin(GL_LINES);
+    if (cross) {
+        for (int axis = 0; axis < 3; ++axis) {
+            double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+            a[axis] = -0.5;
+            b[axis] = 0.5;
+            glVertex3dv(a);
+            glVertex3dv(b);
+        }
+    } else {
+        const double half = angleDegrees / 2.0 * kPiDeg;
+        const double c = std::cos(half), s = std::sin(half);
+        const double corner[4][3] = {{c, -s, -s}, {c, s, -s}, {c, s, s}, {c, -s, s}};
+        for (int i = 0; i < 4; ++i) {
+            glVertex3d(0, 0, 0);
+            glVertex3dv(corner[i]);
+            glVertex3dv(corner[i]);
+            glVertex3dv(corner[(i + 1) % 4]);
+        }
+    }
+    glEnd();
+    glPopMatrix();
+}
 }  // namespace
 
 void SceneObj_cls::GLSetMatrix()
@@ -143,7 +180,10 @@ void CameraPath_cls::GLDraw(bool withoutPath)
     glColor4f(0.2f, 1.0f, 0.2f, 1.0f);
     glPushMatrix();
     GLSetMatrix();
-    Camera_cls::Draw(cameraGeometry.mValue == 2 ? 1 : 0, 0.2, viewAngle);
+    if (InSelectionMode())
+        DrawPickOutline(0.2, viewAngle, false);
+    else
+        Camera_cls::Draw(cameraGeometry.mValue == 2 ? 1 : 0, 0.2, viewAngle);
     glPopMatrix();
     if (!withoutPath)
         GLDrawPath();
@@ -157,7 +197,9 @@ void AnchorPath_cls::GLDraw(bool withoutPath)
     glPushMatrix();
     GLSetMatrix();
     const double* p = currentPose.mCPosition.mPos;
-    if (IsSelected() || p[0] != 0 || p[1] != 0 || p[2] != 0)
+    if ((IsSelected() || p[0] != 0 || p[1] != 0 || p[2] != 0) && InSelectionMode())
+        DrawPickOutline(0.2, 35, true);
+    else if (IsSelected() || p[0] != 0 || p[1] != 0 || p[2] != 0)
         Camera_cls::Draw(2, 0.2, 35);
     glPopMatrix();
     if (!withoutPath)

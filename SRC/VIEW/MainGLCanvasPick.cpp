@@ -47,7 +47,8 @@ void MainGLCanvas_cls::ProcPicking()
         msCHittest.StartHitTestInView(miPickX, miPickY, mWidth, mHeight, msPickHalfSize, mCPerspective, mCCamera,
                                       false);
         glDisable(GL_DEPTH_TEST);
-        // The light gizmos (names 10 ... 16); filter wireframes join with the filters.
+        // The camera (name 0), the anchor (1) and the light gizmos (10 ... 16); filter
+        // wireframes join with the filters.
         DrawSceneObjectGizmos(true);
         msCHittest.EndHitTest();
         miPickedObject = msCHittest.GetFirstObject();

@@ -452,11 +452,16 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
         lights->GLDraw(picking);
     }
     // A view in camera-path mode looks through the camera: it draws neither it nor its path.
-    // The camera glyph is not offered to picks (the software renderer fails on it in selection
-    // mode); the camera is chosen through its rows on the time line.
-    if (CameraPath_cls* camera = mspCCameraPathLink; camera && !picking && GetDisplayMode() != 8)
-        camera->GLDraw(false);
-    if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && !picking && anchor->IsVisible())
-        anchor->GLDraw(false);
+    // Picks take the glyphs under their names (camera 0, anchor 1) without the paths.
+    if (CameraPath_cls* camera = mspCCameraPathLink; camera && GetDisplayMode() != 8) {
+        glPushName(GLuint(camera->pickId));
+        camera->GLDraw(picking);
+        glPopName();
+    }
+    if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && anchor->IsVisible()) {
+        glPushName(GLuint(anchor->pickId));
+        anchor->GLDraw(picking);
+        glPopName();
+    }
     glPopAttrib();
 }

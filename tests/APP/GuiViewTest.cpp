@@ -70,6 +70,7 @@
 #include "DRAW/ShadowVolume.h"
 #include "APPEARANCE/DrawOption.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "PARAM/ParamGroupGUI.h"
 #include <sstream>
 #include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
@@ -2582,6 +2583,59 @@ TEST_F(GuiView, LightGizmoIsDrawnAtTheLightAndAClickSelectsIt)
     PostMenuCommand(MenuCommandId::Undo);
     Pump();
     EXPECT_NEAR(light->translateGroup->mvCParam[1].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
+    MoveItem_cls::InitializeMoveItem();
+    MoveItem_cls::SetSelection(nullptr);
+}
+
+// The camera-path glyph and the anchor cross take picks too: a pick-binding click where
+// gluProject puts the camera selects the camera (pick name 0) for the item manipulator and its
+// "Camera Path" rows; a click on the anchor's cross selects the anchor (1).
+TEST_F(GuiView, CameraAndAnchorGlyphsArePickable)
+{
+    ResetManipulator();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = true;
+    ASSERT_NE(v->GetDisplayMode(), 8) << "a free view draws the camera";
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    AnchorPath_cls* anchor = mMain->mpCAnchorPath;
+    const double cameraAt[3] = {0.6, -0.4, 0.3}, anchorAt[3] = {-0.5, 0.5, -0.2};
+    camera->translateGroup->SetKeyFrame(cameraAt, true, -1, -1);
+    anchor->translateGroup->SetKeyFrame(anchorAt, true, -1, -1);
+    struct Case {
+        const double* at;
+        int name;
+        SceneObj_cls* object;
+    };
+    for (const Case& c : {Case{cameraAt, 0, camera}, Case{anchorAt, 1, anchor}}) {
+        MoveItem_cls::SetSelection(nullptr);
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        DrawnPicture pic;
+        ASSERT_TRUE(pic.Read(v));
+        double x, y, z;
+        gluProject(c.at[0], c.at[1], c.at[2], pic.model, pic.proj, pic.view, &x, &y, &z);
+        ASSERT_GE(Brightest(pic, x, y, 3).first, 200) << "the glyph is drawn at the object, name " << c.name;
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.m_x = int(x);
+        press.m_y = pic.view[3] - 1 - int(y);
+        press.m_rightDown = true;
+        press.m_shiftDown = true;
+        press.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(press);
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        wxMouseEvent release(wxEVT_RIGHT_UP);
+        release.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(release);
+        Pump();
+        EXPECT_EQ(v->miPickedObject, c.name);
+        EXPECT_EQ(MoveItem_cls::mspCSelectedObject, c.object) << c.name;
+        EXPECT_TRUE(c.object->IsSelected()) << c.name;
+        EXPECT_EQ(camera->IsSelected(), c.name == 0);
+    }
+    EXPECT_EQ(mMain->mpCCameraPathGroup->mpCParamGroupGUI->GetBackgroundColour(), wxColour(255, 255, 96))
+        << "the camera's folder lost the selection to the anchor";
     MoveItem_cls::InitializeMoveItem();
     MoveItem_cls::SetSelection(nullptr);
 }

@@ -619,7 +619,7 @@ TEST_F(GuiGraphEditor, ScriptEditorUsesTheMainWindowsScriptPathAndObjects)
     EXPECT_EQ(mDir.Read("saved.txt"), "x = 1");
     std::vector<wxString> names = TextEntryDialogEX_cls::msfnGetSceneObjects();
     ASSERT_GE(names.size(), 2u);
-    EXPECT_EQ(names[0], "camerapath");
+    EXPECT_EQ(names[0], "Camera Path");
     editor->Destroy();
     Pump();
 }
