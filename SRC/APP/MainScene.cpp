@@ -36,6 +36,10 @@ void Main_cls::LinkSceneObjects()
     // A view's pick of a scene object selects it here.
     MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
         if (Main_cls* main = GCClassProvider.GetPCMain()) {
+            if (pickName >= 20) {
+                main->SelectFilterByHittest(pickName, true);
+                return;
+            }
             main->SelectObject(pickName, 0);
             main->SelectFilter(nullptr, false);
         }
@@ -63,6 +67,10 @@ Parameters_cls* Main_cls::GetPCParamFromID(const wxString& id) const
     if (mpCLightSRCCtrl)
         if (Parameters_cls* p = mpCLightSRCCtrl->GetPCParamFromID(id))
             return p;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            if (Parameters_cls* p = ctrl->GetPCParamFromID(id))
+                return p;
     return nullptr;
 }
 
