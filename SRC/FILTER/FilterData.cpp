@@ -165,14 +165,15 @@ wxString ReplaceWholeWord(const wxString& text, const wxString& from, const wxSt
 }
 }  // namespace
 
-wxString FilterData_cls::ChangeCustomNameText(const wxString& name, int direction)
+wxString FilterData_cls::ChangeCustomNameText(const wxString& name, int direction,
+                                              wxString (*translate)(const wxString& word))
 {
     if (direction != 0 && direction != 1)
         return name;
     wxString out = name;
     for (const char* word : kTypeWords) {
         const wxString english(word);
-        const wxString translated = wxGetTranslation(english);
+        const wxString translated = translate ? translate(english) : wxString(wxGetTranslation(english));
         out = direction == 0 ? ReplaceWholeWord(out, translated, english) : ReplaceWholeWord(out, english, translated);
     }
     return out;

@@ -43,7 +43,9 @@ public:
     // 0: translated type words in the name become English, 1: English words become translations.
     // Whole words only: "Objective" stays as it is.
     void ChangeCustomName(int direction);
-    static wxString ChangeCustomNameText(const wxString& name, int direction);
+    // The same on a text, with the catalogue lookup given (the message catalogue by default).
+    static wxString ChangeCustomNameText(const wxString& name, int direction,
+                                         wxString (*translate)(const wxString& word) = nullptr);
 
     // Blocks of the root group (with its children) and of each colour curve.
     wxString SerializeBlocks() const;
