@@ -194,6 +194,16 @@ void FilterCtrl_cls::ClearFilters()
         RemoveFilter(0);
 }
 
+void FilterCtrl_cls::ForgetPane()
+{
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->mpCGUI) {
+            f->mpCGUI->mpCPanel = nullptr;
+            f->mpCGUI->mpCFoldButton = nullptr;
+        }
+    mpCPane = nullptr;
+}
+
 int FilterCtrl_cls::SelectFilter(FilterBase_cls* selected)
 {
     int changed = 0;

@@ -132,6 +132,9 @@ public:
     // The main object's selection of a filter (pastes select the new filter).
     static void (*msfnSelectFilter)(FilterBase_cls* filter);
 
+    // The pane goes before the controller (with the main window): the panels go with it.
+    void ForgetPane();
+
     int miCategory;
     wxWindow* mpCPane = nullptr;  // the filter pane (not owned)
     std::vector<FilterBase_cls*> mvpCFilters;

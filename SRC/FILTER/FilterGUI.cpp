@@ -51,7 +51,8 @@ MultiInputPanel_cls* FilterGUI_cls::InitializeMInputCommon(wxWindow* parent, con
 void FilterGUI_cls::SetHookBasic(MultiInputPanel_cls* panel)
 {
     panel->SetHook(this, &HookItem_cls::HookFuncAssign, 8, -1);
-    panel->SetHook(this, &HookItem_cls::HookFuncHideButton, 6, kFoldButtonId);
+    // Button presses of any item arrive here; the fold button is told apart by its window id.
+    panel->SetHook(this, &HookItem_cls::HookFuncHideButton, 6, -1);
     panel->SetHook(this, &HookItem_cls::HookFuncMouse, 1, -1);
     panel->SetHook(this, &HookItem_cls::HookFuncMouse, 9, -1);
 }
@@ -163,7 +164,7 @@ void FilterGUI_cls::HookFuncAssign(int item, void* p)
 
 void FilterGUI_cls::HookFuncHideButton(int item, void* p)
 {
-    if (!mpCPanel)
+    if (!mpCPanel || item != kFoldButtonId)
         return;
     // The button has already turned to its other picture.
     mpCPanel->TogglePanelOpenStatus(kFirstTypeItem);
