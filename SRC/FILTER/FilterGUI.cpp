@@ -1,6 +1,8 @@
 // Filter panel base: header with fold button, name and valid box; placement rows; inputs for a
 // type's settings; the common hooks and the hide-and-show bracket.
 #include "FILTER/FilterGUI.h"
+#include "BASE/UndoManager.h"
+#include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -18,7 +20,38 @@ constexpr int kFilterResize = 6093;
 constexpr int kFirstTypeItem = 4;
 }  // namespace
 
-FilterGUI_cls::FilterGUI_cls(FilterBase_cls* filter) : mpCFilter(filter) {}
+namespace {
+template <class T>
+void PushValue(FilterCtrl_cls* ctrl, const wxString& header, const void* newValue, const void* oldValue, int bits)
+{
+    GCUndoList.PushNewCommand(new CommandFilterValue_cls(ctrl, header, *static_cast<const T*>(newValue), bits),
+                              new CommandFilterValue_cls(ctrl, header, *static_cast<const T*>(oldValue), bits));
+    GCUndoList.ExecCurrent();
+}
+
+// Panel edits of filter settings become value commands keyed "name::key" through the controller.
+bool RecordFilterValue(FilterCtrl_cls* ctrl, void* variable, int kind, const void* newValue, const void* oldValue,
+                       int bits)
+{
+    const wxString header = ctrl->GetHeaderStrFromPointer(variable);
+    if (header.empty())
+        return false;
+    switch (kind) {
+    case 0: PushValue<float>(ctrl, header, newValue, oldValue, bits); return true;
+    case 1: PushValue<double>(ctrl, header, newValue, oldValue, bits); return true;
+    case 2: PushValue<int>(ctrl, header, newValue, oldValue, bits); return true;
+    case 3: PushValue<unsigned int>(ctrl, header, newValue, oldValue, bits); return true;
+    case 4: PushValue<bool>(ctrl, header, newValue, oldValue, bits); return true;
+    case 10: PushValue<wxString>(ctrl, header, newValue, oldValue, bits); return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+FilterGUI_cls::FilterGUI_cls(FilterBase_cls* filter) : mpCFilter(filter)
+{
+    InputItem_cls::msfnRecordFilterValue = &RecordFilterValue;
+}
 
 FilterGUI_cls::~FilterGUI_cls() = default;
 
@@ -31,6 +64,8 @@ MultiInputPanel_cls* FilterGUI_cls::InitializeMInputCommon(wxWindow* parent, con
     panel->SetBackgroundColour(mpCFilter->mCColor[0]);
     panel->mpCFilterCtrl = mpCFilter->mpCParent;
     panel->mbOpen = data->mCFilterGUIOpen.mValue;
+    // Every edit redraws, refreshes the filter panels and redoes the depth sort's filtering.
+    panel->miUpdateBits = 0x8802;
     panel->miUndoMode = 0;
     int three = 3;
     panel->CombinePointer(ITEM_ROW, &three, "");

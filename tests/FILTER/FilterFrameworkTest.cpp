@@ -11,6 +11,7 @@
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
 #include "UndoTestSupport.h"
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -365,4 +367,41 @@ TEST(FilterPick, NamesAreUniqueAndDecodeBack)
         }
     int c, i;
     EXPECT_FALSE(FilterCtrl_cls::DecodePickName(19, c, i));
+}
+
+// The next frame's preparation runs the chain on its worker while the GUI thread adds, edits and
+// removes filters: the list and the settings are read under the controller's shared lock (run
+// under ThreadSanitizer too).
+TEST(FilterChain, AddingAndRemovingWhileTheChainRunsOnAWorker)
+{
+    ResetUndoList();
+    FilterCtrl_cls ctrl(nullptr, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread worker([&] {
+        std::vector<ArrayAndIndex_cls> order(64);
+        float positions[64][3] = {};
+        while (!stop.load(std::memory_order_acquire)) {
+            for (int i = 0; i < 64; ++i)
+                order[i].index = i;
+            const int kept = ctrl.CheckBoolean(order.data(), positions, nullptr, 64, 64, 0.5);
+            EXPECT_EQ(kept, 64);
+            (void)ctrl.GetStrFilterStatusBoolean(0.5);
+            rounds.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        Add(ctrl, i % 3 == 0 ? 6 : 0);
+        ctrl.SetValue(ctrl.GetPCData(ctrl.GetCount() - 1)->GetName() + "::FilterValid=", 0, i % 2, "");
+        if (ctrl.GetCount() > 5)
+            ctrl.RemoveFilter(i % ctrl.GetCount());
+        if (ctrl.GetCount() > 2)
+            ctrl.MoveFilterExe(0, 1);
+    }
+    while (rounds.load() < 10)
+        std::this_thread::yield();
+    stop.store(true, std::memory_order_release);
+    worker.join();
+    ctrl.ClearFilters();
+    EXPECT_EQ(ctrl.GetCount(), 0);
 }

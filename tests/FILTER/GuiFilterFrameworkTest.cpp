@@ -213,6 +213,17 @@ TEST_F(GuiFilterWindow, PlacementEditsKeyTheRightFilter)
     valid->GetEventHandler()->ProcessEvent(check);
     Pump();
     EXPECT_FALSE(b->GetPCData()->IsValid());
+    // Delete and undo bring Boolean01 back as a new object; undoing the valid edit still finds it.
+    mMain->SelectFilter(b, true);
+    Post(6109);
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    Post(6023);
+    ASSERT_EQ(ctrl->GetCount(), 2);
+    FilterBase_cls* back = ctrl->GetPCFilter("Boolean01");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->GetPCData()->IsValid());
+    Post(6023);
+    EXPECT_TRUE(back->GetPCData()->IsValid());
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
