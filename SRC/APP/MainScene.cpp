@@ -80,7 +80,11 @@ SceneObj_cls* Main_cls::GetPCSceneObjFromGroupLabel(const wxString& label) const
         return mpCCameraPath;
     if (mpCAnchorPath && mpCAnchorPath->GetLabel() == label)
         return mpCAnchorPath;
-    return mpCLightSRCCtrl ? mpCLightSRCCtrl->GetPCLightsFromGroupLabel(label) : nullptr;
+    if (mpCLightSRCCtrl)
+        if (SceneObj_cls* light = mpCLightSRCCtrl->GetPCLightsFromGroupLabel(label))
+            return light;
+    // Object filters are placed objects too, named by their root group's label.
+    return mpCFilterCtrl[1] ? mpCFilterCtrl[1]->GetPCObjectFromGroupLabel(label) : nullptr;
 }
 
 std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const
