@@ -1,6 +1,7 @@
 // The bottom half of the main window: layout of the time-line panels and the parameter area,
 // and the clock's window-side services (key marks, key remap, memory figure, shy re-layout).
 #include "APP/BtmHalfPanel.h"
+#include "FILTER/FilterCtrl.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/UpdateStatusBar.h"
@@ -88,6 +89,8 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             mpCParamGUICtrl->AddParamGroup(main->mpCLightSRCCtrl->GetRootGroup(i));
     mpCParamGUICtrl->HideAndShow();
+    // Placed filters list their groups here when they are made.
+    FilterCtrl_cls::mspCParamGUICtrl = mpCParamGUICtrl;
 }
 
 BtmHalfPanel_cls::~BtmHalfPanel_cls()
@@ -106,6 +109,8 @@ BtmHalfPanel_cls::~BtmHalfPanel_cls()
         clock->mpCTimeCtrlGUITics = nullptr;
         clock->mpCPlayCtrlGUI = nullptr;  // the play row goes with the same main window
     }
+    if (FilterCtrl_cls::mspCParamGUICtrl == mpCParamGUICtrl)
+        FilterCtrl_cls::mspCParamGUICtrl = nullptr;
     if (mspCThis == this)
         mspCThis = nullptr;
 }

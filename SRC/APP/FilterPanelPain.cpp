@@ -24,7 +24,7 @@ FilterPanelPain_cls::FilterPanelPain_cls(wxWindow* parent, FilterCtrl_cls* ctrl)
 FilterPanelPain_cls::~FilterPanelPain_cls()
 {
     if (mpCFilterCtrl && mpCFilterCtrl->mpCPane == this)
-        mpCFilterCtrl->mpCPane = nullptr;
+        mpCFilterCtrl->ForgetPane();
 }
 
 int FilterPanelPain_cls::WheelViewStart(int viewStart, int rotation, int delta, int pixelsPerUnit)

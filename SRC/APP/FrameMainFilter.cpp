@@ -1,5 +1,6 @@
 // The main window's filter commands (add, pop-up menus, delete, move, copy, paste, refresh and
 // re-layout of the filter panels) and Move Frame of the Edit menu.
+#include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
@@ -10,7 +11,9 @@
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
+#include "VIEW/MoveItem.h"
 #include "PARAM/TimeCtrl.h"
 #include <wx/menu.h>
 #include <wx/numdlg.h>
@@ -32,6 +35,14 @@ void FrameMain_cls::BindFilterCommands()
     Bind(wxEVT_MENU, &FrameMain_cls::OnRefreshFilters, this, MC::RefreshFilters);
     Bind(wxEVT_MENU, &FrameMain_cls::OnRelayoutFilters, this, MC::RelayoutFilters);
     Bind(wxEVT_MENU, &FrameMain_cls::OnMoveFrame, this, MC::MoveFrame);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { mpCMain->SelectFilterByObject(MoveItem_cls::mspCSelectedObject, true); },
+         MC::SelectFilterOfObject);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {
+        SceneObj_cls* left = nullptr;
+        if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
+            left = half->mpCParamGUICtrl->SelectObject(nullptr);
+        MoveItem_cls::SetSelection(left);
+    }, MC::DeselectObject);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         if (mpCTopHalfPanel)
             mpCMain->SelectGLAttrib(mpCTopHalfPanel->GetPCGLAttrib(-1));
@@ -101,12 +112,14 @@ void FrameMain_cls::OnFilterEdit(wxCommandEvent& event)
 
 void FrameMain_cls::OnRefreshFilters(wxCommandEvent&)
 {
-    // The filters' own windows join the panels with their types; the panels show the lists.
-    if (!mpCTopHalfPanel)
-        return;
-    for (FilterPanelPain_cls* panel : mpCTopHalfPanel->mpCFilterPanel)
-        if (panel)
-            panel->Refresh(false);
+    const double now = mpCMain->mpCTimeCtrl ? mpCMain->mpCTimeCtrl->GetDoubleIndex(-1, 0.0, 0) : 0.0;
+    for (FilterCtrl_cls* ctrl : mpCMain->mpCFilterCtrl) {
+        if (!ctrl)
+            continue;
+        ctrl->UpdateInterpolatedValue(now);
+        ctrl->UpdateValuesOnPanel();
+        ctrl->HideAndShowOnPanel();
+    }
 }
 
 void FrameMain_cls::OnRelayoutFilters(wxCommandEvent&)

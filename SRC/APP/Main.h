@@ -169,7 +169,13 @@ public:
     // window that a filter holds the Edit menu's selection; null with clearObject also drops
     // the selected scene object.
     void SelectFilter(FilterBase_cls* filter, bool clearObject);
+    // The filter whose data is the scene object (the last of the three lists that has one).
+    void SelectFilterByObject(SceneObj_cls* object, bool deselectObjects);
+    // The filter drawn under a GL pick name; names of no filter select nothing.
+    void SelectFilterByHittest(int pickName, bool deselectObjects);
     FilterBase_cls* GetPCSelectedFilter() const;
+    // Tells which filter records a project read or a paste skipped (one message).
+    void ReportSkippedFilterRecords();
     // Selects a particle type's attribute set (the Edit menu's selection goes to the filter side).
     void SelectGLAttrib(GLAttribute_cls* attribute);
     GLAttribute_cls* mpCSelectedGLAttrib = nullptr;

@@ -197,7 +197,8 @@ void Main_cls::ReadProjectText(const wxString& text)
         ShadowVolume_cls::ReadStrLineStaticMember(stream, line);
         GLAttribute_cls::mspCShaderCtrl->ReadStrLine(stream, line);
         for (FilterCtrl_cls* f : mpCFilterCtrl)
-            f->ReadStrLine(stream, line, false);
+            if (f->ReadStrLine(stream, line, false))
+                break;
     }
 }
 
@@ -224,7 +225,14 @@ void Main_cls::ApplyProjectText(const wxString& path, const wxString& text)
     if (!IsConfigureFile(path))
         PushBackRecent(path);
     GbGLLockProjectLoading.store(true, std::memory_order_release);
+    // A project's filters replace the present ones; records land in the list of their type, so all
+    // three lists are cleared before any section is read.
+    if (!IsConfigureFile(path))
+        ClearFilters();
     ReadProjectText(text);
+    for (FilterCtrl_cls* f : mpCFilterCtrl)
+        f->UpdateInterpolatedValue(-1);
+    ReportSkippedFilterRecords();
 }
 
 bool Main_cls::ReadProjectFile(const wxString& path)

@@ -1,27 +1,75 @@
-// The main object's filter and attribute selection and the undoable edits of the selected filter: delete,
-// move, copy to the clipboard and paste. Used by the main window's filter menus and panels.
+// The main object's filter and attribute selection and the edits of the selected filter over the
+// three controllers: delete, move, copy to the clipboard and paste. Used by the main window's filter
+// menus, the filter panels and the views' picks.
+#include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
-#include "APP/FilterPanelPain.h"
+#include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
-#include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "VIEW/MoveItem.h"
+#include "WIDGET/WidgetCommon.h"
 #include <sstream>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 
-void Main_cls::SelectFilter(FilterBase_cls* filter, bool clearObject)
+namespace {
+void RequestRedraw(Main_cls* main)
 {
-    (void)clearObject;  // the scene objects' own selection comes with the placed objects
+    if (main->mpCFrameMain)
+        WidgetCommon_cls::SendMenuEvent(main->mpCFrameMain, MenuCommandId::RedrawViews);
+}
+
+// The scene objects' selection on the time line ends; the move tool takes what is left.
+void DeselectSceneObjects()
+{
+    SceneObj_cls* left = nullptr;
+    if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
+        left = half->mpCParamGUICtrl->SelectObject(nullptr);
+    MoveItem_cls::SetSelection(left);
+}
+}  // namespace
+
+void Main_cls::SelectFilter(FilterBase_cls* filter, bool deselectObjects)
+{
     mpCSelectedFilter = filter;
     // The Edit menu now routes copy, cut and paste to the filters.
     if (mpCFrameMain)
         mpCFrameMain->mActiveSelection = "Filter";
+    if (deselectObjects)
+        DeselectSceneObjects();
+    int changed = 0;
     for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
-        if (ctrl && ctrl->mpCPane)
-            ctrl->mpCPane->Refresh(false);
+        if (ctrl)
+            changed |= ctrl->SelectFilter(filter);
+    if (changed)
+        RequestRedraw(this);
+    if (filter)
+        MoveItem_cls::SetSelection(filter->GetPCData());
+}
+
+void Main_cls::SelectFilterByObject(SceneObj_cls* object, bool deselectObjects)
+{
+    FilterBase_cls* found = nullptr;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            if (FilterBase_cls* f = ctrl->GetPCFilterByObject(object))
+                found = f;
+    if (found)
+        SelectFilter(found, deselectObjects);
+}
+
+void Main_cls::SelectFilterByHittest(int pickName, bool deselectObjects)
+{
+    int category = -1, position = -1;
+    if (!FilterCtrl_cls::DecodePickName(pickName, category, position))
+        return;
+    FilterCtrl_cls* ctrl = category >= 0 && category < 3 ? mpCFilterCtrl[category] : nullptr;
+    if (FilterBase_cls* f = ctrl ? ctrl->GetIterN(position) : nullptr)
+        SelectFilter(f, deselectObjects);
 }
 
 void Main_cls::SelectGLAttrib(GLAttribute_cls* attribute)
@@ -30,79 +78,48 @@ void Main_cls::SelectGLAttrib(GLAttribute_cls* attribute)
     mpCSelectedFilter = nullptr;
     if (mpCFrameMain)
         mpCFrameMain->mActiveSelection = "Filter";
+    DeselectSceneObjects();
+    int changed = 0;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            changed |= ctrl->SelectFilter(nullptr);
+    if (changed)
+        RequestRedraw(this);
 }
 
 FilterBase_cls* Main_cls::GetPCSelectedFilter() const
 {
-    // A filter removed by an undo or a project read leaves no dangling selection behind.
-    if (!mpCSelectedFilter)
-        return nullptr;
     for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
         if (ctrl)
             for (FilterBase_cls* f : ctrl->mvpCFilters)
-                if (f == mpCSelectedFilter)
+                if (f->IsSelected())
                     return f;
     return nullptr;
 }
 
-namespace {
-void PushAndExecute(CommandItem_cls* doCommand, CommandItem_cls* undoCommand)
-{
-    GCUndoList.PushNewCommand(doCommand, undoCommand);
-    GCUndoList.ExecCurrent();
-}
-
-int SlotOf(FilterBase_cls* filter)
-{
-    const auto& list = filter->mpCParent->mvpCFilters;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == filter)
-            return static_cast<int>(i);
-    return -1;
-}
-}  // namespace
-
 void Main_cls::DeleteSelectedFilter()
 {
-    FilterBase_cls* filter = GetPCSelectedFilter();
-    if (!filter)
-        return;
-    FilterCtrl_cls* ctrl = filter->mpCParent;
-    const int slot = SlotOf(filter);
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            ctrl->DeleteSelectedFilter();
     mpCSelectedFilter = nullptr;
-    // Undo makes the filter again from a copy of its data, at its old place.
-    GCUndoList.OpenBlock("DeleteFilter");
-    PushAndExecute(new CommandFilterMake_cls(ctrl, -1, slot, nullptr),
-                              new CommandFilterMake_cls(ctrl, filter->miType, slot, filter->mpCData));
-    GCUndoList.CloseBlock("DeleteFilter");
 }
 
 void Main_cls::MoveSelectedFilter(int offset)
 {
-    FilterBase_cls* filter = GetPCSelectedFilter();
-    if (!filter)
-        return;
-    FilterCtrl_cls* ctrl = filter->mpCParent;
-    const int slot = SlotOf(filter);
-    if (slot + offset < 0 || slot + offset >= ctrl->GetCount())
-        return;
-    GCUndoList.OpenBlock("MoveFilter");
-    PushAndExecute(new CommandFilterMove_cls(ctrl, slot, offset),
-                              new CommandFilterMove_cls(ctrl, slot, offset));
-    GCUndoList.CloseBlock("MoveFilter");
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            ctrl->MoveSelectedFilter(offset);
 }
 
 void Main_cls::CopySelectedFilter()
 {
-    FilterBase_cls* filter = GetPCSelectedFilter();
-    if (!filter)
+    wxString text;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            text += ctrl->GetStrSerialSelectedFilter();
+    if (text.empty())
         return;
-    // The controller's own block holding just this filter: the project's text of one filter.
-    const int category = filter->mpCParent->miCategory;
-    wxString text = wxString::Format("---FilterCtrl%dBegin\n", category);
-    text += wxString::Format("FilterType=%d\n", filter->miType);
-    text += filter->mpCData->mCConfList.SerializeAll();
-    text += wxString::Format("---FilterCtrl%dEnd\n", category);
     mstrFilterClipboard = text;
     if (mbWithWindows && wxTheApp && wxTheClipboard->Open()) {
         wxTheClipboard->SetData(new wxTextDataObject(text));
@@ -114,38 +131,36 @@ void Main_cls::PasteFilter()
 {
     wxString text = mstrFilterClipboard;
     if (mbWithWindows && wxTheApp && wxTheClipboard->Open()) {
-        if (wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
             wxTextDataObject data;
-            if (wxTheClipboard->GetData(data) && data.GetText().StartsWith("---FilterCtrl"))
+            if (wxTheClipboard->GetData(data))
                 text = data.GetText();
         }
         wxTheClipboard->Close();
     }
-    // Clipboard text is outside input: only a filter block of a known category is taken, and
-    // the controller's reader refuses unknown types.
+    // Clipboard text is outside input: only a section of a known controller is read, and the
+    // reader refuses unknown types.
     std::wistringstream stream(text.ToStdWstring());
     std::wstring raw;
     if (!std::getline(stream, raw))
         return;
     wxString first(raw);
-    first.Trim();
-    int category = -1;
+    first.Trim(true);
     for (int c = 0; c < 3; ++c)
-        if (first == wxString::Format("---FilterCtrl%dBegin", c))
-            category = c;
-    if (category < 0 || !mpCFilterCtrl[category])
-        return;
-    FilterCtrl_cls parsed(nullptr, category);
-    parsed.ReadStrLine(stream, first, false);
-    FilterCtrl_cls* ctrl = mpCFilterCtrl[category];
-    if (parsed.GetCount() == 0)
-        return;
-    GCUndoList.OpenBlock("PasteFilter");
-    for (FilterBase_cls* f : parsed.mvpCFilters) {
-        const int slot = ctrl->GetCount();
-        PushAndExecute(new CommandFilterMake_cls(ctrl, f->miType, slot, f->mpCData),
-                                  new CommandFilterMake_cls(ctrl, -1, slot, nullptr));
-    }
-    GCUndoList.CloseBlock("PasteFilter");
-    SelectFilter(ctrl->GetPCBase(ctrl->GetCount() - 1), true);
+        if (mpCFilterCtrl[c] && first == wxString::Format("---FilterCtrl%dBegin", c))
+            mpCFilterCtrl[c]->ReadStrLine(stream, first, true);
+    ReportSkippedFilterRecords();
+    if (mpCFrameMain)
+        WidgetCommon_cls::SendMenuEvent(mpCFrameMain, MenuCommandId::RelayoutFilters);
+}
+
+void Main_cls::ReportSkippedFilterRecords()
+{
+    wxString text;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            for (const wxString& line : ctrl->TakeSkippedRecords())
+                text += line + "\n";
+    if (!text.empty())
+        MsgBox(mpCFrameMain, "Some filter records could not be read:\n" + text, "Warning");
 }

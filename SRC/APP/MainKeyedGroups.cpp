@@ -55,13 +55,9 @@ void Main_cls::ForEachKeyedGroup(const std::function<void(ParamGroup_cls*, KeyAx
     for (FilterCtrl_cls* ctrl : mpCFilterCtrl) {
         if (!ctrl)
             continue;
-        for (FilterBase_cls* filter : ctrl->mvpCFilters) {
-            FilterData_cls* data = filter ? filter->GetPCData() : nullptr;
-            if (!data)
-                continue;
-            for (ParamGroup_cls* g : {data->mpCTranslate, data->mpCRotation, data->mpCScale})
-                visit(g, KeyAxis::Time);
-        }
+        // The root groups with their children (placement, anchors, parameters) of every filter.
+        for (ParamGroup_cls* g : ctrl->GetVpCRootGroups())
+            visit(g, KeyAxis::Time);
     }
     // Colour curves key their channels along the curve, not along the scene's time.
     if (mpCPDataSeqCtrl && mpCPDataSeqCtrl->GetPCActiveFileSequence())

@@ -23,6 +23,7 @@
 #include "DATAIO/DataLoaderGUI.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterGUI.h"
 #include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaSetData.h"
 #include "LUA/LuaTable.h"
@@ -72,6 +73,12 @@ void RemapParameterKeysOfGroups(double ratio)
 {
     if (Main_cls* main = GCClassProvider.GetPCMain())
         main->ForEachTimeKeyedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
+}
+
+void SelectFilterFromPanel(FilterBase_cls* filter)
+{
+    if (Main_cls* main = GCClassProvider.GetPCMain())
+        main->SelectFilter(filter, true);
 }
 
 // Undo commands find their scalar again by full name: every keyed group of the scene is searched.
@@ -252,6 +259,10 @@ void Main_cls::LinkedLinkStatics()
     GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
     GLDrawBillboard_cls::msfnDrawProgress = &UpdateStatusBar_cls::DrawingProgress;
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
+    GLDrawBillboard_cls::mspCFilterCtrlWorldLink = GCClassProvider.GetPCFilterCtrlFromType(1);
+    // A click on a filter's panel, and a pasted filter, select it through the main object.
+    FilterGUI_cls::msfnSelectFilter = &SelectFilterFromPanel;
+    FilterCtrl_cls::msfnSelectFilter = &SelectFilterFromPanel;
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
@@ -282,6 +293,9 @@ void Main_cls::LinkedDelete()
     DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
+    GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
+    DropLink(FilterGUI_cls::msfnSelectFilter, &SelectFilterFromPanel);
+    DropLink(FilterCtrl_cls::msfnSelectFilter, &SelectFilterFromPanel);
     DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
     DropLink(Parameters_cls::mspCMainLink, this);
     DropLink(PeriodicBoundary_cls::mspCInstance, mpCPeriodic);

@@ -51,6 +51,10 @@ void Main_cls::LinkSceneObjects()
     // A view's pick of a scene object selects it here.
     MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
         if (Main_cls* main = GCClassProvider.GetPCMain()) {
+            if (pickName >= 20) {
+                main->SelectFilterByHittest(pickName, true);
+                return;
+            }
             main->SelectObject(pickName, 0);
             main->SelectFilter(nullptr, false);
         }
@@ -82,6 +86,10 @@ Parameters_cls* Main_cls::GetPCParamFromID(const wxString& id) const
     if (mpCLightSRCCtrl)
         if (Parameters_cls* p = mpCLightSRCCtrl->GetPCParamFromID(id))
             return p;
+    for (FilterCtrl_cls* ctrl : mpCFilterCtrl)
+        if (ctrl)
+            if (Parameters_cls* p = ctrl->GetPCParamFromID(id))
+                return p;
     return nullptr;
 }
 
@@ -91,7 +99,11 @@ SceneObj_cls* Main_cls::GetPCSceneObjFromGroupLabel(const wxString& label) const
         return mpCCameraPath;
     if (mpCAnchorPath && mpCAnchorPath->GetLabel() == label)
         return mpCAnchorPath;
-    return mpCLightSRCCtrl ? mpCLightSRCCtrl->GetPCLightsFromGroupLabel(label) : nullptr;
+    if (mpCLightSRCCtrl)
+        if (SceneObj_cls* light = mpCLightSRCCtrl->GetPCLightsFromGroupLabel(label))
+            return light;
+    // Object filters are placed objects too, named by their root group's label.
+    return mpCFilterCtrl[1] ? mpCFilterCtrl[1]->GetPCObjectFromGroupLabel(label) : nullptr;
 }
 
 std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const

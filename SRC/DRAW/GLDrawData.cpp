@@ -2,6 +2,7 @@
 // next-frame preparation's results, the per-part dispatch, the depth-sort step, the stepping
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
+#include "FILTER/FilterCtrl.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
@@ -226,6 +227,11 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             changed |= attrs[i]->IsDifferenceExist();  // every attribute is asked
             attrs[i]->Memorize();
         }
+    // A change of the filtering (settings, keys, order, count) makes a new snapshot too.
+    if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
+        changed |= filtering->IsDifferenceExist();
+        filtering->Memorize();
+    }
     if (changed) {
         if (playing && miPreparedFrame == frame && mdPreparedTime == time && mdPreparedOffset == offset &&
             mpCThreadPrepare) {

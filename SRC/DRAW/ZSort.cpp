@@ -186,7 +186,7 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
 {
     int kept = entries;
     if (filtering)
-        kept = filtering->CheckBoolean(order.entries, snap->position, snap->particleNum, entries, time);
+        kept = filtering->CheckBoolean(order.entries, snap->position, snap->id, snap->particleNum, entries, time);
     RegisterFilterData(filtering, time);
     return kept;
 }

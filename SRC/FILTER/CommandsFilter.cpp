@@ -2,6 +2,7 @@
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 
@@ -11,8 +12,11 @@ enum : int { TYPE_FLOAT = 0, TYPE_DOUBLE = 1, TYPE_INT = 2, TYPE_UINT = 3, TYPE_
 // Parameter edits made while a filter command runs are part of that command, not new pairs.
 class NoParamUndo {
 public:
-    NoParamUndo() { Parameters_cls::msbUndoCommandMake = false; }
-    ~NoParamUndo() { Parameters_cls::msbUndoCommandMake = true; }
+    NoParamUndo() : mOld(Parameters_cls::msbUndoCommandMake) { Parameters_cls::msbUndoCommandMake = false; }
+    ~NoParamUndo() { Parameters_cls::msbUndoCommandMake = mOld; }
+
+private:
+    bool mOld;
 };
 }  // namespace
 

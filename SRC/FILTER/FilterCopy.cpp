@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <limits>
 
-FilterCopy_cls::FilterCopy_cls(FilterCtrl_cls* parent, FilterCopyData_cls* data) : FilterBase_cls(parent, 7, data) {}
-
 void FilterCopy_cls::OpenLua()
 {
     CloseLuaBase();

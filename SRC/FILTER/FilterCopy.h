@@ -2,18 +2,19 @@
 // the drawn objects), drawn back to front, each copy optionally shown or shifted by a script and
 // skipped when its cell lies outside the view. The views' copy loops drive it.
 #pragma once
+#include "FILTER/FilterBase.h"
 #include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
 #include "LUA/LuaReadSnapData.h"
 #include <array>
 #include <vector>
 
 class FilterCopy_cls : public FilterBase_cls, public LuaReadSnapData_cls {
 public:
-    FilterCopy_cls(FilterCtrl_cls* parent, FilterCopyData_cls* data);
+    FilterCopy_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterCopyData_cls* GetPCData() override { return static_cast<FilterCopyData_cls*>(mpCData); }
     const FilterCopyData_cls* GetData() const { return static_cast<const FilterCopyData_cls*>(mpCData); }
-    bool IsValid() const { return mpCData->mCFilterValid.mValue; }
+    bool IsValid() const { return mpCData->IsValid(); }
 
     // Loads the copy script when "UseExpression=" is set (before a drawing or export pass).
     void OpenLua();

@@ -1,33 +1,31 @@
-// Filter controller: the ordered list of filters of one category (Filtering, Object, World).
-// Owned by the main object; its filters are changed through the undo commands of
-// CommandsFilter.h. Only the data side is here; panels attach later.
+// Filter controller: the ordered list of filters of one category (0 Filtering, 1 Object, 2 World).
+// Owned by the main object. It makes, names, selects, moves and removes filters, finds them for the
+// rest of the program, routes the undo commands' values to them, writes and reads their section
+// text, and runs the per-frame operations over them. The list order is the order of application,
+// of the panels and of the pick names.
 #pragma once
-#include <istream>
+#include "BASE/UpdateBits.h"
+#include "FILTER/FilterBase.h"
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+#include <shared_mutex>
 #include <vector>
 #include <wx/string.h>
 
 class Main_cls;
-class FilterCtrl_cls;
 class FilterData_cls;
-class FilterPanelPain_cls;
+class FilterCopy_cls;
 class ParamGroup_cls;
+class ParamGUICtrl_cls;
 class ArrayAndIndex_cls;
+class SceneObj_cls;
+class MoveItem_cls;
+class wxWindow;
+class wxMutex;
 
-// One filter: its type and its data object (owned).
-class FilterBase_cls {
-public:
-    FilterBase_cls(FilterCtrl_cls* parent, int type, FilterData_cls* data);
-    virtual ~FilterBase_cls();
-    FilterBase_cls(const FilterBase_cls&) = delete;
-    FilterBase_cls& operator=(const FilterBase_cls&) = delete;
-
-    virtual FilterData_cls* GetPCData() { return mpCData; }
-    int GetType() const { return miType; }
-
-    FilterCtrl_cls* mpCParent;
-    int miType;
-    FilterData_cls* mpCData;
-};
+// Guards filter deletion against the marking of a new snapshot.
+extern wxMutex GCMutexFilters;
 
 class FilterCtrl_cls {
 public:
@@ -36,54 +34,123 @@ public:
     FilterCtrl_cls(const FilterCtrl_cls&) = delete;
     FilterCtrl_cls& operator=(const FilterCtrl_cls&) = delete;
 
-    // Creates a filter of the type at the slot (-1 or past the end: appended), copying the
-    // given data and groups when given. Returns the new filter, null for an unknown type.
-    FilterBase_cls* AddFilter(int type, int slot, FilterData_cls* data, ParamGroup_cls* translate,
-                              ParamGroup_cls* rotate, ParamGroup_cls* scale);
-    void RemoveFilter(int slot);              // a slot outside the list does nothing
-    void MoveFilterExe(int slot, int offset); // swaps slot and slot + offset when both exist
+    // ---- factory, removal, order, selection ----
+    // Creates a filter of the type at the position (-1 or past the end: appended), copying the given
+    // data and groups when given. Returns the position used, -1 for a type outside 0-14.
+    int AddFilter(int type, int position, FilterData_cls* proto, ParamGroup_cls* translate,
+                  ParamGroup_cls* rotate, ParamGroup_cls* scale);
+    void RemoveFilter(int position);           // a position outside the list does nothing
+    void MoveFilterExe(int position, int step); // swaps position and position + step when both exist
     void ClearFilters();
+    int SelectFilter(FilterBase_cls* filter);   // nonzero when any selection changed
+    void DeleteSelectedFilter();
+    void MoveSelectedFilter(int step);
+    // The first free name of the pattern: a name ending in "%02d" gives the type word followed by
+    // 00, 01, ... (three digits from 100 on); any other name is kept when it is free and otherwise
+    // gets "_2", "_3", ... appended. The pattern is never used as a format.
+    wxString GetNewName(const wxString& pattern) const;
+    static wxString NamePattern(const wxString& word) { return word + "%02d"; }
 
-    wxString GetHeaderStrFromPointer(const void* variable) const;
-    void SetValue(wxString key, double number, int integer, wxString text);
-    void SetParamInit(wxString filterName, wxString tag, int count, const double* values);
-
-    // Project block "---FilterCtrl<n>Begin" ... "---FilterCtrl<n>End" (FilterCtrlFile.cpp).
-    void Serialize(wxString& out) const;
-    // Reads the block when the line is its begin line (true then); paste adds to the list.
-    bool ReadStrLine(std::wistream& stream, const wxString& line, bool paste);
-    wxString GetStrSerialSelectedFilter() const { return wxString(); }
-
-    // The Boolean step of the draw order: drops entries whose filter factor is 0 and weights the
-    // rest; returns the kept count. No filter type here selects particles yet, so every entry is
-    // kept and no weight is written.
-    int CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int particleCount, int entries,
-                     double time);
-    // Text of everything the Boolean step depends on at the time; a change forces a new order.
-    wxString GetStrFilterStatusBoolean(double time) const;
-
-    FilterBase_cls* GetPCBase(int position) const;
-    FilterBase_cls* GetPCFilterByName(const wxString& name) const;
+    // ---- look-ups ----
     int GetCount() const { return static_cast<int>(mvpCFilters.size()); }
+    FilterBase_cls* GetIterN(int n) const { return GetPCBase(n); }
+    FilterBase_cls* GetPCBase(int n) const;
+    FilterData_cls* GetPCData(int n) const;
+    FilterBase_cls* GetPCFilter(const wxString& name) const;
+    FilterBase_cls* GetPCFilterByName(const wxString& name) const { return GetPCFilter(name); }
+    FilterBase_cls* GetPCFilterByObject(const SceneObj_cls* object) const;
+    class Parameters_cls* GetPCParamFromID(const wxString& id) const;
+    FilterData_cls* GetPCDataBox() const;
+    void GetMatrixDataboxScaleInvd(double m16[16]) const;
+    FilterCopy_cls* GetPCCopy() const;
+    FilterBase_cls* GetPCAnalytics() const { return FirstValid(12); }
+    FilterBase_cls* GetPCFog() const { return FirstValid(5); }
+    FilterBase_cls* GetPCBoxCulling() const { return FirstValid(11); }
+    FilterBase_cls* GetPCObject(int n) const;
+    FilterBase_cls* GetPCLocus(int n) const;
+    std::vector<FilterBase_cls*> GetVpCSticks() const { return AllValid(8); }
+    std::vector<FilterBase_cls*> GetVpCBG() const { return AllValid(9); }
+    SceneObj_cls* GetPCObjectFromGroupLabel(const wxString& label) const;
+    std::vector<wxString> GetVstrObjects() const;
+    bool IsObjectExist() const;
+    bool IsFilterExist(int type) const { return FirstValid(type) != nullptr; }
+    std::vector<float> GetVAnalysisResult() const { return std::vector<float>(mfAnalysis, mfAnalysis + 6); }
+    int GetPosition(const FilterBase_cls* filter) const;
+    std::vector<ParamGroup_cls*> GetVpCRootGroups() const;
+
+    // ---- values for the undo system ----
+    wxString GetHeaderStrFromPointer(const void* address) const;
+    void SetValue(wxString id, double d, int i, wxString s);
+    void SetParamInit(wxString name, wxString tag, int dimension, const double* values);
+    void UpdateValuesOnPanel();
+    void HideAndShowOnPanel();
+
+    // ---- section text (FilterCtrlFile.cpp) ----
+    void Serialize(wxString& out) const;
+    // Reads the section when the line is this controller's begin line (true then). Damaged records
+    // are skipped and named in GetSkippedRecords.
+    bool ReadStrLine(std::wistream& stream, const wxString& line, bool paste);
+    // One record after a "-FilterBegin" line. False when the record was skipped.
+    bool ReadStrLineFilter(std::wistream& stream, bool paste);
+    wxString GetStrSerialSelectedFilter() const;
+    void Memorize();
+    bool IsDifferenceExist() const;
+    // A stamp of everything the section text holds (structure, settings, keys); equal stamps mean
+    // equal texts. Cheap enough for every frame.
+    uint64_t GetChangeStamp() const;
+    // Records skipped by the readers since the last call ("record 3: unknown filter type 99").
+    std::vector<wxString> TakeSkippedRecords();
+
+    // ---- per-frame operations (FilterCtrlFrame.cpp) ----
+    void UpdateInterpolatedValue(double time);
+    void OpenLua();
+    void CloseLua();
+    // The factor chain and the compaction of the draw order; ids may be null. Returns the kept count.
+    int CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particleCount,
+                     int entries, double time);
+    // Keeps the entries whose factor is above 0, in order, with the tag factor x 4096; returns the count.
+    static int CompactByFactors(ArrayAndIndex_cls* order, const float* factors, int entries);
+    wxString GetStrFilterStatusBoolean(double time) const;
+    bool IsBooleanChangeConstantColor() const;
+    void CheckPeriodic(float (*positions)[3], int count);
+    // Gizmos under their pick names.
+    void GLDraw(FilterData_cls* dataBox);
+    // The pick name of the filter at a position of a controller, and back. Names never meet the
+    // camera (0), the anchor (1) or the lights (10-16), nor each other, for any number of filters.
+    static int GetPickName(int category, int position);
+    static bool DecodePickName(int name, int& category, int& position);
 
     static Main_cls* mspCParentMainLink;
-    // The controller of each category (0 Filtering, 1 Object, 2 World) that the main object made;
-    // the views' drawing passes reach the filters through it.
+    // The controller of each category that the main object made.
     static FilterCtrl_cls* mspCInstances[3];
     static FilterCtrl_cls* GetPCCtrl(int category)
     {
         return category >= 0 && category < 3 ? mspCInstances[category] : nullptr;
     }
-    // The first valid CopyBox filter, or null.
-    class FilterCopy_cls* GetPCCopy() const;
-    // Lua states of the filters that run scripts, around a drawing or export pass.
-    void OpenLua();
-    void CloseLua();
+    // The time line's parameter area, set by the main window while it exists.
+    static ParamGUICtrl_cls* mspCParamGUICtrl;
+    // The main object's selection of a filter (pastes select the new filter).
+    static void (*msfnSelectFilter)(FilterBase_cls* filter);
+
+    // The pane goes before the controller (with the main window): the panels go with it.
+    void ForgetPane();
 
     int miCategory;
-    FilterPanelPain_cls* mpCPane = nullptr;
+    wxWindow* mpCPane = nullptr;  // the filter pane (not owned)
     std::vector<FilterBase_cls*> mvpCFilters;
+    wxString mStrCopyTranslate;
+    wxString mStrMemorized;
+    float mfAnalysis[6] = {0, 0, 0, 0, 0, 0};
+    // Readers (the next frame's preparation) hold it shared while they walk the list; every change of
+    // the list or of a filter's settings through the controller holds it exclusively.
+    mutable std::shared_mutex mCListMutex;
 
 private:
-    wxString UniqueName(const wxString& pattern) const;
+    FilterBase_cls* FirstValid(int type) const;
+    std::vector<FilterBase_cls*> AllValid(int type) const;
+    void DeletePolymorph(FilterBase_cls* filter);
+    uint64_t mMemorizedStamp = 0;
+    std::atomic<uint64_t> mStructureCounter{1};
+    std::vector<wxString> mvstrSkipped;
+    int miRecordCount = 0;
 };

@@ -1,53 +1,266 @@
-// The filter controller's block in project files: each filter as its type line followed by
-// its settings lines, between the controller's begin and end lines.
+// The filter controller's section text: writing it, reading it back from a project or the
+// clipboard (damaged records are skipped and named), the selected filter's text and the change
+// detection of the frame preparation.
 #include "FILTER/FilterCtrl.h"
-#include "CONFITEM/ConfItem.h"
+#include "BASE/InputStream.h"
+#include "BASE/UndoManager.h"
+#include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
+#include "PARAM/KeyFrame.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include <istream>
+#include <memory>
 
 namespace {
-const char* const kTypeKey = "FilterType=";
-
-wxString Chomp(wxString line)
+wxString BeginLine(int category)
 {
-    if (!line.empty() && line.Last() == '\r')
-        line.RemoveLast();
-    return line;
+    return wxString::Format("---FilterCtrl%dBegin", category);
+}
+
+wxString EndLine(int category)
+{
+    return wxString::Format("---FilterCtrl%dEnd", category);
+}
+
+int CategoryOfType(int type)
+{
+    static const int categories[15] = {0, 2, 1, 1, 1, 2, 0, 2, 1, 2, 0, 0, 2, 1, 0};
+    return type >= 0 && type < 15 ? categories[type] : -1;
+}
+
+// Parameter edits while a record is read are not user edits.
+class NoParamUndo {
+public:
+    NoParamUndo() : mOld(Parameters_cls::msbUndoCommandMake) { Parameters_cls::msbUndoCommandMake = false; }
+    ~NoParamUndo() { Parameters_cls::msbUndoCommandMake = mOld; }
+
+private:
+    bool mOld;
+};
+
+// A display form of a name read from a file: short, one line.
+wxString Shown(wxString name)
+{
+    name.Replace("\n", " ");
+    return name.length() > 40 ? name.Left(40) + "..." : name;
 }
 }  // namespace
 
 void FilterCtrl_cls::Serialize(wxString& out) const
 {
-    out += wxString::Format("---FilterCtrl%dBegin\n", miCategory);
-    for (const FilterBase_cls* filter : mvpCFilters) {
-        out += kTypeKey + ConfNum::FormatInt(filter->miType) + "\n";
-        out += filter->mpCData->mCConfList.SerializeAll();
+    out += BeginLine(miCategory) + "\n";
+    for (FilterBase_cls* filter : mvpCFilters) {
+        out += "-FilterBegin\n";
+        out += filter->Serialize();
+        out += "-FilterEnd\n";
     }
-    out += wxString::Format("---FilterCtrl%dEnd\n", miCategory);
+    out += EndLine(miCategory) + "\n";
 }
 
-bool FilterCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line, bool paste)
+wxString FilterCtrl_cls::GetStrSerialSelectedFilter() const
 {
-    if (Chomp(line) != wxString::Format("---FilterCtrl%dBegin", miCategory))
+    wxString out;
+    for (FilterBase_cls* filter : mvpCFilters) {
+        if (!filter->IsSelected())
+            continue;
+        out += BeginLine(miCategory) + "\n-FilterBegin\n";
+        out += filter->Serialize();
+        out += "-FilterEnd\n" + EndLine(miCategory) + "\n";
+    }
+    return out;
+}
+
+bool FilterCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn, bool paste)
+{
+    wxString line = lineIn;
+    line.Trim(true);
+    if (line != BeginLine(miCategory))
         return false;
-    if (!paste)
-        ClearFilters();
-    wxString end = wxString::Format("---FilterCtrl%dEnd", miCategory);
-    FilterBase_cls* current = nullptr;
-    std::wstring raw;
-    while (std::getline(stream, raw)) {
-        wxString l = Chomp(wxString(raw));
+    const wxString end = EndLine(miCategory);
+    miRecordCount = 0;
+    wxString l;
+    while (ReadStreamLine(stream, l)) {
+        l.Trim(true);
         if (l == end)
             break;
-        if (l.StartsWith(kTypeKey)) {
-            long long type = ConfNum::ParseLong(l.Mid(wxStrlen(kTypeKey)));
-            // An unknown type creates nothing; its settings lines are skipped.
-            current = (type >= 0 && type <= 14) ? AddFilter(static_cast<int>(type), -1, nullptr,
-                                                            nullptr, nullptr, nullptr)
-                                                : nullptr;
-            continue;
-        }
-        if (current)
-            current->mpCData->mCConfList.ReadStrLineAll(l);
+        if (l == "-FilterBegin")
+            ReadStrLineFilter(stream, paste);
     }
     return true;
+}
+
+bool FilterCtrl_cls::ReadStrLineFilter(std::wistream& stream, bool paste)
+{
+    const int record = ++miRecordCount;
+    const wxString where = wxString::Format("Filter section %d, record %d", miCategory, record);
+    // Skips the rest of a refused record, up to its end line or the start of what follows it.
+    auto skipRecord = [&stream]() {
+        wxString l;
+        std::wistream::pos_type start;
+        while (ReadStreamLine(stream, l, &start)) {
+            l.Trim(true);
+            if (l == "-FilterEnd")
+                return;
+            if (l == "-FilterBegin" || l.StartsWith("---FilterCtrl")) {
+                UnreadStreamLine(stream, start);
+                return;
+            }
+        }
+    };
+    wxString first;
+    std::wistream::pos_type firstStart;
+    if (!ReadStreamLine(stream, first, &firstStart)) {
+        mvstrSkipped.push_back(where + ": the record is empty.");
+        return false;
+    }
+    first.Trim(true);
+    ConfItemINT_cls typeItem("FilterType=", "");
+    typeItem.mValue = -1;
+    if (!first.StartsWith("FilterType=") || !typeItem.ReadStrLine(first) || typeItem.mValue < 0 ||
+        typeItem.mValue > 14) {
+        if (first == "-FilterBegin" || first.StartsWith("---FilterCtrl"))
+            UnreadStreamLine(stream, firstStart);
+        else if (first != "-FilterEnd")
+            skipRecord();
+        mvstrSkipped.push_back(where + ": unknown filter type \"" + Shown(first) + "\"; the record was skipped.");
+        return false;
+    }
+    const int type = typeItem.mValue;
+    std::unique_ptr<FilterData_cls> data(NewFilterDataOfType(type));
+    FilterCtrl_cls* target = GetPCCtrl(CategoryOfType(type));
+    if (!target)
+        target = this;
+    bool complete;
+    {
+        NoParamUndo quiet;
+        const wxString pattern = data->mCFilterName.mStr;
+        // A pasted filter gets the first free name of its type in the controller whose text is read.
+        const wxString pastedName = paste ? GetNewName(pattern) : wxString();
+        complete = data->ReadStrLine(stream, type);
+        if (paste) {
+            data->mCFilterName.mStr = pastedName;
+            data->ReplaceParameterName(pastedName);
+            data->ReplaceColorName(pastedName);
+        }
+    }
+    if (!complete)
+        mvstrSkipped.push_back(where + " (\"" + Shown(data->GetName()) + "\"): the end line is missing; what was read is kept.");
+    if (!paste) {
+        NoParamUndo quiet;
+        target->AddFilter(type, -1, data.get(), nullptr, nullptr, nullptr);
+        return complete;
+    }
+    const int m = target->GetCount();
+    GCUndoList.OpenBlock("!!");
+    GCUndoList.PushNewCommand(new CommandFilterMake_cls(target, type, m, data.get()),
+                              new CommandFilterMake_cls(target, -1, m, nullptr));
+    GCUndoList.ExecCurrent();
+    GCUndoList.CloseBlock("!!");
+    if (msfnSelectFilter)
+        msfnSelectFilter(target->GetPCBase(m));
+    return complete;
+}
+
+std::vector<wxString> FilterCtrl_cls::TakeSkippedRecords()
+{
+    std::vector<wxString> out;
+    out.swap(mvstrSkipped);
+    return out;
+}
+
+namespace {
+// FNV-1a over raw bytes: cheap enough to fold every setting in each frame.
+struct Stamp {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, size_t n)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v)
+    {
+        Add(&v, sizeof(v));
+    }
+    void Add(const wxString& s) { Add(s.wx_str(), s.length() * sizeof(wxChar)); }
+};
+
+void AddItem(Stamp& st, const ConfItem_cls* item)
+{
+    switch (item->GetType()) {
+    case CONFITEM_STR: st.Add(item->mStr); break;
+    case CONFITEM_INT: st.Add(static_cast<const ConfItemINT_cls*>(item)->mValue); break;
+    case CONFITEM_UINT: st.Add(static_cast<const ConfItemUINT_cls*>(item)->mValue); break;
+    case CONFITEM_FLOAT: st.Add(static_cast<const ConfItemFLOAT_cls*>(item)->mValue); break;
+    case CONFITEM_DOUBLE: st.Add(static_cast<const ConfItemDOUBLE_cls*>(item)->mValue); break;
+    case CONFITEM_BOOL: st.Add(static_cast<const ConfItemBOOL_cls*>(item)->mValue); break;
+    case CONFITEM_INTARRAY: st.Add(static_cast<const ConfItemINTARRAY_cls*>(item)->mValues); break;
+    case CONFITEM_FLOATARRAY: st.Add(static_cast<const ConfItemFLOATARRAY_cls*>(item)->mValues); break;
+    case CONFITEM_DOUBLEARRAY: st.Add(static_cast<const ConfItemDOUBLEARRAY_cls*>(item)->mValues); break;
+    default: st.Add(item->mStr); break;
+    }
+}
+
+void AddGroup(Stamp& st, const ParamGroup_cls* g)
+{
+    for (size_t i = 0; i < g->mCConfList.GetCount(); ++i)
+        AddItem(st, g->mCConfList.GetItem(i));
+    for (const Parameters_cls& p : g->mvCParam) {
+        st.Add(p.mChangeCounter);
+        st.Add(p.mvKey.size());
+        for (const KeyFrame_cls& k : p.mvKey) {
+            st.Add(k.mType);
+            st.Add(k.mDoubleIndex);
+            st.Add(k.mValue);
+            st.Add(k.mD1);
+            st.Add(k.mD2);
+        }
+    }
+    for (const ParamGroup_cls* c : g->mvpCChild)
+        AddGroup(st, c);
+}
+}  // namespace
+
+uint64_t FilterCtrl_cls::GetChangeStamp() const
+{
+    Stamp st;
+    st.Add(mStructureCounter.load(std::memory_order_relaxed));
+    st.Add(mvpCFilters.size());
+    for (const FilterBase_cls* f : mvpCFilters) {
+        const FilterData_cls* d = f->GetData();
+        st.Add(f->GetType());
+        for (size_t i = 0; i < d->confList.GetCount(); ++i)
+            AddItem(st, d->confList.GetItem(i));
+        if (d->rootGroup)
+            AddGroup(st, d->rootGroup);
+        if (!d->HasPlacement())
+            for (const ParamGroup_cls* g : {d->translateGroup, d->rotationGroup, d->scaleGroup})
+                AddGroup(st, g);
+    }
+    return st.h;
+}
+
+void FilterCtrl_cls::Memorize()
+{
+    // Per frame: the text is rebuilt only when the stamp says something changed.
+    const uint64_t stamp = GetChangeStamp();
+    if (stamp == mMemorizedStamp && !mStrMemorized.empty())
+        return;
+    mStrMemorized.clear();
+    Serialize(mStrMemorized);
+    mMemorizedStamp = stamp;
+}
+
+bool FilterCtrl_cls::IsDifferenceExist() const
+{
+    if (GetChangeStamp() == mMemorizedStamp && !mStrMemorized.empty())
+        return false;
+    wxString now;
+    Serialize(now);
+    return now != mStrMemorized;
 }

@@ -1,13 +1,22 @@
-// The drawn object of an Object filter as the particle drawers use it: up to 16 display lists
-// (one per sub-object of a 1x1, 2x2 or 4x4 texture grid), its material and texture set-up and
-// the per-particle sub-object choice. The Object filter fills it from its meshes; the sphere and
-// object drawer and the sequential drawer draw particles with it.
+// The Object filter (type 2) and its drawn object as the particle drawers use it: up to 16 display
+// lists (one per sub-object of a 1x1, 2x2 or 4x4 texture grid), its material and texture set-up
+// and the per-particle sub-object choice. The sphere and object drawer and the sequential drawer
+// draw particles with it.
 #pragma once
+#include "FILTER/FilterBase.h"
+#include "FILTER/FilterTypes.h"
 #include <GL/gl.h>
 #include <functional>
 
-class FilterObject_cls {
+class FilterCtrl_cls;
+class wxWindow;
+
+class FilterObject_cls : public FilterBase_cls {
 public:
+    // Without a controller and a pane: a drawn object only (no panel).
+    explicit FilterObject_cls(FilterCtrl_cls* parent = nullptr, wxWindow* pane = nullptr);
+    FilterObjectData_cls* GetPCData() override;
+
     int mDList[16] = {};
     int miTexGridSize = 1;       // 1, 2 or 4
     bool mbMultipleMesh = false;  // MultipleMesh=: the sub-index expression picks the list

@@ -47,14 +47,14 @@ void MainGLCanvas_cls::ProcPicking()
         msCHittest.StartHitTestInView(miPickX, miPickY, mWidth, mHeight, msPickHalfSize, mCPerspective, mCCamera,
                                       false);
         glDisable(GL_DEPTH_TEST);
-        // The camera (name 0), the anchor (1) and the light gizmos (10 ... 16); filter
-        // wireframes join with the filters.
+        // The camera (name 0), the anchor (1), the light gizmos (10 ... 16) and the filters'
+        // gizmos (20 and above).
         DrawSceneObjectGizmos(true);
         msCHittest.EndHitTest();
         miPickedObject = msCHittest.GetFirstObject();
-        if (miPickedObject >= 0 && miPickedObject <= 19 && msfnSelectObject) {
+        if (miPickedObject >= 0 && msfnSelectObject) {
             // The picked light becomes the selected object: the Light Source Editor follows and
-            // the item manipulator takes it.
+            // the item manipulator takes it. Names from 20 on are the filters' gizmos.
             msfnSelectObject(miPickedObject);
             mbSelectionChanged = true;
         }

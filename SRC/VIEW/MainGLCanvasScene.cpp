@@ -17,6 +17,7 @@
 #include "DRAW/ShadowVolume.h"
 #include "VIEW/FBO.h"
 #include "FILTER/FilterCopy.h"
+#include "FILTER/FilterCtrl.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
@@ -451,6 +452,16 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
             lights->GLDrawRealObj();
         lights->GLDraw(picking);
     }
+    // The filters' gizmos, under their pick names: Filtering, Object, then World.
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    if (!picking)
+        for (int c : {0, 2, 1})
+            if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(c))
+                ctrl->UpdateInterpolatedValue(-1);
+    FilterData_cls* dataBox = world ? world->GetPCDataBox() : nullptr;
+    for (int c : {0, 1, 2})
+        if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(c))
+            ctrl->GLDraw(dataBox);
     // A view in camera-path mode looks through the camera: it draws neither it nor its path.
     // Picks take the glyphs under their names (camera 0, anchor 1) without the paths.
     if (CameraPath_cls* camera = mspCCameraPathLink; camera && GetDisplayMode() != 8) {

@@ -269,13 +269,26 @@ void InputItem_cls::ApplyRange()
     }
 }
 
+InputItem_cls::RecordFilterValueFn InputItem_cls::msfnRecordFilterValue = nullptr;
+
 namespace {
+template <class T> constexpr int KindOf();
+template <> constexpr int KindOf<float>() { return 0; }
+template <> constexpr int KindOf<double>() { return 1; }
+template <> constexpr int KindOf<int>() { return 2; }
+template <> constexpr int KindOf<unsigned>() { return 3; }
+template <> constexpr int KindOf<bool>() { return 4; }
+template <> constexpr int KindOf<wxString>() { return 10; }
+
 // Records one change by the item's undo mode: a pair of commands, or a direct write.
 template <class T>
 void Record(InputItem_cls& item, T* variable, T newValue, T oldValue)
 {
+    if (item.miUndoMode == 2 && item.mpCFilterCtrl && InputItem_cls::msfnRecordFilterValue &&
+        InputItem_cls::msfnRecordFilterValue(item.mpCFilterCtrl, variable, KindOf<T>(), &newValue, &oldValue,
+                                             item.miUpdateBits))
+        return;
     if (item.miUndoMode == 1 || item.miUndoMode == 2) {
-        // Filter-keyed commands are not available yet; both modes record on the variable itself.
         GCUndoList.PushNewCommand(new CommandSetValue_cls(variable, newValue, item.miUpdateBits),
                                   new CommandSetValue_cls(variable, oldValue, item.miUpdateBits));
         GCUndoList.ExecCurrent();

@@ -69,6 +69,12 @@ public:
     int miUpdateBits = 0;
     int miUndoMode = 1;
     FilterCtrl_cls* mpCFilterCtrl = nullptr;
+    // Undo mode 2 records a change as a filter value command addressed by the filter's name, so that
+    // it still finds its filter after a delete and its undo; installed by the filters. kind: 0 float,
+    // 1 double, 2 int, 3 unsigned, 4 bool, 10 text. False when the variable is no filter setting.
+    using RecordFilterValueFn = bool (*)(FilterCtrl_cls* ctrl, void* variable, int kind, const void* newValue,
+                                         const void* oldValue, int bits);
+    static RecordFilterValueFn msfnRecordFilterValue;
     int miLabelWidth = -1;
     int miControlWidth = -1;
     void* mpVariable = nullptr;

@@ -24,7 +24,7 @@ protected:
             mBox->mCBoxSize.mValues[j] = 1;
         PeriodicBoundary_cls::mspCInstance = mBox.get();
         mCtrl = std::make_unique<FilterCtrl_cls>(nullptr, 2);
-        FilterBase_cls* f = mCtrl->AddFilter(7, -1, nullptr, nullptr, nullptr, nullptr);
+        FilterBase_cls* f = mCtrl->GetPCBase(mCtrl->AddFilter(7, -1, nullptr, nullptr, nullptr, nullptr));
         ASSERT_NE(f, nullptr);
         mCopy = dynamic_cast<FilterCopy_cls*>(f);
         ASSERT_NE(mCopy, nullptr) << "the controller makes CopyBox filters of their own class";

@@ -50,7 +50,7 @@ TEST_F(FilterCommands, FilterValueOfEveryType)
     ConfItemFLOATARRAY_cls a("A=", "0 0 7");
     FilterCtrl_cls ctrl(nullptr, 0);
     ctrl.AddFilter(0, -1, nullptr, nullptr, nullptr, nullptr);
-    FilterBase_cls* filter = ctrl.AddFilter(0, -1, nullptr, nullptr, nullptr, nullptr);
+    FilterBase_cls* filter = ctrl.GetPCBase(ctrl.AddFilter(0, -1, nullptr, nullptr, nullptr, nullptr));
     ConfItemList_cls& list = filter->GetPCData()->mCConfList;
     list.Add(&f, "F=", "1.5");
     list.Add(&d, "D=", "2.25");
@@ -59,7 +59,7 @@ TEST_F(FilterCommands, FilterValueOfEveryType)
     list.Add(&b, "B=", "0");
     list.Add(&s, "S=", "old");
     list.Add(&a, "A=", "0 0 7");
-    EXPECT_EQ(ctrl.GetHeaderStrFromPointer(&a.mValues[2]), "Boolean1::A=::DIM=2");
+    EXPECT_EQ(ctrl.GetHeaderStrFromPointer(&a.mValues[2]), "Boolean01::A=::DIM=2");
     EXPECT_EQ(ctrl.GetHeaderStrFromPointer(&ctrl), "");
 
     auto h = [&](const void* p) { return ctrl.GetHeaderStrFromPointer(p); };
@@ -99,7 +99,7 @@ TEST_F(FilterCommands, FilterValueOfEveryType)
     }
     // A header naming no filter, or an element past the array, changes nothing.
     CommandFilterValue_cls(&ctrl, "Nobody::I=", 8, 0).Execute(false);
-    CommandFilterValue_cls(&ctrl, "Boolean1::A=::DIM=9", 1.0f, 0).Execute(false);
+    CommandFilterValue_cls(&ctrl, "Boolean01::A=::DIM=9", 1.0f, 0).Execute(false);
     EXPECT_EQ(i.mValue, -5);
     list.Clear();
 }
@@ -107,19 +107,19 @@ TEST_F(FilterCommands, FilterValueOfEveryType)
 TEST_F(FilterCommands, ParamInitKeysTheGroupAndAddsFilterRefresh)
 {
     FilterCtrl_cls ctrl(nullptr, 2);
-    FilterBase_cls* filter = ctrl.AddFilter(5, -1, nullptr, nullptr, nullptr, nullptr);
+    FilterBase_cls* filter = ctrl.GetPCBase(ctrl.AddFilter(5, -1, nullptr, nullptr, nullptr, nullptr));
     const double ones[3] = {1, 1, 1};
     const double old[3] = {0, 0, 0};
-    auto* doCommand = new CommandFilterParamInit_cls(&ctrl, "Fog", "Scale", 3, ones, 0x2);
+    auto* doCommand = new CommandFilterParamInit_cls(&ctrl, "Fog00", "Filter Scale", 3, ones, 0x2);
     EXPECT_EQ(doCommand->mllUpdateBits, 0x802);
     EXPECT_EQ(doCommand->mStrName, "ParamInit");
     ParamGroup_cls* scale = filter->GetPCData()->mpCScale;
-    RoundTrip(doCommand, new CommandFilterParamInit_cls(&ctrl, "Fog", "Scale", 3, old, 0x2),
+    RoundTrip(doCommand, new CommandFilterParamInit_cls(&ctrl, "Fog00", "Filter Scale", 3, old, 0x2),
               [&] { EXPECT_EQ(scale->mvdValues, std::vector<double>({1, 1, 1})); },
               [&] { EXPECT_EQ(scale->mvdValues, std::vector<double>({0, 0, 0})); });
     EXPECT_TRUE(Parameters_cls::msbUndoCommandMake);
     // Wrong dimension: nothing.
-    CommandFilterParamInit_cls(&ctrl, "Fog", "Scale", 2, old, 0).Execute(false);
+    CommandFilterParamInit_cls(&ctrl, "Fog00", "Filter Scale", 2, old, 0).Execute(false);
     EXPECT_EQ(scale->mvdValues, std::vector<double>({1, 1, 1}));
 }
 

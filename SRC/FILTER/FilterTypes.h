@@ -1,0 +1,285 @@
+// The fifteen filter types: for each its filter class and its data class (settings with their
+// defaults, in the order of its record). The panel classes are in FilterTypesGUI.h. What each type
+// does with its settings is written with the type; here they are made, named, saved and copied.
+#pragma once
+#include "FILTER/FilterBase.h"
+#include "FILTER/FilterData.h"
+#include <cstdint>
+
+class FilterCtrl_cls;
+class wxWindow;
+
+// The type word of each type (0-14) as names show it before translation, and whether the name
+// pattern goes through the message catalogue (BG does not).
+const char* FilterTypeWord(int type);
+// A new data object of the type (0-14); null for other numbers.
+FilterData_cls* NewFilterDataOfType(int type);
+// A new filter of the type (0-14) with its panel in the pane (none without a pane); null otherwise.
+FilterBase_cls* NewFilterOfType(int type, FilterCtrl_cls* parent, wxWindow* pane);
+
+class FilterBooleanData_cls : public FilterData_cls {
+public:
+    FilterBooleanData_cls();
+    ConfItemUINT_cls mCOperatorType;
+    ConfItemUINT_cls mCRegionType;
+    ConfItemFLOAT_cls mCBorderFactor;
+    ConfItemFLOATARRAY_cls mCWedgeR;
+    ConfItemFLOATARRAY_cls mCWedgeTheta;
+    ConfItemFLOATARRAY_cls mCWedgePhi;
+};
+
+class ArrayAndIndex_cls;
+
+class FilterBoolean_cls : public FilterBase_cls {
+public:
+    FilterBoolean_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    // The region's factors on the first count entries (the region tests come with the type).
+    void CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int count, float* factors, double t) {}
+    // What the factors depend on at the time: a change makes the depth sort run the chain again.
+    wxString GetStrFilterStatus(double t);
+    FilterBooleanData_cls* GetPCData() override { return static_cast<FilterBooleanData_cls*>(mpCData); }
+};
+
+class FilterDataBoxData_cls : public FilterData_cls {
+public:
+    FilterDataBoxData_cls();
+    ConfItemUINT_cls mCDataBoxInfluence;
+    ConfItemUINT_cls mCRotateOrder;
+    ParamGroup_cls* mpCAnchor = nullptr;  // under the root group, owned by the base
+};
+
+class FilterDataBox_cls : public FilterBase_cls {
+public:
+    FilterDataBox_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterDataBoxData_cls* GetPCData() override { return static_cast<FilterDataBoxData_cls*>(mpCData); }
+};
+
+class FilterObjectData_cls : public FilterData_cls {
+public:
+    FilterObjectData_cls();
+    ConfItemUINT_cls mCObjectType;
+    ConfItemUINT_cls mCMaterialType;
+    ConfItemSTR_cls mCImportPath;
+    ConfItemBOOL_cls mCDrawLater;
+    ConfItemBOOL_cls mCCullFace;
+    ConfItemBOOL_cls mCWorldCoord;
+    ConfItemBOOL_cls mCDataBoxCoord;
+    ConfItemBOOL_cls mCMultipleMesh;
+    ConfItemUINT_cls mCMeshGrid;
+    ConfItemSTR_cls mCSubIndexExpression;
+    ConfItemFLOATARRAY_cls mCArrayVector0;
+    ConfItemFLOATARRAY_cls mCArrayVector1;
+    ConfItemFLOATARRAY_cls mCArrayVector2;
+};
+
+class FilterGridData_cls : public FilterData_cls {
+public:
+    FilterGridData_cls();
+    ConfItemUINT_cls mCGridType;
+    ConfItemFLOAT_cls mCGridMin;
+    ConfItemFLOAT_cls mCGridMax;
+    ConfItemINT_cls mCGridLineNum;
+    ConfItemBOOL_cls mCGridCoord;
+    ConfItemBOOL_cls mCGridAxis;
+    ConfItemBOOL_cls mCGridUseString;
+    ConfItemSTR_cls mCGridString;
+    ConfItemSTR_cls mCGridAxisXMin;
+    ConfItemSTR_cls mCGridAxisXMax;
+    ConfItemSTR_cls mCGridAxisYMin;
+    ConfItemSTR_cls mCGridAxisYMax;
+    ConfItemSTR_cls mCGridAxisZMin;
+    ConfItemSTR_cls mCGridAxisZMax;
+};
+
+class FilterGrid_cls : public FilterBase_cls {
+public:
+    FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterGridData_cls* GetPCData() override { return static_cast<FilterGridData_cls*>(mpCData); }
+};
+
+class FilterTextData_cls : public FilterData_cls {
+public:
+    FilterTextData_cls();
+    ConfItemUINT_cls mCTextAdjustType;
+    ConfItemSTR_cls mCTextText;
+    ConfItemSTR_cls mCTextFontDesc;
+    ConfItemBOOL_cls mCTextFaceCamera;
+    ConfItemBOOL_cls mCTextCastShadow;
+    ConfItemBOOL_cls mCTextImportList;
+    ConfItemSTR_cls mCTextImportLath;
+    ConfItemBOOL_cls mCPaintBG;
+    ConfItemBOOL_cls mCPaintRim;
+    ConfItemFLOAT_cls mCPaintScaleX;
+    ConfItemFLOAT_cls mCPaintScaleY;
+    ConfItemFLOAT_cls mCPaintOffsetY;
+};
+
+class FilterText_cls : public FilterBase_cls {
+public:
+    FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterTextData_cls* GetPCData() override { return static_cast<FilterTextData_cls*>(mpCData); }
+};
+
+class FilterFogData_cls : public FilterData_cls {
+public:
+    FilterFogData_cls();
+    ConfItemUINT_cls mCFogType;
+    ConfItemFLOAT_cls mCFogStart;
+    ConfItemBOOL_cls mCFogEffectBG;
+    ConfItemFLOAT_cls mCFogEnd;
+    ParamGroup_cls* mpCParameter = nullptr;  // under the root group, owned by the base
+};
+
+class FilterFog_cls : public FilterBase_cls {
+public:
+    FilterFog_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterFogData_cls* GetPCData() override { return static_cast<FilterFogData_cls*>(mpCData); }
+};
+
+class FilterFilteringData_cls : public FilterData_cls {
+public:
+    FilterFilteringData_cls();
+    ConfItemUINT_cls mCFilteringType;
+    ConfItemUINT_cls mCIndexType;
+    ConfItemSTR_cls mCFilteringString;
+};
+
+class FilterFiltering_cls : public FilterBase_cls {
+public:
+    FilterFiltering_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    // The listed particles' factors (by index, or by ID when ids are given and the type asks).
+    void CheckFiltering(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particles,
+                        int count, float* factors) {}
+    wxString GetStrFilterStatus();
+    FilterFilteringData_cls* GetPCData() override { return static_cast<FilterFilteringData_cls*>(mpCData); }
+};
+
+// The CopyBox filter's settings: the block of periodic cells drawn (end exclusive per axis), the
+// per-copy frustum test and the copy script. Its filter class is in FilterCopy.h.
+class FilterCopyData_cls : public FilterData_cls {
+public:
+    FilterCopyData_cls();
+    ConfItemINT_cls mCArrayMin[3], mCArrayMax[3];
+    ConfItemBOOL_cls mCUseBoxCulling;
+    ConfItemBOOL_cls mCUseExpression;
+    ConfItemSTR_cls mCExpression;
+};
+
+class FilterStickData_cls : public FilterData_cls {
+public:
+    FilterStickData_cls();
+    ConfItemUINT_cls mCStickType;
+    ConfItemFLOAT_cls mCStickRadius;
+    ConfItemINT_cls mCStickWidth;
+    ConfItemUINT_cls mCCalcType;
+    ConfItemSTR_cls mCStickPath;
+    ConfItemUINT_cls mCCritType;
+    ConfItemFLOAT_cls mCCritA;
+    ConfItemFLOAT_cls mCCritB;
+    ConfItemUINT_cls mCSpecType;
+    ConfItemINT_cls mCSpecA;
+    ConfItemINT_cls mCSpecB;
+};
+
+class FilterStick_cls : public FilterBase_cls {
+public:
+    FilterStick_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterStickData_cls* GetPCData() override { return static_cast<FilterStickData_cls*>(mpCData); }
+};
+
+class FilterBGData_cls : public FilterData_cls {
+public:
+    FilterBGData_cls();
+    ConfItemUINT_cls mCBGType;
+    ConfItemUINT_cls mCStarType;
+    ConfItemINT_cls mCBGStarNumber;
+    ConfItemSTR_cls mCBGStarField;
+    ConfItemFLOAT_cls mCBGScale;
+    ConfItemFLOAT_cls mCStarScale;
+    ConfItemFLOAT_cls mCBGBrightness;
+    ConfItemUINT_cls mCBGMappingType;
+    ConfItemSTR_cls mCBGTectureA;
+    ConfItemSTR_cls mCBGTectureB;
+    ConfItemUINT_cls mCBGColorMap;
+};
+
+class FilterBG_cls : public FilterBase_cls {
+public:
+    FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterBGData_cls* GetPCData() override { return static_cast<FilterBGData_cls*>(mpCData); }
+};
+
+class FilterPeriodicData_cls : public FilterData_cls {
+public:
+    FilterPeriodicData_cls();
+};
+
+class FilterPeriodic_cls : public FilterBase_cls {
+public:
+    FilterPeriodic_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    // Wraps the positions into the filter's cell (the wrap comes with the type).
+    void CheckPeriodic(float (*positions)[3], int count) {}
+    FilterPeriodicData_cls* GetPCData() override { return static_cast<FilterPeriodicData_cls*>(mpCData); }
+};
+
+class FilterBoxCullingData_cls : public FilterData_cls {
+public:
+    FilterBoxCullingData_cls();
+    ConfItemINTARRAY_cls mCBoxNum;
+    ConfItemFLOAT_cls mCMargin;
+};
+
+class FilterBoxCulling_cls : public FilterBase_cls {
+public:
+    FilterBoxCulling_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterBoxCullingData_cls* GetPCData() override { return static_cast<FilterBoxCullingData_cls*>(mpCData); }
+};
+
+class FilterAnalyticsData_cls : public FilterData_cls {
+public:
+    FilterAnalyticsData_cls();
+    ConfItemUINT_cls mCAnalyticsType;
+    ConfItemSTR_cls mCExpression;
+};
+
+class FilterAnalytics_cls : public FilterBase_cls {
+public:
+    FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterAnalyticsData_cls* GetPCData() override { return static_cast<FilterAnalyticsData_cls*>(mpCData); }
+};
+
+class FilterLocusData_cls : public FilterData_cls {
+public:
+    FilterLocusData_cls();
+    ConfItemBOOL_cls mCLocusSearchIDNearBy;
+    ConfItemBOOL_cls mCLocusCheckBoundary;
+    ConfItemBOOL_cls mCLocusAutoRelease;
+    ConfItemBOOL_cls mCWorldCoord;
+    ConfItemBOOL_cls mCDataBoxCoord;
+    ConfItemINT_cls mCLocusLength;
+    ConfItemUINT_cls mCLocusListType;
+    ConfItemINT_cls mCLocusRegionIndex;
+    ConfItemUINT_cls mCLocusBlendType;
+    ConfItemBOOL_cls mCLocusUseExpression;
+    ConfItemSTR_cls mCLocusString;
+    ConfItemSTR_cls mCLocusExpression;
+};
+
+class FilterLocus_cls : public FilterBase_cls {
+public:
+    FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterLocusData_cls* GetPCData() override { return static_cast<FilterLocusData_cls*>(mpCData); }
+};
+
+class FilterInfoData_cls : public FilterData_cls {
+public:
+    FilterInfoData_cls();
+    ConfItemUINT_cls mCIndexType;
+    ConfItemSTR_cls mCInfoString;
+};
+
+class FilterInfo_cls : public FilterBase_cls {
+public:
+    FilterInfo_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    FilterInfoData_cls* GetPCData() override { return static_cast<FilterInfoData_cls*>(mpCData); }
+};

@@ -1,0 +1,95 @@
+// Panels of the fifteen filter types (see FilterTypesGUI.h).
+#include "FILTER/FilterTypesGUI.h"
+#include "FILTER/FilterBase.h"
+#include "FILTER/FilterData.h"
+#include "WIDGET/MultiInput.h"
+
+namespace {
+// Header, settings inputs, placement rows (none when rows is empty and placement is false), hooks.
+void BuildPanel(FilterGUI_cls* gui, wxWindow* pane, bool placement, std::vector<bool> rows)
+{
+    FilterData_cls* data = gui->mpCFilter->GetPCData();
+    MultiInputPanel_cls* panel = gui->InitializeMInputCommon(pane, data->GetName(), 0);
+    gui->AddSettingsInputs(panel, data);
+    if (placement)
+        gui->SetMNumBasic(panel, data, rows);
+    gui->SetHookBasic(panel);
+    panel->FinishSetting();
+    panel->UpdatePanelOpenStatus(4);
+}
+}  // namespace
+
+void FilterBooleanGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
+}
+
+void FilterDataBoxGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, false, false});
+}
+
+void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
+}
+
+void FilterGridGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterTextGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
+}
+
+void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterFilteringGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{false, true, false});
+}
+
+void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, true, false});
+}
+
+void FilterBoxCullingGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, true, std::vector<bool>{true, false, false});
+}
+
+void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}
+
+void FilterInfoGUI_cls::SetMNumPanel(wxWindow* pane)
+{
+    BuildPanel(this, pane, false, {});
+}

@@ -1,0 +1,94 @@
+// Panels of the fifteen filter types: the common header, the type's settings inputs and, for the
+// types with a placement, the T/R/S rows the type shows.
+#pragma once
+#include "FILTER/FilterGUI.h"
+
+class FilterBooleanGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterDataBoxGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterObjectGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterGridGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterTextGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterFogGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterFilteringGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterCopyGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterStickGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterBGGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterPeriodicGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterBoxCullingGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterAnalyticsGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterLocusGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
+
+class FilterInfoGUI_cls : public FilterGUI_cls {
+public:
+    using FilterGUI_cls::FilterGUI_cls;
+    void SetMNumPanel(wxWindow* pane) override;
+};
