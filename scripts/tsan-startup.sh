@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the shell's test program with ThreadSanitizer (build-tsan-app/, only what test_app needs)
-# and runs the threaded start-up and shutdown of the main object without windows.
+# and runs the threaded start-up and shutdown of the main object without windows, and the filter
+# chain while filters are added and removed on another thread (test_filter).
 # Usage: scripts/tsan-startup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,8 @@ command -v ninja >/dev/null && GEN=(-G Ninja)
 cmake -S . -B build-tsan-app ${GEN_ARGS[@]+"${GEN_ARGS[@]}"} -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DP3_SANITIZE=thread \
   -DP3_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan-app -j "$(nproc)" --target test_app
+cmake --build build-tsan-app -j "$(nproc)" --target test_app test_filter
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  build-tsan-app/tests/FILTER/test_filter --gtest_filter='FilterChain.*:FilterChange.*'
