@@ -32,6 +32,7 @@ wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
+GLTexture_cls* MainGLCanvas_cls::mspCCheckerboard = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls* overlay)
 {

@@ -454,8 +454,19 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
     // A view in camera-path mode looks through the camera: it draws neither it nor its path.
     // The camera glyph is not offered to picks (the software renderer fails on it in selection
     // mode); the camera is chosen through its rows on the time line.
-    if (CameraPath_cls* camera = mspCCameraPathLink; camera && !picking && GetDisplayMode() != 8)
+    if (CameraPath_cls* camera = mspCCameraPathLink; camera && !picking && GetDisplayMode() != 8) {
         camera->GLDraw(false);
+        // Where the path camera's toe-in eyes converge, sized by the anchor distance.
+        StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+        if (stereo && camera->IsVisible()) {
+            const double* eye = mCCamera.mCPosition.mPos;
+            const double* anchor = msCAnchorPos.mPos;
+            const double distance = std::sqrt((eye[0] - anchor[0]) * (eye[0] - anchor[0]) +
+                                              (eye[1] - anchor[1]) * (eye[1] - anchor[1]) +
+                                              (eye[2] - anchor[2]) * (eye[2] - anchor[2]));
+            stereo->DrawFocus(camera->currentPose, mdNormalisedTime, distance);
+        }
+    }
     if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && !picking && anchor->IsVisible())
         anchor->GLDraw(false);
     glPopAttrib();

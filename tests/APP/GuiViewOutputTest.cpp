@@ -24,7 +24,12 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/richtext/richtextctrl.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -500,4 +505,147 @@ TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
     mMain->mpCExposure->SetToDefault();
     compare(directShown, offShown, "on the view");
     compare(directSaved, offSaved, "saved 640x480");
+}
+
+// The depth picture and the transparent background on a plain view (no stereo, no wide angle,
+// exposure at its defaults): both come from the off-screen road and frame the markers exactly as
+// the direct road does. The depth picture shows each pixel's window depth (gluProject's z for
+// the view's depth range); the transparent one shows the 16-pixel checkerboard behind the scene
+// on the view and saves alpha 0 there (ImageMagick reads the file's channels).
+TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    v->mCCameraProperty.mCDepthMin.mValue = 4;
+    v->mCCameraProperty.mCDepthMax.mValue = 10;
+    Paint(v);
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.25, 0.0, 0.2})
+        for (double dy : {-0.2, 0.0, 0.22}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 9));
+    struct RenderTypeGuard {
+        ~RenderTypeGuard() { MainGLCanvas_cls::msCRenderType.mValue = 0; }
+    } guard;
+    // As the settings file gives it.
+    auto setRenderType = [](int type) {
+        MainGLCanvas_cls::msCConfList.ReadStrLineAll(wxString::Format("GLRenderType=%d", type));
+        ASSERT_EQ(int(MainGLCanvas_cls::msCRenderType.mValue), type);
+    };
+    int w = 0, h = 0;
+    auto shown = [&]() {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    // Marker pixels above the colour legend's rows.
+    auto mask = [&](const std::vector<unsigned char>& rgb, const std::function<bool(const unsigned char*)>& marker) {
+        std::vector<bool> m(rgb.size() / 3);
+        for (size_t i = size_t(w) * 80; i < m.size(); ++i)
+            m[i] = marker(&rgb[i * 3]);
+        return m;
+    };
+    auto compare = [](const std::vector<bool>& a, const std::vector<bool>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            lit += a[i];
+            differ += a[i] != b[i];
+        }
+        EXPECT_GT(lit, 9 * 40u) << what << ": the markers are drawn";
+        EXPECT_LE(differ, lit / 20) << what << ": " << differ << " of " << lit << " marker pixels differ";
+    };
+    const auto isWhite = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+
+    mMain->mpCExposure->SetToDefault();
+    const std::vector<unsigned char> direct = shown();
+    ASSERT_FALSE(v->IsDrawingOffscreen());
+    const std::vector<bool> directMask = mask(direct, isWhite);
+
+    // Depth: every marker lies 5 ahead of the eye, so all show one grey, gluProject's window z.
+    ASSERT_NO_FATAL_FAILURE(setRenderType(2));
+    const std::vector<unsigned char> depth = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    double model[16], projection[16];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double* e = cam.mCPosition.mPos;
+    const double* d = cam.mCDirection.mView;
+    const double* u = cam.mCDirection.mUp;
+    gluLookAt(e[0], e[1], e[2], e[0] + d[0], e[1] + d[1], e[2] + d[2], u[0], u[1], u[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glLoadIdentity();
+    gluPerspective(v->mCPerspective.mViewAngle, double(w) / h, 4, 10);
+    glGetDoublev(GL_MODELVIEW_MATRIX, projection);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, w, h};
+    double wx = 0, wy = 0, wz = 0;
+    ASSERT_TRUE(gluProject(points[4][0], points[4][1], points[4][2], model, projection, viewport, &wx, &wy, &wz));
+    const int expected = int(std::lround(wz * 255));
+    ASSERT_GT(expected, 40);
+    ASSERT_LT(expected, 200);
+    const unsigned char* centre = &depth[(size_t(std::lround(wy)) * w + size_t(std::lround(wx))) * 3];
+    EXPECT_NEAR(centre[0], expected, 3);
+    EXPECT_EQ(centre[0], centre[1]);
+    EXPECT_EQ(centre[0], centre[2]);
+    EXPECT_GE(depth[(size_t(h) / 2 * w + 5) * 3], 250) << "the background lies at the far plane";
+    compare(directMask, mask(depth, [expected](const unsigned char* p) { return std::abs(p[0] - expected) <= 6; }),
+            "depth picture");
+
+    // Transparent: the checkerboard around the markers on the view, alpha 0 there in the file.
+    ASSERT_NO_FATAL_FAILURE(setRenderType(1));
+    const std::vector<unsigned char> transparent = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    compare(directMask, mask(transparent, isWhite), "transparent picture");
+    int phase = -1, checked = 0, wrong = 0;
+    for (int y = h / 2 - 40; y < h / 2 + 40; ++y)
+        for (int x = 8; x < 80; ++x) {
+            const unsigned char* p = &transparent[(size_t(y) * w + x) * 3];
+            const int parity = ((x / 8) + (y / 8)) % 2;
+            const int light = p[0] == 153 ? 0 : p[0] == 102 ? 1 : -1;
+            if (light < 0 || p[1] != p[0] || p[2] != p[0]) {
+                ++wrong;
+                continue;
+            }
+            if (phase < 0)
+                phase = parity ^ light;
+            wrong += (parity ^ light) != phase;
+            ++checked;
+        }
+    EXPECT_GT(checked, 5000);
+    EXPECT_EQ(wrong, 0) << "pixels off the 16-pixel checkerboard";
+
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/alpha%04d.png")), 0, 1);
+    seq->miOutputWidth = 320;
+    seq->miOutputHeight = 240;
+    ASSERT_TRUE(seq->RenderSnap());
+    RunUntilIdle();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    const std::string file = mDir.File("out/alpha0000.png");
+    std::string channels;
+    if (FILE* pipe = popen(("identify -format '%[channels] %[fx:minima.a] %[fx:maxima.a]' '" + file + "'").c_str(), "r")) {
+        char buffer[128] = {};
+        while (fgets(buffer, sizeof buffer, pipe))
+            channels += buffer;
+        pclose(pipe);
+    }
+    EXPECT_EQ(channels.substr(0, 5), "srgba") << channels;
+    EXPECT_NE(channels.find(" 0 1"), std::string::npos) << "alpha from 0 (background) to 1 (markers): " << channels;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(4, 4), 0);
+    EXPECT_EQ(image.GetAlpha(160, 120), 255);
+    EXPECT_GT(image.GetRed(160, 120), 200);
 }
