@@ -188,7 +188,8 @@ void MainGLCanvas_cls::GLDrawMain()
         else
             draw();
     };
-    if (!recorded)
+    // A recorded eye buffer holds no navigator: the live one goes over it.
+    if (!recorded || mbSnapshotInFBO)
         onScreen([this] { DrawNavigatorAndButtons(); });
     TakeStatusLine();
     onScreen([this] { DrawMessageLine(); });

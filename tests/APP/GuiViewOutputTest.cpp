@@ -22,6 +22,7 @@
 #include "VIEW/ImgSequence.h"
 #include "VIEW/ImgSequenceGUI.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/richtext/richtextctrl.h>
 #include <GL/gl.h>
@@ -648,4 +649,47 @@ TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad
     EXPECT_EQ(image.GetAlpha(4, 4), 0);
     EXPECT_EQ(image.GetAlpha(160, 120), 255);
     EXPECT_GT(image.GetRed(160, 120), 200);
+}
+
+// The time line's snapshot buttons on a view drawn off screen (exposure away from its defaults):
+// the take copies the first eye buffer, the show draws that copy on the view while the button is
+// held, and the release draws the scene again.
+TEST_F(GuiViewOutput, SnapshotOfAnOffscreenViewRecordsTheEyeBufferAndShowsItWhileHeld)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls::mspCActiveCanvas = v;
+    Plain(v);
+    Paint(v);
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions({Ahead(5)}), kRed, 12));
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-50");
+    struct ExposureGuard {
+        Main_cls* main;
+        ~ExposureGuard() { main->mpCExposure->SetToDefault(); }
+    } guard{mMain};
+    auto picture = [&] {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    auto menu = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<unsigned char> before = picture();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    ASSERT_FALSE(StereoGram_cls::mspCInstance->HasRecordedFBO());
+    menu(MenuCommandId::TakeSnapshot);
+    EXPECT_EQ(picture(), before);
+    EXPECT_FALSE(v->mbRequestSnapshotTake);
+    EXPECT_TRUE(StereoGram_cls::mspCInstance->HasRecordedFBO()) << "the take copied the eye buffer";
+    // The camera moves sideways: the particle leaves the centre.
+    v->mCFreeCamera.mCPosition.mPos[0] += 3;
+    const std::vector<unsigned char> moved = picture();
+    ASSERT_NE(moved, before);
+    menu(MenuCommandId::ShowSnapshot);
+    EXPECT_EQ(picture(), before) << "held: the recorded picture";
+    menu(MenuCommandId::ShowSnapshotReleased);
+    EXPECT_EQ(picture(), moved) << "released: the scene again";
 }
