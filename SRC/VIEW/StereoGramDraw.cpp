@@ -297,6 +297,7 @@ void StereoGram_cls::DrawFocus(const PositionAndDirection_cls& pose, double, dou
         return;
     const double focus = GetDistanceToFocus();
     Camera_cls::InitializeIfNot();
+    glColor4f(0.2f, 1.0f, 0.2f, 1.0f);  // the camera glyph's colour
     glPushMatrix();
     glTranslated(pose.mCPosition.mPos[0] + focus * pose.mCDirection.mView[0],
                  pose.mCPosition.mPos[1] + focus * pose.mCDirection.mView[1],

@@ -23,6 +23,7 @@
 #include "VIEW/ImgSequenceGUI.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
+#include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/richtext/richtextctrl.h>
 #include <GL/gl.h>
@@ -692,4 +693,86 @@ TEST_F(GuiViewOutput, SnapshotOfAnOffscreenViewRecordsTheEyeBufferAndShowsItWhil
     EXPECT_EQ(picture(), before) << "held: the recorded picture";
     menu(MenuCommandId::ShowSnapshotReleased);
     EXPECT_EQ(picture(), moved) << "released: the scene again";
+}
+
+// Toe-in stereo shows where the path camera's eyes converge: the crosshair at the focus distance
+// (0.5 x eye distance / tan(toe-in angle)) along the camera's view, found where gluProject puts
+// it for the view's left eye; off-axis eyes converge nowhere and show none.
+TEST_F(GuiViewOutput, ToeInStereoShowsTheFocusCrosshairInFrontOfThePathCamera)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    v->mCShowItems.mValue = true;
+    Paint(v);
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    struct StereoGuard {
+        StereoGram_cls* s;
+        ~StereoGuard() { s->SetToDefault(); }
+    } guard{stereo};
+    // As the settings file gives them.
+    for (const char* line : {"StereogramType=2", "StereogramEye=1", "StereoGramToeInAngle=0.5"})
+        ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll(line)) << line;
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    ASSERT_TRUE(camera->IsVisible());
+    const double focusDistance = 0.5 * stereo->mdDistanceOfEye / std::tan(0.5 * M_PI / 180);
+    const PositionAndDirection_cls path = camera->currentPose;
+    double focus[3];
+    for (int k = 0; k < 3; ++k)
+        focus[k] = path.mCPosition.mPos[k] + focusDistance * path.mCDirection.mView[k];
+    // The view looks at the focus from 3 units away, its pivot (and the pivot's cross) a unit
+    // to the side.
+    struct AnchorGuard {
+        Position_cls kept = MainGLCanvas_cls::msCAnchorPos;
+        ~AnchorGuard() { MainGLCanvas_cls::msCAnchorPos = kept; }
+    } anchorGuard;
+    PositionAndDirection_cls& free = v->mCFreeCamera;
+    for (int k = 0; k < 3; ++k) {
+        MainGLCanvas_cls::msCAnchorPos.mPos[k] = focus[k] + free.mCDirection.mRight[k];
+        free.mCPosition.mPos[k] = focus[k] - 3 * free.mCDirection.mView[k];
+    }
+    auto greenNear = [&](double cx, double cy, int radius) {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (int y = std::max(0, int(cy) - radius); y < std::min(h, int(cy) + radius); ++y)
+            for (int x = std::max(0, int(cx) - radius); x < std::min(w, int(cx) + radius); ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                n += p[1] > 150 && p[0] < 120 && p[2] < 120;
+            }
+        return n;
+    };
+    Paint(v);
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    // The left eye's pose and the view's projection (the angle widened to the width).
+    PositionAndDirection_cls eye = v->mCCamera;
+    stereo->ModifyByStereogram(eye, 1);
+    const int w = v->mWidth, h = v->mHeight;
+    const double aspect = double(w) / h;
+    double angle = v->mCPerspective.mViewAngle;
+    if (aspect > 1)
+        angle = 2 * std::atan(std::tan(angle * M_PI / 360) * aspect) * 180 / M_PI;
+    double model[16], projection[16];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double* e = eye.mCPosition.mPos;
+    const double* d = eye.mCDirection.mView;
+    const double* u = eye.mCDirection.mUp;
+    gluLookAt(e[0], e[1], e[2], e[0] + d[0], e[1] + d[1], e[2] + d[2], u[0], u[1], u[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glLoadIdentity();
+    gluPerspective(angle, aspect, 0.03, 5000);
+    glGetDoublev(GL_MODELVIEW_MATRIX, projection);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, w, h};
+    double wx = 0, wy = 0, wz = 0;
+    ASSERT_TRUE(gluProject(focus[0], focus[1], focus[2], model, projection, viewport, &wx, &wy, &wz));
+    ASSERT_GT(wx, 40);
+    ASSERT_LT(wx, w - 40);
+    EXPECT_GT(greenNear(wx, wy, 3), 3) << "the crosshair crosses at the focus";
+    EXPECT_GT(greenNear(wx, wy, 30), 20);
+    ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll("StereogramType=1"));
+    EXPECT_EQ(greenNear(wx, wy, 30), 0) << "off-axis: no focus";
 }
