@@ -6,6 +6,7 @@
 #include "SCENE/CameraPath.h"
 #include "SCENE/AnchorPath.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
@@ -22,6 +23,7 @@
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -239,6 +241,10 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     if (!mCShowData.mValue || !mbParticlesReady || !seq || !seq->GetPCGLDrawData())
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    // The programs light with every light in use, or, in a single light's pass, with the one
+    // light placed in the first slot.
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    drawer->SetLightNumber(ShaderCtrl_cls::msbSingleLightingMode || !lights ? 1 : std::max(1, lights->GetLightNumber()));
     GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
     for (int t = 0; t < 4; ++t)
         if (attrs[t])
