@@ -29,6 +29,8 @@ public:
     // Render Anim's questions before a run: a pattern without number field gets the 4-digit tag,
     // and existing first images are overwritten only on Yes. False when the user said No.
     bool AskBeforeRenderAnim();
+    // A fish-eye first view wants square images: false when the user stops at the question.
+    bool CheckFishEyeOutput();
     void OnButtonSnap(wxCommandEvent&);
     void OnButtonClose(wxCommandEvent&);
     // Browse: a chosen path becomes the pattern and selects its format.

@@ -92,6 +92,9 @@ public:
     // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
     // used with the mouse).
     static MainGLCanvas_cls* mspCActiveCanvas;
+    // View 0, the one that draws image sequences (null before the views exist).
+    static MainGLCanvas_cls* GetFirstView();
+    static MainGLCanvas_cls* mspCFirstView;
     static Distortion_cls* mspCDistortion;
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
     static GLTexture_cls* mspCCheckerboard;
@@ -309,6 +312,8 @@ public:
     // size) whose projection its square eye buffer holds, pixel for pixel along the longer side,
     // so that both drawing roads frame and size the picture alike; 0 outside such a frame.
     int miFrameWidth = 0, miFrameHeight = 0;
+    // An image-sequence frame drawn as one tile of the tool's mosaic (its tiling fields).
+    bool mbDrawTile = false;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part

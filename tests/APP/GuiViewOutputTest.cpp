@@ -776,3 +776,188 @@ TEST_F(GuiViewOutput, ToeInStereoShowsTheFocusCrosshairInFrontOfThePathCamera)
     ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll("StereogramType=1"));
     EXPECT_EQ(greenNear(wx, wy, 30), 0) << "off-axis: no focus";
 }
+
+// The image-sequence dialog's remaining questions and its undo: Render Snap of a fish-eye view at a
+// size that is not square asks first; Render Anim offers the initial number that numbers the files
+// from frame 0 when the working area starts later, and asks before writing a transparent picture
+// into a format without alpha. A value committed in a field is one undo step of the Edit menu.
+TEST_F(GuiViewOutput, SequenceDialogAsksAboutFishEyeSizeInitialNumberAndAlphaAndUndoesItsEdits)
+{
+    PositionFrames frames;
+    for (int f = 0; f < 3; ++f)
+        frames.push_back({{0.1f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    auto enter = [&](wxTextCtrl* field, const wxString& text) {
+        field->ChangeValue(text);
+        wxCommandEvent e(wxEVT_TEXT_ENTER, field->GetId());
+        e.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(e);
+    };
+    auto spin = [&](wxSpinCtrl* field, int value) {
+        field->SetValue(value);
+        wxSpinEvent e(wxEVT_SPINCTRL, field->GetId());
+        e.SetEventObject(field);
+        e.SetPosition(value);
+        field->GetEventHandler()->ProcessEvent(e);
+    };
+
+    // Undo: the output width typed and committed, then the Edit menu's Undo.
+    spin(dialog->mpCWidth, 321);
+    EXPECT_EQ(seq->miOutputWidth, 321);
+    wxCommandEvent undo(wxEVT_MENU, MenuCommandId::Undo);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(undo);
+    Pump();
+    EXPECT_EQ(seq->miOutputWidth, 640) << "the undo restored the width";
+    EXPECT_EQ(dialog->mpCWidth->GetValue(), 640) << "and the field shows it";
+    enter(dialog->mpCPattern, wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+    EXPECT_EQ(seq->mCFileSequence.mstrSource, wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(undo);
+    Pump();
+    EXPECT_NE(dialog->mpCPattern->GetValue(), wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+
+    // A fish-eye first view and a 64 x 48 output: No keeps the run from starting.
+    MainGLCanvas_cls* v = View(0);
+    v->mCGLGeometry.mValue = 2;
+    ASSERT_TRUE(v->IsFishEye());
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/fish%04d.png")));
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderSnap);
+    Pump();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].question);
+    EXPECT_EQ(mBoxes.Boxes()[0].message, "Output is fisheye, but image size is not square. Continue ?");
+    EXPECT_EQ(mBoxes.Boxes()[0].caption, "Confirmation");
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/fish0000.png")));
+    v->mCGLGeometry.mValue = 0;
+
+    // The working area starts at frame 1: Yes takes the recommended initial number 1, so the
+    // first image is number 1; then a transparent picture into "jpg" is stopped at No.
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->miTimeWorkAreaMin = 1;
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/wa%04d.png")));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(true);
+    Click(dialog, dialog->mpCRenderAnim);
+    RunUntilIdle();
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_EQ(boxes[0].message, "Initial Number is set to 0\nWorking area starts at 1\nRecommended Initial Number is "
+                                "1\nChange Initial Number ?");
+    EXPECT_EQ(seq->mCInitNum.mValue, 1);
+    EXPECT_EQ(dialog->mpCInitNum->GetValue(), "1");
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("out/wa0001.png")));
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("out/wa0002.png")));
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/wa0000.png")));
+
+    struct RenderTypeGuard {
+        ~RenderTypeGuard() { MainGLCanvas_cls::msCRenderType.mValue = 0; }
+    } guard;
+    MainGLCanvas_cls::msCConfList.ReadStrLineAll("GLRenderType=1");
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/alpha%04d.jpg")));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderAnim);
+    Pump();
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "jpeg does can not have alpha channnel. Continue to save ?");
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/alpha0001.jpg")));
+}
+
+// Tiling in the dialog: the four 2 x 2 tiles of a square Render Snap hold the untiled picture's
+// quarters at twice the size, each marker where the untiled picture puts it (tile 0 the lower
+// left).
+TEST_F(GuiViewOutput, TilesOfASquareSnapHoldTheQuartersOfTheWholePicture)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.15, 0.12})
+        for (double dy : {-0.06, 0.17}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 6));
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->mpCWidth->SetValue(200);
+    dialog->mpCHeight->SetValue(200);
+    // Marker centres (x right, y down) of a saved image, one per quarter of it, above the colour
+    // legend along the bottom.
+    auto centres = [&](const char* name) {
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File(name)), wxBITMAP_TYPE_PNG)) << name;
+        std::array<std::array<double, 3>, 4> sum{};
+        if (!image.IsOk())
+            return sum;
+        const int w = image.GetWidth(), h = image.GetHeight();
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < w; ++x)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200) {
+                    std::array<double, 3>& s = sum[size_t((y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1))];
+                    s[0] += x + 0.5, s[1] += y + 0.5, s[2] += 1;
+                }
+        for (auto& s : sum)
+            if (s[2] > 0)
+                s[0] /= s[2], s[1] /= s[2];
+        return sum;
+    };
+    auto snap = [&](const char* pattern) {
+        dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File(pattern)));
+        mBoxes.Clear();
+        Click(dialog, dialog->mpCRenderSnap);
+        RunUntilIdle();
+        EXPECT_TRUE(mBoxes.Boxes().empty());
+    };
+    snap("out/whole%04d.png");
+    const auto whole = centres("out/whole0000.png");
+    for (const auto& c : whole)
+        ASSERT_GT(c[2], 4) << "a marker in every quarter";
+    // The tiling row: "Use", 2 tiles per side, then each tile index.
+    dialog->mpCUseTiling->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, dialog->mpCUseTiling->GetId());
+    check.SetEventObject(dialog->mpCUseTiling);
+    check.SetInt(1);
+    dialog->GetEventHandler()->ProcessEvent(check);
+    ASSERT_TRUE(GCClassProvider.GetPCImgSequence()->mbTiled);
+    ASSERT_TRUE(dialog->mpCTileIndex->IsEnabled());
+    dialog->mpCTileRes->SetValue(2);
+    for (int k = 0; k < 4; ++k) {
+        dialog->mpCTileIndex->SetValue(k);
+        const std::string name = "out/tile" + std::to_string(k) + "_%04d.png";
+        snap(name.c_str());
+        const auto tile = centres(("out/tile" + std::to_string(k) + "_0000.png").c_str());
+        // Tile k covers column k % 2 and row k / 2 counted from the bottom: the whole picture's
+        // quarter q (x right, y down) is at index (1 - k / 2) * 2 + k % 2.
+        const size_t quarter = size_t((1 - k / 2) * 2 + k % 2);
+        const auto& c = whole[quarter];
+        const double ex = (c[0] - (k % 2) * 100) * 2, ey = (c[1] - (1 - k / 2) * 100) * 2;
+        double tx = 0, ty = 0, n = 0;
+        for (const auto& t : tile)
+            if (t[2] > 0)
+                tx += t[0] * t[2], ty += t[1] * t[2], n += t[2];
+        ASSERT_GT(n, 4) << "tile " << k << " holds its marker";
+        EXPECT_NEAR(tx / n, ex, 3) << "tile " << k;
+        EXPECT_NEAR(ty / n, ey, 3) << "tile " << k;
+    }
+    dialog->mpCUseTiling->SetValue(false);
+    check.SetInt(0);
+    dialog->GetEventHandler()->ProcessEvent(check);
+}
