@@ -1,7 +1,7 @@
 // The "Save Image Sequence" dialog of the image-sequence tool: the file pattern, the output size,
-// "Render Anim" (reads "Abort Anim" while running), "Render Snap", progress and "Close"; the
-// browse button, the format list with its "OpenEXR Format" group (shown for "exr" only) and the
-// writer's thread choice.
+// "Render Anim" (reads "Abort Anim" while running) with its questions, "Render Snap", progress and
+// "Close"; the browse button, the format list with its "OpenEXR Format" group (shown for "exr"
+// only), the writer's thread choice, motion blur and tiling. Committed fields are undo steps.
 #pragma once
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/DialogEXKey.h"

@@ -2,8 +2,10 @@
 // the view's geometry (one part for plain views, up to six for wide-angle ones) and per ensemble
 // pass into the wide-angle renderer's part buffers, the parts gathered into the eye's square
 // buffer through the exposure pass, then the eyes composed on the view with the overlays and the
-// message line over them. Used by the view's paint when frame buffers are on and the frame needs
-// them (stereo, a wide-angle geometry, ensemble averaging or exposure away from its defaults).
+// message line over them; with two or more shadow-casting lights each light's share is added per
+// part. Used by the view's paint when frame buffers are on and the frame needs them (stereo, a
+// wide-angle geometry, ensemble averaging, exposure away from its defaults, the depth picture or
+// the transparent background over the checkerboard).
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
