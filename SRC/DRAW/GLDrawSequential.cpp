@@ -179,6 +179,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             snap->SetPValue1(&v, e.attr, t, 1);
             c.values = v;
         }
+        // The program takes the cylinder when the stage begins: built first for this pass's light,
+        // not left from the light of the pass before.
+        mpCShadowVolume->UpdateDisplayList(mdLightParam[0], mdLightParam[1], msDataBoxScaleInvMatrix[0],
+                                           msDataBoxScaleInvMatrix[5], msDataBoxScaleInvMatrix[10]);
         BeginShadowStage(attrs[0]);
         GLDrawShadowVolumeSequential(snap, n, sample, table, classes);
         EndShadowStage(attrs[0]);

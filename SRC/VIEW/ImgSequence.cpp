@@ -1,6 +1,7 @@
 // Image-sequence output: the file pattern and its default, the run state, the output size and
 // the saving of one numbered image per frame through the image writer.
 #include "VIEW/ImgSequence.h"
+#include "BASE/UndoManager.h"
 #include "BASE/MenuCommandSink.h"
 #include "VIEW/FBO.h"
 #include "VIEW/ImageIO.h"
@@ -24,6 +25,7 @@ ImgSequence_cls::~ImgSequence_cls()
 {
     if (mspCInstance == this)
         mspCInstance = nullptr;
+    UndoManager_cls::DropCommandsOn(this, sizeof(*this));
 }
 
 void ImgSequence_cls::SetToDefault()
@@ -162,6 +164,12 @@ bool ImgSequence_cls::SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO
     mbHasSaved = true;
     return writer->SaveImageFromFBO(colour, overlay, miOutputWidth, miOutputHeight, name, renderType, sideBySide, 0,
                                     0, depth);
+}
+
+void ImgSequence_cls::UpdateItems(bool)
+{
+    if (mpCDialog)
+        static_cast<ImgSequenceGUI_cls*>(mpCDialog)->UpdateItems();
 }
 
 void ImgSequence_cls::OutputFinish()

@@ -62,7 +62,8 @@ public:
     void ReadStrLine(const wxString& line);
     wxWindow* mpCDialog = nullptr;
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
+    // The dialog's fields from the values (after an undo, a new project).
+    void UpdateItems(bool all);
     void OpenWindow(wxWindow* caller);
 
     void SetGeom(int width, int height, float angle, bool output);

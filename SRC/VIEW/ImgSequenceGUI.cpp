@@ -1,6 +1,10 @@
 // The "Save Image Sequence" dialog: its layout, the fields' values both ways, and the buttons.
 #include "VIEW/ImgSequenceGUI.h"
 #include "BASE/MsgBox.h"
+#include "BASE/FileCheker.h"
+#include "BASE/UpdateBits.h"
+#include "BASE/UndoManager.h"
+#include "BASE/Commands.h"
 #include "BASE/BuildInfo.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
@@ -22,6 +26,9 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 // A labelled row of the settings panel.
@@ -54,9 +61,9 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(wxWindow* parent, ImgSequence_cls* contro
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* preview = Row(this, top, wxGetTranslation("Preview (W, H, V)"));
-    mpCPreviewW = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1));
-    mpCPreviewH = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1));
-    mpCPreviewV = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1));
+    mpCPreviewW = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
+    mpCPreviewH = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
+    mpCPreviewV = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
     for (wxTextCtrl* t : {mpCPreviewW, mpCPreviewH, mpCPreviewV})
         preview->Add(t, 0, wxALL, 4);
     auto* size = Row(this, top, wxGetTranslation("Output Size"));
@@ -69,7 +76,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(wxWindow* parent, ImgSequence_cls* contro
     size->Add(mpCHeight, 0, wxALL, 4);
     size->Add(mpCSizePreset, 0, wxALL, 4);
     auto* format = Row(this, top, wxGetTranslation("Initial sequence"));
-    mpCInitNum = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(70, -1));
+    mpCInitNum = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
     mpCCalcAuto = new wxButton(this, 6534, wxGetTranslation("Calc. Auto"), wxDefaultPosition, wxSize(-1, -1));
     mpCFormat = new wxChoice(this, 6540);
     for (const wxString& ext : controller->mCExtTemplate.mvExt)
@@ -78,7 +85,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(wxWindow* parent, ImgSequence_cls* contro
     format->Add(mpCCalcAuto, 0, wxALL, 4);
     format->Add(mpCFormat, 0, wxALL, 4);
     auto* pattern = new wxBoxSizer(wxHORIZONTAL);
-    mpCPattern = new wxTextCtrl(this, wxID_ANY, "");
+    mpCPattern = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     pattern->Add(mpCPattern, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     mpCReference = new wxButton(this, 6535, "..", wxDefaultPosition, wxSize(40, -1));
     pattern->Add(mpCReference, 0, wxALL, 4);
@@ -103,7 +110,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(wxWindow* parent, ImgSequence_cls* contro
     thread->Add(mpCThread, 0, wxALL, 4);
     auto* blur = Row(this, top, wxGetTranslation("Motion Blur (Length/Quality)"));
     mpCUseBlur = new wxCheckBox(this, wxID_ANY, wxGetTranslation("Use"));
-    mpCBlurLength = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1));
+    mpCBlurLength = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
     mpCBlurQuality = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 2, 16, 4);
     blur->Add(mpCUseBlur, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     blur->Add(mpCBlurLength, 0, wxALL, 4);
@@ -138,6 +145,15 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(wxWindow* parent, ImgSequence_cls* contro
     Bind(wxEVT_CHOICE, &ImgSequenceGUI_cls::OnChoiceImageIO, this, 6536, 6538);
     Bind(wxEVT_CHOICE, &ImgSequenceGUI_cls::OnChoiceSize, this, 6539);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        CommitFields();
+        HideAndShow();
+    });
+    // A value is committed (one undoable step) by Enter in its field or by its spin buttons.
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        CommitFields();
+        UpdateItems();
+    });
+    Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) {
         CommitFields();
         HideAndShow();
     });
@@ -261,31 +277,68 @@ void ImgSequenceGUI_cls::OnButtonReference(wxCommandEvent&)
     dialog->SetInitPathFull(mpCPattern->GetValue());
     if (dialog->ShowModal() != wxID_OK)
         return;
-    mpCImgSequence->mCFileSequence.Set(dialog->GetPath(), 0, 1);
+    FileSequence_cls& pattern = mpCImgSequence->mCFileSequence;
+    const wxString old = pattern.mstrSource;
+    pattern.Set(dialog->GetPath(), 0, 1);
+    wxString chosen = pattern.mstrSource;
+    // A file of one eye of an earlier stereo run: the eye tag goes, or every eye would write it.
+    if ((chosen.Contains("L%") || chosen.Contains("R%")) &&
+        MsgBoxYesno(this, wxGetTranslation("Confirmation").wc_str(),
+                    wxGetTranslation("Detect stereogram tag (L or R) in ahead of sequence tag %d. Remove them ?").wc_str())) {
+        const int at = chosen.Find("L%") != wxNOT_FOUND ? chosen.Find("L%") : chosen.Find("R%");
+        chosen.erase(size_t(at), 1);
+    }
+    pattern.mstrSource = old;
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&pattern.mstrSource, chosen, UPDATE_IMGSEQ),
+                              new CommandSetValue_cls(&pattern.mstrSource, old, UPDATE_IMGSEQ));
+    GCUndoList.ExecCurrent();
+    pattern.Set(pattern.mstrSource, 0, 1);
     UpdateItems();
 }
 
 void ImgSequenceGUI_cls::CommitFields()
 {
+    // Every changed value is one undoable step (its undo refreshes this window), all of one
+    // commit in one block.
     ImgSequence_cls* s = mpCImgSequence;
-    s->miPreviewWidth = int(TextToLong(mpCPreviewW, s->miPreviewWidth));
-    s->miPreviewHeight = int(TextToLong(mpCPreviewH, s->miPreviewHeight));
-    s->mfPreviewAngle = float(TextToDouble(mpCPreviewV, s->mfPreviewAngle));
-    s->miOutputWidth = mpCWidth->GetValue();
-    s->miOutputHeight = mpCHeight->GetValue();
-    s->mCInitNum.mValue = int(TextToLong(mpCInitNum, s->mCInitNum.mValue));
-    s->mCFileSequence.Set(mpCPattern->GetValue(), 0, 1);
-    GCImgIO.mCJpegQuality.mValue = mpCQuality->GetValue();
+    std::vector<std::pair<CommandItem_cls*, CommandItem_cls*>> steps;
+    auto change = [&steps](auto* target, auto value) {
+        using T = std::remove_pointer_t<decltype(target)>;
+        const T now = static_cast<T>(value);
+        if (*target == now)
+            return;
+        steps.emplace_back(new CommandSetValue_cls(target, now, UPDATE_IMGSEQ),
+                           new CommandSetValue_cls(target, *target, UPDATE_IMGSEQ));
+    };
+    change(&s->miPreviewWidth, int(TextToLong(mpCPreviewW, s->miPreviewWidth)));
+    change(&s->miPreviewHeight, int(TextToLong(mpCPreviewH, s->miPreviewHeight)));
+    change(&s->mfPreviewAngle, float(TextToDouble(mpCPreviewV, s->mfPreviewAngle)));
+    change(&s->miOutputWidth, mpCWidth->GetValue());
+    change(&s->miOutputHeight, mpCHeight->GetValue());
+    change(&s->mCInitNum.mValue, int(TextToLong(mpCInitNum, s->mCInitNum.mValue)));
+    change(&s->mCFileSequence.mstrSource, mpCPattern->GetValue());
+    change(&GCImgIO.mCJpegQuality.mValue, mpCQuality->GetValue());
     if (TimeCtrl_cls* clock = MainGLCanvas_cls::mspCTimeCtrlLink) {
-        clock->mbTimeUseMotionBlur = mpCUseBlur->GetValue();
+        change(&clock->mbTimeUseMotionBlur, mpCUseBlur->GetValue());
         const double length = TextToDouble(mpCBlurLength, clock->mCMotionBlur.mfShutter);
         if (length > 0)
-            clock->mCMotionBlur.mfShutter = float(length);
-        clock->mCMotionBlur.miSampleNum = mpCBlurQuality->GetValue();
+            change(&clock->mCMotionBlur.mfShutter, float(length));
+        change(&clock->mCMotionBlur.miSampleNum, mpCBlurQuality->GetValue());
     }
-    s->mbTiled = mpCUseTiling->GetValue();
-    s->miTilesPerSide = mpCTileRes->GetValue();
-    s->miTileIndex = mpCTileIndex->GetValue();
+    change(&s->mbTiled, mpCUseTiling->GetValue());
+    change(&s->miTilesPerSide, mpCTileRes->GetValue());
+    change(&s->miTileIndex, mpCTileIndex->GetValue());
+    if (!steps.empty()) {
+        if (steps.size() > 1)
+            GCUndoList.OpenBlock("Save Image Sequence");
+        for (auto& [doCommand, undoCommand] : steps) {
+            GCUndoList.PushNewCommand(doCommand, undoCommand);
+            GCUndoList.ExecCurrent();
+        }
+        if (steps.size() > 1)
+            GCUndoList.CloseBlock("Save Image Sequence");
+    }
+    s->mCFileSequence.Set(s->mCFileSequence.mstrSource, 0, 1);
 }
 
 void ImgSequenceGUI_cls::OutputFinish()
@@ -316,6 +369,16 @@ void ImgSequenceGUI_cls::OnButtonRender(wxCommandEvent&)
     mpCRenderAnim->SetForegroundColour(wxColour("WHITE"));
 }
 
+bool ImgSequenceGUI_cls::CheckFishEyeOutput()
+{
+    ImgSequence_cls* s = mpCImgSequence;
+    MainGLCanvas_cls* view = MainGLCanvas_cls::GetFirstView();
+    if (!view || !view->IsFishEye() || s->miOutputWidth == s->miOutputHeight)
+        return true;
+    return MsgBoxYesno(this, wxGetTranslation("Confirmation").wc_str(),
+                       wxGetTranslation("Output is fisheye, but image size is not square. Continue ?").wc_str());
+}
+
 bool ImgSequenceGUI_cls::AskBeforeRenderAnim()
 {
     ImgSequence_cls* s = mpCImgSequence;
@@ -327,6 +390,34 @@ bool ImgSequenceGUI_cls::AskBeforeRenderAnim()
             return false;
         pattern.AppendDefaultSequenceTag();
         UpdateItems();
+    }
+    if (!CheckFishEyeOutput())
+        return false;
+    // The first image is numbered by its frame's place counted from frame 0 unless the user
+    // keeps another initial number.
+    if (TimeCtrl_cls* clock = MainGLCanvas_cls::mspCTimeCtrlLink) {
+        const int offset = clock->GetOffsetForImgSeqWA(0, 0);
+        if (s->mCInitNum.mValue + offset != 0) {
+            const wxString text =
+                wxGetTranslation("Initial Number is set to ") + wxString::Format("%d", s->mCInitNum.mValue) + "\n" +
+                wxGetTranslation("Working area starts at ") + wxString::Format("%d", clock->miTimeWorkAreaMin) + "\n" +
+                wxGetTranslation("Recommended Initial Number is ") + wxString::Format("%d", -offset) + "\n" +
+                wxGetTranslation("Change Initial Number ?");
+            if (MsgBoxYesno(this, wxGetTranslation("Confirmation").wc_str(), text.wc_str())) {
+                GCUndoList.PushNewCommand(new CommandSetValue_cls(&s->mCInitNum.mValue, -offset, UPDATE_IMGSEQ),
+                                          new CommandSetValue_cls(&s->mCInitNum.mValue, s->mCInitNum.mValue, UPDATE_IMGSEQ));
+                GCUndoList.ExecCurrent();
+                UpdateItems();
+            }
+        }
+    }
+    // A transparent background in a format without alpha loses it.
+    if (MainGLCanvas_cls::msCRenderType.mValue == 1) {
+        const wxString type = FileCheker_cls(pattern.mstrSource).GetStrImageType();
+        if ((type == "bmp" || type == "jpeg" || type == "gif") &&
+            !MsgBoxYesno(this, wxGetTranslation("Confirmation").wc_str(),
+                         (type + wxGetTranslation(" does can not have alpha channnel. Continue to save ?")).wc_str()))
+            return false;
     }
     // The first image of the run, per eye that will be written.
     std::vector<int> eyes;
@@ -360,6 +451,9 @@ void ImgSequenceGUI_cls::OnButtonSnap(wxCommandEvent&)
     if (mpCImgSequence->mbRunning)
         return;
     CommitFields();
+    UpdateItems();
+    if (!CheckFishEyeOutput())
+        return;
     wxString reason;
     if (!mpCImgSequence->RenderSnap(&reason))
         MsgBox(this, reason, "Error");

@@ -1,7 +1,7 @@
 // The "Save Image Sequence" dialog of the image-sequence tool: the file pattern, the output size,
-// "Render Anim" (reads "Abort Anim" while running), "Render Snap", progress and "Close"; the
-// browse button, the format list with its "OpenEXR Format" group (shown for "exr" only) and the
-// writer's thread choice.
+// "Render Anim" (reads "Abort Anim" while running) with its questions, "Render Snap", progress and
+// "Close"; the browse button, the format list with its "OpenEXR Format" group (shown for "exr"
+// only), the writer's thread choice, motion blur and tiling. Committed fields are undo steps.
 #pragma once
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/DialogEXKey.h"
@@ -29,6 +29,8 @@ public:
     // Render Anim's questions before a run: a pattern without number field gets the 4-digit tag,
     // and existing first images are overwritten only on Yes. False when the user said No.
     bool AskBeforeRenderAnim();
+    // A fish-eye first view wants square images: false when the user stops at the question.
+    bool CheckFishEyeOutput();
     void OnButtonSnap(wxCommandEvent&);
     void OnButtonClose(wxCommandEvent&);
     // Browse: a chosen path becomes the pattern and selects its format.

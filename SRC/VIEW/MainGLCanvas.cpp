@@ -7,6 +7,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/FBO.h"
+#include "VIEW/ImgSequence.h"
 #include <algorithm>
 
 std::atomic<bool> GbGLLockProjectLoading{false};
@@ -32,6 +33,7 @@ wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
+GLTexture_cls* MainGLCanvas_cls::mspCCheckerboard = nullptr;
 
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls* overlay)
 {
@@ -64,6 +66,10 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
     text += TagObjectCtrl_cls::SerializeStaticMember();
     return text;
 }
+
+MainGLCanvas_cls* MainGLCanvas_cls::mspCFirstView = nullptr;
+
+MainGLCanvas_cls* MainGLCanvas_cls::GetFirstView() { return mspCFirstView; }
 
 void MainGLCanvas_cls::ReadStrLineStaticMember(std::wistream& stream, const wxString& line)
 {
@@ -117,10 +123,14 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, GLCanvasCtrl_cls* panel, co
     // A context that shares with none starts a new set of GL objects: the shared set-up runs again.
     if (!shared)
         msbSharedGLInitialized = false;
+    if (panelIndex == 0)
+        mspCFirstView = this;
 }
 
 MainGLCanvas_cls::~MainGLCanvas_cls()
 {
+    if (mspCFirstView == this)
+        mspCFirstView = nullptr;
     if (GpCurrentGLPanel == this)
         GpCurrentGLPanel = nullptr;
     if (mspCActiveCanvas == this)
@@ -289,6 +299,13 @@ CameraStructure_cls MainGLCanvas_cls::GetCCameraStructure(int) const
 void MainGLCanvas_cls::SetPerspective(const PositionAndDirection_cls& pose)
 {
     mCPerspective.mbTiled = false;
+    if (mbDrawTile) {
+        if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance) {
+            mCPerspective.mbTiled = true;
+            mCPerspective.mTileIndex = seq->miTileIndex;
+            mCPerspective.mTilesPerSide = seq->miTilesPerSide;
+        }
+    }
     if (miFrameWidth > 0 && miWideAnglePart >= 0) {
         // A plain view's off-screen part: the frame's projection in a square buffer.
         mCPerspective.SetClipSize(miFrameWidth, miFrameHeight);

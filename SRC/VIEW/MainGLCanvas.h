@@ -29,6 +29,7 @@ class TimeCtrl_cls;
 class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
+class GLTexture_cls;
 class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
@@ -91,7 +92,15 @@ public:
     // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
     // used with the mouse).
     static MainGLCanvas_cls* mspCActiveCanvas;
+    // View 0, the one that draws image sequences (null before the views exist).
+    static MainGLCanvas_cls* GetFirstView();
+    static MainGLCanvas_cls* mspCFirstView;
     static Distortion_cls* mspCDistortion;
+    // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
+    static GLTexture_cls* mspCCheckerboard;
+    static void LoadCheckerboard();
+    // The window behind the composed picture: black, or the checkerboard for a transparent background.
+    void ClearCanvas();
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
     // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
@@ -270,6 +279,8 @@ public:
     bool mbRequestSnapshotTake = false, mbRequestSnapshotShow = false;
     std::unique_ptr<TextureBase_cls> mpCSnapshot;
     int miSnapshotWidth = 0, miSnapshotHeight = 0;
+    bool mbSnapshotInFBO = false;  // the last take went to the stereo controller's recorded buffer
+    bool mbDrewOffscreen = false;  // this paint's picture came from the eye buffers
     void StartExportDataProcess(DataExporter_cls* exporter);
     void StopExportDataProcess();
     void ProcessDataExport();
@@ -301,8 +312,14 @@ public:
     // size) whose projection its square eye buffer holds, pixel for pixel along the longer side,
     // so that both drawing roads frame and size the picture alike; 0 outside such a frame.
     int miFrameWidth = 0, miFrameHeight = 0;
+    // An image-sequence frame drawn as one tile of the tool's mosaic (its tiling fields).
+    bool mbDrawTile = false;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
+    std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part
+    // Two or more shadow-casting lights: each light's diffuse light, its own shadows taken out,
+    // drawn alone and added over the part that is being drawn (bound).
+    void DrawOnFBOShadow(int part, int ensemble, int edge);
     void SetUpWideAnglePart();
     bool DrawOnFBO(int edge);
     void GatherFBOImages(int width, int height, int pass);
@@ -377,6 +394,9 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void DrawScene();
+    // The scene drawing's viewport, projection and camera for the current target (a wide-angle
+    // part's inside a part pass).
+    void SetUpSceneView();
     void EndPaint();
     // False when frame buffers are wanted but not supported: the warning replaced the picture.
     bool DrawWarning();

@@ -2,21 +2,26 @@
 // the view's geometry (one part for plain views, up to six for wide-angle ones) and per ensemble
 // pass into the wide-angle renderer's part buffers, the parts gathered into the eye's square
 // buffer through the exposure pass, then the eyes composed on the view with the overlays and the
-// message line over them. Used by the view's paint when frame buffers are on and the frame needs
-// them (stereo, a wide-angle geometry, ensemble averaging or exposure away from its defaults).
+// message line over them; with two or more shadow-casting lights each light's share is added per
+// part. Used by the view's paint when frame buffers are on and the frame needs them (stereo, a
+// wide-angle geometry, ensemble averaging, exposure away from its defaults, the depth picture or
+// the transparent background over the checkerboard).
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "PARAM/TimeCtrl.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "VIEW/Distortion.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
+#include "VIEW/GLTexture.h"
 #include "VIEW/ImgSequence.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 #include <algorithm>
+#include <vector>
 
 bool MainGLCanvas_cls::IsDrawingOffscreen() const
 {
@@ -26,8 +31,50 @@ bool MainGLCanvas_cls::IsDrawingOffscreen() const
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     if (!stereo)
         return false;
+    // The depth picture and the transparent background exist only in the eye buffers.
     return stereo->IsOn() || GetMultiPanelMode() > 0 || (mspCTimeCtrlLink && mspCTimeCtrlLink->mbTimeUseEnsemble) ||
-           (mspCExposureLink && !mspCExposureLink->IsDefault());
+           (mspCExposureLink && !mspCExposureLink->IsDefault()) || msCRenderType.mValue != 0;
+}
+
+void MainGLCanvas_cls::LoadCheckerboard()
+{
+    // Called at each new shared context: a texture name of an earlier context means nothing here.
+    if (mspCCheckerboard)
+        mspCCheckerboard->mTexture = 0;
+    delete mspCCheckerboard;
+    mspCCheckerboard = new GLTexture_cls();
+    wxImage image;
+    if (mspCCheckerboard->LoadImage("Resource/Checkerboard.png", true, image) != GLTexture_cls::LoadResult::Loaded) {
+        // Without the file the same 16 x 16 repeat is made here.
+        std::vector<unsigned char> rgba(16 * 16 * 4);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const unsigned char grey = ((x / 8) + (y / 8)) % 2 == 0 ? 153 : 102;
+                unsigned char* p = &rgba[size_t(y * 16 + x) * 4];
+                p[0] = p[1] = p[2] = grey;
+                p[3] = 255;
+            }
+        mspCCheckerboard->CopyFromDataRGBA(rgba.data(), 16, 16);
+    }
+}
+
+void MainGLCanvas_cls::ClearCanvas()
+{
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (msCRenderType.mValue != 1 || !mspCCheckerboard || !mspCCheckerboard->mTexture)
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    mspCCheckerboard->DrawOnScreen2DTileFit(mWidth, mHeight, IsFishEye() ? 1 : 2, 16, 16);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
 }
 
 int MainGLCanvas_cls::GetEyeBufferEdge() const
@@ -92,6 +139,8 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
             glColor4f(1, 1, 1, 1);
             miEnsemblePass = pass;
             DrawScene();
+            if (GetShadowLightCount() >= 2)
+                DrawOnFBOShadow(part, pass, edge);
             miEnsemblePass = 0;
             glStencilMask(~0u);
             fishEye->MakeFishEyeProcessLH(part, ensemble, gamma, pass, passes);
@@ -101,6 +150,70 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
     if (shaders && ensemble)
         shaders->SetEnsembleShaderSetting(0);
     return drawn;
+}
+
+void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
+{
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    if (!lights)
+        return;
+    if (!mpCFBOLight)
+        mpCFBOLight = std::make_unique<FBO_cls>(edge, edge);
+    mpCFBOLight->SetGeometryBuffer(edge, edge);
+    mpCFBOLight->SetDepth(16);
+    if (!mpCFBOLight->MakeFBO(true, false)) {
+        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+        return;
+    }
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    const float width = std::max(1.0f, msCLineWidth.mValue / 3.0f);
+    for (int i = 0; i < lights->GetLightNumber(); ++i) {
+        if (!lights->lights[i]->enable.mValue || !lights->lights[i]->castShadow.mValue)
+            continue;
+        // Light i alone (in the programs' first slot), its shadowed pixels black; the
+        // background stays clear, so only lit surfaces add to the part.
+        mpCFBOLight->Begin(true, false);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        SetUpSceneView();
+        ShaderCtrl_cls::msbSingleLightingMode = true;
+        ShaderCtrl_cls::msSingleLightingIndex = i;
+        if (shaders)
+            shaders->ClearStatus();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glLineWidth(width);
+        DrawDataLitDiffuse(part, ensemble, i);
+        glPopAttrib();
+        glLineWidth(width);
+        mpCFBOLight->End();
+        // Added over the part (still bound): colour weighted by its alpha, alpha kept.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glUseProgram(0);
+        glViewport(0, 0, edge, edge);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_FOG);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+        glColor4f(1, 1, 1, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        mpCFBOLight->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+    ShaderCtrl_cls::msbSingleLightingMode = false;
+    if (shaders)
+        shaders->ClearStatus();
 }
 
 namespace {
@@ -286,9 +399,7 @@ void MainGLCanvas_cls::DrawOffscreen()
     }
     mbOverlayDeferred = false;
     miFrameWidth = miFrameHeight = 0;
-    glViewport(0, 0, mWidth, mHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    stereo->DrawFunctionOnScreen([this] { ClearCanvas(); });
     stereo->DrawOnScreen2D(mCDistortion.mValue, &mStrMessage);
     const double time = GetDrawnDataTime();
     stereo->DrawFunctionOnScreen([this, time] { DrawOverlays(time, mWidth, mHeight); });

@@ -95,7 +95,9 @@ void MainGLCanvas_cls::ProcessImageSequence()
     FBO_cls* overlay = lastSample ? MakeOverlayBuffer(w, h) : nullptr;
     // An off-screen frame is saved from the eye buffers this paint has composed (wide-angle
     // views included); a direct one is drawn again off screen at the output size.
-    const bool offscreen = IsDrawingOffscreen() && !exr;
+    // A tile of a mosaic is drawn again at the output size with the tile's frustum (plain views).
+    const bool tiled = seq->mbTiled && GetMultiPanelMode() == 0;
+    const bool offscreen = IsDrawingOffscreen() && !exr && !tiled;
     bool saved = true;
     for (int r = 0; r < renders && saved; ++r) {
         const int eye = stereo ? stereo->GetStereoEye(r) : 0;
@@ -131,7 +133,9 @@ void MainGLCanvas_cls::ProcessImageSequence()
             mWidth = w;
             mHeight = h;
             mbOverlayDeferred = true;
+            mbDrawTile = tiled;
             DrawScene();
+            mbDrawTile = false;
             mbOverlayDeferred = false;
             mWidth = keepW;
             mHeight = keepH;

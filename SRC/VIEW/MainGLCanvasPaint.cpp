@@ -15,6 +15,7 @@
 #include "VIEW/StereoGram.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
+#include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -54,6 +55,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             glPopAttrib();
         }
         InitializeOverlayGL();
+        LoadCheckerboard();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -144,6 +146,7 @@ void MainGLCanvas_cls::GLDrawMain()
     // The distortion mesh bends only fish-eye discs (on their way into the eye buffers); a
     // direct picture is never bent.
     const bool recorded = mbRequestSnapshotShow && DrawRecordedSnapshot();
+    mbDrewOffscreen = offscreen && !recorded;
     if (!recorded) {
         if (offscreen)
             DrawOffscreen();
@@ -185,7 +188,8 @@ void MainGLCanvas_cls::GLDrawMain()
         else
             draw();
     };
-    if (!recorded)
+    // A recorded eye buffer holds no navigator: the live one goes over it.
+    if (!recorded || mbSnapshotInFBO)
         onScreen([this] { DrawNavigatorAndButtons(); });
     TakeStatusLine();
     onScreen([this] { DrawMessageLine(); });
@@ -236,14 +240,10 @@ void MainGLCanvas_cls::EndPaint()
 void MainGLCanvas_cls::DrawScene()
 {
     glViewport(0, 0, mWidth, mHeight);
-    glClearColor(0, 0, 0, 1);
+    // A transparent-background output keeps alpha 0 wherever the scene leaves the background.
+    glClearColor(0, 0, 0, msCRenderType.mValue == 1 ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    mCPerspective.SetWindowSize(mWidth, mHeight);
-    SetAngleIfLinked();
-    mCPerspective.SetViewportOnGL();
-    SetPerspective(mCCamera);
-    GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
-    SetUpWideAnglePart();  // inside a wide-angle part pass: the part's projection instead
+    SetUpSceneView();
     MoveItem_cls::GetGLMatrixInfo();
     // The programs get this frame's viewport and inverse projection, the common settings, and
     // read GL's fog once.
@@ -261,9 +261,15 @@ void MainGLCanvas_cls::DrawScene()
         shaders->ClearStatus();
     }
 
-    // The scene's lights at full strength; the shadow stages redraw what a casting light cannot reach.
-    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
-        lights->SetNonShadowLight(mdNormalisedTime, 0);
+    // The scene's lights at full strength; the shadow stages redraw what a casting light cannot
+    // reach. Two or more casting lights in an off-screen part: only the lights without shadow
+    // (and the ambient light) here, each casting light adds its own share afterwards.
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        if (miWideAnglePart >= 0 && GetShadowLightCount() >= 2)
+            lights->SetBasicLight(mdNormalisedTime, miEnsemblePass, int(ShadowVolume_cls::msCShadowType.mValue));
+        else
+            lights->SetNonShadowLight(mdNormalisedTime, 0);
+    }
     glLineWidth(std::max(1.0f, msCLineWidth.mValue / 3.0f));
     DrawDataMain(std::max(miWideAnglePart, 0), GetShadowLightCount(), miEnsemblePass);
     const double* eye = mCCamera.mCPosition.mPos;
@@ -286,11 +292,26 @@ void MainGLCanvas_cls::DrawScene()
     DrawOverlayStep();
 }
 
+void MainGLCanvas_cls::SetUpSceneView()
+{
+    mCPerspective.SetWindowSize(mWidth, mHeight);
+    SetAngleIfLinked();
+    mCPerspective.SetViewportOnGL();
+    SetPerspective(mCCamera);
+    GLPerspective_cls::SetModelOrProjectionViewOnGL(mCCamera, GL_MODELVIEW);
+    SetUpWideAnglePart();  // inside a wide-angle part pass: the part's projection instead
+}
+
 void MainGLCanvas_cls::TakeStatusLine()
 {
     // A snapshot take records the picture under the view's furniture.
     if (mbRequestSnapshotTake && !mbRequestSnapshotShow) {
-        RecordSnapshot();
+        // An off-screen frame is recorded from the stereo controller's first eye buffer (the
+        // picture without the view's furniture), a direct one from the back buffer.
+        StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+        mbSnapshotInFBO = mbDrewOffscreen && stereo && stereo->RecordFBO();
+        if (!mbSnapshotInFBO)
+            RecordSnapshot();
         mbRequestSnapshotTake = false;
     }
     if (mCShowMessage.mValue)

@@ -10,6 +10,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "VIEW/StereoGram.h"
 #include "VIEW/TextureBase.h"
 #include <algorithm>
 #include <GL/gl.h>
@@ -134,6 +135,15 @@ void MainGLCanvas_cls::RecordSnapshot()
 
 bool MainGLCanvas_cls::DrawRecordedSnapshot()
 {
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    if (mbSnapshotInFBO && stereo && stereo->HasRecordedFBO()) {
+        stereo->SetInfo(mWidth, mHeight);
+        ClearCanvas();
+        stereo->DrawOnScreen2D(false, &mStrMessage, true);
+        const double time = GetDrawnDataTime();
+        stereo->DrawFunctionOnScreen([this, time] { DrawOverlays(time, mWidth, mHeight); });
+        return true;
+    }
     if (!mpCSnapshot || miSnapshotWidth <= 0)
         return false;
     glViewport(0, 0, mWidth, mHeight);

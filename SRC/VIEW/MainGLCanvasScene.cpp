@@ -6,6 +6,7 @@
 #include "SCENE/CameraPath.h"
 #include "SCENE/AnchorPath.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/GLDrawData.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
@@ -23,6 +24,7 @@
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 
 PDataSequence_cls* MainGLCanvas_cls::GetActiveSequence()
@@ -240,6 +242,10 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     if (!mCShowData.mValue || !mbParticlesReady || !seq || !seq->GetPCGLDrawData())
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    // The programs light with every light in use, or, in a single light's pass, with the one
+    // light placed in the first slot.
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    drawer->SetLightNumber(ShaderCtrl_cls::msbSingleLightingMode || !lights ? 1 : std::max(1, lights->GetLightNumber()));
     GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
     for (int t = 0; t < 4; ++t)
         if (attrs[t])
@@ -468,6 +474,16 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
         glPushName(GLuint(camera->pickId));
         camera->GLDraw(picking);
         glPopName();
+        // Where the path camera's toe-in eyes converge, sized by the anchor distance.
+        StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+        if (!picking && stereo && camera->IsVisible()) {
+            const double* eye = mCCamera.mCPosition.mPos;
+            const double* anchor = msCAnchorPos.mPos;
+            const double distance = std::sqrt((eye[0] - anchor[0]) * (eye[0] - anchor[0]) +
+                                              (eye[1] - anchor[1]) * (eye[1] - anchor[1]) +
+                                              (eye[2] - anchor[2]) * (eye[2] - anchor[2]));
+            stereo->DrawFocus(camera->currentPose, mdNormalisedTime, distance);
+        }
     }
     if (AnchorPath_cls* anchor = mspCAnchorPathLink; anchor && anchor->IsVisible()) {
         glPushName(GLuint(anchor->pickId));

@@ -44,6 +44,9 @@ public:
     // Moves the camera by half the eye distance along its right vector (and turns it for toe-in).
     void ModifyByStereogram(PositionAndDirection_cls& pose, int eye) const;
     double GetDistanceToFocus() const;
+    // The focus crosshair in front of a camera pose (the camera path's), for toe-in stereo: at
+    // the focus distance along the pose's view, sized 0.02 x scale.
+    void DrawFocus(const PositionAndDirection_cls& pose, double time, double scale) const;
     // Whether a run saves one file per eye (eye tags "L" and "R" in the names).
     bool IsDualOutput() const { return IsOn() && GetStereoNum() == 2 && mCDualOutput.mValue == 1; }
 
@@ -53,6 +56,8 @@ public:
     bool mbQuadBuffer = false;  // read from GL_STEREO at each composition
     int miSide = 256;           // edge of the square eye buffers, set by the view each frame
     std::unique_ptr<FBO_cls> mpCFBO[2];
+    std::unique_ptr<FBO_cls> mpCFBORecorded;  // the snapshot: a copy of buffer 0
+    int miRecordedPlacement = 0;               // placement of the view when it was recorded
     int miPlacement = 0;        // 0 fit the width, 1 fit the height (fish-eye views)
     int miWidth = 1, miHeight = 1;
     // Buffer of a render, made or resized to the current side (the size takes effect when made).
@@ -65,8 +70,13 @@ public:
     // Both eyes composed into buffer 0 before a combined picture is saved; nothing unless both exist.
     void CombineStereoBuffer();
     void SetInfo(int width, int height) { miWidth = width > 0 ? width : 1; miHeight = height > 0 ? height : 1; }
-    // Composes the eye pictures on the view; what cannot be shown is appended to message.
-    void DrawOnScreen2D(bool stretch, wxString* message);
+    // Composes the eye pictures on the view, or only the recorded snapshot when showRecorded is
+    // set and one exists; what cannot be shown is appended to message.
+    void DrawOnScreen2D(bool stretch, wxString* message, bool showRecorded = false);
+    // The snapshot take: buffer 0 as it stands copied into the recorded buffer (remade when
+    // buffer 0's size or colour depth changed). False when there is nothing to copy.
+    bool RecordFBO();
+    bool HasRecordedFBO() const;
     // Runs draw on the window once, or once into each back buffer of a quad-buffered context, so
     // that what a view lays over its picture reaches both eyes.
     void DrawFunctionOnScreen(const std::function<void()>& draw);

@@ -1,9 +1,12 @@
 // The stereo controller's eye pictures: one square frame buffer per render, and their composition
 // on the view (one eye, line by line, anaglyph, side by side, quad buffering). Used by the views.
 #include "VIEW/FBO.h"
+#include "DRAW/Glyphs.h"
 #include "VIEW/GLPerspective.h"
+#include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <functional>
 
 void StereoGram_cls::PrepareStereogram(int render)
@@ -165,11 +168,49 @@ void StereoGram_cls::DrawFunctionOnScreen(const std::function<void()>& draw)
     glDrawBuffer(GL_BACK);
 }
 
-void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message)
+bool StereoGram_cls::HasRecordedFBO() const { return mpCFBORecorded && mpCFBORecorded->IsComplete(); }
+
+bool StereoGram_cls::RecordFBO()
+{
+    FBO_cls* source = GetFBO(0);
+    if (!source || !source->IsComplete())
+        return false;
+    const int w = source->mMadeWidth, h = source->mMadeHeight;
+    if (mpCFBORecorded && (mpCFBORecorded->mMadeWidth != w || mpCFBORecorded->mMadeHeight != h ||
+                           mpCFBORecorded->mMadeColorDepth != source->mMadeColorDepth))
+        mpCFBORecorded.reset();
+    if (!mpCFBORecorded)
+        mpCFBORecorded = std::make_unique<FBO_cls>(w, h);
+    mpCFBORecorded->SetGeometryBuffer(w, h);
+    mpCFBORecorded->SetDepth(source->mMadeColorDepth);
+    if (!mpCFBORecorded->MakeFBO(source->mbMadeAlpha, false))
+        return false;
+    mpCFBORecorded->Begin(false, false);
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->mFrameBuffer);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(drawn));
+    mpCFBORecorded->End();
+    miRecordedPlacement = miPlacement;
+    return true;
+}
+
+void StereoGram_cls::DrawOnScreen2D(bool stretch, wxString* message, bool showRecorded)
 {
     GLboolean quad = GL_FALSE;
     glGetBooleanv(GL_STEREO, &quad);
     mbQuadBuffer = quad == GL_TRUE;
+    if (showRecorded && HasRecordedFBO()) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        DrawFunctionOnScreen([this] {
+            mpCFBORecorded->mCTexture.DrawOnScreen2DFit(miWidth, miHeight, miRecordedPlacement, false);
+        });
+        glPopAttrib();
+        return;
+    }
     const int mode = stretch ? 2 : miPlacement;
     const int left = mLeftLookup[mCFlip.mValue ? 1 : 0], right = mRightLookup[mCFlip.mValue ? 1 : 0];
     const unsigned type = IsOn() ? mCStereogramEye.mValue : 0;
@@ -246,4 +287,22 @@ void StereoGram_cls::CombineStereoBuffer()
         a->End();
     }
     glPopAttrib();
+}
+
+void StereoGram_cls::DrawFocus(const PositionAndDirection_cls& pose, double, double scale) const
+{
+    // Only toe-in eyes converge on a point; the group that keys the eye distance is on the time
+    // line exactly while stereo is on.
+    if (mCStereogramType.mValue != 2 || mCStereogramEye.mValue == 0)
+        return;
+    const double focus = GetDistanceToFocus();
+    Camera_cls::InitializeIfNot();
+    glColor4f(0.2f, 1.0f, 0.2f, 1.0f);  // the camera glyph's colour
+    glPushMatrix();
+    glTranslated(pose.mCPosition.mPos[0] + focus * pose.mCDirection.mView[0],
+                 pose.mCPosition.mPos[1] + focus * pose.mCDirection.mView[1],
+                 pose.mCPosition.mPos[2] + focus * pose.mCDirection.mView[2]);
+    glScaled(0.02 * scale, 0.02 * scale, 0.02 * scale);
+    glCallList(static_cast<GLuint>(Camera_cls::mDListCrosshair));
+    glPopMatrix();
 }

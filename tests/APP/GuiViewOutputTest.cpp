@@ -22,9 +22,18 @@
 #include "VIEW/ImgSequence.h"
 #include "VIEW/ImgSequenceGUI.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/richtext/richtextctrl.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -159,6 +168,31 @@ protected:
 };
 
 const float kRed[4] = {1, 0, 0, 1};
+
+// ImageMagick's identify with a format on a file (started without a shell); empty on failure.
+std::string IdentifyFormat(const std::string& file, const char* format)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execlp("identify", "identify", "-format", format, file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
 }  // namespace
 
 // The depth-range expression typed into the view's editor runs with the frame's normalised time
@@ -500,4 +534,451 @@ TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
     mMain->mpCExposure->SetToDefault();
     compare(directShown, offShown, "on the view");
     compare(directSaved, offSaved, "saved 640x480");
+}
+
+// The depth picture and the transparent background on a plain view (no stereo, no wide angle,
+// exposure at its defaults): both come from the off-screen road and frame the markers exactly as
+// the direct road does. The depth picture shows each pixel's window depth (gluProject's z for
+// the view's depth range); the transparent one shows the 16-pixel checkerboard behind the scene
+// on the view and saves alpha 0 there (ImageMagick reads the file's channels).
+TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    v->mCCameraProperty.mCDepthMin.mValue = 4;
+    v->mCCameraProperty.mCDepthMax.mValue = 10;
+    Paint(v);
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.25, 0.0, 0.2})
+        for (double dy : {-0.2, 0.0, 0.22}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 9));
+    struct RenderTypeGuard {
+        ~RenderTypeGuard() { MainGLCanvas_cls::msCRenderType.mValue = 0; }
+    } guard;
+    // As the settings file gives it.
+    auto setRenderType = [](int type) {
+        MainGLCanvas_cls::msCConfList.ReadStrLineAll(wxString::Format("GLRenderType=%d", type));
+        ASSERT_EQ(int(MainGLCanvas_cls::msCRenderType.mValue), type);
+    };
+    int w = 0, h = 0;
+    auto shown = [&]() {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    // Marker pixels above the colour legend's rows.
+    auto mask = [&](const std::vector<unsigned char>& rgb, const std::function<bool(const unsigned char*)>& marker) {
+        std::vector<bool> m(rgb.size() / 3);
+        for (size_t i = size_t(w) * 80; i < m.size(); ++i)
+            m[i] = marker(&rgb[i * 3]);
+        return m;
+    };
+    auto compare = [](const std::vector<bool>& a, const std::vector<bool>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            lit += a[i];
+            differ += a[i] != b[i];
+        }
+        EXPECT_GT(lit, 9 * 40u) << what << ": the markers are drawn";
+        EXPECT_LE(differ, lit / 20) << what << ": " << differ << " of " << lit << " marker pixels differ";
+    };
+    const auto isWhite = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+
+    mMain->mpCExposure->SetToDefault();
+    const std::vector<unsigned char> direct = shown();
+    ASSERT_FALSE(v->IsDrawingOffscreen());
+    const std::vector<bool> directMask = mask(direct, isWhite);
+
+    // Depth: every marker lies 5 ahead of the eye, so all show one grey, gluProject's window z.
+    ASSERT_NO_FATAL_FAILURE(setRenderType(2));
+    const std::vector<unsigned char> depth = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    double model[16], projection[16];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double* e = cam.mCPosition.mPos;
+    const double* d = cam.mCDirection.mView;
+    const double* u = cam.mCDirection.mUp;
+    gluLookAt(e[0], e[1], e[2], e[0] + d[0], e[1] + d[1], e[2] + d[2], u[0], u[1], u[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glLoadIdentity();
+    gluPerspective(v->mCPerspective.mViewAngle, double(w) / h, 4, 10);
+    glGetDoublev(GL_MODELVIEW_MATRIX, projection);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, w, h};
+    double wx = 0, wy = 0, wz = 0;
+    ASSERT_TRUE(gluProject(points[4][0], points[4][1], points[4][2], model, projection, viewport, &wx, &wy, &wz));
+    const int expected = int(std::lround(wz * 255));
+    ASSERT_GT(expected, 40);
+    ASSERT_LT(expected, 200);
+    const unsigned char* centre = &depth[(size_t(std::lround(wy)) * w + size_t(std::lround(wx))) * 3];
+    EXPECT_NEAR(centre[0], expected, 3);
+    EXPECT_EQ(centre[0], centre[1]);
+    EXPECT_EQ(centre[0], centre[2]);
+    EXPECT_GE(depth[(size_t(h) / 2 * w + 5) * 3], 250) << "the background lies at the far plane";
+    compare(directMask, mask(depth, [expected](const unsigned char* p) { return std::abs(p[0] - expected) <= 6; }),
+            "depth picture");
+
+    // Transparent: the checkerboard around the markers on the view, alpha 0 there in the file.
+    ASSERT_NO_FATAL_FAILURE(setRenderType(1));
+    const std::vector<unsigned char> transparent = shown();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    compare(directMask, mask(transparent, isWhite), "transparent picture");
+    int phase = -1, checked = 0, wrong = 0;
+    for (int y = h / 2 - 40; y < h / 2 + 40; ++y)
+        for (int x = 8; x < 80; ++x) {
+            const unsigned char* p = &transparent[(size_t(y) * w + x) * 3];
+            const int parity = ((x / 8) + (y / 8)) % 2;
+            const int light = p[0] == 153 ? 0 : p[0] == 102 ? 1 : -1;
+            if (light < 0 || p[1] != p[0] || p[2] != p[0]) {
+                ++wrong;
+                continue;
+            }
+            if (phase < 0)
+                phase = parity ^ light;
+            wrong += (parity ^ light) != phase;
+            ++checked;
+        }
+    EXPECT_GT(checked, 5000);
+    EXPECT_EQ(wrong, 0) << "pixels off the 16-pixel checkerboard";
+
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/alpha%04d.png")), 0, 1);
+    seq->miOutputWidth = 320;
+    seq->miOutputHeight = 240;
+    ASSERT_TRUE(seq->RenderSnap());
+    RunUntilIdle();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    const std::string file = mDir.File("out/alpha0000.png");
+    const std::string channels = IdentifyFormat(file, "%[channels] %[fx:minima.a] %[fx:maxima.a]");
+    EXPECT_EQ(channels.substr(0, 5), "srgba") << channels;
+    EXPECT_NE(channels.find(" 0 1"), std::string::npos) << "alpha from 0 (background) to 1 (markers): " << channels;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(4, 4), 0);
+    EXPECT_EQ(image.GetAlpha(160, 120), 255);
+    EXPECT_GT(image.GetRed(160, 120), 200);
+}
+
+// The time line's snapshot buttons on a view drawn off screen (exposure away from its defaults):
+// the take copies the first eye buffer, the show draws that copy on the view while the button is
+// held, and the release draws the scene again.
+TEST_F(GuiViewOutput, SnapshotOfAnOffscreenViewRecordsTheEyeBufferAndShowsItWhileHeld)
+{
+    MainGLCanvas_cls* v = View(0);
+    MainGLCanvas_cls::mspCActiveCanvas = v;
+    Plain(v);
+    Paint(v);
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions({Ahead(5)}), kRed, 12));
+    mMain->mpCExposure->ReadStrLine("ExposureSaturation=-50");
+    struct ExposureGuard {
+        Main_cls* main;
+        ~ExposureGuard() { main->mpCExposure->SetToDefault(); }
+    } guard{mMain};
+    auto picture = [&] {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    };
+    auto menu = [&](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(e);
+    };
+    const std::vector<unsigned char> before = picture();
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    ASSERT_FALSE(StereoGram_cls::mspCInstance->HasRecordedFBO());
+    menu(MenuCommandId::TakeSnapshot);
+    EXPECT_EQ(picture(), before);
+    EXPECT_FALSE(v->mbRequestSnapshotTake);
+    EXPECT_TRUE(StereoGram_cls::mspCInstance->HasRecordedFBO()) << "the take copied the eye buffer";
+    // The camera moves sideways: the particle leaves the centre.
+    v->mCFreeCamera.mCPosition.mPos[0] += 3;
+    const std::vector<unsigned char> moved = picture();
+    ASSERT_NE(moved, before);
+    menu(MenuCommandId::ShowSnapshot);
+    EXPECT_EQ(picture(), before) << "held: the recorded picture";
+    menu(MenuCommandId::ShowSnapshotReleased);
+    EXPECT_EQ(picture(), moved) << "released: the scene again";
+}
+
+// Toe-in stereo shows where the path camera's eyes converge: the crosshair at the focus distance
+// (0.5 x eye distance / tan(toe-in angle)) along the camera's view, found where gluProject puts
+// it for the view's left eye; off-axis eyes converge nowhere and show none.
+TEST_F(GuiViewOutput, ToeInStereoShowsTheFocusCrosshairInFrontOfThePathCamera)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    v->mCShowItems.mValue = true;
+    Paint(v);
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    struct StereoGuard {
+        StereoGram_cls* s;
+        ~StereoGuard() { s->SetToDefault(); }
+    } guard{stereo};
+    // As the settings file gives them.
+    for (const char* line : {"StereogramType=2", "StereogramEye=1", "StereoGramToeInAngle=0.5"})
+        ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll(line)) << line;
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    ASSERT_TRUE(camera->IsVisible());
+    const double focusDistance = 0.5 * stereo->mdDistanceOfEye / std::tan(0.5 * M_PI / 180);
+    const PositionAndDirection_cls path = camera->currentPose;
+    double focus[3];
+    for (int k = 0; k < 3; ++k)
+        focus[k] = path.mCPosition.mPos[k] + focusDistance * path.mCDirection.mView[k];
+    // The view looks at the focus from 3 units away, its pivot (and the pivot's cross) a unit
+    // to the side.
+    struct AnchorGuard {
+        Position_cls kept = MainGLCanvas_cls::msCAnchorPos;
+        ~AnchorGuard() { MainGLCanvas_cls::msCAnchorPos = kept; }
+    } anchorGuard;
+    PositionAndDirection_cls& free = v->mCFreeCamera;
+    for (int k = 0; k < 3; ++k) {
+        MainGLCanvas_cls::msCAnchorPos.mPos[k] = focus[k] + free.mCDirection.mRight[k];
+        free.mCPosition.mPos[k] = focus[k] - 3 * free.mCDirection.mView[k];
+    }
+    auto greenNear = [&](double cx, double cy, int radius) {
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        int n = 0;
+        for (int y = std::max(0, int(cy) - radius); y < std::min(h, int(cy) + radius); ++y)
+            for (int x = std::max(0, int(cx) - radius); x < std::min(w, int(cx) + radius); ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                n += p[1] > 150 && p[0] < 120 && p[2] < 120;
+            }
+        return n;
+    };
+    Paint(v);
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    // The left eye's pose and the view's projection (the angle widened to the width).
+    PositionAndDirection_cls eye = v->mCCamera;
+    stereo->ModifyByStereogram(eye, 1);
+    const int w = v->mWidth, h = v->mHeight;
+    const double aspect = double(w) / h;
+    double angle = v->mCPerspective.mViewAngle;
+    if (aspect > 1)
+        angle = 2 * std::atan(std::tan(angle * M_PI / 360) * aspect) * 180 / M_PI;
+    double model[16], projection[16];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double* e = eye.mCPosition.mPos;
+    const double* d = eye.mCDirection.mView;
+    const double* u = eye.mCDirection.mUp;
+    gluLookAt(e[0], e[1], e[2], e[0] + d[0], e[1] + d[1], e[2] + d[2], u[0], u[1], u[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glLoadIdentity();
+    gluPerspective(angle, aspect, 0.03, 5000);
+    glGetDoublev(GL_MODELVIEW_MATRIX, projection);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, w, h};
+    double wx = 0, wy = 0, wz = 0;
+    ASSERT_TRUE(gluProject(focus[0], focus[1], focus[2], model, projection, viewport, &wx, &wy, &wz));
+    ASSERT_GT(wx, 40);
+    ASSERT_LT(wx, w - 40);
+    EXPECT_GT(greenNear(wx, wy, 3), 3) << "the crosshair crosses at the focus";
+    EXPECT_GT(greenNear(wx, wy, 30), 20);
+    ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll("StereogramType=1"));
+    EXPECT_EQ(greenNear(wx, wy, 30), 0) << "off-axis: no focus";
+}
+
+// The image-sequence dialog's remaining questions and its undo: Render Snap of a fish-eye view at a
+// size that is not square asks first; Render Anim offers the initial number that numbers the files
+// from frame 0 when the working area starts later, and asks before writing a transparent picture
+// into a format without alpha. A value committed in a field is one undo step of the Edit menu.
+TEST_F(GuiViewOutput, SequenceDialogAsksAboutFishEyeSizeInitialNumberAndAlphaAndUndoesItsEdits)
+{
+    PositionFrames frames;
+    for (int f = 0; f < 3; ++f)
+        frames.push_back({{0.1f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    auto enter = [&](wxTextCtrl* field, const wxString& text) {
+        field->ChangeValue(text);
+        wxCommandEvent e(wxEVT_TEXT_ENTER, field->GetId());
+        e.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(e);
+    };
+    auto spin = [&](wxSpinCtrl* field, int value) {
+        field->SetValue(value);
+        wxSpinEvent e(wxEVT_SPINCTRL, field->GetId());
+        e.SetEventObject(field);
+        e.SetPosition(value);
+        field->GetEventHandler()->ProcessEvent(e);
+    };
+
+    // Undo: the output width typed and committed, then the Edit menu's Undo.
+    spin(dialog->mpCWidth, 321);
+    EXPECT_EQ(seq->miOutputWidth, 321);
+    wxCommandEvent undo(wxEVT_MENU, MenuCommandId::Undo);
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(undo);
+    Pump();
+    EXPECT_EQ(seq->miOutputWidth, 640) << "the undo restored the width";
+    EXPECT_EQ(dialog->mpCWidth->GetValue(), 640) << "and the field shows it";
+    enter(dialog->mpCPattern, wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+    EXPECT_EQ(seq->mCFileSequence.mstrSource, wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+    mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(undo);
+    Pump();
+    EXPECT_NE(dialog->mpCPattern->GetValue(), wxString::FromUTF8(mDir.File("out/undo%04d.png")));
+
+    // A fish-eye first view and a 64 x 48 output: No keeps the run from starting.
+    MainGLCanvas_cls* v = View(0);
+    v->mCGLGeometry.mValue = 2;
+    ASSERT_TRUE(v->IsFishEye());
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/fish%04d.png")));
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderSnap);
+    Pump();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].question);
+    EXPECT_EQ(mBoxes.Boxes()[0].message, "Output is fisheye, but image size is not square. Continue ?");
+    EXPECT_EQ(mBoxes.Boxes()[0].caption, "Confirmation");
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/fish0000.png")));
+    v->mCGLGeometry.mValue = 0;
+
+    // The working area starts at frame 1: Yes takes the recommended initial number 1, so the
+    // first image is number 1; then a transparent picture into "jpg" is stopped at No.
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->miTimeWorkAreaMin = 1;
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/wa%04d.png")));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(true);
+    Click(dialog, dialog->mpCRenderAnim);
+    RunUntilIdle();
+    std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_EQ(boxes[0].message, "Initial Number is set to 0\nWorking area starts at 1\nRecommended Initial Number is "
+                                "1\nChange Initial Number ?");
+    EXPECT_EQ(seq->mCInitNum.mValue, 1);
+    EXPECT_EQ(dialog->mpCInitNum->GetValue(), "1");
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("out/wa0001.png")));
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("out/wa0002.png")));
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/wa0000.png")));
+
+    struct RenderTypeGuard {
+        ~RenderTypeGuard() { MainGLCanvas_cls::msCRenderType.mValue = 0; }
+    } guard;
+    MainGLCanvas_cls::msCConfList.ReadStrLineAll("GLRenderType=1");
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/alpha%04d.jpg")));
+    mBoxes.Clear();
+    mBoxes.QueueAnswer(false);
+    Click(dialog, dialog->mpCRenderAnim);
+    Pump();
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "jpeg does can not have alpha channnel. Continue to save ?");
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/alpha0001.jpg")));
+}
+
+// Tiling in the dialog: the four 2 x 2 tiles of a square Render Snap hold the untiled picture's
+// quarters at twice the size, each marker where the untiled picture puts it (tile 0 the lower
+// left).
+TEST_F(GuiViewOutput, TilesOfASquareSnapHoldTheQuartersOfTheWholePicture)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    const PositionAndDirection_cls cam = v->mCCamera;
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.15, 0.12})
+        for (double dy : {-0.06, 0.17}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 6));
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->mpCWidth->SetValue(200);
+    dialog->mpCHeight->SetValue(200);
+    // Marker centres (x right, y down) of a saved image, one per quarter of it, above the colour
+    // legend along the bottom.
+    auto centres = [&](const char* name) {
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(mDir.File(name)), wxBITMAP_TYPE_PNG)) << name;
+        std::array<std::array<double, 3>, 4> sum{};
+        if (!image.IsOk())
+            return sum;
+        const int w = image.GetWidth(), h = image.GetHeight();
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < w; ++x)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200) {
+                    std::array<double, 3>& s = sum[size_t((y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1))];
+                    s[0] += x + 0.5, s[1] += y + 0.5, s[2] += 1;
+                }
+        for (auto& s : sum)
+            if (s[2] > 0)
+                s[0] /= s[2], s[1] /= s[2];
+        return sum;
+    };
+    auto snap = [&](const char* pattern) {
+        dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File(pattern)));
+        mBoxes.Clear();
+        Click(dialog, dialog->mpCRenderSnap);
+        RunUntilIdle();
+        EXPECT_TRUE(mBoxes.Boxes().empty());
+    };
+    snap("out/whole%04d.png");
+    const auto whole = centres("out/whole0000.png");
+    for (const auto& c : whole)
+        ASSERT_GT(c[2], 4) << "a marker in every quarter";
+    // The tiling row: "Use", 2 tiles per side, then each tile index.
+    dialog->mpCUseTiling->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, dialog->mpCUseTiling->GetId());
+    check.SetEventObject(dialog->mpCUseTiling);
+    check.SetInt(1);
+    dialog->GetEventHandler()->ProcessEvent(check);
+    ASSERT_TRUE(GCClassProvider.GetPCImgSequence()->mbTiled);
+    ASSERT_TRUE(dialog->mpCTileIndex->IsEnabled());
+    dialog->mpCTileRes->SetValue(2);
+    for (int k = 0; k < 4; ++k) {
+        dialog->mpCTileIndex->SetValue(k);
+        const std::string name = "out/tile" + std::to_string(k) + "_%04d.png";
+        snap(name.c_str());
+        const auto tile = centres(("out/tile" + std::to_string(k) + "_0000.png").c_str());
+        // Tile k covers column k % 2 and row k / 2 counted from the bottom: the whole picture's
+        // quarter q (x right, y down) is at index (1 - k / 2) * 2 + k % 2.
+        const size_t quarter = size_t((1 - k / 2) * 2 + k % 2);
+        const auto& c = whole[quarter];
+        const double ex = (c[0] - (k % 2) * 100) * 2, ey = (c[1] - (1 - k / 2) * 100) * 2;
+        double tx = 0, ty = 0, n = 0;
+        for (const auto& t : tile)
+            if (t[2] > 0)
+                tx += t[0] * t[2], ty += t[1] * t[2], n += t[2];
+        ASSERT_GT(n, 4) << "tile " << k << " holds its marker";
+        EXPECT_NEAR(tx / n, ex, 3) << "tile " << k;
+        EXPECT_NEAR(ty / n, ey, 3) << "tile " << k;
+    }
+    dialog->mpCUseTiling->SetValue(false);
+    check.SetInt(0);
+    dialog->GetEventHandler()->ProcessEvent(check);
 }

@@ -2692,3 +2692,101 @@ TEST_F(GuiViewShadow, ShadowsChosenOnTheDrawOptionPageDarkenTheShadowedPlace)
     EXPECT_FLOAT_EQ(ShadowVolume_cls::mspCColor->mCConstantColor.mValues[3], 1.0f);
     pick(0);
 }
+
+namespace {
+// Parallel lights of strength 0.4 that fall at 45 degrees, towards -x (yaw 180) or +x (yaw 0),
+// as a project holds them.
+struct FallingLight {
+    bool enable, castShadow;
+    int yaw;
+};
+wxString FallingLightsSection(const std::vector<FallingLight>& lights)
+{
+    wxString text = wxString::Format("---AllLightSource\nLightNumber=%d\n", int(lights.size()));
+    for (size_t i = 0; i < lights.size(); ++i) {
+        text += wxString::Format("---LightSRC %d\nLightSRC%dType=3\nLightSRC%dEnable=%d\nLightSRC%dCastShadow=%d\n", int(i),
+                                 int(i), int(i), lights[i].enable ? 1 : 0, int(i), lights[i].castShadow ? 1 : 0);
+        text += wxString::Format("-ParamGroup=LightSRC%d Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
+                                 "strExpression=return x,y,z\nStart\n",
+                                 int(i));
+        const char* names[3] = {"x", "y", "z"};
+        const int values[3] = {0, 45, lights[i].yaw};
+        for (int k = 0; k < 3; ++k)
+            text += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
+        // Both at 0.4, so that two of them and the ambient light stay below white (light 1
+        // starts at a tenth).
+        text += wxString::Format("-ParamGroup=LightSRC%d Strength\ndimension=1\nlink=1\nexpression=0\nshy=0\n"
+                                 "strExpression=return x\nStart\nParameter_Strength\ntimeDepend=1\nperiodic=0\n"
+                                 "itemnum 1\n0 0 0.4 0 0 \n",
+                                 int(i));
+        text += "--LightSRCEnd\n";
+    }
+    return text + "---AllLightSourceEnd\n";
+}
+}  // namespace
+
+// Two shadow-casting lights on a view drawn off screen: each light's own shadow takes only that
+// light away, so each shadowed place keeps the other light, as bright as that light alone makes
+// it. Each light's shadow is found where casting it alone darkens the ground most.
+TEST_F(GuiViewShadow, TwoShadowCastingLightsEachTakeOnlyTheirOwnLightAway)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSphereOverGround());
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowNavigator.mValue = false;
+    v->mCShowMessage.mValue = false;
+    // Drawn off screen: the stereo controller on, with the eye at the camera ("No Parallax").
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    struct Guard {
+        StereoGram_cls* s;
+        ~Guard()
+        {
+            s->SetToDefault();
+            ShadowVolume_cls::msCShadowType.mValue = 0;
+        }
+    } guard{stereo};
+    ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll("StereogramType=1"));
+    ShadowVolume_cls::msCShadowType.mValue = 1;
+    int w = 0, h = 0;
+    // The brightness (r + g + b) of every pixel after reading the light section.
+    auto picture = [&](const std::vector<FallingLight>& lights) {
+        mMain->ReadProjectText(FallingLightsSection(lights));
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        for (int i = 0; i < 400 && v->miPaintCount == before; ++i)
+            Pump(2);
+        EXPECT_TRUE(v->IsDrawingOffscreen());
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        std::vector<int> b(rgb.size() / 3);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+        return b;
+    };
+    const std::vector<int> unshaded = picture({{true, false, 180}, {true, false, 0}});
+    const std::vector<int> leftAlone = picture({{true, false, 180}, {false, false, 0}});
+    const std::vector<int> rightAlone = picture({{false, false, 180}, {true, false, 0}});
+    // The centre of a light's shadow on the ground: the middle of the pixels below the small
+    // sphere (whose own dark side is left out) that it darkens by 40 or more.
+    const double sphereBottom[3] = {-0.5, 0, -0.3};
+    const int below = int(LensPixel(v->mCCamera, v->mCPerspective.mViewAngle, v->mCPerspective.mNear,
+                                    v->mCPerspective.mFar, w, h, sphereBottom)[1]);
+    ASSERT_GT(below, 20);
+    auto shadowOf = [&](const std::vector<int>& cast) {
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < below; ++y)
+            for (int x = 0; x < w; ++x)
+                if (unshaded[size_t(y) * w + x] - cast[size_t(y) * w + x] >= 40)
+                    sx += x, sy += y, n += 1;
+        EXPECT_GT(n, 20) << "the light casts a shadow";
+        return n > 0 ? size_t(std::lround(sy / n)) * w + size_t(std::lround(sx / n)) : size_t(0);
+    };
+    const size_t shadowLeft = shadowOf(picture({{true, true, 180}, {true, false, 0}}));
+    const size_t shadowRight = shadowOf(picture({{true, false, 180}, {true, true, 0}}));
+    ASSERT_NE(shadowLeft, shadowRight);
+    const std::vector<int> both = picture({{true, true, 180}, {true, true, 0}});
+    EXPECT_EQ(v->GetShadowLightCount(), 2);
+    EXPECT_LT(both[shadowLeft], unshaded[shadowLeft] - 40) << "the light towards -x is taken away at its shadow";
+    EXPECT_LT(both[shadowRight], unshaded[shadowRight] - 40) << "the light towards +x is taken away at its shadow";
+    EXPECT_NEAR(both[shadowLeft], rightAlone[shadowLeft], 24) << "the light towards +x still lights the first shadow";
+    EXPECT_NEAR(both[shadowRight], leftAlone[shadowRight], 24) << "the light towards -x still lights the second shadow";
+}
