@@ -8,16 +8,6 @@
 
 namespace {
 enum : int { TYPE_FLOAT = 0, TYPE_DOUBLE = 1, TYPE_INT = 2, TYPE_UINT = 3, TYPE_BOOL = 4, TYPE_STRING = 10 };
-
-// Parameter edits made while a filter command runs are part of that command, not new pairs.
-class NoParamUndo {
-public:
-    NoParamUndo() : mOld(Parameters_cls::msbUndoCommandMake) { Parameters_cls::msbUndoCommandMake = false; }
-    ~NoParamUndo() { Parameters_cls::msbUndoCommandMake = mOld; }
-
-private:
-    bool mOld;
-};
 }  // namespace
 
 CommandFilterValue_cls::CommandFilterValue_cls(FilterCtrl_cls* ctrl, wxString key, float value, int bits)
@@ -85,7 +75,7 @@ CommandFilterParamInit_cls::CommandFilterParamInit_cls(FilterCtrl_cls* ctrl, wxS
 void CommandFilterParamInit_cls::Execute(bool)
 {
     if (mpCFilterCtrl) {
-        NoParamUndo quiet;
+        NoParamUndo_cls quiet;
         mpCFilterCtrl->SetParamInit(mStrFilterName, mStrTag, miCount, mvdValues.data());
     }
     UpdateBit();
@@ -106,7 +96,7 @@ CommandFilterMake_cls::CommandFilterMake_cls(FilterCtrl_cls* ctrl, int type, int
     // The command keeps its own copy: the filter it was taken from may be gone when it runs.
     // Analytics data (type 12) is copied like the others, so undoing its deletion restores it.
     // Building the command's copies must record nothing on the undo list.
-    NoParamUndo quiet;
+    NoParamUndo_cls quiet;
     mpCData = NewFilterDataOfType(type);
     if (mpCData)
         mpCData->CopyFilterDataFromP(data, nullptr, nullptr, nullptr);
@@ -126,7 +116,7 @@ CommandFilterMake_cls::~CommandFilterMake_cls()
 void CommandFilterMake_cls::Execute(bool)
 {
     if (mpCFilterCtrl) {
-        NoParamUndo quiet;
+        NoParamUndo_cls quiet;
         if (miType == -1)
             mpCFilterCtrl->RemoveFilter(miSlot);
         else if (mpCData)

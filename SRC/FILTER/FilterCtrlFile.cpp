@@ -30,16 +30,6 @@ int CategoryOfType(int type)
     return type >= 0 && type < 15 ? categories[type] : -1;
 }
 
-// Parameter edits while a record is read are not user edits.
-class NoParamUndo {
-public:
-    NoParamUndo() : mOld(Parameters_cls::msbUndoCommandMake) { Parameters_cls::msbUndoCommandMake = false; }
-    ~NoParamUndo() { Parameters_cls::msbUndoCommandMake = mOld; }
-
-private:
-    bool mOld;
-};
-
 // A display form of a name read from a file: short, one line.
 wxString Shown(wxString name)
 {
@@ -134,7 +124,7 @@ bool FilterCtrl_cls::ReadStrLineFilter(std::wistream& stream, bool paste)
         target = this;
     bool complete;
     {
-        NoParamUndo quiet;
+        NoParamUndo_cls quiet;
         const wxString pattern = data->mCFilterName.mStr;
         // A pasted filter gets the first free name of its type in the controller whose text is read.
         const wxString pastedName = paste ? GetNewName(pattern) : wxString();
@@ -148,7 +138,7 @@ bool FilterCtrl_cls::ReadStrLineFilter(std::wistream& stream, bool paste)
     if (!complete)
         mvstrSkipped.push_back(where + " (\"" + Shown(data->GetName()) + "\"): the end line is missing; what was read is kept.");
     if (!paste) {
-        NoParamUndo quiet;
+        NoParamUndo_cls quiet;
         target->AddFilter(type, -1, data.get(), nullptr, nullptr, nullptr);
         return complete;
     }

@@ -88,10 +88,10 @@ void ParamGroup_cls::PasteTLFromCB() {
 bool ParamGroup_cls::PasteTLFromText(const wxString& text) {
     if (!text.Matches("-ParamGroup=*")) return false;
     ParamGroup_cls temp(mStrName, GetDimension(), mvstrID.data(), 0x1823, true);
-    bool prev = Parameters_cls::msbUndoCommandMake;
-    Parameters_cls::msbUndoCommandMake = false;
-    temp.CopyFromP(this);
-    Parameters_cls::msbUndoCommandMake = prev;
+    {
+        NoParamUndo_cls quiet;
+        temp.CopyFromP(this);
+    }
     std::wistringstream in(text.ToStdWstring());
     std::wstring first;
     std::getline(in, first);

@@ -189,3 +189,16 @@ public:
     std::vector<int> mvChangeCounter;
     bool IsParamGroupChanged(ParamGroup_cls* group);
 };
+
+// Parameter edits made while this lives are part of an enclosing action (a command, a record
+// being read), not new undo pairs of their own.
+class NoParamUndo_cls {
+public:
+    NoParamUndo_cls() : mbOld(Parameters_cls::msbUndoCommandMake) { Parameters_cls::msbUndoCommandMake = false; }
+    ~NoParamUndo_cls() { Parameters_cls::msbUndoCommandMake = mbOld; }
+    NoParamUndo_cls(const NoParamUndo_cls&) = delete;
+    NoParamUndo_cls& operator=(const NoParamUndo_cls&) = delete;
+
+private:
+    bool mbOld;
+};
