@@ -54,8 +54,14 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
     // The next frame's preparation runs this on its worker while the GUI thread may add or remove
     // filters: the list and the settings are read under the shared lock.
     std::shared_lock<std::shared_mutex> lock(mCListMutex);
-    if (mvpCFilters.empty() || !order || entries <= 0)
+    if (!order || entries <= 0)
         return entries;
+    if (mvpCFilters.empty()) {
+        // The order may keep the weights of a chain that has since lost its last filter.
+        for (int i = 0; i < entries; ++i)
+            order[i].weight = 4096;
+        return entries;
+    }
     std::vector<float> factors(static_cast<size_t>(entries), 1.0f);
     for (FilterBase_cls* f : mvpCFilters) {
         if (!f->IsValid())
