@@ -120,9 +120,9 @@ void ThreadBooleanCheckBase_cls::Loop(const Region& region)
 #define P3_BOOLEAN_MAP(R)                                        \
     double x, y, z;                                              \
     if constexpr (R)                                             \
-        GetPosUseRotate(x, y, z, m, p);                          \
+        ThreadBooleanCheckBase_cls::GetPosUseRotate(x, y, z, m, p);                        \
     else                                                         \
-        GetPosNoRotate(x, y, z, m, p);
+        ThreadBooleanCheckBase_cls::GetPosNoRotate(x, y, z, m, p);
 
 // ---- box ----
 namespace {

@@ -35,6 +35,8 @@ FilterBooleanData_cls::FilterBooleanData_cls() : FilterData_cls(true, true)
     confList.Add(&mCWedgeR, "WedgeR=", "0 1");
     confList.Add(&mCWedgeTheta, "WedgeTheta=", "-90 90");
     confList.Add(&mCWedgePhi, "WedgePhi=", "0 360");
+    // A new region is the unit shape at the origin.
+    SetInitValueScale(1, 1, 1);
 }
 
 FilterBoolean_cls::FilterBoolean_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)

@@ -26,6 +26,8 @@ public:
     ConfItemFLOATARRAY_cls mCWedgeR;
     ConfItemFLOATARRAY_cls mCWedgeTheta;
     ConfItemFLOATARRAY_cls mCWedgePhi;
+    // The wedge's outline in the filter's placement with its scale (FilterBooleanGL.cpp).
+    void GLDrawWireframeWedge();
 };
 
 class ArrayAndIndex_cls;
@@ -40,6 +42,8 @@ public:
     void GetInvertMatrix(float* m, bool& rotate, double t);
     // What the factors depend on at the time: a change makes the depth sort run the chain again.
     wxString GetStrFilterStatus(double t);
+    // The region's wireframe; the gizmo pass has set the colour and the pick name.
+    void GLDraw();
     FilterBooleanData_cls* GetPCData() override { return static_cast<FilterBooleanData_cls*>(mpCData); }
 };
 
