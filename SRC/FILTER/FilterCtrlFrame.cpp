@@ -2,13 +2,16 @@
 // around drawing, the particle factor chain with the compaction of the draw order, the status
 // text the depth sort compares, the periodic wrap and the gizmos under their pick names.
 #include "FILTER/FilterCtrl.h"
+#include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -32,8 +35,57 @@ void FilterCtrl_cls::CloseLua()
             static_cast<FilterCopy_cls*>(f)->CloseLua();
 }
 
+namespace {
+// Large orders are compacted by a team: each part counts its kept entries, writes them at its
+// offset into a scratch order, and the scratch is copied back. The buffers are kept per thread
+// so that a frame allocates nothing.
+thread_local std::vector<float> tlvFactors;
+thread_local std::vector<ArrayAndIndex_cls> tlvScratch;
+constexpr int kParallelCompaction = 1000000;
+
+int CompactParallel(ArrayAndIndex_cls* order, const float* factors, int entries)
+{
+    const int parts = std::max(2, std::min({WorkerPool_cls::TeamWidth(), 16, entries / 250000}));
+    std::vector<int> first(parts + 1), kept(parts + 1, 0);
+    for (int t = 0; t <= parts; ++t)
+        first[t] = static_cast<int>(static_cast<int64_t>(entries) * t / parts);
+    WorkerPool_cls::RunTeam(parts, [&](int t) {
+        int n = 0;
+        for (int i = first[t]; i < first[t + 1]; ++i)
+            n += factors[i] > 0.0f;
+        kept[t + 1] = n;
+    });
+    for (int t = 0; t < parts; ++t)
+        kept[t + 1] += kept[t];
+    const int total = kept[parts];
+    if (tlvScratch.size() < static_cast<size_t>(total))
+        tlvScratch.resize(total);
+    ArrayAndIndex_cls* out = tlvScratch.data();
+    WorkerPool_cls::RunTeam(parts, [&](int t) {
+        int k = kept[t];
+        for (int i = first[t]; i < first[t + 1]; ++i) {
+            const float f = factors[i];
+            if (!(f > 0.0f))
+                continue;
+            out[k].index = order[i].index;
+            out[k].key = order[i].key;
+            out[k].weight = static_cast<uint16_t>(static_cast<int>(f * 4096.0f) & 0xFFFF);
+            ++k;
+        }
+    });
+    WorkerPool_cls::RunTeam(parts, [&](int t) {
+        const int a = static_cast<int>(static_cast<int64_t>(total) * t / parts);
+        const int b = static_cast<int>(static_cast<int64_t>(total) * (t + 1) / parts);
+        std::copy(out + a, out + b, order + a);
+    });
+    return total;
+}
+}  // namespace
+
 int FilterCtrl_cls::CompactByFactors(ArrayAndIndex_cls* order, const float* factors, int entries)
 {
+    if (entries > kParallelCompaction)
+        return CompactParallel(order, factors, entries);
     int k = 0;
     for (int i = 0; i < entries; ++i) {
         const float f = factors[i];
@@ -54,9 +106,16 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
     // The next frame's preparation runs this on its worker while the GUI thread may add or remove
     // filters: the list and the settings are read under the shared lock.
     std::shared_lock<std::shared_mutex> lock(mCListMutex);
-    if (mvpCFilters.empty() || !order || entries <= 0)
+    if (!order || entries <= 0)
         return entries;
-    std::vector<float> factors(static_cast<size_t>(entries), 1.0f);
+    if (mvpCFilters.empty()) {
+        // The order may keep the weights of a chain that has since lost its last filter.
+        for (int i = 0; i < entries; ++i)
+            order[i].weight = 4096;
+        return entries;
+    }
+    std::vector<float>& factors = tlvFactors;
+    factors.assign(static_cast<size_t>(entries), 1.0f);
     for (FilterBase_cls* f : mvpCFilters) {
         if (!f->IsValid())
             continue;
@@ -139,7 +198,10 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
             glColor4f(0.3f, 0.8f, 0.3f, 1.0f);
         glPushName(static_cast<GLuint>(GetPickName(miCategory, i)));
         switch (f->GetType()) {
-        case 0: case 1: case 4: case 10:
+        case 0:
+            static_cast<FilterBoolean_cls*>(f)->GLDraw();
+            break;
+        case 1: case 4: case 10:
             d->GLDrawWireframe(0, 1.0f);
             break;
         case 2: case 13:

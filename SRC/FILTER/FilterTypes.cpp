@@ -35,6 +35,8 @@ FilterBooleanData_cls::FilterBooleanData_cls() : FilterData_cls(true, true)
     confList.Add(&mCWedgeR, "WedgeR=", "0 1");
     confList.Add(&mCWedgeTheta, "WedgeTheta=", "-90 90");
     confList.Add(&mCWedgePhi, "WedgePhi=", "0 360");
+    // A new region is the unit shape at the origin.
+    SetInitValueScale(1, 1, 1);
 }
 
 FilterBoolean_cls::FilterBoolean_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
@@ -328,19 +330,6 @@ FilterCopyData_cls::FilterCopyData_cls() : FilterData_cls(false, true)
     confList.Add(&mCUseBoxCulling, "UseBoxCulling=", "0");
     confList.Add(&mCUseExpression, "UseExpression=", "0");
     confList.Add(&mCExpression, "Expression=", "return nx,ny,nz,true,true");
-}
-
-wxString FilterBoolean_cls::GetStrFilterStatus(double t)
-{
-    const FilterBooleanData_cls* d = GetPCData();
-    // The settings and the placement at the time, as numbers: no text of the whole record.
-    wxString s = wxString::Format("B%d|", d->IsValid() ? 1 : 0) + d->confList.SerializeAll();
-    for (ParamGroup_cls* g : {d->translateGroup, d->rotationGroup, d->scaleGroup}) {
-        double v[3] = {0, 0, 0};
-        SceneObj_cls::EvalGroup3(g, t, 0.0, 0, v);
-        s += wxString::Format("|%.9g %.9g %.9g", v[0], v[1], v[2]);
-    }
-    return s;
 }
 
 wxString FilterFiltering_cls::GetStrFilterStatus()

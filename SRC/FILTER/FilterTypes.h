@@ -26,6 +26,8 @@ public:
     ConfItemFLOATARRAY_cls mCWedgeR;
     ConfItemFLOATARRAY_cls mCWedgeTheta;
     ConfItemFLOATARRAY_cls mCWedgePhi;
+    // The wedge's outline in the filter's placement with its scale (FilterBooleanGL.cpp).
+    void GLDrawWireframeWedge();
 };
 
 class ArrayAndIndex_cls;
@@ -33,10 +35,15 @@ class ArrayAndIndex_cls;
 class FilterBoolean_cls : public FilterBase_cls {
 public:
     FilterBoolean_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    // The region's factors on the first count entries (the region tests come with the type).
-    void CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int count, float* factors, double t) {}
+    // Folds the region's factor into factors[0 .. count-1] by the operator (FilterBoolean.cpp);
+    // an invalid filter leaves them as they are.
+    void CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int count, float* factors, double t);
+    // The world-to-unit-frame matrix at t (column-major) and whether it rotates.
+    void GetInvertMatrix(float* m, bool& rotate, double t);
     // What the factors depend on at the time: a change makes the depth sort run the chain again.
     wxString GetStrFilterStatus(double t);
+    // The region's wireframe; the gizmo pass has set the colour and the pick name.
+    void GLDraw();
     FilterBooleanData_cls* GetPCData() override { return static_cast<FilterBooleanData_cls*>(mpCData); }
 };
 
