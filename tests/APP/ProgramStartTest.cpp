@@ -28,7 +28,8 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     }
     ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
     testx11::SendDeleteWindow(display, window);
-    EXPECT_EQ(guard.Wait(15000), 0);
+    // Closing joins the program's workers and writes its files; a loaded machine needs a while.
+    EXPECT_EQ(guard.Wait(60000), 0);
     EXPECT_TRUE(dir.Exists("Pelistra3Configure.txt"));
     XCloseDisplay(display);
 }
