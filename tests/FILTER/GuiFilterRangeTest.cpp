@@ -160,8 +160,8 @@ TEST_F(GuiFilterRange, InfoZeroToNineDrawsTenTagsAtTheParticles)
                    tags.mProjection, tags.mViewport, &x, &y, &z);
         EXPECT_NEAR(t.mWinX, x, 2.0) << i;
         EXPECT_NEAR(t.mWinY, y, 2.0) << i;
-        EXPECT_GE(x, tags.mViewport[0]);
-        EXPECT_LE(x, tags.mViewport[0] + tags.mViewport[2]);
+        EXPECT_GT(z, 0.0);  // in front of the camera: the scene's matrices, not the overlay's
+        EXPECT_LT(z, 1.0);
     }
     EXPECT_EQ(texts.size(), 10u);
     EXPECT_TRUE(mBoxes.Boxes().empty());
