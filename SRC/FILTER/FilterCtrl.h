@@ -19,6 +19,7 @@ class FilterCopy_cls;
 class ParamGroup_cls;
 class ParamGUICtrl_cls;
 class ArrayAndIndex_cls;
+class TagObjectCtrl_cls;
 class SceneObj_cls;
 class MoveItem_cls;
 class wxWindow;
@@ -111,6 +112,9 @@ public:
     // Keeps the entries whose factor is above 0, in order, with the tag factor x 4096; returns the count.
     static int CompactByFactors(ArrayAndIndex_cls* order, const float* factors, int entries);
     wxString GetStrFilterStatusBoolean(double time) const;
+    // Every valid Info filter adds its tags for the drawn order (FilterInfo.cpp); ids may be null.
+    void CheckInfo(TagObjectCtrl_cls* tags, ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
+                   int particleCount, int entries);
     bool IsBooleanChangeConstantColor() const;
     void CheckPeriodic(float (*positions)[3], int count);
     // Gizmos under their pick names.

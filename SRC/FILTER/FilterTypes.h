@@ -4,6 +4,7 @@
 #pragma once
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterRangeList.h"
 #include <cstdint>
 
 class FilterCtrl_cls;
@@ -156,8 +157,11 @@ public:
     FilterFiltering_cls(FilterCtrl_cls* parent, wxWindow* pane);
     // The listed particles' factors (by index, or by ID when ids are given and the type asks).
     void CheckFiltering(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particles,
-                        int count, float* factors) {}
+                        int count, float* factors);
+    // The list of "FilteringString=", rebuilt when the text changed; bad items are reported once.
+    std::shared_ptr<const FilterRangeList_cls> MakeFilterList(int particles);
     wxString GetStrFilterStatus();
+    FilterRangeCache_cls mCList;
     FilterFilteringData_cls* GetPCData() override { return static_cast<FilterFilteringData_cls*>(mpCData); }
 };
 
@@ -285,8 +289,16 @@ public:
     ConfItemSTR_cls mCInfoString;
 };
 
+class TagObjectCtrl_cls;
+
 class FilterInfo_cls : public FilterBase_cls {
 public:
     FilterInfo_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    // One tag per listed particle of the draw order, at its position, showing its index or ID.
+    void CheckInfo(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particles, int count,
+                   TagObjectCtrl_cls* tags);
+    // The list of "InfoString=" ("all" lists every particle), rebuilt when the text changed.
+    std::shared_ptr<const FilterRangeList_cls> MakeInfoList(int particles);
+    FilterRangeCache_cls mCList;
     FilterInfoData_cls* GetPCData() override { return static_cast<FilterInfoData_cls*>(mpCData); }
 };

@@ -49,11 +49,6 @@ void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, false, {});
 }
 
-void FilterFilteringGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
@@ -85,11 +80,6 @@ void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
 }
 
 void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
-void FilterInfoGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
 }

@@ -43,6 +43,9 @@ class FilterFilteringGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    // A committed list text redraws, so that the next depth sort reads it (FilterRangeGUI.cpp).
+    void HookFuncAssign(int item, void* p) override;
+    int miListItem = -1;  // the panel item of the list text
 };
 
 class FilterCopyGUI_cls : public FilterGUI_cls {
@@ -91,4 +94,7 @@ class FilterInfoGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    // A committed list text redraws, so that the next depth sort reads it (FilterRangeGUI.cpp).
+    void HookFuncAssign(int item, void* p) override;
+    int miListItem = -1;  // the panel item of the list text
 };

@@ -156,6 +156,7 @@ public:
     PositionAndDirection_cls mCAxisCamera;  // source pose of modes 1 to 6
 
     TagObjectCtrl_cls mCTagCtrl;  // text tags of the frame being drawn
+    TagObjectCtrl_cls mCLastTags;  // the tags of the last pass with their places (for the tests)
     std::unique_ptr<MouseCtrl_cls> mpCMouse, mpCMouseInertia;
     std::unique_ptr<Dolly_cls> mpCDolly;
     std::unique_ptr<MoveItem_cls> mpCMoveItem;

@@ -17,6 +17,9 @@
 #include "DRAW/Grid.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/ZSort.h"
+#include "PDATA/SnapData.h"
 #include <GL/freeglut.h>
 #include <algorithm>
 #include <functional>
@@ -280,13 +283,24 @@ void MainGLCanvas_cls::DrawScene()
     // The manipulator's guide and drag line belong to the view on screen, not to saved pictures.
     if (!mbRequestSaveImage && !mbImgSeqRunning)
         DrawItemPass();
-    // Tags added during this pass, projected with its matrices and drawn flat over it.
+    // The Info filters' labels of the drawn particles, then every tag of this pass, projected with
+    // its matrices and drawn flat over it.
+    if (FilterCtrl_cls* filtering = FilterCtrl_cls::GetPCCtrl(0)) {
+        const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+        const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
+        if (snap && snap->position && order && order->entries)
+            filtering->CheckInfo(&mCTagCtrl, order->entries, snap->position, snap->id, snap->particleNum,
+                                 std::min(GLDrawBillboard_cls::msDownsizedAtFBO0, order->capacity));
+    }
     if (!mCTagCtrl.mvCTags.empty()) {
         mCTagCtrl.CalcTagCoordinate();
         GLStrings2D_cls drawer;
         drawer.SetWindowGeometry(mWidth, mHeight);
         mCTagCtrl.DrawTags(&drawer);
+        mCLastTags = mCTagCtrl;
         mCTagCtrl.Clear();  // tags live for one frame
+    } else {
+        mCLastTags.Clear();
     }
     // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
     DrawOverlayStep();

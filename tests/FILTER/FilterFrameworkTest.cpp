@@ -385,7 +385,8 @@ TEST(FilterChain, AddingAndRemovingWhileTheChainRunsOnAWorker)
             for (int i = 0; i < 64; ++i)
                 order[i].index = i;
             const int kept = ctrl.CheckBoolean(order.data(), positions, nullptr, 64, 64, 0.5);
-            EXPECT_EQ(kept, 64);
+            // All 64, or particle 0 alone while a new Filtering filter (show "0") is valid.
+            EXPECT_TRUE(kept == 64 || kept == 1) << kept;
             (void)ctrl.GetStrFilterStatusBoolean(0.5);
             rounds.fetch_add(1, std::memory_order_relaxed);
         }

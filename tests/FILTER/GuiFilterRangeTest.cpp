@@ -1,0 +1,168 @@
+// The Filtering and Info filters in the real main window on the example series: a Filtering
+// filter from the Filter menu with "Show following particles" and the list 0-999 leaves 1000 of
+// the 2000 particles drawn and undo brings all back; an Info filter with 0-9 puts ten tags on the
+// view at the projected places of particles 0 to 9.
+#include "APP/Main.h"
+#include "APP/FrameMain.h"
+#include "APP/TopHalfPanel.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/GLDrawData.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterGUI.h"
+#include "FILTER/FilterTypes.h"
+#include "MainWindowHarness.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
+#include "RecordingMsgBox.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/MultiInput.h"
+#include <GL/glu.h>
+#include <cmath>
+#include <set>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+class GuiFilterRange : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Example", false}}, "test_filter"));
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        ASSERT_TRUE(WaitDrawn([](int n) { return n == 2000; }));
+    }
+    MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    int Drawn()
+    {
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr;
+        return drawer ? drawer->miDrawnEntryCount : 0;
+    }
+    // Serves events until the view's drawn count satisfies the test (false after 5 s).
+    template <class F> bool WaitDrawn(F ok)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (ok(Drawn()))
+                return true;
+            Pump();
+            wxMilliSleep(10);
+        }
+        return false;
+    }
+    // The panel item whose label is given, +offset (a label's control follows it).
+    int Item(MultiInputPanel_cls* panel, const wxString& label)
+    {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label && panel->GetPCwxWindow(int(i)))
+                return int(i);
+        return -1;
+    }
+    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
+    {
+        auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
+        w->ChangeValue(text);
+        wxKeyEvent e(wxEVT_CHAR);
+        e.m_keyCode = WXK_RETURN;
+        e.SetId(w->GetId());
+        e.SetEventObject(w);
+        panel->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    RecordingMsgBox mBoxes;
+};
+}  // namespace
+
+TEST_F(GuiFilterRange, ShowZeroTo999DrawsAThousandAndUndoBringsAllBack)
+{
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    Post(6100);  // Filter > Filtering
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* f = static_cast<FilterFiltering_cls*>(ctrl->GetPCBase(0));
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    // A new filter shows particle 0 only.
+    Post(6032);
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 1; })) << Drawn();
+    const int type = Item(panel, "Type"), list = Item(panel, "Particles");
+    ASSERT_GE(type, 0);
+    ASSERT_GE(list, 0);
+    Choose(panel, type, 1);  // hide, through the undo list
+    EXPECT_EQ(f->GetPCData()->mCFilteringType.mValue, 1u);
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 1999; })) << Drawn();
+    Choose(panel, type, 0);  // "Show following particles"
+    Type(panel, list, "0-999");
+    EXPECT_EQ(f->GetPCData()->mCFilteringString.mStr, "0-999");
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 1000; })) << Drawn();
+    // The kept entries are particles 0 to 999.
+    const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
+    ASSERT_NE(order, nullptr);
+    std::set<int> kept;
+    for (int k = 0; k < 1000; ++k)
+        kept.insert(order->entries[k].index);
+    EXPECT_EQ(kept.size(), 1000u);
+    EXPECT_EQ(*kept.rbegin(), 999);
+    // A bad item is named once; the good ones stay.
+    Type(panel, list, "0-499, 5oo");
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 500; })) << Drawn();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_NE(mBoxes.Boxes()[0].message.Find("\"5oo\""), wxNOT_FOUND);
+    Type(panel, list, "0-999");
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 1000; })) << Drawn();
+    // Edit > Undo (Ctrl+Z): the two choices (the list text is no undo step), then the filter itself.
+    Post(6023);
+    Post(6023);
+    Post(6023);
+    EXPECT_EQ(ctrl->GetCount(), 0);
+    EXPECT_TRUE(WaitDrawn([](int n) { return n == 2000; })) << Drawn();
+}
+
+TEST_F(GuiFilterRange, InfoZeroToNineDrawsTenTagsAtTheParticles)
+{
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    Post(6105);  // Filter > Info
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    MultiInputPanel_cls* panel = ctrl->GetPCBase(0)->mpCGUI->mpCPanel;
+    const int list = Item(panel, "Particles");
+    ASSERT_GE(list, 0);
+    Type(panel, list, "0-9");
+    MainGLCanvas_cls* v = View();
+    for (int i = 0; i < 300 && v->mCLastTags.mvCTags.size() != 10; ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    const TagObjectCtrl_cls& tags = v->mCLastTags;
+    ASSERT_EQ(tags.mvCTags.size(), 10u);
+    const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_NE(snap, nullptr);
+    std::set<wxString> texts;
+    for (const TagObject_cls& t : tags.mvCTags) {
+        texts.insert(t.mStrText);
+        long i = -1;
+        ASSERT_TRUE(t.mStrText.ToLong(&i));
+        ASSERT_TRUE(i >= 0 && i < 10);
+        // The particle's own place in the window under the pass's matrices.
+        double x, y, z;
+        gluProject(snap->position[i][0], snap->position[i][1], snap->position[i][2], tags.mModelView,
+                   tags.mProjection, tags.mViewport, &x, &y, &z);
+        EXPECT_NEAR(t.mWinX, x, 2.0) << i;
+        EXPECT_NEAR(t.mWinY, y, 2.0) << i;
+        EXPECT_GT(z, 0.0);  // in front of the camera: the scene's matrices, not the overlay's
+        EXPECT_LT(z, 1.0);
+    }
+    EXPECT_EQ(texts.size(), 10u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
