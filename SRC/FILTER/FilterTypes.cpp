@@ -6,6 +6,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
 #include "APPEARANCE/ColorCurve.h"
 #include <wx/intl.h>
 
@@ -132,7 +133,11 @@ FilterFogData_cls::FilterFogData_cls() : FilterData_cls(false, true)
     static const wxString kFogIds[2] = {"deinsity", "alpha"};
     mpCParameter = new ParamGroup_cls("Filter Parameter", 2, kFogIds, 0x806, false);
     const double first[2] = {0.0, 1.0};
+    // The first keys are part of the new object, not an edit to undo.
+    const bool undo = Parameters_cls::msbUndoCommandMake;
+    Parameters_cls::msbUndoCommandMake = false;
     mpCParameter->SetKeyFrame(first, true, -1, -1);
+    Parameters_cls::msbUndoCommandMake = undo;
     AddExtraGroup(mpCParameter);
 }
 

@@ -1,14 +1,17 @@
 // The Fog filter without a display: its data (the FogColor curve, the density and alpha group
 // under the root group) and the POV-Ray background and fog text for the fog types.
 #include "APPEARANCE/ColorCurve.h"
+#include "BASE/UndoManager.h"
 #include "FILTER/FilterTypes.h"
 #include "PARAM/ParamGroup.h"
 #include <gtest/gtest.h>
 
 TEST(FogFilter, NewFogHasItsColourCurveAndOneParameterGroup)
 {
+    GCUndoList.Clear();
     FilterFog_cls fog(nullptr, nullptr);
     FilterFogData_cls* d = fog.GetPCData();
+    EXPECT_EQ(GCUndoList.GetCount(), 0u) << "making the data is no edit";
     ASSERT_EQ(d->mvpCColorCurve.size(), 1u);
     EXPECT_EQ(d->mvpCColorCurve[0]->mStrName, "FogColor");
     ASSERT_EQ(d->rootGroup->mvpCChild.size(), 1u);
