@@ -42,16 +42,18 @@ void UndoManager_cls::ErasePairs(std::size_t first, std::size_t count)
     if (first >= mvpCDo.size() || count == 0)
         return;
     count = std::min(count, mvpCDo.size() - first);
-    for (std::size_t i = first; i < first + count; i++) {
-        Retire(mvpCDo[i]);
-        Retire(mvpCUndo[i]);
-    }
+    // Off the list before they go: a dropped command's destructor may ask the list to forget
+    // commands (see Clear).
+    std::vector<CommandItem_cls*> gone(mvpCDo.begin() + first, mvpCDo.begin() + first + count);
+    gone.insert(gone.end(), mvpCUndo.begin() + first, mvpCUndo.begin() + first + count);
     mvpCDo.erase(mvpCDo.begin() + first, mvpCDo.begin() + first + count);
     mvpCUndo.erase(mvpCUndo.begin() + first, mvpCUndo.begin() + first + count);
     // Pairs removed below the position were applied: the position counts fewer of them now.
     if (first < muPosition)
         muPosition -= static_cast<uint32_t>(std::min<std::size_t>(count, muPosition - first));
     mGeneration++;
+    for (CommandItem_cls* c : gone)
+        Retire(c);
 }
 
 std::size_t UndoManager_cls::UnitLength(std::size_t first) const
@@ -190,14 +192,17 @@ void UndoManager_cls::ExecUpdate()
 
 void UndoManager_cls::Clear()
 {
-    for (CommandItem_cls* c : mvpCDo)
-        Retire(c);
-    for (CommandItem_cls* c : mvpCUndo)
-        Retire(c);
-    mvpCDo.clear();
-    mvpCUndo.clear();
+    // Taken off the list first: a dropped command may own an object (a filter's data with its
+    // colour curves) whose destructor asks this list to forget commands on it.
+    std::vector<CommandItem_cls*> dos, undos;
+    dos.swap(mvpCDo);
+    undos.swap(mvpCUndo);
     muPosition = 0;
     mGeneration++;
+    for (CommandItem_cls* c : dos)
+        Retire(c);
+    for (CommandItem_cls* c : undos)
+        Retire(c);
 }
 
 void UndoManager_cls::ForgetTarget(const void* begin, std::size_t size)

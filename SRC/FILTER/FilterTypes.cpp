@@ -6,6 +6,8 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include "APPEARANCE/ColorCurve.h"
 #include <wx/intl.h>
 
 namespace {
@@ -129,7 +131,15 @@ FilterFogData_cls::FilterFogData_cls() : FilterData_cls(false, true)
     confList.Add(&mCFogStart, "FogStart=", "0");
     confList.Add(&mCFogEffectBG, "FogEffectBG=", "1");
     confList.Add(&mCFogEnd, "FogEnd=", "1");
-    mpCParameter = new ParamGroup_cls("Filter Parameter", 3, kXYZ, 0x806, true);
+    mvpCColorCurve.push_back(new ColorCurve_cls("FogColor", "FogColor", "0.5 0.5 0.5 1", 0, nullptr));
+    static const wxString kFogIds[2] = {"deinsity", "alpha"};
+    mpCParameter = new ParamGroup_cls("Filter Parameter", 2, kFogIds, 0x806, false);
+    const double first[2] = {0.0, 1.0};
+    // The first keys are part of the new object, not an edit to undo.
+    const bool undo = Parameters_cls::msbUndoCommandMake;
+    Parameters_cls::msbUndoCommandMake = false;
+    mpCParameter->SetKeyFrame(first, true, -1, -1);
+    Parameters_cls::msbUndoCommandMake = undo;
     AddExtraGroup(mpCParameter);
 }
 

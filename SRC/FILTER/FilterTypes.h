@@ -142,6 +142,16 @@ class FilterFog_cls : public FilterBase_cls {
 public:
     FilterFog_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterFogData_cls* GetPCData() override { return static_cast<FilterFogData_cls*>(mpCData); }
+    // GL fog of the type at the time, enabled (FilterFog.cpp); nothing when the filter is off.
+    void SetGLFog(double time);
+    // The clear colour pulled from the view's background R, G, B toward the fog colour by the
+    // fog alpha; the caller's clear colour stays when the filter is off or leaves the background.
+    // The caller's clear alpha stays too, so a transparent render keeps its clear background.
+    void SetGLClearColor(double time, const float* background);
+    // POV-Ray "background" and "fog" blocks, or empty.
+    wxString GetStrPovFog(double time);
+    // The fog colour, density and alpha at the time.
+    void EvaluateFog(double time, float* colour, float& density, float& alpha);
 };
 
 class FilterFilteringData_cls : public FilterData_cls {

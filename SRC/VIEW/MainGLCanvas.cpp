@@ -1,6 +1,7 @@
 // The view: construction, settings blocks, the display-mode predicates, camera update from the
 // source pose, and redraw scheduling; the shared settings block and the view lock globals.
 #include "VIEW/MainGLCanvas.h"
+#include "APPEARANCE/ColorCurve.h"
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "BASE/UndoManager.h"
@@ -38,6 +39,7 @@ GLTexture_cls* MainGLCanvas_cls::mspCCheckerboard = nullptr;
 void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls* overlay)
 {
     InitializeOverlayStatics(overlay);
+    CreateBackgroundCurves();
     msCConfList.Clear();
     msCConfList.SetTag("GLCanvasStatic");
     msCConfList.Add(&msCFBOSizeIndex, "FBOBufferSize=", "3");
@@ -53,6 +55,7 @@ void MainGLCanvas_cls::InitializeStaticMembers(Overlay_cls* overlay)
 void MainGLCanvas_cls::DestructStaticMembers()
 {
     DestructOverlayStatics();
+    DestructBackgroundCurves();
     msCConfList.Clear();
     TagObjectCtrl_cls::DestructStaticMembers();
     delete mspCDistortion;
@@ -63,6 +66,10 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
 {
     wxString text;
     msCConfList.SerializeAllWithTag(text);
+    if (mspCClrCurveBG)
+        text += mspCClrCurveBG->Serialize();
+    if (mspCClrCurveOut)
+        text += mspCClrCurveOut->Serialize();
     text += TagObjectCtrl_cls::SerializeStaticMember();
     return text;
 }
@@ -74,6 +81,10 @@ MainGLCanvas_cls* MainGLCanvas_cls::GetFirstView() { return mspCFirstView; }
 void MainGLCanvas_cls::ReadStrLineStaticMember(std::wistream& stream, const wxString& line)
 {
     if (msCConfList.ReadStrLineAllWithTag(stream, line))
+        return;
+    if (mspCClrCurveBG && mspCClrCurveBG->ReadStrLine(stream, line))
+        return;
+    if (mspCClrCurveOut && mspCClrCurveOut->ReadStrLine(stream, line))
         return;
     TagObjectCtrl_cls::ReadStrLineStaticMember(stream, line);
 }

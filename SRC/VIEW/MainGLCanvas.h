@@ -34,6 +34,7 @@ class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
 class Exposure_cls;
 class GLGuides_cls;
+class ColorCurve_cls;
 class DataExporter_cls;
 class Information_cls;
 class SceneObj_cls;
@@ -99,10 +100,22 @@ public:
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
     static GLTexture_cls* mspCCheckerboard;
     static void LoadCheckerboard();
-    // The window behind the composed picture: black, or the checkerboard for a transparent background.
+    // The window behind the composed picture: the OutColor, or the checkerboard for a transparent background.
     void ClearCanvas();
 
     static void InitializeStaticMembers(Overlay_cls* overlay);
+    // --- background colours and fog (MainGLCanvasBackground.cpp)
+    static ColorCurve_cls* mspCClrCurveBG;   // "BGColor": clear colour of the scene
+    static ColorCurve_cls* mspCClrCurveOut;  // "OutColor": clear colour of composed pictures and the window
+    static void CreateBackgroundCurves();
+    static void DestructBackgroundCurves();
+    // Clear colour of a scene pass: BGColor (alpha 0 for a transparent render, else 1), pulled
+    // toward the fog colour by the first valid Fog filter.
+    static void SetSceneClearColor(double time);
+    // GL fog of the first valid Fog filter at the scene time, or fog off.
+    static void SetSceneFog(double time);
+    // Clear colour of composed pictures and of the window: OutColor, opaque.
+    static void SetOutClearColor();
     // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
     static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
     static DrawClrLegend_cls* mspCDrawClrLegend;

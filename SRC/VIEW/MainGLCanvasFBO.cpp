@@ -61,7 +61,7 @@ void MainGLCanvas_cls::LoadCheckerboard()
 void MainGLCanvas_cls::ClearCanvas()
 {
     glViewport(0, 0, mWidth, mHeight);
-    glClearColor(0, 0, 0, 1);
+    SetOutClearColor();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (msCRenderType.mValue != 1 || !mspCCheckerboard || !mspCCheckerboard->mTexture)
         return;
@@ -274,7 +274,7 @@ bool MainGLCanvas_cls::GatherFBOMultiPanel(int width, int height, int pass)
     const double angle = mCCameraProperty.mCPersAngle.mValue;
     const bool showDepth = msCRenderType.mValue == 2;
     mpCFBOGather->Begin(true, false);
-    glClearColor(0, 0, 0, 1);
+    SetOutClearColor();
     switch (miWideAngleMode) {
     case 1: fishEye->GatherFishEye(angle, false, width, height, pass, showDepth, false); break;
     case 2: fishEye->GatherCylinder(angle, false, width, height, pass, showDepth); break;

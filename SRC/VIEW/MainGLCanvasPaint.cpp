@@ -244,8 +244,10 @@ void MainGLCanvas_cls::DrawScene()
 {
     glViewport(0, 0, mWidth, mHeight);
     // A transparent-background output keeps alpha 0 wherever the scene leaves the background.
-    glClearColor(0, 0, 0, msCRenderType.mValue == 1 ? 0.0f : 1.0f);
+    SetSceneClearColor(mdNormalisedTime);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Set before the programs read GL's fog below.
+    SetSceneFog(mdNormalisedTime);
     SetUpSceneView();
     MoveItem_cls::GetGLMatrixInfo();
     // The programs get this frame's viewport and inverse projection, the common settings, and

@@ -147,7 +147,7 @@ bool MainGLCanvas_cls::DrawRecordedSnapshot()
     if (!mpCSnapshot || miSnapshotWidth <= 0)
         return false;
     glViewport(0, 0, mWidth, mHeight);
-    glClearColor(0, 0, 0, 1);
+    SetOutClearColor();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
