@@ -217,8 +217,8 @@ public:
 class FilterPeriodic_cls : public FilterBase_cls {
 public:
     FilterPeriodic_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    // Wraps the positions into the filter's cell (the wrap comes with the type).
-    void CheckPeriodic(float (*positions)[3], int count) {}
+    // Folds the first count positions into the filter's cell (FilterPeriodic.cpp); returns when done.
+    void CheckPeriodic(float (*positions)[3], int count);
     FilterPeriodicData_cls* GetPCData() override { return static_cast<FilterPeriodicData_cls*>(mpCData); }
 };
 
