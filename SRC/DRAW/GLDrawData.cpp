@@ -3,6 +3,7 @@
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterPeriodic.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
@@ -270,6 +271,11 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             } else {
                 delete mspCSnapShot;
                 mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
+            }
+            // The Periodic filters fold the new positions before anything reads them.
+            if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
+                filtering->UpdateInterpolatedValue(time);
+                FoldSnapshotPeriodic(filtering, mspCSnapShot);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/GLDrawData.h"
+#include "FILTER/FilterPeriodic.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
 
@@ -54,6 +55,8 @@ void ThreadPrepareNextStep_cls::MakeSnapshotData()
         delete spare;
         spare = new SnapData_cls(mpCBlock, mpCAttrs, mdOffset, miDownSizing, mdNormalisedTime, miFrame, false);
     }
+    // The cells are placed where the GUI thread last posed the filters.
+    FoldSnapshotPeriodic(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
 }
 
 void ThreadPrepareNextStep_cls::MakeZSortData()

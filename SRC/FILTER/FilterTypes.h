@@ -54,6 +54,20 @@ public:
     ConfItemUINT_cls mCDataBoxInfluence;
     ConfItemUINT_cls mCRotateOrder;
     ParamGroup_cls* mpCAnchor = nullptr;  // under the root group, owned by the base
+
+    // The box's pose at normalised time t (FilterDataBox.cpp): position T + A - R A, the rotation in
+    // the order of "RotateOrder=", scale S. The general update of the controller lands here too.
+    void UpdateCurrentObj(double t);
+    bool UpdateCurrentObj(double t, int index, SceneObjVisited_cls visited) override;
+    // The pose at t without storing it.
+    PositionAndDirection_cls ComputeBoxPose(double t) const;
+    // A world pose (a camera) rewritten into the box's data coordinates at t.
+    void CalcRelativePositionAll(PositionAndDirection_cls& pose, double t) const;
+    // The box's POV-Ray transform at t; what 0 for the particles, 1 for the objects (nothing with
+    // influence 0).
+    void GetStrPovModelView(wxString& text, double t, int what);
+    // Rotation matrix (row-major; columns are the turned local axes) of an order code and angles in degrees.
+    static void GetRotationMatrix(int order, const double degrees[3], double R[3][3]);
 };
 
 class FilterDataBox_cls : public FilterBase_cls {
@@ -238,8 +252,8 @@ public:
 class FilterPeriodic_cls : public FilterBase_cls {
 public:
     FilterPeriodic_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    // Wraps the positions into the filter's cell (the wrap comes with the type).
-    void CheckPeriodic(float (*positions)[3], int count) {}
+    // Folds the first count positions into the filter's cell (FilterPeriodic.cpp); returns when done.
+    void CheckPeriodic(float (*positions)[3], int count);
     FilterPeriodicData_cls* GetPCData() override { return static_cast<FilterPeriodicData_cls*>(mpCData); }
 };
 

@@ -26,7 +26,7 @@ void FilterBooleanGUI_cls::SetMNumPanel(wxWindow* pane)
 
 void FilterDataBoxGUI_cls::SetMNumPanel(wxWindow* pane)
 {
-    BuildPanel(this, pane, true, std::vector<bool>{true, false, false});
+    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
 void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)

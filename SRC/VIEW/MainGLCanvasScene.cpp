@@ -19,6 +19,7 @@
 #include "VIEW/FBO.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterData.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
@@ -261,6 +262,12 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     miDrawnCopies = 0;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    // The data box places the particles (and their copies) in the world, posed at this frame.
+    glPushMatrix();
+    if (FilterData_cls* box = world ? world->GetPCDataBox() : nullptr) {
+        box->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
+        box->GLSetMatrix();
+    }
     if (copy) {
         // Copies back to front; a copy hidden by the script or outside the view is skipped.
         copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
@@ -296,6 +303,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         ++miDrawnCopies;
         glPopAttrib();
     }
+    glPopMatrix();
     drawer->GLDrawEnd();
     if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";

@@ -445,7 +445,7 @@ void PositionAndDirection_cls::GetGLMatrixScaleInvd(double* m) const
         m[i] = 0;
     for (int i = 0; i < 3; ++i) {
         float s = float(mCPosition.mScale[i]);
-        m[i * 5] = s == 0.0f ? double(float(1.0 / 1e-12)) : 1.0 / s;
+        m[i * 5] = s == 0.0f ? 1.0 / double(1e-12f) : 1.0 / s;  // 1000000003995.8029: glyphs stay finite
     }
     m[15] = 1;
 }

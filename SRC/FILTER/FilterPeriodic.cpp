@@ -1,0 +1,196 @@
+// The Periodic filter's fold into its cell, split over the worker pool, and its place after each
+// drawn snapshot build. Used by the particle drawer and the next-frame preparation.
+#include "FILTER/FilterPeriodic.h"
+#include "BASE/MsgBox.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "PDATA/SnapData.h"
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+#include <wx/intl.h>
+
+namespace {
+// The degenerate box is reported once, not at every frame, until a usable box comes back.
+std::atomic<bool> gbDegenerateReported{false};
+
+inline void Transform(const double* m, const double* p, double* out)
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+}
+
+// f in [0, 1): the fraction of f, where a fraction that rounds up to 1 is the cell's own start.
+inline double Fraction(double f)
+{
+    double w = f - std::floor(f);
+    return w >= 1.0 ? 0.0 : w;
+}
+
+double Determinant(const float b[3][3])
+{
+    const double a[3] = {b[0][0], b[0][1], b[0][2]}, c[3] = {b[1][0], b[1][1], b[1][2]},
+                 d[3] = {b[2][0], b[2][1], b[2][2]};
+    return a[0] * (c[1] * d[2] - c[2] * d[1]) - a[1] * (c[0] * d[2] - c[2] * d[0]) +
+           a[2] * (c[0] * d[1] - c[1] * d[0]);
+}
+}  // namespace
+
+namespace PeriodicFold {
+
+bool IsUsable(const Cell_cls& cell)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(cell.b[i][k]))
+                return false;
+    if (cell.ortho)
+        return cell.b[0][0] > 0.0f && cell.b[1][1] > 0.0f && cell.b[2][2] > 0.0f;
+    double len = 1.0;
+    for (int i = 0; i < 3; ++i)
+        len *= std::sqrt(double(cell.b[i][0]) * cell.b[i][0] + double(cell.b[i][1]) * cell.b[i][1] +
+                         double(cell.b[i][2]) * cell.b[i][2]);
+    // Flat to float precision: the fractions would be noise.
+    return len > 0.0 && std::fabs(Determinant(cell.b)) > 1e-6 * len;
+}
+
+void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end)
+{
+    if (cell.ortho) {
+        const double L[3] = {cell.b[0][0], cell.b[1][1], cell.b[2][2]};
+        for (int i = first; i < end; ++i) {
+            float* p = positions[i];
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+                continue;
+            const double world[3] = {p[0], p[1], p[2]};
+            double u[3];
+            Transform(cell.mInv, world, u);
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) {
+                const float uf = static_cast<float>(u[k]);
+                if (uf >= 0.0f && uf < static_cast<float>(L[k]))
+                    continue;
+                inside = false;
+                float w = static_cast<float>(Fraction(double(uf) / L[k]) * L[k]);
+                // The product may round up to L itself.
+                if (!(w < static_cast<float>(L[k])))
+                    w = 0.0f;
+                u[k] = w;
+            }
+            if (inside)
+                continue;  // untouched: a second fold changes nothing
+            double out[3];
+            Transform(cell.m, u, out);
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<float>(out[k]);
+        }
+        return;
+    }
+    // The inverse of the box matrix (columns b0, b1, b2) once per slice.
+    const float (*b)[3] = cell.b;
+    const double det = Determinant(b);
+    double inv[3][3];  // rows give the fractional coordinates
+    inv[0][0] = (double(b[1][1]) * b[2][2] - double(b[2][1]) * b[1][2]) / det;
+    inv[0][1] = (double(b[2][0]) * b[1][2] - double(b[1][0]) * b[2][2]) / det;
+    inv[0][2] = (double(b[1][0]) * b[2][1] - double(b[2][0]) * b[1][1]) / det;
+    inv[1][0] = (double(b[2][1]) * b[0][2] - double(b[0][1]) * b[2][2]) / det;
+    inv[1][1] = (double(b[0][0]) * b[2][2] - double(b[2][0]) * b[0][2]) / det;
+    inv[1][2] = (double(b[2][0]) * b[0][1] - double(b[0][0]) * b[2][1]) / det;
+    inv[2][0] = (double(b[0][1]) * b[1][2] - double(b[1][1]) * b[0][2]) / det;
+    inv[2][1] = (double(b[1][0]) * b[0][2] - double(b[0][0]) * b[1][2]) / det;
+    inv[2][2] = (double(b[0][0]) * b[1][1] - double(b[1][0]) * b[0][1]) / det;
+    for (int i = first; i < end; ++i) {
+        float* p = positions[i];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            continue;
+        const double world[3] = {p[0], p[1], p[2]};
+        double u[3];
+        Transform(cell.mInv, world, u);
+        double f[3];
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            f[k] = inv[k][0] * u[0] + inv[k][1] * u[1] + inv[k][2] * u[2];
+            if (!(f[k] >= 0.0 && f[k] < 1.0)) {
+                inside = false;
+                f[k] = Fraction(f[k]);
+            }
+        }
+        if (inside)
+            continue;
+        double w[3];
+        for (int k = 0; k < 3; ++k)
+            w[k] = f[0] * b[0][k] + f[1] * b[1][k] + f[2] * b[2][k];
+        double out[3];
+        Transform(cell.m, w, out);
+        for (int k = 0; k < 3; ++k)
+            p[k] = static_cast<float>(out[k]);
+    }
+}
+
+void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
+{
+    if (!positions || count <= 0)
+        return;
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    if (workers <= 1) {
+        FoldRange(cell, positions, 0, count);
+        return;
+    }
+    // Each part writes only its own slice.
+    WorkerPool_cls::RunTeam(workers, [&](int i) {
+        int first = 0, end = 0;
+        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
+        FoldRange(cell, positions, first, end);
+    });
+}
+
+}  // namespace PeriodicFold
+
+void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
+{
+    FilterPeriodicData_cls* data = GetPCData();
+    if (!data->IsValid() || !positions || count <= 0)
+        return;
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    if (!box)
+        return;
+    PeriodicFold::Cell_cls cell;
+    for (int i = 0; i < 3; ++i)
+        box->GetBoundaryVector(cell.b[i], i);
+    cell.ortho = box->IsOrthographic();
+    data->currentPose.GetGLMatrix(cell.m);
+    data->currentPose.GetGLMatrixInvd(cell.mInv);
+    bool sizeOk = true;
+    for (int i = 0; i < 3; ++i)
+        if (i < box->mCBoxSize.mDim && !(box->mCBoxSize.mValues[i] > 0.0f))
+            sizeOk = false;
+    if (!sizeOk || !PeriodicFold::IsUsable(cell)) {
+        // Folding into a flat cell divides by zero: the positions stay as they are.
+        if (!gbDegenerateReported.exchange(true))
+            MsgBox(nullptr,
+                   wxString(wxGetTranslation("The periodic box has zero or negative size; the Periodic filter "
+                                             "leaves the positions as they are.")),
+                   wxString(wxGetTranslation("Periodic")));
+        return;
+    }
+    gbDegenerateReported.store(false);
+    PeriodicFold::FoldAll(cell, positions, count);
+}
+
+void FoldSnapshotPeriodic(FilterCtrl_cls* filtering, SnapData_cls* snapshot)
+{
+    if (!filtering || !snapshot || snapshot->particleNum <= 0)
+        return;
+    {
+        // The preparation worker asks too: the list is read under the shared lock.
+        std::shared_lock<std::shared_mutex> lock(filtering->mCListMutex);
+        if (!filtering->IsFilterExist(10))
+            return;
+    }
+    snapshot->DetachFromBlock();
+    filtering->CheckPeriodic(snapshot->position, snapshot->particleNum);
+}
