@@ -35,9 +35,11 @@ void BlockInterpolation_cls::Begin(int type, int count, int countNext, float dt,
     for (int k = 0; k < 3; ++k)
         mL[k] = L ? L[k] : 0.0f;
     mNext = next;
-    // The later block drops this job when its arrays change or go.
+    // The later block drops this job when its arrays change or go. The last step interpolates
+    // toward itself: its own arrays going drop it already, and its block's one reader slot stays
+    // with the step before it, which would otherwise be left reading freed memory.
     mpReads = next.Interp;
-    if (mpReads)
+    if (mpReads && mpReads != this)
         mpReads->mpReadBy.store(this, std::memory_order_release);
 }
 
