@@ -28,8 +28,7 @@ void FilterBase_cls::Construct(int type, FilterData_cls* data, FilterGUI_cls* gu
 {
     mCFilterType.SetItem("FilterType=", wxString::Format("%d", type));
     mpCData = data;
-    mpCData->miFilterType = type;
-    mpCData->filterType = type;  // the scene object's own record of it (the header menu reads it)
+    mpCData->filterType = type;
     if (pane && gui) {
         mpCGUI = gui;
         mpCGUI->SetMNumPanel(pane);

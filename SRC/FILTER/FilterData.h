@@ -62,8 +62,7 @@ public:
     ConfItemBOOL_cls mCFilterGUIOpen;
     std::vector<ColorCurve_cls*> mvpCColorCurve;  // owned
     std::vector<ParamGroup_cls*> mvpCExtraGroup;  // owned
-    // The filter type (-1 until the controller stores it).
-    int miFilterType = -1;
+    // The filter type is the scene object's filterType (-1 until the controller stores it).
 
     // Older names of the scene object's members, used across the filters.
     ConfItemList_cls& mCConfList = confList;

@@ -23,7 +23,7 @@ FilterFog_cls* ActiveFog()
 {
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterBase_cls* fog = world ? world->GetPCFog() : nullptr;
-    return fog && fog->GetPCData()->miFilterType == 5 ? static_cast<FilterFog_cls*>(fog) : nullptr;
+    return fog && fog->GetPCData()->filterType == 5 ? static_cast<FilterFog_cls*>(fog) : nullptr;
 }
 }  // namespace
 

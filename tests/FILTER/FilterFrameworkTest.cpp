@@ -92,7 +92,7 @@ TEST(FilterTypes, EveryTypeHasItsDataClassSettingsAndPlacement)
         ASSERT_NE(f, nullptr) << c.type;
         FilterData_cls* d = f->GetPCData();
         EXPECT_EQ(f->GetType(), c.type);
-        EXPECT_EQ(d->miFilterType, c.type);
+        EXPECT_EQ(d->filterType, c.type);
         const char* common[5] = {"ParentObjectName=", "UseParentScale=", "FilterValid=", "FilterName=", "FilterGUIOpen="};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(d->confList.GetItem(i)->GetKey(), common[i]) << c.type;
