@@ -5,10 +5,15 @@
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterRangeList.h"
+#include "VIEW/PositionAndDirection.h"
 #include <cstdint>
+#include <vector>
 
 class FilterCtrl_cls;
 class wxWindow;
+class GLDrawData_cls;
+class PovRayCtrl_cls;
+class TagObject_cls;
 
 // The type word of each type (0-14) as names show it before translation, and whether the name
 // pattern goes through the message catalogue (BG does not).
@@ -117,6 +122,11 @@ class FilterGrid_cls : public FilterBase_cls {
 public:
     FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterGridData_cls* GetPCData() override { return static_cast<FilterGridData_cls*>(mpCData); }
+    // The grid at normalised time t for a view with the camera pose (FilterGrid.cpp); the tag list
+    // passed in is not touched.
+    void GLDrawRealGrid(double t, PositionAndDirection_cls camera, std::vector<TagObject_cls>* tags);
+    // The grid as POV-Ray objects, each line prefixed by the indent; copy is set for CopyBox copies.
+    void GetStrPovRealGrid(wxString& out, double t, bool copy, const wxString& indent, PositionAndDirection_cls camera);
 };
 
 class FilterTextData_cls : public FilterData_cls {
@@ -140,6 +150,10 @@ class FilterText_cls : public FilterBase_cls {
 public:
     FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterTextData_cls* GetPCData() override { return static_cast<FilterTextData_cls*>(mpCData); }
+    // Draws all pieces of the text (FilterText.cpp); nothing for a CopyBox copy.
+    void GLDrawRealText(bool isCopy, PositionAndDirection_cls camera);
+    // The text as POV-Ray objects at normalised time t; copy is set for CopyBox copies.
+    void GetStrPovRealText(wxString& out, double t, bool copy, PositionAndDirection_cls camera);
 };
 
 class FilterFogData_cls : public FilterData_cls {
@@ -220,6 +234,9 @@ class FilterStick_cls : public FilterBase_cls {
 public:
     FilterStick_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterStickData_cls* GetPCData() override { return static_cast<FilterStickData_cls*>(mpCData); }
+    // The tube macro of this filter's sticks and their data for the drawn snapshot (FilterStick.cpp).
+    wxString GetStrPovCylinderMacro();
+    void GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer);
 };
 
 class FilterBGData_cls : public FilterData_cls {
@@ -242,6 +259,8 @@ class FilterBG_cls : public FilterBase_cls {
 public:
     FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterBGData_cls* GetPCData() override { return static_cast<FilterBGData_cls*>(mpCData); }
+    // The background as POV-Ray text; a constant one goes to a shared include file (FilterBG.cpp).
+    void GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov);
 };
 
 class FilterPeriodicData_cls : public FilterData_cls {
@@ -304,6 +323,12 @@ class FilterLocus_cls : public FilterBase_cls {
 public:
     FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterLocusData_cls* GetPCData() override { return static_cast<FilterLocusData_cls*>(mpCData); }
+    // The trails in the scene (FilterLocus.cpp): index is the current snapshot, offset the drawn
+    // time past its time; pass 0 before the particles, any other after them.
+    void GLDrawRealObject(int index, float offset, bool copyInstance, int pass);
+    // The trails' POV-Ray declaration and their reference.
+    void GetStrPovLocusDefine(wxString& out, int index, float offset);
+    void GetStrPovRealLocus(wxString& out, int index, float offset, bool copy);
 };
 
 class FilterInfoData_cls : public FilterData_cls {

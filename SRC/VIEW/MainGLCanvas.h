@@ -236,6 +236,11 @@ public:
     void DrawDataLitDiffuse(int part, int ensemble, int light);
     void DrawObjectAndData(int part, int ensemble, int lightCount);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
+    // The Object controller's scene objects (pass 0 before the particles, 1 after), once per copy.
+    void DrawRealObjectCopyLoop(int lightCount, int pass);
+    // Their stencil shadows for a light: each valid copy, then the data itself.
+    void DrawRealObjectCopyLoopShadow(int light, int ensemble);
+    void DrawGridFilters();
     void DrawShadowStages(int part, int ensemble, int lightCount, int light);
     // Helpers over the scene: the view grid (GridType= 0 flat, 1 circular, spaced by the grid
     // step) and the anchor cross.

@@ -157,6 +157,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         glPushMatrix();
         DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
         glPopMatrix();
+        DrawRealObjectCopyLoopShadow(light < 0 ? 0 : light, ensemble);
         glPopAttrib();
         ShadowVolume_cls::msbCrepuscularRay = false;
         return;
@@ -180,6 +181,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
     glPushMatrix();
     DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
     glPopMatrix();
+    DrawRealObjectCopyLoopShadow(light < 0 ? 0 : light, ensemble);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(light < 0 ? GL_TRUE : GL_FALSE);
     glStencilMask(0);
@@ -191,6 +193,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         glColor4f(0, 1, 0, 1);
         ShadowVolume_cls::PaintShadow();
     } else if (light < 0) {
+        DrawGridFilters();
         // Inside the shadows the casting lights give only their ambient part.
         if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
             lights->SetBasicLight(mdNormalisedTime, ensemble, 1);
@@ -204,6 +207,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
             for (int i = 0; i < 7; ++i)
                 glDisable(GL_LIGHT0 + i);
         glColor4f(0, 0, 0, 1);
+        DrawGridFilters();
         DrawObjectAndData(part, ensemble, 1);
     }
     glPopAttrib();
@@ -231,10 +235,80 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
 
 void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble, int lightCount)
 {
-    // Real objects and light objects have no drawers yet; the particles and their copies.
+    // Opaque scene objects, the particles and their copies, then the translucent scene objects.
+    glPushMatrix();
+    DrawRealObjectCopyLoop(lightCount, 0);
+    glPopMatrix();
     glPushMatrix();
     DrawDataCopyLoop(part, ensemble, lightCount, false);
     glPopMatrix();
+    glPushMatrix();
+    DrawRealObjectCopyLoop(lightCount, 1);
+    glPopMatrix();
+}
+
+void MainGLCanvas_cls::DrawRealObjectCopyLoop(int lightCount, int pass)
+{
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    if (!objects || objects->GetCount() == 0)
+        return;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterData_cls* dataBox = world ? world->GetPCDataBox() : nullptr;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    const float offset = static_cast<float>(mdFraction);
+    FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    if (!copy) {
+        objects->GLDrawRealObject(dataBox, miRemappedIndex, mdNormalisedTime, offset, lightCount, false, pass,
+                                  mCCamera);
+    } else {
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        for (int k = 0; k < copy->GetNumber(); ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 1))
+                continue;
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            objects->GLDrawRealObject(dataBox, miRemappedIndex, mdNormalisedTime, offset, lightCount,
+                                      copy->IsCopyInstance(k, true), pass, mCCamera);
+            glPopMatrix();
+        }
+        copy->ZSortEnd();
+    }
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawRealObjectCopyLoopShadow(int light, int ensemble)
+{
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    if (!objects || objects->GetCount() == 0)
+        return;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterData_cls* dataBox = world ? world->GetPCDataBox() : nullptr;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    if (FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr) {
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        for (int k = 0; k < copy->GetNumber(); ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 1))
+                continue;
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            objects->GLDrawShadow(dataBox, mdNormalisedTime, light, ensemble, true, mCCamera);
+            glPopMatrix();
+        }
+        copy->ZSortEnd();
+    }
+    objects->GLDrawShadow(dataBox, mdNormalisedTime, light, ensemble, false, mCCamera);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawGridFilters()
+{
+    if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1))
+        objects->GLDrawRealGrid(mdNormalisedTime, mCCamera, &mCTagCtrl.mvCTags);
 }
 
 void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage)
@@ -425,9 +499,9 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glUseProgram(0);
-    // Grid filters and filter wireframes come with their components.
     if (mCShowItems.mValue)
         DrawSceneObjectGizmos(false);
+    DrawGridFilters();
     glDepthMask(GL_FALSE);
     if (mCShowGrid.mValue) {
         glColor4f(0.3f, 0.3f, 0.3f, 1);
