@@ -194,3 +194,65 @@ TEST_F(GuiStickFilter, CalculatedTubesAreDrawnAlsoAlongZAndRenderInPovRay)
     EXPECT_EQ(pixel(points[2], points[3], 0.5), 0);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// A stick list file whose stick has image code 1 (second end shifted by the periodic X vector),
+// with a CopyBox of two copies along X: the tube is drawn in the first copy, whose boundary bits
+// include X, and not in the last; the POV-Ray union STICKS1 holds it with the shifted end.
+TEST_F(GuiStickFilter, PeriodicImageStickFollowsTheCopyBoundaryBits)
+{
+    MainGLCanvas_cls* v = View0();
+    const double* eye = v->mCCamera.mCPosition.mPos;
+    const double* view = v->mCCamera.mCDirection.mView;
+    const double* up = v->mCCamera.mCDirection.mUp;
+    ASSERT_LT(std::fabs(view[2]), 0.9);
+    const std::array<float, 3> a = Along(eye, view, up, 14, -1.0);
+    // b + X = a + (0, 0, 1): the image stick runs along Z.
+    const std::array<float, 3> b = {a[0] - 2.f, a[1], a[2] + 1.f};
+    OpenPositionSeries(mMain, mDir, "p", SamePositions({a, b}));
+    std::ofstream(mDir.File("bonds0.txt")) << "0 1 1\n";
+
+    Post(6107);  // Filter > Stick
+    Post(6106);  // Filter > CopyBox
+    RoundTripProject({{"StickType=", "1"},
+                      {"StickRadius=", "0.1"},
+                      {"StickPath=", mDir.File("bonds%d.txt")},
+                      {"CopyArrayMax0=", "2"},
+                      {"PeriodicBaseVector0=", "2 0 0"}});
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetVpCSticks().size(), 1u);
+    auto* stick = static_cast<FilterStick_cls*>(objects->GetVpCSticks()[0]);
+
+    v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_EQ(v->miDrawnCopies, 2);
+    ASSERT_EQ(stick->GetPCData()->mpCSticks->GetCount(), 1);
+    auto sum = [&](double x, double y, double z) {
+        double wx, wy, wz;
+        EXPECT_TRUE(gluProject(x, y, z, model, proj, port, &wx, &wy, &wz));
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        if (px < 0 || py < 0 || px >= w || py >= h) return -1;
+        const unsigned char* q = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return q[0] + q[1] + q[2];
+    };
+    EXPECT_GT(sum(a[0], a[1], a[2] + 0.5), 30) << "image stick of the first copy";
+    EXPECT_EQ(sum(a[0] + 2.0, a[1], a[2] + 0.5), 0) << "the last copy along X has no X image";
+
+    wxString text;
+    stick->GetStrPovSticksRef(text, nullptr);
+    const std::string body(text.utf8_str());
+    char line[200];
+    std::snprintf(line, sizeof line, "#declare STICKS1=\nunion{\nCY(<%.3f, %.3f, %.3f>,<%.3f, %.3f, %.3f>,1.000)\n};",
+                  a[0], a[1], a[2], b[0] + 2.f, b[1], b[2]);
+    EXPECT_NE(body.find(line), std::string::npos) << body;
+    EXPECT_NE(body.find("#declare STICKS0=\nunion{\n};"), std::string::npos);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
