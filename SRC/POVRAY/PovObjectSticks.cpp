@@ -44,15 +44,41 @@ struct ShadowIndexTable {
 };
 const ShadowIndexTable kShadowIndexTable;
 
-// A number as "%.3f" writes it, whatever the locale.
-void AppendFixed3(std::string& out, float x)
+// A number as "%.3f" writes it, whatever the locale, into buf; returns the end. A float times
+// 1000 is exact in double, so rounding that product to the nearest integer (ties to even, as
+// the C library rounds) gives the printed digits.
+char* Fixed3(char* buf, float x)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::fixed, 3);
-    if (r.ec != std::errc())
-        out += "0.000";
-    else
-        out.append(buf, r.ptr);
+    const double v = static_cast<double>(x) * 1000.0;
+    if (!(std::fabs(v) < 1e15)) {
+        auto r = std::to_chars(buf, buf + 60, static_cast<double>(x), std::chars_format::fixed, 3);
+        return r.ec == std::errc() ? r.ptr : buf;
+    }
+    long long n = static_cast<long long>(std::nearbyint(v));
+    char* p = buf;
+    if (std::signbit(x)) *p++ = '-';
+    if (n < 0) n = -n;
+    const long long whole = n / 1000;
+    const int frac = static_cast<int>(n % 1000);
+    auto r = std::to_chars(p, p + 24, whole);
+    p = r.ptr;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + frac / 100);
+    *p++ = static_cast<char>('0' + frac / 10 % 10);
+    *p++ = static_cast<char>('0' + frac % 10);
+    return p;
+}
+
+// The three coordinates "x, y, z" into buf; returns the end.
+char* Point3(char* buf, const float* v)
+{
+    char* p = Fixed3(buf, v[0]);
+    *p++ = ',';
+    *p++ = ' ';
+    p = Fixed3(p, v[1]);
+    *p++ = ',';
+    *p++ = ' ';
+    return Fixed3(p, v[2]);
 }
 
 // scanf-like integer: optional blanks, optional sign, decimal digits. False when none.
@@ -323,31 +349,27 @@ void PovObjectSticks_cls::AppendRange(std::string& out, int c, const float (*pos
                                       const std::string& m, int first, int end) const
 {
     out.reserve(out.size() + static_cast<size_t>(end - first) * 48);
-    std::string a, b;
+    char a[200], b[200], f[64];
     for (int i = first; i < end; ++i) {
         if (stickImage[i] != c) continue;
         const int s = stickFirst[i], e = stickSecond[i];
         const float ws = weights[s], we = weights[e];
         if (ws == 0.f || we == 0.f) continue;
-        a.clear();
-        b.clear();
-        const float* pa = positions[s];
         const float pb[3] = {positions[e][0] + imageShift[c][0], positions[e][1] + imageShift[c][1],
                              positions[e][2] + imageShift[c][2]};
-        for (int k = 0; k < 3; ++k) {
-            if (k) a += ", ", b += ", ";
-            AppendFixed3(a, pa[k]);
-            AppendFixed3(b, pb[k]);
-        }
-        if (a == b) continue;  // shorter than the printed precision
+        const char* aEnd = Point3(a, positions[s]);
+        const char* bEnd = Point3(b, pb);
+        // A stick shorter than the printed precision is left out.
+        if (aEnd - a == bEnd - b && std::memcmp(a, b, static_cast<size_t>(aEnd - a)) == 0) continue;
+        const char* fEnd = Fixed3(f, stickFactor[i] * ws * we);
         out += m;
-        out += "(<";
-        out += a;
-        out += ">,<";
-        out += b;
-        out += ">,";
-        AppendFixed3(out, stickFactor[i] * ws * we);
-        out += ")\n";
+        out.append("(<", 2);
+        out.append(a, static_cast<size_t>(aEnd - a));
+        out.append(">,<", 3);
+        out.append(b, static_cast<size_t>(bEnd - b));
+        out.append(">,", 2);
+        out.append(f, static_cast<size_t>(fEnd - f));
+        out.append(")\n", 2);
     }
 }
 

@@ -157,7 +157,8 @@ bool PovObjectSticks_cls::CalcFromArrays(const float (*positions)[3], const uint
             c[k] = std::clamp<long long>(v, 0, dims[k] - 1);
         }
     };
-    // Counting sort of the candidates by cell; each cell's list keeps ascending p.
+    // Counting sort of the candidates by cell; each cell's run keeps ascending p. The positions,
+    // types and particle indices are copied in that order, so a cell's neighbours lie together.
     std::vector<int> cellStart(static_cast<size_t>(cells) + 1, 0);
     std::vector<int> cellOfCand(cand.size());
     for (size_t i = 0; i < cand.size(); ++i) {
@@ -168,16 +169,33 @@ bool PovObjectSticks_cls::CalcFromArrays(const float (*positions)[3], const uint
         ++cellStart[static_cast<size_t>(id) + 1];
     }
     for (long long c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-    std::vector<int> cellList(cand.size());
+    const size_t m = cand.size();
+    std::vector<int> sortedP(m), sortedIndex(m);
+    std::vector<float> sortedPos(3 * m);
+    std::vector<uint8_t> sortedType(types ? m : 0);
     {
         std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
-        for (size_t i = 0; i < cand.size(); ++i) cellList[fill[cellOfCand[i]]++] = cand[i];
+        for (size_t i = 0; i < m; ++i) {
+            const int at = fill[cellOfCand[i]]++;
+            const int a = order[cand[i]].index;
+            sortedP[at] = cand[i];
+            sortedIndex[at] = a;
+            for (int k = 0; k < 3; ++k) sortedPos[3 * at + k] = positions[a][k];
+            if (types) sortedType[at] = types[a];
+        }
     }
+    // The pair test reads the sorted copies: the same floats, so the same result.
+    CalcInput local = in;
+    local.positions = reinterpret_cast<const float(*)[3]>(sortedPos.data());
+    local.types = types ? sortedType.data() : nullptr;
 
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    threads = std::max(1, std::min(threads, static_cast<int>(cand.size() / 256 + 1)));
+    threads = std::max(1, std::min(threads, static_cast<int>(m / 256 + 1)));
+    // Each worker takes a range of the cell-sorted candidates and writes, per candidate p, a run
+    // of its sticks (ascending q); the runs are then placed by p.
     struct Out {
-        std::vector<int> first, second;
+        std::vector<int> runP, runStart;
+        std::vector<int> second;
         std::vector<float> factor;
         bool capped = false;
     };
@@ -185,34 +203,37 @@ bool PovObjectSticks_cls::CalcFromArrays(const float (*positions)[3], const uint
     std::atomic<long long> total{0};
     auto work = [&](int w) {
         Out& o = outs[w];
-        const size_t b = cand.size() * w / threads, e = cand.size() * (w + 1) / threads;
+        const size_t b = m * w / threads, e = m * (w + 1) / threads;
         std::vector<Found> found;
         for (size_t i = b; i < e; ++i) {
-            const int p = cand[i];
-            const int a = order[p].index;
+            const int p = sortedP[i];
             long long c[3];
-            cellOf(positions[a], c);
+            cellOf(&sortedPos[3 * i], c);
             found.clear();
             for (long long z = std::max(0LL, c[2] - 1); z <= std::min(dims[2] - 1, c[2] + 1); ++z)
                 for (long long y = std::max(0LL, c[1] - 1); y <= std::min(dims[1] - 1, c[1] + 1); ++y)
                     for (long long x = std::max(0LL, c[0] - 1); x <= std::min(dims[0] - 1, c[0] + 1); ++x) {
                         const long long id = (z * dims[1] + y) * dims[0] + x;
-                        const int* s = cellList.data() + cellStart[id];
-                        const int* t = cellList.data() + cellStart[id + 1];
-                        for (const int* it = std::upper_bound(s, t, p); it < t; ++it) {
+                        const int* s0 = sortedP.data() + cellStart[id];
+                        const int* t0 = sortedP.data() + cellStart[id + 1];
+                        for (const int* it = std::upper_bound(s0, t0, p); it < t0; ++it) {
+                            const int j = static_cast<int>(it - sortedP.data());
                             float f = 1.f;
-                            if (TestPair(in, a, order[*it].index, f)) found.push_back({*it, f});
+                            if (TestPair(local, static_cast<int>(i), j, f)) found.push_back({j, f});
                         }
                     }
-            std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) { return l.q < r.q; });
+            if (found.empty()) continue;
+            std::sort(found.begin(), found.end(),
+                      [&](const Found& l, const Found& r) { return sortedP[l.q] < sortedP[r.q]; });
             if (total.fetch_add(static_cast<long long>(found.size())) + static_cast<long long>(found.size()) >
                 kMaxSticks) {
                 o.capped = true;
                 return;
             }
+            o.runP.push_back(p);
+            o.runStart.push_back(static_cast<int>(o.second.size()));
             for (const Found& f : found) {
-                o.first.push_back(a);
-                o.second.push_back(order[f.q].index);
+                o.second.push_back(sortedIndex[f.q]);
                 o.factor.push_back(f.factor);
             }
         }
@@ -231,23 +252,33 @@ bool PovObjectSticks_cls::CalcFromArrays(const float (*positions)[3], const uint
         ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, n, 5);
     }
     bool capped = false;
-    size_t sum = 0;
-    for (const Out& o : outs) {
-        capped = capped || o.capped;
-        sum += o.first.size();
-    }
+    for (const Out& o : outs) capped = capped || o.capped;
     if (capped) {
         message = wxString::Format("The stick criterion joins more than %lld pairs; no sticks are drawn.", kMaxSticks);
         return false;
     }
-    stickFirst.reserve(sum);
-    stickSecond.reserve(sum);
-    stickFactor.reserve(sum);
-    for (Out& o : outs) {
-        stickFirst.insert(stickFirst.end(), o.first.begin(), o.first.end());
-        stickSecond.insert(stickSecond.end(), o.second.begin(), o.second.end());
-        stickFactor.insert(stickFactor.end(), o.factor.begin(), o.factor.end());
-    }
+    // Place the runs in draw-order position order: the order a pair-by-pair search meets them.
+    std::vector<long long> offset(static_cast<size_t>(count) + 1, 0);
+    for (const Out& o : outs)
+        for (size_t r = 0; r < o.runP.size(); ++r) {
+            const int next = r + 1 < o.runP.size() ? o.runStart[r + 1] : static_cast<int>(o.second.size());
+            offset[static_cast<size_t>(o.runP[r]) + 1] = next - o.runStart[r];
+        }
+    for (int p = 0; p < count; ++p) offset[p + 1] += offset[p];
+    const size_t sum = static_cast<size_t>(offset[count]);
+    stickFirst.resize(sum);
+    stickSecond.resize(sum);
+    stickFactor.resize(sum);
+    for (const Out& o : outs)
+        for (size_t r = 0; r < o.runP.size(); ++r) {
+            const int from = o.runStart[r];
+            const int next = r + 1 < o.runP.size() ? o.runStart[r + 1] : static_cast<int>(o.second.size());
+            const size_t at = static_cast<size_t>(offset[o.runP[r]]);
+            const int a = order[o.runP[r]].index;
+            std::fill(stickFirst.begin() + at, stickFirst.begin() + at + (next - from), a);
+            std::copy(o.second.begin() + from, o.second.begin() + next, stickSecond.begin() + at);
+            std::copy(o.factor.begin() + from, o.factor.begin() + next, stickFactor.begin() + at);
+        }
     stickImage.assign(sum, 0);
     checkedCount = 0;
     listValid = false;

@@ -10,6 +10,9 @@
 #include "ChildProcess.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <wx/combobox.h>
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -68,6 +71,17 @@ protected:
         }
         std::ofstream(file, std::ios::trunc) << s.substr(1);
         ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
         Pump();
     }
     RecordingMsgBox mBoxes;
@@ -254,5 +268,46 @@ TEST_F(GuiStickFilter, PeriodicImageStickFollowsTheCopyBoundaryBits)
                   a[0], a[1], a[2], b[0] + 2.f, b[1], b[2]);
     EXPECT_NE(body.find(line), std::string::npos) << body;
     EXPECT_NE(body.find("#declare STICKS0=\nunion{\n};"), std::string::npos);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The panel's rows follow its choices: a new filter (Line, Load File) shows the line width and
+// the path; "Calculate" shows the criterion rows and hides the path; "Cylinder" the radius;
+// "Connect between A and B" the type row. Each choice is an undoable value of the filter.
+TEST_F(GuiStickFilter, PanelRowsFollowTheChoices)
+{
+    Post(6107);
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* f = static_cast<FilterStick_cls*>(objects->GetPCBase(0));
+    auto* gui = static_cast<FilterStickGUI_cls*>(f->mpCGUI);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    ASSERT_NE(panel, nullptr);
+    auto shown = [&](int item) { return panel->GetPCwxWindow(item) && panel->GetPCwxWindow(item)->IsShown(); };
+    const int stickType = gui->miRadius - 2, calcType = gui->miRadius - 1;
+    EXPECT_TRUE(shown(gui->miWidth));
+    EXPECT_FALSE(shown(gui->miRadius));
+    EXPECT_TRUE(shown(gui->miPath + 1));
+    EXPECT_FALSE(shown(gui->miCritType));
+
+    Choose(panel, calcType, 1);
+    EXPECT_EQ(f->GetPCData()->mCCalcType.mValue, 1u);
+    EXPECT_TRUE(shown(gui->miCritType));
+    EXPECT_TRUE(shown(gui->miCrit + 2));
+    EXPECT_FALSE(panel->GetPCwxWindow(gui->miCritB)->IsEnabled());  // Step uses A only
+    EXPECT_FALSE(shown(gui->miPath + 1));
+    EXPECT_FALSE(shown(gui->miSpec + 2));
+    Choose(panel, gui->miSpecType, 1);
+    EXPECT_TRUE(shown(gui->miSpec + 2));
+    Choose(panel, gui->miCritType, 1);
+    EXPECT_TRUE(panel->GetPCwxWindow(gui->miCritB)->IsEnabled());
+    Choose(panel, stickType, 1);
+    EXPECT_TRUE(shown(gui->miRadius));
+    EXPECT_FALSE(shown(gui->miWidth));
+
+    // Undo takes back the last choice.
+    GCUndoList.UndoCurrent();
+    Pump();
+    EXPECT_EQ(f->GetPCData()->mCStickType.mValue, 0u);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

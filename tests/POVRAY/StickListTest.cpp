@@ -367,3 +367,32 @@ TEST(StickDraw, TubeFrameOfEveryDirection)
     EXPECT_EQ(std::vector<unsigned>(ix, ix + 12), (std::vector<unsigned>{13, 11, 0, 1, 14, 27, 0, 26, 1, 15, 14, 13}));
     EXPECT_EQ(std::vector<unsigned>(ix + 282, ix + 288), (std::vector<unsigned>{11, 10, 26, 1, 12, 25}));
 }
+
+// Every number of a STICKS line is what "%.3f" prints: random values of every size and sign,
+// ties, negative zero and values that round to zero.
+TEST(StickFiles, NumbersPrintAsPrintfDoes)
+{
+    std::mt19937 rng(17);
+    std::vector<float> values = {0.0625f, -0.0625f, 0.0005f, -0.0001f, -0.0f, 0.f, 1e9f, -123456.789f, 2.5e-4f,
+                                 1.0005f, 3.9999999f, 1e15f, -3e20f};
+    std::uniform_real_distribution<float> big(-1e6f, 1e6f), small(-2.f, 2.f);
+    for (int i = 0; i < 3000; ++i) values.push_back(i % 2 ? big(rng) : small(rng));
+    for (size_t i = 0; i + 6 < values.size(); i += 5) {
+        PovObjectSticks_cls s;
+        const std::string t = "0 1 0 " + std::to_string(std::fabs(small(rng))) + "\n";
+        s.ReadListFromText(t.data(), t.size());
+        const float pos[2][3] = {{values[i], values[i + 1], values[i + 2]}, {values[i + 3], values[i + 4], values[i + 5]}};
+        const float w[2] = {1, 1};
+        std::string got;
+        s.AppendPovSticks(got, 0, pos, w, "CY");
+        // The second end is the position plus the (zero) image shift: -0 becomes +0.
+        const float e[3] = {pos[1][0] + 0.f, pos[1][1] + 0.f, pos[1][2] + 0.f};
+        char want[400];
+        std::snprintf(want, sizeof want, "CY(<%.3f, %.3f, %.3f>,<%.3f, %.3f, %.3f>,%.3f)\n", pos[0][0], pos[0][1],
+                      pos[0][2], e[0], e[1], e[2], s.stickFactor[0]);
+        char a[200], b[200];
+        std::snprintf(a, sizeof a, "%.3f, %.3f, %.3f", pos[0][0], pos[0][1], pos[0][2]);
+        std::snprintf(b, sizeof b, "%.3f, %.3f, %.3f", e[0], e[1], e[2]);
+        EXPECT_EQ(got, std::string(a) == b ? std::string() : std::string(want)) << i;
+    }
+}
