@@ -54,7 +54,7 @@ char* Fixed3(char* buf, float x)
         auto r = std::to_chars(buf, buf + 60, static_cast<double>(x), std::chars_format::fixed, 3);
         return r.ec == std::errc() ? r.ptr : buf;
     }
-    long long n = static_cast<long long>(std::nearbyint(v));
+    long long n = std::llrint(v);  // the current (nearest, ties to even) rounding
     char* p = buf;
     if (std::signbit(x)) *p++ = '-';
     if (n < 0) n = -n;
@@ -348,8 +348,16 @@ void PovObjectSticks_cls::AppendPovSticks(std::string& out, int c, const float (
 void PovObjectSticks_cls::AppendRange(std::string& out, int c, const float (*positions)[3], const float* weights,
                                       const std::string& m, int first, int end) const
 {
-    out.reserve(out.size() + static_cast<size_t>(end - first) * 48);
-    char a[200], b[200], f[64];
+    // Room for the sticks of this code at once, so the text is written without a reallocation.
+    size_t count = 0;
+    for (int i = first; i < end; ++i) count += stickImage[i] == c;
+    out.reserve(out.size() + count * (64 + m.size()));
+    // Lines are built in a block on the stack and appended a block at a time.
+    constexpr size_t kBlock = 1 << 16;
+    char block[kBlock];
+    size_t used = 0;
+    const size_t lineRoom = m.size() + 3 * 200 + 16;
+    char a[200], b[200];
     for (int i = first; i < end; ++i) {
         if (stickImage[i] != c) continue;
         const int s = stickFirst[i], e = stickSecond[i];
@@ -360,17 +368,39 @@ void PovObjectSticks_cls::AppendRange(std::string& out, int c, const float (*pos
         const char* aEnd = Point3(a, positions[s]);
         const char* bEnd = Point3(b, pb);
         // A stick shorter than the printed precision is left out.
-        if (aEnd - a == bEnd - b && std::memcmp(a, b, static_cast<size_t>(aEnd - a)) == 0) continue;
-        const char* fEnd = Fixed3(f, stickFactor[i] * ws * we);
-        out += m;
-        out.append("(<", 2);
-        out.append(a, static_cast<size_t>(aEnd - a));
-        out.append(">,<", 3);
-        out.append(b, static_cast<size_t>(bEnd - b));
-        out.append(">,", 2);
-        out.append(f, static_cast<size_t>(fEnd - f));
-        out.append(")\n", 2);
+        const size_t la = static_cast<size_t>(aEnd - a), lb = static_cast<size_t>(bEnd - b);
+        if (la == lb && std::memcmp(a, b, la) == 0) continue;
+        if (used + lineRoom > kBlock) {
+            out.append(block, used);
+            used = 0;
+        }
+        char* w = block + used;
+        std::memcpy(w, m.data(), m.size());
+        w += m.size();
+        *w++ = '(';
+        *w++ = '<';
+        // Fixed-size copies (the buffers have the room) compile to a few moves; only the length counts.
+        if (la <= 64)
+            std::memcpy(w, a, 64);
+        else
+            std::memcpy(w, a, la);
+        w += la;
+        *w++ = '>';
+        *w++ = ',';
+        *w++ = '<';
+        if (lb <= 64)
+            std::memcpy(w, b, 64);
+        else
+            std::memcpy(w, b, lb);
+        w += lb;
+        *w++ = '>';
+        *w++ = ',';
+        w = Fixed3(w, stickFactor[i] * ws * we);
+        *w++ = ')';
+        *w++ = '\n';
+        used = static_cast<size_t>(w - block);
     }
+    out.append(block, used);
 }
 
 void PovObjectSticks_cls::GetStrPovSticksRef(wxString& text, SnapData_cls* snap, const ArrayAndIndex_cls* order,

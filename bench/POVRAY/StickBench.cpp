@@ -101,3 +101,27 @@ void BM_StickText1M(benchmark::State& state)
 }
 BENCHMARK(BM_StickText1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
+
+namespace {
+// The same text of one union on the calling thread alone, for the per-writer rate.
+void BM_StickTextOneWriter1M(benchmark::State& state)
+{
+    const Cloud c = MakeCloud(100);
+    PovObjectSticks_cls s;
+    std::string list;
+    for (int i = 0; i + 1 < 1000000; ++i) list += std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+    s.ReadListFromText(list.data(), list.size());
+    std::vector<float> w(1000000, 1.f);
+    size_t bytes = 0;
+    std::string out;  // kept: the writer's own rate, without the fresh pages of a new buffer
+    for (auto _ : state) {
+        out.clear();
+        s.AppendPovSticks(out, 0, c.P(), w.data(), "CY");
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (s.GetCount() != 999999 || bytes < 50u * 999999u) state.SkipWithError("not 10^6 sticks written");
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_StickTextOneWriter1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
