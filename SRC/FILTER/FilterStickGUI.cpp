@@ -1,6 +1,7 @@
 // The Stick filter's panel: its rows shown by the stick type, the source (file or calculation)
 // and the type-pair choice, and the chooser of the stick list file. Part of the filter pane.
 #include "FILTER/FilterTypesGUI.h"
+#include "APPEARANCE/ColorCurveBtn.h"
 #include "BASE/UndoManager.h"
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterBase.h"
@@ -40,6 +41,12 @@ void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
     miPath = panel->CombinePointer(ITEM_ROW, &two, "");
     panel->CombinePointer(ITEM_STRING, &d->mCStickPath.mStr, "");
     miPathButton = panel->CombinePointerButton(-1, "..");
+    // The three material curves as colour-curve buttons.
+    panel->CombinePointerSizer(3, _("Material"));
+    const char* names[3] = {"Ambient", "Diffuse", "Specular"};
+    for (size_t k = 0; k < 3 && k < d->mvpCColorCurve.size(); ++k)
+        panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, d->mvpCColorCurve[k], true, true, false),
+                              names[k]);
     SetHookBasic(panel);
     panel->FinishSetting();
     panel->UpdatePanelOpenStatus(4);
