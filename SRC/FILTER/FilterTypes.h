@@ -7,6 +7,7 @@
 #include "FILTER/FilterRangeList.h"
 #include "VIEW/PositionAndDirection.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FilterCtrl_cls;
@@ -214,9 +215,14 @@ public:
     ConfItemSTR_cls mCExpression;
 };
 
+class SceneObjTexture_cls;
+class PovObjectSticks_cls;
+class PeriodicBoundary_cls;
+
 class FilterStickData_cls : public FilterData_cls {
 public:
     FilterStickData_cls();
+    ~FilterStickData_cls() override;
     ConfItemUINT_cls mCStickType;
     ConfItemFLOAT_cls mCStickRadius;
     ConfItemINT_cls mCStickWidth;
@@ -228,6 +234,10 @@ public:
     ConfItemUINT_cls mCSpecType;
     ConfItemINT_cls mCSpecA;
     ConfItemINT_cls mCSpecB;
+    // The material (keys after the settings above; "Alpha=", "AlphaLine=", "CastShadow=") and
+    // the stick list; the "Ambient", "Diffuse" and "Specular" curves are the data's colour curves.
+    std::unique_ptr<SceneObjTexture_cls> mpCTexture;
+    std::unique_ptr<PovObjectSticks_cls> mpCSticks;
 };
 
 class FilterStick_cls : public FilterBase_cls {
@@ -235,8 +245,21 @@ public:
     FilterStick_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterStickData_cls* GetPCData() override { return static_cast<FilterStickData_cls*>(mpCData); }
     // The tube macro of this filter's sticks and their data for the drawn snapshot (FilterStick.cpp).
+    // The first valid Stick filter writes the macro "CY" and the unions STICKS0 ... STICKS7; a
+    // later one its own "CY_F<k>" and "STICKS_F<k>_<c>", which it then adds to STICKS<c>, so
+    // the scene's references to STICKS<c> take the sticks of every filter.
     wxString GetStrPovCylinderMacro();
     void GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer);
+    // Draws the sticks after the particles of a copy (boundaryBits: the copy's boundary bits, 0
+    // without copies); update refreshes the list (first pass of a frame); adjacency draws the
+    // shadow volumes. Messages about the list go to message.
+    void GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicBoundary_cls* box, int boundaryBits, int frame,
+                     const PositionAndDirection_cls& camera, int shaderPass, bool adjacency, int pass,
+                     wxString* message = nullptr);
+    // "PovFastColoring=" of the POV-Ray settings, set by the export before it asks for macros.
+    static bool msbPovFastColoring;
+    // Position of this filter among the controller's valid Stick filters (0 when alone).
+    int GetStickSlot() const;
 };
 
 class FilterBGData_cls : public FilterData_cls {

@@ -54,11 +54,6 @@ void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, false, {});
 }
 
-void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, true, std::vector<bool>{false, true, false});

@@ -20,6 +20,8 @@
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
+#include "PDATA/PeriodicBoundary.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
@@ -336,6 +338,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     miDrawnCopies = 0;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    const std::vector<FilterBase_cls*> sticks = objects ? objects->GetVpCSticks() : std::vector<FilterBase_cls*>();
     // The data box places the particles (and their copies) in the world, posed at this frame.
     glPushMatrix();
     if (FilterData_cls* box = world ? world->GetPCDataBox() : nullptr) {
@@ -351,6 +355,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                                             copy->mpCData->GetName(), copy->GetRequestedNumber(),
                                             FilterCopy_cls::kMaxCopies);
         bool earlier = false;
+        std::vector<int> drawnCopies;
         for (int k = 0; k < copies; ++k) {
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
                 continue;
@@ -364,8 +369,23 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                 draw(earlier);
                 earlier = true;
                 ++miDrawnCopies;
+                drawnCopies.push_back(k);
             }
             glPopMatrix();
+            glPopAttrib();
+        }
+        // The sticks of every drawn copy, each copy with its periodic images by its boundary bits.
+        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            bool first = true;
+            for (int k : drawnCopies) {
+                glPushMatrix();
+                copy->GLTranslate(k, mdSceneTime);
+                DrawSticks(sticks, first, copy->GetBitBoundary(copy->GetCopyIndex(k)), lightCount, shadowStage,
+                           ensemble);
+                first = false;
+                glPopMatrix();
+            }
             glPopAttrib();
         }
         copy->ZSortEnd();
@@ -376,11 +396,35 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         draw(false);
         ++miDrawnCopies;
         glPopAttrib();
+        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glEnable(GL_DEPTH_TEST);
+            DrawSticks(sticks, true, 0, lightCount, shadowStage, ensemble);
+            glPopAttrib();
+        }
     }
     glPopMatrix();
     drawer->GLDrawEnd();
     if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";
+}
+
+void MainGLCanvas_cls::DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits,
+                                  int lightCount, bool shadowStage, int ensemble)
+{
+    PDataSequence_cls* seq = GetActiveSequence();
+    GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    wxString message;
+    // The list is refreshed once per frame: in the first ensemble pass, for the first copy.
+    const bool update = firstCopy && ensemble == 0 && !shadowStage;
+    for (FilterBase_cls* f : sticks)
+        static_cast<FilterStick_cls*>(f)->GLDrawStick(update, drawer, PeriodicBoundary_cls::GetPCPeriodic(),
+                                                      boundaryBits, miRemappedIndex, mCCamera, lightCount,
+                                                      shadowStage, ensemble, &message);
+    if (update && mStrMessage.Find(message) == wxNOT_FOUND)
+        mStrMessage += message;
 }
 
 void MainGLCanvas_cls::WaitParticlePreparation()
