@@ -8,6 +8,7 @@
 #include "FILTER/FilterTypes.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/MultiInput.h"
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 
 void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
