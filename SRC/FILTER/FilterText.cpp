@@ -108,6 +108,7 @@ wxString PovIdentifier(const wxString& name)
 FilterText_cls::FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
 {
     mpCBGTexture = std::make_unique<GLTexture_cls>();
+    mpCBGTexture->mWrap = GL_CLAMP_TO_EDGE;
     Construct(4, new FilterTextData_cls, new FilterTextGUI_cls(this), pane);
 }
 
@@ -308,6 +309,9 @@ void FilterText_cls::BindWhite()
     if (!mpCWhite) {
         const unsigned char white[4] = {255, 255, 255, 255};
         mpCWhite = std::make_unique<GLTexture_cls>();
+        // GL_CLAMP would blend the edges with the transparent border colour.
+        mpCWhite->mWrap = GL_CLAMP_TO_EDGE;
+        mpCWhite->mMinFilter = mpCWhite->mMagFilter = GL_NEAREST;
         mpCWhite->CopyFromDataRGBA(white, 1, 1);
     }
     glEnable(GL_TEXTURE_2D);
