@@ -13,6 +13,8 @@
 #include "MainWindowHarness.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "RecordingMsgBox.h"
+#include "ScriptEditorAnswer.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include <GL/gl.h>
@@ -272,6 +274,59 @@ TEST_F(GuiTextGrid, TextListFileImports)
     EXPECT_EQ(text->mvpCTextures.size(), 2u);
     // The default text colour (0.8 grey) reaches the picture.
     EXPECT_GT(Find(rgb, w, h, 204, 204, 204, 40).count, 10);
+}
+
+// The list row's "Editor" edits the list file itself: saved (through the program's file writer)
+// only after the user confirms the overwrite; the text is then rebuilt from the new file.
+TEST_F(GuiTextGrid, ListEditorSavesOnlyAfterConfirmation)
+{
+    const std::string list = mDir.File("edit.txt");
+    std::ofstream(list) << "A | 0,0,0\n";
+    Post(kAddText);
+    RoundTripProject([&](std::string& s) {
+        Replace(s, "TextImportList=", "1");
+        Replace(s, "TextImportLath=", list);
+    });
+    auto* text = static_cast<FilterText_cls*>(Objects()->GetPCBase(0));
+    auto* gui = static_cast<FilterTextGUI_cls*>(text->mpCGUI);
+    ASSERT_NE(gui, nullptr);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_EQ(text->mvCItems.size(), 1u);
+    wxWindow* button = gui->mpCPanel->FindWindow(gui->mIdListEditor);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsEnabled());
+    auto press = [&] {
+        wxCommandEvent e(wxEVT_BUTTON, gui->mIdListEditor);
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const wxString edited = "B | 0,1,0\nC | 0,2,0";
+    wxString shown;
+    AnswerNextScriptEditor([&](TextEntryDialogEX_cls& d) { shown = d.GetValue(); }, true, edited);
+    mBoxes.QueueAnswer(false);
+    press();
+    EXPECT_TRUE(shown.StartsWith("A | 0,0,0")) << shown;
+    std::stringstream kept;
+    kept << std::ifstream(list).rdbuf();
+    EXPECT_EQ(kept.str(), "A | 0,0,0\n");
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].question);
+
+    AnswerNextScriptEditor(nullptr, true, edited);
+    mBoxes.QueueAnswer(true);
+    press();
+    std::stringstream saved;
+    saved << std::ifstream(list).rdbuf();
+    EXPECT_EQ(saved.str(), "B | 0,1,0\nC | 0,2,0\n");
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_EQ(text->mvCItems.size(), 2u);
+    EXPECT_FLOAT_EQ(text->mvCItems[1].offset[1], 2.0f);
+    EXPECT_EQ(mBoxes.Boxes().size(), 2u);
 }
 
 // Filter > Grid with its defaults: 21 + 21 lines and four corner labels; the y-z and x-z planes
