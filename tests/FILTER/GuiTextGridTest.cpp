@@ -217,17 +217,6 @@ TEST_F(GuiTextGrid, TextFacesTheCameraOneUnitHighAndIsRenderedOnce)
     EXPECT_NEAR(ys[0], ys[2], 1.0);
     EXPECT_NEAR(xs[0], xs[1], 1.0);
 
-    if (getenv("P3_DUMP")) {
-        wxImage img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* c = &rgb[3 * (static_cast<size_t>(y) * w + x)];
-                img.SetRGB(x, h - 1 - y, c[0], c[1], c[2]);
-            }
-        wxImage::AddHandler(new wxPNGHandler);
-        img.SaveFile("/tmp/t41/text.png", wxBITMAP_TYPE_PNG);
-        printf("proj box %f %f %f %f\n", left, rightPx, bottom, top);
-    }
     const Box red = Find(rgb, w, h, 255, 0, 0);
     ASSERT_GT(red.count, 100);
     EXPECT_NEAR(red.y1 - red.y0 + 1, top - bottom, 2.0);
