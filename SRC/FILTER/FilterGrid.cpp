@@ -185,11 +185,21 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
             }
     }
     if (!tags.empty()) {
+        // Numbers in the C locale: the text source reads them so, whatever the user's locale.
+        auto three = [](float a, float b, float c) {
+            std::string out = " | ";
+            AppendFixed(out, a, 6);
+            out += ",";
+            AppendFixed(out, b, 6);
+            out += ",";
+            AppendFixed(out, c, 6);
+            return FromAscii(out);
+        };
         const float s = TagObjectCtrl_cls::msCTagScale.mValue;
-        const wxString suffix = wxString::Format(" | %f,%f,%f", s, s, s);
+        const wxString suffix = three(s, s, s);
         wxString text;
         for (const TagObject_cls& tag : tags)
-            text += tag.mStrText + wxString::Format(" | %f,%f,%f", tag.mX, tag.mY, tag.mZ) + suffix + "\n";
+            text += tag.mStrText + three(tag.mX, tag.mY, tag.mZ) + suffix + "\n";
         FilterTextData_cls* label = mpCLabel->GetPCData();
         ColorCurve_cls* curve = label->mvpCColorCurve[0];
         float tagColour[4] = {1, 1, 1, 1};

@@ -336,6 +336,8 @@ TEST_F(GuiTextGrid, GridFormsDrawTheirLinesAndLabels)
     EXPECT_EQ(grid->mpCLabel->mvCItems.size(), 4u);
     EXPECT_EQ(grid->mpCLabel->mvpCTextures.size(), 4u);
     EXPECT_EQ(grid->mpCLabel->mvCItems[0].text, "(-1, -1, 0)");
+    EXPECT_FLOAT_EQ(grid->mpCLabel->mvCItems[0].offset[0], -1.0f);
+    EXPECT_FLOAT_EQ(grid->mpCLabel->mvCItems[0].offset[1], -1.0f);
     // The grid's grey reaches the picture.
     EXPECT_GT(Find(rgb, w, h, 128, 128, 128, 30).count, 50);
 
