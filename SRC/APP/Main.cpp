@@ -37,6 +37,10 @@
 #include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovRender.h"
+#include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/CameraPathCtrl.h"
@@ -110,6 +114,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
         mpCFrameMain = new FrameMain_cls(wxString::FromUTF8(BuildInfo::TitleText()), this, rect.x,
                                          rect.y, rect.width, rect.height);
+        FilterTextGUI_cls::mspCLastFileTXT = &mpCFrameMain->mCLastFileTXT;
     }
 
     StartThread(mpCThreadA.get(), &mbThreadAFinished);
@@ -185,6 +190,10 @@ Main_cls::~Main_cls()
     ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
+    FilterGrid_cls::mspLineWidthBase = nullptr;
+    FilterGrid_cls::mspLineUnicolor = nullptr;
+    FilterGrid_cls::mspCSphere = nullptr;
+    FilterTextGUI_cls::mspCLastFileTXT = nullptr;
     delete mpCPovRayCtrl;
     delete mpCAnchorPath;
     delete mpCLightSRCCtrl;
@@ -247,6 +256,10 @@ void Main_cls::InitializeParallelA()
     mpCImgSequence = new ImgSequence_cls(this);
     mpCStereoGram = new StereoGram_cls();
     mpCPovRayCtrl = new PovRayCtrl_cls();
+    // Grid tubes in POV-Ray take their width base and colouring from the POV-Ray settings.
+    FilterGrid_cls::mspLineWidthBase = &mpCPovRayCtrl->mpCAdvanced->mCLineWidthBase.mValue;
+    FilterGrid_cls::mspLineUnicolor = &mpCPovRayCtrl->mpCFormat->mCLineUnicolor.mValue;
+    FilterGrid_cls::mspCSphere = GCClassProvider.GetGPCSphere();
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.

@@ -201,7 +201,11 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
         case 0:
             static_cast<FilterBoolean_cls*>(f)->GLDraw();
             break;
-        case 1: case 4: case 10:
+        case 4:
+            // The outline of each piece's background rectangle.
+            static_cast<FilterText_cls*>(f)->GLDraw();
+            break;
+        case 1: case 10:
             d->GLDrawWireframe(0, 1.0f);
             break;
         case 2: case 13:

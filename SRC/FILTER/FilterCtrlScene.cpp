@@ -72,9 +72,9 @@ void FilterCtrl_cls::GLDrawRealObject(FilterData_cls* dataBox, int index, double
             static_cast<FilterLocus_cls*>(f)->GLDrawRealObject(index, offset, copy, pass);
         glPopMatrix();
     }
-    // Texts after every object and trail.
+    // Texts after every object and trail, once: in the translucent pass, after the particles.
     for (FilterBase_cls* f : mvpCFilters) {
-        if (f->GetType() != 4)
+        if (f->GetType() != 4 || pass != 1)
             continue;
         glPushMatrix();
         static_cast<FilterText_cls*>(f)->GLDrawRealText(copy, pose);

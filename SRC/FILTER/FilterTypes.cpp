@@ -97,11 +97,11 @@ FilterGridData_cls::FilterGridData_cls() : FilterData_cls(true, true)
     confList.Add(&mCGridAxisYMax, "GridAxisYMax=", "+Y");
     confList.Add(&mCGridAxisZMin, "GridAxisZMin=", "-Z");
     confList.Add(&mCGridAxisZMax, "GridAxisZMax=", "+Z");
-}
-
-FilterGrid_cls::FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
-{
-    Construct(3, new FilterGridData_cls, new FilterGridGUI_cls(this), pane);
+    mCTexture.AppendDefaultItems(confList, 2, "");
+    // Grids draw thicker lines than other objects and cast no shadow unless asked to.
+    mCTexture.mCWidthLine.mValue = 4;
+    mCTexture.mCCastShadow.mValue = 0;
+    mvpCColorCurve.push_back(new ColorCurve_cls("Color", "Color", "0.5 0.5 0.5 1", 0, nullptr));
 }
 
 FilterTextData_cls::FilterTextData_cls() : FilterData_cls(true, true)
@@ -109,7 +109,7 @@ FilterTextData_cls::FilterTextData_cls() : FilterData_cls(true, true)
     mCFilterName.mStr = Pattern(4);
     confList.Add(&mCTextAdjustType, "TextAdjustType=", "0");
     confList.Add(&mCTextText, "TextText=", "Text");
-    confList.Add(&mCTextFontDesc, "TextFontDesc=", "Arial 24");
+    confList.Add(&mCTextFontDesc, "TextFontDesc=", kDefaultFont);
     confList.Add(&mCTextFaceCamera, "TextFaceCamera=", "1");
     confList.Add(&mCTextCastShadow, "TextCastShadow=", "0");
     confList.Add(&mCTextImportList, "TextImportList=", "0");
@@ -119,12 +119,13 @@ FilterTextData_cls::FilterTextData_cls() : FilterData_cls(true, true)
     confList.Add(&mCPaintScaleX, "PaintScaleX=", "1");
     confList.Add(&mCPaintScaleY, "PaintScaleY=", "1");
     confList.Add(&mCPaintOffsetY, "PaintOffsetY=", "0");
+    mCTexture.AppendDefaultItems(confList, 1, "");
+    mvpCColorCurve.push_back(new ColorCurve_cls("Color", "Color", "0.8 0.8 0.8 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("ColorBG", "ColorBG", "0.2 0.2 0.8 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("ColorRim", "ColorRim", "1.0 1.0 1.0 1", 0, nullptr));
 }
 
-FilterText_cls::FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
-{
-    Construct(4, new FilterTextData_cls, new FilterTextGUI_cls(this), pane);
-}
+const char* const FilterTextData_cls::kDefaultFont = "DejaVu Sans 24";
 
 FilterFogData_cls::FilterFogData_cls() : FilterData_cls(false, true)
 {

@@ -5,6 +5,7 @@
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterRangeList.h"
+#include "SCENE/SceneObjTexture.h"
 #include "VIEW/PositionAndDirection.h"
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,10 @@ class wxWindow;
 class GLDrawData_cls;
 class PovRayCtrl_cls;
 class TagObject_cls;
+class GLTexture_cls;
+class PovObjectGrid_cls;
+class FilterText_cls;
+class Sphere_cls;
 
 // The type word of each type (0-14) as names show it before translation, and whether the name
 // pattern goes through the message catalogue (BG does not).
@@ -117,17 +122,14 @@ public:
     ConfItemSTR_cls mCGridAxisYMax;
     ConfItemSTR_cls mCGridAxisZMin;
     ConfItemSTR_cls mCGridAxisZMax;
+    // Line width, fog, line alpha and shadow of the grid (its items follow the ones above).
+    SceneObjTexture_cls mCTexture;
 };
 
-class FilterGrid_cls : public FilterBase_cls {
-public:
-    FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    FilterGridData_cls* GetPCData() override { return static_cast<FilterGridData_cls*>(mpCData); }
-    // The grid at normalised time t for a view with the camera pose (FilterGrid.cpp); the tag list
-    // passed in is not touched.
-    void GLDrawRealGrid(double t, PositionAndDirection_cls camera, std::vector<TagObject_cls>* tags);
-    // The grid as POV-Ray objects, each line prefixed by the indent; copy is set for CopyBox copies.
-    void GetStrPovRealGrid(wxString& out, double t, bool copy, const wxString& indent, PositionAndDirection_cls camera);
+// One range of a grid: lines from ini to fin every inc.
+struct LoopItem {
+    LoopItem(float i, float f, float s) : ini(i), fin(f), inc(s) {}
+    float ini, fin, inc;
 };
 
 class FilterTextData_cls : public FilterData_cls {
@@ -145,16 +147,108 @@ public:
     ConfItemFLOAT_cls mCPaintScaleX;
     ConfItemFLOAT_cls mCPaintScaleY;
     ConfItemFLOAT_cls mCPaintOffsetY;
+    // Background image (slot 0) and fog of the text (its items follow the ones above).
+    SceneObjTexture_cls mCTexture;
+    // The font every new text starts with: one that Resource/FontList.txt ships.
+    static const char* const kDefaultFont;
+};
+
+// One piece of a text: its lines, placement and the size of its texture.
+struct TextItem {
+    explicit TextItem(const wxString& t) : text(t) {}
+    wxString text;
+    float offset[3] = {0, 0, 0};
+    float scale[3] = {1, 1, 1};
+    int texWidth = 0, texHeight = 0;
+    float descentRatio = 0;
 };
 
 class FilterText_cls : public FilterBase_cls {
 public:
+    // Without a pane the filter has no panel (the grid's label holder).
     FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    ~FilterText_cls() override;
     FilterTextData_cls* GetPCData() override { return static_cast<FilterTextData_cls*>(mpCData); }
     // Draws all pieces of the text (FilterText.cpp); nothing for a CopyBox copy.
     void GLDrawRealText(bool isCopy, PositionAndDirection_cls camera);
     // The text as POV-Ray objects at normalised time t; copy is set for CopyBox copies.
     void GetStrPovRealText(wxString& out, double t, bool copy, PositionAndDirection_cls camera);
+
+    // Text source: appends its pieces to the list.
+    void ReadString(const wxString& source);
+    // The list file's text through ReadString; a missing file gives nothing.
+    void ReadList();
+    // Pieces, their sizes and (with textures) their GL textures from the settings.
+    void MakeTextTexture(bool textures = true);
+    // MakeTextTexture when the settings differ from the last build (or textures are wanted and
+    // the last build made none).
+    void CheckAndPrepare(bool textures = true);
+    bool IsBuildCurrent(bool textures) const;
+    // Multiplies the GL matrix by the placement of piece i; returns its aspect ratio.
+    float SetMatrix(int i);
+    void SetBGTexture(int frame);
+    // The gizmo outlines.
+    void GLDraw();
+    // The object's orientation turned to face the camera.
+    static void FaceCamera(PositionAndDirection_cls& object, const PositionAndDirection_cls& camera);
+
+    void GetStrPovColorTexture(wxString& out, int k);
+    void MakeTextureMacro(wxString& out, const float* rgb);
+    void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float* rgb, int mapType,
+                                       const wxString& finish, const wxString& transform);
+    // The TrueType file of the font for POV-Ray; a font the list lacks (or whose file is missing)
+    // falls back to the first existing file of the list, reported once. Empty when none exists.
+    wxString GetPovFontFile();
+
+    // Panel actions (FilterTextGUI.cpp).
+    void OpenEditor();
+    void OpenEditor2();
+    void SelectFont();
+
+    std::vector<TextItem> mvCItems;
+    std::vector<std::unique_ptr<GLTexture_cls>> mvpCTextures;
+    std::unique_ptr<GLTexture_cls> mpCBGTexture;
+    std::unique_ptr<GLTexture_cls> mpCWhite;  // plain rectangles under the alpha-clip program
+    void BindWhite();
+    bool builtListMode = false;
+    wxString builtText, builtFont, builtListPath;
+    bool mbBuildRecorded = false;  // the record above is of a finished build
+    bool mbTexturesMade = false;   // ... which made GL textures
+    PositionAndDirection_cls cameraPose;
+    // Texture builds so far: the text is rendered only when text, font or list change.
+    int mnTextureBuilds = 0;
+    wxString mstrReportedFont;  // a missing font is reported once
+};
+
+class FilterGrid_cls : public FilterBase_cls {
+public:
+    FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    ~FilterGrid_cls() override;
+    FilterGridData_cls* GetPCData() override { return static_cast<FilterGridData_cls*>(mpCData); }
+    // The grid at normalised time t for a view with the camera pose (FilterGrid.cpp); the tag list
+    // passed in is not touched.
+    void GLDrawRealGrid(double t, PositionAndDirection_cls camera, std::vector<TagObject_cls>* tags);
+    // The grid as POV-Ray objects, each line prefixed by the indent; copy is set for CopyBox copies.
+    void GetStrPovRealGrid(wxString& out, double t, bool copy, const wxString& indent, PositionAndDirection_cls camera);
+    // The ranges of this draw or write, from min/max/number or from the grid text.
+    void RegisterLoop();
+    // Lines of a range in one direction: trunc((fin - ini) / inc), held between 1 and kMaxDivisions.
+    static int GetDivisions(const LoopItem& item);
+    // Parses grid text ("a", "a-b", "a-step-b" blocks joined by commas) into ranges.
+    static void ParseGridText(const wxString& text, std::vector<LoopItem>& out);
+    // More divisions than this per range are drawn and written as this many.
+    static constexpr int kMaxDivisions = 10000;
+    // The POV-Ray settings the tubes use ("PovLineWidthBase=", "PovLineUnicolor=") and the shared
+    // sphere glyph; linked by the main object, defaults (0.001, off, no sphere) without it.
+    static const float* mspLineWidthBase;
+    static const bool* mspLineUnicolor;
+    static Sphere_cls* mspCSphere;
+
+    std::vector<LoopItem> mvCLoop;
+    wxString mstrLastGridText;
+    bool mbLoopFromText = false;
+    std::unique_ptr<FilterText_cls> mpCLabel;  // the coordinate tags and axis labels
+    std::unique_ptr<PovObjectGrid_cls> mpCPovGrid;
 };
 
 class FilterFogData_cls : public FilterData_cls {

@@ -34,15 +34,6 @@ void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
-void FilterGridGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
-void FilterTextGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
-}
 
 void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
 {

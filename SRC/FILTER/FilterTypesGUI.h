@@ -21,16 +21,40 @@ public:
     void SetMNumPanel(wxWindow* pane) override;
 };
 
+// The grid's panel (FilterGridGUI.cpp): type, tag and label switches, the axis labels, the grid
+// text or min/max/number, and the colour.
 class FilterGridGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    void HideAndShow() override;
+    void HookFuncHS(int item, void* p) override;
+    int miRowAxis[3] = {-1, -1, -1};
+    int miRowString = -1;
+    int miRowMinMax = -1;
 };
 
+// The text's panel (FilterTextGUI.cpp): switches, the text or the list file with their editors,
+// the font, the placement and the background and rim.
+class BitmapPanel_cls;
+class ConfItemSTR_cls;
 class FilterTextGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    void HideAndShow() override;
+    void HookFuncHS(int item, void* p) override;
+    // The buttons: the text's editor, the list's editor, the font and the list chooser.
+    void HookFunc01(int item, void* p) override;
+    void PathSelection();
+    int miRowText = -1, miRowList = -1, miRowFont = -1;
+    int miRowTranslate = -1, miRowRotation = -1, miRowScale = -1;
+    int miRowColor = -1, miRowPaint = -1, miRowScaling = -1;
+    int miListEditor = -1;  // item of the list's "Editor" button
+    int mIdTextEditor = 0, mIdListEditor = 0, mIdFont = 0, mIdPath = 0, mIdDetail = 0;
+    BitmapPanel_cls* mpCDetail = nullptr;
+    // The main window's "LastFileTXT=", where the chooser opens; linked by the main object.
+    static ConfItemSTR_cls* mspCLastFileTXT;
 };
 
 class FilterFogGUI_cls : public FilterGUI_cls {
