@@ -44,11 +44,6 @@ void FilterTextGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
-void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
@@ -57,11 +52,6 @@ void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
-}
-
-void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{false, true, false});
 }
 
 void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)

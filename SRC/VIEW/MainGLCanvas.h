@@ -116,6 +116,9 @@ public:
     static void SetSceneFog(double time);
     // Clear colour of composed pictures and of the window: OutColor, opaque.
     static void SetOutClearColor();
+    // Every valid BG filter of the World controller, in its order, at the normalised time: right
+    // after the clear, in the view's model-view matrix, without fog.
+    static void DrawBackgroundFilters(double time);
     // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
     static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
     static DrawClrLegend_cls* mspCDrawClrLegend;
