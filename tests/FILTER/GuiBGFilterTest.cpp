@@ -13,6 +13,7 @@
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/Overlay.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -64,6 +65,8 @@ const std::array<std::array<int, 3>, 4> kQuadrant = {{{255, 0, 0}, {0, 255, 0}, 
 
 void WriteQuadrantImage(const std::string& path, int w, int h, bool alpha)
 {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxImage image(w, h);
     if (alpha)
         image.InitAlpha();
@@ -99,6 +102,19 @@ protected:
         MainGLCanvas_cls* v = View0();
         v->mCShowGrid.mValue = false;
         v->mCShowItems.mValue = false;
+        v->mCShowNavigator.mValue = false;
+        v->mCShowMessage.mValue = false;
+        // The colour legend's corner would hide a part of the background.
+        if (mMain->mpCOverlay)
+            for (bool& shown : mMain->mpCOverlay->mCShowLegend.mValues)
+                shown = false;
+        // The free camera near the centre, looking along +x with +z up, at the pivot.
+        const double eye[3] = {-20, 0, 0}, up[3] = {0, 0, 1};
+        for (int k = 0; k < 3; ++k) {
+            v->mCFreeCamera.mCPosition.mPos[k] = eye[k];
+            v->mCFreeCamera.mCDirection.mUp[k] = up[k];
+            MainGLCanvas_cls::msCAnchorPos.mPos[k] = 0;
+        }
         v->SetCurrent(*v->mpCContext);
         v->GLDrawMain();
         glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
