@@ -144,15 +144,88 @@ void FilterBG_cls::DrawCenterfacedSquare(float x, float y, float z, float size)
     }
 }
 
+namespace {
+// Stars as point sprites: one vertex a star instead of four, its square's edge (half the size,
+// in texture coordinate 0) turned into pixels by the projection at the star's distance, so that
+// the sprite covers what the centre-faced square would.
+const char* kStarVertex = R"(#version 120
+uniform float uViewportHeight;
+void main()
+{
+    gl_Position = ftransform();
+    float edge = 0.5 * gl_MultiTexCoord0.x;
+    gl_PointSize = max(1.0, edge * gl_ProjectionMatrix[1][1] * 0.5 * uViewportHeight / gl_Position.w);
+    gl_FrontColor = gl_Color;
+}
+)";
+const char* kStarFragment = R"(#version 120
+uniform sampler2D uSprite;
+void main()
+{
+    gl_FragColor = gl_Color * texture2D(uSprite, gl_PointCoord);
+}
+)";
+
+GLuint CompileStage(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+bool FilterBG_cls::MakeStarProgram()
+{
+    if (miStarProgram != 0)
+        return miStarProgram > 0;
+    miStarProgram = -1;  // tried: without GLSL the stars stay squares
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, kStarVertex);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kStarFragment);
+    if (vs && fs) {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok)
+            miStarProgram = static_cast<int>(program);
+        else
+            glDeleteProgram(program);
+    }
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    return miStarProgram > 0;
+}
+
 void FilterBG_cls::RecordStars(const std::vector<Star>& stars)
 {
     if (miStarList == 0 || !glIsList(static_cast<GLuint>(miStarList)))
         miStarList = static_cast<int>(glGenLists(1));
+    mbStarPoints = MakeStarProgram();
     glNewList(static_cast<GLuint>(miStarList), GL_COMPILE);
-    glBegin(GL_QUADS);
-    for (const Star& s : stars) {
-        glColor4fv(s.rgba);
-        DrawCenterfacedSquare(s.pos[0], s.pos[1], s.pos[2], s.size);
+    if (mbStarPoints) {
+        glBegin(GL_POINTS);
+        for (const Star& s : stars) {
+            glColor4fv(s.rgba);
+            glTexCoord1f(s.size);
+            glVertex3fv(s.pos);
+        }
+    } else {
+        glBegin(GL_QUADS);
+        for (const Star& s : stars) {
+            glColor4fv(s.rgba);
+            DrawCenterfacedSquare(s.pos[0], s.pos[1], s.pos[2], s.size);
+        }
     }
     glEnd();
     glEndList();
@@ -262,8 +335,22 @@ void FilterBG_cls::GLDrawStarField()
     mpCStarTexture->BindTexture();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     const float brightness = data->mCBGBrightness.mValue;
+    if (mbStarPoints) {
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glUseProgram(static_cast<GLuint>(miStarProgram));
+        glUniform1f(glGetUniformLocation(static_cast<GLuint>(miStarProgram), "uViewportHeight"),
+                    static_cast<float>(viewport[3]));
+        glUniform1i(glGetUniformLocation(static_cast<GLuint>(miStarProgram), "uSprite"), 0);
+        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        glEnable(GL_POINT_SPRITE);
+    }
     for (int i = 0; static_cast<float>(i) < brightness; ++i)
         glCallList(static_cast<GLuint>(miStarList));
+    if (mbStarPoints) {
+        glUseProgram(0);
+        glDisable(GL_POINT_SPRITE);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

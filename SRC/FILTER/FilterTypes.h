@@ -359,6 +359,10 @@ private:
     wxString mStrStarFileReported;  // the last list file whose problem was shown: shown once
     void RecordStars(const std::vector<Star>& stars);
     void ReportStarFile(const wxString& message, const wxString& name);
+    // The point-sprite program of the stars (0 not tried, -1 not available: squares instead).
+    bool MakeStarProgram();
+    int miStarProgram = 0;
+    bool mbStarPoints = false;
     void LoadStarListFile();
 };
 

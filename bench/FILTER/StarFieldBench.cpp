@@ -66,7 +66,7 @@ static void BM_StarFieldFrame(benchmark::State& state)
         state.SkipWithError("the stars drew nothing");
     state.counters["stars"] = bg->GetStarCount();
 }
-BENCHMARK(BM_StarFieldFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StarFieldFrame)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_StarFieldRecord(benchmark::State& state)
 {
