@@ -10,6 +10,9 @@
 #include "BASE/UndoManager.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/MultiInput.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
@@ -22,6 +25,8 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/image.h>
 
 namespace {
@@ -352,4 +357,101 @@ TEST_F(GuiBGFilter, StarListDrawsOneSquarePerValidLine)
     const auto boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("stars.txt"));
+}
+
+namespace {
+// Picks an entry of a panel's choice as a user does.
+void Choose(MultiInputPanel_cls* panel, int item, int selection)
+{
+    wxWindow* w = panel->GetPCwxWindow(item);
+    ASSERT_NE(w, nullptr);
+    auto* combo = dynamic_cast<wxComboBox*>(w);
+    auto* choice = dynamic_cast<wxChoice*>(w);
+    ASSERT_TRUE(combo || choice);
+    if (combo)
+        combo->SetSelection(selection);
+    else
+        choice->SetSelection(selection);
+    wxCommandEvent e(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, w->GetId());
+    e.SetEventObject(w);
+    e.SetInt(selection);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
+bool Shown(MultiInputPanel_cls* panel, int item) { return panel->GetPCwxWindow(item)->IsShown(); }
+}  // namespace
+
+// The Fog panel: the Fog Type choice shows Density for the exponential types and Near/Far for
+// the linear one, and the choice is an undoable filter value. The BG panel shows the rows of its
+// type, and a ".." button sets the star list through the file chooser as one undoable edit.
+TEST_F(GuiBGFilter, FogAndBGPanelsShowTheRowsOfTheirType)
+{
+    Post(6099);  // Filter > Fog
+    auto* fog = static_cast<FilterFog_cls*>(mMain->mpCFilterCtrl[2]->GetPCFog());
+    ASSERT_NE(fog, nullptr);
+    auto* fogGui = static_cast<FilterFogGUI_cls*>(fog->mpCGUI);
+    MultiInputPanel_cls* fp = fogGui->mpCPanel;
+    fogGui->SetOpen(true);
+    Pump();
+    const int density = fogGui->miDensity, nearFar = fogGui->miNearFar + 1;
+    EXPECT_TRUE(Shown(fp, density));
+    EXPECT_FALSE(Shown(fp, nearFar));
+    GCUndoList.Clear();
+    Choose(fp, fogGui->miFogType, 2);
+    Pump();
+    EXPECT_EQ(fog->GetPCData()->mCFogType.mValue, 2u);
+    EXPECT_FALSE(Shown(fp, density));
+    EXPECT_TRUE(Shown(fp, nearFar));
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(fog->GetPCData()->mCFogType.mValue, 0u);
+
+    Post(6108);  // Filter > BG
+    FilterBG_cls* bg = BG();
+    ASSERT_NE(bg, nullptr);
+    auto* gui = static_cast<FilterBGGUI_cls*>(bg->mpCGUI);
+    MultiInputPanel_cls* p = gui->mpCPanel;
+    gui->SetOpen(true);
+    Pump();
+    // Star field with random stars: no list file, no textures, no colour.
+    EXPECT_TRUE(Shown(p, gui->miStarType));
+    EXPECT_FALSE(Shown(p, gui->miStarFileText));
+    EXPECT_FALSE(Shown(p, gui->miTextureAText));
+    EXPECT_FALSE(Shown(p, gui->miColor));
+    Choose(p, gui->miStarType, 1);
+    Pump();
+    EXPECT_TRUE(Shown(p, gui->miStarFileText));
+    // The list chosen in the file chooser.
+    std::ofstream(mDir.File("sky.txt")) << "0 0 1 0 0\n";
+    wxString wildcard;
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
+        wildcard = fd.GetWildcard();
+        return wxString::FromUTF8(mDir.File("sky.txt"));
+    };
+    wxWindow* button = p->GetPCwxWindow(gui->miStarFileButton);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    wxFileDialogEX::msAnswerHook = nullptr;
+    Pump();
+    EXPECT_EQ(wildcard, "text|*.txt|all|*");
+    EXPECT_EQ(bg->GetPCData()->mCBGStarField.mStr, wxString::FromUTF8(mDir.File("sky.txt")));
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(bg->GetPCData()->mCBGStarField.mStr, "NONE");
+    // Texture map, fish-eye: two texture rows; spherical: one; colour curve: the colour rows only.
+    Choose(p, gui->miBGType, 1);
+    Pump();
+    EXPECT_FALSE(Shown(p, gui->miStarType));
+    EXPECT_TRUE(Shown(p, gui->miTextureAText));
+    EXPECT_TRUE(Shown(p, gui->miTextureBText));
+    Choose(p, gui->miMapping, 1);
+    Pump();
+    EXPECT_TRUE(Shown(p, gui->miTextureAText));
+    EXPECT_FALSE(Shown(p, gui->miTextureBText));
+    Choose(p, gui->miBGType, 2);
+    Pump();
+    EXPECT_FALSE(Shown(p, gui->miTextureAText));
+    EXPECT_TRUE(Shown(p, gui->miColor));
+    EXPECT_TRUE(Shown(p, gui->miColorMap));
+    EXPECT_EQ(bg->GetPCData()->mCBGType.mValue, 2u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
