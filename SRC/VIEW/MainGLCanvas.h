@@ -100,6 +100,14 @@ public:
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
     static GLTexture_cls* mspCCheckerboard;
     static void LoadCheckerboard();
+    // The white pixel, the default mask and the drawn fish-eye guide ("FisheyeGrid"), made with
+    // the checkerboard once per shared context (MainGLCanvasFBO.cpp).
+    static GLTexture_cls* mspCWhite;
+    static GLTexture_cls* mspCMask;
+    static GLTexture_cls* mspCFisheyeGrid;
+    static void LoadScreenTextures();
+    // Nine circles and 24 rays every 15 degrees, white on black, drawn on 1024 x 1024.
+    static void MakeFisheyeGridTexture();
     // The window behind the composed picture: the OutColor, or the checkerboard for a transparent background.
     void ClearCanvas();
 

@@ -58,7 +58,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             glPopAttrib();
         }
         InitializeOverlayGL();
-        LoadCheckerboard();
+        LoadScreenTextures();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);

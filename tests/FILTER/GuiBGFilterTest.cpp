@@ -15,6 +15,7 @@
 #include "WIDGET/MultiInput.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
+#include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include <GL/gl.h>
@@ -454,4 +455,44 @@ TEST_F(GuiBGFilter, FogAndBGPanelsShowTheRowsOfTheirType)
     EXPECT_TRUE(Shown(p, gui->miColorMap));
     EXPECT_EQ(bg->GetPCData()->mCBGType.mValue, 2u);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The view's first paint makes its screen textures: the white pixel, the default mask, the
+// checkerboard and the fish-eye guide, whose circles and rays are where the guide's geometry
+// puts them (a point at angle a and factor r at ((cos a · r + 1) · 512, (sin a · r + 1) · 512)).
+TEST_F(GuiBGFilter, ScreenTexturesAndFishEyeGuide)
+{
+    Picture p;
+    ASSERT_TRUE(Paint(p));
+    for (GLTexture_cls* t : {MainGLCanvas_cls::mspCWhite, MainGLCanvas_cls::mspCMask, MainGLCanvas_cls::mspCCheckerboard,
+                             MainGLCanvas_cls::mspCFisheyeGrid}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->mTexture, 0u);
+    }
+    GLTexture_cls* grid = MainGLCanvas_cls::mspCFisheyeGrid;
+    ASSERT_EQ(grid->mWidth, 1024);
+    ASSERT_EQ(grid->mHeight, 1024);
+    std::vector<unsigned char> alpha(1024 * 1024);
+    grid->BindTexture();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Lit within a pixel of the point (the pen is 2 wide).
+    auto lit = [&](double degrees, double r) {
+        const double a = degrees * kPi / 180;
+        const int x = static_cast<int>((std::cos(a) * r + 1) * 512), y = static_cast<int>((std::sin(a) * r + 1) * 512);
+        int best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                best = std::max(best, static_cast<int>(alpha[static_cast<size_t>(y + dy) * 1024 + x + dx]));
+        return best > 128;
+    };
+    for (double r : {0.997, 8.0 / 9, 5.0 / 9, 1.0 / 9})
+        for (double a : {2.5, 100.0, 222.5})
+            EXPECT_TRUE(lit(a, r)) << "circle " << r << " at " << a;
+    for (double a : {0.0, 45.0, 165.0, 300.0})
+        EXPECT_TRUE(lit(a, 0.5)) << "ray at " << a;
+    for (double a : {7.5, 187.5})
+        EXPECT_FALSE(lit(a, 0.5)) << "between rays at " << a;
+    EXPECT_EQ(alpha[0], 0) << "black outside the disc";
 }
