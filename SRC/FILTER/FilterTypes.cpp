@@ -205,6 +205,9 @@ FilterBGData_cls::FilterBGData_cls() : FilterData_cls(true, true)
     confList.Add(&mCBGTectureA, "BGTectureA=", "NONE");
     confList.Add(&mCBGTectureB, "BGTectureB=", "NONE");
     confList.Add(&mCBGColorMap, "BGColorMap=", "1");
+    mvpCColorCurve.push_back(new ColorCurve_cls("BGColor", "BGColor", "0.1 0.3 0.5 1", 0, nullptr));
+    // A new background surrounds the scene at its own scale ("BGScale="), unscaled.
+    SetInitValueScale(1, 1, 1);
 }
 
 FilterBG_cls::FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)

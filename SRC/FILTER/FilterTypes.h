@@ -7,6 +7,8 @@
 #include "FILTER/FilterRangeList.h"
 #include "SCENE/SceneObjTexture.h"
 #include "VIEW/PositionAndDirection.h"
+#include "PARAM/Parameters.h"
+#include <wx/image.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -370,14 +372,115 @@ public:
     ConfItemSTR_cls mCBGTectureA;
     ConfItemSTR_cls mCBGTectureB;
     ConfItemUINT_cls mCBGColorMap;
+    ParamGroupStatus_cls mCClrStatus;  // change counters of the "BGColor" curve's keys
+    ColorCurve_cls* GetBGColorCurve() const { return mvpCColorCurve.empty() ? nullptr : mvpCColorCurve[0]; }
 };
+
+class GLTexture_cls;
 
 class FilterBG_cls : public FilterBase_cls {
 public:
     FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    ~FilterBG_cls() override;
     FilterBGData_cls* GetPCData() override { return static_cast<FilterBGData_cls*>(mpCData); }
+
+    // The background in the view at normalised time t, in the filter's placement (FilterBGGL.cpp);
+    // nothing when the filter is off. Needs the view's GL context.
+    void GLDraw(double time);
+    void GLDrawTextureFishEye();
+    void GLDrawTextureSpherical(int mode);
+    void GLDrawDome(int lower, float scale);
+    void CompileDome();
+    void CheckTextureA();
+    void CheckTextureB();
+    // Copies the content just inside the inscribed circle of a square image with alpha 1.5 pixels
+    // outward, so that linear filtering at the dome's rim does not pick up the outside.
+    static void ProcessFisheyeRim(wxImage& image);
+    void CheckTextureClrCurve();
+    bool IsClrStatusChanged();
+
+    // Star field (FilterBGStars.cpp). One star square: centre, size, colour with alpha.
+    struct Star {
+        float pos[3];
+        float size;
+        float rgba[4];
+    };
+    // Rebuilds the star list when its settings changed and replays it by the brightness.
+    void GLDrawStarField();
+    void CompileStars();
+    void LoadAndCompileStarField();
+    // Records one square turned to face the centre (inside glBegin(GL_QUADS)).
+    static void DrawCenterfacedSquare(float x, float y, float z, float size);
+    // The random sky: the same stars for the same number and scales, every time.
+    static void MakeRandomStars(int number, float bgScale, float starScale, std::vector<Star>& out);
+    // Stars of a star list's lines ("#" comments and empty lines skipped). Lines without five
+    // numbers are counted in bad and the first of them noted (1-based); the others give stars.
+    static void ParseStarList(const std::vector<wxString>& lines, float bgScale, float starScale,
+                              std::vector<Star>& out, int& bad, int& firstBad);
+    // Appearance shared by both builders from a brightness B: alpha and size.
+    static void StarAppearance(float brightness, float starScale, float& alpha, float& size);
+    // The private sequence of the random sky: the C library's rand() sequence for seed 1, kept
+    // apart so that nobody else's use of rand() changes the sky and the sky changes nobody's.
+    class StarRandom {
+    public:
+        StarRandom();
+        int Next();
+
+    private:
+        std::vector<uint32_t> mR;
+        size_t mI = 0;
+    };
+    // How many times the star list has been recorded (a changed setting records it again).
+    int GetStarCompileCount() const { return miStarCompileCount; }
+    int GetStarCount() const { return miStarCount; }
+    int GetStarFileStatus() const { return miStarFileStatus; }
+
     // The background as POV-Ray text; a constant one goes to a shared include file (FilterBG.cpp).
     void GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov);
+    void GetStrPovBGMain(wxString& out, double time);
+    void GetStrPovSkySphere(wxString& out, double time);
+    void GetStrPovStars(wxString& out);
+    void GetStrPovTextureFishEye(wxString& out, int which);
+    void GetStrPovTextureSpherical(wxString& out);
+    void GetStrPovMacroForStars(wxString& out);
+    void GetStrPovMacroForFishEye(wxString& out);
+    wxString GetStrPovImageMap(wxString path, int spherical);
+    wxString GetStrPovFinish();
+    // The include file's name for a filter name: "Common", the name with every character other
+    // than a letter, a digit, "_" or "-" turned into "_", and ".pov"; never leaves the folder.
+    static wxString GetPovIncludeName(const wxString& filterName);
+
+    GLTexture_cls* mpCStarTexture = nullptr;
+    GLTexture_cls* mpCTextureA = nullptr;
+    GLTexture_cls* mpCTextureB = nullptr;
+    GLTexture_cls* mpCTextureClrMap = nullptr;
+    int miStarList = 0;
+    int miLastStarNumber = -1;
+    int miLastStarType = -1;
+    float mfLastStarScale = -1.0f;
+    float mfLastBGScale = -1.0f;
+    int miDomeList = 0;
+    wxString mStrLastStarFile;
+    int miStarFileStatus = -1;
+    bool mbLastClrUse = false;
+    unsigned muLastColorMap = ~0u;
+    float mfLastClr[3] = {-1.0f, -1.0f, -1.0f};
+    wxString mStrLastTextureA, mStrLastTextureB;
+    bool mbTextureAValid = false, mbTextureBValid = false;
+
+private:
+    bool mbStarsBuilt = false;
+    int miStarCompileCount = 0;
+    int miStarCount = 0;
+    wxString mStrStarFileTried;     // the last list file tried (read or failed): not tried again
+    wxString mStrStarFileReported;  // the last list file whose problem was shown: shown once
+    void RecordStars(const std::vector<Star>& stars);
+    void ReportStarFile(const wxString& message, const wxString& name);
+    // The point-sprite program of the stars (0 not tried, -1 not available: squares instead).
+    bool MakeStarProgram();
+    int miStarProgram = 0;
+    bool mbStarPoints = false;
+    void LoadStarListFile();
 };
 
 class FilterPeriodicData_cls : public FilterData_cls {

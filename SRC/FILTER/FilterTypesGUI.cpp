@@ -34,20 +34,9 @@ void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
-
-void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
-}
-
-void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{false, true, false});
 }
 
 void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)

@@ -6,6 +6,7 @@
 #include "POVRAY/PovSerialize.h"
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/string.h>
 
@@ -35,6 +36,12 @@ public:
     ConfItemSTR_cls mCFilePovAnim;
     ConfItemUINT_cls mCPovTweaks;
     ConfItemBOOL_cls mCUseCommonSceneFile;
+
+    // The export's background include files: the flag is set to 0 at the start of every export,
+    // so that the first BG filter of the export forgets the files of the last one; each BG filter
+    // of constant placement then writes its own file once per export (filter name, file name).
+    int miBGSharedFile = 0;
+    std::vector<std::pair<wxString, wxString>> mvBGSharedFiles;
 
     // Tab depth of object references and the translate text of the copy being written.
     int miObjectIndent = 0;

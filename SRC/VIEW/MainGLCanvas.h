@@ -101,6 +101,14 @@ public:
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
     static GLTexture_cls* mspCCheckerboard;
     static void LoadCheckerboard();
+    // The white pixel, the default mask and the drawn fish-eye guide ("FisheyeGrid"), made with
+    // the checkerboard once per shared context (MainGLCanvasFBO.cpp).
+    static GLTexture_cls* mspCWhite;
+    static GLTexture_cls* mspCMask;
+    static GLTexture_cls* mspCFisheyeGrid;
+    static void LoadScreenTextures();
+    // Nine circles and 24 rays every 15 degrees, white on black, drawn on 1024 x 1024.
+    static void MakeFisheyeGridTexture();
     // The window behind the composed picture: the OutColor, or the checkerboard for a transparent background.
     void ClearCanvas();
 
@@ -117,6 +125,9 @@ public:
     static void SetSceneFog(double time);
     // Clear colour of composed pictures and of the window: OutColor, opaque.
     static void SetOutClearColor();
+    // Every valid BG filter of the World controller, in its order, at the normalised time: right
+    // after the clear, in the view's model-view matrix, without fog.
+    static void DrawBackgroundFilters(double time);
     // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
     static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
     static DrawClrLegend_cls* mspCDrawClrLegend;

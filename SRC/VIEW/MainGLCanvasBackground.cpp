@@ -1,6 +1,7 @@
 // The views' background: the scene's clear colour (the "BGColor" curve, pulled toward the fog
-// colour by a Fog filter), the GL fog of the frame, and the clear colour of composed pictures
-// and of the window (the "OutColor" curve). Used by every paint and frame-buffer clear.
+// colour by a Fog filter), the BG filters drawn right after the clear, the GL fog of the frame,
+// and the clear colour of composed pictures and of the window (the "OutColor" curve). Used by
+// every paint and frame-buffer clear.
 #include "VIEW/MainGLCanvas.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "FILTER/FilterCtrl.h"
@@ -64,4 +65,15 @@ void MainGLCanvas_cls::SetOutClearColor()
     float rgba[4];
     CurveColour(mspCClrCurveOut, rgba);
     glClearColor(rgba[0], rgba[1], rgba[2], 1.0f);
+}
+
+void MainGLCanvas_cls::DrawBackgroundFilters(double time)
+{
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    if (!world)
+        return;
+    glDisable(GL_FOG);
+    for (FilterBase_cls* f : world->GetVpCBG())
+        if (f->GetType() == 9)
+            static_cast<FilterBG_cls*>(f)->GLDraw(time);
 }

@@ -20,6 +20,9 @@
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <cmath>
+#include <wx/dcmemory.h>
+#include <wx/pen.h>
 #include <algorithm>
 #include <vector>
 
@@ -56,6 +59,55 @@ void MainGLCanvas_cls::LoadCheckerboard()
             }
         mspCCheckerboard->CopyFromDataRGBA(rgba.data(), 16, 16);
     }
+}
+
+GLTexture_cls* MainGLCanvas_cls::mspCWhite = nullptr;
+GLTexture_cls* MainGLCanvas_cls::mspCMask = nullptr;
+GLTexture_cls* MainGLCanvas_cls::mspCFisheyeGrid = nullptr;
+
+namespace {
+// A texture made anew for a new shared context (the names of an earlier one mean nothing here).
+GLTexture_cls* Renew(GLTexture_cls*& texture)
+{
+    if (texture)
+        texture->mTexture = 0;
+    delete texture;
+    texture = new GLTexture_cls();
+    return texture;
+}
+}  // namespace
+
+void MainGLCanvas_cls::LoadScreenTextures()
+{
+    wxImage image;
+    // Without the files the loader gives the white pixel, which is what both stand for.
+    Renew(mspCWhite)->LoadImage("Resource/White.png", true, image);
+    Renew(mspCMask)->LoadImage("Resource/DefaultMask.png", true, image);
+    LoadCheckerboard();
+    MakeFisheyeGridTexture();
+}
+
+void MainGLCanvas_cls::MakeFisheyeGridTexture()
+{
+    GLTexture_cls* grid = Renew(mspCFisheyeGrid);
+    wxMemoryDC* dc = grid->BeginDC(1024, 1024);
+    dc->SetBackground(*wxBLACK_BRUSH);
+    dc->Clear();
+    dc->SetPen(wxPen(*wxWHITE, 2));
+    const double pi = 3.14159;
+    auto at = [pi](double degrees, double r) {
+        const double a = degrees * pi / 180.0;
+        return wxPoint(static_cast<int>((std::cos(a) * r + 1.0) * 512.0), static_cast<int>((std::sin(a) * r + 1.0) * 512.0));
+    };
+    for (double r : {0.997, 8.0 / 9, 7.0 / 9, 6.0 / 9, 5.0 / 9, 4.0 / 9, 3.0 / 9, 2.0 / 9, 1.0 / 9}) {
+        wxPoint points[73];
+        for (int i = 0; i <= 72; ++i)
+            points[i] = at(5.0 * i, r);
+        dc->DrawLines(73, points);
+    }
+    for (int i = 0; i <= 24; ++i)
+        dc->DrawLine(wxPoint(512, 512), at(15.0 * i, 0.997));
+    grid->EndDC(true);
 }
 
 void MainGLCanvas_cls::ClearCanvas()

@@ -58,7 +58,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
             glPopAttrib();
         }
         InitializeOverlayGL();
-        LoadCheckerboard();
+        LoadScreenTextures();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -246,9 +246,11 @@ void MainGLCanvas_cls::DrawScene()
     // A transparent-background output keeps alpha 0 wherever the scene leaves the background.
     SetSceneClearColor(mdNormalisedTime);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SetUpSceneView();
+    // The backgrounds first, unfogged, in the view's (or the wide-angle part's) matrices.
+    DrawBackgroundFilters(mdNormalisedTime);
     // Set before the programs read GL's fog below.
     SetSceneFog(mdNormalisedTime);
-    SetUpSceneView();
     MoveItem_cls::GetGLMatrixInfo();
     // The programs get this frame's viewport and inverse projection, the common settings, and
     // read GL's fog once.
