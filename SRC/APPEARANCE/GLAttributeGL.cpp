@@ -138,11 +138,6 @@ struct BillboardTargets {
 BillboardTargets gBillboardTargets;
 }  // namespace
 
-int (*GLAttribute_cls::msfnObjectGridSize)(int) = nullptr;
-bool (*GLAttribute_cls::msfnObjectUseSubTexture)(int) = nullptr;
-void (*GLAttribute_cls::msfnObjectPrepareAtlas)(int) = nullptr;
-void (*GLAttribute_cls::msfnObjectRenderCell)(int, int, bool, int) = nullptr;
-
 void GLAttribute_cls::UpdateBillboardTexture(const float* forward, const float* up, int lightCount)
 {
     if (GetDrawType() == DRAW_PSEUDO_OBJECT) {
