@@ -330,3 +330,4 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
         EXPECT_GT(lit, d * d / 40) << "cell " << cell;
     }
 }
+
