@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}}, "test_filter"));
+        // The scene time is a process-wide value that an earlier test's clock may have moved.
+        Parameters_cls::msCurrentDoubleIndex = 0.0;
         StartMain();
         mMain->mpCFrameMain->Show();
         Pump();
@@ -330,4 +332,5 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
         EXPECT_GT(lit, d * d / 40) << "cell " << cell;
     }
 }
+
 
