@@ -9,6 +9,7 @@
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOShapes.h"
+#include "FILTER/FilterObject.h"
 #include "VIEW/ImageIO.h"
 
 ClassProvider_cls GCClassProvider;
@@ -36,6 +37,10 @@ void ClassProvider_cls::CreateInstances()
     GpCVBOTorus = new VBOTorus_cls();
     Grid_cls::mspCircle = GpCVBOCircle;  // the circular grids draw the shared unit circle
     GLDrawSphere_cls::mspCSphereLink = GpCSphere;  // the sphere drawers call its lists
+    // The Object filters build their primitives with the shared builders.
+    VBOShapeBuilder_cls* builders[6] = {GpCVBOCube, GpCVBOPlane, GpCVBOSphere, GpCVBOCylinder, GpCVBOCone, GpCVBOTorus};
+    for (int i = 0; i < 6; ++i)
+        FilterObject_cls::mspCShapeBuilder[i] = builders[i];
 }
 
 void ClassProvider_cls::DeleteInstances()
@@ -58,6 +63,8 @@ void ClassProvider_cls::DeleteInstances()
     GpCVBOCircle = nullptr;
     Grid_cls::mspCircle = nullptr;
     GLDrawSphere_cls::mspCSphereLink = nullptr;
+    for (VBOShapeBuilder_cls*& b : FilterObject_cls::mspCShapeBuilder)
+        b = nullptr;
     GpCVBOPlane = nullptr;
     GpCVBOTorus = nullptr;
 }

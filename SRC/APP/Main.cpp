@@ -36,6 +36,8 @@
 #include "LUA/LuaTable.h"
 #include "LUA/LuaTableGUI.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
+#include "DRAW/GLDrawSphere.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRender.h"
@@ -154,6 +156,15 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     }
 
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
+    // Draw types Object and Pseudo Object find their glyph by its place in the Object list.
+    GLDrawSphere_cls::msfnGetObject = [](int n) -> FilterObject_cls* {
+        FilterCtrl_cls* ctrl = GLAttribute_cls::mspCFilterCtrlObjectLink;
+        return ctrl ? static_cast<FilterObject_cls*>(ctrl->GetPCObject(n)) : nullptr;
+    };
+    PovObjectMesh_cls::mspCPovRayLink = mpCPovRayCtrl;
+    FilterObject_cls::LinkAttributeHooks();
+    if (mpCFrameMain)
+        GpStrLastFileOBJ = &mpCFrameMain->mCLastFileOBJ.mStr;
     GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
     LinkedLinkStatics();
     LinkEditorStatics();

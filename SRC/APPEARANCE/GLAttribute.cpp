@@ -8,6 +8,11 @@
 
 ShaderCtrl_cls* GLAttribute_cls::mspCShaderCtrl = nullptr;
 FilterCtrl_cls* GLAttribute_cls::mspCFilterCtrlObjectLink = nullptr;
+int (*GLAttribute_cls::msfnObjectGridSize)(int) = nullptr;
+bool (*GLAttribute_cls::msfnObjectUseSubTexture)(int) = nullptr;
+void (*GLAttribute_cls::msfnObjectPrepareAtlas)(int) = nullptr;
+void (*GLAttribute_cls::msfnObjectRenderCell)(int, int, bool, int) = nullptr;
+
 DrawOption_cls* GLAttribute_cls::mspCDrawOptionLink = nullptr;
 int GLAttribute_cls::msBlendType = 0;
 bool GLAttribute_cls::msbUseFBO = false;

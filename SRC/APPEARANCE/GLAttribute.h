@@ -124,6 +124,16 @@ public:
     int miBillboardSize[2] = {0, 0};
     void UpdateBillboardTexture(const float* forward, const float* up, int lightCount);
     void MakePseudoSphere(const float* forward, const float* up, int lightCount, int images);
+    // Pseudo objects: the object's slot lists rendered into the cells of a g x g atlas per image.
+    void MakeTextureAtras(const float* forward, const float* up, int lightCount, int images);
+    // What the Object filters give the attributes (set by the main object; null: no objects):
+    // the atlas grid of the object at an "ObjectIndex=" (0: no Object filter there), whether it
+    // asks for a second, base-colour atlas, the list checks before an atlas is made, and one cell
+    // drawn at the origin with its material, texture and program (base colour for the second).
+    static int (*msfnObjectGridSize)(int objectIndex);
+    static bool (*msfnObjectUseSubTexture)(int objectIndex);
+    static void (*msfnObjectPrepareAtlas)(int objectIndex);
+    static void (*msfnObjectRenderCell)(int objectIndex, int cell, bool baseColour, int lightCount);
 
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;
@@ -154,7 +164,12 @@ public:
         return (GetDrawType() == DRAW_OBJECT || GetDrawType() == DRAW_PSEUDO_OBJECT) && mCObjectIndex.mValue == n;
     }
     // Object drawing with a texture atlas needs the object filters' entries.
-    bool IsAtrasNeeded() const { return false; }
+    bool IsAtrasNeeded() const
+    {
+        const int d = GetDrawType();
+        return (d == DRAW_OBJECT || d == DRAW_PSEUDO_OBJECT) && msfnObjectGridSize &&
+               msfnObjectGridSize(mCObjectIndex.mValue) > 1;
+    }
     bool IsUseSubTexture(int drawType) const;
     bool DoesUseDepthMaskBillboard() const { return mCUseDepthMask.mValue != 0; }
     bool DoesUseDepthMaskPoint() const { return mCUseDepthMaskPoint.mValue != 0; }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <wx/image.h>
@@ -139,10 +140,95 @@ BillboardTargets gBillboardTargets;
 
 void GLAttribute_cls::UpdateBillboardTexture(const float* forward, const float* up, int lightCount)
 {
-    // Pseudo objects: their atlas comes from the object filters; until then they draw plain quads.
+    if (GetDrawType() == DRAW_PSEUDO_OBJECT) {
+        const int index = mCObjectIndex.mValue;
+        if (!msfnObjectGridSize || msfnObjectGridSize(index) <= 0 || !msfnObjectRenderCell)
+            return;  // no Object filter there: the billboards keep their last image
+        const bool sub = msfnObjectUseSubTexture && msfnObjectUseSubTexture(index);
+        MakeTextureAtras(forward, up, lightCount, sub ? 2 : 1);
+        return;
+    }
     if (GetDrawType() != DRAW_PSEUDO_SPHERE)
         return;
     MakePseudoSphere(forward, up, lightCount, IsUseSubTexture(DRAW_PSEUDO_SPHERE) ? 2 : 1);
+}
+
+void GLAttribute_cls::MakeTextureAtras(const float* forward, const float* up, int lightCount, int images)
+{
+    msfnDeleteTextures = DeleteTextures;
+    const int index = mCObjectIndex.mValue;
+    const int g = std::max(1, msfnObjectGridSize(index));
+    const int d = GetTextureSize(), w = g > 1 ? d : 2 * d, cell = d / g;
+    if (msfnObjectPrepareAtlas)
+        msfnObjectPrepareAtlas(index);
+    GLint drawFbo = 0, readFbo = 0, texture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    for (int i = 0; i < images && i < 2; ++i) {
+        if (!muBillboardTexture[i] || miBillboardSize[i] != d) {
+            GLuint name = muBillboardTexture[i];
+            if (!name)
+                glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            SetTextureParameters(GL_CLAMP_TO_EDGE, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d, d, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            muBillboardTexture[i] = name;
+            miBillboardSize[i] = d;
+        }
+        for (int j = 0; j < g * g; ++j) {
+            if (!gBillboardTargets.Prepare(w))
+                break;
+            glViewport(0, 0, w, w);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluPerspective(2.0, 1.0, 1.0, 100.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            const float k = -57.290010031389244f;
+            gluLookAt(k * forward[0], k * forward[1], k * forward[2], 0, 0, 0, up[0], up[1], up[2]);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_NORMALIZE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+            msfnObjectRenderCell(index, j, i == 1, lightCount);
+            if (ShaderCtrl_cls* set = mspCShaderCtrl)
+                if (set->mbInitialized)
+                    set->CloseShader();
+            // The work buffer into cell j of billboard image i (cell 0 starts a clean image).
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gBillboardTargets.image);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, muBillboardTexture[i], 0);
+            if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                continue;
+            if (j == 0) {
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gBillboardTargets.work);
+            const int x0 = (j % g) * cell, y0 = (j / g) * cell;
+            glBlitFramebuffer(0, 0, w, w, x0, y0, x0 + cell, y0 + cell, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
 }
 
 void GLAttribute_cls::MakePseudoSphere(const float* forward, const float* up, int lightCount, int images)

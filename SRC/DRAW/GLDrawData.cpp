@@ -437,7 +437,7 @@ void GLDrawData_cls::RefreshTextures(GLAttribute_cls** attrs, int count)
             d == GLAttribute_cls::DRAW_PSEUDO_SPHERE)
             a->RefreshTex(1);
         // Pseudo spheres: the lit sphere seen from this view's direction, as a billboard image.
-        if (d == GLAttribute_cls::DRAW_PSEUDO_SPHERE)
+        if (d == GLAttribute_cls::DRAW_PSEUDO_SPHERE || d == GLAttribute_cls::DRAW_PSEUDO_OBJECT)
             a->UpdateBillboardTexture(mfCameraDir, mfCameraBaseUp, miLightNumber);
     }
 }

@@ -159,6 +159,8 @@ public:
     double mdLightVector[3] = {0, 0, 1};
     double mdLightParam[2] = {0, -90};  // the angles of the vector above
     bool mbShadowPass = false;
+    // Pseudo objects with an atlas: each particle's cell from the object's script; the grid size.
+    int MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr);
     bool mbLightOn = false;
     bool mbTexture2DOn = false;
     bool mbDepthMaskOn = true;

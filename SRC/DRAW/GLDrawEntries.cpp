@@ -101,6 +101,24 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+int GLDrawData_cls::MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
+    if (!object)
+        return 0;
+    const int g = object->GetTexGridSize();
+    snap->AllocateAtrasIndex();
+    if (!snap->atrasIndex)
+        return 0;
+    // Each particle of this type gets its slot from the object's script (clamped to 0..15).
+    const int type = attr->miType;
+    for (int i = 0; i < snap->particleNum; ++i)
+        if (!snap->type || snap->type[i] == type)
+            snap->atrasIndex[i] = static_cast<uint8_t>(
+                object->CallLuaSubIndex(i, snap->time, snap->normalizedTime) % (g * g));
+    return g;
+}
+
 void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
     miLastPath = 6;
@@ -147,6 +165,8 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
 
     BillboardShape_cls shape = MakeBillboardShape(snap, attr, attr->mCDrawQuality.mValue != 0);
     shape.corners = tpl;
+    if (attr->GetDrawType() == GLAttribute_cls::DRAW_PSEUDO_OBJECT && attr->IsAtrasNeeded())
+        shape.atlasGrid = MarkAtlasCells(snap, attr);
     const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
     if (oneColour) {
         float c[4];
@@ -295,7 +315,11 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     EnableDepthMask(true);
     object->GLDrawSetTexture();
     object->GLDrawSetMaterial(c);
+    object->GLSetCullFace();
     attr->BeginShader(miLightNumber, false, false);
+    // Lists and slot poses for this frame (a keyed pose changes only the poses).
+    const SnapData_cls* drawn = mspCSnapShot;
+    object->UpdateDisplayList(drawn ? drawn->frame : 0, drawn ? drawn->normalizedTime : 0.0);
     int lists[16];
     std::copy(object->mDList, object->mDList + 16, lists);
     const bool constantRadius = attr->mCRadiusType.mValue == 1;
@@ -314,6 +338,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
                                                 alpha, attr, lists, object);
     }
     glPopMatrix();
+    object->mbIdentity = false;
     attr->EndShader();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

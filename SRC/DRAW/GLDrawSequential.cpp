@@ -130,10 +130,16 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             e.textureKey = std::to_string(t);
         if (e.drawType == 3 || e.drawType == 5 || e.drawType == 7)
             e.object = msfnGetObject ? msfnGetObject(a->mCObjectIndex.mValue) : nullptr;
-        if ((e.drawType == 3 || e.drawType == 5) && e.object && e.object->mbMultipleMesh) {
+        if ((e.drawType == 3 || e.drawType == 7) && e.object && !mbShadowPass) {
+            const SnapData_cls* drawn = mspCSnapShot;
+            e.object->UpdateDisplayList(drawn ? drawn->frame : 0, drawn ? drawn->normalizedTime : 0.0);
+        }
+        if ((e.drawType == 3 || e.drawType == 5) && e.object && e.object->IsUseSubIndexLua()) {
             const int g = e.object->GetTexGridSize();
             if (g == 2 || g == 4) {
                 e.atlasGrid = g;
+                if (e.drawType == 5 && !mbShadowPass)
+                    MarkAtlasCells(snap, a);
             }
         }
     }
@@ -219,7 +225,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     const float quad[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     // The sub-mesh of a particle: its sub-index byte where the object has several meshes.
     auto subOf = [&](const ClassEntry& e, int i) {
-        if (!e.object || !e.object->mbMultipleMesh || !snap->atrasIndex)
+        if (!e.object || !e.object->IsUseSubIndexLua() || !snap->atrasIndex)
             return 0;
         return std::min<int>(snap->atrasIndex[i], 15);
     };
@@ -318,7 +324,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                     EnableDepthMask(true);
                 }
             }
-            DrawDList(pos, s, e.object->mDList[subOf(e, i)]);
+            DrawObjectSlot(pos, s, e.object, subOf(e, i));
             break;
         }
         default: {  // billboard kinds and the combined 6 / 7
@@ -397,7 +403,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 a->BeginShader(miLightNumber, false, false);
                 EnableLight(true);
                 EnableDepthMask(true);
-                DrawDList(pos, s, e.object->mDList[subOf(e, i)]);
+                DrawObjectSlot(pos, s, e.object, subOf(e, i));
                 EnableTexture2D(true);
                 kind = -1;
             }

@@ -53,6 +53,23 @@ void GLDrawSphere_cls::CallList(int list, bool wrap)
     glScalef(1 / sx, 1 / sy, 1 / sz);
 }
 
+void GLDrawSphere_cls::CallSlot(const int* table, int slot, bool wrap, const FilterObject_cls* object)
+{
+    // An object's list holds its geometry; its slot's pose is applied here unless it is the identity.
+    if (!object || object->mbIdentity) {
+        CallList(table[slot], wrap);
+        return;
+    }
+    glPushMatrix();
+    const float* m = msDataBoxScaleInvMatrix;
+    if (wrap && msbDataBoxScaleInvNecessary)
+        glScalef(m[0], m[5], m[10]);
+    glMultMatrixd(object->mPoseMatrix[slot]);
+    ++miListCalls;
+    glCallList(GLuint(table[slot]));
+    glPopMatrix();
+}
+
 bool GLDrawSphere_cls::Interval(int i)
 {
     return i % 160000 == 0 && mfnAbort && mfnAbort(i);
@@ -121,12 +138,12 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, c
         glPushMatrix();
         int p = order[s].index;
         glTranslatef(pos[p][0] / size, pos[p][1] / size, pos[p][2] / size);
-        CallList(table[GetSubIndex(useSub, p, object)], true);
+        CallSlot(table, GetSubIndex(useSub, p, object), true, object);
         for (int k = 1; k < c; ++k) {
             int q = order[s + k].index;
             glTranslatef((pos[q][0] - pos[p][0]) / size, (pos[q][1] - pos[p][1]) / size,
                          (pos[q][2] - pos[p][2]) / size);
-            CallList(table[GetSubIndex(useSub, q, object)], msbDataBoxScaleInvNecessary);
+            CallSlot(table, GetSubIndex(useSub, q, object), msbDataBoxScaleInvNecessary, object);
             p = q;
         }
         glPopMatrix();
@@ -171,13 +188,13 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
         int p = order[s].index;
         glTranslatef(pos[p][0] / size, pos[p][1] / size, pos[p][2] / size);
         material(p, order[s].weight / 4096.0f * alphaFactor);
-        CallList(table[GetSubIndex(useSub, p, object)], true);
+        CallSlot(table, GetSubIndex(useSub, p, object), true, object);
         for (int k = 1; k < c; ++k) {
             int q = order[s + k].index;
             glTranslatef((pos[q][0] - pos[p][0]) / size, (pos[q][1] - pos[p][1]) / size,
                          (pos[q][2] - pos[p][2]) / size);
             material(q, order[s + k].weight / 4096.0f * alphaFactor);
-            CallList(table[GetSubIndex(useSub, q, object)], msbDataBoxScaleInvNecessary);
+            CallSlot(table, GetSubIndex(useSub, q, object), msbDataBoxScaleInvNecessary, object);
             p = q;
         }
         glPopMatrix();
@@ -203,7 +220,7 @@ void GLDrawSphere_cls::GLDrawSOAll_VariableRadiusConstColor(int n, bool textured
         glTranslatef(pos[p][0], pos[p][1], pos[p][2]);
         float S = R(p);
         glScalef(S, S, S);
-        CallList(table[GetSubIndex(useSub, p, object)], true);
+        CallSlot(table, GetSubIndex(useSub, p, object), true, object);
         for (int k = 1; k < c; ++k) {
             int q = order[s + k].index;
             float rq = R(q);
@@ -221,7 +238,7 @@ void GLDrawSphere_cls::GLDrawSOAll_VariableRadiusConstColor(int n, bool textured
                 glMultMatrixf(m);
                 S *= o;
             }
-            CallList(table[GetSubIndex(useSub, q, object)], msbDataBoxScaleInvNecessary);
+            CallSlot(table, GetSubIndex(useSub, q, object), msbDataBoxScaleInvNecessary, object);
             p = q;
         }
         glPopMatrix();
@@ -264,9 +281,18 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
         glPushMatrix();
         glTranslatef(pos[p][0], pos[p][1], pos[p][2]);
         glScalef(r, r, r);
-        CallList(table[GetSubIndex(useSub, p, object)], msbDataBoxScaleInvNecessary);
+        CallSlot(table, GetSubIndex(useSub, p, object), msbDataBoxScaleInvNecessary, object);
         glPopMatrix();
     }
+}
+
+void GLDrawSphere_cls::DrawObjectSlot(const float* pos, float size, const FilterObject_cls* object, int slot)
+{
+    glPushMatrix();
+    glTranslatef(pos[0], pos[1], pos[2]);
+    glScalef(size, size, size);
+    CallSlot(object->mDList, slot, msbDataBoxScaleInvNecessary, object);
+    glPopMatrix();
 }
 
 void GLDrawSphere_cls::DrawDList(const float* pos, float size, int list)

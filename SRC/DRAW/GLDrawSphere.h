@@ -49,8 +49,11 @@ public:
     static float MaterialAlpha(float a, const uint16_t* rgba, float alphaFactor, int alphaType, float dependBase,
                                float alphaMax, float w, float r);
     void DrawDList(const float* pos, float size, int list);
+    // One object glyph: its slot's list under the slot's pose.
+    void DrawObjectSlot(const float* pos, float size, const FilterObject_cls* object, int slot);
 
 private:
     void CallList(int list, bool wrap);
+    void CallSlot(const int* table, int slot, bool wrap, const FilterObject_cls* object);
     bool Interval(int i);
 };

@@ -26,6 +26,8 @@ void FilterCtrl_cls::OpenLua()
     for (FilterBase_cls* f : mvpCFilters)
         if (f->GetType() == 7)
             static_cast<FilterCopy_cls*>(f)->OpenLua();
+        else if (f->GetType() == 2)
+            static_cast<FilterObject_cls*>(f)->OpenLua();
 }
 
 void FilterCtrl_cls::CloseLua()
@@ -33,6 +35,8 @@ void FilterCtrl_cls::CloseLua()
     for (FilterBase_cls* f : mvpCFilters)
         if (f->GetType() == 7)
             static_cast<FilterCopy_cls*>(f)->CloseLua();
+        else if (f->GetType() == 2)
+            static_cast<FilterObject_cls*>(f)->CloseLua();
 }
 
 namespace {

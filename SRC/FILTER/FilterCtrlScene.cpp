@@ -4,7 +4,10 @@
 // order with the data box frame their settings ask for.
 #include "FILTER/FilterCtrl.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "DRAW/Glyphs.h"
+#include "DRAW/ShadowVolume.h"
 #include "DRAW/VBOBaseObject.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
@@ -36,9 +39,18 @@ bool UsesDataBoxFrame(FilterBase_cls* filter, FilterData_cls* dataBox)
 void FilterCtrl_cls::GLDrawShadow(FilterData_cls* dataBox, double time, int light, int sample, bool copy,
                                   const PositionAndDirection_cls& pose)
 {
-    (void)time;
-    (void)light;
     (void)pose;
+    // The light of this pass and the shadow cylinder along it, as the particle shadows use them.
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        float towards[4] = {0, 0, 1, 0}, angles[2] = {0, 0};
+        lights->GetLightInfo(time, towards, angles, light, sample, true);
+        const float along[3] = {-towards[0], -towards[1], -towards[2]};
+        double a1 = 0, a2 = 0;
+        ShadowVolume_cls::GetLightAngles(along, a1, a2);
+        Cylinder_cls::ConstructVertexArrayEX(float(-a1 * 3.14159 / 180.0), float(a2 * 3.14159 / 180.0),
+                                             int(ShadowVolume_cls::msCShadowQuality.mValue),
+                                             ShadowVolume_cls::msCShadowLength.mValue, 1, 1, 1);
+    }
     for (int i = 0; i < GetCount(); ++i) {
         FilterBase_cls* f = mvpCFilters[i];
         if (f->GetType() != 2)

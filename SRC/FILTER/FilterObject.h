@@ -1,63 +1,137 @@
-// The Object filter (type 2) and its drawn object as the particle drawers use it: up to 16 display
-// lists (one per sub-object of a 1x1, 2x2 or 4x4 texture grid), its material and texture set-up
-// and the per-particle sub-object choice. The sphere and object drawer and the sequential drawer
-// draw particles with it.
+// The Object filter (type 2): one solid object in the scene (six primitives or meshes imported
+// into 16 slots), its display-list cache, material, texture, mesh-index script, stencil shadow
+// and POV-Ray text. The particle drawers use it as the glyph of draw types Object and Pseudo
+// Object; the Object controller draws and writes it in the scene.
 #pragma once
+#include "DRAW/VBOBaseObject.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterTypes.h"
+#include "LUA/LuaReadSnapData.h"
+#include "POVRAY/PovObjectMesh.h"
+#include "VIEW/GLTexture.h"
 #include <GL/gl.h>
-#include <functional>
+#include <memory>
 
 class FilterCtrl_cls;
+// The main window's "LastFileOBJ=" value, where the mesh chooser starts (null: none).
+extern wxString* GpStrLastFileOBJ;
+class VBOShapeBuilder_cls;
 class wxWindow;
 
-class FilterObject_cls : public FilterBase_cls {
+class FilterObject_cls : public FilterBase_cls, public LuaReadSnapData_cls {
 public:
+    static constexpr int kSlots = 16;
+
     // Without a controller and a pane: a drawn object only (no panel).
     explicit FilterObject_cls(FilterCtrl_cls* parent = nullptr, wxWindow* pane = nullptr);
+    ~FilterObject_cls() override;
     FilterObjectData_cls* GetPCData() override;
+    const FilterObjectData_cls* GetData() const;
 
-    int mDList[16] = {};
-    int miTexGridSize = 1;       // 1, 2 or 4
-    bool mbMultipleMesh = false;  // MultipleMesh=: the sub-index expression picks the list
-    // The SubIndexExpression= script ("function script(t, nt, i)"); empty when it has no state.
-    std::function<int(double t, double nt, int particle)> mfnSubIndex;
-    // The filter's own material and texture set-up; empty: a plain diffuse colour material.
-    std::function<void(const float* colour)> mfnSetMaterial;
-    std::function<void()> mfnSetTexture;
+    // The shared primitive builders (cube, plane, sphere, cylinder, cone, torus), set by the registry.
+    static VBOShapeBuilder_cls* mspCShapeBuilder[6];
+    // Location of the point-size attribute of the point-object program (the views copy it).
+    static int msIDPointSize;
+    // Display lists compiled by all objects (counts every glNewList; the tests and the bench read it).
+    static long long mslListCompiles;
 
-    int GetTexGridSize() const { return miTexGridSize; }
-    bool IsUseSubIndexLua() const { return mbMultipleMesh && static_cast<bool>(mfnSubIndex); }
-    // The list index of a particle: 0 when the script is missing; results outside 0..15 fall back to 0.
-    int CallLuaSubIndex(int particle, double t, double nt) const
-    {
-        if (!mfnSubIndex)
-            return 0;
-        int k = mfnSubIndex(t, nt, particle);
-        return (k >= 0 && k < 16) ? k : 0;
-    }
-    void GLDrawSetMaterial(const float* colour) const
-    {
-        if (mfnSetMaterial) {
-            mfnSetMaterial(colour);
-        } else if (colour) {
-            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
-            glColor4fv(colour);
-        }
-    }
-    // The object in the scene at normalised time t (FilterObjectScene.cpp); pass 0 before the
-    // particles, 1 after them, 2 or more regardless of "DrawLater=".
+    // Geometry lists per slot (-1: none): the slot's primitive or mesh with the texture matrix.
+    // The pose is not in them: it is applied when a list is called (GLCallSlot), so a keyed pose
+    // change never recompiles a list.
+    int mDList[kSlots];
+    // The pose (transform with scale, column-major) of each slot in use, refreshed every paint.
+    double mPoseMatrix[kSlots][16];
+    // True when every slot in use has the identity pose; recomputed every paint.
+    bool mbIdentity = false;
+    // -1 unknown, 0 a list was built, 1 the mesh is unusable (the path field is red).
+    int miMeshStatus = -1;
+    // Files in the import path's numbered series; -1 while not counted.
+    int miMaxSubIndex = -1;
+
+    GLTexture_cls mCTexture;
+    PovObjectMesh_cls mCMesh[kSlots];
+    VBOBaseObject_cls mCVBO[kSlots];
+    VBOBaseObject_cls mCVBOShadow[kSlots];
+
+    // Mesh-index script ("SubIndexExpression=") in the main and the worker-thread state.
+    void OpenLua();
+    void CloseLua() { CloseLuaBase(); }
+    void OpenLuaSubThread();
+    void CloseLuaSubThread() { CloseLuaBaseSubThread(); }
+    // The slot of particle i, clamped to 0..15; 0 while the state is closed or after an error.
+    int CallLuaSubIndex(int i, double t, double nt) const;
+    int CallLuaSubIndexSubThread(int i, double t, double nt) const;
+    bool IsUseSubIndexLua() const;
+    // The slot the object itself shows (the script at 0, 0, 0 with "MultipleMesh=", else 0).
+    int GetCurrentSlot() const;
+
+    int GetTexGridSize() const;
+    bool DoesUseSubTexture() const;
+    // Slots in use: 1 without "MultipleMesh=", else the square of the grid size.
+    int GetSlotsInUse() const;
+
+    // Drawing (FilterObjectDraw.cpp).
+    void GLDraw();
     void GLDrawRealObject(int mesh, double t, int lightNumber, bool copyPass, int pass);
-    // The object's shadow into the stencil buffer; the controller has set the light and cylinder.
+    void GLDrawBody(int mesh, double t, int mode);
+    void UpdateDisplayList(int frame, double t);
+    void GLMakeDisplayList(int slot, int mesh, double t, int mode);
+    bool CheckForClearDisplayList(double t);
+    void CheckMatrixIdentity();
+    void CheckMatrixIdentityForMultiObject(double t);
+    // The poses of the slots in use at t (and the identity flag); leaves the data at slot 0's pose.
+    void RefreshPoses(double t);
+    // Gives the particle attributes the atlas services of the Object filters (main object, once).
+    static void LinkAttributeHooks();
+    // Calls the list of a slot under its pose; the GL matrix is unchanged afterwards.
+    void GLCallSlot(int slot) const;
+    void GetColor4fNormal(float (*colours)[4], float value) const;
+    void GLDrawSetMaterial(const float* scale) const;
+    // Back faces culled by "CullFace=" (outside any glBegin).
+    void GLSetCullFace() const;
+    void GLDrawSetTexture();
+    void CheckOverwriteTexture(int slot);
+    void CheckOverwriteTextureFull();
+    void GLDrawSetShaderBegin(int lightNumber, bool baseColour);
+    void GLDrawSetShaderEnd();
+    // The affine map as a GL matrix (columns ArrayVector0..2, no translation).
+    void GetAffineMatrix(double* m16) const;
+
+    // Shadows (FilterObjectScene.cpp).
     void GLDrawShadow(bool copyPass, int listPosition, int sample);
-    // The mesh declaration of an imported object (force: a particle type draws it as its glyph).
+    void GLDrawMeshShadow();
+    void DrawPoint(const float* position, float size, bool);
+
+    // Mesh import (FilterObject.cpp).
+    void ReadMesh(int slot, int index);
+    void UpdateMaxSubIndex();
+    // The file of an index: "ImportPath=" with its one integer field formatted; a path with a
+    // bad pattern (any other '%' conversion, or more than one field) is refused: false.
+    static bool FormatImportPath(const wxString& pattern, int index, wxString& out);
+
+    // POV-Ray text (FilterObjectScene.cpp).
     void GetStrPovInclude(wxString& out, bool force);
-    // The object as POV-Ray text at normalised time t; extra is a transform after the pose.
     void GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent, bool force,
                              bool colourModulation, bool close);
-    void GLDrawSetTexture() const
-    {
-        if (mfnSetTexture)
-            mfnSetTexture();
-    }
+    void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float (*colours)[4], int mapKind,
+                                       const wxString& finish, const wxString& normal, bool colourModulation);
+    // The filter's name with the type word in English, as POV-Ray identifiers use it.
+    wxString GetEnglishName();
+
+    // Panel hooks (FilterObjectGUI.cpp): the dialogs of the three buttons.
+    void OnSelected();
+    void OpenExpressionDialog();
+    void UpdateTextCtrlColor();
+
+private:
+    void SetMeshStatus(int status);
+    int CallSubIndex(lua_State* L, bool sub, int i, double t, double nt) const;
+    void PostLog(const wxString& text) const;
+    // The compiled state (slot 0 carries the settings part).
+    int miCompiledType = -1, miCompiledMaterial = -1, miCompiledMapping = -1, miCompiledMultiple = -1;
+    unsigned miCompiledTexMatrix = 0;
+    float mfCompiledTexTranslate[3] = {0, 0, 0}, mfCompiledTexScale[3] = {0, 0, 0};
+    wxString mstrCompiledPath;
+    bool mbPatternReported = false;
+    wxString mstrLastTexFile;
 };

@@ -78,6 +78,14 @@ FilterObjectData_cls::FilterObjectData_cls() : FilterData_cls(true, true)
     confList.Add(&mCArrayVector0, "ArrayVector0=", "1 0 0");
     confList.Add(&mCArrayVector1, "ArrayVector1=", "0 1 0");
     confList.Add(&mCArrayVector2, "ArrayVector2=", "0 0 1");
+    mCTexture.AppendDefaultItems(confList, 1, "");
+    mvpCColorCurve.push_back(new ColorCurve_cls("Ambient", "Ambient", "0.2 0.2 0.2 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("Diffuse", "Diffuse", "0.7 0.7 0.7 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("Specular", "Specular", "0.7 0.7 0.7 1", 0, nullptr));
+    // Each slot of a multiple object has its own pose: the groups' expressions see the slot.
+    for (ParamGroup_cls* g : {translateGroup, rotationGroup, scaleGroup})
+        if (g)
+            g->mstrIndexText = "Multiobject index";
 }
 
 FilterGridData_cls::FilterGridData_cls() : FilterData_cls(true, true)
@@ -327,15 +335,6 @@ FilterBase_cls* NewFilterOfType(int type, FilterCtrl_cls* parent, wxWindow* pane
     }
 }
 
-FilterObject_cls::FilterObject_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
-{
-    Construct(2, new FilterObjectData_cls, new FilterObjectGUI_cls(this), pane);
-}
-
-FilterObjectData_cls* FilterObject_cls::GetPCData()
-{
-    return static_cast<FilterObjectData_cls*>(mpCData);
-}
 
 FilterCopy_cls::FilterCopy_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
 {

@@ -105,6 +105,19 @@ public:
     ConfItemFLOATARRAY_cls mCArrayVector0;
     ConfItemFLOATARRAY_cls mCArrayVector1;
     ConfItemFLOATARRAY_cls mCArrayVector2;
+    // Material and texture (keys unprefixed after the ones above) and the three colour curves
+    // Ambient, Diffuse, Specular in the curve list.
+    SceneObjTexture_cls mCTexture;
+
+    void CopyFilterDataFromP(FilterData_cls* source, ParamGroup_cls* translate, ParamGroup_cls* rotation,
+                             ParamGroup_cls* scale, ParamGroup_cls* extra = nullptr) override;
+    // The texture matrix while a list is compiled ("TextureMatrix=" on): scale and translate.
+    void SetTextureMatrix(bool begin);
+    // The affine map as a POV-Ray matrix line.
+    wxString GetStrPovMatrix() const;
+
+private:
+    int miSavedMatrixMode = 0;
 };
 
 class FilterGridData_cls : public FilterData_cls {

@@ -29,11 +29,6 @@ void FilterDataBoxGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
-void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
-}
-
 void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});

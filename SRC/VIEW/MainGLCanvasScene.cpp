@@ -405,8 +405,6 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     }
     glPopMatrix();
     drawer->GLDrawEnd();
-    if (drawer->miLastPath == 5 && !shadowStage)
-        mStrMessage += "This draw type is not drawn yet\n";
 }
 
 void MainGLCanvas_cls::DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits,

@@ -171,15 +171,16 @@ TEST(GuiSphereDraw, ObjectsDrawTheirOwnListsBySubIndex)
     glEndList();
     for (int k = 0; k < 16; ++k)
         object.mDList[k] = int(base + (k == 1 ? 1 : 0));
-    object.mbMultipleMesh = true;
-    object.mfnSubIndex = [](double, double, int particle) { return particle % 2 == 1 ? 1 : (particle == 2 ? 99 : 0); };
+    object.GetPCData()->mCMultipleMesh.mValue = true;
+    object.GetPCData()->mCSubIndexExpression.mStr = "if i % 2 == 1 then return 1 elseif i == 2 then return 99 end return 0";
+    object.OpenLua();
     GLDrawSphere_cls drawer;
     Order order(3);
     const float pos[3][3] = {{-40, 0, 0}, {0, 0, 0}, {40, 0, 0}};
     const float radii[3] = {10, 10, 10};
     Begin(100);
     drawer.GLDrawSOAll_VariableRadiusConstColor(3, false, pos, radii, 1, 0, object.mDList, &object);
-    // Two squares (20 x 20; sub-index 99 falls back to list 0) and one triangle.
+    // Two squares (20 x 20; sub-index 99 is clamped to list 15, a square) and one triangle.
     EXPECT_NEAR(Covered(Pixels()), 400 + 400 + 200, 30);
     glDeleteLists(base, 2);
 }

@@ -1,0 +1,439 @@
+// The Object filter in GL: its gizmo, the solid object of the scene pass, the display-list cache
+// shared with the particle glyphs (geometry only: poses are applied at call time), material,
+// texture and shader set-up. GUI thread, with the views' context current.
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "DRAW/GLDrawSphere.h"
+#include "DRAW/VBOShapes.h"
+#include "PARAM/Parameters.h"
+#include "FILTER/FilterObject.h"
+#include <GL/glext.h>
+#include <algorithm>
+#include <cstring>
+#include <wx/image.h>
+
+namespace {
+bool IsIdentity(const double* m)
+{
+    for (int j = 0; j < 16; ++j)
+        if (m[j] != ((j % 5 == 0) ? 1.0 : 0.0))
+            return false;
+    return true;
+}
+
+ShaderCtrl_cls* Shaders()
+{
+    ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    return set && set->mbInitialized ? set : nullptr;
+}
+}  // namespace
+
+void FilterObject_cls::GLDraw()
+{
+    FilterObjectData_cls* d = GetPCData();
+    if (!d->IsVisible())
+        return;
+    switch (d->mCObjectType.mValue) {
+    case 2: d->GLDrawWireframe(2, 1.0f); break;
+    case 1: d->GLDrawWireframe(1, 2.0f); break;
+    default: d->GLDrawWireframe(0, 2.0f); break;
+    }
+}
+
+void FilterObject_cls::GetAffineMatrix(double* m) const
+{
+    const FilterObjectData_cls* d = GetData();
+    const ConfItemFLOATARRAY_cls* v[3] = {&d->mCArrayVector0, &d->mCArrayVector1, &d->mCArrayVector2};
+    for (int c = 0; c < 3; ++c) {
+        for (int k = 0; k < 3; ++k)
+            m[4 * c + k] = v[c]->mValues[k];
+        m[4 * c + 3] = 0;
+    }
+    m[12] = m[13] = m[14] = 0;
+    m[15] = 1;
+}
+
+void FilterObject_cls::RefreshPoses(double t)
+{
+    FilterObjectData_cls* d = GetPCData();
+    const int n = GetSlotsInUse();
+    bool identity = true;
+    for (int k = 0; k < n; ++k) {
+        d->UpdateCurrentObj(t, k, SceneObjVisited_cls());
+        double m[16];
+        d->currentPose.GetGLMatrix(m);
+        const double* s = d->currentPose.mCPosition.mScale;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 4; ++r)
+                m[4 * c + r] *= s[c];
+        std::memcpy(mPoseMatrix[k], m, sizeof m);
+        identity = identity && IsIdentity(m);
+    }
+    if (n > 1)
+        d->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
+    mbIdentity = identity;
+}
+
+void FilterObject_cls::CheckMatrixIdentity()
+{
+    FilterObjectData_cls* d = GetPCData();
+    double m[16];
+    d->currentPose.GetGLMatrix(m);
+    const double* s = d->currentPose.mCPosition.mScale;
+    mbIdentity = IsIdentity(m) && s[0] == 1 && s[1] == 1 && s[2] == 1;
+}
+
+void FilterObject_cls::CheckMatrixIdentityForMultiObject(double t)
+{
+    if (!GetData()->mCMultipleMesh.mValue)
+        return;
+    RefreshPoses(t);
+}
+
+void FilterObject_cls::GLCallSlot(int slot) const
+{
+    slot = std::max(0, std::min(slot, kSlots - 1));
+    if (mDList[slot] < 0)
+        return;
+    if (mbIdentity) {
+        glCallList(static_cast<GLuint>(mDList[slot]));
+        return;
+    }
+    glPushMatrix();
+    glMultMatrixd(mPoseMatrix[slot]);
+    glCallList(static_cast<GLuint>(mDList[slot]));
+    glPopMatrix();
+}
+
+bool FilterObject_cls::CheckForClearDisplayList(double t)
+{
+    (void)t;
+    const FilterObjectData_cls* d = GetData();
+    const SceneObjTexture_cls& tex = d->mCTexture;
+    bool stale = miCompiledType != static_cast<int>(d->mCObjectType.mValue) ||
+                 miCompiledMaterial != static_cast<int>(d->mCMaterialType.mValue) ||
+                 miCompiledMapping != static_cast<int>(tex.mCMapping.mValue) ||
+                 miCompiledMultiple != static_cast<int>(d->mCMultipleMesh.mValue) ||
+                 mstrCompiledPath != d->mCImportPath.mStr || miCompiledTexMatrix != tex.mCTextureMatrix.mValue;
+    for (int k = 0; k < 3 && !stale; ++k)
+        stale = mfCompiledTexTranslate[k] != tex.mCTextureTranslate.mValues[k] ||
+                mfCompiledTexScale[k] != tex.mCTextureScale.mValues[k];
+    // The poses are not compiled into the lists: a keyed pose never makes them stale.
+    if (!stale) {
+        UpdateMaxSubIndex();
+        return false;
+    }
+    bool any = false;
+    for (int& list : mDList)
+        if (list != -1) {
+            glDeleteLists(static_cast<GLuint>(list), 1);
+            list = -1;
+            any = true;
+        }
+    miMaxSubIndex = -1;
+    if (miMeshStatus != -1)
+        SetMeshStatus(-1);
+    // Settings recorded now, so that a slot that cannot be compiled is not retried every paint.
+    miCompiledType = static_cast<int>(d->mCObjectType.mValue);
+    miCompiledMaterial = static_cast<int>(d->mCMaterialType.mValue);
+    miCompiledMapping = static_cast<int>(tex.mCMapping.mValue);
+    miCompiledMultiple = static_cast<int>(d->mCMultipleMesh.mValue);
+    mstrCompiledPath = d->mCImportPath.mStr;
+    miCompiledTexMatrix = tex.mCTextureMatrix.mValue;
+    for (int k = 0; k < 3; ++k) {
+        mfCompiledTexTranslate[k] = tex.mCTextureTranslate.mValues[k];
+        mfCompiledTexScale[k] = tex.mCTextureScale.mValues[k];
+    }
+    UpdateMaxSubIndex();
+    return true || any;
+}
+
+void FilterObject_cls::UpdateDisplayList(int frame, double t)
+{
+    (void)frame;
+    RefreshPoses(t);
+    const bool cleared = CheckForClearDisplayList(t);
+    GLDrawSetTexture();
+    bool missing = false;
+    for (int k = 0; k < kSlots; ++k)
+        missing = missing || mDList[k] == -1;
+    if ((cleared || missing) && miMeshStatus != 1) {
+        int made = 0;
+        for (int k = 0; k < kSlots; ++k)
+            if (mDList[k] == -1) {
+                GLMakeDisplayList(k, k, t, GL_COMPILE);
+                made += mDList[k] != -1 ? 1 : 0;
+            }
+        if (made > 0)
+            PostLog(made == 1 ? wxString("NewList meshIndex=0") : wxString::Format("NewList meshIndex=0-%d", kSlots - 1));
+    }
+}
+
+void FilterObject_cls::GLMakeDisplayList(int slot, int mesh, double t, int mode)
+{
+    (void)mesh;
+    (void)t;
+    if (slot < 0 || slot >= kSlots)
+        return;
+    FilterObjectData_cls* d = GetPCData();
+    SceneObjTexture_cls& tex = d->mCTexture;
+    const int type = static_cast<int>(d->mCObjectType.mValue);
+    if (type == 6) {
+        ReadMesh(slot, slot);
+        PovObjectMesh_cls& m = mCMesh[slot];
+        if (m.mesh.vertices.empty()) {
+            SetMeshStatus(1);
+            return;
+        }
+        m.currentMaterial = -1;
+        m.useFileColours = d->mCMaterialType.mValue == 1;
+        const wxString file = tex.GetStrTexFile(0, -1);
+        m.materials.GLOverwriteTexture(file == "NONE" ? wxString() : file);
+        m.CallAllMaterial();
+    } else if (type < 0 || type > 5) {
+        return;
+    }
+    if (mDList[slot] != -1)
+        glDeleteLists(static_cast<GLuint>(mDList[slot]), 1);
+    mDList[slot] = static_cast<int>(glGenLists(1));
+    ++mslListCompiles;
+    VBOBaseObject_cls& vbo = mCVBO[slot];
+    if (type <= 5 && (vbo.miShapeCode != type || vbo.mVertexBuffer == 0)) {
+        static VBOCube_cls cube;
+        static VBOPlane_cls plane;
+        static VBOSphere_cls sphere;
+        static VBOCylinder_cls cylinder;
+        static VBOCone_cls cone;
+        static VBOTorus_cls torus;
+        static VBOShapeBuilder_cls* const own[6] = {&cube, &plane, &sphere, &cylinder, &cone, &torus};
+        const VBOShapeBuilder_cls* b = mspCShapeBuilder[type] ? mspCShapeBuilder[type] : own[type];
+        b->SetGeometry(&vbo);
+        b->SetShadowGeometry(&mCVBOShadow[slot]);
+    }
+    glNewList(static_cast<GLuint>(mDList[slot]), static_cast<GLenum>(mode));
+    d->SetTextureMatrix(true);
+    if (type == 6) {
+        vbo.miTextureSet = 0;
+        mCMesh[slot].GLDraw(d->mCMaterialType.mValue == 1);
+    } else {
+        vbo.miTextureSet = type == 1 ? 0 : static_cast<int>(std::min(tex.mCMapping.mValue, 3u));
+        vbo.Draw(0, false);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        VBOBaseObject_cls::FinishClientState();
+    }
+    d->SetTextureMatrix(false);
+    glEndList();
+    if (miMeshStatus != 0)
+        SetMeshStatus(0);
+}
+
+void FilterObject_cls::GetColor4fNormal(float (*colours)[4], float value) const
+{
+    const FilterObjectData_cls* d = GetData();
+    for (int k = 0; k < 3; ++k) {
+        if (k < static_cast<int>(d->mvpCColorCurve.size()))
+            d->mvpCColorCurve[k]->GetColor4fNormal(colours[k], value);
+        else
+            colours[k][0] = colours[k][1] = colours[k][2] = colours[k][3] = 1;
+    }
+    d->mCTexture.GetAlphaInfo(colours);
+}
+
+void FilterObject_cls::GLDrawSetMaterial(const float* scale) const
+{
+    float c[3][4];
+    GetColor4fNormal(c, 0);
+    if (scale)
+        for (auto& row : c)
+            for (int i = 0; i < 4; ++i)
+                row[i] *= scale[i];
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c[0]);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c[1]);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c[2]);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (GetData()->mCTexture.mCShininess.mValue + 1.0f));
+    // The lit programs take the vertex colour's alpha as the fragment's.
+    glColor4f(c[1][0], c[1][1], c[1][2], c[1][3]);
+}
+
+void FilterObject_cls::GLSetCullFace() const
+{
+    // Not part of the material: the sequential drawer sets materials between its vertices.
+    if (GetData()->mCCullFace.mValue)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
+void FilterObject_cls::GLDrawSetTexture()
+{
+    FilterObjectData_cls* d = GetPCData();
+    SceneObjTexture_cls& tex = d->mCTexture;
+    const bool hasFile = tex.mCTexFormat0.mStr != "NONE";
+    const wxString file = tex.GetStrTexFile(0, -1);
+    if (!file.empty() && file != "NONE") {
+        mCTexture.mMinFilter = mCTexture.mMagFilter = static_cast<unsigned>(tex.GetGLTexFilter());
+        mCTexture.mWrap = static_cast<unsigned>(tex.GetGLTexWrap());
+        wxImage image;
+        if (mCTexture.LoadImage(file, true, image) == GLTexture_cls::LoadResult::Loaded && image.IsOk())
+            tex.UpdateThumbnail(0, image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, image.GetWidth(),
+                                image.GetHeight(), 64, 64, file);
+    } else if (mstrLastTexFile != file) {
+        tex.UpdateThumbnail(0, nullptr, nullptr, 0, 0, 0, 0, wxString());
+    }
+    mstrLastTexFile = file;
+    if (d->mCObjectType.mValue == 6) {
+        glEnable(GL_TEXTURE_2D);
+    } else if (hasFile) {
+        glEnable(GL_TEXTURE_2D);
+        mCTexture.BindTexture();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void FilterObject_cls::CheckOverwriteTexture(int slot)
+{
+    FilterObjectData_cls* d = GetPCData();
+    if (d->mCObjectType.mValue != 6 || slot < 0 || slot >= kSlots)
+        return;
+    const wxString file = d->mCTexture.GetStrTexFile(0, -1);
+    if (file != "NONE" && !file.empty()) {
+        mCMesh[slot].materials.GLOverwriteTexture(file);
+    } else {
+        mCMesh[slot].materials.GLOverwriteTexture(wxString());
+        mCMesh[slot].materials.GLSetMaterial(-1, d->mCMaterialType.mValue == 1);
+    }
+}
+
+void FilterObject_cls::CheckOverwriteTextureFull()
+{
+    const FilterObjectData_cls* d = GetData();
+    if (!d->mCMultipleMesh.mValue) {
+        CheckOverwriteTexture(0);
+        return;
+    }
+    const int k = d->mCMeshGrid.mValue == 1 ? 4 : (d->mCMeshGrid.mValue == 2 ? 16 : 1);
+    for (int i = 0; i < k; ++i)
+        CheckOverwriteTexture(i);
+}
+
+void FilterObject_cls::GLDrawSetShaderBegin(int lightNumber, bool baseColour)
+{
+    ShaderCtrl_cls* set = Shaders();
+    if (!set)
+        return;
+    if (baseColour)
+        set->BeginBaseColorShader();
+    else
+        set->BeginShader(&GetPCData()->mCTexture, lightNumber, false);
+}
+
+void FilterObject_cls::GLDrawSetShaderEnd()
+{
+    ShaderCtrl_cls* set = Shaders();
+    if (!set)
+        return;
+    set->EndShader(static_cast<int>(GetData()->mCTexture.mCShaderType.mValue));
+    set->ClearStatus();
+}
+
+void FilterObject_cls::GLDrawRealObject(int mesh, double t, int lightNumber, bool copyPass, int pass)
+{
+    FilterObjectData_cls* d = GetPCData();
+    if (!d->IsValid() || d->mCTexture.mCCastShadow.mValue == 3 || (d->mCWorldCoord.mValue && copyPass))
+        return;
+    if ((pass == 0 && d->mCDrawLater.mValue) || (pass == 1 && !d->mCDrawLater.mValue))
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    GLDrawSetMaterial(nullptr);
+    GLSetCullFace();
+    // The identity flag and the slot poses are the paint's own: refreshed every time.
+    RefreshPoses(t);
+    CheckForClearDisplayList(t);
+    GLDrawSetTexture();
+    GLDrawSetShaderBegin(lightNumber, false);
+    GLDrawBody(mesh, t, GL_COMPILE_AND_EXECUTE);
+    GLDrawSetShaderEnd();
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void FilterObject_cls::GLDrawBody(int mesh, double t, int mode)
+{
+    glEnable(GL_BLEND);
+    glEnable(GL_NORMALIZE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int slot = GetCurrentSlot();
+    double affine[16];
+    GetAffineMatrix(affine);
+    glMultMatrixd(affine);
+    if (mDList[slot] == -1 && miMeshStatus != 1) {
+        // Compiled without executing; the list is then called under its pose like any other.
+        int made = 0;
+        if (GetData()->mCMultipleMesh.mValue) {
+            for (int k = 0; k < kSlots; ++k)
+                if (mDList[k] == -1) {
+                    GLMakeDisplayList(k, mesh, t, GL_COMPILE);
+                    made += mDList[k] != -1 ? 1 : 0;
+                }
+        } else {
+            GLMakeDisplayList(slot, mesh, t, GL_COMPILE);
+            made += mDList[slot] != -1 ? 1 : 0;
+        }
+        if (made > 0)
+            PostLog(made == 1 ? wxString::Format("NewList meshIndex=%d", slot)
+                              : wxString::Format("NewList meshIndex=0-%d", kSlots - 1));
+        GLDrawSetTexture();
+    }
+    (void)mode;
+    if (mDList[slot] != -1) {
+        CheckOverwriteTexture(slot);
+        GLCallSlot(slot);
+    }
+}
+
+namespace {
+FilterObject_cls* GlyphObject(int index)
+{
+    return GLDrawSphere_cls::msfnGetObject ? GLDrawSphere_cls::msfnGetObject(index) : nullptr;
+}
+}  // namespace
+
+void FilterObject_cls::LinkAttributeHooks()
+{
+    GLAttribute_cls::msfnObjectGridSize = [](int index) {
+        FilterObject_cls* o = GlyphObject(index);
+        return o ? o->GetTexGridSize() : 0;
+    };
+    GLAttribute_cls::msfnObjectUseSubTexture = [](int index) {
+        FilterObject_cls* o = GlyphObject(index);
+        return o && o->DoesUseSubTexture();
+    };
+    GLAttribute_cls::msfnObjectPrepareAtlas = [](int index) {
+        if (FilterObject_cls* o = GlyphObject(index)) {
+            const double t = Parameters_cls::msCurrentDoubleIndex;
+            o->RefreshPoses(t);
+            o->CheckForClearDisplayList(t);
+        }
+    };
+    GLAttribute_cls::msfnObjectRenderCell = [](int index, int cell, bool baseColour, int lightCount) {
+        FilterObject_cls* o = GlyphObject(index);
+        if (!o || cell < 0 || cell >= kSlots)
+            return;
+        if (o->mDList[cell] == -1 && o->miMeshStatus != 1)
+            o->GLMakeDisplayList(cell, cell, Parameters_cls::msCurrentDoubleIndex, GL_COMPILE);
+        o->GLDrawSetMaterial(nullptr);
+        o->GLSetCullFace();
+        o->GLDrawSetTexture();
+        o->GLDrawSetShaderBegin(lightCount, baseColour);
+        o->GLCallSlot(cell);
+        o->GLDrawSetShaderEnd();
+    };
+}

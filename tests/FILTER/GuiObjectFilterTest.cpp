@@ -1,0 +1,336 @@
+// The Object filter in the real main window: added by Filter > Object, its form chosen in its
+// panel, drawn in view 0 (pixel coverage at the gluProject place of the object), a keyed pose
+// that moves the object without recompiling its lists, an imported OBJ mesh, a refused path
+// pattern, and the POV-Ray text of an imported mesh parsed by the real povray.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "MainWindowHarness.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include "PARAM/TimeCtrl.h"
+#include "RecordingMsgBox.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/MultiInput.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
+#include "PositionSeries.h"
+#include <algorithm>
+#include <array>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cstdlib>
+#include <fstream>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+class GuiObjectFilter : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}}, "test_filter"));
+        // The scene time is a process-wide value that an earlier test's clock may have moved.
+        Parameters_cls::msCurrentDoubleIndex = 0.0;
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        GCUndoList.Clear();
+    }
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    FilterObject_cls* AddObject()
+    {
+        Post(6096);  // Filter > Object
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
+        if (ctrl->GetCount() < 1)
+            return nullptr;
+        return static_cast<FilterObject_cls*>(ctrl->GetPCBase(ctrl->GetCount() - 1));
+    }
+    // Paints view 0 and reads its picture; centre is where the origin lands (gluProject).
+    bool Paint(std::vector<unsigned char>& rgb, int& w, int& h, double* centre = nullptr)
+    {
+        MainGLCanvas_cls* v = View0();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, port);
+        if (centre) {
+            double z;
+            gluProject(0, 0, 0, model, proj, port, &centre[0], &centre[1], &z);
+        }
+        return v->ReadPixels(rgb, w, h);
+    }
+    // Lit pixels, their mean place and their bounding box (x0, y0, x1, y1).
+    static int Coverage(const std::vector<unsigned char>& rgb, int w, int h, double* mean = nullptr,
+                        int* box = nullptr)
+    {
+        int n = 0;
+        double sx = 0, sy = 0;
+        int b[4] = {w, h, -1, -1};
+        // The bottom strip holds the colour legend and the axis glyph, not the scene.
+        for (int y = h / 6; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* c = &rgb[3 * (static_cast<size_t>(y) * w + x)];
+                if (c[0] + c[1] + c[2] > 30) {
+                    b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+                    ++n;
+                    sx += x;
+                    sy += y;
+                }
+            }
+        if (mean && n > 0) {
+            mean[0] = sx / n;
+            mean[1] = sy / n;
+        }
+        if (box)
+            std::copy(b, b + 4, box);
+        return n;
+    }
+    int Item(MultiInputPanel_cls* panel, const wxString& label)
+    {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label && panel->GetPCwxWindow(int(i)))
+                return int(i);
+        return -1;
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
+    {
+        auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
+        w->ChangeValue(text);
+        wxKeyEvent e(wxEVT_CHAR);
+        e.m_keyCode = WXK_RETURN;
+        e.SetId(w->GetId());
+        e.SetEventObject(w);
+        panel->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    RecordingMsgBox mBoxes;
+};
+}  // namespace
+
+// Each of the six forms chosen in the panel covers pixels around the origin's projected place;
+// a texture on the cube changes its colours; the lists are compiled once and then reused.
+TEST_F(GuiObjectFilter, SixFormsDrawWithMaterialAndTexture)
+{
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    const int form = Item(panel, "Form");
+    ASSERT_GE(form, 0);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    for (int type = 5; type >= 0; --type) {
+        SCOPED_TRACE("form " + std::to_string(type));
+        Choose(panel, form, type);
+        ASSERT_EQ(object->GetPCData()->mCObjectType.mValue, unsigned(type));
+        double centre[2], mean[2];
+        int box[4];
+        ASSERT_TRUE(Paint(rgb, w, h, centre));
+        const int lit = Coverage(rgb, w, h, mean, box);
+        EXPECT_GT(lit, 1000);
+        EXPECT_LT(lit, w * h / 2);
+        // The object's silhouette surrounds the origin's projection.
+        EXPECT_LT(box[0], centre[0]);
+        EXPECT_GT(box[2], centre[0]);
+        EXPECT_LT(box[1], centre[1]);
+        EXPECT_GT(box[3], centre[1]);
+    }
+    // Cube, untextured, then with the particle texture: the picture differs, the silhouette stays.
+    ASSERT_TRUE(Paint(rgb, w, h));
+    const std::vector<unsigned char> plain = rgb;
+    const int plainLit = Coverage(plain, w, h);
+    object->GetPCData()->mCTexture.mCTexFormat0.mStr = "Texture/ParticleA.png";
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_NE(rgb, plain);
+    EXPECT_NEAR(Coverage(rgb, w, h), plainLit, plainLit / 50);
+    const long long compiles = FilterObject_cls::mslListCompiles;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_EQ(FilterObject_cls::mslListCompiles, compiles) << "an unchanged object reuses its lists";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A keyed pose moves the drawn object between two scene times with no list recompiled.
+TEST_F(GuiObjectFilter, KeyedPoseMovesTheObjectWithoutRecompiling)
+{
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    ParamGroup_cls* translate = object->GetPCData()->translateGroup;
+    const double a[3] = {-1.5, 0, 0}, b[3] = {1.5, 0, 0};
+    translate->SetKeyFrame(a, true, 0.0, -1);
+    translate->SetKeyFrame(b, true, 1.0, -1);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    double first[2] = {0, 0}, second[2] = {0, 0};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    Pump();
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_GT(Coverage(rgb, w, h, first), 100);
+    const long long compiles = FilterObject_cls::mslListCompiles;
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(1.0);
+    Pump();
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_GT(Coverage(rgb, w, h, second), 100);
+    EXPECT_GT(std::abs(second[0] - first[0]) + std::abs(second[1] - first[1]), w * 0.1) << "the object moved";
+    EXPECT_EQ(FilterObject_cls::mslListCompiles, compiles) << "a keyed pose compiles no list";
+}
+
+// An imported OBJ tetrahedron draws a silhouette at the origin's projected place; a path with a
+// second field is refused with a message and draws nothing; the mesh exports and parses in POV-Ray.
+TEST_F(GuiObjectFilter, ImportedObjDrawsAndExportsAndABadPatternIsRefused)
+{
+    {
+        std::ofstream obj(mDir.File("tet.obj"));
+        obj << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+    }
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    Choose(panel, Item(panel, "Form"), 6);
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    ASSERT_GE(gui->miPathItem, 0);
+    Type(panel, gui->miPathItem, "tet.obj");
+    ASSERT_EQ(object->GetPCData()->mCImportPath.mStr, "tet.obj");
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    double centre[2], mean[2];
+    ASSERT_TRUE(Paint(rgb, w, h, centre));
+    EXPECT_GT(Coverage(rgb, w, h, mean), 100);
+    // The tetrahedron's centroid (0, -0.25, -0.5) lies near the origin: within a tenth of the view.
+    EXPECT_NEAR(mean[0], centre[0], w * 0.1);
+    EXPECT_NEAR(mean[1], centre[1], h * 0.1);
+    EXPECT_EQ(object->miMeshStatus, 0);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+
+    // POV-Ray: the include and the object of a renamed filter, identifiers sanitised.
+    object->GetPCData()->mCFilterName.mStr = "my obj-1";
+    wxString scene = "#version 3.7;\ncamera { location <0, 0, -6> look_at <0, 0, 0> }\n"
+                     "light_source { <5, 5, -5> color rgb 1 }\n";
+    object->GetStrPovInclude(scene, false);
+    object->GetStrPovRealObject(scene, 0.0, wxString(), false, wxString(), false, false, true);
+    EXPECT_TRUE(scene.Contains("MESH_my_obj_1")) << scene;
+    {
+        std::ofstream pov(mDir.File("scene.pov"));
+        pov << scene.utf8_str();
+    }
+    const std::string command = "cd '" + mDir.Path() + "' && povray -D +W16 +H16 +Iscene.pov +Oscene.png >povray.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << scene;
+
+    // A second field: refused with a message, the path turns red and nothing is drawn.
+    Type(panel, gui->miPathItem, "tet%d_%d.obj");
+    EXPECT_FALSE(mBoxes.Boxes().empty());
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_LT(Coverage(rgb, w, h), 1000) << "only the view's centre mark is left";
+    EXPECT_EQ(object->miMeshStatus, 1);
+}
+
+namespace {
+// Loads four particles and waits until view 0 has drawn them.
+void LoadFour(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points)
+{
+    OpenPositionSeries(main, dir, "g", SamePositions(points));
+}
+}  // namespace
+
+// Draw type Object puts the Object filter's cube on every particle (lit at each gluProject
+// place); Pseudo Object with "MultipleMesh=" and the script "return i % 4" builds a 2 x 2 atlas
+// whose four cells hold the object and gives particle i the cell i % 4.
+TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
+{
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);  // the scene clock is shared by the process
+    LoadFour(mMain, mDir, points);
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    object->GetPCData()->mCFilterValid.mValue = false;  // only the glyphs, not the object itself
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCDrawType.mValue = GLAttribute_cls::DRAW_OBJECT;
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, port);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        for (const auto& p : points) {
+            double wx, wy, wz;
+            ASSERT_TRUE(gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz));
+            const unsigned char* c = &rgb[3 * (static_cast<size_t>(wy) * w + static_cast<size_t>(wx))];
+            EXPECT_GT(c[0] + c[1] + c[2], 30) << p[0] << " " << p[1];
+        }
+        // Between two particles the background stays.
+        double mx, my, mz;
+        gluProject(-1, 0, 0, model, proj, port, &mx, &my, &mz);
+        const unsigned char* c = &rgb[3 * (static_cast<size_t>(my) * w + static_cast<size_t>(mx))];
+        EXPECT_LE(c[0] + c[1] + c[2], 30);
+    };
+    check("object glyphs");
+    object->GetPCData()->mCMultipleMesh.mValue = true;
+    object->GetPCData()->mCMeshGrid.mValue = 1;
+    object->GetPCData()->mCSubIndexExpression.mStr = "return i % 4";
+    a0->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_OBJECT;
+    EXPECT_TRUE(a0->IsAtrasNeeded());
+    check("pseudo object billboards");
+    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_NE(snap, nullptr);
+    ASSERT_NE(snap->atrasIndex, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(snap->atrasIndex[i], i % 4);
+    // Every quarter of the atlas holds an object image.
+    ASSERT_NE(a0->muBillboardTexture[0], 0u);
+    const int d = a0->miBillboardSize[0];
+    std::vector<unsigned char> atlas(static_cast<size_t>(d) * d * 4);
+    glBindTexture(GL_TEXTURE_2D, a0->muBillboardTexture[0]);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+    for (int cell = 0; cell < 4; ++cell) {
+        int lit = 0;
+        for (int y = (cell / 2) * d / 2; y < (cell / 2 + 1) * d / 2; ++y)
+            for (int x = (cell % 2) * d / 2; x < (cell % 2 + 1) * d / 2; ++x)
+                lit += atlas[4 * (static_cast<size_t>(y) * d + x) + 3] > 0 ? 1 : 0;
+        EXPECT_GT(lit, d * d / 40) << "cell " << cell;
+    }
+}
+
+
