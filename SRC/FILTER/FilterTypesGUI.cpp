@@ -78,8 +78,3 @@ void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
 }
-
-void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
