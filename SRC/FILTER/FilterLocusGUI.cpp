@@ -2,9 +2,14 @@
 // switch, the region box rows and "Time Index" (Region) or the index text (String Input), the
 // blend mode and the trail length. Every edit is a filter value command.
 #include "FILTER/FilterBase.h"
+#include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
+#include "BASE/UndoManager.h"
+#include "FILTER/CommandsFilter.h"
+#include "FILTER/FilterGUI.h"
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/TextEntryDialogEX.h"
 #include <wx/intl.h>
 
 void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
@@ -18,10 +23,11 @@ void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
     panel->CombinePointer(ITEM_ROW, &two, "");
     panel->CombinePointer(ITEM_BOOL, &d->mCWorldCoord.mValue, _("World"));
     panel->CombinePointer(ITEM_BOOL, &d->mCDataBoxCoord.mValue, _("DataBox"));
-    panel->CombinePointer(ITEM_ROW, &two, "");
+    panel->CombinePointer(ITEM_ROW, &three, "");
     wxString kinds[2] = {_("String Input"), _("Region")};
     miListTypeItem = panel->CombinePointerList(&d->mCLocusListType.mValue, 2, kinds, "");
     panel->CombinePointer(ITEM_BOOL, &d->mCLocusUseExpression.mValue, "Use Expression");
+    const int editor = panel->CombinePointerButton(wxWindow::NewControlId(), _("Editor"));
     // The region box: placement rows and the snapshot it chooses at.
     mvRegionRows = SetMNumBasic(panel, d, {});
     mvRegionRows.push_back(panel->CombinePointer(ITEM_ROW, &three, ""));
@@ -38,6 +44,7 @@ void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
     panel->CombinePointerList(&d->mCLocusBlendType.mValue, 2, modes, "");
     panel->CombinePointer(ITEM_INT, &d->mCLocusLength.mValue, "");
     SetHookBasic(panel);
+    panel->SetHook(this, &HookItem_cls::HookFunc01, 6, editor);
     panel->FinishSetting();
     panel->UpdatePanelOpenStatus(4);
     HideAndShow();
@@ -61,4 +68,33 @@ void FilterLocusGUI_cls::HookFuncAssign(int item, void* p)
     FilterGUI_cls::HookFuncAssign(item, p);
     if (mpCPanel && miListTypeItem >= 0 && item == mpCPanel->GetItemId(miListTypeItem))
         HideAndShow();
+}
+
+void FilterLocusGUI_cls::HookFunc01(int, void*)
+{
+    static_cast<FilterLocus_cls*>(mpCFilter)->OpenExpressionDialog();
+}
+
+void FilterLocus_cls::OpenExpressionDialog()
+{
+    FilterLocusData_cls* d = GetPCData();
+    wxString prompt = "-----" + _("Predefined Variables") + "\n";
+    for (const char* line : {"flag = predefined flag (1 or 0)", "x, y, z = particle position", "type = particle type",
+                             "index = particle index", "id = particle id", "value1 = particle value1",
+                             "radius = particle radius"})
+        prompt += wxString(line) + "\n";
+    prompt += "-----" + _("Return Value") + "\nflag = whether to show locus\n";
+    wxWindow* parent = mpCGUI && mpCGUI->mpCPanel ? static_cast<wxWindow*>(mpCGUI->mpCPanel) : nullptr;
+    TextEntryDialogEX_cls dialog(parent, prompt, _("Expression Editor"), d->mCLocusExpression.mStr,
+                                 TextEntryDialogEX_cls::HILIT_LUA, 12, 1);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxString text = dialog.GetValue();
+    text.Trim(true);
+    const wxString key = mpCParent->GetHeaderStrFromPointer(&d->mCLocusExpression.mStr);
+    if (key.empty())
+        return;
+    GCUndoList.PushNewCommand(new CommandFilterValue_cls(mpCParent, key, text, 0x807),
+                              new CommandFilterValue_cls(mpCParent, key, d->mCLocusExpression.mStr, 0x807));
+    GCUndoList.ExecCurrent();
 }

@@ -350,6 +350,8 @@ public:
     void ClearLocusSnaps();
     // The region box gizmo in Region mode.
     void GLDraw();
+    // The editor of "LocusExpression=" (FilterLocusGUI.cpp); OK stores the text as a value command.
+    void OpenExpressionDialog();
 
     // The trails in the scene (FilterLocusGL.cpp): index is the current snapshot, offset the drawn
     // time past its time; pass 0 before the particles, any other after them.

@@ -93,6 +93,8 @@ public:
     // Region rows in Region mode, the index text otherwise.
     void HideAndShow() override;
     void HookFuncAssign(int item, void* p) override;
+    // The "Editor" button: the selection expression's editor.
+    void HookFunc01(int item, void* p) override;
     std::vector<int> mvRegionRows;  // the T, R, S rows and the "Time Index" row
     int miStringRow = -1;
     int miListTypeItem = -1;

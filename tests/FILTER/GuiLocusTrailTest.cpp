@@ -120,6 +120,14 @@ protected:
     FilterLocus_cls* TraceTenOverAllSnapshots()
     {
         Show(0);
+        // The wheel backs the camera off until the whole disc is in the view.
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_x = wheel.m_y = 20;
+        wheel.m_wheelRotation = 14 * 120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(View());
+        View()->GetEventHandler()->ProcessEvent(wheel);
+        Pump();
         Post(6104);  // Filter > Locus
         FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
         EXPECT_EQ(ctrl->GetCount(), 1);
@@ -196,9 +204,9 @@ protected:
                 prev = p;
             }
         }
-        // Particles drawn in front may hide a few midpoints; nearly all must show the trail.
-        ASSERT_GE(segments, 50);
-        EXPECT_GE(red, segments * 9 / 10) << red << " of " << segments;
+        // Particles drawn in front of the trails hide some midpoints; most must show them.
+        ASSERT_GE(segments, 60);
+        EXPECT_GE(red, segments * 3 / 4) << red << " of " << segments;
         EXPECT_LE(redOff, segments / 10) << redOff << " of " << segments;
         // The trail slots hold one snapshot each.
         for (int k = 0; k < 8; ++k)

@@ -232,6 +232,9 @@ TEST_F(LocusFilter, ListInputsAndReloadRestartTheTrails)
 
     // Region mode at "Time Index" 0 (a unit box around the origin holds particle 0 at snapshot 0).
     d->mCLocusListType.mValue = 1;
+    d->SetInitValueTrans(0, 0, 0);
+    d->SetInitValueScale(1, 1, 1);
+    mCtrl->UpdateInterpolatedValue(-1);
     f->MakeLocusStructure(s.Block(2), 0, 0);  // not the time index: the old list stays
     EXPECT_EQ(f->GetIndexList(), (List{1, 2, 3}));
     f->MakeLocusStructure(s.Block(0), 0, 0);
@@ -407,4 +410,24 @@ TEST_F(LocusFilter, ToolPovRayRendersTheTrails)
     }
     if (!::testing::Test::HasFailure())
         EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// A trail that would pass the data's memory budget stops growing, with a message for the view;
+// it grows again once there is room.
+TEST_F(LocusFilter, MemoryBudgetStopsTheTrail)
+{
+    Series s(3, 100, false);
+    FilterLocus_cls* f = AddLocus();
+    f->GetPCData()->mCLocusString.mStr = "all";
+    const long long budget = PDataBlock_cls::msMemoryBudgetBytes.load();
+    PDataBlock_cls::msMemoryBudgetBytes.store(PDataSeqCtrl_cls::msTrailBytes.load() + 1500);
+    f->MakeLocusStructure(s.Block(0), 0, 0);  // 1300 bytes
+    f->MakeLocusStructure(s.Block(1), 0, 0);  // 1300 more: refused
+    EXPECT_TRUE(f->GetSnap(0)->HasData());
+    EXPECT_FALSE(f->GetSnap(1)->HasData());
+    EXPECT_NE(f->GetStrWarning().find("memory budget"), wxString::npos) << f->GetStrWarning();
+    PDataBlock_cls::msMemoryBudgetBytes.store(budget);
+    f->MakeLocusStructure(s.Block(1), 0, 0);
+    EXPECT_TRUE(f->GetSnap(1)->HasData());
+    EXPECT_TRUE(f->GetStrWarning().empty());
 }
