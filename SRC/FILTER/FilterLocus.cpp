@@ -23,7 +23,10 @@ extern "C" {
 
 size_t LocusSnap_cls::GetBytes() const
 {
-    size_t b = mvPos.capacity() * sizeof(float) + mvV.capacity() * sizeof(float) + mvValid.capacity();
+    const size_t n = static_cast<size_t>(mLocusNum);
+    size_t b = mpPos ? n * 13 : 0;
+    if (mpV)
+        b += n * 12;
     if (mVBOVertex)
         b += static_cast<size_t>(mSegmentNum) * 32;  // 24 of vertices, 8 of indices
     if (mVBOColor)
@@ -40,15 +43,16 @@ void LocusSnap_cls::AddBytes(long long delta)
 void LocusSnap_cls::AllocatePos(int n)
 {
     wxASSERT_MSG(mLocusNum == 0, "mLocusNum == 0");
-    mvPos.assign(static_cast<size_t>(n) * 3, 0.0f);
-    mvValid.assign(static_cast<size_t>(n), 1);
+    mpPos.reset(new float[static_cast<size_t>(n) * 3]);
+    mpValid.reset(new unsigned char[static_cast<size_t>(n)]);
+    std::memset(mpValid.get(), 1, static_cast<size_t>(n));
     mLocusNum = n;
 }
 
 void LocusSnap_cls::AllocateVel()
 {
-    wxASSERT_MSG(mvV.empty(), "mpV == 0");
-    mvV.assign(static_cast<size_t>(mLocusNum) * 3, 0.0f);
+    wxASSERT_MSG(!mpV, "mpV == 0");
+    mpV.reset(new float[static_cast<size_t>(mLocusNum) * 3]);
 }
 
 void LocusSnap_cls::SetSearchBlock(PDataBlock_cls* block)
@@ -94,10 +98,12 @@ void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<lo
     IDIndexMapLazy_cls map(mpID, mpIDLong, n);
     for (size_t k = 0; k < list.size(); ++k) {
         const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        float* to = &mpPos[k * 3];
         if (i >= 0) {
-            std::memcpy(&mvPos[k * 3], block->Pos[i], sizeof(float) * 3);
+            std::memcpy(to, block->Pos[i], sizeof(float) * 3);
         } else {
-            mvValid[k] = 0;
+            to[0] = to[1] = to[2] = 0;
+            mpValid[k] = 0;
         }
     }
     AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
@@ -121,10 +127,13 @@ void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<lo
     IDIndexMapLazy_cls map(mpID, mpIDLong, n);
     for (size_t k = 0; k < list.size(); ++k) {
         const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
-        if (i >= 0)
-            std::memcpy(&mvV[k * 3], vel[i], sizeof(float) * 3);
-        else
-            mvValid[k] = 0;
+        float* to = &mpV[k * 3];
+        if (i >= 0) {
+            std::memcpy(to, vel[i], sizeof(float) * 3);
+        } else {
+            to[0] = to[1] = to[2] = 0;
+            mpValid[k] = 0;
+        }
     }
     AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
 }
@@ -139,14 +148,14 @@ void LocusSnap_cls::CheckValidity(const LocusSnap_cls* next, const float b[3][3]
     for (int j = 0; j < 3; ++j)
         bb[j] = double(b[j][0]) * b[j][0] + double(b[j][1]) * b[j][1] + double(b[j][2]) * b[j][2];
     for (int k = 0; k < mLocusNum; ++k) {
-        const float* p = &mvPos[static_cast<size_t>(k) * 3];
-        const float* q = &next->mvPos[static_cast<size_t>(k) * 3];
+        const float* p = &mpPos[static_cast<size_t>(k) * 3];
+        const float* q = &next->mpPos[static_cast<size_t>(k) * 3];
         const double d[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
         for (int j = 0; j < 3; ++j) {
             // A zero vector gives NaN, which fails both comparisons and cuts nothing.
             const double t = (d[0] * b[j][0] + d[1] * b[j][1] + d[2] * b[j][2]) / bb[j];
             if (t < -0.5 || t > 0.5)
-                mvValid[static_cast<size_t>(k)] = 0;
+                mpValid[static_cast<size_t>(k)] = 0;
         }
     }
     mbBoundaryChecked = true;

@@ -4,10 +4,12 @@
 #pragma once
 #include "PDATA/PairByID.h"
 #include <cstddef>
+#include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class PDataBlock_cls;
+
 
 // Slots of a Locus filter: one per snapshot index the sequence can have.
 constexpr int kLocusSnapCount = 10000;
@@ -19,9 +21,11 @@ class LocusSnap_cls : public ThreadInterporateCommon_cls {
 public:
     int mLocusNum = 0;    // traced particles held; 0 empty
     int mSegmentNum = 0;  // segments in the vertex buffer
-    std::vector<float> mvPos;           // 3 per particle
-    std::vector<float> mvV;             // 3 per particle once built, else empty
-    std::vector<unsigned char> mvValid; // 1 usable here
+    // Filled entry by entry as the particles are found (never zero-filled first: a trail of many
+    // particles is built at paint time).
+    std::unique_ptr<float[]> mpPos;            // 3 per particle
+    std::unique_ptr<float[]> mpV;              // 3 per particle once built, else none
+    std::unique_ptr<unsigned char[]> mpValid;  // 1 usable here
     bool mbBoundaryChecked = false;
     double mTime = 0;
     double mTimeNext = 1;
@@ -34,7 +38,7 @@ public:
     LocusSnap_cls& operator=(const LocusSnap_cls&) = delete;
 
     bool HasData() const { return mLocusNum != 0; }
-    bool HasVelocity() const { return !mvV.empty(); }
+    bool HasVelocity() const { return static_cast<bool>(mpV); }
     // Bytes this slot keeps (arrays and GL buffers), as the memory budget counts them.
     size_t GetBytes() const;
     // Bytes a filling of n particles takes (positions and flags, with velocities when asked).

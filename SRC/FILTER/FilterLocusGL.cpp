@@ -13,9 +13,9 @@
 void LocusSnap_cls::Release()
 {
     if (mLocusNum != 0) {
-        std::vector<float>().swap(mvPos);
-        std::vector<float>().swap(mvV);
-        std::vector<unsigned char>().swap(mvValid);
+        mpPos.reset();
+        mpV.reset();
+        mpValid.reset();
         mLocusNum = 0;
         mbBoundaryChecked = false;
     }
@@ -36,9 +36,11 @@ void LocusSnap_cls::GenerateVBOVertex(const LocusSnap_cls* next)
         return;
     std::vector<float> v;
     for (int k = 0; k < mLocusNum; ++k)
-        if (mvValid[static_cast<size_t>(k)] && next->mvValid[static_cast<size_t>(k)]) {
-            v.insert(v.end(), &mvPos[static_cast<size_t>(k) * 3], &mvPos[static_cast<size_t>(k) * 3] + 3);
-            v.insert(v.end(), &next->mvPos[static_cast<size_t>(k) * 3], &next->mvPos[static_cast<size_t>(k) * 3] + 3);
+        if (mpValid[static_cast<size_t>(k)] && next->mpValid[static_cast<size_t>(k)]) {
+            const float* p = mpPos.get() + static_cast<size_t>(k) * 3;
+            const float* q = next->mpPos.get() + static_cast<size_t>(k) * 3;
+            v.insert(v.end(), p, p + 3);
+            v.insert(v.end(), q, q + 3);
         }
     mSegmentNum = static_cast<int>(v.size() / 6);
     if (mSegmentNum == 0)
@@ -132,14 +134,14 @@ void LocusSnap_cls::GLDraw(LocusSnap_cls* next, float x, const float* colorA, co
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBegin(GL_LINES);
     for (size_t k = 0; k < static_cast<size_t>(mLocusNum); ++k) {
-        if (!mvValid[k] || !next->mvValid[k])
+        if (!mpValid[k] || !next->mpValid[k])
             continue;
-        const float* p = &mvPos[k * 3];
-        const float* v = &mvV[k * 3];
+        const float* p = &mpPos[k * 3];
+        const float* v = &mpV[k * 3];
         glColor4fv(colorA);
         glVertex3f(p[0] + v[0] * dt, p[1] + v[1] * dt, p[2] + v[2] * dt);
         glColor4fv(colorB);
-        glVertex3fv(&next->mvPos[k * 3]);
+        glVertex3fv(&next->mpPos[k * 3]);
     }
     glEnd();
 }
@@ -151,10 +153,10 @@ void LocusSnap_cls::GLDraw(float offset, const float* colorA, const float* color
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBegin(GL_LINES);
     for (size_t k = 0; k < static_cast<size_t>(mLocusNum); ++k) {
-        if (!mvValid[k])
+        if (!mpValid[k])
             continue;
-        const float* p = &mvPos[k * 3];
-        const float* v = &mvV[k * 3];
+        const float* p = &mpPos[k * 3];
+        const float* v = &mpV[k * 3];
         glColor4fv(colorA);
         glVertex3fv(p);
         glColor4fv(colorB);

@@ -40,9 +40,9 @@ void LocusSnap_cls::GetStrPov(wxString& out, bool normal, const LocusSnap_cls* n
         return;
     const wxString r = PovSerialize_cls::PovOutfS(radius, 5);
     for (size_t k = 0; k < static_cast<size_t>(mLocusNum); ++k) {
-        if (!mvValid[k] || !next->mvValid[k])
+        if (!mpValid[k] || !next->mpValid[k])
             continue;
-        const wxString p0 = Point(&mvPos[k * 3]), p1 = Point(&next->mvPos[k * 3]);
+        const wxString p0 = Point(&mpPos[k * 3]), p1 = Point(&next->mpPos[k * 3]);
         if (single)
             out += "TUBE(" + p0 + "," + p1 + "," + r + ")\n";
         else
@@ -62,12 +62,12 @@ void LocusSnap_cls::GetStrPov(wxString& out, bool normal, const LocusSnap_cls* n
     const float dt = static_cast<float>(x * (mTimeNext - mTime));
     const wxString r = RadiusF(radius);
     for (size_t k = 0; k < static_cast<size_t>(mLocusNum); ++k) {
-        if (!mvValid[k] || !next->mvValid[k])
+        if (!mpValid[k] || !next->mpValid[k])
             continue;
-        const float* p = &mvPos[k * 3];
-        const float* v = &mvV[k * 3];
+        const float* p = &mpPos[k * 3];
+        const float* v = &mpV[k * 3];
         const float q[3] = {p[0] + v[0] * dt, p[1] + v[1] * dt, p[2] + v[2] * dt};
-        out += Coloured(normal, Point(q), Point(&next->mvPos[k * 3]), r, colorA);
+        out += Coloured(normal, Point(q), Point(&next->mpPos[k * 3]), r, colorA);
     }
 }
 
@@ -77,10 +77,10 @@ void LocusSnap_cls::GetStrPov(wxString& out, bool normal, float offset, const fl
         return;
     const wxString r = RadiusF(radius);
     for (size_t k = 0; k < static_cast<size_t>(mLocusNum); ++k) {
-        if (!mvValid[k])
+        if (!mpValid[k])
             continue;
-        const float* p = &mvPos[k * 3];
-        const float* v = &mvV[k * 3];
+        const float* p = &mpPos[k * 3];
+        const float* v = &mpV[k * 3];
         const float q[3] = {p[0] + v[0] * offset, p[1] + v[1] * offset, p[2] + v[2] * offset};
         out += Coloured(normal, Point(p), Point(q), r, colorA);
     }

@@ -61,8 +61,8 @@ void Run(benchmark::State& state, bool shuffle)
     }
     for (int k = 0; k < kSteps; ++k) {
         LocusSnap_cls* s = f->GetSnap(k);
-        const bool ok = s->mLocusNum == kN && std::count(s->mvValid.begin(), s->mvValid.end(), 1) == kN &&
-                        s->mvPos[3 * 77] == float(f->GetIndexList()[77]) && (k + 1 == kSteps || s->HasVelocity());
+        const bool ok = s->mLocusNum == kN && std::count(s->mpValid.get(), s->mpValid.get() + kN, 1) == kN &&
+                        s->mpPos[3 * 77] == float(f->GetIndexList()[77]) && (k + 1 == kSteps || s->HasVelocity());
         if (!ok) {
             state.SkipWithError("a slot does not hold every particle");
             return;

@@ -190,10 +190,10 @@ TEST_F(LocusFilter, ShuffledIDsAreFollowedAndMissingOnesLeaveGaps)
         for (int e = 0; e < 10; ++e) {
             const int particle = static_cast<int>(want[static_cast<size_t>(e)]) - 100;
             const bool gap = particle == 4 && k == 3;
-            EXPECT_EQ(slot->mvValid[static_cast<size_t>(e)], gap ? 0 : 1) << k << " " << e;
+            EXPECT_EQ(slot->mpValid[static_cast<size_t>(e)], gap ? 0 : 1) << k << " " << e;
             if (!gap) {
-                EXPECT_EQ(slot->mvPos[static_cast<size_t>(e) * 3], particle) << k << " " << e;
-                EXPECT_EQ(slot->mvPos[static_cast<size_t>(e) * 3 + 1], k) << k << " " << e;
+                EXPECT_EQ(slot->mpPos[static_cast<size_t>(e) * 3], particle) << k << " " << e;
+                EXPECT_EQ(slot->mpPos[static_cast<size_t>(e) * 3 + 1], k) << k << " " << e;
             }
         }
     }
@@ -271,10 +271,10 @@ TEST_F(LocusFilter, AutoReleaseAndBoundaryCut)
     // Particle 1 jumps by 9 in x between snapshots 10 and 11 of a box 10 wide.
     LocusSnap_cls* a = f->GetSnap(10);
     LocusSnap_cls* b = f->GetSnap(11);
-    b->mvPos[3] += 9;
+    b->mpPos[3] += 9;
     const float box[3][3] = {{10, 0, 0}, {0, 10, 0}, {0, 0, 0}};
     a->CheckValidity(b, box);
-    EXPECT_EQ(a->mvValid, (std::vector<unsigned char>{1, 0, 1}));
+    EXPECT_EQ(std::vector<unsigned char>(a->mpValid.get(), a->mpValid.get() + 3), (std::vector<unsigned char>{1, 0, 1}));
     EXPECT_TRUE(a->mbBoundaryChecked);
 }
 
@@ -366,7 +366,9 @@ TEST_F(LocusFilter, PovDeclarationFormsAndCounts)
 
 // The declaration with the scene writer's tube macros renders in POV-Ray 3.7, with the curve and
 // without, and an empty trail too.
-TEST_F(LocusFilter, ToolPovRayRendersTheTrails)
+class ToolLocusPovRay : public LocusFilter {};
+
+TEST_F(ToolLocusPovRay, RendersTheTrails)
 {
     Series s(6, 4, true);
     FilterLocus_cls* f = AddLocus();
