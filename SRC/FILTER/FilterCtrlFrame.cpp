@@ -223,7 +223,10 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
                 if (coord && (f->GetType() == 11 || box->mCDataBoxInfluence.mValue != 0))
                     box->GLSetMatrix();
             }
-            d->GLDrawWireframe(0, 1.0f);
+            if (f->GetType() == 13)
+                static_cast<FilterLocus_cls*>(f)->GLDraw();  // the region box, in Region mode only
+            else
+                d->GLDrawWireframe(0, 1.0f);
             glPopMatrix();
             break;
         }

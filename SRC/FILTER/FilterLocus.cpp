@@ -1,6 +1,472 @@
-// Locus trails: not drawn or written yet; the calls arrive from the controller and do nothing.
+// Locus filter: the traced list (index ranges or a region box, refined by a Lua expression) and
+// the per-paint update of the locus snapshots, with their memory counted in the data's budget.
+// Called by the view once per paint (MakeLocusStructure); drawing is in FilterLocusGL.cpp.
 #include "FILTER/FilterTypes.h"
+#include "BASE/ParserNumeric.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "LUA/LuaBase.h"
+#include "LUA/LuaOptimize.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "SCENE/SceneObj.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+extern "C" {
+#include <lua.h>
+}
 
-void FilterLocus_cls::GLDrawRealObject(int, float, bool, int) {}
-void FilterLocus_cls::GetStrPovLocusDefine(wxString&, int, float) {}
-void FilterLocus_cls::GetStrPovRealLocus(wxString&, int, float, bool) {}
+// ---- LocusSnap_cls ----
+
+size_t LocusSnap_cls::GetBytes() const
+{
+    const size_t n = static_cast<size_t>(mLocusNum);
+    size_t b = mpPos ? n * 13 : 0;
+    if (mpV)
+        b += n * 12;
+    if (mVBOVertex)
+        b += static_cast<size_t>(mSegmentNum) * 32;  // 24 of vertices, 8 of indices
+    if (mVBOColor)
+        b += static_cast<size_t>(mSegmentNum) * 32;
+    return b;
+}
+
+void LocusSnap_cls::AddBytes(long long delta)
+{
+    mCountedBytes += delta;
+    PDataSeqCtrl_cls::msTrailBytes.fetch_add(delta, std::memory_order_relaxed);
+}
+
+void LocusSnap_cls::AllocatePos(int n)
+{
+    wxASSERT_MSG(mLocusNum == 0, "mLocusNum == 0");
+    mpPos.reset(new float[static_cast<size_t>(n) * 3]);
+    mpValid.reset(new unsigned char[static_cast<size_t>(n)]);
+    std::memset(mpValid.get(), 1, static_cast<size_t>(n));
+    mLocusNum = n;
+}
+
+void LocusSnap_cls::AllocateVel()
+{
+    wxASSERT_MSG(!mpV, "mpV == 0");
+    mpV.reset(new float[static_cast<size_t>(mLocusNum) * 3]);
+}
+
+void LocusSnap_cls::SetSearchBlock(PDataBlock_cls* block)
+{
+    mpID = block->ID;
+    mpIDLong = block->IDLong;
+    mCount = static_cast<int>(std::max<int64_t>(0, block->ParticleNumber));
+}
+
+int LocusSnap_cls::Find(long long v, bool searchID, int n, IDIndexMapLazy_cls* map) const
+{
+    int r = -1;
+    if (searchID && (mpIDLong || mpID)) {
+        // The guess from the first ID finds data in ID order at once; anything else is looked up
+        // in a map of the block's IDs, made at the first miss.
+        const long long first = mpIDLong ? mpIDLong[0] : mpID[0];
+        const long long guess = v - first;
+        if (guess >= 0 && guess < n && (mpIDLong ? mpIDLong[guess] : static_cast<long long>(mpID[guess])) == v)
+            return static_cast<int>(guess);
+        if (!mpIDLong && (v < INT32_MIN || v > INT32_MAX))
+            return -1;
+        if (const IDIndexMap_cls* m = map ? map->Get() : nullptr)
+            r = m->First(v);
+        else if (mpIDLong)
+            r = SearchIDLongNearBy(guess < 0 || guess >= n ? 0 : static_cast<int>(guess), v, 0);
+        else
+            r = SearchIDNearBy(guess < 0 || guess >= n ? 0 : static_cast<int>(guess), static_cast<int>(v), 0);
+    } else {
+        r = v >= 0 && v < n ? static_cast<int>(v) : -1;
+    }
+    return r >= 0 && r < n ? r : -1;
+}
+
+void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID)
+{
+    if (list.empty() || !block || !block->Pos)
+        return;
+    mTime = block->Owner ? block->Owner->Time : 0.0;
+    mTimeNext = mTime + 1;
+    AllocatePos(static_cast<int>(list.size()));
+    SetSearchBlock(block);
+    const int n = mCount;
+    IDIndexMapLazy_cls map(mpID, mpIDLong, n);
+    for (size_t k = 0; k < list.size(); ++k) {
+        const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        float* to = &mpPos[k * 3];
+        if (i >= 0) {
+            std::memcpy(to, block->Pos[i], sizeof(float) * 3);
+        } else {
+            to[0] = to[1] = to[2] = 0;
+            mpValid[k] = 0;
+        }
+    }
+    AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
+}
+
+void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID)
+{
+    if (list.empty() || !block || mLocusNum == 0)
+        return;
+    wxASSERT_MSG(static_cast<int>(list.size()) == mLocusNum, "indexSize == mLocusNum");
+    if (static_cast<int>(list.size()) != mLocusNum)
+        return;
+    // Step interpolation keeps no rates: the trail then has no interpolated head or tail.
+    float (*vel)[3] = block->InterpolateType != 0 ? block->GetVelocities() : nullptr;
+    if (!vel || !block->Owner || !block->Owner->PNextSnap)
+        return;
+    mTimeNext = block->Owner->PNextSnap->Time;
+    AllocateVel();
+    SetSearchBlock(block);
+    const int n = mCount;
+    IDIndexMapLazy_cls map(mpID, mpIDLong, n);
+    for (size_t k = 0; k < list.size(); ++k) {
+        const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        float* to = &mpV[k * 3];
+        if (i >= 0) {
+            std::memcpy(to, vel[i], sizeof(float) * 3);
+        } else {
+            to[0] = to[1] = to[2] = 0;
+            mpValid[k] = 0;
+        }
+    }
+    AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
+}
+
+void LocusSnap_cls::CheckValidity(const LocusSnap_cls* next, const float b[3][3])
+{
+    if (!next || next->mLocusNum != mLocusNum) {
+        mbBoundaryChecked = true;
+        return;
+    }
+    double bb[3];
+    for (int j = 0; j < 3; ++j)
+        bb[j] = double(b[j][0]) * b[j][0] + double(b[j][1]) * b[j][1] + double(b[j][2]) * b[j][2];
+    for (int k = 0; k < mLocusNum; ++k) {
+        const float* p = &mpPos[static_cast<size_t>(k) * 3];
+        const float* q = &next->mpPos[static_cast<size_t>(k) * 3];
+        const double d[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
+        for (int j = 0; j < 3; ++j) {
+            // A zero vector gives NaN, which fails both comparisons and cuts nothing.
+            const double t = (d[0] * b[j][0] + d[1] * b[j][1] + d[2] * b[j][2]) / bb[j];
+            if (t < -0.5 || t > 0.5)
+                mpValid[static_cast<size_t>(k)] = 0;
+        }
+    }
+    mbBoundaryChecked = true;
+}
+
+// ---- the traced list ----
+
+void LocusRangeList(const wxString& text, int n, const int32_t* id, const int64_t* idLong, bool searchID,
+                    std::vector<long long>& list, unsigned char* flags)
+{
+    if (flags)
+        std::memset(flags, 0, static_cast<size_t>(std::max(0, n)));
+    if (n <= 0)
+        return;
+    wxString trimmed = text;
+    trimmed.Trim(true).Trim(false);
+    if (trimmed == "all") {
+        if (flags)
+            std::memset(flags, 1, static_cast<size_t>(n));
+        else
+            for (int i = 0; i < n && static_cast<long long>(list.size()) < kLocusListMax; ++i)
+                list.push_back(LocusEntryOf(i, id, idLong, searchID));
+        return;
+    }
+    wxString rest = text;
+    while (!rest.empty()) {
+        const wxString block = ParserNumeric_cls::GetStringBlock(&rest);
+        if (block.Strip(wxString::both).empty())
+            continue;
+        long long start = 0, end = 0, step = 1;
+        if (!ParserNumeric_cls::GetStrIni(block).ToLongLong(&start))
+            continue;
+        const wxString fin = ParserNumeric_cls::GetStrFin(block);
+        if (fin == "-")
+            end = start;
+        else if (!fin.ToLongLong(&end))
+            continue;
+        if (!ParserNumeric_cls::GetStrInc(block).ToLongLong(&step) || step < 1)
+            step = 1;
+        if (end < start)
+            continue;
+        // Only indices of this block can name a particle: the walk stays inside it.
+        if (start < 0)
+            start += ((-start + step - 1) / step) * step;
+        end = std::min<long long>(end, n - 1);
+        for (long long p = start; p <= end; p += step) {
+            if (flags) {
+                flags[p] = 1;
+            } else {
+                if (static_cast<long long>(list.size()) >= kLocusListMax)
+                    return;
+                list.push_back(LocusEntryOf(static_cast<int>(p), id, idLong, searchID));
+            }
+        }
+    }
+}
+
+namespace {
+int BlockCount(const PDataBlock_cls* block)
+{
+    if (!block || !block->Pos)
+        return 0;
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(0, block->ParticleNumber), INT32_MAX));
+}
+}  // namespace
+
+FilterLocus_cls::FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
+{
+    mpLocusSnap.reserve(kLocusSnapCount);
+    for (int k = 0; k < kLocusSnapCount; ++k)
+        mpLocusSnap.emplace_back(new LocusSnap_cls);
+    Construct(13, new FilterLocusData_cls, new FilterLocusGUI_cls(this), pane);
+}
+
+FilterLocus_cls::~FilterLocus_cls()
+{
+    ClearLocusSnaps();
+}
+
+void FilterLocus_cls::ClearLocusSnaps()
+{
+    for (auto& s : mpLocusSnap)
+        s->Release();
+}
+
+void FilterLocus_cls::AppendFlagged(PDataBlock_cls* block, const unsigned char* flags)
+{
+    const int n = BlockCount(block);
+    const bool searchID = GetPCData()->mCLocusSearchIDNearBy.mValue;
+    for (int i = 0; i < n && static_cast<long long>(mvIndexList.size()) < kLocusListMax; ++i)
+        if (flags[i])
+            mvIndexList.push_back(LocusEntryOf(i, block->ID, block->IDLong, searchID));
+}
+
+void FilterLocus_cls::MakeIndexListSimple(PDataBlock_cls* block)
+{
+    FilterLocusData_cls* d = GetPCData();
+    LocusRangeList(d->mCLocusString.mStr, BlockCount(block), block->ID, block->IDLong,
+                   d->mCLocusSearchIDNearBy.mValue, mvIndexList, nullptr);
+}
+
+void FilterLocus_cls::MakeIndexList(PDataBlock_cls* block)
+{
+    FilterLocusData_cls* d = GetPCData();
+    // Every input of the list is compared, the list kind and the expression switch too: a change
+    // of any of them takes effect at once.
+    if (mbListBuilt && mListType == 0 && d->mCLocusString.mStr == mStrLocusString &&
+        d->mCLocusSearchIDNearBy.mValue == mbSearchID && d->mCLocusExpression.mStr == mStrLocusExpression &&
+        d->mCLocusUseExpression.mValue == mbUseExpression)
+        return;
+    mStrLocusString = d->mCLocusString.mStr;
+    mbSearchID = d->mCLocusSearchIDNearBy.mValue;
+    mStrLocusExpression = d->mCLocusExpression.mStr;
+    mbUseExpression = d->mCLocusUseExpression.mValue;
+    mListType = 0;
+    mbListBuilt = true;
+    mRegionIndex = -1;
+    ClearLocusSnaps();
+    mvIndexList.clear();
+    if (!mbUseExpression) {
+        MakeIndexListSimple(block);
+        return;
+    }
+    const int n = BlockCount(block);
+    std::vector<unsigned char> flags;
+    try {
+        flags.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    std::vector<long long> unused;
+    LocusRangeList(mStrLocusString, n, block->ID, block->IDLong, mbSearchID, unused, flags.data());
+    MakeIndexListExpression(block, flags.data());
+    AppendFlagged(block, flags.data());
+}
+
+void FilterLocus_cls::GetInvertMatrix(float* out, bool& rotated, double time)
+{
+    FilterLocusData_cls* d = GetPCData();
+    double s[3] = {1, 1, 1}, r[3] = {0, 0, 0};
+    SceneObj_cls::EvalGroup3(d->scaleGroup, time, -1.0, 0, s);
+    SceneObj_cls::EvalGroup3(d->rotationGroup, time, -1.0, 0, r);
+    rotated = !(r[0] == 0.0 && r[1] == 0.0 && r[2] == 0.0);
+    d->currentPose.GetGLMatrixInvf(out);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            out[col * 4 + row] = static_cast<float>(out[col * 4 + row] / s[row]);
+}
+
+bool FilterLocus_cls::CheckMatrix(const float* m) const
+{
+    return std::memcmp(m, mRegionMatrix, sizeof(mRegionMatrix)) == 0;
+}
+
+void FilterLocus_cls::MakeIndexListFromRegion(PDataBlock_cls* block, int index, double time)
+{
+    FilterLocusData_cls* d = GetPCData();
+    if (index != d->mCLocusRegionIndex.mValue)
+        return;
+    float m[16];
+    bool rotated = false;
+    GetInvertMatrix(m, rotated, time);
+    if (mbListBuilt && mListType == 1 && index == mRegionIndex && d->mCLocusSearchIDNearBy.mValue == mbSearchID &&
+        d->mCLocusExpression.mStr == mStrLocusExpression && d->mCLocusUseExpression.mValue == mbUseExpression &&
+        CheckMatrix(m))
+        return;
+    mbSearchID = d->mCLocusSearchIDNearBy.mValue;
+    mStrLocusExpression = d->mCLocusExpression.mStr;
+    mbUseExpression = d->mCLocusUseExpression.mValue;
+    std::memcpy(mRegionMatrix, m, sizeof(mRegionMatrix));
+    mListType = 1;
+    mbListBuilt = true;
+    mStrLocusString.clear();
+    ClearLocusSnaps();
+    mvIndexList.clear();
+    const int n = BlockCount(block);
+    std::vector<unsigned char> flags;
+    try {
+        flags.assign(static_cast<size_t>(n), 0);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    // The whole inverse matrix: a turned box selects what lies inside it as drawn.
+    for (int i = 0; i < n; ++i) {
+        const float* p = block->Pos[i];
+        const float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+        const float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+        const float z = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
+        flags[static_cast<size_t>(i)] = x > -0.5f && x < 0.5f && y > -0.5f && y < 0.5f && z > -0.5f && z < 0.5f;
+    }
+    if (mbUseExpression)
+        MakeIndexListExpression(block, flags.data());
+    AppendFlagged(block, flags.data());
+    mRegionIndex = index;
+}
+
+void FilterLocus_cls::MakeIndexListExpression(PDataBlock_cls* block, unsigned char* flags)
+{
+    const int n = BlockCount(block);
+    if (n == 0)
+        return;
+    LuaOptimize_cls lua;
+    const std::vector<luaL_Reg> none{{nullptr, nullptr}};
+    lua.SetFunctionsAndOpen(GetPCData()->mCLocusExpression.mStr, "flag, x, y, z, type, index, id, value1, radius", 0,
+                            none);
+    lua_State* L = lua.GetLuaSlot(0);
+    if (!L)
+        return;
+    for (int i = 0; i < n; ++i) {
+        lua_getglobal(L, "script");
+        lua_pushnumber(L, flags[i]);
+        for (int k = 0; k < 3; ++k)
+            lua_pushnumber(L, block->Pos[i][k]);
+        lua_pushnumber(L, block->Type ? block->Type[i] : 0);
+        lua_pushnumber(L, i);
+        lua_pushnumber(L, block->ID ? block->ID[i] : i);
+        lua_pushnumber(L, block->Value1 ? block->Value1[i] : 0.0f);
+        lua_pushnumber(L, block->Radius ? block->Radius[i] : 1.0f);
+        if (lua_pcall(L, 9, 1, 0) != 0) {
+            // One message per build; the remaining particles keep their flags.
+            LuaBase_cls::CheckErrorMessage(L, "Locus Expression::");
+            break;
+        }
+        // A boolean answer counts as it reads: true chooses the particle.
+        if (lua_isboolean(L, -1))
+            flags[i] = lua_toboolean(L, -1) ? 1 : 0;
+        else
+            flags[i] = lua_isnumber(L, -1) && static_cast<long long>(lua_tonumber(L, -1)) != 0 ? 1 : 0;
+        lua_pop(L, 1);
+    }
+    lua.CloseLua(0);
+}
+
+// ---- the per-paint update ----
+
+void FilterLocus_cls::MakeLocusStructure(PDataBlock_cls* block, float offset, double time)
+{
+    if (!block || !block->Owner)
+        return;
+    FilterLocusData_cls* d = GetPCData();
+    const int k = block->Owner->Index;
+    const unsigned generation = PDataSeqCtrl_cls::msDataGeneration.load(std::memory_order_acquire);
+    if (generation != mDataGeneration) {
+        // Another series or reloaded data: what the slots copied is stale, and so is the list.
+        mDataGeneration = generation;
+        ClearLocusSnaps();
+        mbListBuilt = false;
+    }
+    if (d->mCLocusListType.mValue == 1)
+        MakeIndexListFromRegion(block, k, time);
+    else
+        MakeIndexList(block);
+    if (k < 0 || k >= kLocusSnapCount)
+        return;  // no slot for it
+    const bool searchID = d->mCLocusSearchIDNearBy.mValue;
+    LocusSnap_cls* slot = mpLocusSnap[static_cast<size_t>(k)].get();
+    if (!slot->HasData()) {
+        if (!PDataSeqCtrl_cls::TrailFitsBudget(static_cast<long long>(LocusSnap_cls::BytesFor(mvIndexList.size(), false)))) {
+            mStrWarning = "Locus: " + d->GetName() + ": memory budget reached, trail not extended";
+        } else {
+            mStrWarning.clear();
+            slot->ConstructSnapPos(block, mvIndexList, searchID);
+        }
+    } else if (!slot->HasVelocity() && offset != 0) {
+        if (PDataSeqCtrl_cls::TrailFitsBudget(static_cast<long long>(mvIndexList.size()) * 12))
+            slot->ConstructSnapVel(block, mvIndexList, searchID);
+    }
+    if (d->mCLocusAutoRelease.mValue) {
+        const int L = d->mCLocusLength.mValue;
+        for (int i = 0; i < kLocusSnapCount; ++i)
+            if ((i < k - L || i > k) && mpLocusSnap[static_cast<size_t>(i)]->HasData())
+                mpLocusSnap[static_cast<size_t>(i)]->Release();
+    }
+}
+
+void FilterLocus_cls::GetBoundaryVectors(float b[3][3]) const
+{
+    for (int j = 0; j < 3; ++j)
+        b[j][0] = b[j][1] = b[j][2] = 0;
+    if (PeriodicBoundary_cls* p = PeriodicBoundary_cls::GetPCPeriodic())
+        for (int j = 0; j < 3; ++j)
+            p->GetBoundaryVector(b[j], j);
+}
+
+FilterLocus_cls::Geometry FilterLocus_cls::CalcGeometry(int index, float offset)
+{
+    Geometry g;
+    const int L = GetPCData()->mCLocusLength.mValue;
+    LocusSnap_cls* now = GetSnap(index);
+    if (offset != 0 && now && now->HasData() && now->mTimeNext != now->mTime)
+        g.x = static_cast<float>(offset / (now->mTimeNext - now->mTime));
+    mColorIndexMin = static_cast<float>(index - L) + g.x;
+    mColorIndexMax = static_cast<float>(index) + g.x;
+    g.start = index - L;
+    g.interpolateTail = g.start >= 1;
+    if (g.start < 1)
+        g.start = 1;
+    return g;
+}
+
+float FilterLocus_cls::CalcNormalColorIndex(float s) const
+{
+    return (s - mColorIndexMin) / (mColorIndexMax - mColorIndexMin);
+}
+
+void FilterLocus_cls::ColorAt(float s, float* out) const
+{
+    const FilterLocusData_cls* d = static_cast<const FilterLocusData_cls*>(mpCData);
+    out[0] = out[1] = out[2] = 0.8f;
+    out[3] = 1;
+    if (ColorCurve_cls* c = d->GetColorCurve())
+        c->GetColor4fNormal(out, CalcNormalColorIndex(s));
+    out[3] *= d->mCMaterial.mCAlphaLine.mValue;
+}

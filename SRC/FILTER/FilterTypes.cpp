@@ -272,11 +272,24 @@ FilterLocusData_cls::FilterLocusData_cls() : FilterData_cls(true, true)
     confList.Add(&mCLocusUseExpression, "LocusUseExpression=", "0");
     confList.Add(&mCLocusString, "LocusString=", "0");
     confList.Add(&mCLocusExpression, "LocusExpression=", "return flag");
+    // The trail's material; a trail casts no shadow and is 8 pixels wide unless set otherwise.
+    mCMaterial.AppendDefaultItems(confList, 2, "");
+    mCMaterial.mCCastShadow.mValue = 0;
+    mCMaterial.mCWidthLine.mValue = 8;
+    mvpCColorCurve.push_back(new ColorCurve_cls("Color", "Color", "0.8 0.8 0.8 1", 0, nullptr));
 }
 
-FilterLocus_cls::FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
+void FilterLocusData_cls::CopyFilterDataFromP(FilterData_cls* source, ParamGroup_cls* translate,
+                                              ParamGroup_cls* rotation, ParamGroup_cls* scale, ParamGroup_cls* extra)
 {
-    Construct(13, new FilterLocusData_cls, new FilterLocusGUI_cls(this), pane);
+    FilterData_cls::CopyFilterDataFromP(source, translate, rotation, scale, extra);
+    auto* other = dynamic_cast<FilterLocusData_cls*>(source);
+    if (!other || other == this)
+        return;
+    for (size_t i = 0; i < mCMaterial.mvpCMediaCurves.size() && i < other->mCMaterial.mvpCMediaCurves.size(); ++i)
+        mCMaterial.mvpCMediaCurves[i]->CopyColorFromP(other->mCMaterial.mvpCMediaCurves[i].get(), false);
+    for (size_t i = 0; i < mCMaterial.mvpCCustomCurves.size() && i < other->mCMaterial.mvpCCustomCurves.size(); ++i)
+        mCMaterial.mvpCCustomCurves[i]->CopyColorFromP(other->mCMaterial.mvpCCustomCurves[i].get(), false);
 }
 
 FilterInfoData_cls::FilterInfoData_cls() : FilterData_cls(false, true)

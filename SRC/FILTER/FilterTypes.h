@@ -4,6 +4,7 @@
 #pragma once
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterLocus.h"
 #include "FILTER/FilterRangeList.h"
 #include "SCENE/SceneObjTexture.h"
 #include "VIEW/PositionAndDirection.h"
@@ -550,18 +551,81 @@ public:
     ConfItemBOOL_cls mCLocusUseExpression;
     ConfItemSTR_cls mCLocusString;
     ConfItemSTR_cls mCLocusExpression;
+    // The trail's material ("WidthLine=", "AlphaLine=", "UseDissolveLine=", "CastShadow=", finish
+    // and normal), its keys after the Locus keys in the same list.
+    SceneObjTexture_cls mCMaterial;
+    void CopyFilterDataFromP(FilterData_cls* source, ParamGroup_cls* translate, ParamGroup_cls* rotation,
+                             ParamGroup_cls* scale, ParamGroup_cls* extra = nullptr) override;
+    ColorCurve_cls* GetColorCurve() const { return mvpCColorCurve.empty() ? nullptr : mvpCColorCurve[0]; }
 };
 
 class FilterLocus_cls : public FilterBase_cls {
 public:
     FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane);
+    ~FilterLocus_cls() override;
     FilterLocusData_cls* GetPCData() override { return static_cast<FilterLocusData_cls*>(mpCData); }
-    // The trails in the scene (FilterLocus.cpp): index is the current snapshot, offset the drawn
+
+    // Once a paint, before drawing (FilterLocus.cpp): brings the traced list up to date on the
+    // drawn step's block and fills that step's locus snapshot. offset is the drawn time past the
+    // block's time (data time units), time the normalised scene time.
+    void MakeLocusStructure(PDataBlock_cls* block, float offset, double time);
+    // The traced list: string mode, its plain form, region mode, and the expression's refinement.
+    void MakeIndexList(PDataBlock_cls* block);
+    void MakeIndexListSimple(PDataBlock_cls* block);
+    void MakeIndexListFromRegion(PDataBlock_cls* block, int index, double time);
+    void MakeIndexListExpression(PDataBlock_cls* block, unsigned char* flags);
+    // The world-to-region-box matrix at a normalised time (column-major) and whether it rotates.
+    void GetInvertMatrix(float* out16, bool& rotated, double time);
+    bool CheckMatrix(const float* m) const;
+    // Empties every locus snapshot (and deletes their GL buffers).
+    void ClearLocusSnaps();
+    // The region box gizmo in Region mode.
+    void GLDraw();
+    // The editor of "LocusExpression=" (FilterLocusGUI.cpp); OK stores the text as a value command.
+    void OpenExpressionDialog();
+
+    // The trails in the scene (FilterLocusGL.cpp): index is the current snapshot, offset the drawn
     // time past its time; pass 0 before the particles, any other after them.
     void GLDrawRealObject(int index, float offset, bool copyInstance, int pass);
-    // The trails' POV-Ray declaration and their reference.
+    void SetBlendFunc();
+    float CalcNormalColorIndex(float s) const;
+    // The trails' POV-Ray declaration and their reference (FilterLocusPov.cpp).
     void GetStrPovLocusDefine(wxString& out, int index, float offset);
     void GetStrPovRealLocus(wxString& out, int index, float offset, bool copy);
+
+    LocusSnap_cls* GetSnap(int k) { return k >= 0 && k < kLocusSnapCount ? mpLocusSnap[k].get() : nullptr; }
+    const std::vector<long long>& GetIndexList() const { return mvIndexList; }
+    // Why the last snapshot was not filled (the memory budget), empty when it was.
+    const wxString& GetStrWarning() const { return mStrWarning; }
+
+    std::vector<std::unique_ptr<LocusSnap_cls>> mpLocusSnap;
+    wxString mStrLocusString;
+    wxString mStrLocusExpression;
+    bool mbSearchID = false;
+    unsigned mListType = 0;
+    bool mbUseExpression = false;
+    bool mbListBuilt = false;
+    unsigned mDataGeneration = 0;  // of the data the slots were filled from
+    int mRegionIndex = -1;
+    float mRegionMatrix[15] = {};
+    std::vector<long long> mvIndexList;
+    float mColorIndexMin = 0, mColorIndexMax = 1;
+    wxString mStrPovName;
+    wxString mStrWarning;
+
+private:
+    // The trail geometry shared by drawing and the declaration: x, the colour range and the first
+    // segment, for the current snapshot k (see GLDrawRealObject).
+    struct Geometry {
+        float x = 0;
+        int start = 1;
+        bool interpolateTail = false;
+    };
+    Geometry CalcGeometry(int index, float offset);
+    void ColorAt(float s, float* out) const;
+    void GetBoundaryVectors(float b[3][3]) const;
+    // The list from the flags of a block (index order), as the list's entries.
+    void AppendFlagged(PDataBlock_cls* block, const unsigned char* flags);
 };
 
 class FilterInfoData_cls : public FilterData_cls {

@@ -48,8 +48,3 @@ void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
 }
-
-void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}

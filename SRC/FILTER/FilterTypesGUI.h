@@ -156,7 +156,17 @@ public:
 class FilterLocusGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
+    // The Locus panel (FilterLocusGUI.cpp): switches, list kind, region box rows or the index
+    // text, blend mode and length.
     void SetMNumPanel(wxWindow* pane) override;
+    // Region rows in Region mode, the index text otherwise.
+    void HideAndShow() override;
+    void HookFuncAssign(int item, void* p) override;
+    // The "Editor" button: the selection expression's editor.
+    void HookFunc01(int item, void* p) override;
+    std::vector<int> mvRegionRows;  // the T, R, S rows and the "Time Index" row
+    int miStringRow = -1;
+    int miListTypeItem = -1;
 };
 
 class FilterInfoGUI_cls : public FilterGUI_cls {

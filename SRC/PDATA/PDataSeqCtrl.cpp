@@ -56,6 +56,7 @@ long PDataSeqCtrl_cls::QueryFreeMemoryMB()
 int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettings_cls& loader, int frames)
 {
     mPoolReserveMB = 0;  // another series: its steps may have another size
+    msDataGeneration.fetch_add(1, std::memory_order_release);
     int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
                                         loader.mSequenceInterval, loader.mSequenceMax,
                                         loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
@@ -72,15 +73,32 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
 
 void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)
 {
+    msDataGeneration.fetch_add(1, std::memory_order_release);
     if (sequence == -2 || sequence == -1)
         mSequence->Clear(step, full);
     else
         mSequence->Clear(-2, full);
 }
 
+std::atomic<long long> PDataSeqCtrl_cls::msTrailBytes{0};
+std::atomic<unsigned> PDataSeqCtrl_cls::msDataGeneration{0};
+
+namespace {
+int TrailMB()
+{
+    return static_cast<int>(std::max<long long>(0, PDataSeqCtrl_cls::msTrailBytes.load(std::memory_order_relaxed)) >> 20);
+}
+}  // namespace
+
+bool PDataSeqCtrl_cls::TrailFitsBudget(long long bytes)
+{
+    const long long budget = PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed);
+    return msTrailBytes.load(std::memory_order_relaxed) + bytes <= budget;
+}
+
 int PDataSeqCtrl_cls::CalcAndGetUsedTotalMemoryMB() const
 {
-    return mSequence->GetUsedTotalMemoryMB() + static_cast<int>(ParticleArrayPool_cls::KeptBytes() >> 20);
+    return mSequence->GetUsedTotalMemoryMB() + static_cast<int>(ParticleArrayPool_cls::KeptBytes() >> 20) + TrailMB();
 }
 
 // Blocks and the pool's kept arrays share the budget. Once releasing steps has given the pool
@@ -91,7 +109,8 @@ void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
 {
     ParticleArrayPool_cls::SetBudgetBytes(static_cast<size_t>(MemoryLimitMB / 4) << 20);
     mSequence->ReleaseMemoryOutofStep(step);
-    int loaded = mSequence->GetUsedTotalMemoryMB();
+    // The trails stay (they are built once per snapshot); the blocks make room for them.
+    int loaded = mSequence->GetUsedTotalMemoryMB() + TrailMB();
     while (loaded > MemoryLimitMB - mPoolReserveMB) {
         const size_t keptBefore = ParticleArrayPool_cls::KeptBytes();
         if (!mSequence->ReleaseMemoryAStep(current, step))
@@ -99,7 +118,7 @@ void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
         const size_t keptAfter = ParticleArrayPool_cls::KeptBytes();
         const int keptMB = keptAfter > keptBefore ? static_cast<int>((keptAfter - keptBefore + (1 << 20) - 1) >> 20) : 0;
         mPoolReserveMB = std::min(MemoryLimitMB / 4, std::max(mPoolReserveMB, keptMB));
-        loaded = mSequence->GetUsedTotalMemoryMB();
+        loaded = mSequence->GetUsedTotalMemoryMB() + TrailMB();
     }
     SetPoolBudget(loaded);
     UsedMemoryMB = CalcAndGetUsedTotalMemoryMB();

@@ -2,6 +2,7 @@
 // the sequence and keeps the loaded snapshots within the memory budget.
 #pragma once
 #include "PDATA/PDataSequence.h"
+#include <atomic>
 #include <memory>
 
 class PDataLoaderSettings_cls;
@@ -23,8 +24,16 @@ public:
     int GetActiveFileSequenceLength() const { return mSequence->GetSeqLength(); }
     void ClearData(int sequence, int step, bool full);
     void CleanUpMemory(int current, int step);
-    // Loaded blocks plus the released arrays the pool keeps for reuse.
+    // Loaded blocks plus the released arrays the pool keeps for reuse and the trails.
     int CalcAndGetUsedTotalMemoryMB() const;
+    // Bytes the Locus trails keep from the data (their per-snapshot copies of traced particles);
+    // they share the budget with the blocks, which are released first to make room.
+    static std::atomic<long long> msTrailBytes;
+    // Whether trails may grow by the bytes without passing the budget.
+    static bool TrailFitsBudget(long long bytes);
+    // Grows whenever a series is opened or its data cleared: copies taken from the data (the
+    // trails) are stale after a change.
+    static std::atomic<unsigned> msDataGeneration;
 
     int UsedMemoryMB = 0;
     int MemoryLimitMB = 4096;

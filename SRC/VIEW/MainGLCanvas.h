@@ -223,6 +223,8 @@ public:
     // GL set-up and painting.
     bool InitializeGLIfNot();
     void GLDrawMain();
+    // Every Locus filter takes this frame's step into its trails (before anything is drawn).
+    void MakeLocusTrails();
     // The frame's time and the particles of the active sequence (MainGLCanvasScene.cpp).
     int miFrameNow = 0, miStepNow = 0, miRemappedIndex = 0;
     double mdNormalisedTime = 0, mdFraction = 0, mdSceneTime = 0;

@@ -124,6 +124,7 @@ void MainGLCanvas_cls::GLDrawMain()
     SetCurrentTimeParameter();
     PrepareDrawOrPovOut();
     GLDrawPrepareParticleSnap();
+    MakeLocusTrails();
     UpdateDepthRange();
     mCDrawInfoPrev = mCDrawInfo;
     mCDrawInfo.mbForceNewDraw = false;

@@ -110,6 +110,34 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
+void MainGLCanvas_cls::MakeLocusTrails()
+{
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (!objects || !seq)
+        return;
+    bool any = false;
+    for (int i = 0; i < objects->GetCount() && !any; ++i)
+        any = objects->GetPCLocus(i) != nullptr;
+    if (!any)
+        return;
+    PDataSnap_cls* snap = seq->GetSnap(miRemappedIndex);
+    if (!snap || !snap->Block || !snap->LoadingFinished.load(std::memory_order_acquire) ||
+        snap->LoadingFailed.load(std::memory_order_acquire))
+        return;
+    // The head of a trail needs the step's rates: until they are there it ends at the snapshot.
+    const bool interpolated = mdFraction == 0.0 || seq->IsTheIndexReady(miRemappedIndex, mdFraction, true);
+    const float offset = interpolated ? static_cast<float>(mdFraction) : 0.0f;
+    for (int i = 0; i < objects->GetCount(); ++i) {
+        auto* locus = static_cast<FilterLocus_cls*>(objects->GetPCLocus(i));
+        if (!locus)
+            continue;
+        locus->MakeLocusStructure(snap->Block, offset, mdNormalisedTime);
+        if (!locus->GetStrWarning().empty())
+            mStrMessage += locus->GetStrWarning() + "\n";
+    }
+}
+
 int GDrawingStage = 0;
 
 int MainGLCanvas_cls::GetShadowLightCount() const

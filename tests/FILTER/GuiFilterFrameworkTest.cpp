@@ -72,7 +72,7 @@ TEST_F(GuiFilterWindow, MenuEntriesAddNamedPanelsWithHeaderAndRows)
     const Case cases[] = {{6094, 0, 0, "Boolean00", 3},  {6095, 1, 2, "DataBox00", 3},   {6096, 2, 1, "Object00", 3},
                           {6097, 3, 1, "Grid00", 0},     {6098, 4, 1, "Text00", 3},      {6099, 5, 2, "Fog00", 0},
                           {6100, 6, 0, "Filtering00", 0}, {6101, 10, 0, "Periodic00", 2}, {6102, 11, 0, "Box Culling00", 1},
-                          {6103, 12, 2, "Analytics00", 0}, {6104, 13, 1, "Locus00", 0},  {6105, 14, 0, "Info00", 0},
+                          {6103, 12, 2, "Analytics00", 0}, {6104, 13, 1, "Locus00", 3},  {6105, 14, 0, "Info00", 0},
                           {6106, 7, 2, "CopyBox00", 0},  {6107, 8, 1, "Stick00", 0},     {6108, 9, 2, "BG00", 1}};
     TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
     for (const Case& c : cases) {
