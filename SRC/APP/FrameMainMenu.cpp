@@ -15,9 +15,8 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
-const int FrameMain_cls::kCommandsWithoutWindow[9] = {
-    MenuCommandId::CameraConfig,       MenuCommandId::TextureEditor,
-    MenuCommandId::PovRayConfigure,    MenuCommandId::StereogramConfig,   MenuCommandId::ExportPathClipboard,
+const int FrameMain_cls::kCommandsWithoutWindow[6] = {
+    MenuCommandId::PovRayConfigure,    MenuCommandId::ExportPathClipboard,
     MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
     MenuCommandId::PovRenderAnimation};
 
@@ -172,8 +171,8 @@ void FrameMain_cls::SetMenuItem()
     bar->Append(dialog, wxGetTranslation("Dialog(&D)"));
     bar->Append(lua, wxGetTranslation("Lua Script(&U)"));
     bar->Append(help, wxGetTranslation("Help(&H)"));
-    // The camera-path, light-source, texture and POV-Ray windows are not part of this program
-    // yet: their commands stay where users look for them, greyed, instead of doing nothing.
+    // The POV-Ray window is not part of this program yet: its commands stay where users look
+    // for them, greyed, instead of doing nothing.
     for (int id : kCommandsWithoutWindow)
         if (bar->FindItem(id))
             bar->Enable(id, false);
