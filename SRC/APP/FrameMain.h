@@ -47,6 +47,8 @@ class FrameMain_cls : public wxFrame {
 public:
     // Menu commands whose windows this program does not have; shown greyed.
     static const int kCommandsWithoutWindow[6];
+    // Whether the window has a menu handler for the command id (its event table or a bound handler).
+    bool IsCommandHandled(int id) const;
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;

@@ -20,6 +20,24 @@ const int FrameMain_cls::kCommandsWithoutWindow[6] = {
     MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
     MenuCommandId::PovRenderAnimation};
 
+bool FrameMain_cls::IsCommandHandled(int id) const
+{
+    auto covers = [id](int first, int last) {
+        if (first == wxID_ANY)
+            return true;
+        return last == wxID_ANY ? first == id : (id >= first && id <= last);
+    };
+    for (const wxEventTable* table = GetEventTable(); table; table = table->baseTable)
+        for (const wxEventTableEntry* e = table->entries; e && e->m_fn; ++e)
+            if (e->m_eventType == wxEVT_MENU && covers(e->m_id, e->m_lastId))
+                return true;
+    if (m_dynamicEvents)
+        for (const wxDynamicEventTableEntry* e : *m_dynamicEvents)
+            if (e && e->m_eventType == wxEVT_MENU && covers(e->m_id, e->m_lastId))
+                return true;
+    return false;
+}
+
 void FrameMain_cls::InitMenu()
 {
     mpCMenuBar = new wxMenuBar;
