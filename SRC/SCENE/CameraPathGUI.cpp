@@ -91,6 +91,10 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* c, wxWindow* parent)
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       ctrl(c)
 {
+    // A changed key of the path (here, in a view or by undo) refreshes this window too.
+    for (ParamGroup_cls* g : {ctrl->mpCCamera->translateGroup, ctrl->mpCCamera->rotationGroup, ctrl->mpCCamera->scaleGroup,
+                              ctrl->mpCCamera->propertyGroup, ctrl->mpCAnchor->translateGroup})
+        g->AddUpdateBit(UPDATE_CAMCONF);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     viewBook = new wxNotebook(this, 9004);
     settingsBook = new wxNotebook(this, 9005);
@@ -229,7 +233,7 @@ void CameraPathGUI_cls::BuildCameraPage()
     p->CombinePointerSizer(1, wxGetTranslation("Camera Geom."));
     p->CombinePointerList(&cam->cameraGeometry.mValue, 8, gGeometries, wxEmptyString);
     p->CombinePointer(ITEM_BOOL, &cam->lookAnchor.mValue, wxGetTranslation("Look Anchor"));
-    p->SetInputAndSlider(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[0].mCurrentValue, wxGetTranslation("View Angle"),
+    cameraAngleItem = p->SetInputAndSlider(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[0].mCurrentValue, wxGetTranslation("View Angle"),
                          70, 140);
     p->SetRange(-5, 1, 180, 179);
     p->miControlWidth = 70;

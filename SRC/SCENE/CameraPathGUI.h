@@ -53,7 +53,7 @@ public:
     int fontButtonItem = 0;
     int editorButtonItem = 0, fisheyeRowItem = 0, geometryItem = 0, rotateItem = 0;
     int anchorDistanceItem = 0;
-    int viewAngleItem = 0, horizontalAngleItem = 0;
+    int viewAngleItem = 0, cameraAngleItem = 0, horizontalAngleItem = 0;
     float horizontalAngle = 0;
     // Roll, pitch and yaw of each view as last shown: an edited angle turns the view.
     double shownAngles[5][3] = {};

@@ -131,7 +131,7 @@ TEST_F(GuiCameraConfig, CameraPageShowsTheHorizontalAngleAndKeysTheLens)
         << FieldText(dialog->cameraPanel, dialog->horizontalAngleItem);
     // A typed view angle becomes a key of "Camera Property" at the current time; the horizontal
     // angle follows after the refresh the key posts.
-    const int angleField = dialog->viewAngleItem + 1;
+    const int angleField = dialog->cameraAngleItem + 1;
     Type(dialog->cameraPanel, angleField, 50);
     EXPECT_NEAR(camera->propertyGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false),
                 50, 1e-9);

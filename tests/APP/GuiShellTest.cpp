@@ -134,7 +134,8 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
 }
 
 // Every command of the menu bar acts: each entry is enabled and the main window handles it. The
-// recent list's "empty..." line is no command. The POV-Ray export and render entries, the POV-Ray
+// recent list's "empty..." line is no command, and "Special (for Debug)" is an entry that does
+// nothing by design. The POV-Ray export and render entries, the POV-Ray
 // window and the camera-path clipboard export are left out: their window is built elsewhere.
 TEST_F(GuiShell, EveryMenuEntryHasAHandler)
 {
@@ -157,7 +158,7 @@ TEST_F(GuiShell, EveryMenuEntryHasAHandler)
                 continue;
             }
             const int id = item->GetId();
-            if (id == MenuCommandId::RecentEmpty ||
+            if (id == MenuCommandId::RecentEmpty || id == MenuCommandId::SpecialDebug ||
                 std::find(povRay.begin(), povRay.end(), id) != povRay.end())
                 continue;
             ++walked;
