@@ -12,6 +12,7 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "RecordingMsgBox.h"
+#include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
@@ -268,4 +269,49 @@ TEST_F(GuiCameraConfig, RenderPageSetsTheRenderTypeAndShowsItsRows)
     Pump();
     EXPECT_EQ(MainGLCanvas_cls::msCRenderType.mValue, 0u);
     EXPECT_EQ(p->GetItem(dialog->renderTypeItem)->GetValueInt(), 0);
+}
+
+// "Anchor Distance" puts the anchor that far ahead of the camera, keyed at the current time; the
+// camera stays. A cancelled or unchanged answer changes nothing.
+TEST_F(GuiCameraConfig, AnchorDistancePlacesTheAnchorAheadOfTheCamera)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    AnchorPath_cls* anchor = mMain->mpCAnchorPath;
+    const double t = Parameters_cls::msCurrentDoubleIndex;
+    double cam[3], anc[3];
+    for (int k = 0; k < 3; ++k) {
+        cam[k] = camera->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false);
+        anc[k] = anchor->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false);
+    }
+    const double d = std::sqrt((cam[0] - anc[0]) * (cam[0] - anc[0]) + (cam[1] - anc[1]) * (cam[1] - anc[1]) +
+                               (cam[2] - anc[2]) * (cam[2] - anc[2]));
+    wxString asked;
+    auto press = [&] {
+        wxWindow* button = dialog->pathPanel->GetPCwxWindow(dialog->anchorDistanceItem);
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    };
+    CameraPathGUI_cls::msfnAskText = [](wxWindow*, const wxString&, const wxString&, wxString& text) {
+        text = "10";
+        return true;
+    };
+    struct Restore {
+        ~Restore() { CameraPathGUI_cls::msfnAskText = nullptr; }
+    } restore;
+    press();
+    const double* view = camera->currentPose.mCDirection.mView;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(anchor->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false), cam[k] + 10 * view[k], 1e-6);
+        EXPECT_NEAR(camera->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false), cam[k], 1e-12);
+    }
+    EXPECT_GT(d, 0);
+    // Cancelled: the anchor stays where it is now.
+    CameraPathGUI_cls::msfnAskText = [](wxWindow*, const wxString&, const wxString&, wxString&) { return false; };
+    const double x = anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false);
+    press();
+    EXPECT_DOUBLE_EQ(anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false), x);
 }
