@@ -1,6 +1,7 @@
 // The bottom half of the main window: layout of the time-line panels and the parameter area,
 // and the clock's window-side services (key marks, key remap, memory figure, shy re-layout).
 #include "APP/BtmHalfPanel.h"
+#include "VIEW/StereoGram.h"
 #include "FILTER/FilterCtrl.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -88,6 +89,11 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     if (main->mpCLightSRCCtrl)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             mpCParamGUICtrl->AddParamGroup(main->mpCLightSRCCtrl->GetRootGroup(i));
+    // The stereo eye distance, shown while stereo is on.
+    if (main->mpCStereoGram) {
+        mpCParamGUICtrl->AddParamGroup(main->mpCStereoGram->mpCParamGroup);
+        main->mpCStereoGram->UpdateTLShown();
+    }
     mpCParamGUICtrl->HideAndShow();
     // Placed filters list their groups here when they are made.
     FilterCtrl_cls::mspCParamGUICtrl = mpCParamGUICtrl;

@@ -46,7 +46,9 @@ extern int GShortcutKeycode;
 class FrameMain_cls : public wxFrame {
 public:
     // Menu commands whose windows this program does not have; shown greyed.
-    static const int kCommandsWithoutWindow[9];
+    static const int kCommandsWithoutWindow[6];
+    // Whether the window has a menu handler for the command id (its event table or a bound handler).
+    bool IsCommandHandled(int id) const;
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;
@@ -166,6 +168,8 @@ private:
     void CompileCustomShaders();
     void OnColorCurveEditor(wxCommandEvent& event);
     void OnLightSourceEditor(wxCommandEvent& event);
+    void OnCameraConfig(wxCommandEvent& event);
+    void OnTexProperty(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);

@@ -8,6 +8,9 @@
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/TexPropertyCtrl.h"
+#include "VIEW/StereoGram.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
@@ -81,6 +84,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::GraphEditor, FrameMain_cls::OnGraphEditor)
     EVT_MENU(MC::ColorCurveEditor, FrameMain_cls::OnColorCurveEditor)
     EVT_MENU(MC::LightSourceEditor, FrameMain_cls::OnLightSourceEditor)
+    EVT_MENU(MC::CameraConfig, FrameMain_cls::OnCameraConfig)
+    EVT_MENU(MC::StereogramConfig, FrameMain_cls::OnCameraConfig)
+    EVT_MENU(MC::TextureEditor, FrameMain_cls::OnTexProperty)
     EVT_MENU_RANGE(MC::SplitFirst, MC::SplitFirst + 4, FrameMain_cls::OnSplitPanel)
     EVT_MENU_RANGE(MC::ViewPopupFirst, MC::ViewPopupLast, FrameMain_cls::OnViewCommand)
     EVT_MENU_RANGE(MC::SetKeyPosition, MC::SetKeyAnchor, FrameMain_cls::OnViewCommand)
@@ -409,7 +415,18 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
         if (mpCMain->mpCExposure && mpCMain->mpCExposure->mpCGUI && mpCMain->mpCExposure->mpCGUI->mpCPanel)
             mpCMain->mpCExposure->mpCGUI->mpCPanel->UpdateValues(-3);
     }
-    // The camera, light and texture windows refresh themselves here once they exist.
+    // The camera configuration: the stereo focus follows the eye distance at the current time,
+    // and the window follows the views' cameras and settings changed elsewhere.
+    if (event.GetId() == MC::RefreshCamera) {
+        if (mpCMain->mpCStereoGram)
+            mpCMain->mpCStereoGram->UpdateItems(true);
+        if (mpCMain->mpCCameraPathCtrl)
+            mpCMain->mpCCameraPathCtrl->UpdateItems(true);
+    }
+    if (event.GetId() == MC::RefreshLights && mpCMain->mpCLightSRCCtrl)
+        mpCMain->mpCLightSRCCtrl->UpdateItems(true);
+    if (event.GetId() == MC::RefreshTexture && mpCMain->mpCTexPropertyCtrl)
+        mpCMain->mpCTexPropertyCtrl->UpdateItems(true);
 }
 
 void FrameMain_cls::CompileCustomShaders()
@@ -434,6 +451,18 @@ void FrameMain_cls::OnLightSourceEditor(wxCommandEvent&)
 {
     if (mpCMain && mpCMain->mpCLightSRCCtrl)
         mpCMain->mpCLightSRCCtrl->OpenWindow(this);
+}
+
+void FrameMain_cls::OnCameraConfig(wxCommandEvent& event)
+{
+    if (mpCMain && mpCMain->mpCCameraPathCtrl)
+        mpCMain->mpCCameraPathCtrl->OpenWindow(this, event.GetId() == MC::StereogramConfig);
+}
+
+void FrameMain_cls::OnTexProperty(wxCommandEvent&)
+{
+    if (mpCMain && mpCMain->mpCTexPropertyCtrl)
+        mpCMain->mpCTexPropertyCtrl->OpenWindow(this);
 }
 
 void FrameMain_cls::OnColorCurveEditor(wxCommandEvent&)

@@ -15,11 +15,28 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
-const int FrameMain_cls::kCommandsWithoutWindow[9] = {
-    MenuCommandId::CameraConfig,       MenuCommandId::TextureEditor,
-    MenuCommandId::PovRayConfigure,    MenuCommandId::StereogramConfig,   MenuCommandId::ExportPathClipboard,
+const int FrameMain_cls::kCommandsWithoutWindow[6] = {
+    MenuCommandId::PovRayConfigure,    MenuCommandId::ExportPathClipboard,
     MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
     MenuCommandId::PovRenderAnimation};
+
+bool FrameMain_cls::IsCommandHandled(int id) const
+{
+    auto covers = [id](int first, int last) {
+        if (first == wxID_ANY)
+            return true;
+        return last == wxID_ANY ? first == id : (id >= first && id <= last);
+    };
+    for (const wxEventTable* table = GetEventTable(); table; table = table->baseTable)
+        for (const wxEventTableEntry* e = table->entries; e && e->m_fn; ++e)
+            if (e->m_eventType == wxEVT_MENU && covers(e->m_id, e->m_lastId))
+                return true;
+    if (m_dynamicEvents)
+        for (const wxDynamicEventTableEntry* e : *m_dynamicEvents)
+            if (e && e->m_eventType == wxEVT_MENU && covers(e->m_id, e->m_lastId))
+                return true;
+    return false;
+}
 
 void FrameMain_cls::InitMenu()
 {
@@ -172,8 +189,8 @@ void FrameMain_cls::SetMenuItem()
     bar->Append(dialog, wxGetTranslation("Dialog(&D)"));
     bar->Append(lua, wxGetTranslation("Lua Script(&U)"));
     bar->Append(help, wxGetTranslation("Help(&H)"));
-    // The camera-path, light-source, texture and POV-Ray windows are not part of this program
-    // yet: their commands stay where users look for them, greyed, instead of doing nothing.
+    // The POV-Ray window is not part of this program yet: its commands stay where users look
+    // for them, greyed, instead of doing nothing.
     for (int id : kCommandsWithoutWindow)
         if (bar->FindItem(id))
             bar->Enable(id, false);

@@ -146,6 +146,8 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
     if (mpCFrameMain) {
         GetPCPreference()->InitGUI(mpCFrameMain);
+        mpCCameraPathCtrl->mpuPrefUseFBO = &GetPCPreference()->mCUseFBO.mValue;
+        mpCCameraPathCtrl->mpuPrefBlendType = &GetPCPreference()->mCBlendType.mValue;
         mpCCameraPathCtrl->InitGUI(mpCFrameMain);
         mpCLightSRCCtrl->InitGUI(mpCFrameMain);
         mpCLuaTable->InitGUI(mpCFrameMain);
@@ -353,6 +355,9 @@ void Main_cls::UpdateGUIItems()
         mpCDataExporterCtrl->UpdateItems(false);
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
+    mpCStereoGram->UpdateItems(true);
+    mpCCameraPathCtrl->UpdateItems(true);
+    mpCLightSRCCtrl->UpdateItems(true);
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
     // The tables dialog shows the names just read and marks unreadable files.

@@ -55,6 +55,7 @@ extern const char* const GstrRecentFileName;     // "Pelistra3Recent.txt"
 class MacAddress_cls;
 class IpAddress_cls;
 
+class SceneObjTexture_cls;
 class Main_cls {
 public:
     static constexpr int kRecentCount = 10;
@@ -178,6 +179,9 @@ public:
     void ReportSkippedFilterRecords();
     // Selects a particle type's attribute set (the Edit menu's selection goes to the filter side).
     void SelectGLAttrib(GLAttribute_cls* attribute);
+    // Shows a drawn object's material in the texture window under the owner's name (the filters
+    // call it when they are selected); null shows nothing.
+    void ConnectTextureToDialog(SceneObjTexture_cls* material, const wxString& name);
     GLAttribute_cls* mpCSelectedGLAttrib = nullptr;
     // Undoable edits of the selected filter; Paste adds the copied filter at the end of its list.
     void DeleteSelectedFilter();

@@ -4,6 +4,8 @@
 #include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "SCENE/TexPropertyCtrl.h"
 #include "APP/MenuCommandId.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
@@ -85,6 +87,15 @@ void Main_cls::SelectGLAttrib(GLAttribute_cls* attribute)
             changed |= ctrl->SelectFilter(nullptr);
     if (changed)
         RequestRedraw(this);
+    // The texture window shows the chosen type's material.
+    if (attribute)
+        ConnectTextureToDialog(&attribute->mCMaterial, wxString::Format("Attrib %d", attribute->miType));
+}
+
+void Main_cls::ConnectTextureToDialog(SceneObjTexture_cls* material, const wxString& name)
+{
+    if (mpCTexPropertyCtrl)
+        mpCTexPropertyCtrl->ReconnectTexture(material, name);
 }
 
 FilterBase_cls* Main_cls::GetPCSelectedFilter() const

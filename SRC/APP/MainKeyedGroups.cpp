@@ -16,6 +16,7 @@
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "VIEW/StereoGram.h"
 #include <algorithm>
 
 void Main_cls::ForEachKeyedGroup(const std::function<void(ParamGroup_cls*, KeyAxis)>& fn) const
@@ -52,6 +53,8 @@ void Main_cls::ForEachKeyedGroup(const std::function<void(ParamGroup_cls*, KeyAx
             if (light)
                 visit(light->strengthGroup, KeyAxis::Time);
         }
+    if (mpCStereoGram)
+        visit(mpCStereoGram->mpCParamGroup, KeyAxis::Time);
     for (FilterCtrl_cls* ctrl : mpCFilterCtrl) {
         if (!ctrl)
             continue;

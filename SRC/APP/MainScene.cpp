@@ -48,6 +48,11 @@ void Main_cls::LinkSceneObjects()
         if (Main_cls* main = GCClassProvider.GetPCMain())
             main->CheckReferenceLoop();
     };
+    // A light chosen in the Light Source Editor is selected like a picked one.
+    LightSRCCtrl_cls::msfnSelectObject = [](int pickName) {
+        if (Main_cls* main = GCClassProvider.GetPCMain())
+            main->SelectObject(pickName, 0);
+    };
     // A view's pick of a scene object selects it here.
     MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
         if (Main_cls* main = GCClassProvider.GetPCMain()) {

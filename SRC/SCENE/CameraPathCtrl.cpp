@@ -23,10 +23,3 @@ void CameraPathCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& line
 {
     mCConfList.ReadStrLineAllWithTag(stream, line);
 }
-
-void CameraPathCtrl_cls::InitGUI(FrameMain_cls*)
-{
-    // The dialog is built with the dialog toolkit; until then there is no window.
-}
-
-void CameraPathCtrl_cls::OpenWindow(wxWindow*) {}

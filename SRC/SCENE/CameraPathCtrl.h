@@ -10,6 +10,7 @@ class FrameMain_cls;
 class wxWindow;
 class CameraPath_cls;
 class AnchorPath_cls;
+class CameraPathGUI_cls;
 
 class CameraPathCtrl_cls {
 public:
@@ -20,8 +21,14 @@ public:
     void SetToDefault();
     wxString Serialize() const;
     void ReadStrLine(std::wistream& stream, const wxString& line);
-    wxWindow* mpCDialog = nullptr;
+    // The preferences the Render page edits ("PREF_USE_FBO=", "PREF_BELND_TYPE="), set by the main object.
+    unsigned* mpuPrefUseFBO = nullptr;
+    unsigned* mpuPrefBlendType = nullptr;
+    // The window (CameraPathGUI.cpp): made on first opening with the main window as parent.
+    CameraPathGUI_cls* mpCDialog = nullptr;
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
-    void OpenWindow(wxWindow* caller);
+    void UpdateItems(bool all);
+    // Opens the window; on the "Stereogram" page with stereo set.
+    void OpenWindow(wxWindow* caller, bool stereo = false);
+    bool IsGUIShownOnScreen() const;
 };

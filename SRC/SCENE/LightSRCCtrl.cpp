@@ -328,6 +328,19 @@ void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn
         MsgBox(nullptr, mStrReadMessage, "Light Source");
 }
 
+void (*LightSRCCtrl_cls::msfnSelectObject)(int) = nullptr;
+
+void LightSRCCtrl_cls::UpdateItems(bool)
+{
+    auto* dialog = static_cast<LightSRCGUI_cls*>(mpCDialog);
+    if (!dialog)
+        return;
+    if (mSelectedLight >= GetLightNumber())
+        mSelectedLight = GetLightNumber() - 1;
+    dialog->RemakeIconList(-2);
+    dialog->ReconnectParam();
+}
+
 void LightSRCCtrl_cls::InitGUI(FrameMain_cls*)
 {
     // The editor is made on first opening, with the main window as its parent.

@@ -80,6 +80,9 @@ public:
     wxString mStrReadMessage;
 
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool) {}
+    // The editor follows the lights after a change made elsewhere (undo, a project read).
+    void UpdateItems(bool all);
+    // Selects a scene object by its pick name on the time line and for the move tool (set by the main object).
+    static void (*msfnSelectObject)(int pickName);
     void OpenWindow(wxWindow* caller);
 };

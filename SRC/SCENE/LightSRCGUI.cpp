@@ -4,7 +4,9 @@
 #include "SCENE/LightSRCGUI.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include <algorithm>
 #include "WIDGET/WidgetCommon.h"
 #include <wx/artprov.h>
 #include <wx/intl.h>
@@ -20,6 +22,8 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       controller(ctrl)
 {
+    lightIcons.push_back(wxArtProvider::GetIcon("wxART_LIGHT", "wxART_OTHER_C", wxSize(16, 16)));
+    lightIcons.push_back(wxArtProvider::GetIcon("wxART_SPOTLIGHT", "wxART_OTHER_C", wxSize(16, 16)));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     selectorPanel = new MultiInputPanel_cls(this);
     paramPanel = new MultiInputPanel_cls(this);
@@ -38,20 +42,20 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
         paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 0, i);
     for (int i : {iArea, iDrawObject})
         paramPanel->SetHook(this, &HookItem_cls::HookFuncHS, 4, i);
+    RemakeIconList(-2);
     ReconnectParam();
 }
 
 void LightSRCGUI_cls::SetMNumMain()
 {
-    static wxString names[LightSRCCtrl_cls::kLights];
-    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
-        names[i] = wxString::Format("Light %d", i);
-    selectorPanel->miLabelWidth = 60;
-    selectorPanel->miControlWidth = 120;
-    // The selector edits no project value: the light set's choice follows it in OnSelector.
+    selectorPanel->miLabelWidth = 0;
+    selectorPanel->miControlWidth = 20 * LightSRCCtrl_cls::kLights + 40;
+    // The strip edits no project value: the light set's choice follows it in HookFunc01.
     selectorPanel->miUndoMode = 0;
     selectorPanel->CombinePointerSizer(3, wxEmptyString);
-    iSelector = selectorPanel->CombinePointerList(&selectedIndex, LightSRCCtrl_cls::kLights, names, wxEmptyString);
+    iSelector = selectorPanel->CombinePointer(ITEM_ICON, &selectedIndex, wxEmptyString);
+    selectorPanel->GetLastItem()->mpvCIcons = &selectorIcons;
+    selectorPanel->SetRange(-1, 0, controller->GetLightNumber(), 1);
     selectorPanel->miControlWidth = 40;
     iAdd = selectorPanel->CombinePointerButton(6536, "+");
     iRemove = selectorPanel->CombinePointerButton(6537, "-");
@@ -172,7 +176,25 @@ void LightSRCGUI_cls::HideAndShowAll()
 
 void LightSRCGUI_cls::HookFuncHS(int, void*)
 {
-    HideAndShowAll();
+    if (controller->GetLightNumber() >= 1)
+        HideAndShowAll();
+    RemakeIconList(-1);
+}
+
+void LightSRCGUI_cls::RemakeIconList(int select)
+{
+    const int n = controller->GetLightNumber();
+    selectorIcons.clear();
+    for (int i = 0; i < n; ++i)
+        selectorIcons.push_back(lightIcons[controller->lights[i]->type.mValue == LightSRC_cls::SPOT_LIGHT ? 1 : 0]);
+    if (select > 0)
+        selectedIndex = static_cast<unsigned>(select);
+    else if (select == -2)
+        selectedIndex = static_cast<unsigned>(std::max(0, controller->mSelectedLight));
+    if (auto* strip = dynamic_cast<IconSelector_cls*>(selectorPanel->GetPCwxWindow(iSelector))) {
+        strip->RemakeImageList(&selectorIcons);
+        strip->SetValueInt(static_cast<int>(selectedIndex));
+    }
 }
 
 void LightSRCGUI_cls::HookFuncAssign(int, void*)
@@ -188,20 +210,27 @@ void LightSRCGUI_cls::HookFuncAssign(int, void*)
     WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
 }
 
-// The selector's choice (the panel has written it into selectedIndex already).
+// The strip's choice (the panel has written it into selectedIndex already): the light is chosen
+// here and selected on the time line and for the move tool.
 void LightSRCGUI_cls::HookFunc01(int, void*)
 {
-    controller->SelectLight(static_cast<int>(selectedIndex));
+    const int chosen = static_cast<int>(selectedIndex);
+    controller->SelectLight(chosen);
     ReconnectParam();
+    if (LightSRCCtrl_cls::msfnSelectObject && chosen >= 0 && chosen < controller->GetLightNumber())
+        LightSRCCtrl_cls::msfnSelectObject(controller->lights[chosen]->pickId);
 }
 
 void LightSRCGUI_cls::HookFunc02(int, void*)
 {
     controller->AddLight();
+    RemakeIconList(controller->mSelectedLight > 0 ? controller->mSelectedLight : -2);
 }
 
 void LightSRCGUI_cls::HookFunc03(int, void*)
 {
-    if (controller->GetLightNumber() >= 1)
+    if (controller->GetLightNumber() >= 1) {
         controller->RemoveLight();
+        RemakeIconList(-1);
+    }
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "WIDGET/DialogEXKey.h"
 #include "WIDGET/HookItem.h"
+#include <vector>
+#include <wx/icon.h>
 
 class LightSRCCtrl_cls;
 class MultiInputPanel_cls;
@@ -20,6 +22,9 @@ public:
     void HideAndShowAll();
     void HookFuncAssign(int item, void* p) override;
     void HookFuncHS(int item, void* p) override;
+    // Rebuilds the strip's icons (a spot icon for spot lights, a plain one for the others); select
+    // above 0 shows that light as chosen, -2 the light set's chosen light, else the choice stays.
+    void RemakeIconList(int select);
     void HookFunc01(int item, void* p) override;  // the selector's choice
     void HookFunc02(int item, void* p) override;  // the "+" button
     void HookFunc03(int item, void* p) override;  // the "-" button
@@ -28,6 +33,8 @@ public:
     MultiInputPanel_cls* selectorPanel = nullptr;
     MultiInputPanel_cls* paramPanel = nullptr;
     unsigned selectedIndex = 0;  // the selector's variable: the chosen light
+    std::vector<wxIcon> selectorIcons;  // one per light in use
+    std::vector<wxIcon> lightIcons;     // 0 light, 1 spot light
     int iSelector = 0, iAdd = 0, iRemove = 0;
     int iValid = 0, iShadow = 0, iType = 0, iFade = 0, iTarget = 0, iFadeDistance = 0, iSpotAngle = 0;
     int iArea = 0, iAreaSize = 0, iAreaQuality = 0, iDrawObject = 0, iObjectType = 0;

@@ -23,10 +23,3 @@ void TexPropertyCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lin
 {
     mCConfList.ReadStrLineAllWithTag(stream, line);
 }
-
-void TexPropertyCtrl_cls::InitGUI(FrameMain_cls*)
-{
-    // The dialog is built with the dialog toolkit; until then there is no window.
-}
-
-void TexPropertyCtrl_cls::OpenWindow(wxWindow*) {}

@@ -8,21 +8,24 @@
 
 class FrameMain_cls;
 class SceneObjTexture_cls;
+class TexPropertyGUI_cls;
 class wxWindow;
 
 class TexPropertyCtrl_cls {
 public:
     ConfItemList_cls mCConfList;
-    wxString mstrTextureName;
-    // The material the dialog edits (not owned) under its owner's name.
-    void ReconnectTexture(SceneObjTexture_cls* texture, const wxString& name) { mpTexture = texture; mstrTextureName = name; }
-    SceneObjTexture_cls* mpTexture = nullptr;
+    // Shows a material (not owned; null: none) under its owner's name in the window, which then
+    // edits it until another is connected or the material goes (TexPropertyGUI.cpp).
+    void ReconnectTexture(SceneObjTexture_cls* texture, const wxString& name);
+    FrameMain_cls* mainWindow = nullptr;
+    TexPropertyGUI_cls* dialog = nullptr;  // made by InitGUI, owned by the main window
     TexPropertyCtrl_cls();
     void SetToDefault();
     wxString Serialize() const;
     void ReadStrLine(std::wistream& stream, const wxString& line);
     wxWindow* mpCDialog = nullptr;
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
+    // The window's values and thumbnails after a change made elsewhere (6044).
+    void UpdateItems(bool all);
     void OpenWindow(wxWindow* caller);
 };

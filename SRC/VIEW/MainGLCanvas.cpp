@@ -74,6 +74,8 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
     return text;
 }
 
+bool MainGLCanvas_cls::msbCameraConfigShown = false;
+bool MainGLCanvas_cls::msbQueueRefreshTexGUI = false;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCFirstView = nullptr;
 
 MainGLCanvas_cls* MainGLCanvas_cls::GetFirstView() { return mspCFirstView; }

@@ -97,6 +97,12 @@ public:
     // View 0, the one that draws image sequences (null before the views exist).
     static MainGLCanvas_cls* GetFirstView();
     static MainGLCanvas_cls* mspCFirstView;
+    // Set while the view and camera configuration window is shown: a view whose camera moved
+    // asks it to refresh (6038) after its paint.
+    static bool msbCameraConfigShown;
+    // Set by the texture window after a file change: the next paint (which loads the file and
+    // makes its thumbnail) asks that window to refresh (6044).
+    static bool msbQueueRefreshTexGUI;
     static Distortion_cls* mspCDistortion;
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
     static GLTexture_cls* mspCCheckerboard;

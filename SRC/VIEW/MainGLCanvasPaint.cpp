@@ -131,6 +131,8 @@ void MainGLCanvas_cls::GLDrawMain()
     mCDrawInfo.mCCamera = mCCamera;
     if (muPanelIndex == 0 && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
         RefreshCopyViews();
+    if (msbCameraConfigShown && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
+        PostMenuCommand(6038);
     // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
@@ -202,6 +204,10 @@ void MainGLCanvas_cls::GLDrawMain()
         GbRefreshEX = true;
     }
     ++miPaintCount;
+    if (msbQueueRefreshTexGUI) {
+        msbQueueRefreshTexGUI = false;
+        PostMenuCommand(6044);
+    }
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
     // A changed selection (a pick or the end of an item drag) redraws the other views too, unless

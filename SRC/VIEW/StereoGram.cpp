@@ -3,13 +3,24 @@
 #include "VIEW/StereoGram.h"
 #include "VIEW/FBO.h"
 #include "VIEW/PositionAndDirection.h"
+#include "BASE/InputStream.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/KeyFrame.h"
+#include "PARAM/Parameters.h"
 #include <cmath>
+
+namespace {
+const wxString kEyeIds[1] = {"DistanceOfEye"};
+const wxString kSectionLine = "--StereoGram";
+}  // namespace
 
 StereoGram_cls* StereoGram_cls::mspCInstance = nullptr;
 
 StereoGram_cls::StereoGram_cls()
 {
     mCConfList.SetTag("StereoGram");
+    // Time line, camera configuration and redraw follow a changed eye distance.
+    mpCParamGroup = new ParamGroup_cls("Stereogram", 1, kEyeIds, 0x16, true);
     SetToDefault();
     if (!mspCInstance)
         mspCInstance = this;
@@ -19,6 +30,7 @@ StereoGram_cls::~StereoGram_cls()
 {
     if (mspCInstance == this)
         mspCInstance = nullptr;
+    delete mpCParamGroup;
 }
 
 void StereoGram_cls::SetToDefault()
@@ -29,19 +41,40 @@ void StereoGram_cls::SetToDefault()
     mCConfList.Add(&mCToeInAngle, "StereoGramToeInAngle=", "0.5");
     mCConfList.Add(&mCDualOutput, "SterogramDualOutput=", "1");
     mCConfList.Add(&mCFlip, "StereoGramFlip=", "0");
-    mdDistanceOfEye = 0.1;
+    // One key: the eye distance 0.1 for the whole scene.
+    Parameters_cls& eye = mpCParamGroup->mvCParam[0];
+    eye.mvKey.assign(1, KeyFrame_cls());
+    eye.mvKey[0].mDoubleIndex = 0;
+    eye.mvKey[0].mValue = 0.1;
+    eye.mCurrentValue = 0.1;
 }
 
 wxString StereoGram_cls::Serialize() const
 {
-    wxString text;
-    mCConfList.SerializeAllWithTag(text);
-    return text;
+    return kSectionLine + "\n" + mCConfList.SerializeAll() + mpCParamGroup->Serialize();
 }
 
-void StereoGram_cls::ReadStrLine(std::wistream& stream, const wxString& line)
+void StereoGram_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn)
 {
-    mCConfList.ReadStrLineAllWithTag(stream, line);
+    wxString line = lineIn;
+    line.Trim(true);
+    if (line == kSectionLine) {
+        // The five settings, then the group's block, which ends the section.
+        wxString l;
+        bool more = false;
+        while ((more = ReadStreamLine(stream, l))) {
+            l.Trim(true);
+            if (l.Contains("ParamGroup="))
+                break;
+            mCConfList.ReadStrLineAll(l);
+        }
+        if (!more)
+            l.clear();
+        mpCParamGroup->ReadStrLine(stream, l);
+    } else if (!mCConfList.ReadStrLineAllWithTag(stream, lineIn)) {
+        // Projects written before the eye distance was keyed hold the settings block alone.
+        return;
+    }
     // Unknown values are refused rather than drawn as some other mode.
     if (mCStereogramType.mValue > 2)
         mCStereogramType.mValue = 0;
@@ -69,7 +102,7 @@ void StereoGram_cls::ModifyByStereogram(PositionAndDirection_cls& pose, int eye)
 {
     if (!IsOn() || eye == 0)
         return;
-    const double d = (eye == 1 ? -0.5 : 0.5) * mdDistanceOfEye;
+    const double d = (eye == 1 ? -0.5 : 0.5) * GetDistanceOfEye();
     for (int i = 0; i < 3; ++i)
         pose.mCPosition.mPos[i] += d * pose.mCDirection.mRight[i];
     if (mCStereogramType.mValue == 2) {
@@ -78,10 +111,38 @@ void StereoGram_cls::ModifyByStereogram(PositionAndDirection_cls& pose, int eye)
     }
 }
 
-double StereoGram_cls::GetDistanceToFocus() const
+double StereoGram_cls::GetDistanceOfEye(double t) const
+{
+    const ParamGroup_cls* g = mpCParamGroup;
+    if (t < 0)
+        t = Parameters_cls::msCurrentDoubleIndex;
+    if (g->mCExpression.mValue)
+        return const_cast<ParamGroup_cls*>(g)->GetExpressionValue(t, -1, 0, false)[0];
+    return g->mvCParam[0].GetInterpolatedValue(t, -1, false);
+}
+
+double StereoGram_cls::GetDistanceToFocus(double t) const
 {
     const double angle = mCToeInAngle.mValue;
     if (angle == 0)
         return 99999;
-    return 0.5 * mdDistanceOfEye / std::tan(3.141592653589793 * angle / 180.0);
+    return 0.5 * GetDistanceOfEye(t) / std::tan(3.141592653589793 * angle / 180.0);
+}
+
+float StereoGram_cls::GetStereoFocus()
+{
+    UpdateItems(true);
+    return static_cast<float>(mdFocus);
+}
+
+void StereoGram_cls::UpdateItems(bool)
+{
+    mpCParamGroup->mvCParam[0].CalcInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false);
+    mdFocus = GetDistanceToFocus();
+}
+
+void StereoGram_cls::UpdateTLShown()
+{
+    mpCParamGroup->SetShownOnTLRecursive(IsOn());
+    mpCParamGroup->HideAndShowOnTL();
 }

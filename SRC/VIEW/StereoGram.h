@@ -11,6 +11,7 @@
 
 class PositionAndDirection_cls;
 class FBO_cls;
+class ParamGroup_cls;
 
 class StereoGram_cls {
 public:
@@ -23,13 +24,18 @@ public:
     ConfItemDOUBLE_cls mCToeInAngle;
     ConfItemUINT_cls mCDualOutput;      // 0 combined, 1 one file per eye
     ConfItemBOOL_cls mCFlip;
-    // The eye distance (the "DistanceOfEye" of the stereo time line; its first key).
-    double mdDistanceOfEye = 0.1;
-    double mdFocus = 0;
+    // The eye distance, keyed on the time line: the group "Stereogram" with its one component
+    // "DistanceOfEye" (first key 0.1). Owned.
+    ParamGroup_cls* mpCParamGroup = nullptr;
+    double mdFocus = 0;  // the focus distance last computed
 
-    void UpdateTLShown() {}
-    void UpdateItems(bool) { mdFocus = GetDistanceToFocus(); }
-    void HideAndShowStereo() {}
+    // The group is on the time line while stereo is on.
+    void UpdateTLShown();
+    // The focus distance at the current scene time, stored (the camera configuration refresh).
+    void UpdateItems(bool);
+    float GetStereoFocus();
+    // The eye distance at normalised time t (t < 0: the current time).
+    double GetDistanceOfEye(double t = -1) const;
     StereoGram_cls();
     ~StereoGram_cls();
     void SetToDefault();
@@ -43,7 +49,8 @@ public:
     int GetStereoEye(int render) const;
     // Moves the camera by half the eye distance along its right vector (and turns it for toe-in).
     void ModifyByStereogram(PositionAndDirection_cls& pose, int eye) const;
-    double GetDistanceToFocus() const;
+    // The focus distance at normalised time t (t < 0: the current time), not stored.
+    double GetDistanceToFocus(double t = -1) const;
     // The focus crosshair in front of a camera pose (the camera path's), for toe-in stereo: at
     // the focus distance along the pose's view, sized 0.02 x scale.
     void DrawFocus(const PositionAndDirection_cls& pose, double time, double scale) const;

@@ -5,6 +5,7 @@
 #include "VIEW/GLPerspective.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
+#include "PARAM/ParamGroup.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <functional>
@@ -289,13 +290,13 @@ void StereoGram_cls::CombineStereoBuffer()
     glPopAttrib();
 }
 
-void StereoGram_cls::DrawFocus(const PositionAndDirection_cls& pose, double, double scale) const
+void StereoGram_cls::DrawFocus(const PositionAndDirection_cls& pose, double time, double scale) const
 {
     // Only toe-in eyes converge on a point; the group that keys the eye distance is on the time
     // line exactly while stereo is on.
-    if (mCStereogramType.mValue != 2 || mCStereogramEye.mValue == 0)
+    if (mCStereogramType.mValue != 2 || mCStereogramEye.mValue == 0 || !mpCParamGroup->mbShownOnTL)
         return;
-    const double focus = GetDistanceToFocus();
+    const double focus = GetDistanceToFocus(time);
     Camera_cls::InitializeIfNot();
     glColor4f(0.2f, 1.0f, 0.2f, 1.0f);  // the camera glyph's colour
     glPushMatrix();

@@ -15,6 +15,14 @@ public:
     ~BitmapPanel_cls() override;
     wxWindow* GetPWindow() override { return this; }
     void AddBitmapC(wxBitmap b) { mvCBitmap.push_back(b); }
+    // Replaces picture i (an empty one draws the frame with the label in frame mode).
+    void SetBitmapC(unsigned i, wxBitmap b)
+    {
+        if (i < mvCBitmap.size())
+            mvCBitmap[i] = b;
+        Refresh(true);
+    }
+    const wxBitmap& GetBitmapC(unsigned i) const { return mvCBitmap.at(i); }
     void AddBitmapStr(wxString artId) { mvstrArtID.push_back(artId); }
     void SetStatus(unsigned int s);
     unsigned int GetStatus() const { return muStatus; }

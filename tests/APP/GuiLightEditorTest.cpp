@@ -14,6 +14,7 @@
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/LightSRCGUI.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <cmath>
@@ -62,6 +63,23 @@ protected:
         combo->GetEventHandler()->ProcessEvent(pick);
         Pump();
     }
+    // A click on light i's icon in the editor's strip.
+    void Pick(LightSRCGUI_cls* dialog, int i)
+    {
+        auto* strip = dynamic_cast<IconSelector_cls*>(dialog->selectorPanel->GetPCwxWindow(dialog->iSelector));
+        ASSERT_NE(strip, nullptr);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = 20 * i + 8;
+        down.m_y = strip->GetClientSize().y / 2;
+        down.m_leftDown = true;
+        down.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(down);
+        Pump();
+    }
+    IconSelector_cls* Strip(LightSRCGUI_cls* dialog)
+    {
+        return dynamic_cast<IconSelector_cls*>(dialog->selectorPanel->GetPCwxWindow(dialog->iSelector));
+    }
     wxString Project() const { return mMain->BuildProjectText(true); }
 
     LightSRCCtrl_cls* mLights = nullptr;
@@ -93,7 +111,7 @@ TEST_F(GuiLightEditor, EditsChangeTheLightAndUndoRestoresThem)
     LightSRCGUI_cls* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     // Choose light 1 through the selector: the rows rebind to it.
-    Choose(dialog->selectorPanel, dialog->iSelector, 1);
+    Pick(dialog, 1);
     ASSERT_EQ(mLights->mSelectedLight, 1);
     LightSRC_cls* light = mLights->lights[1];
     ASSERT_EQ(dialog->paramPanel->GetItem(dialog->iShadow)->mpVariable, &light->castShadow.mValue);
@@ -219,7 +237,7 @@ TEST_F(GuiLightEditor, RemoveButtonMovesTheFollowingLightsDownAndUndoes)
     mLights->lights[2]->type.mValue = LightSRC_cls::SPOT_LIGHT;
     mLights->lights[2]->castShadow.mValue = false;
     mLights->lights[1]->type.mValue = LightSRC_cls::POINT_LIGHT;
-    Choose(dialog->selectorPanel, dialog->iSelector, 1);
+    Pick(dialog, 1);
     ASSERT_EQ(mLights->mSelectedLight, 1);
     auto press = [&](int item) {
         wxWindow* button = dialog->selectorPanel->GetPCwxWindow(item);
@@ -302,4 +320,40 @@ TEST_F(GuiLightEditor, ScriptsReadEachLightsPose)
     }
     // The camera stays readable beside the lights.
     EXPECT_EQ(LuaReadSnapData_cls::msVstrPositionTag.front(), "camera");
+}
+
+// The icon strip: one icon per light in use (the spot icon for spot lights); a click chooses the
+// light, selects it on the time line; undo of an added light takes its icon away again.
+TEST_F(GuiLightEditor, IconStripChoosesLightsAndFollowsUndo)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    IconSelector_cls* strip = Strip(dialog);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(mLights->GetLightNumber(), 2);
+    EXPECT_EQ(strip->GetIconCount(), 2);
+    EXPECT_EQ(strip->GetCounterText(), "0/2");
+    Pick(dialog, 1);
+    EXPECT_EQ(mLights->mSelectedLight, 1);
+    EXPECT_EQ(strip->GetValueInt(), 1);
+    EXPECT_TRUE(mLights->lights[1]->selected);  // the time line and the move tool follow
+    EXPECT_FALSE(mLights->lights[0]->selected);
+    EXPECT_EQ(dialog->paramPanel->GetItem(dialog->iValid)->mpVariable, &mLights->lights[1]->enable.mValue);
+    // A spot light shows the spot icon.
+    EXPECT_TRUE(dialog->selectorIcons[1].IsSameAs(dialog->lightIcons[0]));
+    Choose(dialog->paramPanel, dialog->iType, LightSRC_cls::SPOT_LIGHT);
+    EXPECT_TRUE(dialog->selectorIcons[1].IsSameAs(dialog->lightIcons[1]));
+    // "+" adds a third icon; undo (the main window's command) takes it away through the refresh.
+    GCUndoList.Clear();
+    wxWindow* add = dialog->selectorPanel->GetPCwxWindow(dialog->iAdd);
+    wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, add->GetId());
+    click.SetEventObject(add);
+    add->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_EQ(strip->GetIconCount(), 3);
+    EXPECT_EQ(strip->GetValueInt(), 2);
+    Post(MenuCommandId::Undo);
+    EXPECT_EQ(mLights->GetLightNumber(), 2);
+    EXPECT_EQ(strip->GetIconCount(), 2);
+    EXPECT_LT(strip->GetValueInt(), 2);
 }

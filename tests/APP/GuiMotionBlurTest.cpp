@@ -11,6 +11,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
+#include "PARAM/ParamGroup.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -351,7 +352,7 @@ TEST_F(GuiMotionBlur, TwoEyeStillSaveWritesOneFilePerEye)
     stereo->mCStereogramType.mValue = 1;
     stereo->mCStereogramEye.mValue = 6;  // side by side on the screen
     stereo->mCDualOutput.mValue = 1;
-    stereo->mdDistanceOfEye = 0.4;
+    stereo->mpCParamGroup->mvCParam[0].mvKey[0].mValue = 0.4;  // one key: the distance of the whole scene
     std::filesystem::create_directory(mDir.File("out"));
     MainGLCanvas_cls* v = View();
     GCImgIO.mStrSnapshotName = wxString::FromUTF8(mDir.File("out/pair.png"));

@@ -48,6 +48,9 @@
 #include <algorithm>
 #include <thread>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include "APP/MenuCommandId.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -128,6 +131,48 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Every command of the menu bar acts: each entry is enabled and the main window handles it. The
+// recent list's "empty..." line is no command, and "Special (for Debug)" is an entry that does
+// nothing by design. The POV-Ray export and render entries, the POV-Ray
+// window and the camera-path clipboard export are left out: their window is built elsewhere.
+TEST_F(GuiShell, EveryMenuEntryHasAHandler)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    wxMenuBar* bar = frame->GetMenuBar();
+    const std::vector<int> elsewhere(std::begin(FrameMain_cls::kCommandsWithoutWindow),
+                                     std::end(FrameMain_cls::kCommandsWithoutWindow));
+    const std::vector<int> povRay = {6127, 6128, 6129, 6130, 6070, 6017};
+    for (int id : elsewhere)
+        EXPECT_NE(std::find(povRay.begin(), povRay.end(), id), povRay.end()) << id << " is greyed for want of a window";
+    std::vector<wxString> idle;
+    int walked = 0;
+    std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            if (item->IsSubMenu()) {
+                walk(item->GetSubMenu());
+                continue;
+            }
+            const int id = item->GetId();
+            if (id == MenuCommandId::RecentEmpty || id == MenuCommandId::SpecialDebug ||
+                std::find(povRay.begin(), povRay.end(), id) != povRay.end())
+                continue;
+            ++walked;
+            if (!item->IsEnabled() || !frame->IsCommandHandled(id))
+                idle.push_back(wxString::Format("%d %s", id, item->GetItemLabelText()));
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        walk(bar->GetMenu(i));
+    EXPECT_GT(walked, 40);
+    wxString list;
+    for (const wxString& s : idle)
+        list += s + "\n";
+    EXPECT_TRUE(idle.empty()) << list;
 }
 
 TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)

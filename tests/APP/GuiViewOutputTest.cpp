@@ -733,9 +733,10 @@ TEST_F(GuiViewOutput, ToeInStereoShowsTheFocusCrosshairInFrontOfThePathCamera)
     // As the settings file gives them.
     for (const char* line : {"StereogramType=2", "StereogramEye=1", "StereoGramToeInAngle=0.5"})
         ASSERT_TRUE(stereo->mCConfList.ReadStrLineAll(line)) << line;
+    stereo->UpdateTLShown();  // as after a project read: the eye distance comes onto the time line
     CameraPath_cls* camera = mMain->mpCCameraPath;
     ASSERT_TRUE(camera->IsVisible());
-    const double focusDistance = 0.5 * stereo->mdDistanceOfEye / std::tan(0.5 * M_PI / 180);
+    const double focusDistance = 0.5 * stereo->GetDistanceOfEye() / std::tan(0.5 * M_PI / 180);
     const PositionAndDirection_cls path = camera->currentPose;
     double focus[3];
     for (int k = 0; k < 3; ++k)

@@ -1747,7 +1747,7 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     MainGLCanvas_cls* v = View(0);
     mMain->GetPCPreference()->mCUseFBO.mValue = 1;
     stereo->mCStereogramType.mValue = 1;
-    stereo->mdDistanceOfEye = 1.5;
+    stereo->mpCParamGroup->mvCParam[0].mvKey[0].mValue = 1.5;  // one key: the distance of the whole scene
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 2;
     auto picture = [&](unsigned type, bool flip) {
         stereo->mCStereogramEye.mValue = type;

@@ -95,7 +95,7 @@ TEST_F(MainNoWindow, ProjectBlocksInFixedOrderAndReadBack)
                            "ExposureLevel=", "---CameraPath\nCameraGeometry=0\nFishEyeOffset=0.000000\nCareraLookAnchor=1\n-ParamGroup=Camera Translate",
                            "-ParamGroup=Camera Rotation", "-ParamGroup=Camera Property", "---AnchorPath\n-ParamGroup=Anchor Translate", "---AllLightSource\nLightNumber=2\n---LightSRC 0\n",
                            "---LightSRC 1\n", "---AllLightSourceEnd\n",
-                           "-BeginConfItemStereoGram", "-BeginConfItemPovRayScene",
+                           "--StereoGram\n", "-BeginConfItemPovRayScene",
                            "-BeginConfItemGraphEditorPanel", "-BeginConfItemPREF_MOUSE",
                            "-BeginConfItemPREF_PARAM", "-BeginConfItemGLCanvasStatic",
                            "ShadowColorUseColorCurve=", "ShadowType=", "-BeginConfItemShaderCtrl",

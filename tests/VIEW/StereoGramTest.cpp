@@ -5,6 +5,8 @@
 #include "VIEW/FBO.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
 #include <GL/gl.h>
 #include <array>
 #include <cmath>
@@ -62,6 +64,60 @@ TEST(StereoGram, EyeCamerasAndFocus)
     s.mCStereogramType.mValue = 0;
     s.ModifyByStereogram(pose, 1);
     EXPECT_EQ(pose.mCPosition.mPos[0], start.mCPosition.mPos[0]);
+}
+
+// The section "--StereoGram": the five settings, then the keyed eye distance; a project of the
+// older settings block (eye distance fixed at 0.1) still reads; a section cut short keeps what it read.
+TEST(StereoGram, SectionRoundTripAndOlderBlocks)
+{
+    StereoGram_cls s;
+    s.mCStereogramType.mValue = 2;
+    s.mCStereogramEye.mValue = 6;
+    s.mCToeInAngle.mValue = 1.25;
+    s.mCDualOutput.mValue = 0;
+    s.mCFlip.mValue = true;
+    Parameters_cls& eye = s.mpCParamGroup->mvCParam[0];
+    eye.mvKey[0].mValue = 0.25;
+    eye.InsertKey(1.0, 0.75, 0, 0, -1, -1);
+    const wxString text = s.Serialize();
+    EXPECT_TRUE(text.StartsWith("--StereoGram\n")) << text;
+    EXPECT_TRUE(text.Contains("-ParamGroup=Stereogram")) << text;
+    EXPECT_NEAR(s.GetDistanceOfEye(0.5), 0.5, 1e-9);
+    EXPECT_NEAR(s.GetDistanceToFocus(0.5), 0.5 * 0.5 / std::tan(3.141592653589793 * 1.25 / 180), 1e-9);
+
+    StereoGram_cls r;
+    std::wistringstream in(text.ToStdWstring() + L"--NextSection\n");
+    std::wstring first;
+    std::getline(in, first);
+    r.ReadStrLine(in, first);
+    EXPECT_EQ(r.mCStereogramType.mValue, 2u);
+    EXPECT_EQ(r.mCStereogramEye.mValue, 6u);
+    EXPECT_DOUBLE_EQ(r.mCToeInAngle.mValue, 1.25);
+    EXPECT_EQ(r.mCDualOutput.mValue, 0u);
+    EXPECT_TRUE(r.mCFlip.mValue);
+    ASSERT_EQ(r.mpCParamGroup->mvCParam[0].GetKeyNumber(), 2);
+    EXPECT_NEAR(r.GetDistanceOfEye(0.0), 0.25, 1e-9);
+    EXPECT_NEAR(r.GetDistanceOfEye(1.0), 0.75, 1e-9);
+    std::wstring next;
+    std::getline(in, next);
+    EXPECT_EQ(next, L"--NextSection");  // the group's block ends the section
+
+    // The older block: settings only, the eye distance stays at its first key.
+    StereoGram_cls old;
+    std::wistringstream oldIn(L"StereogramType=1\nStereogramEye=4\nStereoGramFlip=1\n-EndConfItem\nAfter\n");
+    old.ReadStrLine(oldIn, "-BeginConfItemStereoGram");
+    EXPECT_EQ(old.mCStereogramType.mValue, 1u);
+    EXPECT_EQ(old.mCStereogramEye.mValue, 4u);
+    EXPECT_TRUE(old.mCFlip.mValue);
+    EXPECT_NEAR(old.GetDistanceOfEye(0.3), 0.1, 1e-12);
+
+    // A section without the group block: every line goes to the settings until the stream ends.
+    StereoGram_cls cut;
+    std::wistringstream cutIn(L"StereogramType=2\nStereoGramToeInAngle=3\n");
+    cut.ReadStrLine(cutIn, "--StereoGram");
+    EXPECT_EQ(cut.mCStereogramType.mValue, 2u);
+    EXPECT_DOUBLE_EQ(cut.mCToeInAngle.mValue, 3.0);
+    EXPECT_NEAR(cut.GetDistanceOfEye(0.5), 0.1, 1e-12);
 }
 
 namespace {

@@ -1,0 +1,317 @@
+// The view and camera configuration window through the real main window: its menu entries open it
+// (the stereo one on the "Stereogram" page), the Camera page's horizontal angle, view pages that
+// follow a mouse drag in their view, the keyed eye distance edited on the Stereogram page (stereo
+// picture, undo, project round trip), and the Render page's rows.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
+#include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
+#include "MainWindowHarness.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include "RecordingMsgBox.h"
+#include "SCENE/AnchorPath.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/CameraPathGUI.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/PositionAndDirection.h"
+#include "VIEW/StereoGram.h"
+#include "VIEW/StereoGramGUI.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+namespace {
+class GuiCameraConfig : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}}));
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        StartMain();
+        ASSERT_NE(mMain->mpCFrameMain, nullptr);
+        mMain->mpCFrameMain->Show();
+        Pump();
+        GCUndoList.Clear();
+    }
+    void TearDown() override { End(); }
+
+    CameraPathGUI_cls* Open(int id)
+    {
+        Post(id);
+        return mMain->mpCCameraPathCtrl->mpCDialog;
+    }
+    // Types a number into a field of a panel and commits it with Enter, as a user does.
+    void Type(MultiInputPanel_cls* p, int item, double value)
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue(wxString::FromCDouble(value));
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetId(box->GetId());
+        enter.SetEventObject(box);
+        p->GetEventHandler()->ProcessEvent(enter);
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* p, int item, unsigned index)
+    {
+        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
+        ASSERT_NE(combo, nullptr);
+        combo->SetValueInt(index);
+        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+        pick.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+    }
+    wxString FieldText(MultiInputPanel_cls* p, int item)
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
+        return box ? box->GetValue() : wxString("(none)");
+    }
+    MainGLCanvas_cls* View(int n) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(n); }
+    std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
+    {
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    }
+
+    RecordingMsgBox mBoxes;
+};
+}  // namespace
+
+TEST_F(GuiCameraConfig, MenuEntriesOpenTheWindowAndTheStereoPage)
+{
+    wxMenuBar* bar = mMain->mpCFrameMain->GetMenuBar();
+    EXPECT_TRUE(bar->IsEnabled(MenuCommandId::CameraConfig));
+    EXPECT_TRUE(bar->IsEnabled(MenuCommandId::StereogramConfig));
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTitle(), "View and Camera Config");
+    EXPECT_EQ(dialog->GetParent(), mMain->mpCFrameMain);
+    const char* upper[7] = {"V0", "V1", "V2", "V3", "EX", "Path", "Camera"};
+    ASSERT_EQ(dialog->viewBook->GetPageCount(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(dialog->viewBook->GetPageText(i), upper[i]);
+    const char* lower[4] = {"BG", "Render", "Stereogram", "Ensemble"};
+    ASSERT_EQ(dialog->settingsBook->GetPageCount(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(dialog->settingsBook->GetPageText(i), lower[i]);
+    EXPECT_EQ(dialog->settingsBook->GetSelection(), 0);
+    dialog->Hide();
+    EXPECT_EQ(Open(MenuCommandId::StereogramConfig), dialog);  // the one window, now on the stereo page
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->settingsBook->GetSelection(), 2);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiCameraConfig, CameraPageShowsTheHorizontalAngleAndKeysTheLens)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    ASSERT_NEAR(camera->propertyGroup->mvCParam[0].GetInterpolatedValue(-1, -1, false), 35, 1e-9);
+    // VAngle 35 on a 640 x 480 output: 2 atan(4/3 tan 17.5 degrees) = 45.6 degrees.
+    EXPECT_NEAR(dialog->horizontalAngle, 45.6, 0.05);
+    EXPECT_TRUE(FieldText(dialog->cameraPanel, dialog->horizontalAngleItem).StartsWith("45.6"))
+        << FieldText(dialog->cameraPanel, dialog->horizontalAngleItem);
+    // A typed view angle becomes a key of "Camera Property" at the current time; the horizontal
+    // angle follows after the refresh the key posts.
+    const int angleField = dialog->cameraAngleItem + 1;
+    Type(dialog->cameraPanel, angleField, 50);
+    EXPECT_NEAR(camera->propertyGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false),
+                50, 1e-9);
+    const double expected = 2 * std::atan(4.0 / 3.0 * std::tan(50 * 3.14159 / 360)) * 180 / 3.14159;
+    EXPECT_NEAR(dialog->horizontalAngle, expected, 1e-3);
+    mMain->Undo();
+    Pump();
+    EXPECT_NEAR(camera->propertyGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false),
+                35, 1e-9);
+    EXPECT_NEAR(dialog->horizontalAngle, 45.6, 0.05);
+}
+
+TEST_F(GuiCameraConfig, ViewPagesFollowTheMouseAndTurnTheirViews)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    ASSERT_EQ(CameraPathGUI_cls::GetView(0), v);
+    ASSERT_EQ(v->GetDisplayMode(), 0);
+    MultiInputPanel_cls* page = dialog->viewPanels[0];
+    // A drag in the view turns its camera; the page shows the new yaw after the paint.
+    const double yawBefore = v->mCFreeCamera.mCDirection.mYaw;
+    auto mouse = [&](wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = y;
+        e.m_leftDown = type != wxEVT_LEFT_UP;
+        e.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(e);
+    };
+    mouse(wxEVT_LEFT_DOWN, 100, 100);
+    mouse(wxEVT_MOTION, 160, 100);
+    mouse(wxEVT_MOTION, 220, 100);
+    mouse(wxEVT_LEFT_UP, 220, 100);
+    Pump();
+    v->RefreshEX(true);
+    Pump();
+    Direction_cls now = v->mCFreeCamera.mCDirection;
+    now.UpdateYPR(false);
+    ASSERT_GT(std::abs(now.mYaw - yawBefore), 1.0) << "the drag did not turn the camera";
+    double shown = 0;
+    ASSERT_TRUE(FieldText(page, dialog->rotateItem + 2).ToCDouble(&shown)) << FieldText(page, dialog->rotateItem + 2);
+    EXPECT_NEAR(shown, now.mYaw, 0.01);
+    // A typed position moves the view's camera.
+    const int translateX = dialog->rotateItem - 4;
+    Type(page, translateX, 2.5);
+    EXPECT_DOUBLE_EQ(v->mCFreeCamera.mCPosition.mPos[0], 2.5);
+}
+
+TEST_F(GuiCameraConfig, EyeDistanceIsKeyedChangesTheStereoPictureAndRoundTrips)
+{
+    StereoGram_cls* stereo = mMain->mpCStereoGram;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->stereoPanel, nullptr);
+    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    MultiInputPanel_cls* p = panel->GetPanel();
+    // Stereo on, left eye: the camera and type choices are undoable steps; the rows follow them.
+    Choose(p, panel->miCamera, 1);
+    Choose(p, panel->miType, 1);
+    EXPECT_EQ(stereo->mCStereogramType.mValue, 1u);
+    EXPECT_EQ(stereo->mCStereogramEye.mValue, 1u);
+    EXPECT_TRUE(p->GetItem(panel->miEye)->mpCControl->IsShown());
+    EXPECT_FALSE(p->GetItem(panel->miFlip)->mpCControl->IsShown());
+    EXPECT_EQ(FieldText(p, panel->miEye), "0.1");
+
+    MainGLCanvas_cls* v = View(0);
+    const std::vector<unsigned char> near = Picture(v);
+    Type(p, panel->miEye, 1.5);
+    // The distance is a key at the current time; the left eye stands 0.75 to the left.
+    Parameters_cls& eye = stereo->mpCParamGroup->mvCParam[0];
+    EXPECT_NEAR(eye.GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false), 1.5, 1e-12);
+    EXPECT_NEAR(stereo->GetDistanceOfEye(), 1.5, 1e-12);
+    PositionAndDirection_cls pose;
+    const PositionAndDirection_cls start = pose;
+    stereo->ModifyByStereogram(pose, 1);
+    EXPECT_NEAR(pose.mCPosition.mPos[0], start.mCPosition.mPos[0] - 0.75 * start.mCDirection.mRight[0], 1e-12);
+    const std::vector<unsigned char> far = Picture(v);
+    ASSERT_EQ(near.size(), far.size());
+    EXPECT_NE(near, far) << "the eye distance did not change the left-eye picture";
+
+    // The project keeps the keyed distance; reading it back restores it after a change.
+    const wxString path = wxString(mDir.File("eyes.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    const wxString text = mMain->BuildProjectText(true);
+    EXPECT_TRUE(text.Contains("--StereoGram\n")) << text;
+    EXPECT_TRUE(text.Contains("-ParamGroup=Stereogram")) << text;
+    Type(p, panel->miEye, 0.2);
+    EXPECT_NEAR(stereo->GetDistanceOfEye(), 0.2, 1e-12);
+    mMain->mpCFrameMain->OpenProject(path);
+    Pump();
+    EXPECT_NEAR(stereo->GetDistanceOfEye(), 1.5, 1e-12);
+    EXPECT_EQ(stereo->mCStereogramType.mValue, 1u);
+    EXPECT_EQ(FieldText(p, panel->miEye), "1.5");
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiCameraConfig, LineByLineWithCombinedOutputIsRefusedAndUndone)
+{
+    StereoGram_cls* stereo = mMain->mpCStereoGram;
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
+    ASSERT_NE(dialog, nullptr);
+    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    MultiInputPanel_cls* p = panel->GetPanel();
+    Choose(p, panel->miCamera, 1);
+    Choose(p, panel->miType, 6);
+    Choose(p, panel->miOutput, 0);
+    EXPECT_EQ(stereo->mCDualOutput.mValue, 0u);
+    Choose(p, panel->miType, 3);
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(mBoxes.Boxes()[0].message, "Saving LINE BY LINE images are not supported.");
+    EXPECT_EQ(stereo->mCStereogramEye.mValue, 6u);  // the choice was taken back
+    EXPECT_TRUE(p->GetItem(panel->miFlip)->mpCControl->IsShown());
+}
+
+TEST_F(GuiCameraConfig, RenderPageSetsTheRenderTypeAndShowsItsRows)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MultiInputPanel_cls* p = dialog->renderPanel;
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    Choose(p, dialog->renderTypeItem, 1);
+    EXPECT_EQ(MainGLCanvas_cls::msCRenderType.mValue, 1u);
+    EXPECT_TRUE(p->GetItem(dialog->alphaBlendItem)->mpCControl->IsShown());
+    EXPECT_TRUE(mMain->BuildProjectText(true).Contains("GLRenderType=1"));
+    Choose(p, dialog->renderTypeItem, 2);
+    EXPECT_EQ(MainGLCanvas_cls::msCRenderType.mValue, 2u);
+    EXPECT_FALSE(p->GetItem(dialog->alphaBlendItem)->mpCControl->IsShown());
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(MainGLCanvas_cls::msCRenderType.mValue, 1u);
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(MainGLCanvas_cls::msCRenderType.mValue, 0u);
+    EXPECT_EQ(p->GetItem(dialog->renderTypeItem)->GetValueInt(), 0);
+}
+
+// "Anchor Distance" puts the anchor that far ahead of the camera, keyed at the current time; the
+// camera stays. A cancelled or unchanged answer changes nothing.
+TEST_F(GuiCameraConfig, AnchorDistancePlacesTheAnchorAheadOfTheCamera)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    CameraPath_cls* camera = mMain->mpCCameraPath;
+    AnchorPath_cls* anchor = mMain->mpCAnchorPath;
+    const double t = Parameters_cls::msCurrentDoubleIndex;
+    double cam[3], anc[3];
+    for (int k = 0; k < 3; ++k) {
+        cam[k] = camera->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false);
+        anc[k] = anchor->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false);
+    }
+    const double d = std::sqrt((cam[0] - anc[0]) * (cam[0] - anc[0]) + (cam[1] - anc[1]) * (cam[1] - anc[1]) +
+                               (cam[2] - anc[2]) * (cam[2] - anc[2]));
+    wxString asked;
+    auto press = [&] {
+        wxWindow* button = dialog->pathPanel->GetPCwxWindow(dialog->anchorDistanceItem);
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    };
+    CameraPathGUI_cls::msfnAskText = [](wxWindow*, const wxString&, const wxString&, wxString& text) {
+        text = "10";
+        return true;
+    };
+    struct Restore {
+        ~Restore() { CameraPathGUI_cls::msfnAskText = nullptr; }
+    } restore;
+    press();
+    const double* view = camera->currentPose.mCDirection.mView;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(anchor->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false), cam[k] + 10 * view[k], 1e-6);
+        EXPECT_NEAR(camera->translateGroup->mvCParam[k].GetInterpolatedValue(t, -1, false), cam[k], 1e-12);
+    }
+    EXPECT_GT(d, 0);
+    // Cancelled: the anchor stays where it is now.
+    CameraPathGUI_cls::msfnAskText = [](wxWindow*, const wxString&, const wxString&, wxString&) { return false; };
+    const double x = anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false);
+    press();
+    EXPECT_DOUBLE_EQ(anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false), x);
+}

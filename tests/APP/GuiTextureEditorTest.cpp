@@ -1,0 +1,270 @@
+// The texture window through the real main window: its menu entry opens it, choosing a particle
+// type's attributes connects that type's material with the pages of its owner kind, edits are
+// undoable and refreshed (6044), a chosen file becomes the material's file and its thumbnail after
+// the paint that loads it, the custom-shader button opens the shader editor, a time sheet is
+// stored trimmed, and a material that goes away leaves an empty window.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/UndoManager.h"
+#include "MainWindowHarness.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "RecordingMsgBox.h"
+#include "ScriptEditorAnswer.h"
+#include "SCENE/SceneObjTexture.h"
+#include "SCENE/TexPropertyCtrl.h"
+#include "SCENE/TexPropertyGUI.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+class GuiTextureEditor : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}}));
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        StartMain();
+        ASSERT_NE(mMain->mpCFrameMain, nullptr);
+        mMain->mpCFrameMain->Show();
+        Pump();
+        GCUndoList.Clear();
+    }
+    void TearDown() override
+    {
+        wxFileDialogEX::msAnswerHook = nullptr;
+        End();
+    }
+    TexPropertyGUI_cls* Open()
+    {
+        Post(MenuCommandId::TextureEditor);
+        return mMain->mpCTexPropertyCtrl->dialog;
+    }
+    // The attribute tab of a particle type chosen as a user does.
+    GLAttribute_cls* ChooseType(int type)
+    {
+        wxNotebook* tabs = mMain->mpCFrameMain->mpCTopHalfPanel->mpCNotebookAttrib;
+        tabs->SetSelection(type == 0 ? 1 : 0);
+        Pump();
+        tabs->SetSelection(type);
+        Pump();
+        return mMain->mpCFrameMain->mpCTopHalfPanel->GetPCGLAttrib(type);
+    }
+    void Choose(MultiInputPanel_cls* p, int item, unsigned index)
+    {
+        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
+        ASSERT_NE(combo, nullptr);
+        combo->SetValueInt(index);
+        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+        pick.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+    }
+    void Type(MultiInputPanel_cls* p, int item, const wxString& text)
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue(text);
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetId(box->GetId());
+        enter.SetEventObject(box);
+        p->GetEventHandler()->ProcessEvent(enter);
+        Pump();
+    }
+    void Press(MultiInputPanel_cls* p, int item)
+    {
+        wxWindow* button = p->GetPCwxWindow(item);
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    }
+    bool Shown(MultiInputPanel_cls* p, int item) { return p->GetItem(item)->mpCControl->IsShown(); }
+    bool Enabled(MultiInputPanel_cls* p, int item) { return p->GetItem(item)->mpCControl->IsEnabled(); }
+
+    RecordingMsgBox mBoxes;
+};
+}  // namespace
+
+TEST_F(GuiTextureEditor, ChosenTypeConnectsItsMaterialWithThePagesOfItsKind)
+{
+    EXPECT_TRUE(mMain->mpCFrameMain->GetMenuBar()->IsEnabled(MenuCommandId::TextureEditor));
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetParent(), mMain->mpCFrameMain);
+    ASSERT_EQ(dialog->drawBook->GetPageCount(), 4u);
+    ASSERT_EQ(dialog->materialBook->GetPageCount(), 4u);
+    ASSERT_EQ(dialog->lightBook->GetPageCount(), 3u);
+    EXPECT_EQ(dialog->lightBook->GetPageText(1), "Recieve");
+    GLAttribute_cls* attribute = ChooseType(2);
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Texture::Attrib 2");
+    EXPECT_EQ(dialog->connectedTexture, &attribute->mCMaterial);
+    EXPECT_EQ(attribute->mCMaterial.mpCTextureDialog, dialog);
+    // A particle type: the Line page greyed, the Object, Billboard and Point shaders usable.
+    EXPECT_FALSE(Enabled(dialog->linePanel, dialog->lnRow + 1));
+    EXPECT_TRUE(Enabled(dialog->objectPanel, dialog->objShaderRow + 1));
+    EXPECT_TRUE(Enabled(dialog->billboardPanel, dialog->bbShaderRow + 1));
+    EXPECT_TRUE(Enabled(dialog->pointPanel, dialog->ptShaderRow + 1));
+    // Its Texture page: billboard and sphere files, both thumbnails and the baked size.
+    MultiInputPanel_cls* t = dialog->texturePanel;
+    EXPECT_EQ(t->GetItem(dialog->texFile0Row)->mpCLabel->GetLabel(), "Billboard");
+    EXPECT_TRUE(Shown(t, dialog->texFile1Row + 1));
+    EXPECT_TRUE(Shown(t, dialog->texThumb[1]));
+    EXPECT_TRUE(Shown(t, dialog->texSizeRow + 1));
+    EXPECT_FALSE(Shown(t, dialog->texInterp + 1));
+    EXPECT_FALSE(Shown(t, dialog->texSequence + 1));
+    // Another type's tab connects that type's material instead.
+    GLAttribute_cls* other = ChooseType(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Texture::Attrib 1");
+    EXPECT_EQ(attribute->mCMaterial.mpCTextureDialog, nullptr);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiTextureEditor, EditsAreUndoableAndRowsFollowTheShader)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    GLAttribute_cls* attribute = ChooseType(0);
+    ASSERT_NE(attribute, nullptr);
+    SceneObjTexture_cls& m = attribute->mCMaterial;
+    MultiInputPanel_cls* p = dialog->objectPanel;
+    const int shininessBefore = m.mCShininess.mValue;
+    Type(p, dialog->objShininess + 1, "50");
+    EXPECT_EQ(m.mCShininess.mValue, 50);
+    mMain->Undo();
+    Pump();
+    EXPECT_EQ(m.mCShininess.mValue, shininessBefore);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->objShininess + 1))->GetValue(),
+              wxString::Format("%d", shininessBefore));
+    // Toon shows its two rows; the second custom entry shows the custom row bound to its parameter.
+    Choose(p, dialog->objShaderRow + 1, 3);
+    EXPECT_EQ(m.mCShaderType.mValue, 3u);
+    EXPECT_TRUE(Shown(p, dialog->objEdge + 1));
+    EXPECT_TRUE(Shown(p, dialog->objOutline + 1));
+    EXPECT_FALSE(Shown(p, dialog->objCustomValue));
+    Choose(p, dialog->objShaderRow + 1, 6);
+    EXPECT_TRUE(Shown(p, dialog->objCustomValue));
+    EXPECT_EQ(p->GetItem(dialog->objCustomValue)->mpVariable, &m.mCCustomParam[1].mValue);
+    EXPECT_EQ(dialog->customButton->GetPCColorCurve(), m.GetCustomCurve(1));
+    Choose(p, dialog->objShaderRow + 1, 2);
+    EXPECT_FALSE(Shown(p, dialog->objEdge + 1));
+    EXPECT_FALSE(Shown(p, dialog->objCustomValue));
+    // The mirror's Fresnel box brings the Interior rows.
+    Choose(dialog->mirrorPanel, 0, 1);
+    EXPECT_TRUE(Shown(dialog->mirrorPanel, dialog->mirrorMin + 1));
+    EXPECT_FALSE(Shown(dialog->interiorPanel, dialog->interiorRows[0] + 1));
+    auto* fresnel = dynamic_cast<wxCheckBox*>(dialog->mirrorPanel->GetPCwxWindow(dialog->mirrorFresnel));
+    ASSERT_NE(fresnel, nullptr);
+    fresnel->SetValue(true);
+    wxCommandEvent click(wxEVT_COMMAND_CHECKBOX_CLICKED, fresnel->GetId());
+    click.SetEventObject(fresnel);
+    fresnel->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_TRUE(m.mCReflectFresnel.mValue);
+    EXPECT_TRUE(Shown(dialog->interiorPanel, dialog->interiorRows[0] + 1));
+}
+
+TEST_F(GuiTextureEditor, ChosenFileBecomesTheThumbnailAfterThePaint)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    GLAttribute_cls* attribute = ChooseType(0);
+    ASSERT_NE(attribute, nullptr);
+    SceneObjTexture_cls& m = attribute->mCMaterial;
+    // A 16 x 16 red picture, chosen in the file chooser of slot 1.
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    const wxString path = wxString(mDir.File("red.png"));
+    ASSERT_TRUE(red.SaveFile(path, wxBITMAP_TYPE_PNG));
+    wxString message;
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
+        message = fd.GetMessage();
+        return path;
+    };
+    Press(dialog->texturePanel, dialog->texBrowse[1]);
+    EXPECT_EQ(message, "Select Texture");
+    EXPECT_EQ(m.mCTexFormat1.mStr, path);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog->texturePanel->GetPCwxWindow(dialog->texFile1Row + 1))->GetValue(), path);
+    // The type loads the file when it draws with it; the paint after that refreshes the window.
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    v->SetCurrent(*v->mpCContext);
+    ASSERT_TRUE(attribute->RefreshTex(1));
+    MainGLCanvas_cls::msbQueueRefreshTexGUI = true;
+    v->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(dialog->shownThumbnailNames[1], path);
+    const wxBitmap& thumb = dialog->thumbnailPanels[1]->GetBitmapC(0);
+    ASSERT_TRUE(thumb.IsOk());
+    const wxImage shown = thumb.ConvertToImage();
+    EXPECT_EQ(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 255);
+    EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
+    // "Clear" empties the slot's file; the thumbnail goes after the next load.
+    Press(dialog->texturePanel, dialog->texClear[1]);
+    EXPECT_EQ(m.mCTexFormat1.mStr, "NONE");
+    // "Default" gives the particle texture and no sphere texture.
+    Press(dialog->texturePanel, dialog->texDefault);
+    EXPECT_EQ(m.mCTexFormat0.mStr, "Texture/ParticleA.png");
+    EXPECT_EQ(m.mCTexFormat1.mStr, "NONE");
+}
+
+TEST_F(GuiTextureEditor, CustomShaderButtonOpensTheShaderEditor)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    GLAttribute_cls* attribute = ChooseType(0);
+    ASSERT_NE(attribute, nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 7);  // the third custom entry
+    ASSERT_TRUE(Shown(dialog->objectPanel, dialog->objEditor));
+    wxString caption;
+    AnswerNextScriptEditor([&](TextEntryDialogEX_cls& d) { caption = d.GetTitle(); }, false, "ignored");
+    Press(dialog->objectPanel, dialog->objEditor);
+    EXPECT_EQ(caption, "Text Editor");
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    ASSERT_NE(shaders, nullptr);
+    EXPECT_NE(shaders->mCCustomString[2].mStr, "ignored");  // cancelled: nothing taken
+}
+
+TEST_F(GuiTextureEditor, DestroyedMaterialLeavesAnEmptyWindow)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    {
+        // A drawn object's material (a Grid filter's kind) connected as the filters do.
+        SceneObjTexture_cls material;
+        ConfItemList_cls list;
+        material.AppendDefaultItems(list, 2, "Grid");
+        mMain->ConnectTextureToDialog(&material, "MyGrid");
+        EXPECT_EQ(dialog->GetTitle(), "Texture::MyGrid");
+        // Kind 2: the Object page's shader row greyed, the Line page usable, one file row "path".
+        EXPECT_FALSE(Enabled(dialog->objectPanel, dialog->objShaderRow + 1));
+        EXPECT_TRUE(Enabled(dialog->linePanel, dialog->lnRow + 1));
+        EXPECT_EQ(dialog->texturePanel->GetItem(dialog->texFile0Row)->mpCLabel->GetLabel(), "path");
+        EXPECT_FALSE(Shown(dialog->texturePanel, dialog->texFile1Row + 1));
+        EXPECT_TRUE(Shown(dialog->texturePanel, dialog->texSequence + 1));
+        EXPECT_FALSE(Shown(dialog->texturePanel, dialog->texOffset + 1));
+    }
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Texture::Not selected");
+    EXPECT_FALSE(Enabled(dialog->objectPanel, dialog->objTransmit));
+    // A refresh afterwards reads only the window's own placeholders.
+    Post(MenuCommandId::RefreshTexture);
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+}
