@@ -15,11 +15,8 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
-const int FrameMain_cls::kCommandsWithoutWindow[9] = {
-    MenuCommandId::CameraConfig,       MenuCommandId::TextureEditor,
-    MenuCommandId::PovRayConfigure,    MenuCommandId::StereogramConfig,   MenuCommandId::ExportPathClipboard,
-    MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
-    MenuCommandId::PovRenderAnimation};
+const int FrameMain_cls::kCommandsWithoutWindow[3] = {
+    MenuCommandId::CameraConfig, MenuCommandId::TextureEditor, MenuCommandId::StereogramConfig};
 
 void FrameMain_cls::InitMenu()
 {

@@ -145,7 +145,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
-        mpCPovRayCtrl->InitGUI(mpCFrameMain);
+        mpCFrameMain->InitPovLink();
     }
 
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
@@ -329,6 +329,7 @@ void Main_cls::UpdateGUIItems()
         mpCDataExporterCtrl->UpdateItems(false);
     mpCLightSRCCtrl->UpdateTLShown();
     mpCStereoGram->UpdateTLShown();
+    mpCPovRayCtrl->mpCTimeCtrl = mpCTimeCtrl;
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
     // The tables dialog shows the names just read and marks unreadable files.
