@@ -161,13 +161,15 @@ wxString PovRayCtrl_cls::GetStrPovGlobal(const wxString& backgroundColor) const
 
 wxString PovRayCtrl_cls::GetStrPovCameraAngle(float angle, bool fisheye, float fisheyeOffset)
 {
-    // The views' angle is vertical; POV-Ray's is horizontal: 2 atan(tan(V/2) w/h) for the image's
-    // own aspect, so that any render size frames what the view shows.
+    // The views' angle is vertical, and a landscape view widens it by its aspect A (its vertical
+    // half-angle tangent is tan(V/2) A); POV-Ray's angle is horizontal. Written with POV-Ray's own
+    // image size, so that any render size frames what a view of that shape shows.
     wxString s = "#declare CameraAngle=";
     if (angle == 360.0f || fisheye)
         s += PovOutd(angle, 6);
     else
-        s += "360 * atan2( tan (pi*" + PovOutd(angle, 6) + "/360) * image_width / image_height, 1) / pi";
+        s += "360 * atan2( tan (pi*" + PovOutd(angle, 6) +
+             "/360) * max(1, image_width / image_height) * image_width / image_height, 1) / pi";
     s += ";\n";
     s += "#if (CameraAngle < 0)\n#declare CameraAngle = CameraAngle+180;\n#end\n\n";
     s += "#declare FisheyeOffset=" + (fisheye ? PovOutd(fisheyeOffset, 6) : wxString("0")) + ";\n";

@@ -20,7 +20,7 @@ TEST(MainPovRay, PathsRoundTripInTheConfigurationAndTheRestInTheProject)
         auto main = std::make_unique<Main_cls>(false);
         PovRayCtrl_cls* pov = main->mpCPovRayCtrl;
         pov->mCPathPovRay.mStr = "/opt/pov ray/bin/povray";
-        pov->mCPathPovWork.mStr = "/data/run 1;é\\x";
+        pov->mCPathPovWork.mStr = wxString::FromUTF8("/data/run 1;é\\x");
         pov->mCFilePovSnap.mStr = "shot%03d";
         pov->mpCFormat->mCWidth.mValue = 333;
         ASSERT_TRUE(main->SaveProjectFile(wxString::FromUTF8(dir.File("p.rkv")), true));
@@ -28,7 +28,7 @@ TEST(MainPovRay, PathsRoundTripInTheConfigurationAndTheRestInTheProject)
     }
     const std::string config = dir.Read("Pelistra3Configure.txt");
     EXPECT_NE(config.find("PathPovRay=/opt/pov ray/bin/povray\n"), std::string::npos) << config;
-    EXPECT_NE(config.find("PathPovWork="), std::string::npos);
+    EXPECT_NE(config.find("PathPovWork=/data/run 1;é\\\\x\n"), std::string::npos) << config;
     EXPECT_EQ(config.find("FilePovSnap="), std::string::npos);
     const std::string project = dir.Read("p.rkv");
     EXPECT_NE(project.find("FilePovSnap=shot%03d\n"), std::string::npos);

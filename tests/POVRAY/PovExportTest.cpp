@@ -118,13 +118,12 @@ TEST_F(PovExport, NumberedNamesHoldOneFieldAndNoFolderIsATemplate)
 
 TEST_F(PovExport, CameraTextFramesWhatTheViewShows)
 {
-    // The views' angle is vertical; POV-Ray's horizontal one follows the image's aspect.
+    // The views' angle is vertical and widened by a landscape view's aspect; POV-Ray's is horizontal.
     const wxString a = PovRayCtrl_cls::GetStrPovCameraAngle(35, false, 0);
-    EXPECT_NE(a.Find("#declare CameraAngle=360 * atan2( tan (pi*35.000000/360) * image_width / image_height, 1) / pi;"),
+    EXPECT_NE(a.Find("#declare CameraAngle=360 * atan2( tan (pi*35.000000/360) * max(1, image_width / image_height) * "
+                     "image_width / image_height, 1) / pi;"),
               wxNOT_FOUND)
         << a;
-    const double horizontal = 360 * std::atan2(std::tan(M_PI * 35 / 360) * 640 / 480, 1) / M_PI;
-    EXPECT_NEAR(horizontal, 45.6, 0.05);
     EXPECT_NE(PovRayCtrl_cls::GetStrPovCameraAngle(360, false, 0).Find("CameraAngle=360.000000;"), wxNOT_FOUND);
     EXPECT_NE(PovRayCtrl_cls::GetStrPovCameraAngle(180, true, 12).Find("FisheyeOffset=12.000000;"), wxNOT_FOUND);
 
