@@ -1,6 +1,7 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/ColorCurveCtrl.h"

@@ -6,6 +6,7 @@
 #include "CONFITEM/ConfItemList.h"
 #include <atomic>
 #include <istream>
+#include <memory>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -26,6 +27,7 @@ class wxMenuBar;
 class BtmHalfPanel_cls;
 class wxPoint;
 class FilterCtrl_cls;
+class PovRayFrameLink_cls;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -46,7 +48,6 @@ extern int GShortcutKeycode;
 class FrameMain_cls : public wxFrame {
 public:
     // Menu commands whose windows this program does not have; shown greyed.
-    static const int kCommandsWithoutWindow[6];
     // Whether the window has a menu handler for the command id (its event table or a bound handler).
     bool IsCommandHandled(int id) const;
     static FrameMain_cls* mspCThis;
@@ -98,6 +99,18 @@ public:
     void UpdateMenu();
     void UpdateRecentMenu();
     void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
+    // POV-Ray commands (FrameMainPovRay.cpp).
+    std::unique_ptr<PovRayFrameLink_cls> mpCPovLink;
+    void OnPovExportSnap(wxCommandEvent& event);
+    void OnPovRenderSnap(wxCommandEvent& event);
+    void OnPovExportAnim(wxCommandEvent& event);
+    void OnPovConfigure(wxCommandEvent& event);
+    void OnPovExportPath(wxCommandEvent& event);
+    void OnPovRenderDone(wxCommandEvent& event);
+    // Stops a POV-Ray animation export or render (the stop command).
+    void StopPovRay();
+    // Links the export controller to this window and builds its dialog.
+    void InitPovLink();
 
     void UpdateStatusText();
     // Status field 0: the current frame's data file, shortened to its last 50 characters.

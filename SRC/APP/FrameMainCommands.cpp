@@ -19,6 +19,7 @@
 #include "LUA/LuaTable.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/ImageIO.h"
 #include "VIEW/ImgSequence.h"
@@ -76,6 +77,13 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::TablesForLua, FrameMain_cls::OnTablesForLua)
     EVT_MENU(MC::UnlockDebug, FrameMain_cls::OnUnlock)
     EVT_MENU(MC::StopPlayback, FrameMain_cls::OnStop)
+    EVT_MENU(MC::PovExportSnapshot, FrameMain_cls::OnPovExportSnap)
+    EVT_MENU(MC::PovRenderSnapshot, FrameMain_cls::OnPovRenderSnap)
+    EVT_MENU(MC::PovExportAnimation, FrameMain_cls::OnPovExportAnim)
+    EVT_MENU(MC::PovRenderAnimation, FrameMain_cls::OnPovExportAnim)
+    EVT_MENU(MC::PovRayConfigure, FrameMain_cls::OnPovConfigure)
+    EVT_MENU(MC::ExportPathClipboard, FrameMain_cls::OnPovExportPath)
+    EVT_MENU(MC::PovRenderDone, FrameMain_cls::OnPovRenderDone)
     EVT_MENU(MC::BeginImgSequence, FrameMain_cls::OnBeginImgSequence)
     EVT_MENU(MC::SaveImageSequence, FrameMain_cls::OnSaveImageSequence)
     EVT_MENU(MC::CloseParticleData, FrameMain_cls::OnCloseData)
@@ -127,6 +135,11 @@ void FrameMain_cls::OnClose(wxCloseEvent& event)
         mpCLogWindow = nullptr;
     }
     GbQuitApplication.store(true, std::memory_order_release);
+    // A running POV-Ray launcher keeps its own state and reaches no window after this.
+    if (mpCMain->mpCPovRayCtrl)
+        mpCMain->mpCPovRayCtrl->DetachWindows();
+    MainGLCanvas_cls::msfnExportPovAnim = nullptr;
+    MainGLCanvas_cls::msfnEnsemblePose = nullptr;
     mpCMain->WaitAllThreadFinish();
     mpCMain->QuitProcess();
     event.Skip();
@@ -535,6 +548,7 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
             if (MainGLCanvas_cls* v = mpCTopHalfPanel->GetCanvas(i))
                 v->StopExportDataProcess();
     StopDataExport();
+    StopPovRay();
 }
 
 void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)

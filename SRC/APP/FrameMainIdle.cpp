@@ -1,5 +1,6 @@
 // The main window's idle loop (render and playback loop) and the reader-slot timer.
 #include "APP/FrameMain.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "DATAIO/ThreadFileReader.h"
@@ -27,6 +28,9 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     }
     if (queuedStop && time)
         time->ProcStopPlaying();
+    // A queued POV-Ray animation render starts its next run once the last one has ended.
+    if (mpCMain->mpCPovRayCtrl)
+        mpCMain->mpCPovRayCtrl->ProcessRenderPovAnim();
     // Between paints no drawing runs: the drawing field empties and its gauge shows full.
     if (!GbGLLockDrawing && GDrawingPercentage.load(std::memory_order_acquire) != -1) {
         GDrawingPercentage.store(-1, std::memory_order_release);

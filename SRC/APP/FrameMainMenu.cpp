@@ -15,10 +15,6 @@ wxString Mnemonic(const char* format, const char* text)
 }
 }  // namespace
 
-const int FrameMain_cls::kCommandsWithoutWindow[6] = {
-    MenuCommandId::PovRayConfigure,    MenuCommandId::ExportPathClipboard,
-    MenuCommandId::PovExportSnapshot,  MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
-    MenuCommandId::PovRenderAnimation};
 
 bool FrameMain_cls::IsCommandHandled(int id) const
 {
@@ -189,11 +185,6 @@ void FrameMain_cls::SetMenuItem()
     bar->Append(dialog, wxGetTranslation("Dialog(&D)"));
     bar->Append(lua, wxGetTranslation("Lua Script(&U)"));
     bar->Append(help, wxGetTranslation("Help(&H)"));
-    // The POV-Ray window is not part of this program yet: its commands stay where users look
-    // for them, greyed, instead of doing nothing.
-    for (int id : kCommandsWithoutWindow)
-        if (bar->FindItem(id))
-            bar->Enable(id, false);
 }
 
 void FrameMain_cls::UpdateMenu()

@@ -154,7 +154,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCGraphEditorDialogCtrl->InitGUI(mpCFrameMain);
         mpCTexPropertyCtrl->InitGUI(mpCFrameMain);
         mpCImgSequence->InitGUI(mpCFrameMain);
-        mpCPovRayCtrl->InitGUI(mpCFrameMain);
+        mpCFrameMain->InitPovLink();
     }
 
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
@@ -358,6 +358,7 @@ void Main_cls::UpdateGUIItems()
     mpCStereoGram->UpdateItems(true);
     mpCCameraPathCtrl->UpdateItems(true);
     mpCLightSRCCtrl->UpdateItems(true);
+    mpCPovRayCtrl->mpCTimeCtrl = mpCTimeCtrl;
     mpCPovRayCtrl->UpdateItems(true);
     GetPCPreference()->UpdateShortcutItems();
     // The tables dialog shows the names just read and marks unreadable files.

@@ -190,6 +190,26 @@ public:
     // The text Copy put on the clipboard (kept here too, so a paste works without one).
     wxString mstrFilterClipboard;
 
+    // POV-Ray export (MainPovRay.cpp).
+    bool ExportPovSnap(bool forRender);
+    void ExportPovAnim();
+    bool RenderPovSnap();
+    void SetTimeForPovAnim();
+    // "No Light" asked when no light is on; perRun keeps the answer for an animation's frames.
+    bool IsPovrayCondistionSatisfiled(bool perRun);
+    void GetStereoRange(int& first, int& end) const;
+    // The paths can go into POV-Ray's files and the working directory exists (the default one
+    // is made); false after a message.
+    bool PrepareWorkingDir();
+    bool OutputPovRayPov(const wxString& povPath, const wxString& includeName, const wxString& writeName, int view);
+    bool OutputPovRayCommonScene(bool& hasData, const wxString& path, const std::vector<FilterBase_cls*>& sticks);
+    bool OutputPovRayCommonDefine(const wxString& path);
+    bool IsCommonPDataSceneFileEffective() const;
+    void GetStrPovCopyLoopRef(wxString& text, int indent, int stickFilterCount, double dataTime);
+    void GetStrPovCopyLoopRefObject(wxString& text, double time, int inUnion, int index, double t0, double dt);
+    void GetStrPovPathExpression(wxString& text, int view);
+    void ExportPovPath();
+
     // Windows.
     void OpenColorCurveDialog();
     void OpenGraphEditorDialog();

@@ -95,6 +95,7 @@ constexpr int PovExportSnapshot = 6127;
 constexpr int PovExportAnimation = 6128;
 constexpr int PovRenderSnapshot = 6129;
 constexpr int PovRenderAnimation = 6130;
+constexpr int PovRenderDone = 6131;
 constexpr int FullScreen = 6136;
 constexpr int FullScreenOff = 6137;
 constexpr int ViewPopupFirst = 6138;  // 6138..6146: handled by the current view

@@ -3,11 +3,12 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRender.h"
 #include "POVRAY/PovSerialize.h"
+#include <cstdlib>
 #include <wx/filename.h>
 
 const char* const PovFormat_cls::msOutputLabel[OUTPUT_TYPES] = {
     "PNG(3x8bit)", "PNG(3x12bit)", "PNG(3x16bit)", "SYS(BMP/PICT)", "PPM", "JPEG", "EXR", "HDR"};
-const char PovFormat_cls::msOutputCode[OUTPUT_TYPES] = {'N', 'N', 'N', 'S', 'P', 'J', 'E', 'H'};
+const char PovFormat_cls::msOutputCode[OUTPUT_TYPES] = {'N', 'N', 'N', 'B', 'P', 'J', 'E', 'H'};
 
 PovFormat_cls::PovFormat_cls(PovRayCtrl_cls* o) : owner(o) { SetToDefault(); }
 
@@ -63,17 +64,21 @@ wxString PovFormat_cls::GetStrPovFormat(const wxString& iniPath, int stereo) con
     s += wxString("Output_File_Type=") + msOutputCode[type] + "\n";
     if (type == 5) s += "Compression=95\n";
     s += "Output_Alpha=" + Int(mCOutputAlpha.mValue ? 1 : 0) + "\n";
-    wxString input = iniPath;
-    if (!mCFileAbsolute.mValue) input = wxFileName(iniPath, wxPATH_UNIX).GetFullName();
-    input.Replace(".ini", ".pov");
-    s += "Input_File_Name=\"" + input + "\"\n";
-    wxString output = input;
+    // Renaming acts on the file name only; folder names stay as they are.
+    const int slash = iniPath.Find('/', true);
+    const wxString dir = slash == wxNOT_FOUND ? wxString() : iniPath.Left(size_t(slash) + 1);
+    wxString name = slash == wxNOT_FOUND ? iniPath : iniPath.Mid(size_t(slash) + 1);
+    name.Replace(".ini", ".pov");
+    const wxString folder = mCFileAbsolute.mValue ? dir : wxString();
+    s += "Input_File_Name=\"" + folder + name + "\"\n";
+    wxString outName = name;
     if (owner && owner->mpCRender && owner->mpCRender->mCAnimationType.mValue == 1) {
-        wxFileName fn(input, wxPATH_UNIX);
-        fn.SetName(wxString("Flythrough") + (stereo == 1 ? "L" : stereo == 2 ? "R" : ""));
-        output = fn.GetFullPath(wxPATH_UNIX);
+        const int dot = outName.Find('.', true);
+        outName = wxString("Flythrough") + (stereo == 1 ? "L" : stereo == 2 ? "R" : "") +
+                  (dot == wxNOT_FOUND ? wxString() : outName.Mid(size_t(dot)));
     }
-    output.Replace(".pov", "");
+    outName.Replace(".pov", "");
+    const wxString output = folder + outName;
     s += "Output_File_Name=\"" + output + "\"\n";
     return s;
 }

@@ -5,13 +5,19 @@
 #include "POVRAY/PovPhotons.h"
 #include "POVRAY/PovRadiosity.h"
 #include "POVRAY/PovRender.h"
+#include <csignal>
 #include <wx/filefn.h>
 
 PovRayCtrl_cls* PovRayCtrl_cls::mspCThis = nullptr;
+PovRayDialogLink_cls* (*PovRayCtrl_cls::msfnCreateDialog)(PovRayCtrl_cls*, wxWindow*) = nullptr;
 
 PovRayCtrl_cls::PovRayCtrl_cls()
 {
     mspCThis = this;
+    mpCLaunchState = std::make_shared<PovLaunchState>();
+    mfnLaunch = [](std::vector<PovRenderCommand> c, std::shared_ptr<PovLaunchState> s) {
+        ThreadPovRay_cls::Start(std::move(c), std::move(s));
+    };
     mCConfList.SetTag("PovRayScene");
     mCConfListUser.SetTag("PovRayConfigure");
     mpCFormat = new PovFormat_cls(this);
@@ -25,6 +31,7 @@ PovRayCtrl_cls::PovRayCtrl_cls()
 
 PovRayCtrl_cls::~PovRayCtrl_cls()
 {
+    DetachWindows();
     delete mpCAdvanced;
     delete mpCFocalBlur;
     delete mpCFormat;
@@ -85,10 +92,38 @@ void PovRayCtrl_cls::ReadStrLine(const wxString& line)
 
 void PovRayCtrl_cls::InitGUI(FrameMain_cls*)
 {
-    // The dialog is built with the dialog toolkit; until then there is no window.
+    // The main object hands the main window as a plain window (InitGUI(wxWindow*)).
 }
 
-void PovRayCtrl_cls::OpenWindow(wxWindow*) {}
+void PovRayCtrl_cls::InitGUI(wxWindow* parent)
+{
+    if (!mpCDialog && msfnCreateDialog) mpCDialog = msfnCreateDialog(this, parent);
+    // A working directory that does not exist falls back to the default; none is created.
+    if (!wxDirExists(GetWorkingDirAbsolute())) mCPathPovWork.mStr = "POV";
+}
+
+void PovRayCtrl_cls::UpdateItems(bool)
+{
+    if (mpCDialog) mpCDialog->UpdateItems();
+}
+
+void PovRayCtrl_cls::OpenWindow(wxWindow*)
+{
+    if (mpCDialog) mpCDialog->OpenWindow();
+}
+
+void PovRayCtrl_cls::DetachWindows()
+{
+    {
+        std::lock_guard<std::mutex> lock(mpCLaunchState->mutex);
+        mpCLaunchState->onDone = nullptr;
+    }
+    mpCDialog = nullptr;
+    mpCFrameLink = nullptr;
+    // POV-Ray runs in a child of its own; at quit it is ended rather than left behind.
+    const pid_t child = mpCLaunchState->child.load(std::memory_order_acquire);
+    if (child > 0) kill(child, SIGTERM);
+}
 
 wxString PovRayCtrl_cls::SerializeForConfigure() const
 {

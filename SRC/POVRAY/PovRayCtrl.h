@@ -3,8 +3,12 @@
 #pragma once
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
+#include "BASE/ExpectTime.h"
 #include "POVRAY/PovSerialize.h"
+#include "POVRAY/ThreadPovRay.h"
+#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +25,37 @@ class PovPhotons_cls;
 class PovAdvanced_cls;
 class PovFocalBlur_cls;
 struct PovParticleListData;
+class TimeCtrl_cls;
+class PositionAndDirection_cls;
+class Position_cls;
+class CameraStructure_cls;
 
-class PovRayCtrl_cls : public PovSerialize_cls {
+// What the controller asks of its dialog (the window lives in the GUI library).
+class PovRayDialogLink_cls {
+public:
+    virtual ~PovRayDialogLink_cls() = default;
+    // Copies the four text fields and the number spin into the settings.
+    virtual void UpdateFromText() = 0;
+    virtual void UpdateButtonLabel() = 0;
+    virtual void SetGauge(int percent) = 0;
+    virtual void SetProgressText(const wxString& text) = 0;
+    // Shows the settings again (after defaults or a project read).
+    virtual void UpdateItems() = 0;
+    virtual void OpenWindow() = 0;
+};
+
+// The main window's side of the flows (status bar, enabling, the POV-Ray menu items).
+class PovRayFrameLink_cls {
+public:
+    virtual ~PovRayFrameLink_cls() = default;
+    virtual void EnableMainWindow(bool enable) = 0;
+    virtual void UpdateStatusText() = 0;
+    virtual void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim) = 0;
+    // Wakes the GUI thread after a launcher ended (any thread).
+    virtual void PostRenderDone() = 0;
+};
+
+class PovRayCtrl_cls : public PovSerialize_cls, public ExpectTime_cls {
 public:
     static PovRayCtrl_cls* mspCThis;
 
@@ -54,7 +87,27 @@ public:
     PovRender_cls* mpCRender;
     PovPhotons_cls* mpCPhotons;
 
-    wxWindow* mpCDialog = nullptr;
+    PovRayDialogLink_cls* mpCDialog = nullptr;
+    PovRayFrameLink_cls* mpCFrameLink = nullptr;
+    TimeCtrl_cls* mpCTimeCtrl = nullptr;  // the scene clock, set by the main object
+    // Builds the dialog on the main window (set by the GUI library; null in tools and unit tests).
+    static PovRayDialogLink_cls* (*msfnCreateDialog)(PovRayCtrl_cls* ctrl, wxWindow* parent);
+
+    // Flows and the render queue.
+    std::shared_ptr<PovLaunchState> mpCLaunchState;
+    std::vector<PovRenderCommand> mAstrRenderQueue;
+    bool mbExportingAnim = false;
+    bool mbRenderingAnim = false;
+    int miSnapNumber = 0;
+    int miAnimNumber = 0;
+    int mbCommonSceneWritten = 0;
+    int mbCommonBGWritten = 0;
+    int miPercent = 0;  // the gauge
+    // "No Light" was answered in this animation run (asked once per run).
+    int miNoLightAnswer = -1;
+    // Starts a launcher for a list; the real one unless a test put its own in.
+    std::function<void(std::vector<PovRenderCommand>, std::shared_ptr<PovLaunchState>)> mfnLaunch;
+    bool IsRenderIdle() const { return mpCLaunchState->idle.load(std::memory_order_acquire); }
 
     PovRayCtrl_cls();
     ~PovRayCtrl_cls();
@@ -66,11 +119,62 @@ public:
     void Serialize(wxString& out) const;
     void ReadStrLine(const wxString& line);
     wxString SerializeForConfigure() const;
-    bool StartExportPovAnim(int) { return false; }
-    void ProcessRenderPovAnim() {}
     void InitGUI(FrameMain_cls* frame);
-    void UpdateItems(bool all) {}
+    void InitGUI(wxWindow* parent);
+    void UpdateItems(bool all);
     void OpenWindow(wxWindow* caller);
+    // Forgets the windows and the callback of a running launcher (quit): nothing it does later
+    // reaches a window. A running POV-Ray is ended.
+    void DetachWindows();
+
+    // ---- file names (PovRayCtrlExport.cpp) ----
+    // kind 0 frame export, 1 animation frame, 2 the shared scene file; view 0 mono, 1 left,
+    // 2 right; number -1 the current one. Empty (after a message) for a bad pattern.
+    wxString GetFileStr(int kind, int view, int number);
+    // The pattern with its one number field (%d or %0Nd) filled; every other "%" is literal.
+    // False when the pattern holds no number field or more than one. marker goes before the field.
+    static bool FormatNumberedName(const wxString& pattern, int number, const wxString& marker, wxString& out);
+    wxString GetWorkingDirAbsolute() const;
+    wxString GetDefaultWorkingDir() const;
+    wxString GetStrRelativePath(const wxString& path) const;
+    // A text in double quotes for a POV-Ray scene: backslashes and quotes escaped.
+    static wxString PovQuote(const wxString& text);
+    // Paths that cannot go into an option file's quoted names ('"', CR, LF); a message names them.
+    bool CheckPathsForPov(bool withExecutable);
+    TimeCtrl_cls* GetPCTimeCtrl() const { return mpCTimeCtrl; }
+    int GetRegionType() const;
+    int GetRegionInit() const;
+    int GetRegionFin() const;
+    void IncrementAnim() { ++miAnimNumber; }
+    void EnableMenuItem(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
+    void UpdateFromText();
+
+    // ---- scene text ----
+    wxString GetStrPovGlobal(const wxString& backgroundColor) const;
+    wxString GetStrPovCamera(const PositionAndDirection_cls& pose, const Position_cls& anchor, float angle, int view,
+                             bool fisheye, float fisheyeOffset, bool orthographic, bool equirectangular,
+                             bool sphericalFisheye, double stereoFocus, const wxString& pathExpression);
+    static wxString GetStrPovCameraAngle(float angle, bool fisheye, float fisheyeOffset);
+    void GetStrPovFocalBlurExpression(wxString& out) const;
+
+    // ---- option file and render commands ----
+    wxString GetStrPovIni(wxString& out, const wxString& iniPath, int view);
+    bool OutputPovRayIni(const wxString& iniPath, int view);
+    PovRenderCommand GetPovRayCommand(const wxString& base);
+
+    // ---- flows ----
+    bool StartExportPovAnim(int render);
+    void AbortExportPovAnim();
+    void StartRenderPovAnim(int firstView, int endView);
+    void PushBackCommands(int view, int number);
+    void ProcessRenderPovAnim();
+    void AbortRenderPovAnim();
+    bool RenderByPovSnap(int firstView, int endView);
+    void UpdateGauge();
+    wxString GetProgressText(double percent) const;
+    // Starts one launcher for the list; false (with a message) when POV-Ray cannot be found.
+    bool Launch(std::vector<PovRenderCommand> commands);
+    void SetGauge(int percent);
 
     bool IsFastColor() const;
     bool IsFileAbsolute() const;

@@ -18,6 +18,7 @@
 #include "VIEW/TextureBase.h"
 #include <atomic>
 #include <istream>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/glcanvas.h>
@@ -324,6 +325,15 @@ public:
     bool mbSnapshotInFBO = false;  // the last take went to the stereo controller's recorded buffer
     bool mbDrewOffscreen = false;  // this paint's picture came from the eye buffers
     void StartExportDataProcess(DataExporter_cls* exporter);
+    // POV-Ray animation export: while set, every paint of view 0 writes the frame's scene after
+    // drawing it, through the main object's export (set by the main window).
+    bool mbRequestExportPov = false;
+    static std::function<void()> msfnExportPovAnim;
+    // The camera of an ensemble pass after the first, turned about the focal point for the
+    // focal-blur settings (set by the main window; unset, every pass uses the frame's camera).
+    static std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int pass)> msfnEnsemblePose;
+    void StartExportPovStringProcess();
+    void StopExportPovStringProcess() { mbRequestExportPov = false; }
     void StopExportDataProcess();
     void ProcessDataExport();
     void JumpToWorkingAreaStart();

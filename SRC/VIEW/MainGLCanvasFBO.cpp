@@ -180,7 +180,10 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
         for (int pass = 0; pass < passes; ++pass) {
             if (shaders && ensemble)
                 shaders->SetEnsembleShaderSetting(pass);
-            fishEye->MakeFishEyeProcessFH(part, mCCamera, mCPerspective, mode, depthOutput, true, ensemble);
+            // Every pass but the first looks from a point of the lens: the average is the focal blur.
+            const PositionAndDirection_cls pose =
+                pass > 0 && msfnEnsemblePose ? msfnEnsemblePose(mCCamera, pass) : mCCamera;
+            fishEye->MakeFishEyeProcessFH(part, pose, mCPerspective, mode, depthOutput, true, ensemble);
             FBO_cls* target = fishEye->GetPCFBO(ensemble, part);
             if (!target || !target->IsComplete()) {
                 fishEye->MakeFishEyeProcessLH(part, false, false, 0, 1);

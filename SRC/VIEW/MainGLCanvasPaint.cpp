@@ -172,6 +172,13 @@ void MainGLCanvas_cls::GLDrawMain()
             if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
                 stereo->CombineStereoBuffer();
     ProcessImageSequence();
+    if (mbRequestExportPov && muPanelIndex == 0 && msfnExportPovAnim) {
+        // A frame whose particles are still being read is written by a later paint.
+        if (mbParticlesReady || !GetActiveSequence())
+            msfnExportPovAnim();
+        else
+            Refresh(false);
+    }
     if ((mbRequestSaveImage || mbRequestClipboard) && lastSample) {
         glReadBuffer(GL_BACK);
         if (mbRequestSaveImage && IsDualStillOutput()) {

@@ -59,6 +59,16 @@ void MainGLCanvas_cls::StartExportDataProcess(DataExporter_cls* exporter)
     Refresh(false);
 }
 
+std::function<void()> MainGLCanvas_cls::msfnExportPovAnim;
+std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int)> MainGLCanvas_cls::msfnEnsemblePose;
+
+void MainGLCanvas_cls::StartExportPovStringProcess()
+{
+    mbRequestExportPov = true;
+    mCDrawInfo.ForceNewDraw();
+    Refresh(false);
+}
+
 void MainGLCanvas_cls::StopExportDataProcess()
 {
     const bool running = mbRequestExportData;

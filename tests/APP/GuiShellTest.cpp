@@ -124,10 +124,7 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
     EXPECT_EQ(MenuLabel(6001), "Save Project\tCtrl-S");
     EXPECT_EQ(MenuLabel(6002), "Save Project As\tShift-Ctrl-S");
     EXPECT_EQ(MenuLabel(6074), "Preference\tAlt-Ctrl-P");
-    // Commands whose windows the program lacks are greyed; the rest of their menus work.
-    for (int id : FrameMain_cls::kCommandsWithoutWindow)
-        EXPECT_FALSE(bar->IsEnabled(id)) << id;
-    for (int id : {6066, 6067, 6068, 6072, 6073, 6074, 6075})
+    for (int id : {6127, 6128, 6129, 6130, 6070, 6017, 6065, 6069, 6071, 6066, 6067, 6068, 6072, 6073, 6074, 6075})
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_EQ(MenuLabel(6014), "empty...");
     EXPECT_TRUE(mBoxes.Boxes().empty());
@@ -135,18 +132,12 @@ TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
 
 // Every command of the menu bar acts: each entry is enabled and the main window handles it. The
 // recent list's "empty..." line is no command, and "Special (for Debug)" is an entry that does
-// nothing by design. The POV-Ray export and render entries, the POV-Ray
-// window and the camera-path clipboard export are left out: their window is built elsewhere.
+// nothing by design.
 TEST_F(GuiShell, EveryMenuEntryHasAHandler)
 {
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     wxMenuBar* bar = frame->GetMenuBar();
-    const std::vector<int> elsewhere(std::begin(FrameMain_cls::kCommandsWithoutWindow),
-                                     std::end(FrameMain_cls::kCommandsWithoutWindow));
-    const std::vector<int> povRay = {6127, 6128, 6129, 6130, 6070, 6017};
-    for (int id : elsewhere)
-        EXPECT_NE(std::find(povRay.begin(), povRay.end(), id), povRay.end()) << id << " is greyed for want of a window";
     std::vector<wxString> idle;
     int walked = 0;
     std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
@@ -158,8 +149,7 @@ TEST_F(GuiShell, EveryMenuEntryHasAHandler)
                 continue;
             }
             const int id = item->GetId();
-            if (id == MenuCommandId::RecentEmpty || id == MenuCommandId::SpecialDebug ||
-                std::find(povRay.begin(), povRay.end(), id) != povRay.end())
+            if (id == MenuCommandId::RecentEmpty || id == MenuCommandId::SpecialDebug)
                 continue;
             ++walked;
             if (!item->IsEnabled() || !frame->IsCommandHandled(id))

@@ -1,0 +1,605 @@
+// The POV-Ray dialog: its rows, the option pages bound to the option objects' settings, the
+// button states of a running export or render, and the checks of the two paths.
+#include "POVRAY/PovRayGUI.h"
+#include "BASE/MsgBox.h"
+#include "PARAM/TimeCtrl.h"
+#include "POVRAY/PovFocalBlur.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
+#include "POVRAY/PovRadiosity.h"
+#include "POVRAY/PovRender.h"
+#include "VIEW/ImgSequence.h"
+#include "WIDGET/FileDialogEX.h"
+#include "WIDGET/WidgetCommon.h"
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dirdlg.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+enum {
+    kIdPathPovButton = 6558,
+    kIdWorkDirButton = 6559,
+    kIdExportSnap = 6560,
+    kIdExportAnim = 6561,
+    kIdRenderSnap = 6562,
+    kIdRenderAnim = 6563,
+    kIdCalcAuto = 6564,
+    kIdAdvanced = 6565,
+    kIdDefault = 6566,
+    kIdPathPov = 6567,
+    kIdWorkDir = 6568,
+    kIdBook1 = 9006,
+    kIdBook2 = 9007,
+};
+constexpr int kPovRenderDone = 6131;
+const int kPostedCommand[4] = {6127, 6128, 6129, 6130};
+const char* const kActionLabel[4] = {"ExportSnap", "ExportAnim", "RenderSnap", "RenderAnim"};
+
+wxString FirstLine(const wxTextCtrl* t)
+{
+    const wxString v = t->GetValue();
+    const size_t n = v.find_first_of("\r\n");
+    return n == wxString::npos ? v : v.Left(n);
+}
+
+void Paint(wxButton* b, bool running)
+{
+    if (running) {
+        b->SetBackgroundColour(wxColour("RED"));
+        b->SetForegroundColour(wxColour("WHITE"));
+    } else {
+        b->SetBackgroundColour(wxNullColour);
+        b->SetForegroundColour(wxNullColour);
+    }
+}
+}  // namespace
+
+bool PovRayGUI_cls::OpenAdvancedDialog(PovAdvanced_cls* advanced, wxWindow* parent)
+{
+    PovFormat_cls* format = advanced->format;
+    wxDialog dialog(parent, wxID_ANY, wxGetTranslation("Pov-Ray Advanced Settings"));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 4, 4);
+    const auto label = [&](const char* text) {
+        grid->Add(new wxStaticText(&dialog, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1)), 0,
+                  wxALIGN_CENTER_VERTICAL);
+    };
+    const auto number = [&](float v) {
+        return new wxTextCtrl(&dialog, wxID_ANY, wxString::FromCDouble(v), wxDefaultPosition, wxSize(100, -1));
+    };
+    label("max_trace_level");
+    auto* trace = new wxSpinCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100,
+                                 advanced->mCMaxTraceLevel.mValue);
+    grid->Add(trace);
+    label("Texture Gamma");
+    wxTextCtrl* gamma = number(advanced->mCTextureGamma.mValue);
+    grid->Add(gamma);
+    label("AA Threshold");
+    wxTextCtrl* threshold = number(format->mCAntiAliasThreshold.mValue);
+    grid->Add(threshold);
+    label("AA Depth");
+    auto* depth = new wxSpinCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 2, 5,
+                                 format->mCAntiAliasDepth.mValue);
+    grid->Add(depth);
+    label("Line Width Base");
+    wxTextCtrl* width = number(advanced->mCLineWidthBase.mValue);
+    grid->Add(width);
+    label("Line Type");
+    auto* type = new wxChoice(&dialog, wxID_ANY);
+    type->Append("Jointed");
+    type->Append("Open");
+    type->SetSelection(advanced->mCLineType.mValue < 2 ? int(advanced->mCLineType.mValue) : 0);
+    grid->Add(type);
+    label("Bounding Method");
+    auto* bounding = new wxChoice(&dialog, wxID_ANY);
+    bounding->Append("default");
+    bounding->Append("Binary Partitioning");
+    bounding->SetSelection(format->mCBoundingMethod.mValue < 2 ? int(format->mCBoundingMethod.mValue) : 1);
+    grid->Add(bounding);
+    top->Add(grid, 0, wxALL, 8);
+    top->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    dialog.SetSizerAndFit(top);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const auto read = [](wxTextCtrl* t, float& v) {
+        double d = 0;
+        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) v = float(d);
+    };
+    advanced->mCMaxTraceLevel.mValue = trace->GetValue();
+    read(gamma, advanced->mCTextureGamma.mValue);
+    read(threshold, format->mCAntiAliasThreshold.mValue);
+    format->mCAntiAliasDepth.mValue = depth->GetValue();
+    read(width, advanced->mCLineWidthBase.mValue);
+    if (type->GetSelection() >= 0) advanced->mCLineType.mValue = unsigned(type->GetSelection());
+    if (bounding->GetSelection() >= 0) format->mCBoundingMethod.mValue = unsigned(bounding->GetSelection());
+    return true;
+}
+
+PovRayDialogLink_cls* PovRayGUI_cls::Create(PovRayCtrl_cls* ctrl, wxWindow* parent)
+{
+    return new PovRayGUI_cls(ctrl, parent);
+}
+
+PovRayGUI_cls::PovRayGUI_cls(PovRayCtrl_cls* ctrl, wxWindow* parent)
+    : wxDialogEXKey(parent, -1, wxGetTranslation("Pov-Ray Rendering Configure"), wxDefaultPosition, wxDefaultSize,
+                    wxNullBitmap, wxDEFAULT_DIALOG_STYLE, "dialogBox"),
+      mpCCtrl(ctrl)
+{
+    SetContents();
+    Bind(wxEVT_BUTTON, &PovRayGUI_cls::OnButton, this);
+    Bind(wxEVT_TEXT, &PovRayGUI_cls::OnTextRefPov, this, kIdPathPov);
+    Bind(wxEVT_TEXT, &PovRayGUI_cls::OnTextRefWorkdir, this, kIdWorkDir);
+    Bind(wxEVT_MENU, &PovRayGUI_cls::OnMenuPovUpdateLabel, this, kPovRenderDone);
+}
+
+void PovRayGUI_cls::SetContents()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto row = [&](const wxString& label) {
+        auto* r = new wxBoxSizer(wxHORIZONTAL);
+        r->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(80, -1)), 0,
+               wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+        top->Add(r, 0, wxEXPAND | wxALL, 2);
+        return r;
+    };
+    wxBoxSizer* r = row(wxGetTranslation("Exe Path"));
+    mpCPathPovRay = new wxTextCtrl(this, kIdPathPov, mpCCtrl->mCPathPovRay.mStr);
+    r->Add(mpCPathPovRay, 1, wxEXPAND);
+    mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxSize(25, -1));
+    r->Add(mpCOther[0], 0);
+    r = row(wxGetTranslation("WorkPath"));
+    mpCPathWork = new wxTextCtrl(this, kIdWorkDir, mpCCtrl->mCPathPovWork.mStr);
+    r->Add(mpCPathWork, 1, wxEXPAND);
+    mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxSize(25, -1));
+    r->Add(mpCOther[1], 0);
+    r = row("SnapFile");
+    mpCFileSnap = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovSnap.mStr);
+    r->Add(mpCFileSnap, 1, wxEXPAND);
+    r->Add(new wxStaticText(this, wxID_ANY, "current"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0, 999999,
+                                   mpCCtrl->miSnapNumber);
+    r->Add(mpCSnapNumber, 0);
+    r = row("AnimFile");
+    mpCFileAnim = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovAnim.mStr);
+    r->Add(mpCFileAnim, 1, wxEXPAND);
+
+    mpCBook2 = new wxNotebook(this, kIdBook2);
+    mpCPages[2] = BuildRadiosityPage(mpCBook2);
+    mpCPages[3] = BuildPhotonsPage(mpCBook2);
+    mpCPages[4] = BuildFocalBlurPage(mpCBook2);
+    mpCBook2->AddPage(mpCPages[2], wxGetTranslation("Radiosity"));
+    mpCBook2->AddPage(mpCPages[3], wxGetTranslation("Photons"));
+    mpCBook2->AddPage(mpCPages[4], wxGetTranslation("Focal Blur"));
+    top->Add(mpCBook2, 0, wxEXPAND | wxALL, 2);
+    mpCBook1 = new wxNotebook(this, kIdBook1);
+    mpCPages[0] = BuildFormatPage(mpCBook1);
+    mpCPages[1] = BuildRenderPage(mpCBook1);
+    mpCBook1->AddPage(mpCPages[0], wxGetTranslation("Format"));
+    mpCBook1->AddPage(mpCPages[1], wxGetTranslation("RenderType"));
+    top->Add(mpCBook1, 0, wxEXPAND | wxALL, 2);
+
+    auto* actions = new wxBoxSizer(wxHORIZONTAL);
+    const int ids[4] = {kIdExportSnap, kIdExportAnim, kIdRenderSnap, kIdRenderAnim};
+    for (int i = 0; i < 4; ++i) {
+        mpCButtons[i] = new wxButton(this, ids[i], kActionLabel[i]);
+        actions->Add(mpCButtons[i], 1, wxEXPAND);
+    }
+    top->Add(actions, 0, wxEXPAND | wxALL, 2);
+    mpCExpected = new wxStaticText(this, wxID_ANY, "Expected Time");
+    top->Add(mpCExpected, 0, wxEXPAND | wxALL, 2);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    mpCOther[2] = new wxButton(this, kIdAdvanced, wxGetTranslation("Advanced"));
+    bottom->Add(mpCOther[2], 0);
+    mpCGauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);
+    bottom->Add(mpCGauge, 1, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    mpCOther[3] = new wxButton(this, kIdDefault, wxGetTranslation("Set to Defalt"));
+    bottom->Add(mpCOther[3], 0);
+    top->Add(bottom, 0, wxEXPAND | wxALL, 2);
+    SetSizerAndFit(top);
+    HideAndShow();
+    RecalcSize();
+}
+
+// ---- bound controls ----
+
+void PovRayGUI_cls::AddCheck(wxWindow* page, wxSizer* row, const wxString& label, ConfItem_cls* item,
+                             const wxString& tip)
+{
+    auto* b = static_cast<ConfItemBOOL_cls*>(item);
+    auto* c = new wxCheckBox(page, wxID_ANY, label);
+    c->SetToolTip(tip);
+    c->Bind(wxEVT_CHECKBOX, [b, c](wxCommandEvent&) { b->mValue = c->GetValue(); });
+    mvRefresh.push_back([b, c] { c->SetValue(b->mValue); });
+    row->Add(c, 1, wxALL, 2);
+}
+
+void PovRayGUI_cls::AddChoice(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item,
+                              const std::vector<wxString>& choices)
+{
+    auto* u = static_cast<ConfItemUINT_cls*>(item);
+    auto* r = new wxBoxSizer(wxHORIZONTAL);
+    r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(120, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    auto* c = new wxChoice(page, wxID_ANY);
+    for (const wxString& s : choices) c->Append(s);
+    c->Bind(wxEVT_CHOICE, [this, u, c](wxCommandEvent&) {
+        if (c->GetSelection() >= 0) u->mValue = unsigned(c->GetSelection());
+        HideAndShow();
+        UpdateButtonLabel();
+        RecalcSize();
+    });
+    mvRefresh.push_back([u, c] {
+        if (u->mValue < c->GetCount()) c->SetSelection(int(u->mValue));
+    });
+    r->Add(c, 1);
+    sizer->Add(r, 0, wxEXPAND | wxALL, 2);
+}
+
+void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi)
+{
+    auto* n = static_cast<ConfItemINT_cls*>(item);
+    if (!label.empty())
+        sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(100, -1), wxSP_ARROW_KEYS, lo, hi, n->mValue);
+    s->Bind(wxEVT_SPINCTRL, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
+    s->Bind(wxEVT_TEXT, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
+    mvRefresh.push_back([n, s] { s->SetValue(n->mValue); });
+    sizer->Add(s, 0, wxALL, 2);
+}
+
+void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item)
+{
+    auto* f = static_cast<ConfItemFLOAT_cls*>(item);
+    sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    auto* t = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
+    const auto commit = [f, t] {
+        double d = 0;
+        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) f->mValue = float(d);
+        t->ChangeValue(wxString::FromCDouble(f->mValue));
+    };
+    t->Bind(wxEVT_TEXT_ENTER, [commit](wxCommandEvent&) { commit(); });
+    t->Bind(wxEVT_KILL_FOCUS, [commit](wxFocusEvent& e) {
+        commit();
+        e.Skip();
+    });
+    mvRefresh.push_back([f, t] { t->ChangeValue(wxString::FromCDouble(f->mValue)); });
+    sizer->Add(t, 0, wxALL, 2);
+}
+
+wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
+{
+    PovFormat_cls* f = mpCCtrl->mpCFormat;
+    auto* page = new wxPanel(book);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    // Preset sizes and output type.
+    auto* r = new wxBoxSizer(wxHORIZONTAL);
+    r->Add(new wxStaticText(page, wxID_ANY, wxGetTranslation("Output Format"), wxDefaultPosition, wxSize(120, -1)), 0,
+           wxALIGN_CENTER_VERTICAL);
+    auto* preset = new wxChoice(page, wxID_ANY);
+    for (int i = 0; i < ImgSizeTemplate_cls::kCount; ++i) preset->Append(ImgSizeTemplate_cls::GetStrGeom(i));
+    preset->Bind(wxEVT_CHOICE, [this, f, preset](wxCommandEvent&) {
+        int w = f->mCWidth.mValue, h = f->mCHeight.mValue;
+        if (preset->GetSelection() > 0) ImgSizeTemplate_cls::SetGeometry(preset->GetSelection(), &w, &h);
+        f->mCWidth.mValue = w;
+        f->mCHeight.mValue = h;
+        UpdateItems();
+    });
+    mvRefresh.push_back([f, preset] {
+        ImgSizeTemplate_cls t;
+        t.SetIndexFromGeometry(f->mCWidth.mValue, f->mCHeight.mValue);
+        preset->SetSelection(t.miIndex);
+    });
+    r->Add(preset, 1);
+    auto* type = new wxChoice(page, wxID_ANY);
+    for (const char* label : PovFormat_cls::msOutputLabel) type->Append(label);
+    type->Bind(wxEVT_CHOICE, [f, type](wxCommandEvent&) {
+        if (type->GetSelection() >= 0) f->mCOutputFormat.mValue = unsigned(type->GetSelection());
+    });
+    mvRefresh.push_back([f, type] {
+        type->SetSelection(f->mCOutputFormat.mValue < type->GetCount() ? int(f->mCOutputFormat.mValue) : -1);
+    });
+    r->Add(type, 1);
+    s->Add(r, 0, wxEXPAND | wxALL, 2);
+    auto* sizePanel = new wxPanel(page);
+    auto* sr = new wxBoxSizer(wxHORIZONTAL);
+    sr->Add(new wxStaticText(sizePanel, wxID_ANY, "Width,Height", wxDefaultPosition, wxSize(120, -1)), 0,
+            wxALIGN_CENTER_VERTICAL);
+    AddInt(sizePanel, sr, "", &f->mCWidth, 40, 8192);
+    AddInt(sizePanel, sr, "", &f->mCHeight, 30, 8192);
+    sizePanel->SetSizer(sr);
+    mpCSizeRow = sizePanel;
+    s->Add(sizePanel, 0, wxEXPAND);
+    auto* c1 = new wxBoxSizer(wxHORIZONTAL);
+    AddCheck(page, c1, "Antialias(+A)", &f->mCAntialias, "Antialias to decrease jaggies");
+    AddCheck(page, c1, "Jitter(+J)", &f->mCJitter, "Add noise to decrease jaggies");
+    AddCheck(page, c1, "Display(+D)", &f->mCDisplay, "Show rendering image on the display");
+    s->Add(c1, 0, wxEXPAND);
+    auto* c2 = new wxBoxSizer(wxHORIZONTAL);
+    AddCheck(page, c2, "Pause(+P)", &f->mCPauseWhenDone, "Pause when the rendering is finished");
+    AddCheck(page, c2, "Alpha(+UA)", &f->mCOutputAlpha, "Sets alpha output on");
+    AddCheck(page, c2, "Absolute path", &f->mCFileAbsolute, "Use absolute file path");
+    s->Add(c2, 0, wxEXPAND);
+    auto* c3 = new wxBoxSizer(wxHORIZONTAL);
+    AddCheck(page, c3, "Fast Coloring", &f->mCFastColoring,
+             "Use simple and fast coloring method. If disabled, GL coloring will be emulated (slower)");
+    AddCheck(page, c3, "Unicolor Line", &f->mCLineUnicolor, "Use no diffuse or specular effect for lines. (locus and grids)");
+    s->Add(c3, 0, wxEXPAND);
+    page->SetSizer(s);
+    return page;
+}
+
+wxPanel* PovRayGUI_cls::BuildRenderPage(wxWindow* book)
+{
+    PovRender_cls* r = mpCCtrl->mpCRender;
+    auto* page = new wxPanel(book);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    AddChoice(page, s, "Animation Type", &r->mCAnimationType, {"Sequential", "Flythrough"});
+    AddChoice(page, s, "Region to render", &r->mCRegion, {"Render Working Area", "Render All Scene", "Custum"});
+    auto* custom = new wxPanel(page);
+    auto* cr = new wxBoxSizer(wxHORIZONTAL);
+    cr->Add(new wxStaticText(custom, wxID_ANY, "Custom Region", wxDefaultPosition, wxSize(120, -1)), 0,
+            wxALIGN_CENTER_VERTICAL);
+    AddInt(custom, cr, "", &r->mCCustomMin, -1000000, 1000000);
+    cr->Add(new wxStaticText(custom, wxID_ANY, " - ", wxDefaultPosition, wxSize(30, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    AddInt(custom, cr, "", &r->mCCustomMax, -1000000, 1000000);
+    custom->SetSizer(cr);
+    mpCCustomRegionRow = custom;
+    s->Add(custom, 0, wxEXPAND);
+    auto* ir = new wxBoxSizer(wxHORIZONTAL);
+    ir->Add(new wxStaticText(page, wxID_ANY, "Initial sequence", wxDefaultPosition, wxSize(120, -1)), 0,
+            wxALIGN_CENTER_VERTICAL);
+    AddInt(page, ir, "", &r->mCAnimNinit, 0, 100000000);
+    ir->Add(new wxButton(page, kIdCalcAuto, "Calc. Auto"), 0);
+    s->Add(ir, 0, wxEXPAND);
+    page->SetSizer(s);
+    return page;
+}
+
+wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
+{
+    PovRadiosity_cls* r = mpCCtrl->mpCRadiosity;
+    auto* page = new wxPanel(book);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    AddChoice(page, s, "Radiosity", &r->mCType, {"No radiosity", "Pretrace only", "Fully trace"});
+    AddChoice(page, s, "Reuse", &r->mCReuse, {"No", "Save", "Load"});
+    auto* n = new wxBoxSizer(wxHORIZONTAL);
+    AddInt(page, n, "Count", &r->mCCount, 1, 1600);
+    AddFloat(page, n, "Error", &r->mCError);
+    AddInt(page, n, "Recursion", &r->mCRecursionLimit, 1, 20);
+    s->Add(n, 0, wxEXPAND);
+    auto* c = new wxBoxSizer(wxHORIZONTAL);
+    AddCheck(page, c, "Zero Ambient", &r->mCZeroAmbient, "");
+    AddCheck(page, c, "Media", &r->mCMedia, "");
+    AddCheck(page, c, "Normal", &r->mCNormal, "");
+    s->Add(c, 0, wxEXPAND);
+    page->SetSizer(s);
+    return page;
+}
+
+wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
+{
+    PovPhotons_cls* p = mpCCtrl->mpCPhotons;
+    auto* page = new wxPanel(book);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    AddChoice(page, s, "Photons", &p->mCType, {"No photons", "Use photons"});
+    auto* n = new wxBoxSizer(wxHORIZONTAL);
+    AddInt(page, n, "Count (x1000)", &p->mCCount, 1, 100000);
+    AddInt(page, n, "Max trace", &p->mCMaxTrace, 1, 100);
+    s->Add(n, 0, wxEXPAND);
+    page->SetSizer(s);
+    return page;
+}
+
+wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
+{
+    PovFocalBlur_cls* f = mpCCtrl->mpCFocalBlur;
+    auto* page = new wxPanel(book);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    AddChoice(page, s, "Focal Blur", &f->mCUse, {"Off", "On"});
+    AddChoice(page, s, "Focus", &f->mCLocationType, {"Origin", "Anchor", "Stereo focus", "Distance", "Numeric"});
+    auto* n = new wxBoxSizer(wxHORIZONTAL);
+    AddFloat(page, n, "Scale", &f->mCScale);
+    AddFloat(page, n, "Factor", &f->mCFactor);
+    AddFloat(page, n, "Distance", &f->mCDistance);
+    AddInt(page, n, "Quality", &f->mCQuality, 0, 5);
+    s->Add(n, 0, wxEXPAND);
+    page->SetSizer(s);
+    return page;
+}
+
+void PovRayGUI_cls::HideAndShow()
+{
+    if (mpCCustomRegionRow) mpCCustomRegionRow->Show(mpCCtrl->mpCRender->mCRegion.mValue == 2);
+    if (mpCSizeRow) {
+        ImgSizeTemplate_cls t;
+        t.SetIndexFromGeometry(mpCCtrl->mpCFormat->mCWidth.mValue, mpCCtrl->mpCFormat->mCHeight.mValue);
+        mpCSizeRow->Show(t.miIndex == 0);
+    }
+    for (wxPanel* p : mpCPages)
+        if (p) p->Layout();
+}
+
+void PovRayGUI_cls::RecalcSize()
+{
+    for (wxNotebook* book : {mpCBook1, mpCBook2}) {
+        if (!book) continue;
+        int tallest = 0;
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            wxWindow* p = book->GetPage(i);
+            const int h = p->GetMinHeight() > 0 ? p->GetMinHeight() : p->GetBestSize().y;
+            tallest = std::max(tallest, h);
+        }
+        book->SetMinSize(wxSize(-1, tallest + 30));
+    }
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+}
+
+// ---- the controller's side ----
+
+void PovRayGUI_cls::UpdateFromText()
+{
+    mpCCtrl->mCPathPovRay.mStr = FirstLine(mpCPathPovRay);
+    mpCCtrl->mCPathPovWork.mStr = FirstLine(mpCPathWork);
+    mpCCtrl->mCFilePovSnap.mStr = FirstLine(mpCFileSnap);
+    mpCCtrl->mCFilePovAnim.mStr = FirstLine(mpCFileAnim);
+    mpCCtrl->miSnapNumber = mpCSnapNumber->GetValue();
+}
+
+void PovRayGUI_cls::UpdateItems()
+{
+    mpCPathPovRay->ChangeValue(mpCCtrl->mCPathPovRay.mStr);
+    mpCPathWork->ChangeValue(mpCCtrl->mCPathPovWork.mStr);
+    mpCFileSnap->ChangeValue(mpCCtrl->mCFilePovSnap.mStr);
+    mpCFileAnim->ChangeValue(mpCCtrl->mCFilePovAnim.mStr);
+    mpCSnapNumber->SetValue(mpCCtrl->miSnapNumber);
+    for (auto& refresh : mvRefresh) refresh();
+    HideAndShow();
+    RecalcSize();
+    CheckFileExistencePov();
+    CheckFileExistenceWorkdir();
+    UpdateButtonLabel();
+}
+
+void PovRayGUI_cls::OpenWindow()
+{
+    if (!IsShownOnScreen()) {
+        UpdateItems();
+        Show(true);
+    }
+    Raise();
+}
+
+void PovRayGUI_cls::SetGauge(int percent)
+{
+    if (!mpCGauge->IsEnabled()) mpCGauge->Enable(true);
+    mpCGauge->SetValue(std::max(0, std::min(100, percent)));
+}
+
+void PovRayGUI_cls::SetProgressText(const wxString& text) { mpCExpected->SetLabel(text); }
+
+bool PovRayGUI_cls::CheckFileExistencePov()
+{
+    wxFileName f(FirstLine(mpCPathPovRay));
+    f.MakeAbsolute();
+    const bool ok = f.FileExists() && f.IsFileExecutable();
+    mpCPathPovRay->SetBackgroundColour(ok ? *wxWHITE : wxColour(255, 128, 128));
+    mpCPathPovRay->Refresh();
+    return ok;
+}
+
+bool PovRayGUI_cls::IsWorkingDirOk()
+{
+    const wxString dir = FirstLine(mpCPathWork);
+    return !dir.empty() && wxDirExists(dir + "/");
+}
+
+bool PovRayGUI_cls::CheckFileExistenceWorkdir()
+{
+    const bool ok = IsWorkingDirOk();
+    mpCPathWork->SetBackgroundColour(ok ? *wxWHITE : wxColour(255, 128, 128));
+    mpCPathWork->Refresh();
+    return ok;
+}
+
+bool PovRayGUI_cls::CheckConsistency(int)
+{
+    wxString message;
+    if (!CheckFileExistencePov()) message += wxGetTranslation("Path discrepancy.") + "\n";
+    if (message.empty()) return true;
+    message += wxGetTranslation("Above warnings detected. Continue?") + "\n";
+    return MsgBoxYesno(this, std::string("Warning"), std::string(message.utf8_str()));
+}
+
+void PovRayGUI_cls::EnableButtons(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim, bool others)
+{
+    const bool on[4] = {exportSnap, exportAnim, renderSnap, renderAnim};
+    for (int i = 0; i < 4; ++i) mpCButtons[i]->Enable(on[i]);
+    for (wxButton* b : mpCOther) b->Enable(others);
+    mpCCtrl->EnableMenuItem(exportSnap, exportAnim, renderSnap, renderAnim);
+}
+
+void PovRayGUI_cls::EnableAllOptions(bool enable)
+{
+    for (int i : {0, 1, 2, 3})
+        if (mpCPages[i]) mpCPages[i]->Enable(enable);
+}
+
+void PovRayGUI_cls::UpdateButtonLabel()
+{
+    const bool exporting = mpCCtrl->mbExportingAnim, rendering = mpCCtrl->mbRenderingAnim;
+    const bool idle = mpCCtrl->IsRenderIdle();
+    const bool perFrame = mpCCtrl->mpCRender->mCAnimationType.mValue != 1;
+    if (!exporting && !rendering) {
+        EnableAllOptions(true);
+        EnableButtons(true, perFrame, true, perFrame, true);
+    } else if (exporting && !rendering) {
+        EnableAllOptions(false);
+        EnableButtons(false, perFrame, false, false, false);
+    } else {
+        EnableAllOptions(false);
+        EnableButtons(false, false, false, perFrame, false);
+    }
+    if (rendering) {
+        mpCButtons[3]->SetLabel(wxGetTranslation("Abort"));
+        Paint(mpCButtons[3], true);
+        mpCButtons[1]->SetLabel(exporting ? "Exporting..." : "ExportAnim");
+    } else {
+        mpCButtons[3]->SetLabel("RenderAnim");
+        Paint(mpCButtons[3], false);
+        mpCButtons[1]->SetLabel(exporting ? wxGetTranslation("Abort") : wxString("ExportAnim"));
+        Paint(mpCButtons[1], exporting);
+    }
+    mpCButtons[2]->SetLabel(idle ? "RenderSnap" : "Rendering..");
+    Paint(mpCButtons[2], !idle);
+}
+
+// ---- events ----
+
+void PovRayGUI_cls::OnButton(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id >= kIdExportSnap && id <= kIdRenderAnim) {
+        const int i = id - kIdExportSnap;
+        if (CheckConsistency(i >= 2 ? 1 : 0)) WidgetCommon_cls::SendMenuEventToTopParent(this, kPostedCommand[i]);
+    } else if (id == kIdPathPovButton) {
+        wxFileDialog dialog(this, "Choose path of Pov-Ray", "", mpCCtrl->mCPathPovRay.mStr,
+                            "povray files (povray)|*povray*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK) {
+            mpCCtrl->mCPathPovRay.mStr = dialog.GetPath();
+            mpCPathPovRay->ChangeValue(dialog.GetPath());
+        }
+        CheckFileExistencePov();
+    } else if (id == kIdWorkDirButton) {
+        wxDirDialog dialog(this, "Choose Working Directory", mpCCtrl->GetWorkingDirAbsolute());
+        if (dialog.ShowModal() == wxID_OK) {
+            mpCCtrl->mCPathPovWork.mStr = dialog.GetPath();
+            mpCPathWork->ChangeValue(dialog.GetPath());
+        }
+        CheckFileExistenceWorkdir();
+    } else if (id == kIdDefault) {
+        mpCCtrl->SetToDefault();
+        mpCCtrl->miSnapNumber = 0;
+        // The fields show the defaults, so that the next read of them keeps the defaults.
+        UpdateItems();
+    } else if (id == kIdCalcAuto) {
+        mpCCtrl->mpCRender->AutoCalc(mpCCtrl->GetPCTimeCtrl());
+        for (auto& refresh : mvRefresh) refresh();
+    } else if (id == kIdAdvanced) {
+        OpenAdvancedDialog(mpCCtrl->mpCAdvanced, this);
+    } else {
+        event.Skip();
+    }
+}
+
+void PovRayGUI_cls::OnTextRefPov(wxCommandEvent&) { CheckFileExistencePov(); }
+
+void PovRayGUI_cls::OnTextRefWorkdir(wxCommandEvent&) { CheckFileExistenceWorkdir(); }
+
+void PovRayGUI_cls::OnMenuPovUpdateLabel(wxCommandEvent&) { UpdateButtonLabel(); }

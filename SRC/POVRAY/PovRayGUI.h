@@ -1,0 +1,81 @@
+// The POV-Ray dialog "Pov-Ray Rendering Configure": paths and file-name patterns, the option
+// pages over the export controller's option objects, the four actions, progress and the state of
+// a running export or render. Built by the export controller on the main window.
+#pragma once
+#include "POVRAY/PovRayCtrl.h"
+#include "WIDGET/DialogEXKey.h"
+#include <functional>
+#include <vector>
+
+class wxButton;
+class wxGauge;
+class wxNotebook;
+class wxSpinCtrl;
+class wxStaticText;
+class wxTextCtrl;
+class wxPanel;
+class wxSizer;
+class ConfItem_cls;
+class PovAdvanced_cls;
+
+class PovRayGUI_cls : public wxDialogEXKey, public PovRayDialogLink_cls {
+public:
+    PovRayGUI_cls(PovRayCtrl_cls* ctrl, wxWindow* parent);
+    static PovRayDialogLink_cls* Create(PovRayCtrl_cls* ctrl, wxWindow* parent);
+    // "Pov-Ray Advanced Settings": the modal editor of the advanced settings and of the format's
+    // antialias threshold, depth and bounding method. True after OK.
+    static bool OpenAdvancedDialog(PovAdvanced_cls* advanced, wxWindow* parent);
+
+    // PovRayDialogLink_cls
+    void UpdateFromText() override;
+    void UpdateButtonLabel() override;
+    void SetGauge(int percent) override;
+    void SetProgressText(const wxString& text) override;
+    void UpdateItems() override;
+    void OpenWindow() override;
+
+    bool CheckFileExistencePov();
+    bool IsWorkingDirOk();
+    bool CheckFileExistenceWorkdir();
+    bool CheckConsistency(int kind);
+    void EnableButtons(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim, bool others);
+    void EnableAllOptions(bool enable);
+    void RecalcSize();
+
+    PovRayCtrl_cls* mpCCtrl;
+    wxTextCtrl* mpCPathPovRay = nullptr;
+    wxTextCtrl* mpCPathWork = nullptr;
+    wxTextCtrl* mpCFileSnap = nullptr;
+    wxTextCtrl* mpCFileAnim = nullptr;
+    wxSpinCtrl* mpCSnapNumber = nullptr;
+    wxButton* mpCButtons[4] = {nullptr, nullptr, nullptr, nullptr};  // ExportSnap ExportAnim RenderSnap RenderAnim
+    wxButton* mpCOther[4] = {nullptr, nullptr, nullptr, nullptr};    // "...", "...", Advanced, Set to Defalt
+    wxStaticText* mpCExpected = nullptr;
+    wxGauge* mpCGauge = nullptr;
+    wxNotebook* mpCBook1 = nullptr;  // Format, RenderType
+    wxNotebook* mpCBook2 = nullptr;  // Radiosity, Photons, Focal Blur
+    // The option pages; index as in EnableAllOptions: format, render, radiosity, photons, focal blur.
+    wxPanel* mpCPages[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    wxWindow* mpCCustomRegionRow = nullptr;
+    wxWindow* mpCSizeRow = nullptr;
+
+private:
+    // One control bound to one settings item; refresh shows the item's value again.
+    std::vector<std::function<void()>> mvRefresh;
+    void SetContents();
+    wxPanel* BuildFormatPage(wxWindow* book);
+    wxPanel* BuildRenderPage(wxWindow* book);
+    wxPanel* BuildRadiosityPage(wxWindow* book);
+    wxPanel* BuildPhotonsPage(wxWindow* book);
+    wxPanel* BuildFocalBlurPage(wxWindow* book);
+    void HideAndShow();
+    void AddCheck(wxWindow* page, wxSizer* row, const wxString& label, ConfItem_cls* item, const wxString& tip);
+    void AddChoice(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item,
+                   const std::vector<wxString>& choices);
+    void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi);
+    void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item);
+    void OnButton(wxCommandEvent& event);
+    void OnTextRefPov(wxCommandEvent& event);
+    void OnTextRefWorkdir(wxCommandEvent& event);
+    void OnMenuPovUpdateLabel(wxCommandEvent& event);
+};
