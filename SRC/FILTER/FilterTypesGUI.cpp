@@ -1,4 +1,5 @@
-// Panels of the fifteen filter types (see FilterTypesGUI.h).
+// Panels of the filter types built from their settings (see FilterTypesGUI.h); the placement and
+// world filters' panels are in FilterPlacementGUI.cpp.
 #include "FILTER/FilterTypesGUI.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
@@ -24,11 +25,6 @@ void FilterBooleanGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
 }
 
-void FilterDataBoxGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
-}
-
 void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
@@ -49,11 +45,6 @@ void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, false, {});
 }
 
-void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, false, {});
@@ -62,21 +53,6 @@ void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
 void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, true, std::vector<bool>{false, true, false});
-}
-
-void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, false});
-}
-
-void FilterBoxCullingGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, false, false});
-}
-
-void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
 }
 
 void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)

@@ -17,6 +17,8 @@
 #include "VIEW/StereoGram.h"
 #include "DRAW/ShadowVolume.h"
 #include "VIEW/FBO.h"
+#include "FILTER/FilterAnalytics.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -105,6 +107,10 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
                                       mspCTimeCtrlLink);
     mbParticlesReady = true;
+    // The first valid Analytics filter reads the drawn snapshot once per paint.
+    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
+        if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
+            analytics->Analysis(GLDrawData_cls::mspCSnapShot);
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
@@ -262,6 +268,9 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     miDrawnCopies = 0;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    // The BoxCulling list depends on the matrices: rebuilt for every copy drawn.
+    FilterCtrl_cls* filtering = FilterCtrl_cls::GetPCCtrl(0);
+    auto* culling = filtering ? static_cast<FilterBoxCulling_cls*>(filtering->GetPCBoxCulling()) : nullptr;
     // The data box places the particles (and their copies) in the world, posed at this frame.
     glPushMatrix();
     if (FilterData_cls* box = world ? world->GetPCDataBox() : nullptr) {
@@ -276,6 +285,9 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             mStrMessage += wxString::Format("%s asks for %lld copies; at most %d are drawn, so none is.\n",
                                             copy->mpCData->GetName(), copy->GetRequestedNumber(),
                                             FilterCopy_cls::kMaxCopies);
+        else if (copies == 0 && !shadowStage)
+            mStrMessage += wxString::Format("%s: the copy range is empty (Max is not above Min); nothing is drawn.\n",
+                                            copy->mpCData->GetName());
         bool earlier = false;
         for (int k = 0; k < copies; ++k) {
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
@@ -284,6 +296,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             glPushMatrix();
             copy->GLTranslate(k, mdSceneTime);
             if (copy->IsBoxInFrustum()) {
+                if (culling)
+                    culling->MakeValidityList();
                 float shift[3] = {0, 0, 0};
                 copy->GetCopyTranslate(shift, k, mdSceneTime);
                 drawer->SetCopyTranslateInfo(shift);
@@ -297,6 +311,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         copy->ZSortEnd();
     } else {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
+        if (culling)
+            culling->MakeValidityList();
         const float noTranslation[3] = {0, 0, 0};
         drawer->SetCopyTranslateInfo(noTranslation);
         draw(false);

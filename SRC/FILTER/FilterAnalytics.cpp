@@ -1,0 +1,145 @@
+// The Analytics filter: the centre and weighted centre of the drawn snapshot, the custom script,
+// the results handed to the World controller, and the script editor. Called by the views' paint.
+#include "FILTER/FilterAnalytics.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "PDATA/SnapData.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/intl.h>
+
+FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
+{
+    Construct(12, new FilterAnalyticsData_cls, new FilterAnalyticsGUI_cls(this), pane);
+}
+
+void FilterAnalytics_cls::CenterOf(const float (*positions)[3], const float* weights, int n, double out[3])
+{
+    // A running mean: m(k) = m(k-1) (k-1)/k + p/k, the last term in single precision, so that
+    // large sets do not lose the small terms against a large sum.
+    double m[3] = {0, 0, 0};
+    for (int k = 1; k <= n; ++k) {
+        const float* p = positions[k - 1];
+        const float w = weights ? weights[k - 1] : 1.0f;
+        const double a = double(k - 1) / k;
+        const float kf = static_cast<float>(k);
+        for (int c = 0; c < 3; ++c)
+            m[c] = m[c] * a + static_cast<double>(p[c] * w / kf);
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = m[c];
+}
+
+void FilterAnalytics_cls::RefreshPanel()
+{
+    if (mpCGUI && mpCGUI->mpCPanel)
+        mpCGUI->mpCPanel->UpdateValues(-3);
+}
+
+void FilterAnalytics_cls::CalcCenter(SnapData_cls* snapshot)
+{
+    if (!snapshot)
+        return;
+    if (mbCenterDone && mCenterStamp == snapshot->timeStamp)
+        return;  // the same snapshot: the results stand
+    double m[3] = {0, 0, 0};
+    if (snapshot->position && snapshot->particleNum > 0)
+        CenterOf(snapshot->position, nullptr, snapshot->particleNum, m);
+    float* r = GetPCData()->mfResult;
+    for (int c = 0; c < 3; ++c)
+        r[c] = static_cast<float>(m[c]);
+    RefreshPanel();
+    mCenterStamp = snapshot->timeStamp;
+    mbCenterDone = true;
+}
+
+void FilterAnalytics_cls::CalcCenterWeighted(SnapData_cls* snapshot)
+{
+    if (!snapshot)
+        return;
+    if (!snapshot->value1) {
+        CalcCenter(snapshot);
+        return;
+    }
+    if (mbWeightedDone && mWeightedStamp == snapshot->timeStamp)
+        return;
+    double m[3] = {0, 0, 0};
+    if (snapshot->position && snapshot->particleNum > 0)
+        CenterOf(snapshot->position, snapshot->value1, snapshot->particleNum, m);
+    float* r = GetPCData()->mfResult;
+    for (int c = 0; c < 3; ++c)
+        r[c] = static_cast<float>(m[c]);
+    RefreshPanel();
+    mWeightedStamp = snapshot->timeStamp;
+    mbWeightedDone = true;
+}
+
+void FilterAnalytics_cls::CalcCustom()
+{
+    SnapData_cls* snapshot = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
+    if (!snapshot)
+        return;
+    const wxString& text = GetPCData()->mCExpression.mStr;
+    if (text == mStrFailed)
+        return;  // reported once; waits for an edit
+    if (!GetLuaState() || text != mStrCompiled) {
+        CloseLuaBase();
+        mStrFailed.clear();
+        OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
+        mStrCompiled = text;
+    }
+    lua_State* L = GetLuaState();
+    if (!L)
+        return;
+    lua_settop(L, 0);
+    lua_getglobal(L, "script");
+    lua_pushnumber(L, snapshot->particleNum);
+    lua_pushnumber(L, snapshot->time);
+    lua_pushnumber(L, snapshot->normalizedTime);
+    lua_pushnumber(L, snapshot->frame);
+    if (PCall(L, 4, 6) != LUA_OK) {
+        CheckErrorMessage(L, "FilterAnalysis::");
+        CloseLuaBase();
+        mStrFailed = text;
+        mStrCompiled.clear();
+        return;
+    }
+    float* r = GetPCData()->mfResult;
+    for (int k = 0; k < 6; ++k) {
+        // A missing or non-numeric result reads as 0.
+        const int at = k - 6;
+        r[k] = lua_type(L, at) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, at)) : 0.0f;
+    }
+    lua_settop(L, 0);
+    RefreshPanel();
+}
+
+void FilterAnalytics_cls::Analysis(SnapData_cls* snapshot)
+{
+    if (!snapshot)
+        return;
+    switch (GetPCData()->mCAnalyticsType.mValue) {
+    case 0: CalcCustom(); break;
+    case 1: CalcCenter(snapshot); break;
+    case 2: CalcCenterWeighted(snapshot); break;
+    default: break;
+    }
+    if (mpCParent)
+        std::copy(GetPCData()->mfResult, GetPCData()->mfResult + 6, mpCParent->mfAnalysis);
+}
+
+void FilterAnalytics_cls::OpenExpressionDialog()
+{
+    const wxString prompt = "-----" + wxString(wxGetTranslation("Predefined Variables")) + "\n" +
+                            "PNum = ParticleNumber" + "\n" + LuaTimeVariables_cls::msstrVariables;
+    wxWindow* parent = mpCGUI && mpCGUI->mpCPanel ? static_cast<wxWindow*>(mpCGUI->mpCPanel) : nullptr;
+    TextEntryDialogEX_cls editor(parent, prompt, wxGetTranslation("Expression Editor"), GetPCData()->mCExpression.mStr,
+                                 TextEntryDialogEX_cls::HILIT_LUA, 1 | 4 | 8, 1);
+    if (editor.ShowModal() != wxID_OK)
+        return;
+    wxString text = editor.GetValue();
+    text.Trim(true);
+    GetPCData()->mCExpression.mStr = text;
+    if (parent)
+        SendMenuEventToTop(parent, 6032);
+}
