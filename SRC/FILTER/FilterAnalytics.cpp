@@ -6,6 +6,7 @@
 #include "PDATA/SnapData.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include <algorithm>
 #include <wx/intl.h>
 
 FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
@@ -40,14 +41,17 @@ void FilterAnalytics_cls::CalcCenter(SnapData_cls* snapshot)
 {
     if (!snapshot)
         return;
-    if (mbCenterDone && mCenterStamp == snapshot->timeStamp)
-        return;  // the same snapshot: the results stand
+    float* r = GetPCData()->mfResult;
+    if (mbCenterDone && mCenterStamp == snapshot->timeStamp) {
+        // The same snapshot: no pass over the particles (the results may have been another type's).
+        std::copy(mfCenter, mfCenter + 3, r);
+        return;
+    }
     double m[3] = {0, 0, 0};
     if (snapshot->position && snapshot->particleNum > 0)
         CenterOf(snapshot->position, nullptr, snapshot->particleNum, m);
-    float* r = GetPCData()->mfResult;
     for (int c = 0; c < 3; ++c)
-        r[c] = static_cast<float>(m[c]);
+        r[c] = mfCenter[c] = static_cast<float>(m[c]);
     RefreshPanel();
     mCenterStamp = snapshot->timeStamp;
     mbCenterDone = true;
@@ -61,14 +65,16 @@ void FilterAnalytics_cls::CalcCenterWeighted(SnapData_cls* snapshot)
         CalcCenter(snapshot);
         return;
     }
-    if (mbWeightedDone && mWeightedStamp == snapshot->timeStamp)
+    float* r = GetPCData()->mfResult;
+    if (mbWeightedDone && mWeightedStamp == snapshot->timeStamp) {
+        std::copy(mfWeighted, mfWeighted + 3, r);
         return;
+    }
     double m[3] = {0, 0, 0};
     if (snapshot->position && snapshot->particleNum > 0)
         CenterOf(snapshot->position, snapshot->value1, snapshot->particleNum, m);
-    float* r = GetPCData()->mfResult;
     for (int c = 0; c < 3; ++c)
-        r[c] = static_cast<float>(m[c]);
+        r[c] = mfWeighted[c] = static_cast<float>(m[c]);
     RefreshPanel();
     mWeightedStamp = snapshot->timeStamp;
     mbWeightedDone = true;

@@ -37,6 +37,8 @@ private:
     // The snapshot stamps each centre was last computed for (per filter).
     uint64_t mCenterStamp = 0, mWeightedStamp = 0;
     bool mbCenterDone = false, mbWeightedDone = false;
+    // What each centre gave for its stamp: switching the type back on one snapshot shows it again.
+    float mfCenter[3] = {0, 0, 0}, mfWeighted[3] = {0, 0, 0};
     wxString mStrCompiled;  // the text the open state was compiled from
     wxString mStrFailed;    // a text whose compile or run failed
 };

@@ -238,10 +238,11 @@ void FilterBoxCulling_cls::MakeValidityList()
         mvValidity.clear();  // no list: nothing is culled
         return;
     }
-    GLdouble model[16], proj[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    BoxCullingMath::MakeValidity(grid, GetPCData()->mCMargin.mValue, model, proj, mvValidity);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mdLastModelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, mdLastProjection);
+    glGetIntegerv(GL_VIEWPORT, miLastViewport);
+    BoxCullingMath::MakeValidity(grid, GetPCData()->mCMargin.mValue, mdLastModelView, mdLastProjection, mvValidity);
+    ++miListBuilds;
 }
 
 bool FilterBoxCulling_cls::IsCullingReady(const SnapData_cls* snapshot) const

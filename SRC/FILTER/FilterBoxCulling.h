@@ -49,6 +49,11 @@ public:
     bool IsCullingReady(const SnapData_cls* snapshot) const;
     // Gizmo: the outline of the periodic cell in the filter's pose.
     void GLDraw();
+    // The matrices and viewport the last list was made under (for the views' log and tests).
+    double mdLastModelView[16] = {};
+    double mdLastProjection[16] = {};
+    int miLastViewport[4] = {0, 0, 0, 0};
+    int miListBuilds = 0;
 
 private:
     std::vector<uint8_t> mvValidity;

@@ -1,0 +1,376 @@
+// The placement and world filters in the real main window: BoxCulling on a 10 x 10 x 10 lattice
+// draws exactly the particles of the sub-boxes that gluProject puts in the view (also after the
+// panel's box counts change, and after undo); an Analytics filter's centre reaches a colour
+// script through C.GetFilterInfo("analytics"); the CopyBox panel's rows act, "Editor" is one
+// undo step and an empty range says so in the view's message line; the DataBox panel places
+// particle 0 where gluProject puts the independently composed transform, for the six orders.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/UndoManager.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/GLDrawData.h"
+#include "FILTER/FilterAnalytics.h"
+#include "FILTER/FilterBoxCulling.h"
+#include "FILTER/FilterCopy.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterGUI.h"
+#include "FILTER/FilterTypes.h"
+#include "MainWindowHarness.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PeriodicBoundaryGUI.h"
+#include "PDATA/SnapData.h"
+#include "PositionSeries.h"
+#include "RecordingMsgBox.h"
+#include "ScriptEditorAnswer.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/InputItem.h"
+#include "WIDGET/MultiInput.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <array>
+#include <cmath>
+#include <set>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+class GuiPlacementFilter : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}}, "test_filter"));
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        GCUndoList.Clear();
+    }
+    MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    GLDrawData_cls* Drawer()
+    {
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        return seq ? seq->GetPCGLDrawData() : nullptr;
+    }
+    // Loads the points (white, 5 px, nothing else drawn) and waits until they are drawn.
+    void Load(const std::vector<std::array<float, 3>>& points)
+    {
+        OpenPositionSeries(mMain, mDir, "p", SamePositions(points));
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq, nullptr);
+        GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+        a0->mCPointSize.mValue = 5;
+        ColorCurve_cls* curve = a0->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        const float white[4] = {1, 1, 1, 1};
+        std::copy(white, white + 4, curve->mCConstantColor.mValues);
+        MainGLCanvas_cls* v = View();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        for (int i = 0; i < 300 && !(v->mbParticlesReady && Drawer() && Drawer()->miDrawnEntryCount > 0); ++i) {
+            v->RefreshEX(true);
+            Pump();
+            wxMilliSleep(5);
+        }
+        ASSERT_TRUE(v->mbParticlesReady);
+    }
+    // One direct paint of view 0; its picture and the scene's matrices.
+    void Paint(std::vector<unsigned char>* rgb = nullptr, int* w = nullptr, int* h = nullptr, GLdouble* model = nullptr,
+               GLdouble* proj = nullptr, GLint* port = nullptr)
+    {
+        MainGLCanvas_cls* v = View();
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        if (model)
+            glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        if (proj)
+            glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        if (port)
+            glGetIntegerv(GL_VIEWPORT, port);
+        if (rgb)
+            v->ReadPixels(*rgb, *w, *h);
+    }
+    void Look(const double eye[3], const double view[3], const double up[3])
+    {
+        MainGLCanvas_cls* v = View();
+        for (int k = 0; k < 3; ++k)
+            v->mCFreeCamera.mCPosition.mPos[k] = eye[k];
+        v->mCFreeCamera.mCDirection.Setv(view, up);
+        // The free camera keeps looking at the pivot: the pivot goes ahead of it.
+        v->mCPivotMode.mValue = false;
+        for (int k = 0; k < 3; ++k)
+            MainGLCanvas_cls::msCAnchorPos.mPos[k] = eye[k] + 10 * view[k];
+    }
+    int Item(MultiInputPanel_cls* panel, const wxString& label)
+    {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label)
+                return panel->GetItem(int(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
+        return -1;
+    }
+    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
+    {
+        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(w, nullptr) << item;
+        w->ChangeValue(text);
+        wxKeyEvent e(wxEVT_CHAR);
+        e.m_keyCode = WXK_RETURN;
+        e.SetId(w->GetId());
+        e.SetEventObject(w);
+        panel->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Spin(MultiInputPanel_cls* panel, int item, int value)
+    {
+        auto* w = dynamic_cast<wxSpinCtrl*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(w, nullptr) << item;
+        w->SetValue(value);
+        wxSpinEvent e(wxEVT_SPINCTRL, w->GetId());
+        e.SetEventObject(w);
+        e.SetPosition(value);
+        w->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr) << item;
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Check(MultiInputPanel_cls* panel, int item, bool on)
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr) << item;
+        box->SetValue(on);
+        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(on ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Press(MultiInputPanel_cls* panel, int item)
+    {
+        wxWindow* b = panel->GetPCwxWindow(item);
+        ASSERT_NE(b, nullptr) << item;
+        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    RecordingMsgBox mBoxes;
+};
+
+// Independent count: the lattice points whose 4 x 4 x 4 (or n^3) sub-box has a corner (of the box
+// enlarged by the margin) in the view, by gluProject of the corners under the list's matrices.
+std::set<int> OracleDrawn(const std::vector<std::array<float, 3>>& points, int n, double margin, const double* mv,
+                          const double* pr, const int* vp)
+{
+    std::vector<bool> visible(static_cast<size_t>(n * n * n));
+    const double L = 10.0 / n;
+    for (int iz = 0; iz < n; ++iz)
+        for (int iy = 0; iy < n; ++iy)
+            for (int ix = 0; ix < n; ++ix) {
+                bool left = true, right = true, below = true, above = true, nearer = true, beyond = true;
+                for (int c = 0; c < 8; ++c) {
+                    const double x = (ix + ((c & 1) ? 1 + margin : -margin)) * L;
+                    const double y = (iy + ((c & 2) ? 1 + margin : -margin)) * L;
+                    const double z = (iz + ((c & 4) ? 1 + margin : -margin)) * L;
+                    double wx, wy, wz;
+                    gluProject(x, y, z, mv, pr, vp, &wx, &wy, &wz);
+                    left = left && wx < vp[0];
+                    right = right && wx > vp[0] + vp[2];
+                    below = below && wy < vp[1];
+                    above = above && wy > vp[1] + vp[3];
+                    nearer = nearer && wz <= 0;
+                    beyond = beyond && wz >= 1;
+                }
+                visible[ix + n * (iy + n * iz)] = !(left || right || below || above || nearer || beyond);
+            }
+    std::set<int> drawn;
+    for (size_t i = 0; i < points.size(); ++i) {
+        int b[3];
+        for (int a = 0; a < 3; ++a)
+            b[a] = static_cast<int>(std::floor(points[i][a] / L));
+        if (visible[b[0] + n * (b[1] + n * b[2])])
+            drawn.insert(static_cast<int>(i));
+    }
+    return drawn;
+}
+}  // namespace
+
+TEST_F(GuiPlacementFilter, BoxCullingOnALatticeDrawsWhatGluProjectSees)
+{
+    std::vector<std::array<float, 3>> lattice;
+    for (int z = 0; z < 10; ++z)
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                lattice.push_back({x + 0.5f, y + 0.5f, z + 0.5f});
+    Load(lattice);
+    // In front of one face, looking through the cell a little askew: the near side boxes fall out.
+    const double eye[3] = {-2.5, 4.0, 6.0}, view[3] = {1, 0.15, -0.1}, up[3] = {0, 0, 1};
+    Look(eye, view, up);
+    FilterCtrl_cls* filtering = mMain->mpCFilterCtrl[0];
+    Post(6102);  // Filter > Box Culling
+    ASSERT_EQ(filtering->GetCount(), 1);
+    auto* f = static_cast<FilterBoxCulling_cls*>(filtering->GetPCBase(0));
+    auto check = [&](int n) {
+        const int builds = f->miListBuilds;
+        Paint();
+        EXPECT_EQ(f->miListBuilds, builds + 1);  // once for the one pass without copies
+        GLDrawData_cls* d = Drawer();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(f->GetValidityList().size(), static_cast<size_t>(n * n * n));
+        const std::set<int> want = OracleDrawn(lattice, n, f->GetPCData()->mCMargin.mValue, f->mdLastModelView,
+                                               f->mdLastProjection, f->miLastViewport);
+        EXPECT_GT(want.size(), 0u);
+        if (n == 4)
+            EXPECT_LT(want.size(), lattice.size() * 9 / 10);  // the view does cull
+        EXPECT_EQ(d->miDrawnEntryCount, static_cast<int>(want.size())) << n;
+        EXPECT_EQ(d->miCulledEntryCount, static_cast<int>(lattice.size() - want.size())) << n;
+        std::set<int> drawn;
+        for (int j = 0; j < d->miDrawnEntryCount; ++j)
+            drawn.insert(d->mCCulledOrder.entries[j].index);
+        EXPECT_EQ(drawn, want) << n;
+    };
+    check(4);
+    // The panel's box counts: every changed field is an undo step of its own.
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    const int first = Item(panel, "boxnum");
+    ASSERT_GE(first, 0);
+    for (int a = 0; a < 3; ++a)
+        Spin(panel, first + a, 2);
+    EXPECT_EQ(f->GetPCData()->GetBoxNumTotal(), 8);
+    check(2);
+    for (int a = 0; a < 3; ++a)
+        Post(6023);  // Edit > Undo
+    EXPECT_EQ(f->GetPCData()->GetBoxNumTotal(), 64);
+    EXPECT_EQ(panel->GetPCwxWindow(first) ? static_cast<wxSpinCtrl*>(panel->GetPCwxWindow(first))->GetValue() : 0, 4);
+    check(4);
+    // Undo the filter itself: everything is drawn again.
+    Post(6023);
+    ASSERT_EQ(filtering->GetCount(), 0);
+    Paint();
+    EXPECT_EQ(Drawer()->miDrawnEntryCount, 1000);
+    EXPECT_EQ(Drawer()->miCulledEntryCount, 0);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiPlacementFilter, AnalyticsCentreReachesAColourScript)
+{
+    std::vector<std::array<float, 3>> points;
+    double sum[3] = {0, 0, 0};
+    for (int i = 0; i < 50; ++i) {
+        const std::array<float, 3> p{float(i % 7) * 1.5f, float(i % 3) - 4.0f, float(i) * 0.25f};
+        points.push_back(p);
+        for (int k = 0; k < 3; ++k)
+            sum[k] += p[k];
+    }
+    Load(points);
+    Post(6103);  // Filter > Analytics
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 1);
+    auto* f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
+    ASSERT_NE(f, nullptr);
+    Paint();
+    const std::vector<float> r = world->GetVAnalysisResult();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(r[k], sum[k] / points.size(), 1e-5) << k;
+    // The panel shows them.
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    wxTextCtrl* shown = nullptr;
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mfResult[0])
+            shown = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(int(i)));
+    ASSERT_NE(shown, nullptr);
+    double value = 0;
+    ASSERT_TRUE(shown->GetValue().ToCDouble(&value)) << shown->GetValue();
+    EXPECT_NEAR(value, r[0], 1e-3);
+    // A colour script of type 0 reads the centre's y as the value its curve maps.
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ColorCurve_cls* curve = seq->GetPCGLAttribute(0)->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = true;
+    curve->mCDependType.mValue = ColorCurve_cls::DEPEND_EXPRESSION;
+    curve->mCDependExpression.mStr = "local x, y, z = C.GetFilterInfo(\"analytics\")\nreturn y";
+    Paint();
+    Paint();
+    const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_NE(snap, nullptr);
+    int slots = 0;
+    for (int s = 0; s < 4; ++s) {
+        if (!snap->value1Dash[s])
+            continue;
+        ++slots;
+        for (int i = 0; i < snap->particleNum; ++i)
+            ASSERT_NEAR(snap->value1Dash[s][i], sum[1] / points.size(), 1e-5) << s << " " << i;
+    }
+    EXPECT_GE(slots, 1);
+    // Type "Center" through the panel is an undo step; Custom with the default script agrees.
+    Choose(panel, Item(panel, "Type"), 0);
+    EXPECT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
+    Paint();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(world->GetVAnalysisResult()[k], sum[k] / points.size(), 1e-4) << k;
+    Post(6023);
+    EXPECT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 1u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+TEST_F(GuiPlacementFilter, CopyBoxPanelRowsActAndTheEditorIsOneUndoStep)
+{
+    Load({{1, 1, 1}, {2, 2, 2}});
+    Post(6106);  // Filter > CopyBox
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 1);
+    auto* copy = world->GetPCCopy();
+    ASSERT_NE(copy, nullptr);
+    MultiInputPanel_cls* panel = copy->mpCGUI->mpCPanel;
+    const int a0 = Item(panel, "Array 0"), a1 = Item(panel, "Array 1"), a2 = Item(panel, "Array 2");
+    ASSERT_GE(a0, 0);
+    ASSERT_GE(a1, 0);
+    ASSERT_GE(a2, 0);
+    Type(panel, a0 + 1, "3");
+    Type(panel, a1 + 1, "2");
+    EXPECT_EQ(copy->GetNumber(), 6);
+    Paint();
+    EXPECT_EQ(View()->miDrawnCopies, 6);
+    // Max equal to Min: nothing is drawn and the message line says why.
+    Type(panel, a2, "1");
+    EXPECT_EQ(copy->GetNumber(), 0);
+    Paint();
+    Paint();
+    EXPECT_EQ(View()->miDrawnCopies, 0);
+    EXPECT_NE(View()->mStrLastMessage.Find("copy range is empty"), wxNOT_FOUND) << View()->mStrLastMessage;
+    Post(6023);
+    EXPECT_EQ(copy->GetNumber(), 6);
+    // "Box Culling" on: the copies far outside the view are skipped.
+    Check(panel, Item(panel, "Box Culling"), true);
+    EXPECT_TRUE(copy->GetPCData()->mCUseBoxCulling.mValue);
+    Check(panel, Item(panel, "Box Culling"), false);
+    // "Boundary Size" opens the periodic box window.
+    Press(panel, Item(panel, "Boundary Size"));
+    PeriodicBoundaryGUI_cls* dialog = PeriodicBoundaryGUI_cls::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->Hide();
+    // "Use Expression" and "Editor": the new text is one undo step.
+    Check(panel, Item(panel, "Use Expression"), true);
+    const wxString before = copy->GetPCData()->mCExpression.mStr;
+    AnswerNextScriptEditor(nullptr, true, "return nx, ny, nz, nx == 0, true  \n");
+    Press(panel, Item(panel, "Editor"));
+    EXPECT_EQ(copy->GetPCData()->mCExpression.mStr, "return nx, ny, nz, nx == 0, true");
+    Paint();
+    EXPECT_EQ(View()->miDrawnCopies, 2);  // only the copies with nx 0
+    Post(6023);
+    EXPECT_EQ(copy->GetPCData()->mCExpression.mStr, before);
+    EXPECT_TRUE(copy->GetPCData()->mCUseExpression.mValue);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
