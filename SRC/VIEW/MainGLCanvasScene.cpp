@@ -22,7 +22,10 @@
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
@@ -101,20 +104,56 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     if (!snap || !snap->Block)
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    drawer->SetCameraPos(mCCamera.mCPosition.mPos);
-    drawer->SetCameraDir(mCCamera.mCDirection.mView);
-    drawer->SetCameraBaseDir(mCCamera.mCDirection.mView, mCCamera.mCDirection.mUp);
+    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
+    // camera take the camera in the box's coordinates, and glyphs undo the box's scale.
+    PositionAndDirection_cls camera = mCCamera;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
+        box->UpdateCurrentObj(-1.0);
+        box->CalcRelativePositionAll(camera, -1.0);
+        world->GetMatrixDataboxScaleInvd(scaleInv);
+    }
+    bool scaled = false;
+    for (int i = 0; i < 16; ++i) {
+        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
+        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
+    }
+    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
+    drawer->SetCameraPos(camera.mCPosition.mPos);
+    drawer->SetCameraDir(camera.mCDirection.mView);
+    drawer->SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
                                       mspCTimeCtrlLink);
     mbParticlesReady = true;
     // The first valid Analytics filter reads the drawn snapshot once per paint.
-    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
+    if (world)
         if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
             analytics->Analysis(GLDrawData_cls::mspCSnapShot);
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
 int GDrawingStage = 0;
+
+LightDataBox_cls MainGLCanvas_cls::GetLightDataBox() const
+{
+    LightDataBox_cls out;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr);
+    if (!box)
+        return out;
+    box->UpdateCurrentObj(-1.0);
+    out.box = box;
+    out.influence = static_cast<int>(box->mCDataBoxInfluence.mValue);
+    out.anchor = box->mpCAnchor;
+    const PositionAndDirection_cls& pose = box->currentPose;
+    pose.GetGLMatrix(out.matrix);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out.matrix[4 * c + r] *= pose.mCPosition.mScale[c];
+    out.hasMatrix = true;
+    return out;
+}
 
 int MainGLCanvas_cls::GetShadowLightCount() const
 {
@@ -198,8 +237,10 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         ShadowVolume_cls::PaintShadow();
     } else if (light < 0) {
         // Inside the shadows the casting lights give only their ambient part.
-        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
-            lights->SetBasicLight(mdNormalisedTime, ensemble, 1);
+        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+            const LightDataBox_cls box = GetLightDataBox();
+            lights->SetBasicLight(mdNormalisedTime, ensemble, 1, &box);
+        }
         glEnable(GL_LIGHTING);
         DrawObjectAndData(part, ensemble, 1);
     } else {
@@ -223,7 +264,8 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
     // Only light i lights this pass.
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         SetShadowLightInfo(light, ensemble);
-        lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble);
+        const LightDataBox_cls box = GetLightDataBox();
+        lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble, &box);
     }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -478,8 +520,15 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
-        if (!picking)
+        if (!picking) {
+            // The lights' own objects sit where the lights shine from: in the box with influence 2.
+            const LightDataBox_cls box = GetLightDataBox();
+            glPushMatrix();
+            if (box.Placing())
+                glMultMatrixd(box.matrix);
             lights->GLDrawRealObj();
+            glPopMatrix();
+        }
         lights->GLDraw(picking);
     }
     // The filters' gizmos, under their pick names: Filtering, Object, then World.

@@ -25,6 +25,8 @@
 #include "PDATA/SnapData.h"
 #include "PositionSeries.h"
 #include "RecordingMsgBox.h"
+#include "SCENE/LightSRC.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "ScriptEditorAnswer.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/InputItem.h"
@@ -372,5 +374,159 @@ TEST_F(GuiPlacementFilter, CopyBoxPanelRowsActAndTheEditorIsOneUndoStep)
     Post(6023);
     EXPECT_EQ(copy->GetPCData()->mCExpression.mStr, before);
     EXPECT_TRUE(copy->GetPCData()->mCUseExpression.mValue);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Rotation about the box's own axes in the order a RotateOrder names (x 0, y 1, z 2), written from
+// the right-handed single-axis matrices; R = E(first) E(second) E(third).
+void Turn(int order, const double degrees[3], double R[3][3])
+{
+    static const int kSequence[6][3] = {{2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {0, 1, 2}};
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis : kSequence[order]) {
+        const double a = degrees[axis] * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        double e[3][3];
+        if (axis == 0) {
+            const double x[3][3] = {{1, 0, 0}, {0, c, -s}, {0, s, c}};
+            std::copy(&x[0][0], &x[0][0] + 9, &e[0][0]);
+        } else if (axis == 1) {
+            const double y[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+            std::copy(&y[0][0], &y[0][0] + 9, &e[0][0]);
+        } else {
+            const double z[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
+            std::copy(&z[0][0], &z[0][0] + 9, &e[0][0]);
+        }
+        double r[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r[i][j] = m[i][0] * e[0][j] + m[i][1] * e[1][j] + m[i][2] * e[2][j];
+        std::copy(&r[0][0], &r[0][0] + 9, &m[0][0]);
+    }
+    std::copy(&m[0][0], &m[0][0] + 9, &R[0][0]);
+}
+
+// The centre of the lit pixels (any channel above half) within 40 px of (x, y): the particle,
+// not the view's message text.
+bool LitCentre(const std::vector<unsigned char>& rgb, int w, int h, double& x, double& y)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    for (int j = std::max(0, cy - 40); j < std::min(h, cy + 40); ++j)
+        for (int i = std::max(0, cx - 40); i < std::min(w, cx + 40); ++i) {
+            const unsigned char* c = &rgb[3 * (static_cast<size_t>(j) * w + i)];
+            if (c[0] > 128 || c[1] > 128 || c[2] > 128) {
+                sx += i + 0.5;
+                sy += j + 0.5;
+                ++n;
+            }
+        }
+    if (n == 0)
+        return false;
+    x = sx / n;
+    y = sy / n;
+    return true;
+}
+}  // namespace
+
+TEST_F(GuiPlacementFilter, DataBoxPanelPlacesParticleZeroInEachRotationOrder)
+{
+    const std::array<float, 3> p0{1, 2, 3};
+    Load({p0});
+    const double eye[3] = {5, -25, 1}, view[3] = {0, 1, 0}, up[3] = {0, 0, 1};
+    Look(eye, view, up);
+    Post(6095);  // Filter > DataBox
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 1);
+    auto* box = static_cast<FilterDataBoxData_cls*>(world->GetPCDataBox());
+    ASSERT_NE(box, nullptr);
+    MultiInputPanel_cls* panel = world->GetPCBase(0)->mpCGUI->mpCPanel;
+    const int t = Item(panel, "T"), r = Item(panel, "R"), rotation = Item(panel, "Rotation"),
+              influence = Item(panel, "Influence");
+    ASSERT_GE(t, 0);
+    ASSERT_GE(r, 0);
+    ASSERT_GE(rotation, 0);
+    ASSERT_GE(influence, 0);
+    ASSERT_GE(Item(panel, "A"), 0);
+    ASSERT_GE(Item(panel, "S"), 0);
+    Type(panel, t, "5");
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    auto expectAt = [&](const double world3[3], const char* what) {
+        Paint(&rgb, &w, &h, model, proj, port);
+        double wx, wy, wz;
+        ASSERT_TRUE(gluProject(world3[0], world3[1], world3[2], model, proj, port, &wx, &wy, &wz));
+        double x = wx, y = wy;
+        ASSERT_TRUE(LitCentre(rgb, w, h, x, y)) << what;
+        EXPECT_NEAR(x, wx, 2.0) << what;
+        EXPECT_NEAR(y, wy, 2.0) << what;
+    };
+    const double moved[3] = {p0[0] + 5.0, p0[1], p0[2]};
+    expectAt(moved, "translate (5, 0, 0)");
+    const double degrees[3] = {30, 40, 50};
+    Type(panel, r, "30");
+    Type(panel, r + 1, "40");
+    Type(panel, r + 2, "50");
+    for (int order = 0; order < 6; ++order) {
+        Choose(panel, rotation, order);
+        ASSERT_EQ(box->mCRotateOrder.mValue, static_cast<unsigned>(order));
+        double R[3][3];
+        Turn(order, degrees, R);
+        double where[3];
+        for (int k = 0; k < 3; ++k)
+            where[k] = (k == 0 ? 5.0 : 0.0) + R[k][0] * p0[0] + R[k][1] * p0[1] + R[k][2] * p0[2];
+        expectAt(where, ("order " + std::to_string(order)).c_str());
+        // The depth sort sees the camera in the box's coordinates: R^T (eye - T).
+        GLDrawData_cls* d = Drawer();
+        const double rel[3] = {eye[0] - 5, eye[1], eye[2]};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(d->mfCameraPos[k], R[0][k] * rel[0] + R[1][k] * rel[1] + R[2][k] * rel[2], 1e-3) << order;
+    }
+    // Influence "All" moves the lights with the box; "Particle and Objects" leaves them.
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    ASSERT_NE(lights, nullptr);
+    const int light = lights->GetFirstValidLight();
+    ASSERT_GE(light, 0);
+    float own[4] = {0, 0, 0, 1};
+    const bool parallel = lights->lights[light]->type.mValue == LightSRC_cls::PARALLEL_LIGHT;
+    lights->GetLightInfo(-1, own, nullptr, light, 0, parallel);
+    auto lightInEye = [&](float* out) {
+        Paint(nullptr, nullptr, nullptr, model);
+        glGetLightfv(GL_LIGHT0 + light, GL_POSITION, out);
+    };
+    auto eyeOf = [&](const double p[4], double* out) {
+        for (int k = 0; k < 4; ++k)
+            out[k] = model[k] * p[0] + model[4 + k] * p[1] + model[8 + k] * p[2] + model[12 + k] * p[3];
+    };
+    float got[4];
+    double want[4];
+    lightInEye(got);
+    const double plain[4] = {own[0], own[1], own[2], own[3]};
+    eyeOf(plain, want);
+    auto same = [&](const char* what) {
+        double g = 0, v = 0;
+        for (int k = 0; k < 3; ++k) {
+            g += double(got[k]) * got[k];
+            v += want[k] * want[k];
+        }
+        // A parallel light keeps only its direction.
+        const double gs = parallel ? std::sqrt(g) : 1.0, vs = parallel ? std::sqrt(v) : 1.0;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k] / gs, want[k] / vs, 1e-3) << what << ", " << k;
+    };
+    same("influence 1");
+    Choose(panel, influence, 2);
+    ASSERT_EQ(box->mCDataBoxInfluence.mValue, 2u);
+    lightInEye(got);
+    double R[3][3];
+    Turn(5, degrees, R);
+    double placed[4] = {own[3] * 5.0, 0, 0, own[3]};
+    for (int k = 0; k < 3; ++k)
+        placed[k] += R[k][0] * own[0] + R[k][1] * own[1] + R[k][2] * own[2];
+    eyeOf(placed, want);
+    same("influence 2");
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
