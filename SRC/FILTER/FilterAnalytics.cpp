@@ -1,12 +1,16 @@
 // The Analytics filter: the centre and weighted centre of the drawn snapshot, the custom script,
 // the results handed to the World controller, and the script editor. Called by the views' paint.
 #include "FILTER/FilterAnalytics.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "PDATA/SnapData.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <wx/intl.h>
 
 FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
@@ -16,19 +20,43 @@ FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane)
 
 void FilterAnalytics_cls::CenterOf(const float (*positions)[3], const float* weights, int n, double out[3])
 {
-    // A running mean: m(k) = m(k-1) (k-1)/k + p/k, the last term in single precision, so that
-    // large sets do not lose the small terms against a large sum.
-    double m[3] = {0, 0, 0};
-    for (int k = 1; k <= n; ++k) {
-        const float* p = positions[k - 1];
-        const float w = weights ? weights[k - 1] : 1.0f;
-        const double a = double(k - 1) / k;
-        const float kf = static_cast<float>(k);
+    out[0] = out[1] = out[2] = 0;
+    if (!positions || n <= 0)
+        return;
+    // Sums in double over slices on the worker pool (a float sum would lose the small terms of a
+    // large set), then the mean; value times position is formed in single precision.
+    const int workers = ThreadCommon_cls::GetThreadCount(n);
+    std::vector<std::array<double, 3>> part(static_cast<size_t>(std::max(1, workers)), {0, 0, 0});
+    auto sum = [&](int t) {
+        int first = 0, end = n;
+        if (workers > 1)
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+        double s0 = 0, s1 = 0, s2 = 0;
+        if (weights) {
+            for (int i = first; i < end; ++i) {
+                const float w = weights[i];
+                s0 += positions[i][0] * w;
+                s1 += positions[i][1] * w;
+                s2 += positions[i][2] * w;
+            }
+        } else {
+            for (int i = first; i < end; ++i) {
+                s0 += positions[i][0];
+                s1 += positions[i][1];
+                s2 += positions[i][2];
+            }
+        }
+        part[t] = {s0, s1, s2};
+    };
+    if (workers <= 1)
+        sum(0);
+    else
+        WorkerPool_cls::RunTeam(workers, sum);
+    for (const auto& p : part)
         for (int c = 0; c < 3; ++c)
-            m[c] = m[c] * a + static_cast<double>(p[c] * w / kf);
-    }
+            out[c] += p[c];
     for (int c = 0; c < 3; ++c)
-        out[c] = m[c];
+        out[c] /= n;
 }
 
 void FilterAnalytics_cls::RefreshPanel()

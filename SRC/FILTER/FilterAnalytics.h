@@ -29,7 +29,8 @@ public:
     // The script editor; OK stores the text and redraws.
     void OpenExpressionDialog();
 
-    // The means of n points in double, in index order (also used by the benchmarks).
+    // The means of n points (times their weights, when given), summed in double on the worker
+    // pool (also used by the benchmarks).
     static void CenterOf(const float (*positions)[3], const float* weights, int n, double out[3]);
 
 private:

@@ -21,18 +21,33 @@ int ClampCount(int64_t n)
     return static_cast<int>(std::min<int64_t>(16, std::max<int64_t>(1, n)));
 }
 
-// The box index of a scaled coordinate s (sub-box units) wrapped into [0, n).
-inline int Wrap(float s, int n)
+// floor for |x| below 2^31, without a library call.
+inline int FloorInt(float x)
 {
-    if (s >= 0.0f && s < static_cast<float>(n))
-        return std::min(static_cast<int>(s), n - 1);
-    if (!std::isfinite(s))
-        return 0;
-    double r = std::fmod(static_cast<double>(s), static_cast<double>(n));
-    if (r < 0)
-        r += n;
-    const int i = static_cast<int>(std::floor(r));
-    return i >= n || i < 0 ? 0 : i;
+    const int i = static_cast<int>(x);
+    return i - (x < static_cast<float>(i) ? 1 : 0);
+}
+
+// The box index of a scaled coordinate s (sub-box units) wrapped into [0, n): floor(s) -
+// floor(s / n) n, held in range against the rounding of s / n (invN is 1 / n).
+inline int Wrap(float s, int n, float invN)
+{
+    if (!(std::fabs(s) < 1e6f)) {
+        // Far outside (or not finite): the exact remainder.
+        if (!std::isfinite(s))
+            return 0;
+        double r = std::fmod(static_cast<double>(s), static_cast<double>(n));
+        if (r < 0)
+            r += n;
+        const int i = static_cast<int>(std::floor(r));
+        return i >= n || i < 0 ? 0 : i;
+    }
+    int i = FloorInt(s) - FloorInt(s * invN) * n;
+    if (i < 0)
+        i += n;
+    else if (i >= n)
+        i -= n;
+    return i;
 }
 
 double Determinant(const float b[3][3])
@@ -102,6 +117,7 @@ void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* mark
             for (int c = 0; c < 3; ++c)
                 k[a][c] = static_cast<float>(inv[a][c] * grid.n[a]);
     }
+    const float inv[3] = {1.0f / nx, 1.0f / ny, 1.0f / nz};
     for (int i = first; i < end; ++i) {
         const float* p = positions[i];
         const float u0 = mi[0] * p[0] + mi[3] * p[1] + mi[6] * p[2] + mi[9];
@@ -110,8 +126,25 @@ void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* mark
         const float s0 = k[0][0] * u0 + k[0][1] * u1 + k[0][2] * u2;
         const float s1 = k[1][0] * u0 + k[1][1] * u1 + k[1][2] * u2;
         const float s2 = k[2][0] * u0 + k[2][1] * u1 + k[2][2] * u2;
-        marks[i] = static_cast<uint16_t>(Wrap(s0, nx) + nx * (Wrap(s1, ny) + ny * Wrap(s2, nz)));
+        marks[i] = static_cast<uint16_t>(Wrap(s0, nx, inv[0]) + nx * (Wrap(s1, ny, inv[1]) + ny * Wrap(s2, nz, inv[2])));
     }
+}
+
+void MarkAll(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int count)
+{
+    if (!positions || !marks || count <= 0)
+        return;
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    if (workers <= 1) {
+        MarkRange(grid, positions, marks, 0, count);
+        return;
+    }
+    // Each part writes only its own slice.
+    WorkerPool_cls::RunTeam(workers, [&](int i) {
+        int first = 0, end = 0;
+        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
+        MarkRange(grid, positions, marks, first, end);
+    });
 }
 
 void MakeValidity(const Grid_cls& grid, float margin, const double* modelView, const double* projection,
@@ -215,19 +248,7 @@ void FilterBoxCulling_cls::MarkSnapshot(SnapData_cls* snapshot)
         if (!snapshot->boxIndex)
             return;
     }
-    const float (*positions)[3] = snapshot->position;
-    uint16_t* marks = snapshot->boxIndex;
-    const int workers = ThreadCommon_cls::GetThreadCount(count);
-    if (workers <= 1) {
-        BoxCullingMath::MarkRange(grid, positions, marks, 0, count);
-    } else {
-        // Each part writes only its own slice.
-        WorkerPool_cls::RunTeam(workers, [&](int i) {
-            int first = 0, end = 0;
-            ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
-            BoxCullingMath::MarkRange(grid, positions, marks, first, end);
-        });
-    }
+    BoxCullingMath::MarkAll(grid, snapshot->position, snapshot->boxIndex, count);
     snapshot->boxNumTotal = grid.n[0] * grid.n[1] * grid.n[2];
 }
 

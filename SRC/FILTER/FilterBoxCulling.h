@@ -25,6 +25,8 @@ bool IsUsable(const Grid_cls& grid);
 // Marks positions [first, end): ix + nx (iy + ny iz) of the sub-box, wrapped periodically so that
 // every position, inside the cell or not, gets a box; a position that is not finite gets 0.
 void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int first, int end);
+// The whole array, split over the worker pool by the particle count (each part its own slice).
+void MarkAll(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int count);
 // One byte per sub-box (1: some part may be in the view) under the model-view, projection and
 // the margin (a fraction of a sub-box on each side). A box is culled only when all its corners
 // lie outside one clipping plane, so nothing visible is ever dropped.

@@ -19,6 +19,7 @@
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
+#include "PARAM/ParamGroup.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
@@ -528,5 +529,64 @@ TEST_F(GuiPlacementFilter, DataBoxPanelPlacesParticleZeroInEachRotationOrder)
         placed[k] += R[k][0] * own[0] + R[k][1] * own[1] + R[k][2] * own[2];
     eyeOf(placed, want);
     same("influence 2");
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The Periodic and BoxCulling panels: "Boundary Size" opens the periodic box window, and the
+// Periodic filter's gizmo draws the box's edges where gluProject puts them.
+TEST_F(GuiPlacementFilter, PeriodicAndBoxCullingPanelsOpenTheBoxAndDrawTheCell)
+{
+    Load({{50, 50, 50}});
+    const double eye[3] = {5, -20, 14}, view[3] = {0, 0.8, -0.6}, up[3] = {0, 0.6, 0.8};
+    Look(eye, view, up);
+    FilterCtrl_cls* filtering = mMain->mpCFilterCtrl[0];
+    for (int command : {6101, 6102}) {  // Filter > Periodic, Filter > Box Culling
+        Post(command);
+        MultiInputPanel_cls* panel = filtering->GetPCBase(filtering->GetCount() - 1)->mpCGUI->mpCPanel;
+        ASSERT_GE(Item(panel, "Centering"), 0);
+        ASSERT_GE(Item(panel, "T"), 0);
+        Press(panel, Item(panel, "Boundary Size"));
+        PeriodicBoundaryGUI_cls* dialog = PeriodicBoundaryGUI_cls::GetInstance();
+        ASSERT_NE(dialog, nullptr) << command;
+        EXPECT_TRUE(dialog->IsShown()) << command;
+        dialog->Hide();
+        Pump();
+    }
+    ASSERT_EQ(filtering->GetCount(), 2);
+    // The Box Culling gizmo is the same cell: take it away to see the Periodic one alone.
+    filtering->GetPCBase(1)->GetPCData()->mCFilterValid.mValue = false;
+    filtering->GetPCBase(1)->GetPCData()->rootGroup->mbVisible = false;
+    MainGLCanvas_cls* v = View();
+    v->mCShowItems.mValue = true;
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    Paint(&rgb, &w, &h, model, proj, port);
+    // Midpoints of the twelve edges of the 10-box: each lit in the gizmo's green.
+    int lit = 0, inside = 0;
+    for (int c = 0; c < 8; ++c)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (c & bit)
+                continue;
+            double p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = 10.0 * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
+            double wx, wy, wz;
+            gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
+            if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
+                continue;
+            ++inside;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    const unsigned char* px =
+                        &rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))];
+                    found = px[1] > 150 && px[1] > px[0] + 60 && px[1] > px[2] + 60;
+                }
+            lit += found;
+        }
+    EXPECT_GE(inside, 6);
+    EXPECT_EQ(lit, inside);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
