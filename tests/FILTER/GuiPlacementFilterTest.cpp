@@ -52,7 +52,11 @@ protected:
         mMain->mpCFrameMain->Show();
         Pump();
         GCUndoList.Clear();
+        mPivot = MainGLCanvas_cls::msCAnchorPos;
     }
+    // The pivot is shared by the views of the process: later tests start from the usual one.
+    void TearDown() override { MainGLCanvas_cls::msCAnchorPos = mPivot; }
+    Position_cls mPivot;
     MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
     GLDrawData_cls* Drawer()
     {
