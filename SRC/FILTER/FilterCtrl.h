@@ -24,6 +24,10 @@ class SceneObj_cls;
 class MoveItem_cls;
 class wxWindow;
 class wxMutex;
+class GLAttribute_cls;
+class PovRayCtrl_cls;
+class PositionAndDirection_cls;
+class TagObject_cls;
 
 // Guards filter deletion against the marking of a new snapshot.
 extern wxMutex GCMutexFilters;
@@ -117,6 +121,21 @@ public:
                    int particleCount, int entries);
     bool IsBooleanChangeConstantColor() const;
     void CheckPeriodic(float (*positions)[3], int count);
+    // ---- scene objects in the views and in POV-Ray (FilterCtrlScene.cpp) ----
+    // Stencil shadows of the Object filters, once per copy of the data box.
+    void GLDrawShadow(FilterData_cls* dataBox, double time, int light, int sample, bool copy,
+                      const PositionAndDirection_cls& pose);
+    // Object and Locus filters, then Text filters; pass 0 before the particles, 1 after them.
+    void GLDrawRealObject(FilterData_cls* dataBox, int index, double time, float offset, int lightNumber, bool copy,
+                          int pass, const PositionAndDirection_cls& pose);
+    void GLDrawRealGrid(double time, const PositionAndDirection_cls& pose, std::vector<TagObject_cls>* tags);
+    void GetStrPovInclude(wxString& out, GLAttribute_cls** attributes);
+    void GetStrPovRealLocusDefinitions(wxString& out, int index, float offset);
+    void GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov);
+    // Once per copy of the data box, after the writer has set mStrCopyTranslate.
+    void GetStrPovRealObject(wxString& out, int index, double time, float offset, bool copy, int tabs,
+                             const PositionAndDirection_cls& pose);
+
     // Gizmos under their pick names.
     void GLDraw(FilterData_cls* dataBox);
     // The pick name of the filter at a position of a controller, and back. Names never meet the

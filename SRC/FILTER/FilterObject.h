@@ -45,6 +45,16 @@ public:
             glColor4fv(colour);
         }
     }
+    // The object in the scene at normalised time t (FilterObjectScene.cpp); pass 0 before the
+    // particles, 1 after them, 2 or more regardless of "DrawLater=".
+    void GLDrawRealObject(int mesh, double t, int lightNumber, bool copyPass, int pass);
+    // The object's shadow into the stencil buffer; the controller has set the light and cylinder.
+    void GLDrawShadow(bool copyPass, int listPosition, int sample);
+    // The mesh declaration of an imported object (force: a particle type draws it as its glyph).
+    void GetStrPovInclude(wxString& out, bool force);
+    // The object as POV-Ray text at normalised time t; extra is a transform after the pose.
+    void GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent, bool force,
+                             bool colourModulation, bool close);
     void GLDrawSetTexture() const
     {
         if (mfnSetTexture)

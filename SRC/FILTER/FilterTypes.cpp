@@ -10,6 +10,8 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "APPEARANCE/ColorCurve.h"
+#include "POVRAY/PovObjectSticks.h"
+#include "SCENE/SceneObjTexture.h"
 #include <wx/intl.h>
 
 namespace {
@@ -177,6 +179,12 @@ FilterStickData_cls::FilterStickData_cls() : FilterData_cls(false, true)
     confList.Add(&mCSpecType, "SpecType=", "0");
     confList.Add(&mCSpecA, "SpecA=", "0");
     confList.Add(&mCSpecB, "SpecB=", "1");
+    mpCTexture = std::make_unique<SceneObjTexture_cls>();
+    mpCTexture->AppendDefaultItems(confList, 3, wxString());
+    mpCSticks = std::make_unique<PovObjectSticks_cls>();
+    mvpCColorCurve.push_back(new ColorCurve_cls("Ambient", _("Ambient"), "0.2 0.16 0.04 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("Diffuse", _("Diffuse"), "0.7 0.7 0.7 1", 0, nullptr));
+    mvpCColorCurve.push_back(new ColorCurve_cls("Specular", _("Specular"), "0.7 0.7 0.7 1", 0, nullptr));
 }
 
 FilterStick_cls::FilterStick_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)

@@ -5,10 +5,16 @@
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterRangeList.h"
+#include "VIEW/PositionAndDirection.h"
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class FilterCtrl_cls;
 class wxWindow;
+class GLDrawData_cls;
+class PovRayCtrl_cls;
+class TagObject_cls;
 
 // The type word of each type (0-14) as names show it before translation, and whether the name
 // pattern goes through the message catalogue (BG does not).
@@ -117,6 +123,11 @@ class FilterGrid_cls : public FilterBase_cls {
 public:
     FilterGrid_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterGridData_cls* GetPCData() override { return static_cast<FilterGridData_cls*>(mpCData); }
+    // The grid at normalised time t for a view with the camera pose (FilterGrid.cpp); the tag list
+    // passed in is not touched.
+    void GLDrawRealGrid(double t, PositionAndDirection_cls camera, std::vector<TagObject_cls>* tags);
+    // The grid as POV-Ray objects, each line prefixed by the indent; copy is set for CopyBox copies.
+    void GetStrPovRealGrid(wxString& out, double t, bool copy, const wxString& indent, PositionAndDirection_cls camera);
 };
 
 class FilterTextData_cls : public FilterData_cls {
@@ -140,6 +151,10 @@ class FilterText_cls : public FilterBase_cls {
 public:
     FilterText_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterTextData_cls* GetPCData() override { return static_cast<FilterTextData_cls*>(mpCData); }
+    // Draws all pieces of the text (FilterText.cpp); nothing for a CopyBox copy.
+    void GLDrawRealText(bool isCopy, PositionAndDirection_cls camera);
+    // The text as POV-Ray objects at normalised time t; copy is set for CopyBox copies.
+    void GetStrPovRealText(wxString& out, double t, bool copy, PositionAndDirection_cls camera);
 };
 
 class FilterFogData_cls : public FilterData_cls {
@@ -200,9 +215,14 @@ public:
     ConfItemSTR_cls mCExpression;
 };
 
+class SceneObjTexture_cls;
+class PovObjectSticks_cls;
+class PeriodicBoundary_cls;
+
 class FilterStickData_cls : public FilterData_cls {
 public:
     FilterStickData_cls();
+    ~FilterStickData_cls() override;
     ConfItemUINT_cls mCStickType;
     ConfItemFLOAT_cls mCStickRadius;
     ConfItemINT_cls mCStickWidth;
@@ -214,12 +234,32 @@ public:
     ConfItemUINT_cls mCSpecType;
     ConfItemINT_cls mCSpecA;
     ConfItemINT_cls mCSpecB;
+    // The material (keys after the settings above; "Alpha=", "AlphaLine=", "CastShadow=") and
+    // the stick list; the "Ambient", "Diffuse" and "Specular" curves are the data's colour curves.
+    std::unique_ptr<SceneObjTexture_cls> mpCTexture;
+    std::unique_ptr<PovObjectSticks_cls> mpCSticks;
 };
 
 class FilterStick_cls : public FilterBase_cls {
 public:
     FilterStick_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterStickData_cls* GetPCData() override { return static_cast<FilterStickData_cls*>(mpCData); }
+    // The tube macro of this filter's sticks and their data for the drawn snapshot (FilterStick.cpp).
+    // The first valid Stick filter writes the macro "CY" and the unions STICKS0 ... STICKS7; a
+    // later one its own "CY_F<k>" and "STICKS_F<k>_<c>", which it then adds to STICKS<c>, so
+    // the scene's references to STICKS<c> take the sticks of every filter.
+    wxString GetStrPovCylinderMacro();
+    void GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer);
+    // Draws the sticks after the particles of a copy (boundaryBits: the copy's boundary bits, 0
+    // without copies); update refreshes the list (first pass of a frame); adjacency draws the
+    // shadow volumes. Messages about the list go to message.
+    void GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicBoundary_cls* box, int boundaryBits, int frame,
+                     const PositionAndDirection_cls& camera, int shaderPass, bool adjacency, int pass,
+                     wxString* message = nullptr);
+    // "PovFastColoring=" of the POV-Ray settings, set by the export before it asks for macros.
+    static bool msbPovFastColoring;
+    // Position of this filter among the controller's valid Stick filters (0 when alone).
+    int GetStickSlot() const;
 };
 
 class FilterBGData_cls : public FilterData_cls {
@@ -242,6 +282,8 @@ class FilterBG_cls : public FilterBase_cls {
 public:
     FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterBGData_cls* GetPCData() override { return static_cast<FilterBGData_cls*>(mpCData); }
+    // The background as POV-Ray text; a constant one goes to a shared include file (FilterBG.cpp).
+    void GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov);
 };
 
 class FilterPeriodicData_cls : public FilterData_cls {
@@ -301,6 +343,12 @@ class FilterLocus_cls : public FilterBase_cls {
 public:
     FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane);
     FilterLocusData_cls* GetPCData() override { return static_cast<FilterLocusData_cls*>(mpCData); }
+    // The trails in the scene (FilterLocus.cpp): index is the current snapshot, offset the drawn
+    // time past its time; pass 0 before the particles, any other after them.
+    void GLDrawRealObject(int index, float offset, bool copyInstance, int pass);
+    // The trails' POV-Ray declaration and their reference.
+    void GetStrPovLocusDefine(wxString& out, int index, float offset);
+    void GetStrPovRealLocus(wxString& out, int index, float offset, bool copy);
 };
 
 class FilterInfoData_cls : public FilterData_cls {

@@ -45,11 +45,6 @@ void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
     BuildPanel(this, pane, false, {});
 }
 
-void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
 void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, true, std::vector<bool>{false, true, false});

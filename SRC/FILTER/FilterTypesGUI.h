@@ -59,10 +59,20 @@ public:
     int miBoundaryButton = -1, miEditorButton = -1;  // window ids
 };
 
+// The Stick filter's rows (FilterStickGUI.cpp): type and source, radius or line width, the
+// criterion rows while calculating, the path row while loading a file.
 class FilterStickGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    void HookFuncHS(int item, void* p) override;
+    void HideAndShow() override;
+    void HookFunc01(int item, void* p) override;
+    // Asks for a stick list file; the new path is one undoable value.
+    void PathSelection();
+
+    int miRadius = -1, miWidth = -1, miCritType = -1, miCrit = -1, miCritB = -1, miSpecType = -1, miSpec = -1,
+        miPath = -1, miPathButton = -1;
 };
 
 class FilterBGGUI_cls : public FilterGUI_cls {

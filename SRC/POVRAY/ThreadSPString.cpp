@@ -1,11 +1,10 @@
 // Particle list lines: twelve line forms chosen per type before the loop, numbers by to_chars.
 #include "POVRAY/ThreadSPString.h"
-#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <thread>
 
 namespace {
 // Longest line: "SP3(" + 3 + 3 values + size + weight + 4 colours, each number at most 15
@@ -63,10 +62,15 @@ void ThreadSPString_cls::WriteLines(std::string& out, const PovParticleListData&
         f.size = d.size[t];
         for (int k = 0; k < 3; ++k) f.v[k] = d.values[t][k];
     }
-    char line[kMaxLine];
+    // Lines are written straight into the text's own storage: the text is grown ahead of the
+    // writing point (first by a guess, then, after a sample of lines, by their mean length for
+    // the rest of the range) and cut to what was written at the end.
     const ArrayAndIndex_cls* order = d.order;
-    size_t written = 0;
+    size_t used = out.size();
+    const size_t start = used;
     int lines = 0;
+    const size_t count = static_cast<size_t>((end - begin + step - 1) / step);
+    out.resize(used + std::min<size_t>(count, 256) * 160 + kMaxLine);
     for (int i = begin; i < end; i += step) {
         const ArrayAndIndex_cls& e = order[i];
         const int q = e.index;
@@ -75,6 +79,14 @@ void ThreadSPString_cls::WriteLines(std::string& out, const PovParticleListData&
         const TypeForm& f = form[t];
         if (f.skip || e.weight == 0) continue;
         const float w = e.weight / 4096.0f;
+        if (out.size() - used < static_cast<size_t>(kMaxLine)) {
+            // After a sample of lines, room for the rest of the range at their mean length and
+            // 5% slack: the text then seldom grows and holds not much more than its lines.
+            const size_t remaining = static_cast<size_t>((end - i + step - 1) / step);
+            const size_t mean = lines > 0 ? (used - start) / static_cast<size_t>(lines) + 1 : 160;
+            out.resize(used + remaining * mean * 105 / 100 + kMaxLine);
+        }
+        char* const line = &out[used];
         char* p = line;
         *p++ = 'S';
         *p++ = 'P';
@@ -118,35 +130,22 @@ void ThreadSPString_cls::WriteLines(std::string& out, const PovParticleListData&
         }
         *p++ = ')';
         *p++ = '\n';
-        const size_t n = static_cast<size_t>(p - line);
-        out.append(line, n);
-        written += n;
+        used += static_cast<size_t>(p - line);
         ++lines;
-        // After a sample of lines, room for the rest of the range at their mean length and 5%
-        // slack: the buffer then seldom grows and holds not much more than its text.
-        if (lines == 256) {
-            const size_t remaining = static_cast<size_t>((end - i) / step);
-            const size_t want = out.size() + remaining * (written / 256) * 105 / 100 + kMaxLine;
-            if (want > out.capacity()) out.reserve(want);
-        }
     }
+    out.resize(used);
+    // Many skipped entries leave more room than text: give it back.
+    if (out.capacity() > used + used / 4 + 4096) out.shrink_to_fit();
 }
 
 void ThreadSPString_cls::WriteAll(std::vector<std::string>& parts, const PovParticleListData& d)
 {
+    // Four parts of the draw order, each written by a team member into its own text.
     parts.assign(WORKERS, std::string());
-    std::atomic<bool> done[WORKERS];
     const int m = std::max(d.orderCount, 0);
-    for (int k = 0; k < WORKERS; ++k) {
-        done[k].store(false, std::memory_order_relaxed);
+    WorkerPool_cls::RunTeam(WORKERS, [&](int k) {
         const int begin = static_cast<int>(static_cast<long long>(k) * m / WORKERS);
         const int end = static_cast<int>(static_cast<long long>(k + 1) * m / WORKERS);
-        ThreadSPString_cls* worker = new ThreadSPString_cls(&done[k], &parts[k], begin, end, 1, &d);
-        ThreadCommon_cls::StartDetached([worker] {
-            worker->Entry();
-            delete worker;
-        });
-    }
-    for (int k = 0; k < WORKERS; ++k)
-        while (!done[k].load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WriteLines(parts[k], d, begin, end, 1);
+    });
 }

@@ -24,6 +24,7 @@
 #include <wx/string.h>
 
 class Overlay_cls;
+class FilterBase_cls;
 class GLInfo_cls;
 class TimeCtrl_cls;
 class PDataSequence_cls;
@@ -239,6 +240,14 @@ public:
     void DrawDataLitDiffuse(int part, int ensemble, int light);
     void DrawObjectAndData(int part, int ensemble, int lightCount);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
+    // The valid Stick filters' sticks of one copy (MainGLCanvasScene.cpp).
+    void DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits, int lightCount,
+                    bool shadowStage, int ensemble);
+    // The Object controller's scene objects (pass 0 before the particles, 1 after), once per copy.
+    void DrawRealObjectCopyLoop(int lightCount, int pass);
+    // Their stencil shadows for a light: each valid copy, then the data itself.
+    void DrawRealObjectCopyLoopShadow(int light, int ensemble);
+    void DrawGridFilters();
     void DrawShadowStages(int part, int ensemble, int lightCount, int light);
     // Helpers over the scene: the view grid (GridType= 0 flat, 1 circular, spaced by the grid
     // step) and the anchor cross.

@@ -22,9 +22,10 @@
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
+#include "PDATA/PeriodicBoundary.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
-#include "FILTER/FilterTypes.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
@@ -202,6 +203,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         glPushMatrix();
         DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
         glPopMatrix();
+        DrawRealObjectCopyLoopShadow(light < 0 ? 0 : light, ensemble);
         glPopAttrib();
         ShadowVolume_cls::msbCrepuscularRay = false;
         return;
@@ -225,6 +227,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
     glPushMatrix();
     DrawDataCopyLoop(part, ensemble, light < 0 ? lightCount : 0, true);
     glPopMatrix();
+    DrawRealObjectCopyLoopShadow(light < 0 ? 0 : light, ensemble);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(light < 0 ? GL_TRUE : GL_FALSE);
     glStencilMask(0);
@@ -236,6 +239,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
         glColor4f(0, 1, 0, 1);
         ShadowVolume_cls::PaintShadow();
     } else if (light < 0) {
+        DrawGridFilters();
         // Inside the shadows the casting lights give only their ambient part.
         if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
             const LightDataBox_cls box = GetLightDataBox();
@@ -251,6 +255,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
             for (int i = 0; i < 7; ++i)
                 glDisable(GL_LIGHT0 + i);
         glColor4f(0, 0, 0, 1);
+        DrawGridFilters();
         DrawObjectAndData(part, ensemble, 1);
     }
     glPopAttrib();
@@ -279,10 +284,80 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
 
 void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble, int lightCount)
 {
-    // Real objects and light objects have no drawers yet; the particles and their copies.
+    // Opaque scene objects, the particles and their copies, then the translucent scene objects.
+    glPushMatrix();
+    DrawRealObjectCopyLoop(lightCount, 0);
+    glPopMatrix();
     glPushMatrix();
     DrawDataCopyLoop(part, ensemble, lightCount, false);
     glPopMatrix();
+    glPushMatrix();
+    DrawRealObjectCopyLoop(lightCount, 1);
+    glPopMatrix();
+}
+
+void MainGLCanvas_cls::DrawRealObjectCopyLoop(int lightCount, int pass)
+{
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    if (!objects || objects->GetCount() == 0)
+        return;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterData_cls* dataBox = world ? world->GetPCDataBox() : nullptr;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    const float offset = static_cast<float>(mdFraction);
+    FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    if (!copy) {
+        objects->GLDrawRealObject(dataBox, miRemappedIndex, mdNormalisedTime, offset, lightCount, false, pass,
+                                  mCCamera);
+    } else {
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        for (int k = 0; k < copy->GetNumber(); ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 1))
+                continue;
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            objects->GLDrawRealObject(dataBox, miRemappedIndex, mdNormalisedTime, offset, lightCount,
+                                      copy->IsCopyInstance(k, true), pass, mCCamera);
+            glPopMatrix();
+        }
+        copy->ZSortEnd();
+    }
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawRealObjectCopyLoopShadow(int light, int ensemble)
+{
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    if (!objects || objects->GetCount() == 0)
+        return;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    FilterData_cls* dataBox = world ? world->GetPCDataBox() : nullptr;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    if (FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr) {
+        copy->ZSortBegin(mCCamera.mCPosition.mPos, mCCamera.mCDirection.mView, mdSceneTime);
+        for (int k = 0; k < copy->GetNumber(); ++k) {
+            if (!copy->GetBValidity(k, mdSceneTime, true, 1))
+                continue;
+            glPushMatrix();
+            copy->GLTranslate(k, mdSceneTime);
+            objects->GLDrawShadow(dataBox, mdNormalisedTime, light, ensemble, true, mCCamera);
+            glPopMatrix();
+        }
+        copy->ZSortEnd();
+    }
+    objects->GLDrawShadow(dataBox, mdNormalisedTime, light, ensemble, false, mCCamera);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawGridFilters()
+{
+    if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1))
+        objects->GLDrawRealGrid(mdNormalisedTime, mCCamera, &mCTagCtrl.mvCTags);
 }
 
 void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage)
@@ -310,6 +385,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     miDrawnCopies = 0;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
+    FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
+    const std::vector<FilterBase_cls*> sticks = objects ? objects->GetVpCSticks() : std::vector<FilterBase_cls*>();
     // The BoxCulling list depends on the matrices: rebuilt for every copy drawn.
     FilterCtrl_cls* filtering = FilterCtrl_cls::GetPCCtrl(0);
     auto* culling = filtering ? static_cast<FilterBoxCulling_cls*>(filtering->GetPCBoxCulling()) : nullptr;
@@ -331,6 +408,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             mStrMessage += wxString::Format("%s: the copy range is empty (Max is not above Min); nothing is drawn.\n",
                                             copy->mpCData->GetName());
         bool earlier = false;
+        std::vector<int> drawnCopies;
         for (int k = 0; k < copies; ++k) {
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
                 continue;
@@ -346,8 +424,23 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                 draw(earlier);
                 earlier = true;
                 ++miDrawnCopies;
+                drawnCopies.push_back(k);
             }
             glPopMatrix();
+            glPopAttrib();
+        }
+        // The sticks of every drawn copy, each copy with its periodic images by its boundary bits.
+        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            bool first = true;
+            for (int k : drawnCopies) {
+                glPushMatrix();
+                copy->GLTranslate(k, mdSceneTime);
+                DrawSticks(sticks, first, copy->GetBitBoundary(copy->GetCopyIndex(k)), lightCount, shadowStage,
+                           ensemble);
+                first = false;
+                glPopMatrix();
+            }
             glPopAttrib();
         }
         copy->ZSortEnd();
@@ -360,11 +453,35 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         draw(false);
         ++miDrawnCopies;
         glPopAttrib();
+        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glEnable(GL_DEPTH_TEST);
+            DrawSticks(sticks, true, 0, lightCount, shadowStage, ensemble);
+            glPopAttrib();
+        }
     }
     glPopMatrix();
     drawer->GLDrawEnd();
     if (drawer->miLastPath == 5 && !shadowStage)
         mStrMessage += "This draw type is not drawn yet\n";
+}
+
+void MainGLCanvas_cls::DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits,
+                                  int lightCount, bool shadowStage, int ensemble)
+{
+    PDataSequence_cls* seq = GetActiveSequence();
+    GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    wxString message;
+    // The list is refreshed once per frame: in the first ensemble pass, for the first copy.
+    const bool update = firstCopy && ensemble == 0 && !shadowStage;
+    for (FilterBase_cls* f : sticks)
+        static_cast<FilterStick_cls*>(f)->GLDrawStick(update, drawer, PeriodicBoundary_cls::GetPCPeriodic(),
+                                                      boundaryBits, miRemappedIndex, mCCamera, lightCount,
+                                                      shadowStage, ensemble, &message);
+    if (update && mStrMessage.Find(message) == wxNOT_FOUND)
+        mStrMessage += message;
 }
 
 void MainGLCanvas_cls::WaitParticlePreparation()
@@ -483,9 +600,9 @@ void MainGLCanvas_cls::DrawOtherObjects(double distance, double gridStep)
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glUseProgram(0);
-    // Grid filters and filter wireframes come with their components.
     if (mCShowItems.mValue)
         DrawSceneObjectGizmos(false);
+    DrawGridFilters();
     glDepthMask(GL_FALSE);
     if (mCShowGrid.mValue) {
         glColor4f(0.3f, 0.3f, 0.3f, 1);

@@ -1,0 +1,313 @@
+// The Stick filter in the real main window: two Stick filters added by the Filter menu and set
+// to "Calculate" through the project text draw tubes between the loaded particles, one of them
+// parallel to Z, found at the gluProject places of the sticks' midpoints; switched off, the
+// pixels go back to the background. The same filters' macros and STICKS unions for the drawn
+// snapshot render in the real POV-Ray.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
+#include "ChildProcess.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <wx/combobox.h>
+#include "MainWindowHarness.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "POVRAY/PovObjectSticks.h"
+#include "PositionSeries.h"
+#include "RecordingMsgBox.h"
+#include "VIEW/MainGLCanvas.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+class GuiStickFilter : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}}, "test_filter"));
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        GCUndoList.Clear();
+    }
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    bool Paint(std::vector<unsigned char>& rgb, int& w, int& h, GLdouble* model, GLdouble* proj, GLint* port)
+    {
+        MainGLCanvas_cls* v = View0();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, port);
+        return v->ReadPixels(rgb, w, h);
+    }
+    // Saves the project, gives every line with the key the value, and reads it back as File > Open does.
+    void RoundTripProject(const std::vector<std::pair<std::string, std::string>>& edits)
+    {
+        const std::string file = mDir.File("stick.rkv");
+        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string s = "\n" + text.str();
+        for (const auto& e : edits) {
+            int found = 0;
+            for (size_t at = s.find("\n" + e.first); at != std::string::npos; at = s.find("\n" + e.first, at + 1)) {
+                const size_t end = s.find('\n', at + 1);
+                s.replace(at + 1, end - at - 1, e.first + e.second);
+                ++found;
+            }
+            ASSERT_GT(found, 0) << e.first;
+        }
+        std::ofstream(file, std::ios::trunc) << s.substr(1);
+        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
+        Pump();
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    RecordingMsgBox mBoxes;
+};
+
+std::array<float, 3> Along(const double* eye, const double* view, const double* up, double d, double lift)
+{
+    return {static_cast<float>(eye[0] + view[0] * d + up[0] * lift), static_cast<float>(eye[1] + view[1] * d + up[1] * lift),
+            static_cast<float>(eye[2] + view[2] * d + up[2] * lift)};
+}
+}  // namespace
+
+TEST_F(GuiStickFilter, CalculatedTubesAreDrawnAlsoAlongZAndRenderInPovRay)
+{
+    MainGLCanvas_cls* v = View0();
+    const double* eye = v->mCCamera.mCPosition.mPos;
+    const double* view = v->mCCamera.mCDirection.mView;
+    const double* up = v->mCCamera.mCDirection.mUp;
+    ASSERT_LT(std::fabs(view[2]), 0.9) << "the camera must not look along Z for this picture";
+    // Pair 0-1 along world Z, pair 2-3 along the view's right, far enough apart not to join.
+    const std::array<float, 3> a = Along(eye, view, up, 10, -1.5);
+    const std::array<float, 3> c = Along(eye, view, up, 10, 2.0);
+    double right[3] = {view[1] * up[2] - view[2] * up[1], view[2] * up[0] - view[0] * up[2],
+                       view[0] * up[1] - view[1] * up[0]};
+    const std::vector<std::array<float, 3>> points = {
+        a, {a[0], a[1], a[2] + 1.5f}, c,
+        {c[0] + 1.5f * float(right[0]), c[1] + 1.5f * float(right[1]), c[2] + 1.5f * float(right[2])}};
+    OpenPositionSeries(mMain, mDir, "s", SamePositions(points));
+
+    Post(6107);  // Filter > Stick, twice
+    Post(6107);
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetVpCSticks().size(), 2u);
+    RoundTripProject({{"StickType=", "1"},
+                      {"CalcType=", "1"},
+                      {"CritType=", "0"},
+                      {"CritA=", "1.6"},
+                      {"StickRadius=", "0.12"}});
+    const std::vector<FilterBase_cls*> sticks = objects->GetVpCSticks();
+    ASSERT_EQ(sticks.size(), 2u);
+    auto* first = static_cast<FilterStick_cls*>(sticks[0]);
+    auto* second = static_cast<FilterStick_cls*>(sticks[1]);
+    ASSERT_EQ(first->GetPCData()->mCCalcType.mValue, 1u);
+
+    v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_TRUE(v->mbParticlesReady);
+    EXPECT_EQ(first->GetPCData()->mpCSticks->GetCount(), 2);
+    EXPECT_EQ(second->GetPCData()->mpCSticks->GetCount(), 2);
+
+    // The midpoints (and the quarter points) of both sticks are covered by a lit tube.
+    auto pixel = [&](const std::array<float, 3>& p0, const std::array<float, 3>& p1, double t) {
+        double wx, wy, wz;
+        EXPECT_TRUE(gluProject(p0[0] + t * (p1[0] - p0[0]), p0[1] + t * (p1[1] - p0[1]), p0[2] + t * (p1[2] - p0[2]),
+                               model, proj, port, &wx, &wy, &wz));
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        if (px < 0 || py < 0 || px >= w || py >= h) return -1;
+        const unsigned char* q = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return q[0] + q[1] + q[2];
+    };
+    for (double t : {0.3, 0.5, 0.7}) {
+        EXPECT_GT(pixel(points[0], points[1], t), 30) << "Z-parallel stick at " << t;
+        EXPECT_GT(pixel(points[2], points[3], t), 30) << "stick across the view at " << t;
+    }
+    // Between the two pairs (no stick) the background shows.
+    EXPECT_EQ(pixel(points[0], points[2], 0.5), 0);
+
+    // POV-Ray: each filter's macro and unions; the second one adds its sticks to STICKS<c>.
+    wxString scene = "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n";
+    scene += wxString::Format("camera { location <%f,%f,%f> look_at <%f,%f,%f> }\n", eye[0], eye[1], eye[2], a[0], a[1],
+                              a[2]);
+    scene += wxString::Format("light_source { <%f,%f,%f> color rgb 1 }\n", eye[0], eye[1], eye[2] + 5);
+    wxString text;
+    for (FilterBase_cls* f : sticks) {
+        text += static_cast<FilterStick_cls*>(f)->GetStrPovCylinderMacro();
+        static_cast<FilterStick_cls*>(f)->GetStrPovSticksRef(text, nullptr);
+    }
+    const std::string body(text.utf8_str());
+    EXPECT_NE(body.find("#macro CY(VPos0,VPos1,FilterAlpha)"), std::string::npos);
+    EXPECT_NE(body.find("#macro CY_F1(VPos0,VPos1,FilterAlpha)"), std::string::npos);
+    EXPECT_EQ(body.find("#macro CY("), body.rfind("#macro CY("));  // CY once
+    EXPECT_NE(body.find("#declare STICKS_F1_0="), std::string::npos);
+    EXPECT_NE(body.find("#declare STICKS0=union{object{STICKS0} object{STICKS_F1_0}}"), std::string::npos);
+    size_t calls = 0;
+    for (size_t p = body.find("CY(<"); p != std::string::npos; p = body.find("CY(<", p + 1)) ++calls;
+    size_t calls1 = 0;
+    for (size_t p = body.find("CY_F1(<"); p != std::string::npos; p = body.find("CY_F1(<", p + 1)) ++calls1;
+    EXPECT_EQ(calls, 2u);
+    EXPECT_EQ(calls1, 2u);
+    scene += text + "object { STICKS0 }\nobject { STICKS1 }\n";
+
+    char tmpl[] = "/tmp/p3stickXXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    std::ofstream(std::string(dir) + "/s.pov") << std::string(scene.utf8_str());
+    const pid_t pid = testproc::Spawn({"/usr/bin/povray", "s.pov", "+W64", "+H48", "-D", "-P", "+WT2", "+GAs.log",
+                                       "+Os.png", "+FN"},
+                                      dir);
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+    EXPECT_EQ(guard.Wait(120000), 0);
+    std::stringstream log;
+    log << std::ifstream(std::string(dir) + "/s.log").rdbuf();
+    EXPECT_EQ(log.str().find("Parse Error"), std::string::npos) << log.str();
+    struct stat st;
+    EXPECT_EQ(stat((std::string(dir) + "/s.png").c_str(), &st), 0);
+    for (const char* f : {"/s.pov", "/s.log", "/s.png"}) std::remove((std::string(dir) + f).c_str());
+    rmdir(dir);
+
+    // Switched off, the tubes go and the background shows at the midpoints.
+    first->GetPCData()->mCFilterValid.mValue = false;
+    second->GetPCData()->mCFilterValid.mValue = false;
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    EXPECT_EQ(pixel(points[0], points[1], 0.5), 0);
+    EXPECT_EQ(pixel(points[2], points[3], 0.5), 0);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A stick list file whose stick has image code 1 (second end shifted by the periodic X vector),
+// with a CopyBox of two copies along X: the tube is drawn in the first copy, whose boundary bits
+// include X, and not in the last; the POV-Ray union STICKS1 holds it with the shifted end.
+TEST_F(GuiStickFilter, PeriodicImageStickFollowsTheCopyBoundaryBits)
+{
+    MainGLCanvas_cls* v = View0();
+    const double* eye = v->mCCamera.mCPosition.mPos;
+    const double* view = v->mCCamera.mCDirection.mView;
+    const double* up = v->mCCamera.mCDirection.mUp;
+    ASSERT_LT(std::fabs(view[2]), 0.9);
+    const std::array<float, 3> a = Along(eye, view, up, 14, -1.0);
+    // b + X = a + (0, 0, 1): the image stick runs along Z.
+    const std::array<float, 3> b = {a[0] - 2.f, a[1], a[2] + 1.f};
+    OpenPositionSeries(mMain, mDir, "p", SamePositions({a, b}));
+    std::ofstream(mDir.File("bonds0.txt")) << "0 1 1\n";
+
+    Post(6107);  // Filter > Stick
+    Post(6106);  // Filter > CopyBox
+    RoundTripProject({{"StickType=", "1"},
+                      {"StickRadius=", "0.1"},
+                      {"StickPath=", mDir.File("bonds%d.txt")},
+                      {"CopyArrayMax0=", "2"},
+                      {"PeriodicBaseVector0=", "2 0 0"}});
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetVpCSticks().size(), 1u);
+    auto* stick = static_cast<FilterStick_cls*>(objects->GetVpCSticks()[0]);
+
+    v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_EQ(v->miDrawnCopies, 2);
+    ASSERT_EQ(stick->GetPCData()->mpCSticks->GetCount(), 1);
+    auto sum = [&](double x, double y, double z) {
+        double wx, wy, wz;
+        EXPECT_TRUE(gluProject(x, y, z, model, proj, port, &wx, &wy, &wz));
+        const int px = static_cast<int>(wx), py = static_cast<int>(wy);
+        if (px < 0 || py < 0 || px >= w || py >= h) return -1;
+        const unsigned char* q = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return q[0] + q[1] + q[2];
+    };
+    EXPECT_GT(sum(a[0], a[1], a[2] + 0.5), 30) << "image stick of the first copy";
+    EXPECT_EQ(sum(a[0] + 2.0, a[1], a[2] + 0.5), 0) << "the last copy along X has no X image";
+
+    wxString text;
+    stick->GetStrPovSticksRef(text, nullptr);
+    const std::string body(text.utf8_str());
+    char line[200];
+    std::snprintf(line, sizeof line, "#declare STICKS1=\nunion{\nCY(<%.3f, %.3f, %.3f>,<%.3f, %.3f, %.3f>,1.000)\n};",
+                  a[0], a[1], a[2], b[0] + 2.f, b[1], b[2]);
+    EXPECT_NE(body.find(line), std::string::npos) << body;
+    EXPECT_NE(body.find("#declare STICKS0=\nunion{\n};"), std::string::npos);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The panel's rows follow its choices: a new filter (Line, Load File) shows the line width and
+// the path; "Calculate" shows the criterion rows and hides the path; "Cylinder" the radius;
+// "Connect between A and B" the type row. Each choice is an undoable value of the filter.
+TEST_F(GuiStickFilter, PanelRowsFollowTheChoices)
+{
+    Post(6107);
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* f = static_cast<FilterStick_cls*>(objects->GetPCBase(0));
+    auto* gui = static_cast<FilterStickGUI_cls*>(f->mpCGUI);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    ASSERT_NE(panel, nullptr);
+    auto shown = [&](int item) { return panel->GetPCwxWindow(item) && panel->GetPCwxWindow(item)->IsShown(); };
+    const int stickType = gui->miRadius - 2, calcType = gui->miRadius - 1;
+    EXPECT_TRUE(shown(gui->miWidth));
+    EXPECT_FALSE(shown(gui->miRadius));
+    EXPECT_TRUE(shown(gui->miPath + 1));
+    EXPECT_FALSE(shown(gui->miCritType));
+
+    Choose(panel, calcType, 1);
+    EXPECT_EQ(f->GetPCData()->mCCalcType.mValue, 1u);
+    EXPECT_TRUE(shown(gui->miCritType));
+    EXPECT_TRUE(shown(gui->miCrit + 2));
+    EXPECT_FALSE(panel->GetPCwxWindow(gui->miCritB)->IsEnabled());  // Step uses A only
+    EXPECT_FALSE(shown(gui->miPath + 1));
+    EXPECT_FALSE(shown(gui->miSpec + 2));
+    Choose(panel, gui->miSpecType, 1);
+    EXPECT_TRUE(shown(gui->miSpec + 2));
+    Choose(panel, gui->miCritType, 1);
+    EXPECT_TRUE(panel->GetPCwxWindow(gui->miCritB)->IsEnabled());
+    Choose(panel, stickType, 1);
+    EXPECT_TRUE(shown(gui->miRadius));
+    EXPECT_FALSE(shown(gui->miWidth));
+
+    // Undo takes back the last choice.
+    GCUndoList.UndoCurrent();
+    Pump();
+    EXPECT_EQ(f->GetPCData()->mCStickType.mValue, 0u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
