@@ -25,6 +25,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterGUI.h"
 #include "LUA/LuaMiniCalc.h"
+#include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaSetData.h"
 #include "LUA/LuaTable.h"
 #include "PARAM/ParamGroup.h"
@@ -260,6 +261,11 @@ void Main_cls::LinkedLinkStatics()
     GLDrawBillboard_cls::msfnDrawProgress = &UpdateStatusBar_cls::DrawingProgress;
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     GLDrawBillboard_cls::mspCFilterCtrlWorldLink = GCClassProvider.GetPCFilterCtrlFromType(1);
+    // Scripts read the Analytics results the World controller holds.
+    LuaReadSnapData_cls::msfnAnalysisResult = [] {
+        FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+        return world ? world->GetVAnalysisResult() : std::vector<float>(6, 0.0f);
+    };
     // A click on a filter's panel, and a pasted filter, select it through the main object.
     FilterGUI_cls::msfnSelectFilter = &SelectFilterFromPanel;
     FilterCtrl_cls::msfnSelectFilter = &SelectFilterFromPanel;
@@ -294,6 +300,7 @@ void Main_cls::LinkedDelete()
     DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
+    LuaReadSnapData_cls::msfnAnalysisResult = nullptr;
     DropLink(FilterGUI_cls::msfnSelectFilter, &SelectFilterFromPanel);
     DropLink(FilterCtrl_cls::msfnSelectFilter, &SelectFilterFromPanel);
     DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);

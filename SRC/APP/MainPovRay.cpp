@@ -294,6 +294,8 @@ bool WriteParticleData(PovFileWriter& out, PovRayCtrl_cls* pov, GLAttribute_cls*
 void AppendSticks(wxString& text, const std::vector<FilterBase_cls*>& sticks, Main_cls* main)
 {
     PDataSequence_cls* seq = main->mpCPDataSeqCtrl ? main->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    // The tube texture follows the export's colouring choice.
+    FilterStick_cls::msbPovFastColoring = main->mpCPovRayCtrl ? main->mpCPovRayCtrl->IsFastColor() : true;
     for (FilterBase_cls* f : sticks) {
         auto* stick = static_cast<FilterStick_cls*>(f);
         text += stick->GetStrPovCylinderMacro();

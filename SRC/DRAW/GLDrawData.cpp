@@ -3,6 +3,7 @@
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterPeriodic.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
@@ -276,6 +277,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
                 filtering->UpdateInterpolatedValue(time);
                 FoldSnapshotPeriodic(filtering, mspCSnapShot);
+                MarkSnapshotBoxCulling(filtering, mspCSnapShot);
             }
         }
     }
@@ -379,6 +381,28 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     miDrawnEntryCount = msDownsizedAtFBO0;
     if (miDrawnEntryCount <= 0 || snap->particleNum <= 0)
         return;
+    // Every kind draws from the order without the culled sub-boxes; the depth order itself stays
+    // for the next copy and the next pass.
+    miCulledEntryCount = 0;
+    struct RestoreOrder {
+        GLDrawData_cls* self;
+        ZSortOrder_cls* full;
+        ~RestoreOrder()
+        {
+            mspIndexAndZ = full;
+            self->mbCulledOrder = false;
+        }
+    } restoreOrder{this, mspIndexAndZ};
+    const int kept = CullOrderByBoxes(snap, miDrawnEntryCount);
+    if (kept >= 0) {
+        miCulledEntryCount = miDrawnEntryCount - kept;
+        miDrawnEntryCount = kept;
+        mspIndexAndZ = &mCCulledOrder;
+        mbCulledOrder = true;
+        ++mCulledBuilds;
+        if (kept == 0)
+            return;
+    }
 
     DrawOption_cls* option = Options();
     const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;

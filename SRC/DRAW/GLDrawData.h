@@ -172,7 +172,21 @@ public:
         bool operator==(const OrderKey& o) const { return sort == o.sort && builds == o.builds; }
     };
     OrderKey mCIndexListOrder, mCDisplayListOrder, mCVBOOrder;
-    OrderKey CurrentOrderKey() const { return OrderKey{mpCZSort.get(), mpCZSort->GetBuildCount()}; }
+    OrderKey CurrentOrderKey() const
+    {
+        return mbCulledOrder ? OrderKey{&mCCulledOrder, mCulledBuilds}
+                             : OrderKey{mpCZSort.get(), mpCZSort->GetBuildCount()};
+    }
+    // --- BoxCulling (GLDrawCulling.cpp): while one GLDraw runs, the order the kinds draw from may
+    // be the depth order without the particles of sub-boxes outside the view.
+    // Fills mCCulledOrder from the first n entries of the depth order; the kept count, or -1 when
+    // no valid BoxCulling filter has marks and a list that fit this snapshot (nothing is culled).
+    int CullOrderByBoxes(const SnapData_cls* snap, int n);
+    ZSortOrder_cls mCCulledOrder;
+    bool mbCulledOrder = false;
+    uint64_t mCulledBuilds = 0;
+    // Entries the last GLDraw left out by sub-box (for the views' log and tests).
+    int miCulledEntryCount = 0;
     // The point size every point path uses: "PointSize=" times the downsizing compensation
     // (times the square root of the sample count when ensemble downsizing 2 is on).
     float PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const;

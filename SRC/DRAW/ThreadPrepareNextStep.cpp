@@ -5,6 +5,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/GLDrawData.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterPeriodic.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
@@ -57,6 +58,7 @@ void ThreadPrepareNextStep_cls::MakeSnapshotData()
     }
     // The cells are placed where the GUI thread last posed the filters.
     FoldSnapshotPeriodic(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
+    MarkSnapshotBoxCulling(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
 }
 
 void ThreadPrepareNextStep_cls::MakeZSortData()

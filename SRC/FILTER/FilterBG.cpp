@@ -52,7 +52,7 @@ void FilterBG_cls::GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov)
     if (!IsPlacementConstant(data)) {
         GetStrPovBGMain(out, time);
         if (pov)
-            pov->miBGSharedFile = 1;
+            pov->mbCommonBGWritten = 1;
         return;
     }
     if (!pov)
@@ -62,9 +62,9 @@ void FilterBG_cls::GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov)
         GetStrPovBGMain(out, time);
         return;
     }
-    if (pov->miBGSharedFile == 0)
+    if (pov->mbCommonBGWritten == 0)
         pov->mvBGSharedFiles.clear();
-    pov->miBGSharedFile = 1;
+    pov->mbCommonBGWritten = 1;
     wxString fileName;
     for (const auto& written : pov->mvBGSharedFiles)
         if (written.first == data->GetName())

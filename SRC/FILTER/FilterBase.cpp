@@ -66,7 +66,7 @@ int FilterBase_cls::Select(bool selected)
 void FilterBase_cls::CallHideAndShow()
 {
     switch (GetType()) {
-    case 0: case 2: case 3: case 4: case 5: case 8: case 9: case 13:
+    case 0: case 2: case 3: case 4: case 5: case 8: case 9: case 11: case 13:
         if (mpCGUI)
             mpCGUI->HideAndShow();
         break;

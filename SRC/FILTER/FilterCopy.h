@@ -49,6 +49,9 @@ public:
     // Whether the current copy's cell (under the current GL matrices) may be in the view.
     bool IsBoxInFrustum() const;
 
+    // The copy script's editor; OK stores the text as one undoable step (FilterPlacementGUI.cpp).
+    void OpenExpressionDialog();
+
     bool CallLuaValidity(int i, int nx, int ny, int nz, float t, int which);
     bool CallLuaTranslate(int i, int nx, int ny, int nz, float t, float& x, float& y, float& z);
     lua_State* RunCopyScript(int i, int nx, int ny, int nz, float t, const char* where);

@@ -4,6 +4,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterObject.h"
@@ -209,18 +210,27 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
             // The outline of each piece's background rectangle.
             static_cast<FilterText_cls*>(f)->GLDraw();
             break;
-        case 1: case 10:
+        case 1:
             d->GLDrawWireframe(0, 1.0f);
             break;
-        case 2: case 13:
-        case 11: {
+        case 10:
+            static_cast<FilterPeriodic_cls*>(f)->GLDraw();
+            break;
+        case 11:
+            // The sub-box grid lives in data coordinates: it always follows the data box.
+            glPushMatrix();
+            if (dataBox && dataBox != d)
+                dataBox->GLSetMatrix();
+            static_cast<FilterBoxCulling_cls*>(f)->GLDraw();
+            glPopMatrix();
+            break;
+        case 2: case 13: {
             glPushMatrix();
             if (dataBox && dataBox != d) {
                 auto* box = static_cast<FilterDataBoxData_cls*>(dataBox);
-                const bool coord = f->GetType() == 11 ||
-                                   (f->GetType() == 2 ? static_cast<FilterObjectData_cls*>(d)->mCDataBoxCoord.mValue
-                                                      : static_cast<FilterLocusData_cls*>(d)->mCDataBoxCoord.mValue);
-                if (coord && (f->GetType() == 11 || box->mCDataBoxInfluence.mValue != 0))
+                const bool coord = f->GetType() == 2 ? static_cast<FilterObjectData_cls*>(d)->mCDataBoxCoord.mValue
+                                                     : static_cast<FilterLocusData_cls*>(d)->mCDataBoxCoord.mValue;
+                if (coord && box->mCDataBoxInfluence.mValue != 0)
                     box->GLSetMatrix();
             }
             if (f->GetType() == 13)

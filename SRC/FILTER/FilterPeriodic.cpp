@@ -8,6 +8,7 @@
 #include "FILTER/FilterTypes.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
+#include <GL/gl.h>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -179,6 +180,18 @@ void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
     }
     gbDegenerateReported.store(false);
     PeriodicFold::FoldAll(cell, positions, count);
+}
+
+void FilterPeriodic_cls::GLDraw()
+{
+    FilterPeriodicData_cls* d = GetPCData();
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    if (!box || !d->IsVisible())
+        return;
+    glPushMatrix();
+    d->GLSetMatrix();
+    box->GLDraw();
+    glPopMatrix();
 }
 
 void FoldSnapshotPeriodic(FilterCtrl_cls* filtering, SnapData_cls* snapshot)

@@ -1,6 +1,8 @@
 // The fifteen filter types: data constructors with their settings, filter constructors, the
 // factories by type number.
 #include "FILTER/FilterTypes.h"
+#include "FILTER/FilterAnalytics.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterCtrl.h"
@@ -240,21 +242,11 @@ FilterBoxCullingData_cls::FilterBoxCullingData_cls() : FilterData_cls(true, true
     confList.Add(&mCMargin, "Margin=", "0.05");
 }
 
-FilterBoxCulling_cls::FilterBoxCulling_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
-{
-    Construct(11, new FilterBoxCullingData_cls, new FilterBoxCullingGUI_cls(this), pane);
-}
-
 FilterAnalyticsData_cls::FilterAnalyticsData_cls() : FilterData_cls(false, true)
 {
     mCFilterName.mStr = Pattern(12);
     confList.Add(&mCAnalyticsType, "AnalyticsType=", "1");
     confList.Add(&mCExpression, "Expression=", "x,y,z = 0, 0, 0\nfor i=0, PNum-1 do\n\tlx,ly,lz = C.GetDataPosition(i)\n\tx = x + lx\n\ty = y + ly\n\tz = z + lz\nend\nx,y,z = x/PNum, y/PNum, z/PNum\nreturn x,y,z");
-}
-
-FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
-{
-    Construct(12, new FilterAnalyticsData_cls, new FilterAnalyticsGUI_cls(this), pane);
 }
 
 FilterLocusData_cls::FilterLocusData_cls() : FilterData_cls(true, true)

@@ -507,33 +507,30 @@ public:
     FilterPeriodic_cls(FilterCtrl_cls* parent, wxWindow* pane);
     // Folds the first count positions into the filter's cell (FilterPeriodic.cpp); returns when done.
     void CheckPeriodic(float (*positions)[3], int count);
+    // Gizmo: the periodic box's edges through the filter's placement (FilterPeriodic.cpp).
+    void GLDraw();
     FilterPeriodicData_cls* GetPCData() override { return static_cast<FilterPeriodicData_cls*>(mpCData); }
 };
 
+// The BoxCulling filter's settings; its filter class is in FilterBoxCulling.h.
 class FilterBoxCullingData_cls : public FilterData_cls {
 public:
     FilterBoxCullingData_cls();
     ConfItemINTARRAY_cls mCBoxNum;
     ConfItemFLOAT_cls mCMargin;
+    // The count along an axis, held to 1-16 whatever a file says (FilterBoxCulling.cpp).
+    int GetBoxNum(int axis) const;
+    int GetBoxNumTotal() const;
 };
 
-class FilterBoxCulling_cls : public FilterBase_cls {
-public:
-    FilterBoxCulling_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    FilterBoxCullingData_cls* GetPCData() override { return static_cast<FilterBoxCullingData_cls*>(mpCData); }
-};
-
+// The Analytics filter's settings and its six results (not saved); its filter class is in
+// FilterAnalytics.h.
 class FilterAnalyticsData_cls : public FilterData_cls {
 public:
     FilterAnalyticsData_cls();
     ConfItemUINT_cls mCAnalyticsType;
     ConfItemSTR_cls mCExpression;
-};
-
-class FilterAnalytics_cls : public FilterBase_cls {
-public:
-    FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane);
-    FilterAnalyticsData_cls* GetPCData() override { return static_cast<FilterAnalyticsData_cls*>(mpCData); }
+    float mfResult[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class FilterLocusData_cls : public FilterData_cls {

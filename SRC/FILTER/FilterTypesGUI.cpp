@@ -1,4 +1,5 @@
-// Panels of the fifteen filter types (see FilterTypesGUI.h).
+// The Boolean filter's panel, built from its settings (see FilterTypesGUI.h); the other types'
+// panels are in their own files (FilterPlacementGUI.cpp, FilterAtmosphereGUI.cpp, ...).
 #include "FILTER/FilterTypesGUI.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterData.h"
@@ -22,29 +23,4 @@ void BuildPanel(FilterGUI_cls* gui, wxWindow* pane, bool placement, std::vector<
 void FilterBooleanGUI_cls::SetMNumPanel(wxWindow* pane)
 {
     BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
-}
-
-void FilterDataBoxGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, true});
-}
-
-void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
-}
-
-void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, true, false});
-}
-
-void FilterBoxCullingGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, true, std::vector<bool>{true, false, false});
-}
-
-void FilterAnalyticsGUI_cls::SetMNumPanel(wxWindow* pane)
-{
-    BuildPanel(this, pane, false, {});
 }

@@ -29,6 +29,9 @@ public:
     // Base vector i scaled per axis by the box size.
     void GetBoundaryVector(float* out, int i) const;
     bool IsOrthographic() const;
+    // The edges of the cell: the parallelepiped spanned by the boundary vectors from the origin,
+    // in the current GL colour and matrix (PeriodicBoundaryGL.cpp).
+    void GLDraw() const;
     std::vector<float> GetCenter() const;
     // Sets the base vectors to the extent of the snapshot's particles; nothing without one.
     void AutoCalculate(const SnapData_cls* shown);

@@ -85,6 +85,7 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
 {
     mpVelocityOf = [](const PDataBlock_cls* b) { return b->GetVelocities(); };
     timeStamp = NewStamp();
+    boxNumTotal = 0;  // marks of an earlier build never describe these positions
     if (block) {
         interpType = block->ArrayMode;
         useConstantPos = block->ExternalFile;
@@ -267,6 +268,7 @@ void SnapData_cls::ReleaseData()
     delete[] boxIndex;
     boxIndex = nullptr;
     isBoxIndexAllocated = false;
+    boxNumTotal = 0;
     isAllocated = false;
 }
 

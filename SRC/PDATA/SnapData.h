@@ -57,7 +57,10 @@ public:
     int32_t* id = nullptr;
     // Velocities given to this snapshot itself (null: the block's); readers use GetVelocity.
     float (*velocity)[3] = nullptr;
+    // The BoxCulling filter's sub-box of every particle, and the box total (nx * ny * nz) the marks
+    // were made for; 0 while this build has no marks (every rebuild clears it).
     uint16_t* boxIndex = nullptr;
+    int32_t boxNumTotal = 0;
 
     // The block's velocities, not interpolated: a linear block's position rates toward the
     // next block once it has been interpolated (computed at the first request), the loaded

@@ -73,7 +73,7 @@ public:
     // The export's background include files: the flag is set to 0 at the start of every export,
     // so that the first BG filter of the export forgets the files of the last one; each BG filter
     // of constant placement then writes its own file once per export (filter name, file name).
-    int miBGSharedFile = 0;
+    int mbCommonBGWritten = 0;
     std::vector<std::pair<wxString, wxString>> mvBGSharedFiles;
 
     // Tab depth of object references and the translate text of the copy being written.
@@ -101,7 +101,6 @@ public:
     int miSnapNumber = 0;
     int miAnimNumber = 0;
     int mbCommonSceneWritten = 0;
-    int mbCommonBGWritten = 0;
     int miPercent = 0;  // the gauge
     // "No Light" was answered in this animation run (asked once per run).
     int miNoLightAnswer = -1;

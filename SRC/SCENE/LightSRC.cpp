@@ -102,8 +102,17 @@ void LightSRC_cls::GetLightInfo(double t, int sample, float* position, float* an
     for (int k = 0; k < 4; ++k)
         position[k] = static_cast<float>(v[k]);
     float a[3] = {position[0], position[1], position[2]};
-    if (SceneObj_cls* box = dataBox ? dataBox->Placing() : nullptr)
-        box->CalcGlobalPosition(position, t, dataBox->anchor, 0, 0);
+    if (SceneObj_cls* box = dataBox ? dataBox->Placing() : nullptr) {
+        if (dataBox->hasMatrix) {
+            // Data coordinates to the world, as the particles: a direction (w 0) only turns.
+            const double* m = dataBox->matrix;
+            const double p[4] = {position[0], position[1], position[2], position[3]};
+            for (int k = 0; k < 3; ++k)
+                position[k] = static_cast<float>(m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k] * p[3]);
+        } else {
+            box->CalcGlobalPosition(position, t, dataBox->anchor, 0, 0);
+        }
+    }
     if (!angles)
         return;
     for (SceneObj_cls* frame : frames)

@@ -17,6 +17,10 @@ struct LightDataBox_cls {
     SceneObj_cls* box = nullptr;
     int influence = 0;
     ParamGroup_cls* anchor = nullptr;
+    // The box's model transform (column-major, with its scale) as the view draws the data in it;
+    // when given, lights are placed through it.
+    bool hasMatrix = false;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // The box when it places lights, else null.
     SceneObj_cls* Placing() const { return influence == 2 ? box : nullptr; }
 };

@@ -253,6 +253,9 @@ public:
     int GetShadowLightCount() const;
     // Gives the drawer the direction of light (of the light set) for its shadow volumes.
     void SetShadowLightInfo(int light, int ensemble);
+    // The data box as the lights see it this frame (its pose, influence and model transform);
+    // an empty one without a valid DataBox filter (MainGLCanvasScene.cpp).
+    struct LightDataBox_cls GetLightDataBox() const;
     void DrawDataMain(int part, int shadowLights, int ensemble);
     void DrawDataLitDiffuse(int part, int ensemble, int light);
     void DrawObjectAndData(int part, int ensemble, int lightCount);

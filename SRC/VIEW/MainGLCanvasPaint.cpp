@@ -23,6 +23,7 @@
 #include <GL/freeglut.h>
 #include <algorithm>
 #include <functional>
+#include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include <cmath>
 #include <GL/gl.h>
@@ -286,10 +287,12 @@ void MainGLCanvas_cls::DrawScene()
     // reach. Two or more casting lights in an off-screen part: only the lights without shadow
     // (and the ambient light) here, each casting light adds its own share afterwards.
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+        // With "DataBoxInfluence=" 2 the lights move with the data box.
+        const LightDataBox_cls box = GetLightDataBox();
         if (miWideAnglePart >= 0 && GetShadowLightCount() >= 2)
-            lights->SetBasicLight(mdNormalisedTime, miEnsemblePass, int(ShadowVolume_cls::msCShadowType.mValue));
+            lights->SetBasicLight(mdNormalisedTime, miEnsemblePass, int(ShadowVolume_cls::msCShadowType.mValue), &box);
         else
-            lights->SetNonShadowLight(mdNormalisedTime, 0);
+            lights->SetNonShadowLight(mdNormalisedTime, 0, &box);
     }
     glLineWidth(std::max(1.0f, msCLineWidth.mValue / 3.0f));
     DrawDataMain(std::max(miWideAnglePart, 0), GetShadowLightCount(), miEnsemblePass);

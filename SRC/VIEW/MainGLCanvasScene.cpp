@@ -17,12 +17,16 @@
 #include "VIEW/StereoGram.h"
 #include "DRAW/ShadowVolume.h"
 #include "VIEW/FBO.h"
+#include "FILTER/FilterAnalytics.h"
+#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterTypes.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "LUA/LuaReadSnapData.h"
 #include "DRAW/Glyphs.h"
 #include "DRAW/Grid.h"
@@ -101,12 +105,32 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     if (!snap || !snap->Block)
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    drawer->SetCameraPos(mCCamera.mCPosition.mPos);
-    drawer->SetCameraDir(mCCamera.mCDirection.mView);
-    drawer->SetCameraBaseDir(mCCamera.mCDirection.mView, mCCamera.mCDirection.mUp);
+    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
+    // camera take the camera in the box's coordinates, and glyphs undo the box's scale.
+    PositionAndDirection_cls camera = mCCamera;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
+        box->UpdateCurrentObj(-1.0);
+        box->CalcRelativePositionAll(camera, -1.0);
+        world->GetMatrixDataboxScaleInvd(scaleInv);
+    }
+    bool scaled = false;
+    for (int i = 0; i < 16; ++i) {
+        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
+        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
+    }
+    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
+    drawer->SetCameraPos(camera.mCPosition.mPos);
+    drawer->SetCameraDir(camera.mCDirection.mView);
+    drawer->SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
                                       mspCTimeCtrlLink);
     mbParticlesReady = true;
+    // The first valid Analytics filter reads the drawn snapshot once per paint.
+    if (world)
+        if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
+            analytics->Analysis(GLDrawData_cls::mspCSnapShot);
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
@@ -139,6 +163,26 @@ void MainGLCanvas_cls::MakeLocusTrails()
 }
 
 int GDrawingStage = 0;
+
+LightDataBox_cls MainGLCanvas_cls::GetLightDataBox() const
+{
+    LightDataBox_cls out;
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr);
+    if (!box)
+        return out;
+    box->UpdateCurrentObj(-1.0);
+    out.box = box;
+    out.influence = static_cast<int>(box->mCDataBoxInfluence.mValue);
+    out.anchor = box->mpCAnchor;
+    const PositionAndDirection_cls& pose = box->currentPose;
+    pose.GetGLMatrix(out.matrix);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out.matrix[4 * c + r] *= pose.mCPosition.mScale[c];
+    out.hasMatrix = true;
+    return out;
+}
 
 int MainGLCanvas_cls::GetShadowLightCount() const
 {
@@ -225,8 +269,10 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
     } else if (light < 0) {
         DrawGridFilters();
         // Inside the shadows the casting lights give only their ambient part.
-        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
-            lights->SetBasicLight(mdNormalisedTime, ensemble, 1);
+        if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
+            const LightDataBox_cls box = GetLightDataBox();
+            lights->SetBasicLight(mdNormalisedTime, ensemble, 1, &box);
+        }
         glEnable(GL_LIGHTING);
         DrawObjectAndData(part, ensemble, 1);
     } else {
@@ -251,7 +297,8 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
     // Only light i lights this pass.
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         SetShadowLightInfo(light, ensemble);
-        lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble);
+        const LightDataBox_cls box = GetLightDataBox();
+        lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble, &box);
     }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -368,6 +415,9 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
     FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
     const std::vector<FilterBase_cls*> sticks = objects ? objects->GetVpCSticks() : std::vector<FilterBase_cls*>();
+    // The BoxCulling list depends on the matrices: rebuilt for every copy drawn.
+    FilterCtrl_cls* filtering = FilterCtrl_cls::GetPCCtrl(0);
+    auto* culling = filtering ? static_cast<FilterBoxCulling_cls*>(filtering->GetPCBoxCulling()) : nullptr;
     // The data box places the particles (and their copies) in the world, posed at this frame.
     glPushMatrix();
     if (FilterData_cls* box = world ? world->GetPCDataBox() : nullptr) {
@@ -382,6 +432,9 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             mStrMessage += wxString::Format("%s asks for %lld copies; at most %d are drawn, so none is.\n",
                                             copy->mpCData->GetName(), copy->GetRequestedNumber(),
                                             FilterCopy_cls::kMaxCopies);
+        else if (copies == 0 && !shadowStage)
+            mStrMessage += wxString::Format("%s: the copy range is empty (Max is not above Min); nothing is drawn.\n",
+                                            copy->mpCData->GetName());
         bool earlier = false;
         std::vector<int> drawnCopies;
         for (int k = 0; k < copies; ++k) {
@@ -391,6 +444,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             glPushMatrix();
             copy->GLTranslate(k, mdSceneTime);
             if (copy->IsBoxInFrustum()) {
+                if (culling)
+                    culling->MakeValidityList();
                 float shift[3] = {0, 0, 0};
                 copy->GetCopyTranslate(shift, k, mdSceneTime);
                 drawer->SetCopyTranslateInfo(shift);
@@ -419,6 +474,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         copy->ZSortEnd();
     } else {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
+        if (culling)
+            culling->MakeValidityList();
         const float noTranslation[3] = {0, 0, 0};
         drawer->SetCopyTranslateInfo(noTranslation);
         draw(false);
@@ -606,8 +663,15 @@ void MainGLCanvas_cls::DrawSceneObjectGizmos(bool picking)
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
-        if (!picking)
+        if (!picking) {
+            // The lights' own objects sit where the lights shine from: in the box with influence 2.
+            const LightDataBox_cls box = GetLightDataBox();
+            glPushMatrix();
+            if (box.Placing())
+                glMultMatrixd(box.matrix);
             lights->GLDrawRealObj();
+            glPopMatrix();
+        }
         lights->GLDraw(picking);
     }
     // The filters' gizmos, under their pick names: Filtering, Object, then World.

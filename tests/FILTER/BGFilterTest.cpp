@@ -154,7 +154,7 @@ TEST(BGFilter, ConstantBackgroundsWriteOneIncludeEach)
     PovFixture f;
     auto a = MakeBG("BG01", 0), b = MakeBG("../BG02", 0), off = MakeBG("BG03", 0), sky = MakeBG("BG04", 2);
     off->GetPCData()->mCFilterValid.mValue = false;
-    f.pov.miBGSharedFile = 0;
+    f.pov.mbCommonBGWritten = 0;
     wxString frame1;
     for (FilterBG_cls* bg : {a.get(), b.get(), off.get(), sky.get()})
         bg->GetStrPovBG(frame1, 0, &f.pov);
@@ -301,7 +301,7 @@ TEST(ToolBGPovRay, EveryBackgroundFormRenders)
             d->rotationGroup->SetKeyFrame(at0, true, 0, -1);
             d->rotationGroup->SetKeyFrame(at1, true, 1, -1);
         }
-        f.pov.miBGSharedFile = 0;
+        f.pov.mbCommonBGWritten = 0;
         wxString text;
         bg->GetStrPovBG(text, 0.5, &f.pov);
         EXPECT_EQ(Std(text).find("#include") == std::string::npos, c.moving || c.type == 2);
