@@ -398,7 +398,7 @@ void Main_cls::GetStrPovPathExpression(wxString& text, int view)
         text += mpCAnchorPath->translateGroup->GetStrExpression();
     const StereoGram_cls* stereo = mpCStereoGram;
     if (stereo && stereo->mCStereogramType.mValue != 0) {
-        text += "#declare Stereogram_DistanceOfEye=" + PovSerialize_cls::PovOutg(stereo->mdDistanceOfEye) + ";\n";
+        text += "#declare Stereogram_DistanceOfEye=" + PovSerialize_cls::PovOutg(stereo->GetDistanceOfEye()) + ";\n";
         text += "#declare StereoToeIn=" + PovSerialize_cls::PovOutg(stereo->mCToeInAngle.mValue) + ";\n";
         if (view == 0) text += "#declare StereoFactor=0;\n";
         if (view == 1) text += "#declare StereoFactor=-1;\n";
@@ -482,7 +482,7 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
     if ((view == 1 || view == 2) && stereo)
         for (int k = 0; k < 3; ++k)
             pose.mCPosition.mPos[k] +=
-                (view == 1 ? -0.5 : 0.5) * stereo->mdDistanceOfEye * pose.mCDirection.mRight[k];
+                (view == 1 ? -0.5 : 0.5) * stereo->GetDistanceOfEye() * pose.mCDirection.mRight[k];
     wxString pathExpression;
     if (pov->mpCRender->mCAnimationType.mValue == 1) GetStrPovPathExpression(pathExpression, view);
     const CameraStructure_cls cs = v ? v->GetCCameraStructure(0)
