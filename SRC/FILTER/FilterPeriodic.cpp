@@ -9,6 +9,7 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -28,8 +29,54 @@ inline void Transform(const double* m, const double* p, double* out)
 // f in [0, 1): the fraction of f, where a fraction that rounds up to 1 is the cell's own start.
 inline double Fraction(double f)
 {
-    double w = f - std::floor(f);
+    // floor through an integer conversion: the baseline x86-64 target has no rounding
+    // instruction, and the library call dominated the fold.
+    double fl;
+    if (std::fabs(f) < 4.0e18) {
+        fl = static_cast<double>(static_cast<long long>(f));
+        if (fl > f)
+            fl -= 1.0;
+    } else {
+        fl = std::floor(f);
+    }
+    const double w = f - fl;
     return w >= 1.0 ? 0.0 : w;
+}
+
+bool IsIdentity(const double* m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0 : 0.0))
+            return false;
+    return true;
+}
+
+// The fold of an unplaced rectangular cell, in float and without branches on the data: a
+// coordinate inside [0, L) stays as it is (so a second fold changes nothing), any other becomes
+// u - L floor(u / L), and a result that rounds to L or below 0 becomes the cell's start.
+void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
+{
+    const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
+    const float inv[3] = {float(1.0 / L[0]), float(1.0 / L[1]), float(1.0 / L[2])};
+    for (int i = first; i < end; ++i) {
+        float* p = positions[i];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const float u = p[k];
+            const float q = u * inv[k];
+            float fl;
+            if (std::fabs(q) < 1.0e9f) {
+                fl = static_cast<float>(static_cast<int>(q));
+                fl -= fl > q ? 1.0f : 0.0f;
+            } else {
+                fl = std::floor(q);
+            }
+            float w = u - fl * Lf[k];
+            w = (w >= 0.0f && w < Lf[k]) ? w : 0.0f;
+            p[k] = (u >= 0.0f && u < Lf[k]) ? u : w;
+        }
+    }
 }
 
 double Determinant(const float b[3][3])
@@ -63,13 +110,28 @@ void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end)
 {
     if (cell.ortho) {
         const double L[3] = {cell.b[0][0], cell.b[1][1], cell.b[2][2]};
+        // An unplaced filter (the usual case) folds in world coordinates: no transforms.
+        const bool unplaced = IsIdentity(cell.m) && IsIdentity(cell.mInv);
+        if (unplaced) {
+            FoldRangeUnplaced(L, positions, first, end);
+            return;
+        }
         for (int i = first; i < end; ++i) {
             float* p = positions[i];
             if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
                 continue;
+            if (unplaced && p[0] >= 0.0f && p[0] < float(L[0]) && p[1] >= 0.0f && p[1] < float(L[1]) &&
+                p[2] >= 0.0f && p[2] < float(L[2]))
+                continue;  // inside already
             const double world[3] = {p[0], p[1], p[2]};
             double u[3];
-            Transform(cell.mInv, world, u);
+            if (unplaced) {
+                u[0] = world[0];
+                u[1] = world[1];
+                u[2] = world[2];
+            } else {
+                Transform(cell.mInv, world, u);
+            }
             bool inside = true;
             for (int k = 0; k < 3; ++k) {
                 const float uf = static_cast<float>(u[k]);
@@ -84,6 +146,11 @@ void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end)
             }
             if (inside)
                 continue;  // untouched: a second fold changes nothing
+            if (unplaced) {
+                for (int k = 0; k < 3; ++k)
+                    p[k] = static_cast<float>(u[k]);
+                continue;
+            }
             double out[3];
             Transform(cell.m, u, out);
             for (int k = 0; k < 3; ++k)
@@ -136,7 +203,8 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
 {
     if (!positions || count <= 0)
         return;
-    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    // Every processor on large snapshots: the fold runs before each drawn frame.
+    const int workers = std::max(1, std::min(WorkerPool_cls::TeamWidth(), count / 65536));
     if (workers <= 1) {
         FoldRange(cell, positions, 0, count);
         return;
