@@ -11,6 +11,8 @@
 #include "BASE/UndoManager.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterTypes.h"
+#include "SCENE/SceneObjTexture.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "VIEW/MoveItem.h"
 #include "WIDGET/WidgetCommon.h"
@@ -23,6 +25,22 @@ void RequestRedraw(Main_cls* main)
 {
     if (main->mpCFrameMain)
         WidgetCommon_cls::SendMenuEvent(main->mpCFrameMain, MenuCommandId::RedrawViews);
+}
+
+// The material of a filter that has one (Object, Grid, Text, Stick, Locus), else null.
+SceneObjTexture_cls* MaterialOf(FilterBase_cls* filter)
+{
+    FilterData_cls* d = filter ? filter->GetPCData() : nullptr;
+    if (!d)
+        return nullptr;
+    switch (filter->GetType()) {
+    case 2: return &static_cast<FilterObjectData_cls*>(d)->mCTexture;
+    case 3: return &static_cast<FilterGridData_cls*>(d)->mCTexture;
+    case 4: return &static_cast<FilterTextData_cls*>(d)->mCTexture;
+    case 8: return static_cast<FilterStickData_cls*>(d)->mpCTexture.get();
+    case 13: return &static_cast<FilterLocusData_cls*>(d)->mCMaterial;
+    default: return nullptr;
+    }
 }
 
 // The scene objects' selection on the time line ends; the move tool takes what is left.
@@ -51,6 +69,9 @@ void Main_cls::SelectFilter(FilterBase_cls* filter, bool deselectObjects)
         RequestRedraw(this);
     if (filter)
         MoveItem_cls::SetSelection(filter->GetPCData());
+    // The texture window shows the chosen filter's material, when it has one.
+    if (SceneObjTexture_cls* material = MaterialOf(filter))
+        ConnectTextureToDialog(material, filter->GetPCData()->GetName());
 }
 
 void Main_cls::SelectFilterByObject(SceneObj_cls* object, bool deselectObjects)

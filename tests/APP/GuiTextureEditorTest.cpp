@@ -11,6 +11,8 @@
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/UndoManager.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -267,4 +269,30 @@ TEST_F(GuiTextureEditor, DestroyedMaterialLeavesAnEmptyWindow)
     // A refresh afterwards reads only the window's own placeholders.
     Post(MenuCommandId::RefreshTexture);
     EXPECT_EQ(dialog->connectedTexture, nullptr);
+}
+
+// A filter chosen from the Filter menu (which selects it) shows its own material; choosing a
+// filter without one keeps the last; undoing the filter's making leaves the window empty.
+TEST_F(GuiTextureEditor, ChosenFilterConnectsItsMaterialAndItsRemovalEmptiesTheWindow)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* object = static_cast<FilterObjectData_cls*>(objects->GetPCData(0));
+    EXPECT_EQ(dialog->connectedTexture, &object->mCTexture);
+    EXPECT_EQ(dialog->GetTitle(), "Texture::" + object->GetName());
+    Post(6098);  // Filter > Text
+    ASSERT_EQ(objects->GetCount(), 2);
+    auto* text = static_cast<FilterTextData_cls*>(objects->GetPCData(1));
+    EXPECT_EQ(dialog->connectedTexture, &text->mCTexture);
+    EXPECT_EQ(object->mCTexture.mpCTextureDialog, nullptr);
+    // Undo removes the Text filter and its material: nothing stays connected to it.
+    mMain->Undo();
+    Pump();
+    ASSERT_EQ(objects->GetCount(), 1);
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
