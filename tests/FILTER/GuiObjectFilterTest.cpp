@@ -1,11 +1,15 @@
 // The Object filter in the real main window: added by Filter > Object, its form chosen in its
 // panel, drawn in view 0 (pixel coverage at the gluProject place of the object), a keyed pose
 // that moves the object without recompiling its lists, an imported OBJ mesh, a refused path
-// pattern, and the POV-Ray text of an imported mesh parsed by the real povray.
+// pattern, the POV-Ray text of an imported mesh parsed by the real povray, and a cube over a
+// plane: both drawn, the cube's stencil shadow on the plane where the light and its affine map put it.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
+#include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
+#include "DRAW/ShadowVolume.h"
+#include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypesGUI.h"
@@ -334,3 +338,109 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
 }
 
 
+
+namespace {
+// A project's light section: one parallel light that falls at 45 degrees towards -x (rotation
+// pitch 45, yaw 180) and casts shadows.
+wxString FallingShadowLight()
+{
+    wxString group = "-ParamGroup=LightSRC0 Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
+                     "strExpression=return x,y,z\nStart\n";
+    const char* names[3] = {"x", "y", "z"};
+    const int values[3] = {0, 45, 180};
+    for (int k = 0; k < 3; ++k)
+        group += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
+    return "---AllLightSource\nLightNumber=1\n---LightSRC 0\nLightSRC0Type=3\nLightSRC0Enable=1\n"
+           "LightSRC0CastShadow=1\n" + group + "--LightSRCEnd\n---AllLightSourceEnd\n";
+}
+}  // namespace
+
+// Two Object filters from Filter > Object: a plane of half side 4 at z = 0 and a cube of half side
+// 0.5 at (0, 0, 2) whose affine map shears y by 0.8 z, so that it stands over (0, 1.6). Both are
+// drawn; with the polygon shadow and the project's light falling towards -x at 45 degrees, the
+// cube's shadow covers (-2, 1.6, 0) on the plane, while (-2, -1.6, 0) beside it and (-2, 0, 0),
+// where the cube without its affine map would shade, stay lit.
+TEST_F(GuiObjectFilter, CubeOverPlaneCastsItsMeshShadowThroughItsAffineMap)
+{
+    FilterObject_cls* plane = AddObject();
+    ASSERT_NE(plane, nullptr);
+    Choose(plane->mpCGUI->mpCPanel, Item(plane->mpCGUI->mpCPanel, "Form"), 1);
+    FilterObject_cls* cube = AddObject();
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(cube, plane);
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(ctrl->GetCount(), 2);
+    ASSERT_EQ(plane->GetPCData()->mCObjectType.mValue, 1u);
+    ASSERT_EQ(cube->GetPCData()->mCObjectType.mValue, 0u);
+    const double four[3] = {4, 4, 4}, half[3] = {0.5, 0.5, 0.5}, up[3] = {0, 0, 2};
+    plane->GetPCData()->scaleGroup->SetKeyFrame(four, true, 0.0, -1);
+    cube->GetPCData()->scaleGroup->SetKeyFrame(half, true, 0.0, -1);
+    cube->GetPCData()->translateGroup->SetKeyFrame(up, true, 0.0, -1);
+    // The edits the panel and its Affine map dialog commit: polygon shadow, and Z-axis (0, 0.8, 1).
+    FilterObjectData_cls* c = cube->GetPCData();
+    GCUndoList.PushNewCommand(
+        new CommandFilterValue_cls(ctrl, ctrl->GetHeaderStrFromPointer(&c->mCTexture.mCCastShadow.mValue), 2u, 0x2),
+        new CommandFilterValue_cls(ctrl, ctrl->GetHeaderStrFromPointer(&c->mCTexture.mCCastShadow.mValue), 0u, 0x2));
+    GCUndoList.ExecCurrent();
+    ASSERT_EQ(c->mCTexture.mCCastShadow.mValue, 2u);
+    GCUndoList.PushNewCommand(new CommandSetValue_cls(&c->mCArrayVector2.mValues[1], 0.8f, 0x202),
+                              new CommandSetValue_cls(&c->mCArrayVector2.mValues[1], 0.0f, 0x202));
+    GCUndoList.ExecCurrent();
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    Pump();
+
+    MainGLCanvas_cls* v = View0();
+    struct Picture {
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        int At(double x, double y, double z) const
+        {
+            double wx, wy, wz;
+            if (!gluProject(x, y, z, model, proj, port, &wx, &wy, &wz) || wx < 2 || wy < 2 || wx >= w - 2 || wy >= h - 2)
+                return -1;
+            // A 3 x 3 mean, so that one edge pixel decides nothing.
+            int sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const unsigned char* p = &rgb[3 * (size_t(int(wy) + dy) * w + size_t(int(wx) + dx))];
+                    sum += p[0] + p[1] + p[2];
+                }
+            return sum / 9;
+        }
+    };
+    auto paint = [&](unsigned shadowType) {
+        ShadowVolume_cls::msCShadowType.mValue = shadowType;
+        mMain->ReadProjectText(FallingShadowLight());
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        Picture p;
+        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
+        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
+        glGetIntegerv(GL_VIEWPORT, p.port);
+        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
+        return p;
+    };
+    const Picture plain = paint(0);
+    // Both objects are drawn: the sheared cube's top centre and the plane around it.
+    EXPECT_GT(plain.At(0, 1.6 + 0.8 * 0.5, 2.5), 60) << "the second object, the cube, is drawn";
+    const int besideLit = plain.At(-2, -1.6, 0), underLit = plain.At(-2, 1.6, 0);
+    EXPECT_GT(besideLit, 60) << "the plane, the first object, is drawn";
+    EXPECT_NEAR(underLit, besideLit, 10) << "without shadows the place is lit";
+
+    const Picture shaded = paint(1);
+    EXPECT_EQ(v->GetShadowLightCount(), 1);
+    const int beside = shaded.At(-2, -1.6, 0), under = shaded.At(-2, 1.6, 0), unsheared = shaded.At(-2, 0, 0);
+    // The shadow pass lights the plane by the light's own shading, so the reference is the lit
+    // plane of the same picture on either side of the shadow.
+    EXPECT_GT(beside, 200) << "outside the shadow the plane stays lit";
+    EXPECT_GT(unsheared, 200) << "no shadow where the cube would stand without its affine map";
+    EXPECT_LT(under, beside / 2) << "the cube's shadow falls where its affine map puts it";
+    EXPECT_LT(under, unsheared / 2) << "the shadow is darker than the lit plane beside it";
+    ShadowVolume_cls::msCShadowType.mValue = 0;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
