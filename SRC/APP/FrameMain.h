@@ -108,7 +108,9 @@ public:
     void OnPovExportPath(wxCommandEvent& event);
     void OnPovRenderDone(wxCommandEvent& event);
     // Stops a POV-Ray animation export or render (the stop command).
-    void StopPovRay();
+    // byUser: a Stop from the user aborts the whole run; the clock's own stop at the end of the
+    // region ends the export and starts the queued renders.
+    void StopPovRay(bool byUser);
     // Links the export controller to this window and builds its dialog.
     void InitPovLink();
 

@@ -548,7 +548,7 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
             if (MainGLCanvas_cls* v = mpCTopHalfPanel->GetCanvas(i))
                 v->StopExportDataProcess();
     StopDataExport();
-    StopPovRay();
+    StopPovRay(event.GetInt() != 1);
 }
 
 void FrameMain_cls::OnSaveImageSequence(wxCommandEvent&)

@@ -92,10 +92,23 @@ void FrameMain_cls::ProcPlayback()
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (!time || !time->mbPlaying)
         return;
+    // A POV-Ray animation export writes every frame from view 0's paint: the next step waits
+    // until the current frame's scene is written (its particles may still be read), so that no
+    // frame of the region is skipped and the last one is written before the stop ends the run.
+    MainGLCanvas_cls* exporter = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (exporter && !exporter->mbRequestExportPov)
+        exporter = nullptr;
+    if (exporter && exporter->mbExportPovPending) {
+        exporter->Refresh(false);
+        return;
+    }
     bool due = time->ProcPlaying();
     mbPlayStateHandled = true;
-    if (due)
+    if (due) {
         GbGLLockPlayWait = true;
+        if (exporter)
+            exporter->mbExportPovPending = true;
+    }
 }
 
 void FrameMain_cls::OnTimer(wxTimerEvent&)

@@ -91,12 +91,17 @@ void FrameMain_cls::OnPovRenderDone(wxCommandEvent&)
     wxWakeUpIdle();
 }
 
-void FrameMain_cls::StopPovRay()
+void FrameMain_cls::StopPovRay(bool byUser)
 {
     PovRayCtrl_cls* pov = mpCMain->mpCPovRayCtrl;
     if (!pov) return;
     if (MainGLCanvas_cls* v = ViewZero(this)) v->StopExportPovStringProcess();
-    if (pov->mbExportingAnim) {
+    if (byUser && (pov->mbExportingAnim || pov->mbRenderingAnim)) {
+        // The user's Stop ends the run: no queued render starts; a running POV-Ray finishes its image.
+        if (mpCMain->mpCTimeCtrl) mpCMain->mpCTimeCtrl->mbRangeOverride = false;
+        pov->AbortRenderPovAnim();
+        if (pov->mpCFrameLink) pov->mpCFrameLink->EnableMainWindow(true);
+    } else if (pov->mbExportingAnim) {
         pov->AbortExportPovAnim();
         if (mpCMain->mpCTimeCtrl) mpCMain->mpCTimeCtrl->mbRangeOverride = false;
     } else if (pov->mbRenderingAnim) {

@@ -331,12 +331,14 @@ public:
     // POV-Ray animation export: while set, every paint of view 0 writes the frame's scene after
     // drawing it, through the main object's export (set by the main window).
     bool mbRequestExportPov = false;
+    // The current frame's scene is not written yet: playback holds its next step until it is.
+    bool mbExportPovPending = false;
     static std::function<void()> msfnExportPovAnim;
     // The camera of an ensemble pass after the first, turned about the focal point for the
     // focal-blur settings (set by the main window; unset, every pass uses the frame's camera).
     static std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int pass)> msfnEnsemblePose;
     void StartExportPovStringProcess();
-    void StopExportPovStringProcess() { mbRequestExportPov = false; }
+    void StopExportPovStringProcess() { mbRequestExportPov = mbExportPovPending = false; }
     void StopExportDataProcess();
     void ProcessDataExport();
     void JumpToWorkingAreaStart();

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <wx/app.h>
 
 bool MainGLCanvas_cls::InitializeGLIfNot()
 {
@@ -173,11 +174,15 @@ void MainGLCanvas_cls::GLDrawMain()
             if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
                 stereo->CombineStereoBuffer();
     ProcessImageSequence();
-    if (mbRequestExportPov && muPanelIndex == 0 && msfnExportPovAnim) {
-        // A frame whose particles are still being read is written by a later paint.
-        if (mbParticlesReady || !GetActiveSequence())
+    if (mbRequestExportPov && mbExportPovPending && muPanelIndex == 0 && msfnExportPovAnim) {
+        // Each frame is written once (other paints of it write nothing); a frame whose particles
+        // are still being read is written by a later paint.
+        if (mbParticlesReady || !GetActiveSequence()) {
             msfnExportPovAnim();
-        else
+            // Playback waits in the idle loop for this frame's scene: wake it.
+            mbExportPovPending = false;
+            wxWakeUpIdle();
+        } else
             Refresh(false);
     }
     if ((mbRequestSaveImage || mbRequestClipboard) && lastSample) {

@@ -65,6 +65,7 @@ std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int)> Ma
 void MainGLCanvas_cls::StartExportPovStringProcess()
 {
     mbRequestExportPov = true;
+    mbExportPovPending = true;
     mCDrawInfo.ForceNewDraw();
     Refresh(false);
 }

@@ -193,9 +193,10 @@ TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
-// Disabled: under the test harness the playback of the export did not reach the end of the
-// region within the wait; the queue itself is covered by PovExport.RenderQueueRunsTheExportedFramesOneAtATime.
-TEST_F(GuiPovRay, DISABLED_AnimationOfFourFramesIsExportedAndRenderedInOrder)
+// Export Animation writes one numbered scene per frame of the region, none skipped while the
+// frames' particles are read; Render Animation writes them again and renders them one after the
+// other; the user's Stop ends a run at once.
+TEST_F(GuiPovRay, AnimationOfFourFramesIsExportedAndRenderedInOrder)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExample());
     mPov->mpCFormat->mCWidth.mValue = 80;
@@ -205,24 +206,70 @@ TEST_F(GuiPovRay, DISABLED_AnimationOfFourFramesIsExportedAndRenderedInOrder)
     r->mCRegion.mValue = 2;
     r->mCCustomMin.mValue = 0;
     r->mCCustomMax.mValue = 3;
-    mMain->mpCTimeCtrl->SetRepeatNative(true);  // the export switches repeat off
-    // The dialog's RenderAnim button, as the user presses it.
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    ASSERT_GE(clock->miTimeMaxFrame, 4);
+    const auto name = [this](int n, const char* ext) {
+        return mWork + wxString::Format("/povanim%04d.%s", n, ext).ToStdString();
+    };
+
+    // Export alone: four scenes, nothing rendered.
+    clock->SetRepeatNative(true);  // the export switches repeat off
+    mHarness.Post(MenuCommandId::PovExportAnimation);
+    EXPECT_FALSE(mPov->mbRenderingAnim);
+    std::vector<std::string> scenes;
+    for (int n = 0; n < 4; ++n) scenes.push_back(name(n, "pov"));
+    ASSERT_TRUE(WaitForRender(scenes));
+    EXPECT_FALSE(clock->mbPlaying);
+    EXPECT_FALSE(Exists(name(4, "pov"))) << "the region ends at frame 3";
+    for (int n = 0; n < 4; ++n) EXPECT_FALSE(Exists(name(n, "png"))) << n;
+    // Each frame's own scene: the particle data differ from frame to frame.
+    for (int n = 1; n < 4; ++n) EXPECT_NE(ReadText(name(n, "pov")), ReadText(name(n - 1, "pov"))) << n;
+
+    // Render Animation, from the dialog's button as the user presses it.
+    for (int n = 0; n < 4; ++n) std::filesystem::remove(name(n, "pov"));
+    clock->SetRepeatNative(true);
     wxCommandEvent press(wxEVT_BUTTON, mDialog->mpCButtons[3]->GetId());
     press.SetEventObject(mDialog->mpCButtons[3]);
     mDialog->mpCButtons[3]->GetEventHandler()->ProcessEvent(press);
-    Pump();
-    EXPECT_TRUE(mPov->mbExportingAnim || mPov->mbRenderingAnim);
     std::vector<std::string> images;
-    for (int n = 0; n < 4; ++n) images.push_back(mWork + wxString::Format("/povanim%04d.png", n).ToStdString());
+    for (int n = 0; n < 4; ++n) images.push_back(name(n, "png"));
     ASSERT_TRUE(WaitForRender(images));
     for (int n = 0; n < 4; ++n) {
-        const std::string ini = ReadText(mWork + wxString::Format("/povanim%04d.ini", n).ToStdString());
-        EXPECT_NE(ini.find("Pause_When_Done=off"), std::string::npos) << n;
+        EXPECT_TRUE(Exists(name(n, "pov"))) << n;
+        EXPECT_NE(ReadText(name(n, "ini")).find("Pause_When_Done=off"), std::string::npos) << n;
+        wxImage image(wxString::FromUTF8(name(n, "png")), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk()) << n;
+        EXPECT_EQ(image.GetWidth(), 80);
+        EXPECT_EQ(image.GetHeight(), 60);
     }
-    EXPECT_FALSE(Exists(mWork + "/povanim0004.pov")) << "the region ends at frame 3";
+    // One run after the other, in frame order.
+    for (int n = 1; n < 4; ++n) {
+        struct stat a, b;
+        ASSERT_EQ(stat(name(n - 1, "png").c_str(), &a), 0);
+        ASSERT_EQ(stat(name(n, "png").c_str(), &b), 0);
+        EXPECT_TRUE(a.st_mtim.tv_sec < b.st_mtim.tv_sec ||
+                    (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec <= b.st_mtim.tv_nsec))
+            << n;
+    }
+    EXPECT_FALSE(Exists(name(4, "pov")));
     EXPECT_TRUE(mPov->mpCFormat->mCPauseWhenDone.mValue);
     EXPECT_EQ(mDialog->mpCButtons[3]->GetLabel(), "RenderAnim");
     EXPECT_TRUE(mDialog->mpCButtons[0]->IsEnabled());
+
+    // Stop right after Render Animation starts: the run ends, nothing is queued, the window works.
+    for (int n = 0; n < 4; ++n) std::filesystem::remove(name(n, "png"));
+    wxEvtHandler* frame = mMain->mpCFrameMain->GetEventHandler();
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, MenuCommandId::PovRenderAnimation));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, MenuCommandId::StopPlayback));
+    Pump();
+    EXPECT_FALSE(mPov->mbExportingAnim);
+    EXPECT_FALSE(mPov->mbRenderingAnim);
+    EXPECT_FALSE(clock->mbPlaying);
+    EXPECT_FALSE(clock->mbRangeOverride);
+    EXPECT_TRUE(mMain->mpCFrameMain->mpCTopHalfPanel->IsEnabled());
+    EXPECT_EQ(mDialog->mpCButtons[3]->GetLabel(), "RenderAnim");
+    ASSERT_TRUE(WaitForRender({}));
+    for (int n = 0; n < 4; ++n) EXPECT_FALSE(Exists(name(n, "png"))) << n;
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
