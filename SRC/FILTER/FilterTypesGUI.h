@@ -4,10 +4,16 @@
 #include "FILTER/FilterGUI.h"
 #include <vector>
 
+// The Boolean filter's panel (FilterBooleanGUI.cpp): operator and region, the wedge's limits
+// (shown for the wedge only), the placement and the soft border.
 class FilterBooleanGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
+    void HideAndShow() override;
+    void HookFuncHS(int item, void* p) override;
+    int miRegionType = -1;  // the region choice
+    int miWedgeRows[3] = {-1, -1, -1};  // "R min/max", "Theta", "Phi"
 };
 
 class FilterDataBoxGUI_cls : public FilterGUI_cls {

@@ -7,6 +7,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
-#include <wx/spinctrl.h>
+#include <string>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -73,16 +76,35 @@ protected:
         panel->GetEventHandler()->ProcessEvent(e);
         Pump();
     }
-    void Spin(MultiInputPanel_cls* panel, int item, int value)
+    // Picks an entry of a panel's choice as a user does: the choice's own event.
+    void Choose(MultiInputPanel_cls* panel, int item, int selection)
     {
-        auto* w = dynamic_cast<wxSpinCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->SetValue(value);
-        wxSpinEvent e(wxEVT_SPINCTRL, w->GetId());
+        wxWindow* w = panel->GetPCwxWindow(item);
+        auto* combo = dynamic_cast<wxComboBox*>(w);
+        auto* choice = dynamic_cast<wxChoice*>(w);
+        ASSERT_TRUE(combo || choice) << item;
+        if (combo)
+            combo->SetSelection(selection);
+        else
+            choice->SetSelection(selection);
+        wxCommandEvent e(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, w->GetId());
         e.SetEventObject(w);
-        e.SetPosition(value);
+        e.SetInt(selection);
         w->GetEventHandler()->ProcessEvent(e);
         Pump();
+    }
+    static bool Shown(MultiInputPanel_cls* panel, int item)
+    {
+        wxWindow* w = panel->GetPCwxWindow(item);
+        return w && w->IsShown();
+    }
+    static std::vector<std::string> Entries(MultiInputPanel_cls* panel, int item)
+    {
+        std::vector<std::string> out;
+        if (auto* w = dynamic_cast<wxItemContainer*>(panel->GetPCwxWindow(item)))
+            for (unsigned k = 0; k < w->GetCount(); ++k)
+                out.push_back(w->GetString(k).ToStdString());
+        return out;
     }
     // The number of entries the view drew, once it equals want or after some seconds of paints.
     int DrawnWhen(int want)
@@ -104,6 +126,10 @@ protected:
 };
 }  // namespace
 
+// The panel of a Boolean filter added from the Filter menu on the example series: the choices
+// carry their labels, the wedge's rows show for the wedge only, a sphere with Intersect leaves
+// exactly the particles inside it (counted here from the data file itself), and each edit is one
+// step that Edit > Undo takes back.
 TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
 {
     mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
@@ -113,10 +139,46 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
     FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
     ASSERT_EQ(ctrl->GetCount(), 1);
     auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
-    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
-    Spin(panel, After(panel, "RegionType"), 2);  // sphere, operator Intersect by default
+    auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    const int op = After(panel, "Operator"), region = gui->miRegionType;
+    ASSERT_GT(op, 0);
+    EXPECT_EQ(region, op + 1);
+    EXPECT_EQ(Entries(panel, op), (std::vector<std::string>{"Intersect", "Difference", "Add"}));
+    EXPECT_EQ(Entries(panel, region), (std::vector<std::string>{"Box", "Plane", "Sphere", "Cylinder", "Wedge"}));
+    const int rRow = After(panel, "R min/max"), thetaRow = After(panel, "Theta"), phiRow = After(panel, "Phi");
+    ASSERT_GT(rRow, 0);
+    ASSERT_GT(thetaRow, 0);
+    ASSERT_GT(phiRow, 0);
+    const int wedgeFields[3] = {rRow, thetaRow, phiRow};
+    auto wedgeShown = [&](bool want) {
+        for (int item : wedgeFields)
+            for (int k = 0; k < 2; ++k)
+                if (Shown(panel, item + k) != want)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(wedgeShown(false)) << "a box shows no wedge rows";
+    EXPECT_TRUE(Shown(panel, After(panel, "Border")));
+    for (const char* row : {"T", "R", "S"})
+        EXPECT_TRUE(Shown(panel, After(panel, row))) << row;
+
+    // The wedge shows its limits; an edited limit is one undo step.
+    const size_t steps = GCUndoList.GetCount();
+    Choose(panel, region, 4);
+    EXPECT_EQ(f->GetPCData()->mCRegionType.mValue, 4u);
+    EXPECT_TRUE(wedgeShown(true));
+    Type(panel, phiRow + 1, "180");
+    EXPECT_EQ(f->GetPCData()->mCWedgePhi.mValues[1], 180.0f);
+    EXPECT_EQ(GCUndoList.GetCount(), steps + 2);
+    Post(6023);  // Edit > Undo
+    EXPECT_EQ(f->GetPCData()->mCWedgePhi.mValues[1], 360.0f);
+
+    Choose(panel, region, 2);  // sphere, operator Intersect by default
     EXPECT_EQ(f->GetPCData()->mCRegionType.mValue, 2u);
-    Type(panel, After(panel, "BorderFactor"), "0");
+    EXPECT_TRUE(wedgeShown(false));
+    Type(panel, After(panel, "Border"), "0");
     EXPECT_EQ(f->GetPCData()->mCBorderFactor.mValue, 0.0f);
     const int s = After(panel, "S");
     ASSERT_GT(s, 0);
@@ -129,9 +191,26 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
     EXPECT_EQ(DrawnWhen(inside), inside);
     EXPECT_FALSE(ctrl->IsBooleanChangeConstantColor());
 
-    // Difference keeps the rest; undoing the filter's addition brings all back at full weight.
-    Spin(panel, After(panel, "OperatorType"), 1);
+    // Difference keeps the rest; Edit > Undo brings Intersect back.
+    Choose(panel, op, 1);
+    EXPECT_EQ(f->GetPCData()->mCOperatorType.mValue, 1u);
     EXPECT_EQ(DrawnWhen(2000 - inside), 2000 - inside);
+    Post(6023);
+    EXPECT_EQ(f->GetPCData()->mCOperatorType.mValue, 0u);
+    EXPECT_EQ(dynamic_cast<wxItemContainer*>(panel->GetPCwxWindow(op))->GetSelection(), 0);
+    EXPECT_EQ(DrawnWhen(inside), inside);
+
+    Choose(panel, region, 4);
+    EXPECT_TRUE(wedgeShown(true));
+    // Folded, the wedge rows stay hidden whatever the region.
+    gui->SetOpen(false);
+    Pump();
+    EXPECT_TRUE(wedgeShown(false));
+    gui->SetOpen(true);
+    Pump();
+    EXPECT_TRUE(wedgeShown(true));
+
+    // Deleting the filter brings all back at full weight.
     mMain->SelectFilter(f, true);
     Post(6109);  // delete the filter
     ASSERT_EQ(ctrl->GetCount(), 0);
