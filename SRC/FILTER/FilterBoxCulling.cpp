@@ -5,6 +5,7 @@
 #include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterPeriodic.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
@@ -73,17 +74,7 @@ namespace BoxCullingMath {
 
 bool IsUsable(const Grid_cls& grid)
 {
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(grid.b[i][k]))
-                return false;
-    if (grid.ortho)
-        return grid.b[0][0] > 0.0f && grid.b[1][1] > 0.0f && grid.b[2][2] > 0.0f;
-    double len = 1.0;
-    for (int i = 0; i < 3; ++i)
-        len *= std::sqrt(double(grid.b[i][0]) * grid.b[i][0] + double(grid.b[i][1]) * grid.b[i][1] +
-                         double(grid.b[i][2]) * grid.b[i][2]);
-    return len > 0.0 && std::fabs(Determinant(grid.b)) > 1e-6 * len;
+    return PeriodicFold::IsUsableBox(grid.b, grid.ortho);
 }
 
 void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int first, int end)

@@ -90,20 +90,24 @@ double Determinant(const float b[3][3])
 
 namespace PeriodicFold {
 
-bool IsUsable(const Cell_cls& cell)
+bool IsUsableBox(const float b[3][3], bool ortho)
 {
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(cell.b[i][k]))
+            if (!std::isfinite(b[i][k]))
                 return false;
-    if (cell.ortho)
-        return cell.b[0][0] > 0.0f && cell.b[1][1] > 0.0f && cell.b[2][2] > 0.0f;
+    if (ortho)
+        return b[0][0] > 0.0f && b[1][1] > 0.0f && b[2][2] > 0.0f;
     double len = 1.0;
     for (int i = 0; i < 3; ++i)
-        len *= std::sqrt(double(cell.b[i][0]) * cell.b[i][0] + double(cell.b[i][1]) * cell.b[i][1] +
-                         double(cell.b[i][2]) * cell.b[i][2]);
+        len *= std::sqrt(double(b[i][0]) * b[i][0] + double(b[i][1]) * b[i][1] + double(b[i][2]) * b[i][2]);
     // Flat to float precision: the fractions would be noise.
-    return len > 0.0 && std::fabs(Determinant(cell.b)) > 1e-6 * len;
+    return len > 0.0 && std::fabs(Determinant(b)) > 1e-6 * len;
+}
+
+bool IsUsable(const Cell_cls& cell)
+{
+    return IsUsableBox(cell.b, cell.ortho);
 }
 
 void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end)

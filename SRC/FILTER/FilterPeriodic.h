@@ -18,6 +18,8 @@ struct Cell_cls {
 // True when the cell spans space: an orthogonal cell with positive lengths, an oblique one with
 // a determinant clearly apart from zero, all components finite.
 bool IsUsable(const Cell_cls& cell);
+// The same test on base vectors alone (the BoxCulling filter's cell uses it too).
+bool IsUsableBox(const float b[3][3], bool ortho);
 // Folds positions [first, end) in place. Positions already in the cell (and positions that are not
 // finite) are left exactly as they are; a folded coordinate lies in [0, L), never L itself.
 void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end);
