@@ -252,27 +252,69 @@ void BlockInterpolation_cls::Evaluate(const BasicDataPointers_cls& self, float t
         EvaluateIndexRange(self, t, first, end, outPos, outRadius, outValue1);
         return;
     }
-    const float t2 = t * t, t3 = t * t * t;
     const int step = std::max(k, 1);
+    if (mpPartner && mType == 0 && mPeriodicType == 0) {
+        EvaluatePartnersLinear(self, t, first, end, step, outPos, outRadius, outValue1);
+        return;
+    }
+    const float t2 = t * t, t3 = t * t * t;
     // Partners by ID are scattered over the later block: their data is asked for a few
     // particles ahead, so that the reads overlap.
-    const int ahead = 8 * step;
+    const int ahead = kPartnerAhead * step;
     for (int a = SnapFirstMultiple(first, step); a < end; a += step) {
-        if (mpPartner && a + ahead < end) {
-            const int j = mpPartner[a + ahead];
-            if (j >= 0 && j < mCountNext) {
-                const size_t u = static_cast<size_t>(j);
-                if (mNext.Pos)
-                    __builtin_prefetch(&mNext.Pos[u]);
-                if (mNext.Vel && mType == 1)
-                    __builtin_prefetch(&mNext.Vel[u]);
-                if (mNext.Radius)
-                    __builtin_prefetch(&mNext.Radius[u]);
-                if (mNext.Value1)
-                    __builtin_prefetch(&mNext.Value1[u]);
-            }
-        }
+        if (mpPartner && a + ahead < end)
+            PrefetchPartner(mpPartner[a + ahead]);
         EvaluateOne(self, a, t, t2, t3, outPos, outRadius, outValue1);
+    }
+}
+
+void BlockInterpolation_cls::PrefetchPartner(int j) const
+{
+    if (j < 0 || j >= mCountNext)
+        return;
+    const size_t u = static_cast<size_t>(j);
+    if (mNext.Pos)
+        __builtin_prefetch(&mNext.Pos[u]);
+    if (mNext.Vel && mType == 1)
+        __builtin_prefetch(&mNext.Vel[u]);
+    if (mNext.Radius)
+        __builtin_prefetch(&mNext.Radius[u]);
+    if (mNext.Value1)
+        __builtin_prefetch(&mNext.Value1[u]);
+}
+
+void BlockInterpolation_cls::EvaluatePartnersLinear(const BasicDataPointers_cls& self, float t, int first, int end,
+                                                    int step, float (*outPos)[3], float* outRadius,
+                                                    float* outValue1) const
+{
+    // The line without a box through partner indices: the same operations in the same order as
+    // EvaluateOne, without its per-particle rate record and axis rules. The partner reads are
+    // random, so the loop does nothing else and keeps many of them in flight.
+    const bool pos = outPos && self.Pos, rad = outRadius && self.Radius, val = outValue1 && self.Value1;
+    if ((pos && !mNext.Pos) || (rad && !mNext.Radius) || (val && !mNext.Value1)) {
+        for (int a = SnapFirstMultiple(first, step); a < end; a += step)
+            EvaluateOne(self, a, t, t * t, t * t * t, outPos, outRadius, outValue1);
+        return;
+    }
+    const float inv = 1.0f / mDt;
+    const int ahead = kPartnerAhead * step;
+    const float(*p0)[3] = self.Pos;
+    const float(*p1)[3] = mNext.Pos;
+    for (int a = SnapFirstMultiple(first, step); a < end; a += step) {
+        if (a + ahead < end)
+            PrefetchPartner(mpPartner[a + ahead]);
+        const int b = mpPartner[a];
+        if (b < 0) {
+            EvaluateOne(self, a, t, t * t, t * t * t, outPos, outRadius, outValue1);
+            continue;
+        }
+        if (pos)
+            for (int c = 0; c < 3; ++c)
+                outPos[a][c] = p0[a][c] + ((p1[b][c] - p0[a][c]) * inv) * t;
+        if (rad)
+            outRadius[a] = self.Radius[a] + ((mNext.Radius[b] - self.Radius[a]) * inv) * t;
+        if (val)
+            outValue1[a] = self.Value1[a] + ((mNext.Value1[b] - self.Value1[a]) * inv) * t;
     }
 }
 

@@ -51,6 +51,8 @@ public:
     bool IsValid() const { return mValid.load(std::memory_order_acquire); }
     int Type() const { return mType; }
     int Count() const { return mCount; }
+    // Whether particles are paired through partner indices (by ID) rather than by index.
+    bool HasPartners() const { return mpPartner != nullptr; }
     int Partner(int i) const
     {
         if (mpPartner)
@@ -97,6 +99,11 @@ private:
     int Rule(int axis) const;
     void EvaluateOne(const BasicDataPointers_cls& self, int a, float t, float t2, float t3, float (*outPos)[3],
                      float* outRadius, float* outValue1) const;
+    // How many particles ahead the partners' data is asked for.
+    static constexpr int kPartnerAhead = 16;
+    void PrefetchPartner(int j) const;
+    void EvaluatePartnersLinear(const BasicDataPointers_cls& self, float t, int first, int end, int step,
+                                float (*outPos)[3], float* outRadius, float* outValue1) const;
     void EvaluateIndexRange(const BasicDataPointers_cls& self, float t, int first, int end, float (*outPos)[3],
                             float* outRadius, float* outValue1) const;
 };

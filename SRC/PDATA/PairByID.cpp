@@ -3,6 +3,7 @@
 #include "BASE/WorkerPool.h"
 #include "PDATA/ParticleArrayPool.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -326,14 +327,15 @@ int ThreadInterporateCommon_cls::SortedCursorStart(int64_t id) const
 
 namespace {
 constexpr int kRadixBits = 11;
-constexpr uint64_t kRadixMask = (1u << kRadixBits) - 1;
 
 inline uint64_t OrderedKey(int64_t id) { return static_cast<uint64_t>(id) ^ 0x8000000000000000ULL; }
 
-// Stable LSD radix sort of entries by key, skipping digits that no two keys differ in; each pass
-// counts per part, then every part scatters its slice. The work buffer comes from the pool of
-// released arrays (faulting fresh pages in would cost more than the sort). Ends with the result
-// in `a`.
+// Stable radix sort of entries by key in two stages, so that only one pass moves the whole array
+// through memory: the highest varying 11 bits split the entries into buckets (each part counts
+// its slice, then scatters it into a work buffer), and every bucket, small enough to stay in
+// cache, is then sorted on its remaining varying bits by LSD passes of 8 bits and written back
+// into `a`. Buckets are claimed by the workers one after another. The work buffer comes from the
+// pool of released arrays (faulting fresh pages in would cost more than the sort).
 void RadixSortEntries(SortedIDOrder_cls::Entry* a, size_t n, int workers)
 {
     using Entry = SortedIDOrder_cls::Entry;
@@ -366,47 +368,78 @@ void RadixSortEntries(SortedIDOrder_cls::Entry* a, size_t n, int workers)
         bits |= v;
     if (bits == 0)
         return;
+    int top = 63;
+    while (!((bits >> top) & 1))
+        --top;
+    // Bits above `top` are equal in every key, so the digit below it orders the buckets.
+    const int width = std::min(kRadixBits, top + 1);
+    const int shift = top + 1 - width;
+    const size_t buckets = size_t(1) << width;
+    const uint64_t mask = buckets - 1;
     const size_t bytes = n * sizeof(Entry);
     Entry* b = static_cast<Entry*>(ParticleArrayPool_cls::Acquire(bytes, ParticleArrayRole::SortedID));
-    Entry* from = a;
-    Entry* to = b;
-    const size_t buckets = size_t(1) << kRadixBits;
-    std::vector<size_t> counts(static_cast<size_t>(T) * buckets);
-    for (int shift = 0; shift < 64; shift += kRadixBits) {
-        if (((bits >> shift) & kRadixMask) == 0)
-            continue;
-        std::fill(counts.begin(), counts.end(), 0);
-        team([&](int t) {
-            size_t first, end;
-            slice(t, first, end);
-            size_t* c = &counts[static_cast<size_t>(t) * buckets];
-            for (size_t i = first; i < end; ++i)
-                ++c[(from[i].key >> shift) & kRadixMask];
-        });
-        // Offsets bucket-major, then part: equal digits keep their order.
-        size_t at = 0;
-        for (size_t d = 0; d < buckets; ++d)
-            for (int t = 0; t < T; ++t) {
-                size_t& c = counts[static_cast<size_t>(t) * buckets + d];
-                const size_t k = c;
-                c = at;
-                at += k;
-            }
-        team([&](int t) {
-            size_t first, end;
-            slice(t, first, end);
-            size_t* c = &counts[static_cast<size_t>(t) * buckets];
-            for (size_t i = first; i < end; ++i)
-                to[c[(from[i].key >> shift) & kRadixMask]++] = from[i];
-        });
-        std::swap(from, to);
+    std::vector<size_t> counts(static_cast<size_t>(T) * buckets, 0);
+    team([&](int t) {
+        size_t first, end;
+        slice(t, first, end);
+        size_t* c = &counts[static_cast<size_t>(t) * buckets];
+        for (size_t i = first; i < end; ++i)
+            ++c[(a[i].key >> shift) & mask];
+    });
+    // Offsets bucket-major, then part: equal digits keep their order.
+    std::vector<size_t> bucketStart(buckets + 1);
+    size_t at = 0;
+    for (size_t d = 0; d < buckets; ++d) {
+        bucketStart[d] = at;
+        for (int t = 0; t < T; ++t) {
+            size_t& c = counts[static_cast<size_t>(t) * buckets + d];
+            const size_t k = c;
+            c = at;
+            at += k;
+        }
     }
-    if (from != a)
-        team([&](int t) {
-            size_t first, end;
-            slice(t, first, end);
-            std::memcpy(static_cast<void*>(a + first), from + first, (end - first) * sizeof(Entry));
-        });
+    bucketStart[buckets] = at;
+    team([&](int t) {
+        size_t first, end;
+        slice(t, first, end);
+        size_t* c = &counts[static_cast<size_t>(t) * buckets];
+        for (size_t i = first; i < end; ++i)
+            b[c[(a[i].key >> shift) & mask]++] = a[i];
+    });
+    // The 8-bit digits below the bucket digit in which some keys differ.
+    std::vector<int> passes;
+    for (int s = 0; s < shift; s += 8)
+        if ((bits >> s) & 0xFFu & ((s + 8 <= shift) ? 0xFFu : ((1u << (shift - s)) - 1)))
+            passes.push_back(s);
+    std::atomic<size_t> nextBucket{0};
+    team([&](int) {
+        std::vector<Entry> tmp;
+        size_t c[257];
+        for (size_t d; (d = nextBucket.fetch_add(1, std::memory_order_relaxed)) < buckets;) {
+            const size_t first = bucketStart[d], m = bucketStart[d + 1] - first;
+            if (m == 0)
+                continue;
+            Entry* src = b + first;
+            if (passes.empty() || m == 1) {
+                std::memcpy(static_cast<void*>(a + first), src, m * sizeof(Entry));
+                continue;
+            }
+            if (tmp.size() < m)
+                tmp.resize(m);
+            for (size_t p = 0; p < passes.size(); ++p) {
+                const int s = passes[p];
+                Entry* dst = p + 1 == passes.size() ? a + first : (src == tmp.data() ? b + first : tmp.data());
+                std::fill(c, c + 257, 0);
+                for (size_t i = 0; i < m; ++i)
+                    ++c[((src[i].key >> s) & 0xFF) + 1];
+                for (int k = 1; k < 257; ++k)
+                    c[k] += c[k - 1];
+                for (size_t i = 0; i < m; ++i)
+                    dst[c[(src[i].key >> s) & 0xFF]++] = src[i];
+                src = dst;
+            }
+        }
+    });
     ParticleArrayPool_cls::Release(b, bytes, ParticleArrayRole::SortedID);
 }
 }  // namespace

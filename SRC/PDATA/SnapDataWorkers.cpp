@@ -7,6 +7,8 @@
 #include "PDATA/SnapData.h"
 #include "PDATA/StreamStore.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/WorkerPool.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -272,13 +274,25 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
     float (*src)[3] = useConstantPos == 1 ? nullptr : b->Pos;
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
+    const BlockInterpolation_cls* job = &b->Interpolation();
+    // Pairing through partner indices reads the later block at random: the pass waits on
+    // memory, not arithmetic, so every processor takes a part to keep more reads in flight.
+    if (interpType != 2 && job->IsValid() && job->HasPartners()) {
+        const int wide = std::min(WorkerPool_cls::TeamWidth(), particleNum / 100000 + 1);
+        if (wide > count) {
+            delete[] flags;
+            count = wide;
+            flags = new std::atomic<bool>[static_cast<size_t>(count)];
+            for (int i = 0; i < count; ++i)
+                flags[i].store(false, std::memory_order_relaxed);
+        }
+    }
     std::vector<ThreadSnapInterpStep_cls> steps;
     std::vector<ThreadSnapInterpBlocks_cls> pairs;
     std::vector<ThreadSnapInterpLinear_cls> linears;
     std::vector<ThreadSnapInterpHermite_cls> hermites;
     // Once the interpolation toward the next block has run, both blocks are evaluated at t;
     // before that (or without a next block) a block's own velocities serve as rates.
-    const BlockInterpolation_cls* job = &b->Interpolation();
     BasicDataPointers_cls self;
     if (interpType != 2 && job->IsValid()) {
         self.Pos = src;

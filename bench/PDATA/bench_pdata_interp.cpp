@@ -11,6 +11,7 @@
 #include "PDATA/ThreadInterpolator.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,8 @@ void Setup()
     ParticleArrayPool_cls::SetBudgetBytes(size_t(1) << 30);
 }
 
-// Args: 0 both blocks' sorted IDs built in the job (a first pairing), 1 the earlier block's
-// kept from the job before (playback, where each block is paired twice).
+// Args: 0 both blocks' sorted IDs built in the job, 1 the earlier block's kept from the job
+// before (playback, where each block is paired twice).
 void BM_PairShuffledIds64(benchmark::State& state)
 {
     Setup();
@@ -77,8 +78,9 @@ void BM_PairShuffledIds64(benchmark::State& state)
     const bool steady = state.range(0) == 1;
     auto a = Make(n, 0, 0, 0.0, 1, true);
     auto b = Make(n, 1, 0, 1.0, 2, true);
-    if (steady)
-        RunJob(*a, *b, n, 1);
+    // One untimed pairing first: the sorts' work buffer and the partners then come from the
+    // pool of released arrays, as in playback (a process's first pairing faults them in).
+    RunJob(*a, *b, n, 1);
     for (auto _ : state) {
         state.PauseTiming();
         b->Block->Pointers->SortedIDs->Clear();
@@ -167,6 +169,9 @@ void BM_DrawnPositionPass(benchmark::State& state)
     GLAttribute_cls t0(nullptr, 0), t1(nullptr, 1), t2(nullptr, 2), t3(nullptr, 3);
     GLAttribute_cls* attrs[4] = {&t0, &t1, &t2, &t3};
     SnapData_cls snap(a->Block, attrs, 0.5, 1, 0, 0, true);
+    // A steady frame: the drawn arrays exist already (their first-touch faults are the
+    // snapshot's, not the pass's).
+    snap.Interpolate(attrs, 0.25);
     for (auto _ : state)
         snap.Interpolate(attrs, 0.25);
     for (int i = 0; i < n; i += 9973)
@@ -177,7 +182,10 @@ void BM_DrawnPositionPass(benchmark::State& state)
             }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel(std::string(mode == 0 ? "linear" : "Hermite") + (byId ? " by shuffled IDs" : " by index") + ", " +
-                   std::to_string(ThreadCommon_cls::GetThreadCount(n)) + " threads");
+                   std::to_string(byId ? std::max(ThreadCommon_cls::GetThreadCount(n),
+                                                  std::min(WorkerPool_cls::TeamWidth(), n / 100000 + 1))
+                                       : ThreadCommon_cls::GetThreadCount(n)) +
+                   " threads");
 }
 
 // A memcpy of as many bytes as a pass writes per particle, split over as many threads as the

@@ -5,7 +5,9 @@
 #include "BASE/UpdateBits.h"
 #include <gtest/gtest.h>
 #include <mutex>
+#include <algorithm>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -169,6 +171,56 @@ TEST(InterpDriver, IdPairingByJoinGivesTheStagedSearchPartners)
             b->Block->ReleaseData();
             EXPECT_EQ(kept->Count(), 0);
         }
+}
+
+// The drawn values between two steps paired by shuffled IDs lie on the line from each particle
+// to its partner; a particle whose ID the later step lacks stands still.
+TEST(InterpDriver, DrawnValuesThroughShuffledIdPartners)
+{
+    const int n = 400000;
+    auto a = MakeSnap(0, n, 0, 0.0);
+    auto b = MakeSnap(1, n, 0, 0.5);
+    std::mt19937_64 gen(3);
+    std::vector<int64_t> ids(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        ids[static_cast<size_t>(i)] = static_cast<int64_t>(i) * 7919 - 1000000;
+    std::shuffle(ids.begin(), ids.end(), gen);
+    for (int i = 0; i < n; ++i) {
+        a->Block->IDLong[i] = ids[static_cast<size_t>(i)];
+        for (int k = 0; k < 3; ++k)
+            a->Block->Pos[i][k] = static_cast<float>(i % 997) + k;
+        a->Block->Radius[i] = 1.0f + static_cast<float>(i % 13);
+        a->Block->Value1[i] = static_cast<float>(i % 101);
+    }
+    std::shuffle(ids.begin(), ids.end(), gen);
+    std::unordered_map<int64_t, int> where;
+    for (int j = 0; j < n; ++j) {
+        // Every tenth ID is gone from the later step.
+        const int64_t id = j % 10 == 0 ? -ids[static_cast<size_t>(j)] - 5 : ids[static_cast<size_t>(j)];
+        b->Block->IDLong[j] = id;
+        where[id] = j;
+        for (int k = 0; k < 3; ++k)
+            b->Block->Pos[j][k] = static_cast<float>(j % 1009) * 0.5f - k;
+        b->Block->Radius[j] = 2.0f + static_cast<float>(j % 7);
+        b->Block->Value1[j] = -static_cast<float>(j % 89);
+    }
+    RunDriver(*a, *b, 1);
+    TypeAttributes attrs;
+    SnapData_cls snap(a->Block, attrs.list, 0.5, 1, 0, 0, true);
+    snap.Interpolate(attrs.list, 0.125);
+    const float f = 0.125f / 0.5f;
+    int still = 0;
+    for (int i = 0; i < n; ++i) {
+        auto it = where.find(a->Block->IDLong[i]);
+        const int j = it == where.end() ? -1 : it->second;
+        still += j < 0;
+        auto line = [&](float x0, float x1) { return j < 0 ? x0 : x0 + (x1 - x0) * f; };
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(snap.position[i][k], line(a->Block->Pos[i][k], j < 0 ? 0 : b->Block->Pos[j][k]), 1e-3f) << i;
+        ASSERT_NEAR(snap.radius[i], line(a->Block->Radius[i], j < 0 ? 0 : b->Block->Radius[j]), 1e-4f) << i;
+        ASSERT_NEAR(snap.value1[i], line(a->Block->Value1[i], j < 0 ? 0 : b->Block->Value1[j]), 1e-4f) << i;
+    }
+    EXPECT_EQ(still, n / 10);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Searches of a particle by ID over another block: windows, stages and their limits,
-// duplicates, the sorted cursor, and the ID map giving the same answers as the scans.
+// duplicates, the sorted cursor, the ID map giving the same answers as the scans, and the
+// sorted (ID, index) order of a block.
 #include "PDATA/PairByID.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -121,6 +124,50 @@ TEST(PairByID, MapGivesTheScanAnswer)
                     << "distinct " << distinct << " centre " << centre << " id " << id << " limit " << limit;
         }
         EXPECT_NE(lazy.IfBuilt(), nullptr);
+    }
+}
+
+// The block's sorted order is a stable sort by ID, whatever bits the IDs differ in: spread over
+// the whole range with both signs, only low bits (no bucket needs a second stage), one crowded
+// bucket, many duplicates, all equal, and 32-bit IDs.
+TEST(PairByID, SortedOrderIsAStableSortById)
+{
+    struct Case {
+        const char* name;
+        int n;
+        bool wide;
+        std::function<int64_t(std::mt19937_64&, int)> id;
+    };
+    const Case cases[] = {
+        {"spread, both signs", 300001, true, [](std::mt19937_64& g, int) { return static_cast<int64_t>(g()); }},
+        {"low bits only", 200000, true, [](std::mt19937_64& g, int) { return static_cast<int64_t>(g() % 1500); }},
+        {"one crowded bucket", 200000, true,
+         [](std::mt19937_64& g, int i) {
+             return i % 50 == 0 ? static_cast<int64_t>(g()) : (int64_t(1) << 40) + static_cast<int64_t>(g() % 100000);
+         }},
+        {"duplicates", 150000, true, [](std::mt19937_64& g, int) { return static_cast<int64_t>(g() % 7000) * 1000003 - 9; }},
+        {"all equal", 70000, true, [](std::mt19937_64&, int) { return int64_t(-42); }},
+        {"32-bit, both signs", 250000, false,
+         [](std::mt19937_64& g, int) { return static_cast<int64_t>(static_cast<int32_t>(g())); }},
+        {"one particle", 1, true, [](std::mt19937_64&, int) { return int64_t(5); }},
+    };
+    for (const Case& c : cases) {
+        std::mt19937_64 gen(7);
+        std::vector<int64_t> ids64(static_cast<size_t>(c.n));
+        std::vector<int32_t> ids32(static_cast<size_t>(c.n));
+        for (int i = 0; i < c.n; ++i) {
+            ids64[static_cast<size_t>(i)] = c.id(gen, i);
+            ids32[static_cast<size_t>(i)] = static_cast<int32_t>(ids64[static_cast<size_t>(i)]);
+        }
+        std::vector<int> want(static_cast<size_t>(c.n));
+        std::iota(want.begin(), want.end(), 0);
+        std::stable_sort(want.begin(), want.end(),
+                         [&](int x, int y) { return ids64[static_cast<size_t>(x)] < ids64[static_cast<size_t>(y)]; });
+        SortedIDOrder_cls order;
+        order.Build(c.wide ? nullptr : ids32.data(), c.wide ? ids64.data() : nullptr, c.n, 8);
+        ASSERT_EQ(order.Count(), c.n) << c.name;
+        for (int k = 0; k < c.n; ++k)
+            ASSERT_EQ(order.Data()[k].index, want[static_cast<size_t>(k)]) << c.name << " at " << k;
     }
 }
 
