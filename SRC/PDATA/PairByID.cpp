@@ -412,32 +412,51 @@ void RadixSortEntries(SortedIDOrder_cls::Entry* a, size_t n, int workers)
         if ((bits >> s) & 0xFFu & ((s + 8 <= shift) ? 0xFFu : ((1u << (shift - s)) - 1)))
             passes.push_back(s);
     std::atomic<size_t> nextBucket{0};
+    const size_t P = passes.size();
     team([&](int) {
         std::vector<Entry> tmp;
-        size_t c[257];
+        std::vector<size_t> hist(P * 256);
+        std::vector<size_t> live;
         for (size_t d; (d = nextBucket.fetch_add(1, std::memory_order_relaxed)) < buckets;) {
             const size_t first = bucketStart[d], m = bucketStart[d + 1] - first;
             if (m == 0)
                 continue;
             Entry* src = b + first;
-            if (passes.empty() || m == 1) {
-                std::memcpy(static_cast<void*>(a + first), src, m * sizeof(Entry));
-                continue;
+            Entry* const out = a + first;
+            if (P > 0 && m > 1) {
+                // Every digit's counts in one read; digits all keys of the bucket share are skipped.
+                std::fill(hist.begin(), hist.end(), 0);
+                for (size_t i = 0; i < m; ++i) {
+                    const uint64_t key = src[i].key;
+                    for (size_t p = 0; p < P; ++p)
+                        ++hist[p * 256 + ((key >> passes[p]) & 0xFF)];
+                }
+                live.clear();
+                for (size_t p = 0; p < P; ++p) {
+                    size_t* c = &hist[p * 256];
+                    if (c[(src[0].key >> passes[p]) & 0xFF] == m)
+                        continue;
+                    live.push_back(p);
+                    size_t at = 0;
+                    for (int k = 0; k < 256; ++k) {
+                        const size_t x = c[k];
+                        c[k] = at;
+                        at += x;
+                    }
+                }
+                if (tmp.size() < m && live.size() > 1)
+                    tmp.resize(m);
+                for (size_t q = 0; q < live.size(); ++q) {
+                    const int sh = passes[live[q]];
+                    size_t* c = &hist[live[q] * 256];
+                    Entry* dst = q + 1 == live.size() ? out : (src == tmp.data() ? b + first : tmp.data());
+                    for (size_t i = 0; i < m; ++i)
+                        dst[c[(src[i].key >> sh) & 0xFF]++] = src[i];
+                    src = dst;
+                }
             }
-            if (tmp.size() < m)
-                tmp.resize(m);
-            for (size_t p = 0; p < passes.size(); ++p) {
-                const int s = passes[p];
-                Entry* dst = p + 1 == passes.size() ? a + first : (src == tmp.data() ? b + first : tmp.data());
-                std::fill(c, c + 257, 0);
-                for (size_t i = 0; i < m; ++i)
-                    ++c[((src[i].key >> s) & 0xFF) + 1];
-                for (int k = 1; k < 257; ++k)
-                    c[k] += c[k - 1];
-                for (size_t i = 0; i < m; ++i)
-                    dst[c[(src[i].key >> s) & 0xFF]++] = src[i];
-                src = dst;
-            }
+            if (src != out)
+                std::memcpy(static_cast<void*>(out), src, m * sizeof(Entry));
         }
     });
     ParticleArrayPool_cls::Release(b, bytes, ParticleArrayRole::SortedID);
