@@ -109,7 +109,12 @@ void MeshBase_cls::ConstructAdjStructure()
         AdviseHugePages(adjacency);
     }
     adjacency.resize(6 * triangles);
-    VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), vertexIndices.data(),
+    // Imported faces often carry their own copies of a corner (per-face normals or texture
+    // coordinates); the edges pair by index, so the corners are welded by position first.
+    std::vector<uint32_t> welded(vertexIndices.begin(), vertexIndices.begin() + 3 * triangles);
+    VBOCommon_cls::WeldByPosition(reinterpret_cast<const float(*)[3]>(vertices.data()), GetVertexCount(),
+                                  welded.data(), welded.size());
+    VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), welded.data(),
                                           adjacency.data(), static_cast<int>(triangles));
 }
 
