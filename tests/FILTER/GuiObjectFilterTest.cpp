@@ -383,6 +383,7 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
         EXPECT_EQ(snap->atrasIndex[i], (i + shift) % 4);
     if (drawer->IsPreparingNext())
         drawer->WaitThreadPreparingNext();
+    clock->SetFrameFromDoubleCommand(0.0);  // the scene time is shared by the whole process
 }
 
 
