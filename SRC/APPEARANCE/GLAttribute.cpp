@@ -12,6 +12,7 @@ int (*GLAttribute_cls::msfnObjectGridSize)(int) = nullptr;
 bool (*GLAttribute_cls::msfnObjectUseSubTexture)(int) = nullptr;
 void (*GLAttribute_cls::msfnObjectPrepareAtlas)(int) = nullptr;
 void (*GLAttribute_cls::msfnObjectRenderCell)(int, int, bool, int) = nullptr;
+bool (*GLAttribute_cls::msfnObjectColours)(int, float (*)[4]) = nullptr;
 
 DrawOption_cls* GLAttribute_cls::mspCDrawOptionLink = nullptr;
 int GLAttribute_cls::msBlendType = 0;
@@ -145,9 +146,12 @@ void GLAttribute_cls::SetGLCanvasInfo(int projectionKind, float viewAngle, int w
 
 void GLAttribute_cls::GetColor4fScaled(float out[3][4], float alphaFactor, float x) const
 {
-    // Pseudo objects take the object entry's colours, which the object filters provide.
-    if (GetDrawType() == DRAW_PSEUDO_OBJECT)
+    // Pseudo objects take the object entry's colours (nothing when there is no entry).
+    if (GetDrawType() == DRAW_PSEUDO_OBJECT) {
+        if (msfnObjectColours)
+            msfnObjectColours(mCObjectIndex.mValue, out);
         return;
+    }
     for (int i = 0; i < 3; ++i) {
         mpCColorCurve[CURVE_AMBIENT + i]->GetColor4fScaled(out[i], 0.0f);
         out[i][3] *= mCAlphaFactorObj.mValue * alphaFactor;

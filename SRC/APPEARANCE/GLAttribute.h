@@ -134,6 +134,9 @@ public:
     static bool (*msfnObjectUseSubTexture)(int objectIndex);
     static void (*msfnObjectPrepareAtlas)(int objectIndex);
     static void (*msfnObjectRenderCell)(int objectIndex, int cell, bool baseColour, int lightCount);
+    // The object's ambient, diffuse and specular colours with its alpha; false (out untouched)
+    // when there is no Object filter at the index. Read-only: worker threads call it too.
+    static bool (*msfnObjectColours)(int objectIndex, float (*out)[4]);
 
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;

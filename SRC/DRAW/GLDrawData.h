@@ -161,6 +161,9 @@ public:
     bool mbShadowPass = false;
     // Pseudo objects with an atlas: each particle's cell from the object's script; the grid size.
     int MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr);
+    // The cell of a script's slot in a g x g atlas, and the memo a marking is recognised by.
+    static uint8_t AtlasCell(int slot, int grid) { return static_cast<uint8_t>(slot % (grid * grid)); }
+    static std::string AtlasMemo(const void* object, int grid, const wxString& script, uint64_t stamp);
     bool mbLightOn = false;
     bool mbTexture2DOn = false;
     bool mbDepthMaskOn = true;

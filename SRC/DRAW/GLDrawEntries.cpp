@@ -11,6 +11,7 @@
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -101,6 +102,13 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+std::string GLDrawData_cls::AtlasMemo(const void* object, int grid, const wxString& script, uint64_t stamp)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "%p %d %llu ", object, grid, static_cast<unsigned long long>(stamp));
+    return head + std::string(script.utf8_str());
+}
+
 int GLDrawData_cls::MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr)
 {
     FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
@@ -110,12 +118,15 @@ int GLDrawData_cls::MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr)
     snap->AllocateAtrasIndex();
     if (!snap->atrasIndex)
         return 0;
-    // Each particle of this type gets its slot from the object's script (clamped to 0..15).
     const int type = attr->miType;
+    // A snapshot prepared ahead comes with its cells marked by the worker's own script state.
+    if (type >= 0 && type < 4 && !snap->atrasMemo[type].empty() &&
+        snap->atrasMemo[type] == AtlasMemo(object, g, object->GetPCData()->mCSubIndexExpression.mStr, snap->timeStamp))
+        return g;
+    // Each particle of this type gets its slot from the object's script (clamped to 0..15).
     for (int i = 0; i < snap->particleNum; ++i)
         if (!snap->type || snap->type[i] == type)
-            snap->atrasIndex[i] = static_cast<uint8_t>(
-                object->CallLuaSubIndex(i, snap->time, snap->normalizedTime) % (g * g));
+            snap->atrasIndex[i] = AtlasCell(object->CallLuaSubIndex(i, snap->time, snap->normalizedTime), g);
     return g;
 }
 

@@ -83,7 +83,7 @@ void GLDrawData_cls::GLDrawShadowVolumeAll(int n, const float (*pos)[3], const f
     if (!material.IsCastShadow(miLightIndex) || !material.IsLightRecieve(miLightIndex) || n <= 0 ||
         !IsShadowProgramReady())
         return;
-    float colours[3][4];
+    float colours[3][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};  // kept when a pseudo object has no entry
     attr->GetColor4fScaled(colours, 1.0f, 0.0f);
     float* values = nullptr;
     snap->SetPValue1(&values, attr, attr->miType, 1);

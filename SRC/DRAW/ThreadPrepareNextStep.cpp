@@ -1,14 +1,17 @@
-// The next-frame preparation's build: the spare snapshot (with the scripts' sub-thread link)
-// and its depth order under the same rules as the shown one.
+// The next-frame preparation's build: the spare snapshot (with the scripts' sub-thread link),
+// its Pseudo Object atlas cells and its depth order under the same rules as the shown one.
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterBoxCulling.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "FILTER/FilterPeriodic.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
+#include <shared_mutex>
 
 void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawData_cls* drawer,
                                               const float* cameraPos, const float* cameraDir, PDataBlock_cls* block,
@@ -31,6 +34,16 @@ void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawD
     }
     miKeyMode = keyMode;
     miDownsizeType = downsizeType;
+    mvAtlasJobs.clear();
+    for (int i = 0; i < 4; ++i) {
+        GLAttribute_cls* a = attrs[i];
+        if (!a || !a->IsAtrasNeeded() || !GLDrawSphere_cls::msfnGetObject)
+            continue;
+        const int index = a->mCObjectIndex.mValue;
+        if (FilterObject_cls* o = GLDrawSphere_cls::msfnGetObject(index))
+            mvAtlasJobs.push_back({a->miType, index, o, o->GetTexGridSize(),
+                                   wxString(o->GetPCData()->mCSubIndexExpression.mStr.wc_str())});
+    }
 }
 
 void ThreadPrepareNextStep_cls::Run()
@@ -41,6 +54,7 @@ void ThreadPrepareNextStep_cls::Run()
 void ThreadPrepareNextStep_cls::Entry()
 {
     MakeSnapshotData();
+    MarkAtlasCells();
     if (mbMakeZSort)
         MakeZSortData();
     // The last touch of this object: the drawer may delete it as soon as it sees the flag.
@@ -59,6 +73,32 @@ void ThreadPrepareNextStep_cls::MakeSnapshotData()
     // The cells are placed where the GUI thread last posed the filters.
     FoldSnapshotPeriodic(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
     MarkSnapshotBoxCulling(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
+}
+
+void ThreadPrepareNextStep_cls::MarkAtlasCells()
+{
+    SnapData_cls* s = mpCDrawer->mpCSnapShotPrepare;
+    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
+    if (mvAtlasJobs.empty() || !s || !objects)
+        return;
+    // No Object filter is deleted meanwhile (the list lock first, as removal takes them).
+    std::shared_lock<std::shared_mutex> lock(objects->mCListMutex);
+    wxMutexLocker guard(GCMutexFilters);
+    s->AllocateAtrasIndex();
+    if (!s->atrasIndex)
+        return;
+    for (const AtlasJob& job : mvAtlasJobs) {
+        FilterObject_cls* o = GLDrawSphere_cls::msfnGetObject(job.objectIndex);
+        if (o != job.object || job.type < 0 || job.type >= 4)
+            continue;  // the list changed since the start: the paint marks this type itself
+        o->OpenLuaSubThread(job.script);
+        for (int i = 0; i < s->particleNum; ++i)
+            if (!s->type || s->type[i] == job.type)
+                s->atrasIndex[i] =
+                    GLDrawData_cls::AtlasCell(o->CallLuaSubIndexSubThread(i, s->time, s->normalizedTime), job.grid);
+        o->CloseLuaSubThread();
+        s->atrasMemo[job.type] = GLDrawData_cls::AtlasMemo(o, job.grid, job.script, s->timeStamp);
+    }
 }
 
 void ThreadPrepareNextStep_cls::MakeZSortData()

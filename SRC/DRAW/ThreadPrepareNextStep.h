@@ -2,10 +2,13 @@
 // spare depth order for the next frame on a pool thread. Started and consumed by GLDrawData_cls.
 #pragma once
 #include <atomic>
+#include <vector>
+#include <wx/string.h>
 
 class GLDrawData_cls;
 class PDataBlock_cls;
 class GLAttribute_cls;
+class FilterObject_cls;
 
 class ThreadPrepareNextStep_cls {
 public:
@@ -23,6 +26,9 @@ public:
     void Entry();
     void MakeSnapshotData();
     void MakeZSortData();
+    // Pseudo Object atlases: each particle's cell from its type's object script, run in the
+    // object's worker-thread state (opened and closed around the loop).
+    void MarkAtlasCells();
 
 private:
     std::atomic<bool>* mpbFinish = nullptr;
@@ -38,4 +44,13 @@ private:
     float mfCameraDir[3] = {0, 0, -1};
     int miKeyMode = 1;
     int miDownsizeType = 0;
+    // Copied at the start: the type, its object (by place and identity), the grid and the script.
+    struct AtlasJob {
+        int type;
+        int objectIndex;
+        const FilterObject_cls* object;
+        int grid;
+        wxString script;
+    };
+    std::vector<AtlasJob> mvAtlasJobs;
 };

@@ -5,6 +5,7 @@
 // entries instead of a random hash slot; 1M-triangle imported meshes pair in a fraction of a second.
 #include "DRAW/VBOCommon.h"
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <sys/mman.h>
@@ -58,4 +59,60 @@ void VBOCommon_cls::ConstructAdjStructure(const float (*positions)[3], const uns
         out[5] = across(c, a, b);
     }
     (void)positions;
+}
+
+size_t VBOCommon_cls::WeldByPosition(const float (*positions)[3], size_t vertexCount, unsigned int* triangles,
+                                     size_t corners, const std::vector<bool>* only)
+{
+    if (!positions || !triangles || vertexCount == 0)
+        return 0;
+    if (only && only->size() < vertexCount)
+        only = nullptr;
+    // Exact equality (the repeated corners of a face-split mesh are copies of one number; -0 is
+    // +0), found through an open-addressed table of twice the member count.
+    auto bits = [](float x) {
+        x += 0.0f;  // -0 becomes +0
+        uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    size_t members = vertexCount;
+    if (only)
+        members = static_cast<size_t>(std::count(only->begin(), only->begin() + vertexCount, true));
+    size_t capacity = 16;
+    while (capacity < 2 * members)
+        capacity <<= 1;
+    constexpr unsigned int kEmpty = ~0u;
+    std::vector<unsigned int> table(capacity, kEmpty);
+    std::vector<unsigned int> weld(vertexCount);
+    size_t renamed = 0;
+    for (size_t v = 0; v < vertexCount; ++v) {
+        weld[v] = static_cast<unsigned int>(v);
+        if (only && !(*only)[v])
+            continue;
+        const float* p = positions[v];
+        uint64_t h = bits(p[0]) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29)) + bits(p[1]) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31)) + bits(p[2]) * 0x94D049BB133111EBull;
+        size_t slot = static_cast<size_t>(h ^ (h >> 32)) & (capacity - 1);
+        for (;; slot = (slot + 1) & (capacity - 1)) {
+            const unsigned int e = table[slot];
+            if (e == kEmpty) {
+                table[slot] = static_cast<unsigned int>(v);
+                break;
+            }
+            const float* q = positions[e];
+            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
+                weld[v] = e;
+                ++renamed;
+                break;
+            }
+        }
+    }
+    if (renamed == 0)
+        return 0;
+    for (size_t i = 0; i < corners; ++i)
+        if (triangles[i] < vertexCount)
+            triangles[i] = weld[triangles[i]];
+    return renamed;
 }

@@ -5,9 +5,7 @@
 #include "DRAW/Sphere.h"
 #include "DRAW/VBOBaseObject.h"
 #include <cmath>
-#include <array>
 #include <cstring>
-#include <map>
 
 void VBOMeshData_cls::AddVertex(float x, float y, float z, float nx, float ny, float nz, float s3, float t3,
                                 bool textured, float factor)
@@ -49,17 +47,9 @@ void VBOShapeBuilder_cls::SetShadowGeometry(VBOBaseObject_cls* target) const
 {
     VBOMeshData_cls mesh;
     ConstructTriangles(mesh, false);
-    // Faces with their own normals (the cube's, the caps) repeat a corner under several indices;
-    // the edges pair by index, so such corners are welded first, or every face edge of the
-    // volume would look open and its silhouette would never be extruded.
-    std::map<std::array<float, 3>, unsigned int> seen;
-    std::vector<unsigned int> weld(static_cast<size_t>(mesh.VertexCount()));
-    for (size_t v = 0; v < weld.size(); ++v) {
-        const std::array<float, 3> p = {mesh.position[3 * v], mesh.position[3 * v + 1], mesh.position[3 * v + 2]};
-        weld[v] = seen.emplace(p, static_cast<unsigned int>(v)).first->second;
-    }
-    for (unsigned int& index : mesh.triangle)
-        index = weld[index];
+    // Faces with their own normals (the cube's, the caps) repeat a corner under several indices.
+    VBOCommon_cls::WeldByPosition(reinterpret_cast<const float(*)[3]>(mesh.position.data()),
+                                  static_cast<size_t>(mesh.VertexCount()), mesh.triangle.data(), mesh.triangle.size());
     target->Clear();
     target->GenBuffers(0);
     std::vector<unsigned int> adjacency(6 * static_cast<size_t>(mesh.TriangleCount()));

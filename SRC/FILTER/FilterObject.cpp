@@ -143,8 +143,13 @@ void FilterObject_cls::OpenLua()
 
 void FilterObject_cls::OpenLuaSubThread()
 {
+    OpenLuaSubThread(GetData()->mCSubIndexExpression.mStr);
+}
+
+void FilterObject_cls::OpenLuaSubThread(const wxString& expression)
+{
     CloseLuaBaseSubThread();
-    OpenLuaBaseSubThread("function script(t, nt, i)\n" + GetData()->mCSubIndexExpression.mStr + "\nend\n");
+    OpenLuaBaseSubThread("function script(t, nt, i)\n" + expression + "\nend\n");
 }
 
 int FilterObject_cls::CallSubIndex(lua_State* L, bool sub, int i, double t, double nt) const

@@ -57,6 +57,9 @@ public:
     void OpenLua();
     void CloseLua() { CloseLuaBase(); }
     void OpenLuaSubThread();
+    // The same from a copy of the script text taken on the GUI thread (a worker never reads the
+    // settings, which the GUI thread may be editing).
+    void OpenLuaSubThread(const wxString& expression);
     void CloseLuaSubThread() { CloseLuaBaseSubThread(); }
     // The slot of particle i, clamped to 0..15; 0 while the state is closed or after an error.
     int CallLuaSubIndex(int i, double t, double nt) const;

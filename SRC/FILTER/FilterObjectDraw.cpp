@@ -423,6 +423,12 @@ void FilterObject_cls::LinkAttributeHooks()
             o->CheckForClearDisplayList(t);
         }
     };
+    GLAttribute_cls::msfnObjectColours = [](int index, float (*out)[4]) {
+        FilterObject_cls* o = GlyphObject(index);
+        if (o)
+            o->GetColor4fNormal(out, 0.0f);
+        return o != nullptr;
+    };
     GLAttribute_cls::msfnObjectRenderCell = [](int index, int cell, bool baseColour, int lightCount) {
         FilterObject_cls* o = GlyphObject(index);
         if (!o || cell < 0 || cell >= kSlots)

@@ -1,6 +1,7 @@
 // The Object filter's panel: drawing flags, form, the import path with its chooser, the
 // multiple-mesh row with the script editor, placement and material rows, and the affine-map
 // dialog. Every edit is an undoable filter value (or set-value) command.
+#include "APPEARANCE/ColorCurveBtn.h"
 #include "BASE/Commands.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
@@ -62,6 +63,17 @@ void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
     mviPlacementRows = SetMNumBasic(panel, d, {true, true, true});
     wxString materials[2] = {_("Material Color"), _("Original Color")};
     miMaterialType = panel->CombinePointerList(&d->mCMaterialType.mValue, 2, materials, "");
+    // The material's three curves: a click sets a constant colour or opens the curve editor, each
+    // edit one undo step (the buttons push their own commands).
+    panel->CombinePointerSizer(3, _("Material"));
+    const wxString curveNames[3] = {_("Ambient"), _("Diffuse"), _("Specular")};
+    for (size_t k = 0; k < 3; ++k) {
+        mpCColorButton[k] = k < d->mvpCColorCurve.size()
+                                ? new ColorCurveBtn_cls(panel, d->mvpCColorCurve[k], true, true, false)
+                                : nullptr;
+        if (mpCColorButton[k])
+            panel->CombinePointer(ITEM_WINDOW, mpCColorButton[k], curveNames[k]);
+    }
     miPlacementLast = static_cast<int>(panel->GetItemCount());
     panel->miUndoMode = 0;
     SetHookBasic(panel);

@@ -4,6 +4,8 @@
 #include "FILTER/FilterGUI.h"
 #include <vector>
 
+class ColorCurveBtn_cls;
+
 // The Boolean filter's panel (FilterBooleanGUI.cpp): operator and region, the wedge's limits
 // (shown for the wedge only), the placement and the soft border.
 class FilterBooleanGUI_cls : public FilterGUI_cls {
@@ -44,6 +46,7 @@ public:
     std::vector<int> mviPlacementRows;
     int miPlacementFirst = -1, miPlacementLast = -1;
     BitmapPanel_cls* mpCDetails = nullptr;
+    ColorCurveBtn_cls* mpCColorButton[3] = {nullptr, nullptr, nullptr};  // ambient, diffuse, specular
 };
 
 // The grid's panel (FilterGridGUI.cpp): type, tag and label switches, the axis labels, the grid

@@ -3,6 +3,7 @@
 // scalars of the colour curves. Built by the particle drawer and the next-frame preparation;
 // read by drawers, filters, scripts and the exporters.
 #pragma once
+#include <string>
 #include "BASE/ThreadCommon.h"
 #include <atomic>
 #include <cstddef>
@@ -54,6 +55,9 @@ public:
     bool isOwnTypeCleared = false;
     uint8_t* type = nullptr;
     uint8_t* atrasIndex = nullptr;
+    // Per particle type: what the atlas cells of that type were marked for ahead, on the frame
+    // preparation's thread (object, grid, script and this snapshot's stamp); empty otherwise.
+    std::string atrasMemo[4];
     int32_t* id = nullptr;
     // Velocities given to this snapshot itself (null: the block's); readers use GetVelocity.
     float (*velocity)[3] = nullptr;

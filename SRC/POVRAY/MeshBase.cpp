@@ -111,6 +111,31 @@ void MeshBase_cls::ConstructAdjStructure()
     adjacency.resize(6 * triangles);
     VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), vertexIndices.data(),
                                           adjacency.data(), static_cast<int>(triangles));
+    // Imported faces often carry their own copies of a corner (per-face normals or texture
+    // coordinates), and the edges pair by index. An edge left without a neighbour (it names the
+    // triangle's own third corner) may have one among such copies: the corners of those edges are
+    // welded by position and, when any was a copy, the edges are paired again. A welded mesh pays
+    // one scan.
+    const size_t count = GetVertexCount();
+    std::vector<bool> open;
+    for (size_t t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t* a = &adjacency[6 * t];
+            if (a[2 * k + 1] != a[(2 * k + 4) % 6])
+                continue;
+            if (open.empty())
+                open.assign(count, false);
+            for (uint32_t v : {a[2 * k], a[(2 * k + 2) % 6]})
+                if (v < count)
+                    open[v] = true;
+        }
+    if (open.empty())
+        return;
+    std::vector<uint32_t> welded(vertexIndices.begin(), vertexIndices.begin() + 3 * triangles);
+    if (VBOCommon_cls::WeldByPosition(reinterpret_cast<const float(*)[3]>(vertices.data()), count, welded.data(),
+                                      welded.size(), &open) > 0)
+        VBOCommon_cls().ConstructAdjStructure(reinterpret_cast<const float(*)[3]>(vertices.data()), welded.data(),
+                                              adjacency.data(), static_cast<int>(triangles));
 }
 
 void MeshBase_cls::GLDraw(bool useNormals, bool useTexture)

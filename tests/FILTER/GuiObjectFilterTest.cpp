@@ -2,7 +2,8 @@
 // panel, drawn in view 0 (pixel coverage at the gluProject place of the object), a keyed pose
 // that moves the object without recompiling its lists, an imported OBJ mesh, a refused path
 // pattern, the POV-Ray text of an imported mesh parsed by the real povray, and a cube over a
-// plane: both drawn, the cube's stencil shadow on the plane where the light and its affine map put it.
+// plane: both drawn, the cube's stencil shadow on the plane where the light and its affine map put it,
+// its own lit face left lit, and the same for a face-split imported OBJ cube.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -18,8 +19,13 @@
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
+#include "UnweldedCubeObj.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -30,6 +36,7 @@
 #include <array>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <wx/combobox.h>
@@ -261,7 +268,8 @@ void LoadFour(Main_cls* main, TempDataDir& dir, const std::vector<std::array<flo
 
 // Draw type Object puts the Object filter's cube on every particle (lit at each gluProject
 // place); Pseudo Object with "MultipleMesh=" and the script "return i % 4" builds a 2 x 2 atlas
-// whose four cells hold the object and gives particle i the cell i % 4.
+// whose four cells hold the object and gives particle i the cell i % 4; while playing, the frame
+// prepared ahead gets its cells from the worker's own script state.
 TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
 {
     const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
@@ -335,6 +343,47 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
                 lit += atlas[4 * (static_cast<size_t>(y) * d + x) + 3] > 0 ? 1 : 0;
         EXPECT_GT(lit, d * d / 40) << "cell " << cell;
     }
+
+    // Playing, the next frame is prepared ahead on a worker, which marks that snapshot's atlas
+    // cells with the object's worker-thread script state at the snapshot's own time; the paint of
+    // that frame swaps it in with its cells.
+    object->GetPCData()->mCSubIndexExpression.mStr = "return (i + math.floor(t + 0.5)) % 4";
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    for (const double frame : {1.0, 0.0}) {
+        clock->SetFrameFromDoubleCommand(frame);
+        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(int(frame)); ++i) {
+            v->RefreshEX(true);
+            Pump();
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(int(frame)));
+    }
+    GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    const int swapped = drawer->miPrecalcSuccess;
+    clock->mbPlaying = true;
+    check("playing, frame 0");
+    ASSERT_TRUE(drawer->IsPreparingNext());
+    drawer->WaitThreadPreparingNext();
+    SnapData_cls* next = drawer->mpCSnapShotPrepare;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->atrasIndex, nullptr);
+    const int shift = int(std::floor(next->time + 0.5));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(next->atrasIndex[i], (i + shift) % 4) << "particle " << i << " at t " << next->time;
+    EXPECT_FALSE(next->atrasMemo[0].empty()) << "marked by the worker";
+    EXPECT_EQ(object->GetLuaStateSubThread(), nullptr) << "the worker closes its state after the loop";
+    clock->SetFrameFromDoubleCommand(1.0);
+    clock->mbPlaying = true;
+    check("playing, frame 1");
+    clock->mbPlaying = false;
+    EXPECT_EQ(drawer->miPrecalcSuccess, swapped + 1) << "the prepared frame was shown";
+    snap = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_EQ(snap, next);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(snap->atrasIndex[i], (i + shift) % 4);
+    if (drawer->IsPreparingNext())
+        drawer->WaitThreadPreparingNext();
+    clock->SetFrameFromDoubleCommand(0.0);  // the scene time is shared by the whole process
 }
 
 
@@ -432,15 +481,155 @@ TEST_F(GuiObjectFilter, CubeOverPlaneCastsItsMeshShadowThroughItsAffineMap)
     EXPECT_GT(besideLit, 60) << "the plane, the first object, is drawn";
     EXPECT_NEAR(underLit, besideLit, 10) << "without shadows the place is lit";
 
-    const Picture shaded = paint(1);
-    EXPECT_EQ(v->GetShadowLightCount(), 1);
-    const int beside = shaded.At(-2, -1.6, 0), under = shaded.At(-2, 1.6, 0), unsheared = shaded.At(-2, 0, 0);
-    // The shadow pass lights the plane by the light's own shading, so the reference is the lit
-    // plane of the same picture on either side of the shadow.
-    EXPECT_GT(beside, 200) << "outside the shadow the plane stays lit";
-    EXPECT_GT(unsheared, 200) << "no shadow where the cube would stand without its affine map";
-    EXPECT_LT(under, beside / 2) << "the cube's shadow falls where its affine map puts it";
-    EXPECT_LT(under, unsheared / 2) << "the shadow is darker than the lit plane beside it";
+    // The same cube as a face-split OBJ (each face its own corners): its edges pair by place.
+    {
+        std::ofstream obj(mDir.File("split.obj"));
+        obj << UnweldedCubeObj();
+    }
+    for (const bool imported : {false, true}) {
+        SCOPED_TRACE(imported ? "imported face-split cube" : "cube");
+        if (imported) {
+            auto* gui = static_cast<FilterObjectGUI_cls*>(cube->mpCGUI);
+            Choose(gui->mpCPanel, gui->miTypeItem, 6);
+            Type(gui->mpCPanel, gui->miPathItem, "split.obj");
+            ASSERT_EQ(c->mCObjectType.mValue, 6u);
+        }
+        const Picture shaded = paint(1);
+        if (imported) {
+            EXPECT_EQ(cube->miMeshStatus, 0) << "the OBJ cube was read and drawn";
+        }
+        EXPECT_EQ(v->GetShadowLightCount(), 1);
+        const int beside = shaded.At(-2, -1.6, 0), under = shaded.At(-2, 1.6, 0), unsheared = shaded.At(-2, 0, 0);
+        // The shadow pass lights the plane by the light's own shading, so the reference is the lit
+        // plane of the same picture on either side of the shadow.
+        EXPECT_GT(beside, 200) << "outside the shadow the plane stays lit";
+        EXPECT_GT(unsheared, 200) << "no shadow where the cube would stand without its affine map";
+        EXPECT_LT(under, beside / 2) << "the cube's shadow falls where its affine map puts it";
+        EXPECT_LT(under, unsheared / 2) << "the shadow is darker than the lit plane beside it";
+        // The cube's faces towards the light (+x and the top) lie in no volume: they keep the light.
+        const double litFaces[2][3] = {{0.5, 1.6, 2.0}, {0.3, 2.2, 2.5}};
+        for (const auto& q : litFaces)
+            EXPECT_GT(shaded.At(q[0], q[1], q[2]), 2 * under) << "a lit face of the cube at " << q[0] << " " << q[1]
+                                                                << " " << q[2] << " is not darkened by its own volume";
+    }
     ShadowVolume_cls::msCShadowType.mValue = 0;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+bool ChooseRed(wxWindow*, float* rgb)
+{
+    rgb[0] = 1.0f, rgb[1] = 0.0f, rgb[2] = 0.0f;
+    return true;
+}
+void ClickAt(wxWindow* w, int x)
+{
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = 5;
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+}
+}  // namespace
+
+// The panel's material buttons, shown with the details: a click on the Diffuse colour sets it
+// (one undo step) and Pseudo Object particles, whose colours come from the object, turn red; undo
+// brings the grey back. The toggle area of Ambient switches it to a curve (one step) and hands
+// the curve to the colour-curve editor.
+TEST_F(GuiObjectFilter, MaterialButtonsColourTheObjectAndItsPseudoObjectParticles)
+{
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    LoadFour(mMain, mDir, points);
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    FilterObjectData_cls* d = object->GetPCData();
+    d->mCFilterValid.mValue = false;  // only the glyphs
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    ColorCurveBtn_cls* const* buttons = gui->mpCColorButton;
+    ASSERT_NE(buttons[0], nullptr);
+    ASSERT_NE(buttons[2], nullptr);
+    EXPECT_FALSE(buttons[1]->IsShown()) << "the material rows belong to the details";
+    ClickAt(gui->mpCDetails, 3);
+    Pump();
+    EXPECT_TRUE(buttons[1]->IsShown());
+
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_OBJECT;
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.4f;
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    // Red and green-blue summed over a small square around each particle's projected place.
+    auto colours = [&](int& red, int& others) {
+        red = others = 0;
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, port);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        for (const auto& p : points) {
+            double wx, wy, wz;
+            ASSERT_TRUE(gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz));
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const unsigned char* c = &rgb[3 * (size_t(int(wy) + dy) * w + size_t(int(wx) + dx))];
+                    red += c[0];
+                    others += (c[1] + c[2]) / 2;
+                }
+        }
+    };
+    int red = 0, others = 0;
+    colours(red, others);
+    EXPECT_GT(red, 0) << "the billboards are drawn";
+    EXPECT_NEAR(red, others, red / 4 + 1) << "grey by default";
+
+    bool (*const chooser)(wxWindow*, float*) = ColorCurveBtn_cls::msfnChooseColour;
+    ColorCurveBtn_cls::msfnChooseColour = ChooseRed;
+    const size_t steps = GCUndoList.GetCount();
+    ClickAt(buttons[1], 60);  // the colour strip, past the toggle area
+    Pump();
+    EXPECT_EQ(GCUndoList.GetCount(), steps + 1);
+    const float* diffuse = d->mvpCColorCurve[1]->mCConstantColor.mValues;
+    EXPECT_FLOAT_EQ(diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.0f);
+    // The attribute's material colours of a Pseudo Object type are the object's.
+    float mats[3][4] = {};
+    a0->GetColor4fScaled(mats, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(mats[1][0], 1.0f);
+    EXPECT_FLOAT_EQ(mats[1][1], 0.0f);
+    EXPECT_FLOAT_EQ(mats[0][0], 0.2f) << "ambient as the object's curve holds it";
+    colours(red, others);
+    EXPECT_GT(red, 2 * others) << "the object's red diffuse colours the particles";
+
+    GCUndoList.UndoCurrent();
+    EXPECT_FLOAT_EQ(diffuse[1], 0.7f);
+    colours(red, others);
+    EXPECT_NEAR(red, others, red / 4 + 1) << "undo brings the grey back";
+
+    ClickAt(buttons[0], 5);  // the toggle area
+    Pump();
+    EXPECT_TRUE(d->mvpCColorCurve[0]->IsUse());
+    EXPECT_EQ(mMain->mpCColorCurveCtrl->GetPCColorCurveLinked(), d->mvpCColorCurve[0]);
+    GCUndoList.UndoCurrent();
+    EXPECT_FALSE(d->mvpCColorCurve[0]->IsUse()) << "the switch was one step";
+    ColorCurveBtn_cls::msfnChooseColour = chooser;
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -8,7 +8,9 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "PovTestSupport.h"
 #include "RecordingMsgBox.h"
+#include "UnweldedCubeObj.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -566,7 +568,7 @@ TEST(PovMeshBase, RunsMergeAndAdjacency)
 
     // Two triangles sharing an edge; the edges without a neighbour carry the own opposite vertex.
     MeshBase_cls two(nullptr);
-    two.vertices.assign(12, 0.0f);
+    two.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     two.vertexIndices = {0, 1, 2, 1, 0, 3};
     two.polygonList = {3, 3};
     two.ConstructAdjStructure();
@@ -581,9 +583,12 @@ TEST(PovMeshBase, RunsMergeAndAdjacency)
     EXPECT_TRUE(two.IsFullyTriangular());
 
     // Closed meshes: every edge is held by two triangles, once in each direction, so every
-    // triangle finds all three neighbours and each neighbour holds the edge reversed.
+    // triangle finds all three neighbours and each neighbour holds the edge reversed. Corners are
+    // compared by position: the face-split cube repeats each corner under three indices.
     dir.Write("cube.mtl", kCubeMtl);
-    const std::pair<const char*, const char*> closed[] = {{"cube.obj", kBlenderCube}, {"scan.obj", kScanCRLF}};
+    const std::string split = UnweldedCubeObj();
+    const std::pair<const char*, const char*> closed[] = {
+        {"cube.obj", kBlenderCube}, {"scan.obj", kScanCRLF}, {"split.obj", split.c_str()}};
     for (const auto& f : closed) {
         SCOPED_TRACE(f.first);
         PovObjectMesh_cls m;
@@ -592,9 +597,14 @@ TEST(PovMeshBase, RunsMergeAndAdjacency)
         const auto& adj = m.mesh.adjacency;
         const size_t n = idx.size() / 3;
         ASSERT_EQ(adj.size(), 6 * n);
-        std::map<std::pair<uint32_t, uint32_t>, int> directed;
+        using P = std::array<float, 3>;
+        auto at = [&](uint32_t i) {
+            const float* v = &m.mesh.vertices[3 * size_t(i)];
+            return P{v[0], v[1], v[2]};
+        };
+        std::map<std::pair<P, P>, int> directed;
         for (size_t t = 0; t < n; ++t)
-            for (int k = 0; k < 3; ++k) ++directed[{idx[3 * t + k], idx[3 * t + (k + 1) % 3]}];
+            for (int k = 0; k < 3; ++k) ++directed[{at(idx[3 * t + k]), at(idx[3 * t + (k + 1) % 3])}];
         for (const auto& [e, count] : directed) {
             EXPECT_EQ(count, 1);
             EXPECT_EQ(directed.count({e.second, e.first}), 1u);
@@ -602,13 +612,16 @@ TEST(PovMeshBase, RunsMergeAndAdjacency)
         EXPECT_EQ(directed.size(), 3 * n);
         for (size_t t = 0; t < n; ++t)
             for (int k = 0; k < 3; ++k) {
-                const uint32_t a0 = adj[6 * t + 2 * k], a1 = adj[6 * t + (2 * k + 2) % 6], across = adj[6 * t + 2 * k + 1];
-                EXPECT_EQ(a0, idx[3 * t + k]);
+                const P a0 = at(adj[6 * t + 2 * k]), a1 = at(adj[6 * t + (2 * k + 2) % 6]);
+                const P across = at(adj[6 * t + 2 * k + 1]);
+                EXPECT_EQ(a0, at(idx[3 * t + k]));
+                EXPECT_NE(across, at(idx[3 * t + (k + 2) % 3])) << "triangle " << t << " edge " << k << " unpaired";
                 // The triangle across holds (a1, a0) and its third corner is the one named.
                 bool found = false;
                 for (size_t u = 0; u < n && !found; ++u)
                     for (int j = 0; j < 3; ++j)
-                        if (idx[3 * u + j] == a1 && idx[3 * u + (j + 1) % 3] == a0 && idx[3 * u + (j + 2) % 3] == across)
+                        if (at(idx[3 * u + j]) == a1 && at(idx[3 * u + (j + 1) % 3]) == a0 &&
+                            at(idx[3 * u + (j + 2) % 3]) == across)
                             found = true;
                 EXPECT_TRUE(found) << "triangle " << t << " edge " << k;
             }
