@@ -15,6 +15,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <wx/intl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The degenerate box is reported once, not at every frame, until a usable box comes back.
@@ -54,10 +57,8 @@ bool IsIdentity(const double* m)
 // The fold of an unplaced rectangular cell, in float and without branches on the data: a
 // coordinate inside [0, L) stays as it is (so a second fold changes nothing), any other becomes
 // u - L floor(u / L), and a result that rounds to L or below 0 becomes the cell's start.
-void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
+void FoldUnplacedScalar(const float* Lf, const float* inv, float (*positions)[3], int first, int end)
 {
-    const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
-    const float inv[3] = {float(1.0 / L[0]), float(1.0 / L[1]), float(1.0 / L[2])};
     for (int i = first; i < end; ++i) {
         float* p = positions[i];
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
@@ -77,6 +78,57 @@ void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int en
             p[k] = (u >= 0.0f && u < Lf[k]) ? u : w;
         }
     }
+}
+
+// The same fold four particles at a time with SSE2 (the scalar loop compiles to branches and ran
+// at about 10 ns a coordinate). The twelve floats of four particles fill three vectors whose lanes
+// repeat x y z, so each vector has its own lane pattern of L. Every step is the scalar one in the
+// same order, so both give the same bits; a group with a coordinate that is not finite is left to
+// the scalar loop, which keeps the whole particle as it is.
+void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
+{
+    const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
+    const float inv[3] = {float(1.0 / L[0]), float(1.0 / L[1]), float(1.0 / L[2])};
+    int i = first;
+#if defined(__SSE2__)
+    float lanes[12], invLanes[12];
+    for (int j = 0; j < 12; ++j) {
+        lanes[j] = Lf[j % 3];
+        invLanes[j] = inv[j % 3];
+    }
+    const __m128 len[3] = {_mm_loadu_ps(lanes), _mm_loadu_ps(lanes + 4), _mm_loadu_ps(lanes + 8)};
+    const __m128 rec[3] = {_mm_loadu_ps(invLanes), _mm_loadu_ps(invLanes + 4), _mm_loadu_ps(invLanes + 8)};
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // From 2^23 on every float is whole: floor(q) is q, where the scalar loop's floor gives the same.
+    const __m128 whole = _mm_set1_ps(8388608.0f);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; i + 4 <= end; i += 4) {
+        float* f = positions[i];
+        __m128 out[3];
+        __m128 bad = zero;
+        for (int v = 0; v < 3; ++v) {
+            const __m128 u = _mm_loadu_ps(f + 4 * v);
+            // u * 0 is 0 for finite u and NaN otherwise.
+            bad = _mm_or_ps(bad, _mm_cmpneq_ps(_mm_mul_ps(u, zero), zero));
+            const __m128 q = _mm_mul_ps(u, rec[v]);
+            __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+            t = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, q), one));
+            const __m128 small = _mm_cmplt_ps(_mm_and_ps(q, absMask), whole);
+            const __m128 fl = _mm_or_ps(_mm_and_ps(small, t), _mm_andnot_ps(small, q));
+            __m128 w = _mm_sub_ps(u, _mm_mul_ps(fl, len[v]));
+            w = _mm_and_ps(w, _mm_and_ps(_mm_cmpge_ps(w, zero), _mm_cmplt_ps(w, len[v])));
+            const __m128 in = _mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmplt_ps(u, len[v]));
+            out[v] = _mm_or_ps(_mm_and_ps(in, u), _mm_andnot_ps(in, w));
+        }
+        if (_mm_movemask_ps(bad)) {
+            FoldUnplacedScalar(Lf, inv, positions, i, i + 4);
+            continue;
+        }
+        for (int v = 0; v < 3; ++v)
+            _mm_storeu_ps(f + 4 * v, out[v]);
+    }
+#endif
+    FoldUnplacedScalar(Lf, inv, positions, i, end);
 }
 
 double Determinant(const float b[3][3])
