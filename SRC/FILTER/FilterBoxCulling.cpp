@@ -2,7 +2,6 @@
 // validity list from the clipping planes, and the gizmo. Used by the snapshot builds of the
 // particle drawer and the next-frame preparation, the views' copy loop and the drawer's skip.
 #include "FILTER/FilterBoxCulling.h"
-#include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterPeriodic.h"
@@ -196,12 +195,9 @@ void MarkAll(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks,
         MarkRange(grid, positions, marks, 0, count);
         return;
     }
-    // Each part writes only its own slice.
-    WorkerPool_cls::RunTeam(workers, [&](int i) {
-        int first = 0, end = 0;
-        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
-        MarkRange(grid, positions, marks, first, end);
-    });
+    // Four ranges a thread, claimed as threads come free (see the fold); each written by one thread.
+    WorkerPool_cls::RunChunks(count, workers, std::max(65536, count / (4 * workers) + 1),
+                              [&](int first, int end) { MarkRange(grid, positions, marks, first, end); });
 }
 
 void MakeValidity(const Grid_cls& grid, float margin, const double* modelView, const double* projection,

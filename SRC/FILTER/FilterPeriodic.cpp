@@ -2,7 +2,6 @@
 // drawn snapshot build. Used by the particle drawer and the next-frame preparation.
 #include "FILTER/FilterPeriodic.h"
 #include "BASE/MsgBox.h"
-#include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
@@ -83,8 +82,9 @@ void FoldUnplacedScalar(const float* Lf, const float* inv, float (*positions)[3]
 // The same fold four particles at a time with SSE2 (the scalar loop compiles to branches and ran
 // at about 10 ns a coordinate). The twelve floats of four particles fill three vectors whose lanes
 // repeat x y z, so each vector has its own lane pattern of L. Every step is the scalar one in the
-// same order, so both give the same bits; a group with a coordinate that is not finite is left to
-// the scalar loop, which keeps the whole particle as it is.
+// same order, so both give the same bits. A group with a quotient u / L of 2^23 or more (far
+// outside) or not finite (NaN or infinite u) is left to the scalar loop, which keeps a particle
+// that is not finite as it is; so the vector floor needs only the integer conversion.
 void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
 {
     const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
@@ -99,28 +99,25 @@ void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int en
     const __m128 len[3] = {_mm_loadu_ps(lanes), _mm_loadu_ps(lanes + 4), _mm_loadu_ps(lanes + 8)};
     const __m128 rec[3] = {_mm_loadu_ps(invLanes), _mm_loadu_ps(invLanes + 4), _mm_loadu_ps(invLanes + 8)};
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    // From 2^23 on every float is whole: floor(q) is q, where the scalar loop's floor gives the same.
     const __m128 whole = _mm_set1_ps(8388608.0f);
     const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i + 4 <= end; i += 4) {
         float* f = positions[i];
         __m128 out[3];
-        __m128 bad = zero;
+        __m128 near = _mm_castsi128_ps(_mm_set1_epi32(-1));
         for (int v = 0; v < 3; ++v) {
             const __m128 u = _mm_loadu_ps(f + 4 * v);
-            // u * 0 is 0 for finite u and NaN otherwise.
-            bad = _mm_or_ps(bad, _mm_cmpneq_ps(_mm_mul_ps(u, zero), zero));
             const __m128 q = _mm_mul_ps(u, rec[v]);
-            __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
-            t = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, q), one));
-            const __m128 small = _mm_cmplt_ps(_mm_and_ps(q, absMask), whole);
-            const __m128 fl = _mm_or_ps(_mm_and_ps(small, t), _mm_andnot_ps(small, q));
+            // False for NaN as well as for |q| >= 2^23.
+            near = _mm_and_ps(near, _mm_cmplt_ps(_mm_and_ps(q, absMask), whole));
+            __m128 fl = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+            fl = _mm_sub_ps(fl, _mm_and_ps(_mm_cmpgt_ps(fl, q), one));
             __m128 w = _mm_sub_ps(u, _mm_mul_ps(fl, len[v]));
             w = _mm_and_ps(w, _mm_and_ps(_mm_cmpge_ps(w, zero), _mm_cmplt_ps(w, len[v])));
             const __m128 in = _mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmplt_ps(u, len[v]));
             out[v] = _mm_or_ps(_mm_and_ps(in, u), _mm_andnot_ps(in, w));
         }
-        if (_mm_movemask_ps(bad)) {
+        if (_mm_movemask_ps(near) != 0xF) {
             FoldUnplacedScalar(Lf, inv, positions, i, i + 4);
             continue;
         }
@@ -265,12 +262,10 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
         FoldRange(cell, positions, 0, count);
         return;
     }
-    // Each part writes only its own slice.
-    WorkerPool_cls::RunTeam(workers, [&](int i) {
-        int first = 0, end = 0;
-        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
-        FoldRange(cell, positions, first, end);
-    });
+    // Four ranges a thread, claimed as threads come free: on a busy machine a thread that wakes
+    // late takes fewer of them. Each range is written by one thread only.
+    WorkerPool_cls::RunChunks(count, workers, std::max(65536, count / (4 * workers) + 1),
+                              [&](int first, int end) { FoldRange(cell, positions, first, end); });
 }
 
 }  // namespace PeriodicFold
