@@ -4,6 +4,7 @@
 #include "BASE/ThreadCommon.h"
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -131,6 +132,22 @@ void WorkerPool_cls::RunTeam(int workers, const std::function<void(int)>& work)
         std::rethrow_exception(own);
     if (team->error)
         std::rethrow_exception(team->error);
+}
+
+void WorkerPool_cls::RunChunks(int size, int workers, int chunk, const std::function<void(int, int)>& work)
+{
+    if (size <= 0)
+        return;
+    chunk = std::max(1, chunk);
+    const int chunks = static_cast<int>((static_cast<int64_t>(size) + chunk - 1) / chunk);
+    workers = std::max(1, std::min(workers, chunks));
+    std::atomic<int> next{0};
+    RunTeam(workers, [&](int) {
+        for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            const int first = static_cast<int>(static_cast<int64_t>(c) * chunk);
+            work(first, static_cast<int>(std::min<int64_t>(size, static_cast<int64_t>(first) + chunk)));
+        }
+    });
 }
 
 void WorkerPool_cls::WaitUntil(const std::function<bool()>& done, int backstopMs)

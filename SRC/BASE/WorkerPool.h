@@ -1,6 +1,7 @@
 // The program's persistent worker threads: posted tasks and split loops run on threads that are
 // created once and then reused, and waits sleep on a condition variable that every finished task
-// signals. Used by ThreadCommon_cls, the block readers, block allocation and the interpolation.
+// signals. Used by ThreadCommon_cls, the block readers, block allocation, the interpolation and
+// the filters' passes over every particle.
 #pragma once
 #include <functional>
 
@@ -13,6 +14,11 @@ public:
     // threads (or on the caller, when it is done before a pool thread took them), and returns
     // when all are done. An exception from a part is rethrown here.
     static void RunTeam(int workers, const std::function<void(int)>& work);
+    // Runs work(first, end) over [0, size) in ranges of chunk items (the last may be shorter),
+    // claimed one at a time by the caller and up to workers - 1 pool threads: a thread that starts
+    // late, as on a loaded machine, takes fewer ranges instead of holding up the end. The ranges
+    // must not wait for each other. An exception from a range is rethrown here.
+    static void RunChunks(int size, int workers, int chunk, const std::function<void(int first, int end)>& work);
     // Returns once done() is true. done() is checked again whenever a pooled task finishes, and
     // at least every backstopMs for state that changes outside the pool. It must only read
     // (atomics, typically) and never call into the pool.

@@ -2,7 +2,6 @@
 // validity list from the clipping planes, and the gizmo. Used by the snapshot builds of the
 // particle drawer and the next-frame preparation, the views' copy loop and the drawer's skip.
 #include "FILTER/FilterBoxCulling.h"
-#include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterPeriodic.h"
@@ -14,6 +13,9 @@
 #include <cmath>
 #include <shared_mutex>
 #include <wx/thread.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // A count read from a file may be anything: 1 to 16 per axis keeps the total below 65536.
@@ -109,7 +111,7 @@ void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* mark
                 k[a][c] = static_cast<float>(inv[a][c] * grid.n[a]);
     }
     const float inv[3] = {1.0f / nx, 1.0f / ny, 1.0f / nz};
-    for (int i = first; i < end; ++i) {
+    const auto markOne = [&](int i) {
         const float* p = positions[i];
         const float u0 = mi[0] * p[0] + mi[3] * p[1] + mi[6] * p[2] + mi[9];
         const float u1 = mi[1] * p[0] + mi[4] * p[1] + mi[7] * p[2] + mi[10];
@@ -118,24 +120,84 @@ void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* mark
         const float s1 = k[1][0] * u0 + k[1][1] * u1 + k[1][2] * u2;
         const float s2 = k[2][0] * u0 + k[2][1] * u1 + k[2][2] * u2;
         marks[i] = static_cast<uint16_t>(Wrap(s0, nx, inv[0]) + nx * (Wrap(s1, ny, inv[1]) + ny * Wrap(s2, nz, inv[2])));
+    };
+    int i = first;
+#if defined(__SSE2__)
+    // Four particles at a time, each step the scalar one in the same order (the same marks): box
+    // indexes are whole floats far below 2^24, so the wrap is exact in float. A group with a
+    // coordinate far outside (or not finite) is marked one by one.
+    // An identity pose (the usual, unplaced filter) gives u = p exactly.
+    bool unplaced = true;
+    for (int j = 0; j < 16; ++j)
+        unplaced = unplaced && grid.mInv[j] == (j % 5 == 0 ? 1.0 : 0.0);
+    __m128 miv[12];
+    for (int j = 0; j < 12; ++j)
+        miv[j] = _mm_set1_ps(mi[j]);
+    __m128 kv[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c)
+            kv[a][c] = _mm_set1_ps(k[a][c]);
+    const __m128 nv[3] = {_mm_set1_ps(float(nx)), _mm_set1_ps(float(ny)), _mm_set1_ps(float(nz))};
+    const __m128 invV[3] = {_mm_set1_ps(inv[0]), _mm_set1_ps(inv[1]), _mm_set1_ps(inv[2])};
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), limit = _mm_set1_ps(1e6f);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const auto floorV = [one](__m128 x) {
+        const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+        return _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, x), one));
+    };
+    for (; i + 4 <= end; i += 4) {
+        const float* p = positions[i];
+        const __m128 x = _mm_setr_ps(p[0], p[3], p[6], p[9]);
+        const __m128 y = _mm_setr_ps(p[1], p[4], p[7], p[10]);
+        const __m128 z = _mm_setr_ps(p[2], p[5], p[8], p[11]);
+        __m128 u[3] = {x, y, z}, box[3];
+        if (!unplaced)
+            for (int r = 0; r < 3; ++r)
+                u[r] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(miv[r], x), _mm_mul_ps(miv[3 + r], y)),
+                                             _mm_mul_ps(miv[6 + r], z)),
+                                  miv[9 + r]);
+        __m128 far = zero;
+        for (int a = 0; a < 3; ++a) {
+            // The zero terms of an orthogonal cell change no finite sum; a coordinate that is not
+            // finite makes its own axis far, so that group is marked one by one as before.
+            const __m128 sv = grid.ortho ? _mm_mul_ps(kv[a][a], u[a])
+                                         : _mm_add_ps(_mm_add_ps(_mm_mul_ps(kv[a][0], u[0]), _mm_mul_ps(kv[a][1], u[1])),
+                                                      _mm_mul_ps(kv[a][2], u[2]));
+            // Not below the limit: far outside, or NaN.
+            far = _mm_or_ps(far, _mm_cmpnlt_ps(_mm_and_ps(sv, absMask), limit));
+            __m128 b = _mm_sub_ps(floorV(sv), _mm_mul_ps(floorV(_mm_mul_ps(sv, invV[a])), nv[a]));
+            b = _mm_add_ps(b, _mm_and_ps(_mm_cmplt_ps(b, zero), nv[a]));
+            b = _mm_sub_ps(b, _mm_and_ps(_mm_cmpge_ps(b, nv[a]), nv[a]));
+            box[a] = b;
+        }
+        if (_mm_movemask_ps(far)) {
+            for (int j = i; j < i + 4; ++j)
+                markOne(j);
+            continue;
+        }
+        const __m128 index = _mm_add_ps(box[0], _mm_mul_ps(nv[0], _mm_add_ps(box[1], _mm_mul_ps(nv[1], box[2]))));
+        // At most 16^3 - 1: the signed pack keeps every index.
+        const __m128i packed = _mm_packs_epi32(_mm_cvttps_epi32(index), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(marks + i), packed);
     }
+#endif
+    for (; i < end; ++i)
+        markOne(i);
 }
 
 void MarkAll(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int count)
 {
     if (!positions || !marks || count <= 0)
         return;
-    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    // Every processor on large snapshots, as for the fold: the marks are made before each drawn frame.
+    const int workers = std::max(1, std::min(WorkerPool_cls::TeamWidth(), count / 65536));
     if (workers <= 1) {
         MarkRange(grid, positions, marks, 0, count);
         return;
     }
-    // Each part writes only its own slice.
-    WorkerPool_cls::RunTeam(workers, [&](int i) {
-        int first = 0, end = 0;
-        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
-        MarkRange(grid, positions, marks, first, end);
-    });
+    // Four ranges a thread, claimed as threads come free (see the fold); each written by one thread.
+    WorkerPool_cls::RunChunks(count, workers, std::max(65536, count / (4 * workers) + 1),
+                              [&](int first, int end) { MarkRange(grid, positions, marks, first, end); });
 }
 
 void MakeValidity(const Grid_cls& grid, float margin, const double* modelView, const double* projection,

@@ -2,7 +2,6 @@
 // drawn snapshot build. Used by the particle drawer and the next-frame preparation.
 #include "FILTER/FilterPeriodic.h"
 #include "BASE/MsgBox.h"
-#include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
@@ -15,6 +14,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <wx/intl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The degenerate box is reported once, not at every frame, until a usable box comes back.
@@ -54,10 +56,8 @@ bool IsIdentity(const double* m)
 // The fold of an unplaced rectangular cell, in float and without branches on the data: a
 // coordinate inside [0, L) stays as it is (so a second fold changes nothing), any other becomes
 // u - L floor(u / L), and a result that rounds to L or below 0 becomes the cell's start.
-void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
+void FoldUnplacedScalar(const float* Lf, const float* inv, float (*positions)[3], int first, int end)
 {
-    const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
-    const float inv[3] = {float(1.0 / L[0]), float(1.0 / L[1]), float(1.0 / L[2])};
     for (int i = first; i < end; ++i) {
         float* p = positions[i];
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
@@ -77,6 +77,55 @@ void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int en
             p[k] = (u >= 0.0f && u < Lf[k]) ? u : w;
         }
     }
+}
+
+// The same fold four particles at a time with SSE2 (the scalar loop compiles to branches and ran
+// at about 10 ns a coordinate). The twelve floats of four particles fill three vectors whose lanes
+// repeat x y z, so each vector has its own lane pattern of L. Every step is the scalar one in the
+// same order, so both give the same bits. A group with a quotient u / L of 2^23 or more (far
+// outside) or not finite (NaN or infinite u) is left to the scalar loop, which keeps a particle
+// that is not finite as it is; so the vector floor needs only the integer conversion.
+void FoldRangeUnplaced(const double* L, float (*positions)[3], int first, int end)
+{
+    const float Lf[3] = {float(L[0]), float(L[1]), float(L[2])};
+    const float inv[3] = {float(1.0 / L[0]), float(1.0 / L[1]), float(1.0 / L[2])};
+    int i = first;
+#if defined(__SSE2__)
+    float lanes[12], invLanes[12];
+    for (int j = 0; j < 12; ++j) {
+        lanes[j] = Lf[j % 3];
+        invLanes[j] = inv[j % 3];
+    }
+    const __m128 len[3] = {_mm_loadu_ps(lanes), _mm_loadu_ps(lanes + 4), _mm_loadu_ps(lanes + 8)};
+    const __m128 rec[3] = {_mm_loadu_ps(invLanes), _mm_loadu_ps(invLanes + 4), _mm_loadu_ps(invLanes + 8)};
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 whole = _mm_set1_ps(8388608.0f);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; i + 4 <= end; i += 4) {
+        float* f = positions[i];
+        __m128 out[3];
+        __m128 near = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int v = 0; v < 3; ++v) {
+            const __m128 u = _mm_loadu_ps(f + 4 * v);
+            const __m128 q = _mm_mul_ps(u, rec[v]);
+            // False for NaN as well as for |q| >= 2^23.
+            near = _mm_and_ps(near, _mm_cmplt_ps(_mm_and_ps(q, absMask), whole));
+            __m128 fl = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+            fl = _mm_sub_ps(fl, _mm_and_ps(_mm_cmpgt_ps(fl, q), one));
+            __m128 w = _mm_sub_ps(u, _mm_mul_ps(fl, len[v]));
+            w = _mm_and_ps(w, _mm_and_ps(_mm_cmpge_ps(w, zero), _mm_cmplt_ps(w, len[v])));
+            const __m128 in = _mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmplt_ps(u, len[v]));
+            out[v] = _mm_or_ps(_mm_and_ps(in, u), _mm_andnot_ps(in, w));
+        }
+        if (_mm_movemask_ps(near) != 0xF) {
+            FoldUnplacedScalar(Lf, inv, positions, i, i + 4);
+            continue;
+        }
+        for (int v = 0; v < 3; ++v)
+            _mm_storeu_ps(f + 4 * v, out[v]);
+    }
+#endif
+    FoldUnplacedScalar(Lf, inv, positions, i, end);
 }
 
 double Determinant(const float b[3][3])
@@ -213,12 +262,10 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
         FoldRange(cell, positions, 0, count);
         return;
     }
-    // Each part writes only its own slice.
-    WorkerPool_cls::RunTeam(workers, [&](int i) {
-        int first = 0, end = 0;
-        ThreadCommon_cls::GetIniAndFin(first, end, i, workers, count);
-        FoldRange(cell, positions, first, end);
-    });
+    // Four ranges a thread, claimed as threads come free: on a busy machine a thread that wakes
+    // late takes fewer of them. Each range is written by one thread only.
+    WorkerPool_cls::RunChunks(count, workers, std::max(65536, count / (4 * workers) + 1),
+                              [&](int first, int end) { FoldRange(cell, positions, first, end); });
 }
 
 }  // namespace PeriodicFold

@@ -6,6 +6,8 @@
 #include "BASE/WorkerPool.h"
 #include <stdexcept>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -212,4 +214,47 @@ TEST(WorkerPool, WaitIsWokenByTheFinishingTaskNotByItsBackstop)
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_TRUE(done.load());
     EXPECT_LT(ms, 2000.0);  // far below the 5 s backstop
+}
+
+// Ranges of a chunked loop: every item exactly once whatever the size, thread and chunk counts
+// (a last short range, one range, more threads than ranges); ranges are claimed as threads come
+// free, so one stalled range does not hold the others back; an exception reaches the caller.
+TEST(WorkerPool, ChunkedRangesCoverEveryItemAndAStalledRangeHoldsNoOther)
+{
+    struct Case {
+        int size, workers, chunk;
+    } cases[] = {{0, 4, 10}, {1, 4, 10}, {10, 4, 10}, {1001, 3, 100}, {100000, 8, 7}, {5, 16, 2}, {777, 1, 50}, {64, 4, 0}};
+    for (const Case& c : cases) {
+        std::vector<std::atomic<int>> seen(static_cast<size_t>(c.size));
+        WorkerPool_cls::RunChunks(c.size, c.workers, c.chunk, [&](int first, int end) {
+            ASSERT_LT(first, end);
+            ASSERT_LE(end - first, std::max(1, c.chunk));
+            for (int k = first; k < end; ++k)
+                seen[static_cast<size_t>(k)].fetch_add(1, std::memory_order_relaxed);
+        });
+        for (int k = 0; k < c.size; ++k)
+            ASSERT_EQ(seen[static_cast<size_t>(k)].load(), 1) << k << " of " << c.size << ", chunk " << c.chunk;
+    }
+    // The first range waits (with a time limit) until every other range is done: with ranges
+    // fixed to threads in advance its own thread's other ranges could never finish.
+    const int ranges = 16;
+    std::atomic<int> others{0};
+    bool allOthersDone = false;
+    WorkerPool_cls::RunChunks(ranges, 4, 1, [&](int first, int) {
+        if (first != 0) {
+            others.fetch_add(1, std::memory_order_acq_rel);
+            return;
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (others.load(std::memory_order_acquire) < ranges - 1 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        allOthersDone = others.load(std::memory_order_acquire) == ranges - 1;
+    });
+    EXPECT_TRUE(allOthersDone);
+    EXPECT_THROW(WorkerPool_cls::RunChunks(100, 4, 10,
+                                           [](int first, int) {
+                                               if (first == 50)
+                                                   throw std::runtime_error("x");
+                                           }),
+                 std::runtime_error);
 }

@@ -291,6 +291,53 @@ TEST(BoxCullingMath, ATurnedFilterNeverCullsAParticleInTheView)
     }
 }
 
+// The marking loop takes four particles at a time and one at a time for the rest: a range of one
+// particle gives the reference. Groups mix box edges, the cell's faces, far values, values that
+// are not finite and -0, under an unplaced, a moved and turned, and an oblique cell.
+TEST(BoxCullingMath, GroupsOfFourMarkAsOneAtATime)
+{
+    std::vector<std::array<float, 3>> p;
+    const float special[] = {0.0f, -0.0f, 2.5f, 5.0f, 7.5f, 10.0f, -2.5f, 9.9999995f, -1e-30f, 3e6f, -1e9f, NAN, INFINITY};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-30, 40);
+    std::uniform_int_distribution<int> pick(0, int(std::size(special)) - 1);
+    for (int i = 0; i < 4001; ++i) {  // not a multiple of four: the tail too
+        std::array<float, 3> v{u(rng), u(rng), u(rng)};
+        if (i % 3 == 0)
+            v[i % 9 / 3] = special[pick(rng)];
+        p.push_back(v);
+    }
+    Grid_cls unplaced, turned, oblique;
+    turned.n[0] = 3;
+    turned.n[1] = 16;
+    turned.n[2] = 5;
+    const double t[3] = {1.25, -4, 2};
+    Pose(37, t, turned);
+    oblique.ortho = false;
+    const float b[3][3] = {{10, 0, 0}, {4, 8, 0}, {1, 2, 6}};
+    std::copy(&b[0][0], &b[0][0] + 9, &oblique.b[0][0]);
+    for (const Grid_cls* g : {&unplaced, &turned, &oblique}) {
+        const int total = g->n[0] * g->n[1] * g->n[2];
+        std::vector<uint16_t> all(p.size(), 0xFFFF), one(p.size(), 0xFFFF);
+        const auto* pos = reinterpret_cast<const float(*)[3]>(p.data());
+        BoxCullingMath::MarkRange(*g, pos, all.data(), 0, int(p.size()));
+        for (int i = 0; i < int(p.size()); ++i)
+            BoxCullingMath::MarkRange(*g, pos, one.data(), i, i + 1);
+        for (size_t i = 0; i < p.size(); ++i) {
+            ASSERT_LT(all[i], total) << i;
+            ASSERT_EQ(all[i], one[i]) << i << ": " << p[i][0] << " " << p[i][1] << " " << p[i][2];
+        }
+        // The split over the pool gives the same marks.
+        std::vector<std::array<float, 3>> big;
+        for (int r = 0; r < 70; ++r)
+            big.insert(big.end(), p.begin(), p.end());
+        std::vector<uint16_t> pooled(big.size(), 0xFFFF);
+        BoxCullingMath::MarkAll(*g, reinterpret_cast<const float(*)[3]>(big.data()), pooled.data(), int(big.size()));
+        for (size_t i = 0; i < big.size(); ++i)
+            ASSERT_EQ(pooled[i], all[i % p.size()]) << i;
+    }
+}
+
 namespace {
 class BoxCullingFilter : public ::testing::Test {
 protected:

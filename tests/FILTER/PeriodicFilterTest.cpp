@@ -164,6 +164,45 @@ TEST_F(PeriodicFilter, FoldingTwiceChangesNothing)
     }
 }
 
+// The unplaced fold takes four particles at a time and one at a time for the rest: a range of one
+// particle gives the reference, bit for bit. Groups mix the faces, a hair below 0, -0, far values
+// and values that are not finite (whose particle stays as it is, finite neighbours still fold).
+TEST(PeriodicFold, GroupsOfFourFoldAsOneAtATime)
+{
+    PeriodicFold::Cell_cls cell;
+    const float len[3] = {10.0f, 2.5f, 7.0f};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            cell.b[i][k] = i == k ? len[i] : 0.0f;
+    for (int i = 0; i < 16; ++i)
+        cell.m[i] = cell.mInv[i] = i % 5 == 0 ? 1.0 : 0.0;
+    const float special[] = {0.0f, -0.0f, 10.0f, 2.5f, 7.0f, -1e-7f, -1e-30f, 9.9999995f, 3e9f, -2e7f, NAN, -INFINITY};
+    Vec p = RandomPositions(4003, 40, 9);
+    std::mt19937 rng(2);
+    std::uniform_int_distribution<int> pick(0, int(std::size(special)) - 1);
+    for (size_t i = 0; i < p.size(); i += 2)
+        p[i][i % 3] = special[pick(rng)];
+    Vec all = p, one = p;
+    PeriodicFold::FoldRange(cell, reinterpret_cast<float(*)[3]>(all.data()), 0, int(all.size()));
+    for (int i = 0; i < int(one.size()); ++i)
+        PeriodicFold::FoldRange(cell, reinterpret_cast<float(*)[3]>(one.data()), i, i + 1);
+    int kept = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        ASSERT_EQ(0, std::memcmp(all[i].data(), one[i].data(), sizeof all[i])) << i;
+        const bool finite = std::isfinite(p[i][0]) && std::isfinite(p[i][1]) && std::isfinite(p[i][2]);
+        if (!finite) {
+            ++kept;
+            ASSERT_EQ(0, std::memcmp(all[i].data(), p[i].data(), sizeof p[i])) << i;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GE(all[i][k], 0.0f) << i;
+            ASSERT_LT(all[i][k], len[k]) << i;
+        }
+    }
+    EXPECT_GT(kept, 50);
+}
+
 // A turned cell: each result lies in the cell of the filter's frame and differs from its input by
 // whole cell vectors of that frame.
 TEST_F(PeriodicFilter, TurnedCellFoldsInTheFiltersFrame)
