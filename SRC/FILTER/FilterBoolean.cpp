@@ -1,6 +1,7 @@
 // The Boolean filter's per-frame work: the world-to-unit-frame matrix, the status text the depth
-// sort compares, and CheckBoolean, which splits the draw order over the pool's workers of the
-// region type (FilterBooleanRegion.cpp). Called by the Filtering controller's factor chain.
+// sort compares, the pass (settings and matrix read once) that the Filtering controller's chain
+// runs block by block on its team, and CheckBoolean, which splits a draw order over the pool's
+// workers of the region type (FilterBooleanRegion.cpp).
 #include "FILTER/FilterBoolean.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/ZSort.h"
