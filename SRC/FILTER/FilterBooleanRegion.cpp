@@ -12,12 +12,13 @@ namespace {
 constexpr double kDeg = 57.295827908797776;  // 180 / 3.14159, as the drawn wedge uses
 
 // 1 within the half-width 0.5, falling linearly to 0 at (1 + b) / 2.
-inline double Ramp(double u, double b)
+// k is 2 / b, worked out once per slice: a division per coordinate costs more than the test.
+inline double Ramp(double u, double b, double k)
 {
     // Both sides computed and picked by bit masks: branches on random positions would be
     // mispredicted (the compiler turns plain selects back into branches).
     const double a = std::fabs(u);
-    const double ramp = 1.0 - (a - 0.5) * 2.0 / b;
+    const double ramp = 1.0 - (a - 0.5) * k;
     const uint64_t inner = 0ull - uint64_t(a <= 0.5), band = 0ull - uint64_t(a < (1.0 + b) * 0.5);
     uint64_t r, one;
     const double unit = 1.0;
@@ -176,10 +177,11 @@ template <bool R>
 struct BoxSoft {
     DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(x, b) * Ramp(y, b) * Ramp(z, b);
+        return Ramp(x, b, k) * Ramp(y, b, k) * Ramp(z, b, k);
     }
 };
 
@@ -225,10 +227,11 @@ template <bool R>
 struct SphereSoft {
     DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(std::sqrt(x * x + y * y + z * z), b);
+        return Ramp(std::sqrt(x * x + y * y + z * z), b, k);
     }
 };
 
@@ -255,10 +258,11 @@ template <bool R>
 struct CylinderSoft {
     DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(std::sqrt(x * x + y * y), b) * Ramp(z, b);
+        return Ramp(std::sqrt(x * x + y * y), b, k) * Ramp(z, b, k);
     }
 };
 
