@@ -111,6 +111,8 @@ public:
     BillboardShape_cls MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const;
     // The type's sprite program is built and the program set is on.
     static bool IsSpriteProgramReady(const GLAttribute_cls* attr);
+    // Whether the Filtering controller's filters weight particles one by one (a soft Boolean border).
+    static bool FiltersChangeColour();
     // Lights in use, handed to the lit programs (the view sets it before drawing).
     void SetLightNumber(int lights) { miLightNumber = lights; }
     int miLightNumber = 1;

@@ -7,6 +7,7 @@
 #include "DRAW/BillboardSprite.h"
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawData.h"
+#include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
@@ -41,6 +42,14 @@ bool GLDrawData_cls::IsSpriteProgramReady(const GLAttribute_cls* attr)
     }
 }
 
+bool GLDrawData_cls::FiltersChangeColour()
+{
+    // A soft Boolean border weights particles one by one: their colours (and alphas) can then no
+    // longer be one colour for the whole type.
+    const FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink;
+    return filtering && filtering->IsBooleanChangeConstantColor();
+}
+
 // Size, facing and data-box scaling of this frame's billboards, as both billboard roads use them.
 BillboardShape_cls GLDrawData_cls::MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const
 {
@@ -61,7 +70,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
 {
     miLastPath = 10;
     BillboardShape_cls shape = MakeBillboardShape(snap, attr, withNormals);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     if (oneColour) {
         float c[4];
         SetColorFromSrc(c, snap->color[0]);
@@ -135,7 +144,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     miLastPath = 6;
     if (mbShadowPass) {
         const bool constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
-        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
                               attr->mCAlphaFactor.mValue, snap, attr, oneColour, constantSize, sample, true);
@@ -178,7 +187,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     shape.corners = tpl;
     if (attr->GetDrawType() == GLAttribute_cls::DRAW_PSEUDO_OBJECT && attr->IsAtrasNeeded())
         shape.atlasGrid = MarkAtlasCells(snap, attr);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse();
+    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     if (oneColour) {
         float c[4];
         SetColorFromSrc(c, snap->color[0]);
@@ -225,7 +234,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
         ColorCurve_cls* curves[3] = {attr->GetColorCurve(1), attr->GetColorCurve(2), attr->GetColorCurve(3)};
         const int alphaType = attr->GetAlphaType();
         const bool constantRadius = attr->mCRadiusType.mValue == 1;
-        bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius);
+        bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius) && !FiltersChangeColour();
         for (ColorCurve_cls* c : curves)
             if (c && c->IsUse())
                 oneColour = false;
@@ -261,7 +270,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
     ColorCurve_cls* curves[3] = {attr->GetColorCurve(1), attr->GetColorCurve(2), attr->GetColorCurve(3)};
     const int alphaType = attr->GetAlphaType();
     const bool constantRadius = attr->mCRadiusType.mValue == 1;
-    bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius);
+    bool oneColour = alphaType != 2 && !(alphaType == 1 && !constantRadius) && !FiltersChangeColour();
     for (ColorCurve_cls* c : curves)
         if (c && c->IsUse())
             oneColour = false;
@@ -304,7 +313,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     if (mbShadowPass) {
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
-                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse(),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour(),
                               attr->mCRadiusType.mValue == 1, sample, false);
         return;
     }
@@ -318,7 +327,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glEnable(GL_NORMALIZE);
     const float alpha = GetSteppingAlphaFactor(DownSizingOption());
     const float size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
-    const bool oneColour = !attr->GetColorCurve(0)->IsUse();
+    const bool oneColour = !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     float c[4];
     SetColorFromSrc(c, snap->color[0]);
     c[3] *= alpha;

@@ -112,7 +112,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             if (e.materials[k] && e.materials[k]->IsUse())
                 e.constantMaterial = false;
         }
-        if (e.alphaType != 0)
+        if (e.alphaType != 0 || FiltersChangeColour())
             e.constantColour = e.constantMaterial = false;
         e.glPointSize = !(a->mCPointShader.mValue != 0 && snap->radius);
         e.depthMaskBillboard = a->DoesUseDepthMaskBillboard();

@@ -5,19 +5,29 @@
 #include "DRAW/ZSort.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr double kDeg = 57.295827908797776;  // 180 / 3.14159, as the drawn wedge uses
 
 // 1 within the half-width 0.5, falling linearly to 0 at (1 + b) / 2.
-inline double Ramp(double u, double b)
+// k is 2 / b, worked out once per slice: a division per coordinate costs more than the test.
+inline double Ramp(double u, double b, double k)
 {
+    // Both sides computed and picked by bit masks: branches on random positions would be
+    // mispredicted (the compiler turns plain selects back into branches).
     const double a = std::fabs(u);
-    if (a <= 0.5)
-        return 1.0;
-    if (a < (1.0 + b) * 0.5)
-        return 1.0 - (a - 0.5) * 2.0 / b;
-    return 0.0;
+    const double ramp = 1.0 - (a - 0.5) * k;
+    const uint64_t inner = 0ull - uint64_t(a <= 0.5), band = 0ull - uint64_t(a < (1.0 + b) * 0.5);
+    uint64_t r, one;
+    const double unit = 1.0;
+    std::memcpy(&r, &ramp, 8);
+    std::memcpy(&one, &unit, 8);
+    r = (inner & one) | (~inner & band & r);
+    double f;
+    std::memcpy(&f, &r, 8);
+    return f;
 }
 
 // An angular range [lo, hi] with bands of width g on both sides.
@@ -101,10 +111,20 @@ void ThreadBooleanCheckBase_cls::Loop(const Region& region)
             apply(q[k], region(pos[e[k].index]));
     };
     if constexpr (Hard) {
+        // By bit masks rather than branches, which random positions would mispredict: a cleared
+        // factor is +0 whatever it held (a NaN included), a set one exactly 1.
+        auto bits = [](float v) { uint32_t b; std::memcpy(&b, &v, 4); return b; };
+        auto value = [](uint32_t b) { float v; std::memcpy(&v, &b, 4); return v; };
+        const uint32_t one = bits(1.0f);
         switch (miOperator) {
-        case 0: run([](float& v, bool in) { if (!in) v = 0.0f; }); break;
-        case 1: run([](float& v, bool in) { if (in) v = 0.0f; }); break;
-        case 2: run([](float& v, bool in) { if (in) v = 1.0f; }); break;
+        case 0: run([&](float& v, bool in) { v = value(bits(v) & (0u - uint32_t(in))); }); break;
+        case 1: run([&](float& v, bool in) { v = value(bits(v) & (uint32_t(in) - 1u)); }); break;
+        case 2:
+            run([&](float& v, bool in) {
+                const uint32_t mask = 0u - uint32_t(in);
+                v = value((bits(v) & ~mask) | (one & mask));
+            });
+            break;
         default: break;
         }
     } else {
@@ -117,52 +137,71 @@ void ThreadBooleanCheckBase_cls::Loop(const Region& region)
     }
 }
 
-#define P3_BOOLEAN_MAP(R)                                        \
-    double x, y, z;                                              \
-    if constexpr (R)                                             \
-        ThreadBooleanCheckBase_cls::GetPosUseRotate(x, y, z, m, p);                        \
-    else                                                         \
-        ThreadBooleanCheckBase_cls::GetPosNoRotate(x, y, z, m, p);
+// The matrix of a loop in double, held by value: loaded once per slice, never per particle (a
+// float pointer could alias the factors the loop writes).
+struct DMatrix {
+    double v[16];
+    DMatrix(const float* f)  // NOLINT: converting, so that the region structs take the float matrix
+    {
+        for (int i = 0; i < 16; ++i)
+            v[i] = f[i];
+    }
+    double operator[](int i) const { return v[i]; }
+};
+
+#define P3_BOOLEAN_MAP(R)                                                                \
+    double x, y, z;                                                                      \
+    if constexpr (R) {                                                                   \
+        x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];                             \
+        y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];                             \
+        z = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];                            \
+    } else {                                                                             \
+        x = m[0] * p[0] + m[12];                                                         \
+        y = m[5] * p[1] + m[13];                                                         \
+        z = m[10] * p[2] + m[14];                                                        \
+    }
 
 // ---- box ----
 namespace {
 template <bool R>
 struct BoxHard {
-    const float* m;
+    DMatrix m;
     bool operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return x > -0.5 && x < 0.5 && y > -0.5 && y < 0.5 && z > -0.5 && z < 0.5;
+        // Without short cuts: a branch per face would be mispredicted at random positions.
+        return (x > -0.5) & (x < 0.5) & (y > -0.5) & (y < 0.5) & (z > -0.5) & (z < 0.5);
     }
 };
 template <bool R>
 struct BoxSoft {
-    const float* m;
+    DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(x, b) * Ramp(y, b) * Ramp(z, b);
+        return Ramp(x, b, k) * Ramp(y, b, k) * Ramp(z, b, k);
     }
 };
 
 // Only z' is needed: one row of the matrix (or its diagonal term).
 template <bool R>
-inline double PlaneZ(const float* m, const float* p)
+inline double PlaneZ(const DMatrix& m, const float* p)
 {
     if constexpr (R)
-        return double(m[2]) * p[0] + double(m[6]) * p[1] + double(m[10]) * p[2] + double(m[14]);
+        return m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
     else
-        return double(m[10]) * p[2] + double(m[14]);
+        return m[10] * p[2] + m[14];
 }
 template <bool R>
 struct PlaneHard {
-    const float* m;
+    DMatrix m;
     bool operator()(const float* p) const { return PlaneZ<R>(m, p) < 0.0; }
 };
 template <bool R>
 struct PlaneSoft {
-    const float* m;
+    DMatrix m;
     double b;
     double operator()(const float* p) const
     {
@@ -177,7 +216,7 @@ struct PlaneSoft {
 
 template <bool R>
 struct SphereHard {
-    const float* m;
+    DMatrix m;
     bool operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
@@ -186,27 +225,28 @@ struct SphereHard {
 };
 template <bool R>
 struct SphereSoft {
-    const float* m;
+    DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(std::sqrt(x * x + y * y + z * z), b);
+        return Ramp(std::sqrt(x * x + y * y + z * z), b, k);
     }
 };
 
 template <bool R>
 struct CylinderHard {
-    const float* m;
+    DMatrix m;
     bool operator()(const float* p) const
     {
         double x, y;
         if constexpr (R) {
-            x = double(m[0]) * p[0] + double(m[4]) * p[1] + double(m[8]) * p[2] + double(m[12]);
-            y = double(m[1]) * p[0] + double(m[5]) * p[1] + double(m[9]) * p[2] + double(m[13]);
+            x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+            y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
         } else {
-            x = double(m[0]) * p[0] + double(m[12]);
-            y = double(m[5]) * p[1] + double(m[13]);
+            x = m[0] * p[0] + m[12];
+            y = m[5] * p[1] + m[13];
         }
         if (!(x * x + y * y < 0.25))
             return false;
@@ -216,12 +256,13 @@ struct CylinderHard {
 };
 template <bool R>
 struct CylinderSoft {
-    const float* m;
+    DMatrix m;
     double b;
+    double k = 2.0 / b;
     double operator()(const float* p) const
     {
         P3_BOOLEAN_MAP(R)
-        return Ramp(std::sqrt(x * x + y * y), b) * Ramp(z, b);
+        return Ramp(std::sqrt(x * x + y * y), b, k) * Ramp(z, b, k);
     }
 };
 
@@ -232,7 +273,7 @@ struct WedgeLimits {
 };
 template <bool R>
 struct WedgeHard {
-    const float* m;
+    DMatrix m;
     WedgeLimits w;
     bool operator()(const float* p) const
     {
@@ -249,7 +290,7 @@ struct WedgeHard {
 };
 template <bool R>
 struct WedgeSoft {
-    const float* m;
+    DMatrix m;
     WedgeLimits w;
     double b;
     double operator()(const float* p) const

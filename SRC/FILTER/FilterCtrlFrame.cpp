@@ -41,47 +41,70 @@ void FilterCtrl_cls::CloseLua()
 }
 
 namespace {
-// Large orders are compacted by a team: each part counts its kept entries, writes them at its
-// offset into a scratch order, and the scratch is copied back. The buffers are kept per thread
-// so that a frame allocates nothing.
-thread_local std::vector<float> tlvFactors;
+// The chain runs block by block: each part of a team walks its share of the draw order in
+// blocks small enough for their factors to stay in the cache, folds every filter into a block's
+// factors and compacts the block at once, in place, behind the part's earlier blocks. The parts'
+// kept runs are then closed up through a scratch order. The buffers are kept per thread so that
+// a frame allocates nothing.
+constexpr int kBlock = 4096;
+constexpr int kMinPart = 100000;  // smaller parts cost more to hand out than they save
 thread_local std::vector<ArrayAndIndex_cls> tlvScratch;
-constexpr int kParallelCompaction = 1000000;
 
-int CompactParallel(ArrayAndIndex_cls* order, const float* factors, int entries)
+// One valid filter of the chain, read once before the parts start.
+struct ChainStep {
+    FilterBoolean_cls::Pass boolean;
+    FilterFiltering_cls* filtering = nullptr;
+    std::shared_ptr<const FilterRangeList_cls> list;
+};
+
+// Compacts order[0 .. n-1] by the factors to `out` (which may be order itself); the kept count.
+inline int CompactInto(ArrayAndIndex_cls* out, const ArrayAndIndex_cls* order, const float* factors, int n)
 {
-    const int parts = std::max(2, std::min({WorkerPool_cls::TeamWidth(), 16, entries / 250000}));
-    std::vector<int> first(parts + 1), kept(parts + 1, 0);
-    for (int t = 0; t <= parts; ++t)
-        first[t] = static_cast<int>(static_cast<int64_t>(entries) * t / parts);
-    WorkerPool_cls::RunTeam(parts, [&](int t) {
-        int n = 0;
-        for (int i = first[t]; i < first[t + 1]; ++i)
-            n += factors[i] > 0.0f;
-        kept[t + 1] = n;
-    });
+    // Every entry is written and the write index moves on only for a kept one: no branch for the
+    // random pattern of kept entries to mispredict. Writing at k <= i never overtakes the reads.
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        const float f = factors[i];
+        // Zero, negative and NaN factors drop the entry (the comparison is false for NaN).
+        const bool keep = f > 0.0f;
+        const float w = keep ? f * 4096.0f : 0.0f;
+        const int index = order[i].index;
+        const float key = order[i].key;
+        out[k].index = index;
+        out[k].key = key;
+        out[k].weight = static_cast<uint16_t>(static_cast<int>(w) & 0xFFFF);
+        k += keep;
+    }
+    return k;
+}
+
+// Closes up the parts' kept runs: run t sits at first[t] and goes to the sum of the runs before it.
+int CloseUpRuns(ArrayAndIndex_cls* order, const std::vector<int>& first, const std::vector<int>& kept)
+{
+    const int parts = static_cast<int>(kept.size());
+    std::vector<int> at(parts + 1, 0);
     for (int t = 0; t < parts; ++t)
-        kept[t + 1] += kept[t];
-    const int total = kept[parts];
-    if (tlvScratch.size() < static_cast<size_t>(total))
-        tlvScratch.resize(total);
-    ArrayAndIndex_cls* out = tlvScratch.data();
-    WorkerPool_cls::RunTeam(parts, [&](int t) {
-        int k = kept[t];
-        for (int i = first[t]; i < first[t + 1]; ++i) {
-            const float f = factors[i];
-            if (!(f > 0.0f))
-                continue;
-            out[k].index = order[i].index;
-            out[k].key = order[i].key;
-            out[k].weight = static_cast<uint16_t>(static_cast<int>(f * 4096.0f) & 0xFFFF);
-            ++k;
-        }
+        at[t + 1] = at[t] + kept[t];
+    const int total = at[parts];
+    // Runs up to the first gap are in place already.
+    int moved = 0;
+    while (moved < parts && at[moved] == first[moved])
+        ++moved;
+    if (moved == parts)
+        return total;
+    const int base = at[moved];
+    if (tlvScratch.size() < static_cast<size_t>(total - base))
+        tlvScratch.resize(static_cast<size_t>(total - base));
+    ArrayAndIndex_cls* scratch = tlvScratch.data();
+    WorkerPool_cls::RunTeam(parts - moved, [&](int i) {
+        const int t = moved + i;
+        std::copy(order + first[t], order + first[t] + kept[t], scratch + (at[t] - base));
     });
-    WorkerPool_cls::RunTeam(parts, [&](int t) {
-        const int a = static_cast<int>(static_cast<int64_t>(total) * t / parts);
-        const int b = static_cast<int>(static_cast<int64_t>(total) * (t + 1) / parts);
-        std::copy(out + a, out + b, order + a);
+    const int span = total - base, pieces = parts - moved;
+    WorkerPool_cls::RunTeam(pieces, [&](int i) {
+        const int a = static_cast<int>(static_cast<int64_t>(span) * i / pieces);
+        const int b = static_cast<int>(static_cast<int64_t>(span) * (i + 1) / pieces);
+        std::copy(scratch + a, scratch + b, order + base + a);
     });
     return total;
 }
@@ -89,20 +112,7 @@ int CompactParallel(ArrayAndIndex_cls* order, const float* factors, int entries)
 
 int FilterCtrl_cls::CompactByFactors(ArrayAndIndex_cls* order, const float* factors, int entries)
 {
-    if (entries > kParallelCompaction)
-        return CompactParallel(order, factors, entries);
-    int k = 0;
-    for (int i = 0; i < entries; ++i) {
-        const float f = factors[i];
-        // Zero, negative and NaN factors drop the entry (the comparison is false for NaN).
-        if (!(f > 0.0f))
-            continue;
-        order[k].index = order[i].index;
-        order[k].key = order[i].key;
-        order[k].weight = static_cast<uint16_t>(static_cast<int>(f * 4096.0f) & 0xFFFF);
-        ++k;
-    }
-    return k;
+    return CompactInto(order, order, factors, entries);
 }
 
 int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
@@ -119,24 +129,49 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
             order[i].weight = 4096;
         return entries;
     }
-    std::vector<float>& factors = tlvFactors;
-    factors.assign(static_cast<size_t>(entries), 1.0f);
+    // Each filter's settings, matrix and list are taken here, once, on this thread.
+    std::vector<ChainStep> steps;
     for (FilterBase_cls* f : mvpCFilters) {
         if (!f->IsValid())
             continue;
-        switch (f->GetType()) {
-        case 0:
-            static_cast<FilterBoolean_cls*>(f)->CheckBoolean(order, positions, entries, factors.data(), time);
-            break;
-        case 6:
-            static_cast<FilterFiltering_cls*>(f)->CheckFiltering(order, positions, ids, particleCount, entries,
-                                                                 factors.data());
-            break;
-        default:
-            break;
+        ChainStep s;
+        if (f->GetType() == 0) {
+            if (!static_cast<FilterBoolean_cls*>(f)->PreparePass(s.boolean, time))
+                continue;
+        } else if (f->GetType() == 6) {
+            s.filtering = static_cast<FilterFiltering_cls*>(f);
+            s.list = s.filtering->MakeFilterList(particleCount);
+            if (!s.list)
+                continue;
+        } else {
+            continue;
         }
+        steps.push_back(std::move(s));
     }
-    return CompactByFactors(order, factors.data(), entries);
+
+    const int parts = std::max(1, std::min({WorkerPool_cls::TeamWidth(), 16, entries / kMinPart}));
+    std::vector<int> first(parts + 1), kept(parts, 0);
+    for (int t = 0; t <= parts; ++t)
+        first[t] = static_cast<int>(static_cast<int64_t>(entries) * t / parts);
+    WorkerPool_cls::RunTeam(parts, [&](int t) {
+        float factors[kBlock];
+        int k = first[t];
+        for (int s = first[t]; s < first[t + 1]; s += kBlock) {
+            const int n = std::min(kBlock, first[t + 1] - s);
+            std::fill(factors, factors + n, 1.0f);
+            for (const ChainStep& step : steps) {
+                if (step.filtering)
+                    step.filtering->ApplyList(*step.list, order + s, ids, particleCount, n, factors);
+                else
+                    FilterBoolean_cls::RunPass(step.boolean, order + s, positions, n, factors);
+            }
+            // The block's kept entries follow the part's earlier ones: never ahead of the reads.
+            k += CompactInto(order + k, order + s, factors, n);
+        }
+        kept[t] = k - first[t];
+    });
+    first.pop_back();
+    return CloseUpRuns(order, first, kept);
 }
 
 wxString FilterCtrl_cls::GetStrFilterStatusBoolean(double time) const

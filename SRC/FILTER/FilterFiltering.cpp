@@ -22,6 +22,14 @@ void FilterFiltering_cls::CheckFiltering(ArrayAndIndex_cls* order, const float (
     if (!d->IsValid() || !order || !factors)
         return;
     const std::shared_ptr<const FilterRangeList_cls> list = MakeFilterList(particles);
+    ApplyList(*list, order, ids, particles, count, factors);
+}
+
+void FilterFiltering_cls::ApplyList(const FilterRangeList_cls& listRef, const ArrayAndIndex_cls* order,
+                                    const int32_t* ids, int particles, int count, float* factors)
+{
+    const FilterFilteringData_cls* d = GetPCData();
+    const FilterRangeList_cls* list = &listRef;
     const unsigned type = d->mCFilteringType.mValue;
     if (type > 2)
         return;

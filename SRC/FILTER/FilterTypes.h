@@ -53,6 +53,21 @@ public:
     // Folds the region's factor into factors[0 .. count-1] by the operator (FilterBoolean.cpp);
     // an invalid filter leaves them as they are.
     void CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], int count, float* factors, double t);
+    // Everything one pass of the region test needs, read once at a time so that slices of the
+    // draw order can be folded on any thread without touching the filter again.
+    struct Pass {
+        unsigned region = 0;
+        int op = 0;
+        float border = 0.0f;
+        float matrix[16];
+        bool rotate = false;
+        float r0 = 0, r1 = 1, t0 = -90, t1 = 90, p0 = 0, p1 = 360;
+    };
+    // Fills the pass at t; false when the filter is off or its region has no test.
+    bool PreparePass(Pass& pass, double t);
+    // Folds the region into factors[0 .. count-1] for the entries order[0 .. count-1].
+    static void RunPass(const Pass& pass, const ArrayAndIndex_cls* order, const float (*positions)[3], int count,
+                        float* factors);
     // The world-to-unit-frame matrix at t (column-major) and whether it rotates.
     void GetInvertMatrix(float* m, bool& rotate, double t);
     // What the factors depend on at the time: a change makes the depth sort run the chain again.
@@ -309,6 +324,10 @@ public:
                         int count, float* factors);
     // The list of "FilteringString=", rebuilt when the text changed; bad items are reported once.
     std::shared_ptr<const FilterRangeList_cls> MakeFilterList(int particles);
+    // The check with a list already made, for slices of the draw order on any thread: reads only
+    // the list and the two choices.
+    void ApplyList(const FilterRangeList_cls& list, const ArrayAndIndex_cls* order, const int32_t* ids,
+                   int particles, int count, float* factors);
     wxString GetStrFilterStatus();
     FilterRangeCache_cls mCList;
     FilterFilteringData_cls* GetPCData() override { return static_cast<FilterFilteringData_cls*>(mpCData); }

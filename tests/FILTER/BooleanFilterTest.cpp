@@ -1,6 +1,7 @@
 // The Boolean filter's region tests against formulas written here from the region definitions:
 // every shape with and without a soft border and a rotation under each operator, the same
 // results at the worker tiers' sizes, the boundary cases, and the chain's weights.
+#include "BASE/ThreadCommon.h"
 #include "DRAW/ZSort.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
@@ -348,7 +349,7 @@ TEST_F(BooleanRegion, ChainOperatorsStatusAndRemovingTheLastSoftFilter)
         EXPECT_EQ(e.weight, 4096);
 }
 
-// Orders above a million entries are compacted by a team: the result is the serial one.
+// The compaction keeps the order of the kept entries and drops zero, negative and NaN factors.
 TEST(FilterChain, LargeOrdersCompactLikeSmallOnes)
 {
     const int n = 2500001;
@@ -375,4 +376,44 @@ TEST(FilterChain, LargeOrdersCompactLikeSmallOnes)
             ADD_FAILURE() << "entry " << k;
             break;
         }
+}
+
+// The controller runs the chain block by block on a team of any width: the kept entries, their
+// order and weights are those of the filters applied one after the other over the whole order
+// and compacted at the end (a soft rotated box, a Filtering list, a hard sphere that adds back).
+TEST_F(BooleanRegion, ChainOnAnyTeamWidthMatchesFilterByFilter)
+{
+    const int n = 2000003;
+    Trial r = MakeRun(n, 41);
+    for (int k = 0; k < n; ++k)
+        r.order[k].key = float(k);
+    FilterCtrl_cls ctrl(nullptr, 0);
+    FilterBoolean_cls* box = AddBoolean(ctrl);
+    Place(box, Region{0, 0, 0.3, true});
+    auto* list = static_cast<FilterFiltering_cls*>(ctrl.GetPCBase(ctrl.AddFilter(6, -1, nullptr, nullptr, nullptr, nullptr)));
+    list->GetPCData()->mCFilteringType.mValue = 1;  // hide
+    list->GetPCData()->mCFilteringString.mStr = "1000-500000, 700000-5-900000";
+    FilterBoolean_cls* ball = AddBoolean(ctrl);
+    Place(ball, Region{2, 2, 0.0, false});
+
+    std::vector<ArrayAndIndex_cls> expect = r.order;
+    std::vector<float> factors(n, 1.0f);
+    box->CheckBoolean(expect.data(), Positions(r), n, factors.data(), 0.0);
+    list->CheckFiltering(expect.data(), Positions(r), nullptr, n, n, factors.data());
+    ball->CheckBoolean(expect.data(), Positions(r), n, factors.data(), 0.0);
+    const int kept = FilterCtrl_cls::CompactByFactors(expect.data(), factors.data(), n);
+    ASSERT_GT(kept, n / 20);
+    ASSERT_LT(kept, n - n / 20);
+    for (int width : {1, 3, 8, 16}) {
+        ThreadCommon_cls::msCPUCount = width;
+        std::vector<ArrayAndIndex_cls> order = r.order;
+        EXPECT_EQ(ctrl.CheckBoolean(order.data(), Positions(r), nullptr, n, n, 0.0), kept) << width;
+        for (int k = 0; k < kept; ++k)
+            if (order[k].index != expect[k].index || order[k].key != expect[k].key ||
+                order[k].weight != expect[k].weight) {
+                ADD_FAILURE() << "team width " << width << ", entry " << k;
+                break;
+            }
+    }
+    ThreadCommon_cls::msCPUCount = 0;
 }

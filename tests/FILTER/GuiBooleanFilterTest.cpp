@@ -1,5 +1,6 @@
 // A Boolean sphere added from the Filter menu of the real main window on the example series: the
-// view draws exactly the particles inside it, counted here from the data file itself.
+// view draws exactly the particles inside it, counted here from the data file itself; with a soft
+// border the billboards fade outward across the band, as read back from the view.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "BASE/UndoManager.h"
@@ -8,10 +9,20 @@
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/SnapData.h"
 #include "RecordingMsgBox.h"
+#include "VIEW/MainGLCanvas.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include "WIDGET/MultiInput.h"
 #include <cstdint>
 #include <cstring>
@@ -50,7 +61,7 @@ class GuiBooleanWindow : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}, "test_filter"));
+        ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}, {"Texture", false}}, "test_filter"));
         StartMain();
         mMain->mpCFrameMain->Show();
         Pump();
@@ -215,5 +226,117 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
     Post(6109);  // delete the filter
     ASSERT_EQ(ctrl->GetCount(), 0);
     EXPECT_EQ(DrawnWhen(2000), 2000);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A Boolean sphere of radius 5 with the border 0.5 (its band reaches out to 7.5), set through its
+// panel, on the example drawn as billboards: the view keeps the particles out to 7.5, and each
+// isolated particle's brightness at its gluProject place, against the inside particles of the
+// same colour, follows the ramp 1 - (r / 10 - 0.5) · 2 / 0.5 of the unit radius r / 10: it falls
+// outward, and particles past 7.5 are not drawn.
+TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
+{
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    ASSERT_EQ(DrawnWhen(2000), 2000);
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    for (int type = 0; type < 2; ++type)
+        seq->GetPCGLAttribute(type)->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+
+    Post(6094);  // Filter > Boolean
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
+    auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    Choose(panel, gui->miRegionType, 2);  // sphere
+    Type(panel, After(panel, "Border"), "0.5");
+    const int s = After(panel, "S");
+    ASSERT_GT(s, 0);
+    for (int k = 0; k < 3; ++k)
+        Type(panel, s + k, "10");
+    ASSERT_EQ(f->GetPCData()->mCBorderFactor.mValue, 0.5f);
+    EXPECT_TRUE(ctrl->IsBooleanChangeConstantColor());
+    const int kept = CountInside(mDir.File("Example/disc_0000.dat"), 7.5);
+    EXPECT_EQ(DrawnWhen(kept), kept);
+
+    // One paint of view 0 without the grid and the gizmos, read back with the matrices it was
+    // drawn with.
+    MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, port);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    ASSERT_NE(snap, nullptr);
+    const int n = snap->particleNum;
+    std::vector<double> px(n), py(n);
+    for (int i = 0; i < n; ++i) {
+        const float* p = snap->position[i];
+        double z;
+        gluProject(p[0], p[1], p[2], model, proj, port, &px[i], &py[i], &z);
+    }
+    // Particles with no other particle within 12 pixels, so that no neighbour adds to them.
+    auto isolated = [&](int i) {
+        if (px[i] < 2 || py[i] < 2 || px[i] >= w - 2 || py[i] >= h - 2)
+            return false;
+        for (int j = 0; j < n; ++j)
+            if (j != i && std::hypot(px[j] - px[i], py[j] - py[i]) < 12.0)
+                return false;
+        return true;
+    };
+    auto bright = [&](int i) {
+        const unsigned char* c = &rgb[3 * (size_t(int(py[i])) * w + size_t(int(px[i])))];
+        return double(std::max({c[0], c[1], c[2]}));
+    };
+    auto colourKey = [&](int i) {
+        const uint16_t* c = snap->color[i];
+        return (uint64_t(c[0]) << 48) | (uint64_t(c[1]) << 32) | (uint64_t(c[2]) << 16) | c[3];
+    };
+    // Full brightness per colour: the median over isolated particles well inside.
+    std::map<uint64_t, std::vector<double>> inside;
+    for (int i = 0; i < n; ++i) {
+        const float* p = snap->position[i];
+        if (std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]) < 4.5 && isolated(i))
+            inside[colourKey(i)].push_back(bright(i));
+    }
+    ASSERT_FALSE(inside.empty());
+    int band = 0, faint = 0, strong = 0, beyond = 0;
+    for (int i = 0; i < n; ++i) {
+        const float* p = snap->position[i];
+        const double r = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+        if (r < 5.05 || !isolated(i))
+            continue;
+        if (r > 7.55) {
+            ++beyond;
+            EXPECT_LE(bright(i), 2.0) << "particle " << i << " at r " << r << " is drawn";
+            continue;
+        }
+        auto full = inside.find(colourKey(i));
+        if (full == inside.end() || full->second.size() < 3)
+            continue;
+        std::vector<double> b = full->second;
+        std::nth_element(b.begin(), b.begin() + b.size() / 2, b.end());
+        const double top = b[b.size() / 2];
+        ASSERT_GT(top, 60.0);
+        const double fade = 1.0 - (r / 10.0 - 0.5) * 2.0 / 0.5;  // unit radius r / 10 against 0.5
+        EXPECT_NEAR(bright(i), fade * top, 0.1 * top + 3.0) << "particle " << i << " at r " << r;
+        ++band;
+        faint += fade < 0.4;
+        strong += fade > 0.6;
+    }
+    EXPECT_GE(band, 6);
+    EXPECT_GE(faint, 2);
+    EXPECT_GE(strong, 2);
+    EXPECT_GE(beyond, 2);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

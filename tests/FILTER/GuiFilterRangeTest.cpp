@@ -1,7 +1,8 @@
 // The Filtering and Info filters in the real main window on the example series: a Filtering
 // filter from the Filter menu with "Show following particles" and the list 0-999 leaves 1000 of
 // the 2000 particles drawn and undo brings all back; an Info filter with 0-9 puts ten tags on the
-// view at the projected places of particles 0 to 9.
+// view at the projected places of particles 0 to 9, and by "Particle ID" on a snapshot whose
+// records are shuffled, at the places of the IDs 0 to 9.
 #include "APP/Main.h"
 #include "APP/FrameMain.h"
 #include "APP/TopHalfPanel.h"
@@ -18,7 +19,14 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include <GL/glu.h>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -28,13 +36,47 @@ class GuiFilterRange : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Example", false}}, "test_filter"));
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Example", ShuffledIDs()}}, "test_filter"));
+        if (ShuffledIDs())
+            ShuffleRecords();
         StartMain();
         mMain->mpCFrameMain->Show();
         Pump();
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
         ASSERT_TRUE(WaitDrawn([](int n) { return n == 2000; }));
     }
+    // The copied example's first snapshot with its records in another order: the IDs stay with
+    // their particles, so ID and index differ.
+    virtual bool ShuffledIDs() const { return false; }
+    void ShuffleRecords()
+    {
+        const std::string path = mDir.File("Example/disc_0000.dat");
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ASSERT_EQ(bytes.size(), 8u + 2000u * 40u);
+        std::vector<std::array<char, 40>> records(2000);
+        std::memcpy(records.data(), bytes.data() + 8, 2000 * 40);
+        std::mt19937 rng(5);
+        std::shuffle(records.begin(), records.end(), rng);
+        std::memcpy(bytes.data() + 8, records.data(), 2000 * 40);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        mRecords = records;
+    }
+    // The file's position of the particle with the ID (none: false).
+    bool PositionOfID(int id, float* p) const
+    {
+        for (const auto& r : mRecords) {
+            int32_t v;
+            std::memcpy(&v, r.data() + 28, 4);
+            if (v == id) {
+                std::memcpy(p, r.data(), 12);
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::array<char, 40>> mRecords;
     MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
     int Drawn()
     {
@@ -164,5 +206,103 @@ TEST_F(GuiFilterRange, InfoZeroToNineDrawsTenTagsAtTheParticles)
         EXPECT_LT(z, 1.0);
     }
     EXPECT_EQ(texts.size(), 10u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+class GuiFilterRangeShuffled : public GuiFilterRange {
+protected:
+    bool ShuffledIDs() const override { return true; }
+};
+}  // namespace
+
+// Info "0-9" by "Particle ID" on a snapshot whose IDs are not its indices: the ten tags name the
+// IDs 0 to 9 and sit where gluProject puts the positions the data file gives those IDs; by
+// "Particle index" they go back to the indices.
+TEST_F(GuiFilterRangeShuffled, InfoByIDFollowsTheIDs)
+{
+    int moved = 0;
+    for (int id = 0; id < 10; ++id) {
+        int32_t v;
+        std::memcpy(&v, mRecords[size_t(id)].data() + 28, 4);
+        moved += v != id;
+    }
+    ASSERT_GE(moved, 8) << "the shuffle left the IDs at their indices";
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    Post(6105);  // Filter > Info
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* f = static_cast<FilterInfo_cls*>(ctrl->GetPCBase(0));
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    const int list = Item(panel, "Particles"), by = Item(panel, "Classify by");
+    ASSERT_GE(list, 0);
+    ASSERT_GE(by, 0);
+    Type(panel, list, "0-9");
+    Choose(panel, by, 1);  // "Particle ID"
+    ASSERT_EQ(f->GetPCData()->mCIndexType.mValue, 1u);
+    MainGLCanvas_cls* v = View();
+    // Tags whose texts are the IDs 0-9, at the file positions of those IDs.
+    auto placedByID = [&]() {
+        const TagObjectCtrl_cls& tags = v->mCLastTags;
+        if (tags.mvCTags.size() != 10)
+            return false;
+        for (const TagObject_cls& t : tags.mvCTags) {
+            long id = -1;
+            float p[3];
+            if (!t.mStrText.ToLong(&id) || !PositionOfID(int(id), p))
+                return false;
+            double x, y, z;
+            gluProject(p[0], p[1], p[2], tags.mModelView, tags.mProjection, tags.mViewport, &x, &y, &z);
+            if (std::fabs(t.mWinX - x) > 2.0 || std::fabs(t.mWinY - y) > 2.0)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 300 && !placedByID(); ++i) {
+        v->Refresh();
+        Pump();
+        wxMilliSleep(10);
+    }
+    const TagObjectCtrl_cls& tags = v->mCLastTags;
+    ASSERT_EQ(tags.mvCTags.size(), 10u);
+    std::set<wxString> texts;
+    for (const TagObject_cls& t : tags.mvCTags) {
+        texts.insert(t.mStrText);
+        long id = -1;
+        float p[3];
+        ASSERT_TRUE(t.mStrText.ToLong(&id));
+        ASSERT_TRUE(id >= 0 && id < 10) << id;
+        ASSERT_TRUE(PositionOfID(int(id), p));
+        double x, y, z;
+        gluProject(p[0], p[1], p[2], tags.mModelView, tags.mProjection, tags.mViewport, &x, &y, &z);
+        EXPECT_NEAR(t.mWinX, x, 2.0) << "ID " << id;
+        EXPECT_NEAR(t.mWinY, y, 2.0) << "ID " << id;
+    }
+    EXPECT_EQ(texts.size(), 10u);
+
+    // By index the tags sit at the records 0-9 of the file.
+    Choose(panel, by, 0);
+    auto placedByIndex = [&]() {
+        if (v->mCLastTags.mvCTags.size() != 10)
+            return false;
+        for (const TagObject_cls& t : v->mCLastTags.mvCTags) {
+            long i = -1;
+            if (!t.mStrText.ToLong(&i) || i < 0 || i > 9)
+                return false;
+            float p[3];
+            std::memcpy(p, mRecords[size_t(i)].data(), 12);
+            double x, y, z;
+            gluProject(p[0], p[1], p[2], v->mCLastTags.mModelView, v->mCLastTags.mProjection,
+                       v->mCLastTags.mViewport, &x, &y, &z);
+            if (std::fabs(t.mWinX - x) > 2.0 || std::fabs(t.mWinY - y) > 2.0)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 300 && !placedByIndex(); ++i) {
+        v->Refresh();
+        Pump();
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(placedByIndex());
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
