@@ -339,10 +339,7 @@ wxString FallingShadowLight()
 // shadows the plane darkens under the middle of a tube across the light and of a tube along Z;
 // a tube whose particle the Filtering filter hides is not drawn and casts nothing until that
 // filter is switched off in its panel.
-// Disabled: the tube volumes leave only a thin seam of shadow on the plane (the lit-face and
-// unlit-face volumes cancel each other in the two counting passes), so the middle of a tube's
-// shadow stays lit. Enable once the stick volumes count as the object meshes' do.
-TEST_F(GuiStickFilter, DISABLED_TubesCastStencilShadowsExceptForFilteredParticles)
+TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
 {
     // Ends: A across the light, B along Z, C whose particle 5 is filtered out.
     const std::vector<std::array<float, 3>> points = {{1.5f, -3.2f, 2.f}, {1.5f, -0.3f, 2.f}, {1.5f, 1.5f, 0.7f},
@@ -424,13 +421,21 @@ TEST_F(GuiStickFilter, DISABLED_TubesCastStencilShadowsExceptForFilteredParticle
     for (const double* s : {shadeA, shadeB, shadeC})
         EXPECT_NEAR(plain.At(s[0], s[1], s[2]), reference, 12) << "no tube covers " << s[0] << " " << s[1];
 
-    const Picture shaded = paint(1);
-    ASSERT_EQ(v->GetShadowLightCount(), 1);
-    const int bright = shaded.At(lit[0], lit[1], lit[2]);
-    EXPECT_GT(bright, 150) << "outside the shadows the plane stays lit";
-    EXPECT_LT(shaded.At(shadeA[0], shadeA[1], shadeA[2]), bright / 2) << "tube across the light";
-    EXPECT_LT(shaded.At(shadeB[0], shadeB[1], shadeB[2]), bright / 2) << "tube along Z";
-    EXPECT_NEAR(shaded.At(shadeC[0], shadeC[1], shadeC[2]), bright, 12) << "the filtered-out particle's tube";
+    // Both ways of counting the volumes into the stencil: depth-fail (0) and depth-pass (1).
+    const int volumeType = ShadowVolume_cls::msShadowVolumeType;
+    for (int type : {0, 1}) {
+        ShadowVolume_cls::msShadowVolumeType = type;
+        const Picture shaded = paint(1);
+        ASSERT_EQ(v->GetShadowLightCount(), 1);
+        const int bright = shaded.At(lit[0], lit[1], lit[2]);
+        EXPECT_GT(bright, 150) << "outside the shadows the plane stays lit; type " << type;
+        EXPECT_LT(shaded.At(shadeA[0], shadeA[1], shadeA[2]), bright / 2) << "tube across the light; type " << type;
+        EXPECT_LT(shaded.At(shadeB[0], shadeB[1], shadeB[2]), bright / 2) << "tube along Z; type " << type;
+        // The plane's shading varies over it; a shadow is darker than half the lit plane.
+        EXPECT_GT(shaded.At(shadeC[0], shadeC[1], shadeC[2]), bright * 3 / 4)
+            << "the filtered-out particle's tube; type " << type;
+    }
+    ShadowVolume_cls::msShadowVolumeType = volumeType;
 
     // The Filtering filter switched off by its check box: C's particle and its shadow come back.
     MultiInputPanel_cls* panel = filtering->GetPCBase(0)->mpCGUI->mpCPanel;
