@@ -27,6 +27,8 @@ size_t LocusSnap_cls::GetBytes() const
     size_t b = mpPos ? n * 13 : 0;
     if (mpV)
         b += n * 12;
+    if (mpFound)
+        b += n * 4;
     if (mVBOVertex)
         b += static_cast<size_t>(mSegmentNum) * 32;  // 24 of vertices, 8 of indices
     if (mVBOColor)
@@ -95,9 +97,12 @@ void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<lo
     AllocatePos(static_cast<int>(list.size()));
     SetSearchBlock(block);
     const int n = mCount;
+    mpFound.reset(new int[list.size()]);
+    mpFoundBlock = block;
     IDIndexMapLazy_cls map(mpID, mpIDLong, n);
     for (size_t k = 0; k < list.size(); ++k) {
         const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        mpFound[k] = i;
         float* to = &mpPos[k * 3];
         if (i >= 0) {
             std::memcpy(to, block->Pos[i], sizeof(float) * 3);
@@ -122,11 +127,14 @@ void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<lo
         return;
     mTimeNext = block->Owner->PNextSnap->Time;
     AllocateVel();
+    // The places found for the positions hold while the block is the same one, unchanged.
+    const bool found = mpFound && mpFoundBlock == block && mpID == block->ID && mpIDLong == block->IDLong &&
+                       mCount == static_cast<int>(std::max<int64_t>(0, block->ParticleNumber));
     SetSearchBlock(block);
     const int n = mCount;
     IDIndexMapLazy_cls map(mpID, mpIDLong, n);
     for (size_t k = 0; k < list.size(); ++k) {
-        const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        const int i = found ? mpFound[k] : n > 0 ? Find(list[k], searchID, n, &map) : -1;
         float* to = &mpV[k * 3];
         if (i >= 0) {
             std::memcpy(to, vel[i], sizeof(float) * 3);
@@ -135,6 +143,8 @@ void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<lo
             mpValid[k] = 0;
         }
     }
+    mpFound.reset();
+    mpFoundBlock = nullptr;
     AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
 }
 

@@ -26,6 +26,10 @@ public:
     std::unique_ptr<float[]> mpPos;            // 3 per particle
     std::unique_ptr<float[]> mpV;              // 3 per particle once built, else none
     std::unique_ptr<unsigned char[]> mpValid;  // 1 usable here
+    // Where each particle was found in the block, kept from the positions until the velocities
+    // of the same block are taken, so that they need no second search.
+    std::unique_ptr<int[]> mpFound;
+    const PDataBlock_cls* mpFoundBlock = nullptr;
     bool mbBoundaryChecked = false;
     double mTime = 0;
     double mTimeNext = 1;
@@ -41,8 +45,9 @@ public:
     bool HasVelocity() const { return static_cast<bool>(mpV); }
     // Bytes this slot keeps (arrays and GL buffers), as the memory budget counts them.
     size_t GetBytes() const;
-    // Bytes a filling of n particles takes (positions and flags, with velocities when asked).
-    static size_t BytesFor(size_t n, bool velocity) { return n * (velocity ? 25u : 13u); }
+    // Bytes a filling of n particles takes (positions, flags and the places found; with
+    // velocities, which free the places).
+    static size_t BytesFor(size_t n, bool velocity) { return n * (velocity ? 25u : 17u); }
 
     void AllocatePos(int n);
     void AllocateVel();

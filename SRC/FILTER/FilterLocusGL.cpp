@@ -16,6 +16,8 @@ void LocusSnap_cls::Release()
         mpPos.reset();
         mpV.reset();
         mpValid.reset();
+        mpFound.reset();
+        mpFoundBlock = nullptr;
         mLocusNum = 0;
         mbBoundaryChecked = false;
     }

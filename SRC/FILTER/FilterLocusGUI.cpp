@@ -1,6 +1,8 @@
 // The Locus filter's panel: boundary and release switches, frames, list kind with the expression
-// switch, the region box rows and "Time Index" (Region) or the index text (String Input), the
-// blend mode and the trail length. Every edit is a filter value command.
+// switch, the region box rows under their fold toggle and "Time Index" (Region) or the index
+// text (String Input), the blend mode, the trail length and the colour button. Every edit is a
+// filter value command.
+#include "APPEARANCE/ColorCurveBtn.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
@@ -8,6 +10,7 @@
 #include "BASE/UndoManager.h"
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterGUI.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/intl.h>
@@ -28,6 +31,16 @@ void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
     miListTypeItem = panel->CombinePointerList(&d->mCLocusListType.mValue, 2, kinds, "");
     panel->CombinePointer(ITEM_BOOL, &d->mCLocusUseExpression.mValue, "Use Expression");
     const int editor = panel->CombinePointerButton(wxWindow::NewControlId(), _("Editor"));
+    // The fold toggle of the region box's rows (Region only); it starts open.
+    int one = 1;
+    miDetailsRow = panel->CombinePointer(ITEM_ROW, &one, "");
+    mpCDetails = new BitmapPanel_cls(panel, kDetailsId, wxDefaultPosition, wxSize(12, 12));
+    mpCDetails->AddBitmapStr("wxART_OPEN_FOLDER");
+    mpCDetails->AddBitmapStr("wxART_CLOSE_FOLDER");
+    mpCDetails->mbButtonMode = true;
+    mpCDetails->SetStatus(0);
+    panel->CombinePointer(ITEM_WINDOW, mpCDetails, "");
+    panel->Bind(wxEVT_BUTTON, [panel](wxCommandEvent& e) { panel->OnButtonBase(e); }, kDetailsId);
     // The region box: placement rows and the snapshot it chooses at.
     mvRegionRows = SetMNumBasic(panel, d, {});
     mvRegionRows.push_back(panel->CombinePointer(ITEM_ROW, &three, ""));
@@ -43,9 +56,14 @@ void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
     wxString modes[2] = {_("AlphaBlend"), _("Additive")};
     panel->CombinePointerList(&d->mCLocusBlendType.mValue, 2, modes, "");
     panel->CombinePointer(ITEM_INT, &d->mCLocusLength.mValue, "");
+    // The trail colour: constant or along the trail's age.
+    panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, d->GetColorCurve(), true, true, false),
+                          _("Color"));
     SetHookBasic(panel);
     panel->SetHook(this, &HookItem_cls::HookFunc01, 6, editor);
     panel->FinishSetting();
+    for (size_t r = 0; r < 3 && r < mvRegionRows.size(); ++r)
+        panel->SetColorForXYZ(static_cast<unsigned>(mvRegionRows[r]) + 2);
     panel->UpdatePanelOpenStatus(4);
     HideAndShow();
 }
@@ -56,8 +74,11 @@ void FilterLocusGUI_cls::HideAndShow()
         return;
     HideAndShowBegin();
     const bool region = static_cast<FilterLocusData_cls*>(mpCFilter->GetPCData())->mCLocusListType.mValue != 0;
+    const bool details = mpCPanel->mbOpen && mpCDetails && mpCDetails->GetStatus() == 0;
+    if (miDetailsRow >= 0)
+        mpCPanel->ShowItem(static_cast<unsigned>(miDetailsRow), region);
     for (int row : mvRegionRows)
-        mpCPanel->ShowItem(static_cast<unsigned>(row), region);
+        mpCPanel->ShowItem(static_cast<unsigned>(row), region && details);
     if (miStringRow >= 0)
         mpCPanel->ShowItem(static_cast<unsigned>(miStringRow), !region);
     HideAndShowEnd();
@@ -68,6 +89,15 @@ void FilterLocusGUI_cls::HookFuncAssign(int item, void* p)
     FilterGUI_cls::HookFuncAssign(item, p);
     if (mpCPanel && miListTypeItem >= 0 && item == mpCPanel->GetItemId(miListTypeItem))
         HideAndShow();
+}
+
+void FilterLocusGUI_cls::HookFuncHideButton(int item, void* p)
+{
+    if (item == kDetailsId) {
+        HideAndShow();
+        return;
+    }
+    FilterGUI_cls::HookFuncHideButton(item, p);
 }
 
 void FilterLocusGUI_cls::HookFunc01(int, void*)

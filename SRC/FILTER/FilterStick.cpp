@@ -41,7 +41,6 @@ void FilterStick_cls::GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicB
                                   int pass, wxString* message)
 {
     (void)drawer;
-    (void)pass;
     FilterStickData_cls* d = GetPCData();
     if (!d->IsValid())
         return;
@@ -73,7 +72,7 @@ void FilterStick_cls::GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicB
         list.SetPPeriodicBoundary(box);
     const float alpha = d->mCStickType.mValue == 1 ? d->mpCTexture->mCAlpha.mValue : d->mpCTexture->mCAlphaLine.mValue;
     list.GLDraw(update, snap, order, orderCount, static_cast<int>(d->mCStickType.mValue), alpha, d->mCStickRadius.mValue,
-                d->mCStickWidth.mValue, boundaryBits, camera, d->mvpCColorCurve, d->mpCTexture.get(), adjacency);
+                d->mCStickWidth.mValue, boundaryBits, pass, camera, d->mvpCColorCurve, d->mpCTexture.get(), adjacency);
     if (shaders && !adjacency)
         shaders->EndShader(0);
 }

@@ -194,9 +194,14 @@ public:
     void HookFuncAssign(int item, void* p) override;
     // The "Editor" button: the selection expression's editor.
     void HookFunc01(int item, void* p) override;
+    // The fold toggle opens and closes the region box's rows.
+    void HookFuncHideButton(int item, void* p) override;
+    static constexpr int kDetailsId = 6575;
     std::vector<int> mvRegionRows;  // the T, R, S rows and the "Time Index" row
     int miStringRow = -1;
     int miListTypeItem = -1;
+    int miDetailsRow = -1;
+    BitmapPanel_cls* mpCDetails = nullptr;
 };
 
 class FilterInfoGUI_cls : public FilterGUI_cls {

@@ -1,7 +1,7 @@
 // The stick list itself: stick list files (binary and text), the check against the snapshot,
 // the periodic image shifts and the POV-Ray STICKS text. Used by the Stick filter.
 #include "POVRAY/PovObjectSticks.h"
-#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include "BASE/UseGZ.h"
 #include "DRAW/ZSort.h"
 #include "PDATA/PeriodicBoundary.h"
@@ -428,29 +428,27 @@ void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positi
                                           const std::string& prefix, const std::string& m) const
 {
     const int n = GetCount();
+    long long perCode[8] = {};
+    for (signed char c : stickImage)
+        if (c >= 0 && c < 8) ++perCode[static_cast<int>(c)];
+    // Room for the whole text at once (a line is at most about 64 bytes besides the macro name).
+    out.reserve(out.size() + static_cast<size_t>(n) * (64 + m.size()) + 8 * (prefix.size() + 32));
+    // Four writers over equal stick ranges, each into its own buffer, kept over the eight codes.
+    constexpr int kWriters = 4;
+    std::string parts[kWriters];
     for (int c = 0; c < 8; ++c) {
         out += "#declare " + prefix + std::to_string(c) + "=\nunion{\n";
-        // Four writers over equal stick ranges, each into its own buffer.
-        const int workers = n < 4096 ? 1 : 4;
-        if (workers == 1) {
+        if (perCode[c] == 0) {
+            // No stick of this code: the union stays empty.
+        } else if (perCode[c] < 4096) {
             AppendRange(out, c, positions, weights, m, 0, n);
         } else {
-            std::vector<std::string> parts(workers);
-            int count = workers;
-            std::atomic<bool>* flags = new std::atomic<bool>[workers];
-            for (int w = 0; w < workers; ++w) flags[w].store(false);
-            const PovObjectSticks_cls* self = this;
-            for (int w = 0; w < workers; ++w) {
-                const int first = static_cast<int>(static_cast<long long>(w) * n / workers);
-                const int end = static_cast<int>(static_cast<long long>(w + 1) * n / workers);
-                std::string* part = &parts[w];
-                const std::string* macro = &m;
-                ThreadCommon_cls::StartDetached([=]() {
-                    self->AppendRange(*part, c, positions, weights, *macro, first, end);
-                    flags[w].store(true, std::memory_order_release);
-                });
-            }
-            ThreadCommon_cls::WaitThreadsAndDeleteFlag(flags, count, 5);
+            WorkerPool_cls::RunTeam(kWriters, [&](int w) {
+                const int first = static_cast<int>(static_cast<long long>(w) * n / kWriters);
+                const int end = static_cast<int>(static_cast<long long>(w + 1) * n / kWriters);
+                parts[w].clear();
+                AppendRange(parts[w], c, positions, weights, m, first, end);
+            });
             for (const std::string& part : parts) out += part;
         }
         out += "};\n";

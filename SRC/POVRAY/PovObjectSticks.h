@@ -4,6 +4,7 @@
 // Owned by FilterStickData_cls; the logic parts are used without a display by the tests.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/string.h>
@@ -91,11 +92,14 @@ public:
     // Drawing in the current GL state (PovObjectSticksDraw.cpp). stickType 0 lines, 1 tubes;
     // imageMask the copy's boundary bits; shadowPass draws the stencil shadow volumes.
     void GLDraw(bool resort, SnapData_cls* snap, const ArrayAndIndex_cls* order, int orderCount, int stickType,
-                float alpha, float radius, int lineWidth, int imageMask, const PositionAndDirection_cls& camera,
+                float alpha, float radius, int lineWidth, int imageMask, int pass, const PositionAndDirection_cls& camera,
                 const std::vector<ColorCurve_cls*>& curves, SceneObjTexture_cls* material, bool shadowPass);
     // Tube frame of a stick from S to E: unit axis, up and side; a stick along Z takes X as its up.
     // False only for a stick of zero length.
     static bool GetTubeFrame(const float* s, const float* e, float* up, float* side);
+    // Whether a stick casts its shadow in one pass of a transparent ensemble: in about the share
+    // alpha * factor of the passes, chosen by the fixed random table at pass + stick.
+    static bool CastsShadowInPass(float alpha, float factor, int pass, int stick);
 
     const wxString& GetStrMessage() const { return message; }
     const wxString& GetListFileName() const { return listFileName; }
@@ -113,8 +117,10 @@ private:
     void GLDrawSort(bool resort, SnapData_cls* snap, int stickType, float alpha, float radius, int lineWidth,
                     int imageMask, const PositionAndDirection_cls& camera, const std::vector<ColorCurve_cls*>& curves,
                     SceneObjTexture_cls* material);
-    void GLDrawAdj(SnapData_cls* snap, float radius, int imageMask, SceneObjTexture_cls* material);
-    void GLDrawAdjMain(SnapData_cls* snap, float radius, int imageMask);
+    void GLDrawAdj(SnapData_cls* snap, float radius, float alpha, int imageMask, int pass,
+                   SceneObjTexture_cls* material);
+    // ensemblePass < 0: every stick casts.
+    void GLDrawAdjMain(SnapData_cls* snap, float radius, float alpha, int imageMask, int ensemblePass);
     bool EndPoint(SnapData_cls* snap, int i, int imageMask, float* e) const;
 
     std::vector<int> sortOrder;           // draw order of the sticks
@@ -139,4 +145,11 @@ private:
     bool listValid = false;
     int checkedCount = 0;
     wxString message;
+    // Work arrays of the distance search, kept from one search to the next so that a search of
+    // the next frame writes into memory it already has.
+    struct CalcScratch;
+    struct CalcScratchDelete {
+        void operator()(CalcScratch* s) const;
+    };
+    std::unique_ptr<CalcScratch, CalcScratchDelete> calcScratch;
 };

@@ -5,8 +5,11 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/MyVector.h"
+#include "BASE/RandomTable.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ShadowVolume.h"
 #include "DRAW/ZSort.h"
+#include "PARAM/TimeCtrl.h"
 #include "PDATA/SnapData.h"
 #include "POVRAY/PovObjectSticks.h"
 #include "SCENE/SceneObjTexture.h"
@@ -43,6 +46,13 @@ bool PovObjectSticks_cls::GetTubeFrame(const float* s, const float* e, float* up
     return false;
 }
 
+bool PovObjectSticks_cls::CastsShadowInPass(float alpha, float factor, int pass, int stick)
+{
+    // The same table every run, so a still picture keeps its shadows from one paint to the next.
+    static const RandomTable_cls table;
+    return !(alpha * factor < table.GetValue(pass + stick));
+}
+
 bool PovObjectSticks_cls::EndPoint(SnapData_cls* snap, int i, int imageMask, float* e) const
 {
     const int c = stickImage[i];
@@ -54,7 +64,7 @@ bool PovObjectSticks_cls::EndPoint(SnapData_cls* snap, int i, int imageMask, flo
 }
 
 void PovObjectSticks_cls::GLDraw(bool resort, SnapData_cls* snap, const ArrayAndIndex_cls* order, int orderCount,
-                                 int stickType, float alpha, float radius, int lineWidth, int imageMask,
+                                 int stickType, float alpha, float radius, int lineWidth, int imageMask, int pass,
                                  const PositionAndDirection_cls& camera, const std::vector<ColorCurve_cls*>& curves,
                                  SceneObjTexture_cls* material, bool shadowPass)
 {
@@ -65,7 +75,7 @@ void PovObjectSticks_cls::GLDraw(bool resort, SnapData_cls* snap, const ArrayAnd
     if (resort || particleWeight.size() != static_cast<size_t>(snap->particleNum))
         BuildWeights(snap->particleNum, order, orderCount);
     if (shadowPass) {
-        GLDrawAdj(snap, stickType == 0 ? -1.f : radius, imageMask, material);
+        GLDrawAdj(snap, stickType == 0 ? -1.f : radius, alpha, imageMask, pass, material);
         return;
     }
     if (material && material->mCCastShadow.mValue == 3)
@@ -183,7 +193,8 @@ void PovObjectSticks_cls::GLDrawSort(bool resort, SnapData_cls* snap, int stickT
     }
 }
 
-void PovObjectSticks_cls::GLDrawAdj(SnapData_cls* snap, float radius, int imageMask, SceneObjTexture_cls* material)
+void PovObjectSticks_cls::GLDrawAdj(SnapData_cls* snap, float radius, float alpha, int imageMask, int pass,
+                                    SceneObjTexture_cls* material)
 {
     // Lines cast no shadow (radius < 0 marks them).
     if (!material || material->mCCastShadow.mValue == 0 || radius < 0.f || stickFirst.empty())
@@ -200,41 +211,47 @@ void PovObjectSticks_cls::GLDrawAdj(SnapData_cls* snap, float radius, int imageM
     shaders->BeginShadowVolumeTriangleMeshOpt();
     glDisable(GL_CULL_FACE);
     const float length = material->mCShadowLength.mValue;
+    // In a transparent ensemble each pass keeps a random share of the sticks, as large as their
+    // opacity, so that the summed shadow of a translucent stick is as light as the stick.
+    TimeCtrl_cls* clock = GLDrawBillboard_cls::mspCTimeCtrlLink;
+    const int ensemblePass = clock && clock->IsUseEnsemble() && clock->mbTimeUseTransparentShadowEnsemble ? pass : -1;
     if (ShadowVolume_cls::msShadowVolumeType != 0) {
         shaders->SetShaderParamShadowVolumeTriangleMeshOpt(length, 0);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
         shaders->SetShaderParamShadowVolumeTriangleMeshOpt(length, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
     } else {
         shaders->SetShaderParamShadowVolumeTriangleMeshOpt(length, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR_WRAP);
         glDisable(GL_DEPTH_TEST);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
         shaders->SetShaderParamShadowVolumeTriangleMeshOpt(length, 0);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glEnable(GL_DEPTH_TEST);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR_WRAP);
         glDisable(GL_DEPTH_TEST);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
         shaders->SetShaderParamShadowVolumeTriangleMeshOpt(length, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         glEnable(GL_DEPTH_TEST);
-        GLDrawAdjMain(snap, radius, imageMask);
+        GLDrawAdjMain(snap, radius, alpha, imageMask, ensemblePass);
     }
     shaders->EndShader(0);
     glPopClientAttrib();
 }
 
-void PovObjectSticks_cls::GLDrawAdjMain(SnapData_cls* snap, float radius, int imageMask)
+void PovObjectSticks_cls::GLDrawAdjMain(SnapData_cls* snap, float radius, float alpha, int imageMask,
+                                        int ensemblePass)
 {
     const unsigned* indices = GetShadowIndices();
     const int n = GetCount();
     for (int i = 0; i < n; ++i) {
         // Sticks of particles that are not drawn cast no shadow either.
         if (particleWeight[stickFirst[i]] == 0.f || particleWeight[stickSecond[i]] == 0.f) continue;
+        if (ensemblePass >= 0 && !CastsShadowInPass(alpha, stickFactor[i], ensemblePass, i)) continue;
         float e[3];
         if (!EndPoint(snap, i, imageMask, e)) continue;
         const float* s = snap->position[stickFirst[i]];

@@ -6,13 +6,18 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "BASE/UndoManager.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterGUI.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include <GL/glu.h>
 #include <algorithm>
@@ -25,6 +30,7 @@
 #include <numeric>
 #include <random>
 #include <vector>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -137,10 +143,32 @@ protected:
         EXPECT_GE(label, 0);
         Type(panel, label + 1, "0-9");
         EXPECT_EQ(f->GetPCData()->mCLocusString.mStr, "0-9");
+        // Pure red through the panel's "Color" button (its chooser answered): one undo step.
         ColorCurve_cls* curve = f->GetPCData()->GetColorCurve();
-        const float red[4] = {1, 0, 0, 1};
-        for (int c = 0; c < 4; ++c)
-            curve->mCConstantColor.mValues[c] = red[c];
+        const int colour = Item(panel, "Color");
+        EXPECT_GE(colour, 0);
+        auto* button = colour >= 0 ? dynamic_cast<ColorCurveBtn_cls*>(panel->GetPCwxWindow(colour)) : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return f;
+        EXPECT_EQ(button->GetPCColorCurve(), curve);
+        auto* oldChooser = ColorCurveBtn_cls::msfnChooseColour;
+        ColorCurveBtn_cls::msfnChooseColour = [](wxWindow*, float* rgb) {
+            rgb[0] = 1;
+            rgb[1] = rgb[2] = 0;
+            return true;
+        };
+        const auto steps = GCUndoList.muPosition;
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = 40;
+        down.m_y = 5;
+        down.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(down);
+        Pump();
+        ColorCurveBtn_cls::msfnChooseColour = oldChooser;
+        EXPECT_EQ(GCUndoList.muPosition, steps + 1);
+        EXPECT_EQ(curve->mCConstantColor.mValues[0], 1.f);
+        EXPECT_EQ(curve->mCConstantColor.mValues[1], 0.f);
         for (int k = 0; k < 8; ++k)
             Show(k);
         return f;
@@ -252,4 +280,67 @@ TEST_F(GuiLocusTrail, ShuffledIDsAreFollowed)
     Open();
     FilterLocus_cls* f = TraceTenOverAllSnapshots();
     CheckTrails(f, files);
+}
+
+// The panel's rows: "Region" shows the fold toggle and the region box rows and hides the index
+// text; a click on the toggle folds the box rows away and a second one opens them again;
+// "String Input" hides the toggle. The list kind is one undo step.
+TEST_F(GuiLocusTrail, RegionFoldToggleShowsAndHidesTheBoxRows)
+{
+    Open();
+    Post(6104);  // Filter > Locus
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* f = static_cast<FilterLocus_cls*>(ctrl->GetPCBase(0));
+    auto* gui = static_cast<FilterLocusGUI_cls*>(f->mpCGUI);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    ASSERT_NE(gui->mpCDetails, nullptr);
+    auto shown = [&](int item) { return panel->GetPCwxWindow(item) && panel->GetPCwxWindow(item)->IsShown(); };
+    const int stringText = Item(panel, "String Input") + 1, timeIndex = Item(panel, "Time Index") + 1;
+    const int boxX = gui->mvRegionRows[0] + 2;
+    ASSERT_GT(stringText, 0);
+    ASSERT_GT(timeIndex, 0);
+    EXPECT_FALSE(gui->mpCDetails->IsShown());
+    EXPECT_FALSE(shown(boxX));
+    EXPECT_TRUE(shown(stringText));
+
+    auto* kind = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(gui->miListTypeItem));
+    ASSERT_NE(kind, nullptr);
+    const auto steps = GCUndoList.muPosition;
+    kind->SetSelection(1);
+    wxCommandEvent pick(wxEVT_COMBOBOX, kind->GetId());
+    pick.SetEventObject(kind);
+    pick.SetInt(1);
+    kind->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    EXPECT_EQ(f->GetPCData()->mCLocusListType.mValue, 1u);
+    EXPECT_EQ(GCUndoList.muPosition, steps + 1);
+    EXPECT_TRUE(gui->mpCDetails->IsShown());
+    EXPECT_TRUE(shown(boxX));
+    EXPECT_TRUE(shown(timeIndex));
+    EXPECT_FALSE(shown(stringText));
+
+    auto click = [&] {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+        down.SetEventObject(gui->mpCDetails);
+        up.SetEventObject(gui->mpCDetails);
+        gui->mpCDetails->GetEventHandler()->ProcessEvent(down);
+        gui->mpCDetails->GetEventHandler()->ProcessEvent(up);
+        Pump();
+    };
+    click();
+    EXPECT_FALSE(shown(boxX));
+    EXPECT_FALSE(shown(timeIndex));
+    EXPECT_TRUE(gui->mpCDetails->IsShown());
+    EXPECT_TRUE(f->GetPCData()->mCFilterGUIOpen.mValue) << "the toggle folds the box rows, not the panel";
+    click();
+    EXPECT_TRUE(shown(boxX));
+    EXPECT_TRUE(shown(timeIndex));
+
+    GCUndoList.UndoCurrent();
+    Pump();
+    EXPECT_EQ(f->GetPCData()->mCLocusListType.mValue, 0u);
+    EXPECT_FALSE(gui->mpCDetails->IsShown());
+    EXPECT_TRUE(shown(stringText));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }

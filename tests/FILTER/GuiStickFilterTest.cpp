@@ -6,14 +6,21 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
 #include "BASE/UndoManager.h"
 #include "ChildProcess.h"
+#include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "WIDGET/MultiInput.h"
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/slider.h>
 #include "MainWindowHarness.h"
+#include "PARAM/ParamGroup.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "POVRAY/PovObjectSticks.h"
@@ -285,8 +292,8 @@ TEST_F(GuiStickFilter, PanelRowsFollowTheChoices)
     ASSERT_NE(panel, nullptr);
     auto shown = [&](int item) { return panel->GetPCwxWindow(item) && panel->GetPCwxWindow(item)->IsShown(); };
     const int stickType = gui->miRadius - 2, calcType = gui->miRadius - 1;
-    EXPECT_TRUE(shown(gui->miWidth));
-    EXPECT_FALSE(shown(gui->miRadius));
+    EXPECT_TRUE(shown(gui->miWidth + 1));
+    EXPECT_FALSE(shown(gui->miRadius + 1));
     EXPECT_TRUE(shown(gui->miPath + 1));
     EXPECT_FALSE(shown(gui->miCritType));
 
@@ -302,12 +309,260 @@ TEST_F(GuiStickFilter, PanelRowsFollowTheChoices)
     Choose(panel, gui->miCritType, 1);
     EXPECT_TRUE(panel->GetPCwxWindow(gui->miCritB)->IsEnabled());
     Choose(panel, stickType, 1);
-    EXPECT_TRUE(shown(gui->miRadius));
-    EXPECT_FALSE(shown(gui->miWidth));
+    EXPECT_TRUE(shown(gui->miRadius + 1));
+    EXPECT_FALSE(shown(gui->miWidth + 1));
 
     // Undo takes back the last choice.
     GCUndoList.UndoCurrent();
     Pump();
     EXPECT_EQ(f->GetPCData()->mCStickType.mValue, 0u);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// A project's light section: one parallel light that falls at 45 degrees towards -x and casts
+// shadows, so that a point (x, y, z) shades (x - z, y, 0).
+wxString FallingShadowLight()
+{
+    wxString group = "-ParamGroup=LightSRC0 Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
+                     "strExpression=return x,y,z\nStart\n";
+    const char* names[3] = {"x", "y", "z"};
+    const int values[3] = {0, 45, 180};
+    for (int k = 0; k < 3; ++k)
+        group += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
+    return "---AllLightSource\nLightNumber=1\n---LightSRC 0\nLightSRC0Type=3\nLightSRC0Enable=1\n"
+           "LightSRC0CastShadow=1\n" + group + "--LightSRCEnd\n---AllLightSourceEnd\n";
+}
+}  // namespace
+
+// Tubes over a plane (an Object filter) under a light falling at 45 degrees: with stencil
+// shadows the plane darkens under the middle of a tube across the light and of a tube along Z;
+// a tube whose particle the Filtering filter hides is not drawn and casts nothing until that
+// filter is switched off in its panel.
+TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
+{
+    // Ends: A across the light, B along Z, C whose particle 5 is filtered out.
+    const std::vector<std::array<float, 3>> points = {{1.5f, -3.2f, 2.f}, {1.5f, -0.3f, 2.f}, {1.5f, 1.5f, 0.7f},
+                                                      {1.5f, 1.5f, 3.3f}, {2.5f, 2.2f, 1.5f}, {2.5f, 3.9f, 1.5f}};
+    OpenPositionSeries(mMain, mDir, "sh", SamePositions(points));
+    std::ofstream(mDir.File("bonds0.txt")) << "0 1\n2 3\n4 5\n";
+    Post(6096);  // Filter > Object (a cube at first)
+    Post(6107);  // Filter > Stick
+    Post(6100);  // Filter > Filtering
+    RoundTripProject({{"ObjectType=", "1"},
+                      {"StickType=", "1"},
+                      {"StickRadius=", "0.3"},
+                      {"StickPath=", mDir.File("bonds%d.txt")},
+                      {"FilteringType=", "1"},
+                      {"FilteringString=", "5"}});
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetVpCSticks().size(), 1u);
+    auto* stick = static_cast<FilterStick_cls*>(objects->GetVpCSticks()[0]);
+    FilterObject_cls* plane = nullptr;
+    for (int i = 0; i < objects->GetCount(); ++i)
+        if (auto* o = dynamic_cast<FilterObject_cls*>(objects->GetPCBase(i))) plane = o;
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(plane->GetPCData()->mCObjectType.mValue, 1u);
+    const double four[3] = {4, 4, 4};
+    plane->GetPCData()->scaleGroup->SetKeyFrame(four, true, 0.0, -1);
+    FilterCtrl_cls* filtering = mMain->mpCFilterCtrl[0];
+    ASSERT_EQ(filtering->GetCount(), 1);
+    ASSERT_EQ(stick->GetPCData()->mpCTexture->mCCastShadow.mValue, 1u);
+
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    struct Picture {
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        // A 3 x 3 mean at the window place of (x, y, z), so that one edge pixel decides nothing.
+        int At(double x, double y, double z) const
+        {
+            double wx, wy, wz;
+            if (!gluProject(x, y, z, model, proj, port, &wx, &wy, &wz) || wx < 2 || wy < 2 || wx >= w - 2 || wy >= h - 2)
+                return -1;
+            int sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const unsigned char* p = &rgb[3 * (size_t(int(wy) + dy) * w + size_t(int(wx) + dx))];
+                    sum += p[0] + p[1] + p[2];
+                }
+            return sum / 9;
+        }
+    };
+    auto paint = [&](unsigned shadowType) {
+        ShadowVolume_cls::msCShadowType.mValue = shadowType;
+        mMain->ReadProjectText(FallingShadowLight());
+        v = View0();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        Picture p;
+        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
+        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
+        glGetIntegerv(GL_VIEWPORT, p.port);
+        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
+        return p;
+    };
+    // Where the middles of the three tubes shade the plane, and a lit place away from them all.
+    const double shadeA[3] = {-0.5, -1.75, 0}, shadeB[3] = {-0.5, 1.5, 0}, shadeC[3] = {1.0, 3.05, 0},
+                 lit[3] = {-3.0, -1.0, 0};
+    const Picture plain = paint(0);
+    ASSERT_EQ(stick->GetPCData()->mpCSticks->GetCount(), 3);
+    const int reference = plain.At(lit[0], lit[1], lit[2]);
+    ASSERT_GT(reference, 60) << "the plane is drawn";
+    for (const double* s : {shadeA, shadeB, shadeC})
+        EXPECT_NEAR(plain.At(s[0], s[1], s[2]), reference, 12) << "no tube covers " << s[0] << " " << s[1];
+
+    // Both ways of counting the volumes into the stencil: depth-fail (0) and depth-pass (1).
+    const int volumeType = ShadowVolume_cls::msShadowVolumeType;
+    for (int type : {0, 1}) {
+        ShadowVolume_cls::msShadowVolumeType = type;
+        const Picture shaded = paint(1);
+        ASSERT_EQ(v->GetShadowLightCount(), 1);
+        const int bright = shaded.At(lit[0], lit[1], lit[2]);
+        EXPECT_GT(bright, 150) << "outside the shadows the plane stays lit; type " << type;
+        EXPECT_LT(shaded.At(shadeA[0], shadeA[1], shadeA[2]), bright / 2) << "tube across the light; type " << type;
+        EXPECT_LT(shaded.At(shadeB[0], shadeB[1], shadeB[2]), bright / 2) << "tube along Z; type " << type;
+        // The plane's shading varies over it; a shadow is darker than half the lit plane.
+        EXPECT_GT(shaded.At(shadeC[0], shadeC[1], shadeC[2]), bright * 3 / 4)
+            << "the filtered-out particle's tube; type " << type;
+    }
+    ShadowVolume_cls::msShadowVolumeType = volumeType;
+
+    // The Filtering filter switched off by its check box: C's particle and its shadow come back.
+    MultiInputPanel_cls* panel = filtering->GetPCBase(0)->mpCGUI->mpCPanel;
+    auto* valid = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(3));
+    ASSERT_NE(valid, nullptr);
+    valid->SetValue(false);
+    wxCommandEvent check(wxEVT_CHECKBOX, valid->GetId());
+    check.SetEventObject(valid);
+    check.SetInt(0);
+    valid->GetEventHandler()->ProcessEvent(check);
+    Pump();
+    ASSERT_FALSE(filtering->GetPCBase(0)->GetPCData()->IsValid());
+    for (int i = 0; i < 20; ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    const Picture all = paint(1);
+    EXPECT_LT(all.At(shadeC[0], shadeC[1], shadeC[2]), all.At(lit[0], lit[1], lit[2]) / 2)
+        << "with its particle shown the tube casts";
+    ShadowVolume_cls::msCShadowType.mValue = 0;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+float gPickedColour[3] = {0, 1, 0};
+bool PickColour(wxWindow*, float* rgb)
+{
+    for (int k = 0; k < 3; ++k) rgb[k] = gPickedColour[k];
+    return true;
+}
+}  // namespace
+
+// The panel's "Radius" slider and "Diffuse" button act on the drawn tube: a drag of the slider is
+// one undo step and widens the tube over a place beside its axis; a colour chosen through the
+// Diffuse button (one undo step) turns the lit tube green. Undo brings back both.
+TEST_F(GuiStickFilter, RadiusSliderAndDiffuseButtonReachTheTube)
+{
+    MainGLCanvas_cls* v = View0();
+    const double* eye = v->mCCamera.mCPosition.mPos;
+    const double* view = v->mCCamera.mCDirection.mView;
+    const double* up = v->mCCamera.mCDirection.mUp;
+    const double right[3] = {view[1] * up[2] - view[2] * up[1], view[2] * up[0] - view[0] * up[2],
+                             view[0] * up[1] - view[1] * up[0]};
+    const std::array<float, 3> a = Along(eye, view, up, 10, 0);
+    const std::array<float, 3> b = {a[0] + 1.5f * float(right[0]), a[1] + 1.5f * float(right[1]),
+                                    a[2] + 1.5f * float(right[2])};
+    OpenPositionSeries(mMain, mDir, "r", SamePositions({a, b}));
+    Post(6107);
+    RoundTripProject({{"StickType=", "1"}, {"CalcType=", "1"}, {"CritA=", "1.6"}, {"StickRadius=", "0.1"}});
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetVpCSticks().size(), 1u);
+    auto* f = static_cast<FilterStick_cls*>(objects->GetVpCSticks()[0]);
+    auto* gui = static_cast<FilterStickGUI_cls*>(f->mpCGUI);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    // The colour at a place on the tube's middle, lifted by `lift` along the view's up.
+    auto colourAt = [&](double lift) {
+        EXPECT_TRUE(Paint(rgb, w, h, model, proj, port));
+        double wx, wy, wz;
+        gluProject(0.5 * (a[0] + b[0]) + lift * up[0], 0.5 * (a[1] + b[1]) + lift * up[1],
+                   0.5 * (a[2] + b[2]) + lift * up[2], model, proj, port, &wx, &wy, &wz);
+        std::array<int, 3> c{-1, -1, -1};
+        const int px = int(wx), py = int(wy);
+        if (px >= 0 && py >= 0 && px < w && py < h)
+            for (int k = 0; k < 3; ++k) c[k] = rgb[3 * (size_t(py) * w + px) + k];
+        return c;
+    };
+    auto sum = [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; };
+    EXPECT_GT(sum(colourAt(0)), 30) << "the tube";
+    EXPECT_EQ(sum(colourAt(0.3)), 0) << "beside the thin tube";
+
+    // Drag the slider to 0.5 and let go: one undo step.
+    auto* slider = dynamic_cast<wxSlider*>(panel->GetPCwxWindow(gui->miRadius + 2));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->IsShown());
+    for (int pos : {20, 35, 50}) {
+        slider->SetValue(pos);
+        wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), pos);
+        e.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    wxScrollEvent release(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), 50);
+    release.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(release);
+    Pump();
+    EXPECT_FLOAT_EQ(f->GetPCData()->mCStickRadius.mValue, 0.5f);
+    EXPECT_EQ(GCUndoList.miBlockDepth, 0);
+    EXPECT_GT(sum(colourAt(0.3)), 30) << "the wide tube covers the place";
+
+    // The Diffuse button (the second curve button), clicked on its colour: the chooser's green.
+    ColorCurveBtn_cls* diffuse = nullptr;
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (auto* btn = dynamic_cast<ColorCurveBtn_cls*>(panel->GetPCwxWindow(int(i))))
+            if (btn->GetPCColorCurve() == f->GetPCData()->mvpCColorCurve[1]) diffuse = btn;
+    ASSERT_NE(diffuse, nullptr);
+    auto* oldChooser = ColorCurveBtn_cls::msfnChooseColour;
+    ColorCurveBtn_cls::msfnChooseColour = PickColour;
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = 40;
+    down.m_y = 5;
+    down.SetEventObject(diffuse);
+    diffuse->GetEventHandler()->ProcessEvent(down);
+    Pump();
+    ColorCurveBtn_cls::msfnChooseColour = oldChooser;
+    const std::array<int, 3> green = colourAt(0);
+    EXPECT_GT(green[1], green[0] + 40) << green[0] << " " << green[1] << " " << green[2];
+    EXPECT_GT(green[1], green[2] + 40);
+
+    // One undo step takes back the colour, the next one the whole drag.
+    GCUndoList.UndoCurrent();
+    Pump();
+    const std::array<int, 3> grey = colourAt(0);
+    EXPECT_LT(std::abs(grey[1] - grey[0]), 30) << "the grey diffuse colour is back";
+    EXPECT_FLOAT_EQ(f->GetPCData()->mCStickRadius.mValue, 0.5f);
+    GCUndoList.UndoCurrent();
+    Pump();
+    EXPECT_FLOAT_EQ(f->GetPCData()->mCStickRadius.mValue, 0.1f);
+    EXPECT_EQ(sum(colourAt(0.3)), 0);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

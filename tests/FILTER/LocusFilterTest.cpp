@@ -422,9 +422,9 @@ TEST_F(LocusFilter, MemoryBudgetStopsTheTrail)
     FilterLocus_cls* f = AddLocus();
     f->GetPCData()->mCLocusString.mStr = "all";
     const long long budget = PDataBlock_cls::msMemoryBudgetBytes.load();
-    PDataBlock_cls::msMemoryBudgetBytes.store(PDataSeqCtrl_cls::msTrailBytes.load() + 1500);
-    f->MakeLocusStructure(s.Block(0), 0, 0);  // 1300 bytes
-    f->MakeLocusStructure(s.Block(1), 0, 0);  // 1300 more: refused
+    PDataBlock_cls::msMemoryBudgetBytes.store(PDataSeqCtrl_cls::msTrailBytes.load() + 2000);
+    f->MakeLocusStructure(s.Block(0), 0, 0);  // 1700 bytes (positions, flags, places found)
+    f->MakeLocusStructure(s.Block(1), 0, 0);  // 1700 more: refused
     EXPECT_TRUE(f->GetSnap(0)->HasData());
     EXPECT_FALSE(f->GetSnap(1)->HasData());
     EXPECT_NE(f->GetStrWarning().find("memory budget"), wxString::npos) << f->GetStrWarning();

@@ -368,6 +368,32 @@ TEST(StickDraw, TubeFrameOfEveryDirection)
     EXPECT_EQ(std::vector<unsigned>(ix + 282, ix + 288), (std::vector<unsigned>{11, 10, 26, 1, 12, 25}));
 }
 
+// In a transparent ensemble a stick casts in the share of the passes that its opacity times its
+// factor gives; an opaque full stick in every pass, a stick of factor 0 in none. Neighbouring
+// sticks do not cast in the same passes.
+TEST(StickDraw, EnsembleShadowShareFollowsOpacity)
+{
+    const struct {
+        float alpha, factor;
+    } cases[] = {{1.f, 1.f}, {0.f, 1.f}, {1.f, 0.f}, {0.5f, 1.f}, {0.8f, 0.25f}, {0.3f, 0.9f}};
+    const int passes = 4096;
+    for (const auto& c : cases) {
+        for (int stick : {0, 7, 1000}) {
+            int cast = 0;
+            for (int pass = 0; pass < passes; ++pass) cast += PovObjectSticks_cls::CastsShadowInPass(c.alpha, c.factor, pass, stick);
+            const double want = static_cast<double>(c.alpha) * c.factor;
+            EXPECT_NEAR(cast / double(passes), want, 0.03) << c.alpha << " " << c.factor << " stick " << stick;
+            if (want == 0.0) EXPECT_EQ(cast, 0);
+            if (want == 1.0) EXPECT_EQ(cast, passes);
+        }
+    }
+    int same = 0;
+    for (int pass = 0; pass < 64; ++pass)
+        same += PovObjectSticks_cls::CastsShadowInPass(0.5f, 1.f, pass, 0) ==
+                PovObjectSticks_cls::CastsShadowInPass(0.5f, 1.f, pass, 1);
+    EXPECT_LT(same, 56);
+}
+
 // Every number of a STICKS line is what "%.3f" prints: random values of every size and sign,
 // ties, negative zero and values that round to zero.
 TEST(StickFiles, NumbersPrintAsPrintfDoes)
