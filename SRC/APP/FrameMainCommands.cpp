@@ -583,8 +583,8 @@ void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
             seq->OutputFinish();
         return;
     }
-    HaltPlaybackForOutputRun();
     if (seq && seq->mbRunning) {
+        HaltPlaybackForOutputRun();
         wxWindow* parent = seq->mpCDialog;
         const wxString caption = wxGetTranslation("Save Image Sequence");
         auto ask = [&](const wxString& message) {
