@@ -403,12 +403,16 @@ void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition
         time->ProcStopPlaying();
 }
 
-void FrameMain_cls::RefreshGLPanels()
+void FrameMain_cls::RefreshGLPanels(bool bakeOnly)
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->RefreshGLPanels(false);
-    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen())
-        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Refresh(false);
+        mpCTopHalfPanel->RefreshGLPanels(bakeOnly);
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen()) {
+        MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
+        if (!bakeOnly)
+            extra->InvalidateEyeBuffers();
+        extra->Refresh(false);
+    }
     // A colour curve scaled by an expression relabels its strip with the frame.
     if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)
         colours->mpCPage->UpdateTics();

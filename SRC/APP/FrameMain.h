@@ -28,6 +28,7 @@ class BtmHalfPanel_cls;
 class wxPoint;
 class FilterCtrl_cls;
 class PovRayFrameLink_cls;
+class MainGLCanvas_cls;
 
 // Globals kept with the main window.
 extern bool GbInitializing;
@@ -125,7 +126,8 @@ public:
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
-    void RefreshGLPanels();
+    // Redraws the shown views; bake-only lets them compose their last drawing again (6033).
+    void RefreshGLPanels(bool bakeOnly = false);
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);
@@ -230,6 +232,11 @@ private:
     void StopDataExport();
     void RefreshDataExporter();
     void ProcPlayback();
+    // The view running an output run (image sequence, data export, POV-Ray text), or null.
+    MainGLCanvas_cls* GetOutputRunView();
+    // Playback that runs when an output run starts is halted without a stop request (which
+    // would end the run being started); the run then starts its own playback.
+    void HaltPlaybackForOutputRun();
     void RequestCurrentFrame();
 
     bool mbFirstIdlePassDone = false;

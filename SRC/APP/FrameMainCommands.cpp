@@ -49,6 +49,11 @@
 
 namespace MC = MenuCommandId;
 
+namespace {
+// The integer of the redraw request that a re-bake request posts.
+constexpr int kRedrawAfterRebake = 1;
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_CLOSE(FrameMain_cls::OnClose)
     EVT_SIZE(FrameMain_cls::OnSize)
@@ -356,14 +361,16 @@ void FrameMain_cls::OnTimeRemap(wxCommandEvent& event)
         mpCMain->mpCTimeCtrl->mbTimeUseTimeRemap = on;
 }
 
-void FrameMain_cls::OnRedraw(wxCommandEvent&)
+void FrameMain_cls::OnRedraw(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
     // A changed table file name takes effect before the views draw again.
     if (mpCMain->mpCLuaTable)
         mpCMain->mpCLuaTable->UpdateTables(false);
-    RefreshGLPanels();
+    // The redraw that a re-bake request passes on (marked 1) keeps the views' last drawing;
+    // every other one draws the scene again.
+    RefreshGLPanels(event.GetInt() == kRedrawAfterRebake);
 }
 
 void FrameMain_cls::OnRebake(wxCommandEvent&)
@@ -375,7 +382,9 @@ void FrameMain_cls::OnRebake(wxCommandEvent&)
     if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl && mpCExtraFrame->mpCCanvasCtrl->mpCCanvas &&
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->IsShownOnScreen())
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->mbRequestRebakeOnly = true;
-    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RedrawViews));
+    auto* redraw = new wxCommandEvent(wxEVT_MENU, MC::RedrawViews);
+    redraw->SetInt(kRedrawAfterRebake);
+    wxQueueEvent(GetEventHandler(), redraw);
 }
 
 void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent&)
@@ -538,7 +547,7 @@ void FrameMain_cls::OnStop(wxCommandEvent& event)
         time->ProcStopPlaying();
     if (MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr)
         if (view->mbImgSeqRunning)
-            view->FinishImgSequence();
+            view->StopSaveImgSeqProcess();
     mbPlayStateHandled = false;
     // The export run belongs to the view that was active at its start (the extra view included).
     if (MainGLCanvas_cls::mspCActiveCanvas)
@@ -575,6 +584,7 @@ void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
         return;
     }
     if (seq && seq->mbRunning) {
+        HaltPlaybackForOutputRun();
         wxWindow* parent = seq->mpCDialog;
         const wxString caption = wxGetTranslation("Save Image Sequence");
         auto ask = [&](const wxString& message) {
@@ -609,7 +619,8 @@ void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
                 mpCTopHalfPanel->RefreshAttrib();
         }
     }
-    view->StartImgSequence();
+    // The run plays the working area (or the current frame alone); playback's stop ends it.
+    view->StartSaveImgSeqProcess(seq);
 }
 
 void FrameMain_cls::OnCloseData(wxCommandEvent&)

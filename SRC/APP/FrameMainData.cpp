@@ -7,6 +7,8 @@
 #include "DATAIO/DataLoaderGUI.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
+#include "PARAM/TimeCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 
 void FrameMain_cls::OnLoadData(wxCommandEvent&)
@@ -49,13 +51,27 @@ MainGLCanvas_cls* ActiveView(TopHalfPanel_cls* top)
 }  // namespace
 
 // Request 6088 (the exporter's Export button): the active view writes every frame of the
-// working area through the exporter, from its start, in its paints.
+// working area through the exporter in its paints, while playback runs through the area from
+// its start at one step per frame; playback's stop at its end (6083) ends the run. The clock's
+// changes are one undo step.
 void FrameMain_cls::OnBeginDataExport(wxCommandEvent&)
 {
     if (!mpCMain || !mpCMain->mpCDataExporter)
         return;
-    if (MainGLCanvas_cls* view = ActiveView(mpCTopHalfPanel))
-        view->StartExportDataProcess(mpCMain->mpCDataExporter);
+    MainGLCanvas_cls* view = ActiveView(mpCTopHalfPanel);
+    if (!view)
+        return;
+    HaltPlaybackForOutputRun();
+    view->StartExportDataProcess(mpCMain->mpCDataExporter);
+    if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
+        GCUndoList.OpenBlock("");
+        if (time->miTimeAnimInterp != 1)
+            time->SetAnimInterpCommand(1, time->miTimeAnimInterp);
+        time->MoveFrameCommandLarge(-1);
+        time->StartPlayCommand(1);
+        GCUndoList.CloseBlock("");
+    }
+    RefreshGLPanels();
 }
 
 // The time line's snapshot buttons: 6054 records the active view's next picture, 6055 shows the

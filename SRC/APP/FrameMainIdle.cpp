@@ -26,8 +26,14 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         time->mbQueueStopPlaying = false;
         queuedStop = true;
     }
-    if (queuedStop && time)
-        time->ProcStopPlaying();
+    if (queuedStop && time) {
+        // The scene's last frame ends playback; an output run writes it first.
+        MainGLCanvas_cls* output = GetOutputRunView();
+        if (output && output->IsOutputFramePending() && time->mbPlaying)
+            time->mbQueueStopPlaying = true;
+        else
+            time->ProcStopPlaying();
+    }
     // A queued POV-Ray animation render starts its next run once the last one has ended.
     if (mpCMain->mpCPovRayCtrl)
         mpCMain->mpCPovRayCtrl->ProcessRenderPovAnim();
@@ -92,23 +98,44 @@ void FrameMain_cls::ProcPlayback()
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     if (!time || !time->mbPlaying)
         return;
-    // A POV-Ray animation export writes every frame from view 0's paint: the next step waits
-    // until the current frame's scene is written (its particles may still be read), so that no
-    // frame of the region is skipped and the last one is written before the stop ends the run.
-    MainGLCanvas_cls* exporter = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
-    if (exporter && !exporter->mbRequestExportPov)
-        exporter = nullptr;
-    if (exporter && exporter->mbExportPovPending) {
-        exporter->Refresh(false);
+    // An output run (image sequence, data export, POV-Ray text) writes every frame from its
+    // view's paint: the next step waits until the current frame is written (its particles may
+    // still be read), so that no frame of the working area is skipped and the last one is
+    // written before the stop at its end (6083) ends the run.
+    MainGLCanvas_cls* output = GetOutputRunView();
+    if (output && output->IsOutputFramePending()) {
+        output->Refresh(false);
         return;
     }
     bool due = time->ProcPlaying();
     mbPlayStateHandled = true;
     if (due) {
         GbGLLockPlayWait = true;
-        if (exporter)
-            exporter->mbExportPovPending = true;
+        if (output && time->mbPlaying)
+            output->SetOutputFramePending();
     }
+}
+
+MainGLCanvas_cls* FrameMain_cls::GetOutputRunView()
+{
+    if (mpCTopHalfPanel)
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i); view && view->HasOutputRun())
+                return view;
+    // A data export runs on the active view, which may be the extra window's.
+    if (MainGLCanvas_cls* active = MainGLCanvas_cls::mspCActiveCanvas; active && active->HasOutputRun())
+        return active;
+    return nullptr;
+}
+
+void FrameMain_cls::HaltPlaybackForOutputRun()
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time || !time->mbPlaying)
+        return;
+    time->StopAnimationAt(time->miFrame, time->miInterpStep);
+    time->mbRangeOverride = false;
+    time->mCMotionBlur.EndMotionBlur();
 }
 
 void FrameMain_cls::OnTimer(wxTimerEvent&)

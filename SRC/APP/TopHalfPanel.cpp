@@ -372,6 +372,8 @@ void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly)
         canvas->miLastDrawnFrame = -1;
         if (bakeOnly)
             canvas->mbRequestRebakeOnly = true;
+        else
+            canvas->InvalidateEyeBuffers();  // something the picture shows may have changed
         canvas->RefreshEX(false);
     }
 }

@@ -144,6 +144,8 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
 {
     if (mspCFirstView == this)
         mspCFirstView = nullptr;
+    if (mspCEyeBufferOwner == this)
+        mspCEyeBufferOwner = nullptr;
     if (GpCurrentGLPanel == this)
         GpCurrentGLPanel = nullptr;
     if (mspCActiveCanvas == this)
@@ -373,6 +375,7 @@ void MainGLCanvas_cls::RefreshCopyViews()
 
 void MainGLCanvas_cls::OnSize(wxSizeEvent& event)
 {
+    InvalidateEyeBuffers();
     Refresh(false);
     event.Skip();
 }

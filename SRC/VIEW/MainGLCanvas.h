@@ -31,6 +31,7 @@ class TimeCtrl_cls;
 class PDataSequence_cls;
 class GLCanvasCtrl_cls;
 class FBO_cls;
+class ImgSequence_cls;
 class GLTexture_cls;
 class DrawTimeIndex_cls;
 class DrawClrLegend_cls;
@@ -277,15 +278,17 @@ public:
     // What this direct drawing cannot show, for the view's message.
     void CheckWarningForDirectDraw();
     static PDataSequence_cls* GetActiveSequence();
-    // Image-sequence runs (MainGLCanvasOutput.cpp).
+    // Image-sequence runs (MainGLCanvasOutput.cpp): the start links the sequence and starts
+    // playback from the working-area start (one frame from the current one for a single-frame
+    // render); each played frame is saved by the paint; the stop (6083) ends the run.
     bool mbImgSeqRunning = false;
     std::unique_ptr<FBO_cls> mpCFBOImage;
-    bool StartImgSequence();
+    bool StartSaveImgSeqProcess(ImgSequence_cls* seq);
+    void StopSaveImgSeqProcess();
     std::unique_ptr<FBO_cls> mpCFBOOverlay;  // the overlays of a saved frame, at its size
     // Draws the overlays into the overlay buffer of the given size; null when nothing shows.
     FBO_cls* MakeOverlayBuffer(int width, int height);
     void ProcessImageSequence();
-    void FinishImgSequence();
     // Motion blur: the samples of one output image summed with their weight, one buffer per
     // render; the first sample clears it. Returns the buffer, or null when it cannot be made.
     std::unique_ptr<FBO_cls> mpCFBOBlur[2];
@@ -341,8 +344,21 @@ public:
     void StopExportPovStringProcess() { mbRequestExportPov = mbExportPovPending = false; }
     void StopExportDataProcess();
     void ProcessDataExport();
-    void JumpToWorkingAreaStart();
-    bool StepToNextOutputFrame();
+    // Output runs (image sequence, data export, POV-Ray text) ride on playback: the frame a step
+    // reached is written by this view's next paint, and playback holds its next step until then.
+    bool mbOutputFramePending = false;
+    bool HasOutputRun() const { return mbImgSeqRunning || mbRequestExportData || mbRequestExportPov; }
+    bool IsOutputFramePending() const
+    {
+        return (mbRequestExportPov && mbExportPovPending) ||
+               ((mbImgSeqRunning || mbRequestExportData) && mbOutputFramePending);
+    }
+    // Playback has stepped: the new frame is due for every run of this view.
+    void SetOutputFramePending()
+    {
+        mbOutputFramePending = mbImgSeqRunning || mbRequestExportData;
+        mbExportPovPending = mbRequestExportPov;
+    }
     void RequestSnapshotTake();
     void RequestSnapshotShow(bool show);
     void RecordSnapshot();
@@ -352,8 +368,32 @@ public:
     // Off-screen eyes (MainGLCanvasFBO.cpp): whether this frame is drawn per eye into the stereo
     // controller's buffers, drawing one eye, and the whole frame composed on the view.
     bool IsDrawingOffscreen() const;
-    bool FBODraw(int pass);
+    // A bake-only pass keeps its eye buffer when that still holds this view's drawing of the
+    // scene now due; otherwise it draws the scene as any pass does.
+    bool FBODraw(int pass, bool bakeOnly = false);
     void DrawOffscreen();
+    // What the stereo controller's eye buffers hold of this view (they are shared by all views):
+    // per pass, whether the last full drawing left its picture there, and what that drawing
+    // showed. A bake-only paint reuses them only while all of this is unchanged; a resize, a
+    // redraw request, another view's off-screen frame or a different time, camera or size
+    // makes it draw the scene again.
+    struct EyeBufferState {
+        int frame = -1, step = -1, width = 0, height = 0, frameWidth = 0, frameHeight = 0, mode = 0, passes = 0;
+        double sceneTime = 0;
+        PositionAndDirection_cls camera;
+        bool operator==(const EyeBufferState& o) const
+        {
+            return frame == o.frame && step == o.step && width == o.width && height == o.height &&
+                   frameWidth == o.frameWidth && frameHeight == o.frameHeight && mode == o.mode && passes == o.passes &&
+                   sceneTime == o.sceneTime && camera == o.camera;
+        }
+    };
+    EyeBufferState mCEyeBufferState;
+    bool mabEyeBufferValid[2] = {false, false};
+    static MainGLCanvas_cls* mspCEyeBufferOwner;  // the view whose pictures the eye buffers hold
+    EyeBufferState CurrentEyeBufferState(int passes) const;
+    void InvalidateEyeBuffers() { mabEyeBufferValid[0] = mabEyeBufferValid[1] = false; }
+    int miScenePassCount = 0;  // eye passes whose scene was drawn (bake-only passes draw none)
     // The status line of this paint (and the snapshot a take request records), then its drawing.
     void TakeStatusLine();
     void DrawMessageLine();

@@ -343,11 +343,36 @@ bool MainGLCanvas_cls::GatherFBOMultiPanel(int width, int height, int pass)
     return true;
 }
 
-bool MainGLCanvas_cls::FBODraw(int pass)
+MainGLCanvas_cls* MainGLCanvas_cls::mspCEyeBufferOwner = nullptr;
+
+MainGLCanvas_cls::EyeBufferState MainGLCanvas_cls::CurrentEyeBufferState(int passes) const
+{
+    EyeBufferState state;
+    state.frame = miLastDrawnFrame;
+    state.step = miLastDrawnStep;
+    state.width = mWidth;
+    state.height = mHeight;
+    state.frameWidth = miFrameWidth;
+    state.frameHeight = miFrameHeight;
+    state.mode = miWideAngleMode;
+    state.passes = passes;
+    state.sceneTime = mdSceneTime;
+    state.camera = mCCamera;
+    return state;
+}
+
+bool MainGLCanvas_cls::FBODraw(int pass, bool bakeOnly)
 {
     StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
     if (!stereo)
         return false;
+    if (pass < 0 || pass > 1)
+        return false;
+    // The eye buffer still holds this view's picture of this very scene: nothing to draw.
+    if (bakeOnly && mspCEyeBufferOwner == this && mabEyeBufferValid[pass])
+        return true;
+    mabEyeBufferValid[pass] = false;
+    ++miScenePassCount;
     stereo->PrepareStereogram(pass);
     // The parts are drawn as square views of the buffer's edge with the eye's camera (pitched for
     // the cube corner); the view's own size, pose and projection come back afterwards.
@@ -411,6 +436,7 @@ bool MainGLCanvas_cls::FBODraw(int pass)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     stereo->DrawOnFBOEnd(pass);
+    mabEyeBufferValid[pass] = true;
     return true;
 }
 
@@ -436,18 +462,34 @@ void MainGLCanvas_cls::DrawOffscreen()
         stereo->miSide = std::max(miFrameWidth, miFrameHeight);
         stereo->miPlacement = miFrameWidth >= miFrameHeight ? 0 : 1;
     }
-    // Eyes not drawn this frame (one-eye types) stay empty rather than show an old picture.
-    stereo->ClearFBO();
     const int renders = stereo->GetStereoNum();
+    // A bake-only request composes the eye buffers again when every one of them still holds
+    // this view's drawing of the scene now due (an empty or stale buffer is never shown).
+    const EyeBufferState state = CurrentEyeBufferState(renders);
+    bool bakeOnly = mbRequestRebakeOnly && mspCEyeBufferOwner == this && state == mCEyeBufferState &&
+                    !mCDrawInfoPrev.mbForceNewDraw;
+    for (int pass = 0; pass < renders && bakeOnly; ++pass)
+        bakeOnly = mabEyeBufferValid[pass];
+    if (!bakeOnly) {
+        // The buffers are shared: a drawing of another view leaves nothing of this one's.
+        if (mspCEyeBufferOwner && mspCEyeBufferOwner != this)
+            mspCEyeBufferOwner->InvalidateEyeBuffers();
+        mspCEyeBufferOwner = this;
+        InvalidateEyeBuffers();
+        mCEyeBufferState = state;
+        // Eyes not drawn this frame (one-eye types) stay empty rather than show an old picture.
+        stereo->ClearFBO();
+    }
     // The overlays belong to the view, not to each part: they wait for the composed picture
     // (the navigator and the message lines come after the frame's outputs).
     mbOverlayDeferred = true;
     for (int pass = 0; pass < renders; ++pass) {
-        if (!FBODraw(pass)) {
+        if (!FBODraw(pass, bakeOnly)) {
             // No usable buffer: the plain picture, with the reason in its message line.
             mbOverlayDeferred = false;
             miWideAngleMode = 0;
             miFrameWidth = miFrameHeight = 0;
+            InvalidateEyeBuffers();
             DrawScene();
             return;
         }

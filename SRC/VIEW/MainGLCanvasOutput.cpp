@@ -1,9 +1,9 @@
 // Image-sequence runs of a view: the start (size and frame-buffer checks, the clock at the
 // working area's start), the frame saved after every paint (the composed eye buffers of an
 // off-screen frame, or the picture drawn again at the output size) with the overlays in a buffer
-// of their own, and the step to the next frame until the working area ends; with motion blur
-// every paint renders one sample, summed into a buffer of its own and saved at the last one.
-// Started by the main window's 6087.
+// of their own, while playback steps through the working area; with motion blur every paint
+// renders one sample, summed into a buffer of its own and saved at the last one.
+// Started by the main window's 6087 and ended by its 6083.
 #include "VIEW/MainGLCanvas.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
@@ -17,11 +17,11 @@
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
 #include <wx/filename.h>
+#include <wx/app.h>
 #include <wx/intl.h>
 
-bool MainGLCanvas_cls::StartImgSequence()
+bool MainGLCanvas_cls::StartSaveImgSeqProcess(ImgSequence_cls* seq)
 {
-    ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
     if (!seq || !seq->mbRunning)
         return false;
     // A refusal leaves the tool idle, so either button can start again.
@@ -43,21 +43,19 @@ bool MainGLCanvas_cls::StartImgSequence()
         return false;
     }
     seq->InitializeOutputState();
-    if (TimeCtrl_cls* clock = mspCTimeCtrlLink) {
-        if (clock->mbPlaying)
-            clock->ProcStopPlaying();
-        if (!seq->mbSingleFrame) {
-            clock->SetInterpStepNative(clock->miTimeWorkAreaSubMin < clock->miTimeAnimInterp ? clock->miTimeWorkAreaSubMin : 0, 6);
-            clock->SetFrameNative(clock->miTimeWorkAreaMin, 0x4006);
-        }
-        // The clock does not play: this run steps it, so the first sample is taken here.
-        if (clock->mbTimeUseMotionBlur) {
-            clock->mCMotionBlur.BeginMotionBlur(1);
-            clock->mCMotionBlur.Increment(1);
-        }
-    }
+    mCDrawInfo.ForceNewDraw();
     mbImgSeqRunning = true;
-    Refresh(false);
+    // The frame the clock stands on after the start is the first one saved.
+    mbOutputFramePending = true;
+    if (TimeCtrl_cls* clock = mspCTimeCtrlLink) {
+        // Playback from the working-area start (from the current frame for one image); the
+        // caller has made sure the clock is not playing, or the command would stop it instead.
+        clock->StartImgSeqCommand(seq->mbSingleFrame);
+        // The start's paint takes the first motion-blur sample; playback steps through the rest.
+        if (clock->mCMotionBlur.mbActive)
+            clock->mCMotionBlur.Increment(clock->miPlayDirection);
+    }
+    Refresh(true);
     return true;
 }
 
@@ -66,12 +64,17 @@ void MainGLCanvas_cls::ProcessImageSequence()
     ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
     if (!mbImgSeqRunning || !seq)
         return;
-    if (!seq->mbRunning) {  // aborted from the tool
+    if (!seq->mbRunning) {  // aborted from the tool; its 6083 stops playback
         mbImgSeqRunning = false;
+        mbOutputFramePending = false;
         if (mspCTimeCtrlLink)
             mspCTimeCtrlLink->mCMotionBlur.EndMotionBlur();  // else the view would never swap again
         return;
     }
+    // Only the paint of a frame playback has reached saves it (once); other paints of the run
+    // (a resize, a redraw request) only show it.
+    if (!mbOutputFramePending)
+        return;
     if (mCShowData.mValue && GetActiveSequence() && !mbParticlesReady) {
         Refresh(false);  // the frame's data is still being read: this frame is saved by a later paint
         return;
@@ -163,11 +166,13 @@ void MainGLCanvas_cls::ProcessImageSequence()
                                       mHeight, offset, fileEye, false, depth);
     }
     if (!saved) {
-        // The run ends; the box waits for the end of the paint.
+        // The run and playback end; the box waits for the end of the paint.
         TimeCtrl_cls* clock = mspCTimeCtrlLink;
         const int offset = clock ? clock->GetOffsetForImgSeqWA(-1, -1) : 0;
         ReportImageSavingFailure(seq->mCFileSequence.GetModifiedStr(seq->mCInitNum.mValue + offset, 0, wxString()));
-        FinishImgSequence();
+        StopSaveImgSeqProcess();
+        if (clock && clock->mbPlaying)
+            clock->ProcStopPlaying();
         return;
     }
     if (lastSample && mspCTimeCtrlLink)
@@ -192,38 +197,17 @@ void MainGLCanvas_cls::ProcessImageSequence()
         }
         glPopAttrib();
     }
-    if (blur) {
-        // The next sample of the same image, a little later inside the step; past the last one
-        // the counter wraps to the first and the run moves to the next frame.
-        blur->Increment(1);
-        if (!lastSample) {
-            Refresh(false);
-            return;
-        }
-    }
-    if (seq->mbSingleFrame) {
-        FinishImgSequence();
+    // This frame (or motion-blur sample) is done: playback may take its next step, and stops
+    // at the end of the working area, which ends the run through 6083.
+    mbOutputFramePending = false;
+    if (seq->mbSingleFrame && lastSample) {
+        // One image: the run ends with it, and so does the playback that carried it.
+        StopSaveImgSeqProcess();
+        if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying)
+            mspCTimeCtrlLink->ProcStopPlaying();
         return;
     }
-    TimeCtrl_cls* clock = mspCTimeCtrlLink;
-    if (!clock) {
-        FinishImgSequence();
-        return;
-    }
-    // The next frame of the working area, as playback would step; the end stops the run.
-    int f = clock->miFrame, k = clock->miInterpStep + 1;
-    if (k >= clock->miTimeAnimInterp) {
-        f = clock->miFrame + clock->miTimeAnimStep;
-        k = 0;
-    }
-    clock->AdjustFrameByRange(&f, &k, 1, true, false);
-    if ((f == clock->miFrame && k == clock->miInterpStep) || !clock->IsWorkingArea(f, k)) {
-        FinishImgSequence();
-        return;
-    }
-    clock->SetInterpStepNative(k, 6);
-    clock->SetFrameNative(f, 0x4006);
-    Refresh(false);
+    wxWakeUpIdle();
 }
 
 void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
@@ -241,9 +225,10 @@ void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
     MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
 }
 
-void MainGLCanvas_cls::FinishImgSequence()
+void MainGLCanvas_cls::StopSaveImgSeqProcess()
 {
     mbImgSeqRunning = false;
+    mbOutputFramePending = false;
     if (mspCTimeCtrlLink)
         mspCTimeCtrlLink->mCMotionBlur.EndMotionBlur();
     if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)

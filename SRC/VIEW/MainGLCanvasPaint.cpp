@@ -144,6 +144,7 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     if (mbRequestExportData) {
         // An export run draws nothing and does not swap: the paint only writes this frame.
+        mbRequestRebakeOnly = false;
         ProcessDataExport();
         EndPaint();
         return;
@@ -161,6 +162,8 @@ void MainGLCanvas_cls::GLDrawMain()
         else
             DrawScene();
     }
+    // A re-bake request lasts one paint (a direct picture has nothing to re-bake: it is drawn).
+    mbRequestRebakeOnly = false;
     if (mbRequestPickObject || mbRequestPickHandle)
         ProcPicking();
     // Motion blur spans several paints: a still save and the swap wait for the last sample, so
@@ -169,10 +172,12 @@ void MainGLCanvas_cls::GLDrawMain()
     // A combined picture of a two-eye type is saved from the first eye buffer: both eyes go into it.
     // The sequence frame comes before a still save: at its last sample the summed picture
     // replaces the sample's on the view, and a still save made meanwhile takes that picture.
-    if (mbImgSeqRunning && offscreen)
+    if (mbImgSeqRunning && mbOutputFramePending && offscreen)
         if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
-            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput())
+            if (stereo->GetStereoNum() == 2 && !stereo->IsDualOutput()) {
                 stereo->CombineStereoBuffer();
+                InvalidateEyeBuffers();  // the first eye's buffer now holds both
+            }
     ProcessImageSequence();
     if (mbRequestExportPov && mbExportPovPending && muPanelIndex == 0 && msfnExportPovAnim) {
         // Each frame is written once (other paints of it write nothing); a frame whose particles

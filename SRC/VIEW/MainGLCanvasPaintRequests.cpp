@@ -14,37 +14,7 @@
 #include "VIEW/TextureBase.h"
 #include <algorithm>
 #include <GL/gl.h>
-
-void MainGLCanvas_cls::JumpToWorkingAreaStart()
-{
-    TimeCtrl_cls* clock = mspCTimeCtrlLink;
-    if (!clock)
-        return;
-    if (clock->mbPlaying)
-        clock->ProcStopPlaying();
-    clock->SetInterpStepNative(clock->miTimeWorkAreaSubMin < clock->miTimeAnimInterp ? clock->miTimeWorkAreaSubMin : 0, 6);
-    clock->SetFrameNative(clock->miTimeWorkAreaMin, 0x4006);
-}
-
-bool MainGLCanvas_cls::StepToNextOutputFrame()
-{
-    // The next frame of the working area, as playback would step, so that no frame is skipped
-    // while a slow frame is read; false at the end.
-    TimeCtrl_cls* clock = mspCTimeCtrlLink;
-    if (!clock)
-        return false;
-    int f = clock->miFrame, k = clock->miInterpStep + 1;
-    if (k >= clock->miTimeAnimInterp) {
-        f = clock->miFrame + clock->miTimeAnimStep;
-        k = 0;
-    }
-    clock->AdjustFrameByRange(&f, &k, 1, true, false);
-    if ((f == clock->miFrame && k == clock->miInterpStep) || !clock->IsWorkingArea(f, k))
-        return false;
-    clock->SetInterpStepNative(k, 6);
-    clock->SetFrameNative(f, 0x4006);
-    return true;
-}
+#include <wx/app.h>
 
 void MainGLCanvas_cls::StartExportDataProcess(DataExporter_cls* exporter)
 {
@@ -55,7 +25,8 @@ void MainGLCanvas_cls::StartExportDataProcess(DataExporter_cls* exporter)
         exporter->miLastExportedIndex = -1;
     }
     mCDrawInfo.ForceNewDraw();
-    JumpToWorkingAreaStart();
+    // The main window then starts playback from the working-area start; that frame is the first.
+    mbOutputFramePending = true;
     Refresh(false);
 }
 
@@ -74,15 +45,23 @@ void MainGLCanvas_cls::StopExportDataProcess()
 {
     const bool running = mbRequestExportData;
     mbRequestExportData = false;
+    if (!mbImgSeqRunning)
+        mbOutputFramePending = false;
     if (running && mpCDataExporterLink)
         mpCDataExporterLink->ExportFinish();
 }
 
 void MainGLCanvas_cls::ProcessDataExport()
 {
+    // Only a frame that playback has reached is written (once); other paints write nothing.
+    if (!mbOutputFramePending)
+        return;
     PDataSequence_cls* seq = GetActiveSequence();
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
     if (!mpCDataExporterLink || !seq) {
         StopExportDataProcess();
+        if (clock && clock->mbPlaying)
+            clock->ProcStopPlaying();
         return;
     }
     if (!mbParticlesReady) {
@@ -102,13 +81,15 @@ void MainGLCanvas_cls::ProcessDataExport()
         // A file that can't be written ends the run; the box opens once, after this paint.
         const wxString reason = mpCDataExporterLink->mstrFailure + "\nThe data export was stopped.";
         StopExportDataProcess();
+        if (clock && clock->mbPlaying)
+            clock->ProcStopPlaying();
         CallAfter([this, reason] { MsgBox(wxGetTopLevelParent(this), reason, wxString("Export Failed")); });
         return;
     }
-    if (StepToNextOutputFrame())
-        Refresh(false);
-    else
-        StopExportDataProcess();
+    // Written: playback takes its next step; its stop at the end of the working area ends the
+    // run through 6083.
+    mbOutputFramePending = false;
+    wxWakeUpIdle();
 }
 
 void MainGLCanvas_cls::RequestSnapshotTake()

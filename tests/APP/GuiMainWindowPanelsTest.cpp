@@ -1,7 +1,9 @@
 // The two halves of the real main window under Xvfb with the example project open: the side
 // column's fold buttons and the filter notebook that takes the room they leave, the redraw and
 // re-bake requests with the views' tool rows, the sash that ends a pending time-line resize, and
-// a group header's input button with its editor.
+// a group header's input button with its editor; output runs (image sequence, data export)
+// carried by playback and ended by its stop request; re-bake requests that compose the views'
+// last drawing again only while it still shows the scene.
 #include "APP/BtmHalfPanel.h"
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
@@ -9,6 +11,11 @@
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "BASE/UndoManager.h"
+#include "DATAIO/DataExporter.h"
+#include "RecordingMsgBox.h"
+#include "VIEW/ImgSequence.h"
+#include "VIEW/ImgSequenceGUI.h"
+#include "VIEW/StereoGram.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -22,7 +29,18 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/ControlsEX.h"
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/button.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
@@ -34,6 +52,52 @@
 namespace MC = MenuCommandId;
 
 namespace {
+// ImageMagick's identify on a file ("PNG 64x48"), started without a shell; empty on failure.
+std::string Identify(const std::string& file)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execlp("identify", "identify", "-format", "%m %wx%h", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every stop request (6083) that reaches the main window, with its integer (1: the clock's own
+// report that playback has stopped).
+class StopRequestRecorder : public wxEventFilter {
+public:
+    StopRequestRecorder() { wxEvtHandler::AddFilter(this); }
+    ~StopRequestRecorder() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override
+    {
+        if (e.GetEventType() == wxEVT_MENU && e.GetId() == MenuCommandId::StopPlayback)
+            mInts.push_back(static_cast<wxCommandEvent&>(e).GetInt());
+        return Event_Skip;
+    }
+    std::vector<int> mInts;
+};
+
 class GuiMainWindowPanels : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
@@ -65,8 +129,23 @@ protected:
         }
     }
     ParamGUICtrl_cls* Area() { return mFrame->mpCBtmHalf->mpCParamGUICtrl; }
+    // Serves events until running() turns false (bounded by time: the machine may be busy);
+    // tells whether playback was seen running meanwhile.
+    bool RunWhile(const std::function<bool()>& running)
+    {
+        bool played = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (running() && std::chrono::steady_clock::now() < until) {
+            played = played || mMain->mpCTimeCtrl->mbPlaying;
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+        return played;
+    }
 
     FrameMain_cls* mFrame = nullptr;
+    RecordingMsgBox mBoxes;
 };
 }  // namespace
 
@@ -154,7 +233,9 @@ TEST_F(GuiMainWindowPanels, RedrawUpdatesTheShownToolRowsAndRebakeMarksOnlyShown
     Post(MC::RedrawViews);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(top->GetCanvas(i)->mbRequestRebakeOnly) << i;
-    Post(MC::RebakeViews);
+    // The request lasts until the view's next paint: looked at before it.
+    wxQueueEvent(mFrame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RebakeViews));
+    wxTheApp->ProcessPendingEvents();
     EXPECT_TRUE(view->mbRequestRebakeOnly) << "view 0 is shown";
     for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(top->GetCanvas(i)->mbRequestRebakeOnly) << "hidden view " << i;
@@ -211,4 +292,178 @@ TEST_F(GuiMainWindowPanels, InputButtonOpensTheExpressionEditor)
     EXPECT_EQ(translate->mCStrExpression.mStr, "return x+1,y,z");
     Post(MC::Undo);
     EXPECT_EQ(translate->mCStrExpression.mStr, old);
+}
+
+// An image sequence started with the sequence window's Render Anim button and a data export
+// started with the exporter's request (6088) are carried by playback from the working-area
+// start: every played frame is written once, and playback's stop at the area's end reaches the
+// main window as its stop request (6083), which ends the run. The export's change of the clock
+// (one step per frame, the jump to the start, the play) is one undo step.
+TEST_F(GuiMainWindowPanels, OutputRunsRideOnPlaybackAndEndThroughTheStopRequest)
+{
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    ASSERT_EQ(clock->miTimeMaxFrame, 7);
+    clock->miTimeWorkAreaMin = 1;
+    clock->miTimeWorkAreaMax = 4;
+    clock->SetFrameNative(6, 0x4006);
+    Pump();
+    std::filesystem::create_directory(mDir.File("out"));
+
+    Post(MC::SaveImageSequence);
+    ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
+    ASSERT_NE(seq, nullptr);
+    auto* dialog = static_cast<ImgSequenceGUI_cls*>(seq->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    dialog->mpCPattern->ChangeValue(wxString::FromUTF8(mDir.File("out/img%04d.png")));
+    dialog->mpCInitNum->ChangeValue("1");  // the files carry the frame numbers
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    StopRequestRecorder stops;
+    wxCommandEvent render(wxEVT_BUTTON, dialog->mpCRenderAnim->GetId());
+    render.SetEventObject(dialog->mpCRenderAnim);
+    dialog->mpCRenderAnim->GetEventHandler()->ProcessEvent(render);
+    ASSERT_TRUE(seq->mbRunning);
+    EXPECT_TRUE(RunWhile([&] { return seq->mbRunning; })) << "the frames are played";
+    GCImgIO.WaitAll();
+    EXPECT_FALSE(seq->mbRunning);
+    EXPECT_FALSE(clock->mbPlaying);
+    EXPECT_EQ(clock->miFrame, 4) << "playback stopped at the working area's end";
+    EXPECT_NE(std::find(stops.mInts.begin(), stops.mInts.end(), 1), stops.mInts.end())
+        << "the clock's stop reached the main window";
+    for (int f = 1; f <= 4; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "out/img%04d.png", f);
+        EXPECT_EQ(Identify(mDir.File(name)), "PNG 64x48") << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 4);
+    EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
+    MainGLCanvas_cls* view = mFrame->mpCTopHalfPanel->GetCanvas(0);
+    EXPECT_FALSE(view->mbImgSeqRunning);
+
+    // The export: two steps per frame before, one during the run; each frame's snapshot is
+    // written as it was read.
+    clock->SetAnimInterpNative(2);
+    clock->SetFrameNative(6, 0x4006);
+    Pump();
+    DataExporter_cls* exporter = mMain->mpCDataExporter;
+    exporter->CopyFromLoader();
+    exporter->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/data%04d.dat")), 0, 1);
+    exporter->mbRun = true;
+    GCUndoList.Clear();
+    stops.mInts.clear();
+    wxQueueEvent(mFrame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::BeginDataExport));
+    EXPECT_TRUE(RunWhile([&] { return exporter->mbRun; })) << "the frames are played";
+    EXPECT_FALSE(exporter->mbRun);
+    EXPECT_FALSE(clock->mbPlaying);
+    EXPECT_FALSE(view->mbRequestExportData);
+    EXPECT_EQ(clock->miTimeAnimInterp, 1);
+    EXPECT_EQ(clock->miFrame, 4);
+    EXPECT_NE(std::find(stops.mInts.begin(), stops.mInts.end(), 1), stops.mInts.end());
+    ASSERT_EQ(exporter->miFileCounter, 4);
+    for (int f = 0; f < 4; ++f) {
+        char name[32], source[32];
+        std::snprintf(name, sizeof name, "out/data%04d.dat", f);
+        std::snprintf(source, sizeof source, "Example/disc_%04d.dat", f + 1);
+        const std::string written = FileBytes(mDir.File(name));
+        EXPECT_FALSE(written.empty()) << name;
+        EXPECT_EQ(written, FileBytes(mDir.File(source))) << name;
+    }
+    Post(MC::Undo);
+    EXPECT_EQ(clock->miTimeAnimInterp, 2) << "one undo step takes the run's clock changes back";
+    EXPECT_EQ(clock->miFrame, 6);
+}
+
+namespace {
+// The bright pixels (particles, not the grey grid) of a view's last picture in the left and right
+// halves of its middle rows, and the picture itself; the status and message lines at the top
+// and foot are left out.
+struct LitPicture {
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    long left = 0, right = 0;
+    bool Read(MainGLCanvas_cls* view)
+    {
+        if (!view->ReadPixels(rgb, w, h))
+            return false;
+        left = right = 0;
+        for (int y = 40; y < h - 40; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = &rgb[3 * (size_t(y) * w + x)];
+                if (p[0] + p[1] + p[2] > 400)
+                    ++(x < w / 2 ? left : right);
+            }
+        return true;
+    }
+    // Same middle rows, pixel for pixel.
+    bool SameMiddle(const LitPicture& o) const
+    {
+        if (w != o.w || h != o.h)
+            return false;
+        const size_t from = 3 * size_t(40) * w, to = 3 * size_t(h - 40) * w;
+        return std::equal(rgb.begin() + long(from), rgb.begin() + long(to), o.rgb.begin() + long(from));
+    }
+};
+}  // namespace
+
+// A re-bake request (6033) composes the view's last off-screen drawing again, both eyes of a
+// stereo pair, without drawing the scene: what changed without a redraw request does not show
+// until a redraw (6032). When the drawing no longer shows the scene now due (another frame, a
+// new size) the re-bake draws the scene instead, so it never shows a stale or empty picture.
+TEST_F(GuiMainWindowPanels, RebakeComposesTheLastDrawingAgainOnlyWhileItShowsTheScene)
+{
+    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+    ASSERT_NE(stereo, nullptr);
+    stereo->mCStereogramType.mValue = 1;
+    stereo->mCStereogramEye.mValue = 6;  // two eyes side by side
+    stereo->mCDualOutput.mValue = 0;
+    MainGLCanvas_cls* view = mFrame->mpCTopHalfPanel->GetCanvas(0);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    auto after = [&](int id) {
+        const int before = view->miPaintCount;
+        wxQueueEvent(mFrame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, id));
+        RunWhile([&] { return view->miPaintCount == before; });
+        Pump();
+        LitPicture picture;
+        EXPECT_TRUE(picture.Read(view));
+        return picture;
+    };
+    const LitPicture full = after(MC::RedrawViews);
+    ASSERT_TRUE(view->IsDrawingOffscreen());
+    ASSERT_GT(full.left, 50) << "left eye";
+    ASSERT_GT(full.right, 50) << "right eye";
+
+    // The particles hidden without a redraw request: the re-bake shows the last drawing, the
+    // redraw shows the scene.
+    view->mCShowData.mValue = false;
+    const LitPicture baked = after(MC::RebakeViews);
+    EXPECT_TRUE(baked.SameMiddle(full)) << "both eyes composed again from the last drawing";
+    const LitPicture hidden = after(MC::RedrawViews);
+    EXPECT_LT(hidden.left + hidden.right, (full.left + full.right) / 10);
+    view->mCShowData.mValue = true;
+    const LitPicture shown = after(MC::RedrawViews);
+    EXPECT_TRUE(shown.SameMiddle(full));
+
+    // The drawing no longer shows the scene due (another frame, then a new size): the re-bake
+    // draws the scene, in which the particles are hidden by now.
+    clock->SetFrameNative(4, 0x4006);
+    RunWhile([&] { return !mMain->IsTheIndexLoaded(4); });
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(4));
+    clock->SetFrameNative(0, 0x4006);
+    ASSERT_TRUE(after(MC::RedrawViews).SameMiddle(full));
+    view->mCShowData.mValue = false;
+    clock->SetFrameNative(4, 0x4006);
+    const LitPicture moved = after(MC::RebakeViews);
+    EXPECT_LT(moved.left + moved.right, (full.left + full.right) / 10) << "drawn at the new frame";
+    view->mCShowData.mValue = true;
+    const LitPicture movedFull = after(MC::RedrawViews);
+    EXPECT_GT(movedFull.left, 50);
+    EXPECT_GT(movedFull.right, 50);
+
+    view->mCShowData.mValue = false;
+    mFrame->mpCSplitter->SetSashPosition(mFrame->mpCSplitter->GetSashPosition() - 60);
+    const LitPicture resized = after(MC::RebakeViews);
+    EXPECT_NE(resized.h, full.h);
+    EXPECT_LT(resized.left + resized.right, (full.left + full.right) / 10) << "drawn at the new size";
+    view->mCShowData.mValue = true;
+    stereo->mCStereogramType.mValue = 0;
 }
