@@ -10,6 +10,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSnap.h"
+#include "PARAM/Parameters.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "RecordingLog.h"
@@ -80,6 +81,8 @@ protected:
         char buffer[4096];
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
         ASSERT_EQ(chdir(mDir.Path().c_str()), 0);
+        // The scene time is a process-wide value that an earlier window test's clock may have moved.
+        Parameters_cls::msCurrentDoubleIndex = 0.0;
         mMain = std::make_unique<Main_cls>(false);
         mCtrl = FilterCtrl_cls::GetPCCtrl(1);
         ASSERT_NE(mCtrl, nullptr);
