@@ -207,6 +207,18 @@ void UndoManager_cls::Clear()
 
 void UndoManager_cls::ForgetTarget(const void* begin, std::size_t size)
 {
+    // A dropped command may own an object (a deleted filter's copy with its material) whose
+    // destructor comes back here for its own address: delete the dropped ones only after this
+    // pass, so that the lists do not shrink under the loops below.
+    miRunning++;
+    ForgetTargetPass(begin, size);
+    miRunning--;
+    if (miRunning == 0)
+        DeleteRetired();
+}
+
+void UndoManager_cls::ForgetTargetPass(const void* begin, std::size_t size)
+{
     bool removed = false;
     for (std::size_t i = mvpCDo.size(); i-- > 0;) {
         if (mvpCDo[i]->RefersTo(begin, size) || mvpCUndo[i]->RefersTo(begin, size)) {

@@ -56,6 +56,7 @@ private:
     void RunCommand(CommandItem_cls* c, bool undo);
     void AfterRun(CommandItem_cls* c, bool undo, uint32_t before);
     void DeleteRetired();
+    void ForgetTargetPass(const void* begin, std::size_t size);
 
     std::size_t mLimit = kDefaultLimit;
     int miRunning = 0;                          // commands being executed right now (nesting)

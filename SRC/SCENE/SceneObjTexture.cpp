@@ -2,6 +2,7 @@
 // texture file of a slot with its image sequence and Lua time sheet, and the thumbnails.
 #include "SCENE/SceneObjTexture.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UndoManager.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/SnapData.h"
@@ -18,6 +19,9 @@ SceneObjTexture_cls::~SceneObjTexture_cls()
     if (mpCTextureDialog && msfnDetachDialog)
         msfnDetachDialog(mpCTextureDialog);
     mpCTextureDialog = nullptr;
+    // The texture window's edits point into our settings: an undo after we are gone (a deleted
+    // filter, closed data, a re-read project) must not write into freed memory.
+    UndoManager_cls::DropCommandsOn(this, sizeof *this);
 }
 
 void SceneObjTexture_cls::AppendDefaultItems(ConfItemList_cls& list, int ownerKind, const wxString& prefix)

@@ -99,6 +99,17 @@ protected:
         button->GetEventHandler()->ProcessEvent(click);
         Pump();
     }
+    // A key pressed with Ctrl held while the page has the focus (the shortcut table gets it).
+    void CtrlKey(MultiInputPanel_cls* p, int code)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetControlDown(true);
+        key.SetId(p->GetId());
+        key.SetEventObject(p);
+        p->GetEventHandler()->ProcessEvent(key);
+        Pump();
+    }
     bool Shown(MultiInputPanel_cls* p, int item) { return p->GetItem(item)->mpCControl->IsShown(); }
     bool Enabled(MultiInputPanel_cls* p, int item) { return p->GetItem(item)->mpCControl->IsEnabled(); }
 
@@ -293,6 +304,48 @@ TEST_F(GuiTextureEditor, ChosenFilterConnectsItsMaterialAndItsRemovalEmptiesTheW
     mMain->Undo();
     Pump();
     ASSERT_EQ(objects->GetCount(), 1);
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// An edit made in the window belongs to its material: when the filter is deleted the window
+// empties and the edit leaves the history with it, so Ctrl+Z and Ctrl+Y step over it and never
+// write into the freed material (also run under AddressSanitizer).
+TEST_F(GuiTextureEditor, EditOfADeletedFiltersMaterialIsNotReplayed)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Post(6096);  // Filter > Object: made, chosen, its material shown
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* object = static_cast<FilterObjectData_cls*>(objects->GetPCData(0));
+    ASSERT_EQ(dialog->connectedTexture, &object->mCTexture);
+    const int shininessBefore = object->mCTexture.mCShininess.mValue;
+    Type(dialog->objectPanel, dialog->objShininess + 1, "50");
+    ASSERT_EQ(object->mCTexture.mCShininess.mValue, 50);
+
+    Post(MenuCommandId::FilterDelete);
+    ASSERT_EQ(objects->GetCount(), 0);
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Texture::Not selected");
+
+    // Ctrl+Z brings the filter back as it was deleted, edit included.
+    CtrlKey(dialog->objectPanel, 'Z');
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* back = static_cast<FilterObjectData_cls*>(objects->GetPCData(0));
+    EXPECT_EQ(back->mCTexture.mCShininess.mValue, 50);
+    EXPECT_TRUE(dialog->connectedTexture == nullptr || dialog->connectedTexture == &back->mCTexture);
+    // The next Ctrl+Z undoes the filter's making: the edit on the first material is gone.
+    CtrlKey(dialog->objectPanel, 'Z');
+    EXPECT_EQ(objects->GetCount(), 0);
+    EXPECT_EQ(dialog->connectedTexture, nullptr);
+    // Ctrl+Y twice: made again, deleted again; the window stays empty.
+    CtrlKey(dialog->objectPanel, 'Y');
+    ASSERT_EQ(objects->GetCount(), 1);
+    EXPECT_EQ(static_cast<FilterObjectData_cls*>(objects->GetPCData(0))->mCTexture.mCShininess.mValue,
+              shininessBefore);
+    CtrlKey(dialog->objectPanel, 'Y');
+    EXPECT_EQ(objects->GetCount(), 0);
     EXPECT_EQ(dialog->connectedTexture, nullptr);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

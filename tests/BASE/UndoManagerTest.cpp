@@ -272,6 +272,43 @@ TEST_F(UndoList, CommandsOnADeletedTargetAreDropped)
     EXPECT_EQ(GCUndoList.miBlockDepth, 0);
 }
 
+// Dropping a command that owns an object (as a filter's deletion owns the filter's copy) whose
+// destructor drops commands on itself: every command on either target goes, the loop over the
+// list never reads past its end (AddressSanitizer sees that), the rest stays.
+TEST_F(UndoList, DroppedCommandOwningATargetDropsItsCommandsToo)
+{
+    struct Owned {
+        int value = 0;
+        ~Owned() { UndoManager_cls::DropCommandsOn(this, sizeof(*this)); }
+    };
+    struct Controller {
+        int value = 0;
+    };
+    class OwningCommand : public CommandItem_cls {
+    public:
+        OwningCommand(Controller* c, Owned* o) : mpC(c), mpO(o) {}
+        void Execute(bool) override {}
+        bool RefersTo(const void* begin, std::size_t size) const override { return AddressIn(mpC, begin, size); }
+        Controller* mpC;
+        std::unique_ptr<Owned> mpO;
+    };
+    Controller ctrl;
+    int kept = 0;
+    auto* owned = new Owned;
+    PushSet(&kept, 1);
+    PushSet(&ctrl.value, 1);
+    PushSet(&owned->value, 1);
+    PushSet(&owned->value, 2);
+    Apply(new OwningCommand(&ctrl, owned), new LogCommand("owner"));
+    EXPECT_EQ(GCUndoList.GetCount(), 5u);
+
+    GCUndoList.ForgetTarget(&ctrl, sizeof ctrl);
+    EXPECT_EQ(GCUndoList.GetCount(), 1u);
+    EXPECT_EQ(GCUndoList.muPosition, 1u);
+    GCUndoList.UndoCurrent();
+    EXPECT_EQ(kept, 0);
+}
+
 // A command that empties the list while it runs (as a project load does) is not freed under
 // its own feet.
 TEST_F(UndoList, ClearWhileACommandRunsIsSafe)
