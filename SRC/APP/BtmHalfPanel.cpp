@@ -51,6 +51,7 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
 {
     mspCThis = this;
     TimeCtrl_cls* clock = frame->mpCMain->mpCTimeCtrl;
+    mpCTimeCtrl = clock;
     clock->InstantiateGUIA(this);
     mpCParamGUICtrl = new ParamGUICtrl_cls(frame->mpCMain, clock, this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
 
@@ -105,7 +106,7 @@ BtmHalfPanel_cls::~BtmHalfPanel_cls()
         TimeCtrlGUI_cls::msfnUsedMemoryMB = nullptr;
     if (TimeCtrlGUIButtons_cls::msfnHideAndShow == &HideAndShowArea)
         TimeCtrlGUIButtons_cls::msfnHideAndShow = nullptr;
-    if (TimeCtrl_cls* clock = mpCFrameMain->mpCMain ? mpCFrameMain->mpCMain->mpCTimeCtrl : nullptr) {
+    if (TimeCtrl_cls* clock = mpCTimeCtrl) {
         // The panels die with this window; the clock outlives it.
         clock->mpCTimeCtrlGUI = nullptr;
         clock->mpCTimeCtrlGUIAA = nullptr;

@@ -27,6 +27,9 @@ public:
 
 private:
     std::vector<bool> mvbShyShown;  // shy flags of the listed groups at the last layout
+    // The clock whose panels live here; kept because the main window's own members are gone by
+    // the time its children are destroyed.
+    TimeCtrl_cls* mpCTimeCtrl = nullptr;
     void OnKeyDown(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     wxDECLARE_EVENT_TABLE();
