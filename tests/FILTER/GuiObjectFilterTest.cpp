@@ -19,6 +19,7 @@
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
+#include "ShadowScene.h"
 #include "UnweldedCubeObj.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
@@ -388,22 +389,6 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
 
 
 
-namespace {
-// A project's light section: one parallel light that falls at 45 degrees towards -x (rotation
-// pitch 45, yaw 180) and casts shadows.
-wxString FallingShadowLight()
-{
-    wxString group = "-ParamGroup=LightSRC0 Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
-                     "strExpression=return x,y,z\nStart\n";
-    const char* names[3] = {"x", "y", "z"};
-    const int values[3] = {0, 45, 180};
-    for (int k = 0; k < 3; ++k)
-        group += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
-    return "---AllLightSource\nLightNumber=1\n---LightSRC 0\nLightSRC0Type=3\nLightSRC0Enable=1\n"
-           "LightSRC0CastShadow=1\n" + group + "--LightSRCEnd\n---AllLightSourceEnd\n";
-}
-}  // namespace
-
 // Two Object filters from Filter > Object: a plane of half side 4 at z = 0 and a cube of half side
 // 0.5 at (0, 0, 2) whose affine map shears y by 0.8 z, so that it stands over (0, 1.6). Both are
 // drawn; with the polygon shadow and the project's light falling towards -x at 45 degrees, the
@@ -439,42 +424,12 @@ TEST_F(GuiObjectFilter, CubeOverPlaneCastsItsMeshShadowThroughItsAffineMap)
     Pump();
 
     MainGLCanvas_cls* v = View0();
-    struct Picture {
-        GLdouble model[16], proj[16];
-        GLint port[4];
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        int At(double x, double y, double z) const
-        {
-            double wx, wy, wz;
-            if (!gluProject(x, y, z, model, proj, port, &wx, &wy, &wz) || wx < 2 || wy < 2 || wx >= w - 2 || wy >= h - 2)
-                return -1;
-            // A 3 x 3 mean, so that one edge pixel decides nothing.
-            int sum = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const unsigned char* p = &rgb[3 * (size_t(int(wy) + dy) * w + size_t(int(wx) + dx))];
-                    sum += p[0] + p[1] + p[2];
-                }
-            return sum / 9;
-        }
-    };
     auto paint = [&](unsigned shadowType) {
         ShadowVolume_cls::msCShadowType.mValue = shadowType;
         mMain->ReadProjectText(FallingShadowLight());
-        v->mCShowGrid.mValue = false;
-        v->mCShowItems.mValue = false;
-        v->mCShowMessage.mValue = false;
-        v->SetCurrent(*v->mpCContext);
-        v->GLDrawMain();
-        Picture p;
-        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
-        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
-        glGetIntegerv(GL_VIEWPORT, p.port);
-        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
-        return p;
+        return DrawScenePicture(v);
     };
-    const Picture plain = paint(0);
+    const ViewPicture plain = paint(0);
     // Both objects are drawn: the sheared cube's top centre and the plane around it.
     EXPECT_GT(plain.At(0, 1.6 + 0.8 * 0.5, 2.5), 60) << "the second object, the cube, is drawn";
     const int besideLit = plain.At(-2, -1.6, 0), underLit = plain.At(-2, 1.6, 0);
@@ -494,7 +449,7 @@ TEST_F(GuiObjectFilter, CubeOverPlaneCastsItsMeshShadowThroughItsAffineMap)
             Type(gui->mpCPanel, gui->miPathItem, "split.obj");
             ASSERT_EQ(c->mCObjectType.mValue, 6u);
         }
-        const Picture shaded = paint(1);
+        const ViewPicture shaded = paint(1);
         if (imported) {
             EXPECT_EQ(cube->miMeshStatus, 0) << "the OBJ cube was read and drawn";
         }

@@ -26,6 +26,7 @@
 #include "POVRAY/PovObjectSticks.h"
 #include "PositionSeries.h"
 #include "RecordingMsgBox.h"
+#include "ShadowScene.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -319,22 +320,6 @@ TEST_F(GuiStickFilter, PanelRowsFollowTheChoices)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-namespace {
-// A project's light section: one parallel light that falls at 45 degrees towards -x and casts
-// shadows, so that a point (x, y, z) shades (x - z, y, 0).
-wxString FallingShadowLight()
-{
-    wxString group = "-ParamGroup=LightSRC0 Rotation\ndimension=3\nlink=1\nexpression=0\nshy=0\n"
-                     "strExpression=return x,y,z\nStart\n";
-    const char* names[3] = {"x", "y", "z"};
-    const int values[3] = {0, 45, 180};
-    for (int k = 0; k < 3; ++k)
-        group += wxString::Format("Parameter_%s\ntimeDepend=1\nperiodic=0\nitemnum 1\n0 0 %d 0 0 \n", names[k], values[k]);
-    return "---AllLightSource\nLightNumber=1\n---LightSRC 0\nLightSRC0Type=3\nLightSRC0Enable=1\n"
-           "LightSRC0CastShadow=1\n" + group + "--LightSRCEnd\n---AllLightSourceEnd\n";
-}
-}  // namespace
-
 // Tubes over a plane (an Object filter) under a light falling at 45 degrees: with stencil
 // shadows the plane darkens under the middle of a tube across the light and of a tube along Z;
 // a tube whose particle the Filtering filter hides is not drawn and casts nothing until that
@@ -375,46 +360,16 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
         Pump();
     }
     ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
-    struct Picture {
-        GLdouble model[16], proj[16];
-        GLint port[4];
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        // A 3 x 3 mean at the window place of (x, y, z), so that one edge pixel decides nothing.
-        int At(double x, double y, double z) const
-        {
-            double wx, wy, wz;
-            if (!gluProject(x, y, z, model, proj, port, &wx, &wy, &wz) || wx < 2 || wy < 2 || wx >= w - 2 || wy >= h - 2)
-                return -1;
-            int sum = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const unsigned char* p = &rgb[3 * (size_t(int(wy) + dy) * w + size_t(int(wx) + dx))];
-                    sum += p[0] + p[1] + p[2];
-                }
-            return sum / 9;
-        }
-    };
     auto paint = [&](unsigned shadowType) {
         ShadowVolume_cls::msCShadowType.mValue = shadowType;
         mMain->ReadProjectText(FallingShadowLight());
         v = View0();
-        v->mCShowGrid.mValue = false;
-        v->mCShowItems.mValue = false;
-        v->mCShowMessage.mValue = false;
-        v->SetCurrent(*v->mpCContext);
-        v->GLDrawMain();
-        Picture p;
-        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
-        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
-        glGetIntegerv(GL_VIEWPORT, p.port);
-        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
-        return p;
+        return DrawScenePicture(v);
     };
     // Where the middles of the three tubes shade the plane, and a lit place away from them all.
     const double shadeA[3] = {-0.5, -1.75, 0}, shadeB[3] = {-0.5, 1.5, 0}, shadeC[3] = {1.0, 3.05, 0},
                  lit[3] = {-3.0, -1.0, 0};
-    const Picture plain = paint(0);
+    const ViewPicture plain = paint(0);
     ASSERT_EQ(stick->GetPCData()->mpCSticks->GetCount(), 3);
     const int reference = plain.At(lit[0], lit[1], lit[2]);
     ASSERT_GT(reference, 60) << "the plane is drawn";
@@ -425,7 +380,7 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
     const int volumeType = ShadowVolume_cls::msShadowVolumeType;
     for (int type : {0, 1}) {
         ShadowVolume_cls::msShadowVolumeType = type;
-        const Picture shaded = paint(1);
+        const ViewPicture shaded = paint(1);
         ASSERT_EQ(v->GetShadowLightCount(), 1);
         const int bright = shaded.At(lit[0], lit[1], lit[2]);
         EXPECT_GT(bright, 150) << "outside the shadows the plane stays lit; type " << type;
@@ -452,7 +407,7 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
         v->RefreshEX(true);
         Pump();
     }
-    const Picture all = paint(1);
+    const ViewPicture all = paint(1);
     EXPECT_LT(all.At(shadeC[0], shadeC[1], shadeC[2]), all.At(lit[0], lit[1], lit[2]) / 2)
         << "with its particle shown the tube casts";
     ShadowVolume_cls::msCShadowType.mValue = 0;

@@ -28,7 +28,7 @@ inline void OpenPositionSeries(Main_cls* main, const TempDataDir& dir, const std
         main->mpCDataLoader->mInterpolateType = interpolation;
     main->mpCDataLoader->SetLoadInfo();
     for (size_t f = 0; f < frames.size(); ++f) {
-        char number[16];
+        char number[24];
         std::snprintf(number, sizeof number, "%04zu", f);
         FILE* out = std::fopen(dir.File(stem + number + ".dat").c_str(), "wb");
         const float t = static_cast<float>(f);
