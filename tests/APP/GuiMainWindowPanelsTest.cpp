@@ -4,6 +4,7 @@
 // a group header's input button with its editor; output runs (image sequence, data export)
 // carried by playback and ended by its stop request; re-bake requests that compose the views'
 // last drawing again only while it still shows the scene.
+#include "ChildProcess.h"
 #include "APP/BtmHalfPanel.h"
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
@@ -52,31 +53,6 @@
 namespace MC = MenuCommandId;
 
 namespace {
-// ImageMagick's identify on a file ("PNG 64x48"), started without a shell; empty on failure.
-std::string Identify(const std::string& file)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        execlp("identify", "identify", "-format", "%m %wx%h", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
-
 std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -333,7 +309,7 @@ TEST_F(GuiMainWindowPanels, OutputRunsRideOnPlaybackAndEndThroughTheStopRequest)
     for (int f = 1; f <= 4; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "out/img%04d.png", f);
-        EXPECT_EQ(Identify(mDir.File(name)), "PNG 64x48") << name;
+        EXPECT_EQ(testproc::Identify(mDir.File(name)), "PNG 64x48") << name;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 4);
     EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");

@@ -2,6 +2,7 @@
 // the frame's own time, the scene time of a snapshot read during its paint, failures of image
 // output and of data headers shown as boxes after the paint (and in the message line), and saved
 // frames free of the view's on-screen furniture.
+#include "ChildProcess.h"
 #include "MainWindowHarness.h"
 #include "PositionSeries.h"
 #include "RecordingMsgBox.h"
@@ -169,30 +170,6 @@ protected:
 
 const float kRed[4] = {1, 0, 0, 1};
 
-// ImageMagick's identify with a format on a file (started without a shell); empty on failure.
-std::string IdentifyFormat(const std::string& file, const char* format)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        execlp("identify", "identify", "-format", format, file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
 }  // namespace
 
 // The depth-range expression typed into the view's editor runs with the frame's normalised time
@@ -662,7 +639,7 @@ TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad
     RunUntilIdle();
     EXPECT_TRUE(mBoxes.Boxes().empty());
     const std::string file = mDir.File("out/alpha0000.png");
-    const std::string channels = IdentifyFormat(file, "%[channels] %[fx:minima.a] %[fx:maxima.a]");
+    const std::string channels = testproc::Identify(file, "%[channels] %[fx:minima.a] %[fx:maxima.a]");
     EXPECT_EQ(channels.substr(0, 5), "srgba") << channels;
     EXPECT_NE(channels.find(" 0 1"), std::string::npos) << "alpha from 0 (background) to 1 (markers): " << channels;
     wxImage image;

@@ -4,6 +4,7 @@
 // views' settings travelling with the project; the item manipulator's drags, navigator buttons
 // and quick input keys on a selected object; particle and guide picks, the depth-range editor and
 // camera-path mode.
+#include "ChildProcess.h"
 #include "WxTestSupport.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
@@ -1327,33 +1328,6 @@ TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
     EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0) << "the corner stays background";
 }
 
-namespace {
-// ImageMagick's identify on a file: "PNG 64x48", or empty when it cannot read it.
-std::string Identify(const std::string& file)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::string();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        execlp("identify", "identify", "-format", "%m %wx%h", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
-}  // namespace
-
 // Render Snap writes one image of the current frame; Render Anim writes one numbered image per
 // frame of the working area; a refused start leaves both buttons usable.
 TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
@@ -1402,7 +1376,7 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     EXPECT_TRUE(seq->mbRunning);
     runUntilIdle();
     EXPECT_FALSE(seq->mbRunning);
-    EXPECT_EQ(Identify(mDir.File("out/preview0002.png")), "PNG 64x48") << "the current frame's number";
+    EXPECT_EQ(testproc::Identify(mDir.File("out/preview0002.png")), "PNG 64x48") << "the current frame's number";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.File("out")), {}), 1);
     std::filesystem::remove(mDir.File("out/preview0002.png"));
 
@@ -1414,7 +1388,7 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     for (int f = 0; f < 5; ++f) {
         char name[64];
         std::snprintf(name, sizeof name, "out/preview%04d.png", f);
-        EXPECT_EQ(Identify(mDir.File(name)), "PNG 64x48") << name;
+        EXPECT_EQ(testproc::Identify(mDir.File(name)), "PNG 64x48") << name;
     }
     EXPECT_FALSE(std::filesystem::exists(mDir.File("out/preview0005.png")));
     EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 4);
@@ -1427,8 +1401,8 @@ TEST_F(GuiView, RenderSnapAndRenderAnimWriteNumberedImages)
     stereo->mCDualOutput.mValue = 1;
     ASSERT_TRUE(seq->RenderSnap());
     runUntilIdle();
-    EXPECT_EQ(Identify(mDir.File("out/previewL0004.png")), "PNG 64x48");
-    EXPECT_EQ(Identify(mDir.File("out/previewR0004.png")), "PNG 64x48");
+    EXPECT_EQ(testproc::Identify(mDir.File("out/previewL0004.png")), "PNG 64x48");
+    EXPECT_EQ(testproc::Identify(mDir.File("out/previewR0004.png")), "PNG 64x48");
     stereo->mCStereogramType.mValue = 0;
 
     // A pattern without a number field is refused before anything starts.
