@@ -64,31 +64,94 @@ void LocusSnap_cls::SetSearchBlock(PDataBlock_cls* block)
     mCount = static_cast<int>(std::max<int64_t>(0, block->ParticleNumber));
 }
 
-int LocusSnap_cls::Find(long long v, bool searchID, int n, IDIndexMapLazy_cls* map) const
+// The block's IDs looked up, built at the first miss (data in ID order never needs it). IDs
+// that span at most a few times the particle count go into a direct table, ID minus the lowest
+// ID to the lowest index holding it, in memory the filter keeps from slot to slot: one pass over
+// the block and no fresh pages. Sparser IDs (or no kept memory) use a hash map of the IDs.
+class LocusSnap_cls::IDLookup {
+public:
+    IDLookup(const int32_t* ids, const int64_t* idsLong, int n, std::vector<int32_t>* table)
+        : mIds(ids), mIdsLong(idsLong), mN(n), mpTable(table), mMap(ids, idsLong, n)
+    {
+    }
+    // Lowest index holding v; -1 when none; -2 when neither look-up could be built.
+    int First(long long v)
+    {
+        if (mState == 0)
+            Build();
+        if (mState == 1)
+            return v < mLow || v > mHigh ? -1 : (*mpTable)[static_cast<size_t>(v - mLow)];
+        if (const IDIndexMap_cls* m = mMap.Get())
+            return m->First(v);
+        return -2;
+    }
+
+private:
+    long long IdAt(int i) const { return mIdsLong ? mIdsLong[i] : static_cast<long long>(mIds[i]); }
+    void Build()
+    {
+        mState = 2;
+        if (!mpTable || mN <= 0)
+            return;
+        long long lo = IdAt(0), hi = lo;
+        for (int i = 1; i < mN; ++i) {
+            const long long v = IdAt(i);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        // The span taken unsigned: IDs far apart (even of opposite sign) cannot overflow it.
+        const unsigned long long span = static_cast<unsigned long long>(hi) - static_cast<unsigned long long>(lo);
+        if (span >= 4ULL * static_cast<unsigned long long>(mN) + 4096)
+            return;
+        try {
+            mpTable->assign(static_cast<size_t>(span) + 1, -1);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        int32_t* t = mpTable->data();
+        for (int i = mN - 1; i >= 0; --i)  // the lowest index of an ID is written last
+            t[IdAt(i) - lo] = i;
+        mLow = lo;
+        mHigh = hi;
+        mState = 1;
+    }
+    const int32_t* mIds;
+    const int64_t* mIdsLong;
+    int mN;
+    std::vector<int32_t>* mpTable;
+    IDIndexMapLazy_cls mMap;
+    int mState = 0;  // 0 not built, 1 table, 2 map
+    long long mLow = 0, mHigh = -1;
+};
+
+int LocusSnap_cls::Find(long long v, bool searchID, int n, IDLookup& lookup) const
 {
     int r = -1;
     if (searchID && (mpIDLong || mpID)) {
-        // The guess from the first ID finds data in ID order at once; anything else is looked up
-        // in a map of the block's IDs, made at the first miss.
+        // The guess from the first ID finds data in ID order at once; anything else is looked up.
+        // (Taken unsigned: IDs far apart must not overflow the difference.)
         const long long first = mpIDLong ? mpIDLong[0] : mpID[0];
-        const long long guess = v - first;
-        if (guess >= 0 && guess < n && (mpIDLong ? mpIDLong[guess] : static_cast<long long>(mpID[guess])) == v)
-            return static_cast<int>(guess);
+        const unsigned long long g = static_cast<unsigned long long>(v) - static_cast<unsigned long long>(first);
+        const int guess = g < static_cast<unsigned long long>(n) ? static_cast<int>(g) : -1;
+        if (guess >= 0 && (mpIDLong ? mpIDLong[guess] : static_cast<long long>(mpID[guess])) == v)
+            return guess;
         if (!mpIDLong && (v < INT32_MIN || v > INT32_MAX))
             return -1;
-        if (const IDIndexMap_cls* m = map ? map->Get() : nullptr)
-            r = m->First(v);
-        else if (mpIDLong)
-            r = SearchIDLongNearBy(guess < 0 || guess >= n ? 0 : static_cast<int>(guess), v, 0);
-        else
-            r = SearchIDNearBy(guess < 0 || guess >= n ? 0 : static_cast<int>(guess), static_cast<int>(v), 0);
+        r = lookup.First(v);
+        if (r == -2) {
+            if (mpIDLong)
+                r = SearchIDLongNearBy(guess < 0 ? 0 : guess, v, 0);
+            else
+                r = SearchIDNearBy(guess < 0 ? 0 : guess, static_cast<int>(v), 0);
+        }
     } else {
         r = v >= 0 && v < n ? static_cast<int>(v) : -1;
     }
     return r >= 0 && r < n ? r : -1;
 }
 
-void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID)
+void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID,
+                                     std::vector<int32_t>* idTable)
 {
     if (list.empty() || !block || !block->Pos)
         return;
@@ -99,9 +162,9 @@ void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<lo
     const int n = mCount;
     mpFound.reset(new int[list.size()]);
     mpFoundBlock = block;
-    IDIndexMapLazy_cls map(mpID, mpIDLong, n);
+    IDLookup lookup(mpID, mpIDLong, n, idTable);
     for (size_t k = 0; k < list.size(); ++k) {
-        const int i = n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        const int i = n > 0 ? Find(list[k], searchID, n, lookup) : -1;
         mpFound[k] = i;
         float* to = &mpPos[k * 3];
         if (i >= 0) {
@@ -114,7 +177,8 @@ void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<lo
     AddBytes(static_cast<long long>(GetBytes()) - mCountedBytes);
 }
 
-void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID)
+void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID,
+                                     std::vector<int32_t>* idTable)
 {
     if (list.empty() || !block || mLocusNum == 0)
         return;
@@ -132,9 +196,9 @@ void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<lo
                        mCount == static_cast<int>(std::max<int64_t>(0, block->ParticleNumber));
     SetSearchBlock(block);
     const int n = mCount;
-    IDIndexMapLazy_cls map(mpID, mpIDLong, n);
+    IDLookup lookup(mpID, mpIDLong, n, idTable);
     for (size_t k = 0; k < list.size(); ++k) {
-        const int i = found ? mpFound[k] : n > 0 ? Find(list[k], searchID, n, &map) : -1;
+        const int i = found ? mpFound[k] : n > 0 ? Find(list[k], searchID, n, lookup) : -1;
         float* to = &mpV[k * 3];
         if (i >= 0) {
             std::memcpy(to, vel[i], sizeof(float) * 3);
@@ -427,11 +491,11 @@ void FilterLocus_cls::MakeLocusStructure(PDataBlock_cls* block, float offset, do
             mStrWarning = "Locus: " + d->GetName() + ": memory budget reached, trail not extended";
         } else {
             mStrWarning.clear();
-            slot->ConstructSnapPos(block, mvIndexList, searchID);
+            slot->ConstructSnapPos(block, mvIndexList, searchID, &mvIDTable);
         }
     } else if (!slot->HasVelocity() && offset != 0) {
         if (PDataSeqCtrl_cls::TrailFitsBudget(static_cast<long long>(mvIndexList.size()) * 12))
-            slot->ConstructSnapVel(block, mvIndexList, searchID);
+            slot->ConstructSnapVel(block, mvIndexList, searchID, &mvIDTable);
     }
     if (d->mCLocusAutoRelease.mValue) {
         const int L = d->mCLocusLength.mValue;

@@ -52,8 +52,11 @@ public:
     void AllocatePos(int n);
     void AllocateVel();
     // Positions (or velocities) of the list's particles in the block, found by ID or index.
-    void ConstructSnapPos(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID);
-    void ConstructSnapVel(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID);
+    // idTable: memory the owner keeps for the block's ID look-up (null: a map of its own).
+    void ConstructSnapPos(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID,
+                          std::vector<int32_t>* idTable = nullptr);
+    void ConstructSnapVel(PDataBlock_cls* block, const std::vector<long long>& list, bool searchID,
+                          std::vector<int32_t>* idTable = nullptr);
     // Cuts particles that jump across the periodic box (vectors b[0..2]) on the way to next.
     void CheckValidity(const LocusSnap_cls* next, const float b[3][3]);
     void Release();
@@ -77,7 +80,8 @@ public:
 
 private:
     // Finds list entry v in the block set up by SetSearchBlock; -1 when absent.
-    int Find(long long v, bool searchID, int n, IDIndexMapLazy_cls* map) const;
+    class IDLookup;
+    int Find(long long v, bool searchID, int n, IDLookup& lookup) const;
     void SetSearchBlock(PDataBlock_cls* block);
     void AddBytes(long long delta);
     long long mCountedBytes = 0;

@@ -112,15 +112,14 @@ void FilterStick_cls::GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer)
     if (PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic())
         d->mpCSticks->SetPPeriodicBoundary(box);
     const wxString prefix = UnionPrefix(slot);
-    wxString text;
-    d->mpCSticks->GetStrPovSticksRef(text, snap, order, orderCount, prefix, MacroName(slot));
-    if (!text.StartsWith("#declare")) {
+    // Written straight onto out (the text of many sticks is large).
+    const size_t at = out.length();
+    d->mpCSticks->GetStrPovSticksRef(out, snap, order, orderCount, prefix, MacroName(slot));
+    if (out.compare(at, 8, "#declare") != 0) {
         // No list for this snapshot: a comment, and empty unions so that every name the scene
         // refers to exists.
-        out += text + "\n";
+        out += "\n";
         for (int c = 0; c < 8; ++c) out += wxString::Format("#declare %s%d=\nunion{\n};\n", prefix, c);
-    } else {
-        out += text;
     }
     if (slot > 0)
         for (int c = 0; c < 8; ++c)

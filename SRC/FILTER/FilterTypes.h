@@ -625,6 +625,8 @@ public:
     int mRegionIndex = -1;
     float mRegionMatrix[15] = {};
     std::vector<long long> mvIndexList;
+    // The ID look-up of the block being traced, kept from slot to slot (no fresh memory per slot).
+    std::vector<int32_t> mvIDTable;
     float mColorIndexMin = 0, mColorIndexMax = 1;
     wxString mStrPovName;
     wxString mStrWarning;

@@ -6,6 +6,7 @@
 #include "DRAW/ZSort.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -418,14 +419,29 @@ void PovObjectSticks_cls::GetStrPovSticksRef(wxString& text, SnapData_cls* snap,
         return;
     }
     BuildWeights(snap->particleNum, order, orderCount);
-    std::string out;
-    AppendPovUnions(out, snap->position, particleWeight.data(), std::string(prefix.utf8_str()),
-                    std::string(macro.utf8_str()));
-    text += wxString::FromAscii(out.data(), out.size());
+    const std::string& out = MakePovUnions(snap->position, particleWeight.data(), std::string(prefix.utf8_str()),
+                                           std::string(macro.utf8_str()));
+    // Widened a piece at a time straight onto the text: no second full-size copy.
+    text.reserve(text.length() + out.size());
+    wchar_t piece[8192];
+    for (size_t at = 0; at < out.size();) {
+        const size_t k = std::min(out.size() - at, sizeof piece / sizeof piece[0]);
+        for (size_t j = 0; j < k; ++j) piece[j] = static_cast<unsigned char>(out[at + j]);
+        text.append(piece, k);
+        at += k;
+    }
+}
+
+const std::string& PovObjectSticks_cls::MakePovUnions(const float (*positions)[3], const float* weights,
+                                                      const std::string& prefix, const std::string& macro)
+{
+    povText.clear();  // the capacity stays
+    AppendPovUnions(povText, positions, weights, prefix, macro);
+    return povText;
 }
 
 void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positions)[3], const float* weights,
-                                          const std::string& prefix, const std::string& m) const
+                                          const std::string& prefix, const std::string& m)
 {
     const int n = GetCount();
     long long perCode[8] = {};
@@ -433,9 +449,11 @@ void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positi
         if (c >= 0 && c < 8) ++perCode[static_cast<int>(c)];
     // Room for the whole text at once (a line is at most about 64 bytes besides the macro name).
     out.reserve(out.size() + static_cast<size_t>(n) * (64 + m.size()) + 8 * (prefix.size() + 32));
-    // Four writers over equal stick ranges, each into its own buffer, kept over the eight codes.
+    // Four writers over equal stick ranges, each into its own buffer, kept over the eight codes
+    // and from one export to the next.
     constexpr int kWriters = 4;
-    std::string parts[kWriters];
+    static_assert(sizeof povParts / sizeof povParts[0] == kWriters, "one kept buffer per writer");
+    std::string* parts = povParts;
     for (int c = 0; c < 8; ++c) {
         out += "#declare " + prefix + std::to_string(c) + "=\nunion{\n";
         if (perCode[c] == 0) {
@@ -449,7 +467,7 @@ void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positi
                 parts[w].clear();
                 AppendRange(parts[w], c, positions, weights, m, first, end);
             });
-            for (const std::string& part : parts) out += part;
+            for (int w = 0; w < kWriters; ++w) out += parts[w];
         }
         out += "};\n";
     }

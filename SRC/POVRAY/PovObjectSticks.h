@@ -82,7 +82,12 @@ public:
                             const wxString& prefix = "STICKS", const wxString& macro = "CY");
     // The eight unions for given positions and weights (four writers per union above 4,096 sticks).
     void AppendPovUnions(std::string& out, const float (*positions)[3], const float* weights,
-                         const std::string& prefix, const std::string& macro) const;
+                         const std::string& prefix, const std::string& macro);
+    // The same unions into a text this object keeps from one export to the next, so that a large
+    // export writes into memory already mapped instead of faulting in fresh pages each time.
+    // Valid until the next call.
+    const std::string& MakePovUnions(const float (*positions)[3], const float* weights, const std::string& prefix,
+                                     const std::string& macro);
     // The stick part of the text into a byte string, for given positions and weights.
     void AppendPovSticks(std::string& out, int imageCode, const float (*positions)[3], const float* weights,
                          const wxString& macro) const;
@@ -125,6 +130,8 @@ private:
 
     std::vector<int> sortOrder;           // draw order of the sticks
     std::vector<float> particleWeight;    // filter weight of every particle, 0 outside the draw order
+    std::string povText;                  // the last STICKS text, kept for its memory
+    std::string povParts[4];              // the text writers' buffers, kept likewise
     float shadowVertices[28][3] = {};
     PeriodicBoundary_cls* periodicBoundary = nullptr;
     float imageShift[8][3] = {};

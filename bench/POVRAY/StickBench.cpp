@@ -91,8 +91,8 @@ void BM_StickText1M(benchmark::State& state)
     std::vector<float> w(1000000, 1.f);
     size_t bytes = 0;
     for (auto _ : state) {
-        std::string out;
-        s.AppendPovUnions(out, c.P(), w.data(), "STICKS", "CY");
+        // The export's own path: the text and the writers' buffers are kept from one export to the next.
+        const std::string& out = s.MakePovUnions(c.P(), w.data(), "STICKS", "CY");
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }

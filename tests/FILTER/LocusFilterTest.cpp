@@ -212,6 +212,92 @@ TEST_F(LocusFilter, ShuffledIDsAreFollowedAndMissingOnesLeaveGaps)
     EXPECT_EQ(PDataSeqCtrl_cls::msTrailBytes.load(), before);
 }
 
+// The particle a trail takes from a shuffled block is the one the in-order guess names, else the
+// lowest index holding the ID, whatever the IDs look like: dense (a direct table), sparse or
+// spread over the whole 64-bit range (a hash map), negative, beyond 32 bits; with an ID that
+// occurs twice and one that went missing.
+TEST_F(LocusFilter, ShuffledBlocksResolveIDsLikeAScanForTheLowestIndex)
+{
+    struct Case {
+        const char* name;
+        bool longIDs;
+        long long (*id)(int i);
+    };
+    const Case cases[] = {
+        {"dense", false, [](int i) { return 100LL + i; }},
+        {"negative", false, [](int i) { return -60LL + i; }},
+        {"sparse", false, [](int i) { return i * 100003LL - 7; }},
+        {"dense64", true, [](int i) { return (1LL << 40) + i; }},
+        {"spread64", true,
+         [](int i) { return i % 2 ? INT64_MAX - 3LL * i : INT64_MIN + 5LL * i; }},
+    };
+    constexpr int n = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PDataSnap_cls s0(nullptr, 0), s1(nullptr, 1);
+        s0.SetPNextSnap(&s1);
+        PDataBlock_cls* blocks[2] = {s0.Block, s1.Block};
+        std::mt19937 rng(11);
+        std::vector<long long> ids1;
+        for (int k = 0; k < 2; ++k) {
+            PDataBlock_cls* b = blocks[k];
+            b->UseIDLong = c.longIDs;
+            b->Allocate(n);
+            std::vector<int> order(n);
+            std::iota(order.begin(), order.end(), 0);
+            if (k == 1)
+                std::shuffle(order.begin(), order.end(), rng);
+            std::vector<long long> ids(n);
+            for (int j = 0; j < n; ++j)
+                ids[static_cast<size_t>(j)] = c.id(order[static_cast<size_t>(j)]);
+            if (k == 1) {
+                // The ID at 250 also at 40 (the lower index wins), at 7 the one at 200; the IDs
+                // once at 40 and 7 are gone.
+                ids[40] = ids[250];
+                ids[7] = ids[200];
+                ids1 = ids;
+            }
+            for (int j = 0; j < n; ++j) {
+                if (c.longIDs)
+                    b->IDLong[j] = ids[static_cast<size_t>(j)];
+                else
+                    b->ID[j] = static_cast<int32_t>(ids[static_cast<size_t>(j)]);
+                b->Pos[j][0] = static_cast<float>(j);  // the index it was taken from
+                b->Pos[j][1] = static_cast<float>(k);
+                b->Pos[j][2] = 0;
+            }
+        }
+        FilterLocus_cls* f = AddLocus();
+        f->GetPCData()->mCLocusString.mStr = "all";
+        f->MakeLocusStructure(blocks[0], 0, 0);
+        f->MakeLocusStructure(blocks[1], 0, 0);
+        const List& list = f->GetIndexList();
+        ASSERT_EQ(list.size(), static_cast<size_t>(n));
+        LocusSnap_cls* slot = f->GetSnap(1);
+        ASSERT_EQ(slot->mLocusNum, n);
+        int gaps = 0;
+        for (int e = 0; e < n; ++e) {
+            const long long v = list[static_cast<size_t>(e)];
+            const long long guess = static_cast<long long>(static_cast<unsigned long long>(v) -
+                                                           static_cast<unsigned long long>(ids1[0]));
+            int want = -1;
+            if (guess >= 0 && guess < n && ids1[static_cast<size_t>(guess)] == v)
+                want = static_cast<int>(guess);
+            else
+                for (int j = 0; j < n && want < 0; ++j)
+                    if (ids1[static_cast<size_t>(j)] == v)
+                        want = j;
+            gaps += want < 0;
+            ASSERT_EQ(slot->mpValid[static_cast<size_t>(e)], want < 0 ? 0 : 1) << e;
+            if (want >= 0) {
+                ASSERT_EQ(slot->mpPos[static_cast<size_t>(e) * 3], want) << e;
+            }
+        }
+        EXPECT_EQ(gaps, 2);
+        mCtrl->RemoveFilter(0);
+    }
+}
+
 // Any change of an input rebuilds the list and restarts the trails, the list kind and the
 // expression switch too; a reload of the data restarts them as well.
 TEST_F(LocusFilter, ListInputsAndReloadRestartTheTrails)

@@ -216,6 +216,52 @@ TEST(StickSearch, PovTextHoldsTheOracleTubes)
     }
 }
 
+// The eight unions of many sticks (split over several writers where a code has thousands) equal
+// the sticks of each code written by one writer in list order; an export after another one with
+// fewer sticks, and after one with more, leaves nothing of the earlier text in the kept buffers.
+TEST(StickText, UnionsEqualOneWriterPerCodeAndRepeatedExportsStartClean)
+{
+    constexpr int n = 3000;
+    std::vector<float> pos(3 * n);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-50.f, 50.f);
+    for (float& v : pos) v = u(rng);
+    // Code 0 for most sticks (many writers), 3 for some (one writer), 6 for one, none for the rest.
+    std::string list;
+    for (int i = 0; i < 20000; ++i) {
+        const int a = static_cast<int>(rng() % n), b = static_cast<int>(rng() % n);
+        const int code = i % 50 == 0 ? 3 : 0;
+        list += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(code) + "\n";
+    }
+    list += "1 2 6\n";
+    PovObjectSticks_cls s;
+    s.ReadListFromText(list.data(), list.size());
+    ASSERT_EQ(s.GetCount(), 20001);
+    const float x[3] = {10, 0, 0}, y[3] = {0, 20, 0}, z[3] = {0, 0, 30};
+    s.SetImageShift(x, y, z);
+    const auto* p = reinterpret_cast<const float(*)[3]>(pos.data());
+    auto expected = [&](const std::vector<float>& w) {
+        PovObjectSticks_cls fresh;
+        fresh.ReadListFromText(list.data(), list.size());
+        fresh.SetImageShift(x, y, z);
+        std::string t;
+        for (int c = 0; c < 8; ++c) {
+            t += "#declare STICKS_F2_" + std::to_string(c) + "=\nunion{\n";
+            fresh.AppendPovSticks(t, c, p, w.data(), "CY_F2");
+            t += "};\n";
+        }
+        return t;
+    };
+    std::vector<float> all(n, 1.f), fewer(n, 1.f);
+    for (int i = 0; i < n; i += 3) fewer[static_cast<size_t>(i)] = 0.f;
+    const std::string full = expected(all);
+    const std::string less = expected(fewer);
+    ASSERT_LT(less.size(), full.size());
+    EXPECT_EQ(s.MakePovUnions(p, all.data(), "STICKS_F2_", "CY_F2"), full);
+    EXPECT_EQ(s.MakePovUnions(p, fewer.data(), "STICKS_F2_", "CY_F2"), less);
+    EXPECT_EQ(s.MakePovUnions(p, all.data(), "STICKS_F2_", "CY_F2"), full);
+}
+
 // 13 + 8N bytes are a list; one byte more or less, a wrong header or a count that overflows
 // 32-bit size arithmetic are refused with a message and leave the list empty.
 TEST(StickFiles, BinaryFileSizeIsChecked)
