@@ -421,6 +421,8 @@ public:
     bool DrawOnFBO(int edge);
     void GatherFBOImages(int width, int height, int pass);
     bool GatherFBOMultiPanel(int width, int height, int pass);
+    // The fish-eye guide ("FisheyeGrid") and the mask ("Distortion") over a composed disc.
+    void DrawDiscOverlays(int width, int height);
     // Edge of the eye buffers: the fish-eye buffer setting for multi-part views, else the
     // buffer size.
     int GetEyeBufferEdge() const;

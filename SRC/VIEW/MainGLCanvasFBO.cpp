@@ -107,7 +107,8 @@ void MainGLCanvas_cls::MakeFisheyeGridTexture()
     }
     for (int i = 0; i <= 24; ++i)
         dc->DrawLine(wxPoint(512, 512), at(15.0 * i, 0.997));
-    grid->EndDC(true);
+    // Lines as luminance: the overlay blends by the source colour.
+    grid->EndDC(false);
 }
 
 void MainGLCanvas_cls::ClearCanvas()
@@ -339,8 +340,43 @@ bool MainGLCanvas_cls::GatherFBOMultiPanel(int width, int height, int pass)
     case 6: fishEye->GatherSphericalFishEye(false, width, height, pass, showDepth); break;
     default: break;
     }
+    if (miWideAngleMode == 1 || miWideAngleMode == 3)
+        DrawDiscOverlays(width, height);
     mpCFBOGather->End();
     return true;
+}
+
+void MainGLCanvas_cls::DrawDiscOverlays(int width, int height)
+{
+    // Over the composed disc, still bound: the guide's circles and rays in a dim red, then the
+    // dome mask multiplied in for a distorted output.
+    const bool guide = mCFisheyeGrid.mValue && mspCFisheyeGrid && mspCFisheyeGrid->mTexture;
+    const bool mask = mCDistortion.mValue && mspCMask && mspCMask->mTexture;
+    if (!guide && !mask)
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glUseProgram(0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+    if (guide) {
+        // The guide's luminance is its lines: where it is 1 the picture takes the blend colour.
+        glBlendColor(0.5f, 0.25f, 0.25f, 1.0f);
+        glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_SRC_COLOR);
+        mspCFisheyeGrid->DrawOnScreen2DFit(width, height, 2, true);
+        glBlendColor(1, 1, 1, 1);
+    }
+    if (mask) {
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        mspCMask->DrawOnScreen2DFit(width, height, 2, true);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
 }
 
 MainGLCanvas_cls* MainGLCanvas_cls::mspCEyeBufferOwner = nullptr;

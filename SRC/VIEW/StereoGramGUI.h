@@ -8,7 +8,7 @@ class StereoGram_cls;
 class MultiInputPanel_cls;
 class wxWindow;
 
-class StereoGramPanel_cls : public HookItem_cls, public WidgetCommon_cls {
+class StereoGramPanel_cls final : public HookItem_cls, public WidgetCommon_cls {
 public:
     StereoGramPanel_cls(StereoGram_cls* stereo, wxWindow* parent);
     ~StereoGramPanel_cls() = default;

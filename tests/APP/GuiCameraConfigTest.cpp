@@ -6,6 +6,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
+#include "APP/ClassProvider.h"
 #include "APP/TopHalfPanel.h"
 #include "BASE/UndoManager.h"
 #include "MainWindowHarness.h"
@@ -16,6 +17,7 @@
 #include "SCENE/CameraPath.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
+#include "VIEW/FBO.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
@@ -23,8 +25,11 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -314,4 +319,86 @@ TEST_F(GuiCameraConfig, AnchorDistancePlacesTheAnchorAheadOfTheCamera)
     const double x = anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false);
     press();
     EXPECT_DOUBLE_EQ(anchor->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false), x);
+}
+
+// "Fisheye Grid" on a view page lays the fish-eye guide over the disc: its rays (every 15 degrees
+// from the centre) turn dim red where the guide's geometry puts them, the picture between the
+// lines stays as it was, and clearing the box takes the guide away again.
+TEST_F(GuiCameraConfig, FisheyeGridBoxLaysTheGuideOverTheDisc)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowItems.mValue = false;
+    v->mCShowNavigator.mValue = false;
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 5;
+    MultiInputPanel_cls* page = dialog->viewPanels[0];
+    Choose(page, dialog->geometryItem, 2);  // "Fisheye"
+    ASSERT_TRUE(v->IsFishEye());
+    auto* box = dynamic_cast<wxCheckBox*>(page->GetPCwxWindow(dialog->fisheyeRowItem + 2));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetLabel(), "Fisheye Grid");
+    auto click = [&](bool on) {
+        box->SetValue(on);
+        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(on);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        v->RefreshEX(true);
+        Pump();
+    };
+    // The first eye buffer, rows bottom first.
+    int side = 0;
+    auto eye = [&] {
+        v->SetCurrent(*v->mpCContext);
+        FBO_cls* fbo = GCClassProvider.GetPCStereogram()->GetFBO(0);
+        std::vector<unsigned char> px;
+        if (!fbo || !fbo->IsComplete())
+            return px;
+        side = fbo->mWidth;
+        px.resize(size_t(side) * side * 4);
+        fbo->Begin(false, false);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        fbo->End();
+        return px;
+    };
+    click(false);
+    const std::vector<unsigned char> plain = eye();
+    click(true);
+    EXPECT_TRUE(v->mCFisheyeGrid.mValue);
+    const std::vector<unsigned char> guided = eye();
+    ASSERT_EQ(side, 512);
+    ASSERT_EQ(plain.size(), guided.size());
+    // Largest red excess (R - G) within a pixel of the guide point at angle a, factor r.
+    auto redExcess = [&](const std::vector<unsigned char>& px, double degrees, double r) {
+        const double a = degrees * 3.141592653589793 / 180;
+        const int x = int((std::cos(a) * r + 1) * side / 2), y = int((std::sin(a) * r + 1) * side / 2);
+        int best = -255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const unsigned char* p = &px[(size_t(y + dy) * side + x + dx) * 4];
+                best = std::max(best, int(p[0]) - int(p[1]));
+            }
+        return best;
+    };
+    for (double a : {0.0, 45.0, 165.0, 300.0}) {
+        EXPECT_GE(redExcess(guided, a, 0.5), 40) << "ray at " << a;
+        EXPECT_LT(redExcess(plain, a, 0.5), 20) << "ray at " << a;
+    }
+    // Between the rays and the circles the picture is unchanged.
+    for (double a : {7.5, 97.5, 232.5}) {
+        const double rad = a * 3.141592653589793 / 180;
+        const int x = int((std::cos(rad) * 0.5 + 1) * side / 2), y = int((std::sin(rad) * 0.5 + 1) * side / 2);
+        for (int c = 0; c < 3; ++c) {
+            const size_t i = (size_t(y) * side + x) * 4 + c;
+            EXPECT_NEAR(guided[i], plain[i], 3) << "between the lines at " << a;
+        }
+    }
+    click(false);
+    EXPECT_EQ(eye(), plain);
+    MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
+    MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 1;
 }

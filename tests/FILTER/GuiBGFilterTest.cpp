@@ -472,10 +472,10 @@ TEST_F(GuiBGFilter, ScreenTexturesAndFishEyeGuide)
     GLTexture_cls* grid = MainGLCanvas_cls::mspCFisheyeGrid;
     ASSERT_EQ(grid->mWidth, 1024);
     ASSERT_EQ(grid->mHeight, 1024);
-    std::vector<unsigned char> alpha(1024 * 1024);
+    std::vector<unsigned char> lines(1024 * 1024);
     grid->BindTexture();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, lines.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     // Lit within a pixel of the point (the pen is 2 wide).
     auto lit = [&](double degrees, double r) {
@@ -484,7 +484,7 @@ TEST_F(GuiBGFilter, ScreenTexturesAndFishEyeGuide)
         int best = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                best = std::max(best, static_cast<int>(alpha[static_cast<size_t>(y + dy) * 1024 + x + dx]));
+                best = std::max(best, static_cast<int>(lines[static_cast<size_t>(y + dy) * 1024 + x + dx]));
         return best > 128;
     };
     for (double r : {0.997, 8.0 / 9, 5.0 / 9, 1.0 / 9})
@@ -494,5 +494,5 @@ TEST_F(GuiBGFilter, ScreenTexturesAndFishEyeGuide)
         EXPECT_TRUE(lit(a, 0.5)) << "ray at " << a;
     for (double a : {7.5, 187.5})
         EXPECT_FALSE(lit(a, 0.5)) << "between rays at " << a;
-    EXPECT_EQ(alpha[0], 0) << "black outside the disc";
+    EXPECT_EQ(lines[0], 0) << "black outside the disc";
 }
