@@ -73,7 +73,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
     const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     if (oneColour) {
         float c[4];
-        SetColorFromSrc(c, snap->color[0]);
+        snap->GetColor().Get4f(0, c);
         for (float& x : c)
             x = std::min(1.0f, x);  // as the fixed pipeline clamps the quads' colour
         glColor4fv(c);
@@ -82,7 +82,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
     src.order = mspIndexAndZ->entries;
     src.position = snap->position;
     src.radius = snap->radius;
-    src.rgba = snap->color;
+    src.rgba = snap->GetColor();
     src.subIndex = snap->atrasIndex;
     const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
     SpriteAttribs_cls attribs;
@@ -190,14 +190,14 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     if (oneColour) {
         float c[4];
-        SetColorFromSrc(c, snap->color[0]);
+        snap->GetColor().Get4f(0, c);
         glColor4fv(c);
     }
     BillboardSource_cls src;
     src.order = mspIndexAndZ->entries;
     src.position = snap->position;
     src.radius = snap->radius;
-    src.rgba = snap->color;
+    src.rgba = snap->GetColor();
     src.subIndex = snap->atrasIndex;
 
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -287,13 +287,13 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
         if (oneColour)
             GLDrawSOAll_ConstRadiusConstColor(n, textured, snap->position, size, quality, nullptr, nullptr);
         else
-            GLDrawSOAll_ConstRadiusVariableColor(n, textured, snap->position, values, snap->color, size, quality,
+            GLDrawSOAll_ConstRadiusVariableColor(n, textured, snap->position, values, snap->GetColor(), size, quality,
                                                  alpha, attr, nullptr, nullptr);
     } else if (oneColour) {
         GLDrawSOAll_VariableRadiusConstColor(n, textured, snap->position, snap->radius, size, quality, nullptr,
                                              nullptr);
     } else {
-        GLDrawSphereVariableRadiusVariableColor(n, textured, snap->position, snap->radius, values, snap->color, size,
+        GLDrawSphereVariableRadiusVariableColor(n, textured, snap->position, snap->radius, values, snap->GetColor(), size,
                                                 float(quality), alpha, attr, nullptr, nullptr);
     }
     glPopMatrix();
@@ -329,7 +329,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     const float size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
     const bool oneColour = !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
     float c[4];
-    SetColorFromSrc(c, snap->color[0]);
+    snap->GetColor().Get4f(0, c);
     c[3] *= alpha;
     glColor4fv(c);
     EnableDepthMask(true);
@@ -349,12 +349,12 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
         if (oneColour)
             GLDrawSOAll_ConstRadiusConstColor(n, false, snap->position, size, 0, lists, object);
         else
-            GLDrawSOAll_ConstRadiusVariableColor(n, false, snap->position, nullptr, snap->color, size, 0, alpha, attr,
+            GLDrawSOAll_ConstRadiusVariableColor(n, false, snap->position, nullptr, snap->GetColor(), size, 0, alpha, attr,
                                                  lists, object);
     } else if (oneColour) {
         GLDrawSOAll_VariableRadiusConstColor(n, false, snap->position, snap->radius, size, 0, lists, object);
     } else {
-        GLDrawSphereVariableRadiusVariableColor(n, false, snap->position, snap->radius, nullptr, snap->color, size, 0,
+        GLDrawSphereVariableRadiusVariableColor(n, false, snap->position, snap->radius, nullptr, snap->GetColor(), size, 0,
                                                 alpha, attr, lists, object);
     }
     glPopMatrix();
