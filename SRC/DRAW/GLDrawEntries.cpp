@@ -50,6 +50,11 @@ bool GLDrawData_cls::FiltersChangeColour()
     return filtering && filtering->IsBooleanChangeConstantColor();
 }
 
+bool GLDrawData_cls::IsOneColour(GLAttribute_cls* attr, bool plainAlpha)
+{
+    return (!plainAlpha || attr->GetAlphaType() == 0) && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+}
+
 // Size, facing and data-box scaling of this frame's billboards, as both billboard roads use them.
 BillboardShape_cls GLDrawData_cls::MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const
 {
@@ -70,7 +75,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
 {
     miLastPath = 10;
     BillboardShape_cls shape = MakeBillboardShape(snap, attr, withNormals);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, true);
     if (oneColour) {
         float c[4];
         snap->GetColor().Get4f(0, c);
@@ -144,7 +149,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     miLastPath = 6;
     if (mbShadowPass) {
         const bool constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
-        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+        const bool oneColour = IsOneColour(attr, true);
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
                               attr->mCAlphaFactor.mValue, snap, attr, oneColour, constantSize, sample, true);
@@ -187,7 +192,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     shape.corners = tpl;
     if (attr->GetDrawType() == GLAttribute_cls::DRAW_PSEUDO_OBJECT && attr->IsAtrasNeeded())
         shape.atlasGrid = MarkAtlasCells(snap, attr);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, true);
     if (oneColour) {
         float c[4];
         snap->GetColor().Get4f(0, c);
@@ -313,7 +318,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     if (mbShadowPass) {
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
-                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour(),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, IsOneColour(attr, false),
                               attr->mCRadiusType.mValue == 1, sample, false);
         return;
     }
@@ -327,7 +332,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glEnable(GL_NORMALIZE);
     const float alpha = GetSteppingAlphaFactor(DownSizingOption());
     const float size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
-    const bool oneColour = !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, false);
     float c[4];
     snap->GetColor().Get4f(0, c);
     c[3] *= alpha;
