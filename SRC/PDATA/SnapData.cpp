@@ -194,7 +194,6 @@ void SnapData_cls::FreeColor()
     mColorCount = 0;
 }
 
-
 void SnapData_cls::FreeOwnValues()
 {
     FreeDrawnArray(mOwnPosition, mOwnCount);
