@@ -83,8 +83,11 @@ void BM_ColorPassCurve(benchmark::State& state)
         snap.GetColor().Get4f(static_cast<size_t>(n / 2), c);
         benchmark::DoNotOptimize(c[0]);
     }
+    // The curve stays in [0, 1]: the pass writes the 4-byte form.
+    if (!snap.GetColor().IsCompact())
+        state.SkipWithError("the colours were not written as bytes");
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetBytesProcessed(state.iterations() * n * 8);
+    state.SetBytesProcessed(state.iterations() * n * 4);
 }
 
 // The same bytes (8 per particle) copied on one thread, for scale.
