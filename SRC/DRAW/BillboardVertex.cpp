@@ -165,13 +165,14 @@ void BillboardVertex_cls::FillQuads(const BillboardSource_cls& src, const Billbo
         if (shape.atlasGrid > 0 && texCoords)
             AtlasCell(src.subIndex ? src.subIndex[p] : 0, shape.atlasGrid, texCoords + 8 * q);
         if (colors) {
-            const uint16_t* c = src.rgba[p];
-            float a = c[3] * k;
+            float c[4];
+            src.rgba.Get4f(static_cast<size_t>(p), c);
+            float a = c[3];
             if (useWeight)
                 a *= e.weight * k;
             for (int j = 0; j < 4; ++j) {
                 float* o = colors + 16 * q + 4 * j;
-                o[0] = c[0] * k, o[1] = c[1] * k, o[2] = c[2] * k, o[3] = a;
+                o[0] = c[0], o[1] = c[1], o[2] = c[2], o[3] = a;
             }
         }
     }
@@ -194,9 +195,9 @@ void BillboardVertex_cls::FillSprites(const BillboardSource_cls& src, const Bill
             GetNormalTangentLookAtCamera(shape.facingPoint, shape.up, pos, normals + 3 * q, tangents + 3 * q,
                                          shape.scale, shape.scaleNecessary);
         if (colors) {
-            const uint16_t* c = src.rgba[p];
             float* o = colors + 4 * q;
-            o[0] = c[0] * k, o[1] = c[1] * k, o[2] = c[2] * k, o[3] = c[3] * k * (e.weight * k);
+            src.rgba.Get4f(static_cast<size_t>(p), o);
+            o[3] *= e.weight * k;
             // The programs read colours as given (the fixed pipeline clamps them): alpha scaled up
             // for thinned frames stays at most 1, as on the quads.
             for (int i = 0; i < 4; ++i)

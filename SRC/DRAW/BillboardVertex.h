@@ -3,6 +3,7 @@
 // worker threads call these; tests check them without GL.
 #pragma once
 #include "DRAW/ZSort.h"
+#include "PDATA/SnapData.h"
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +12,7 @@ struct BillboardSource_cls {
     const ArrayAndIndex_cls* order = nullptr;
     const float (*position)[3] = nullptr;
     const float* radius = nullptr;          // may be absent: constant size
-    const uint16_t (*rgba)[4] = nullptr;    // 4096 = 1.0
+    SnapColor_cls rgba;                     // the snapshot's colours, either form
     const unsigned char* subIndex = nullptr;
 };
 

@@ -360,6 +360,10 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         return;
     if (msfnDrawProgress && msfnDrawProgress(-1, 0))
         return;  // the paint was aborted: no part draws
+    // A draw into a half-float buffer takes the wide colours: bytes would lose the small alphas
+    // that many blended particles add up (once per snapshot object; it keeps the form).
+    if (SnapData_cls::msWideColorTargets.load(std::memory_order_acquire) > 0)
+        snap->EnsureWideColor(attrs);
     // The cached switches start from GL's state: the view sets and restores state around the
     // parts (attribute stacks, its own depth writes), so a cache kept from the last part may lie.
     GLboolean depthMask = GL_TRUE;

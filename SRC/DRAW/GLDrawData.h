@@ -113,6 +113,9 @@ public:
     static bool IsSpriteProgramReady(const GLAttribute_cls* attr);
     // Whether the Filtering controller's filters weight particles one by one (a soft Boolean border).
     static bool FiltersChangeColour();
+    // Every particle of the type takes the snapshot's first colour: no colour curve, no filter
+    // weighting and, where the alpha rule counts (plainAlpha), the plain alpha factor.
+    static bool IsOneColour(GLAttribute_cls* attr, bool plainAlpha);
     // Lights in use, handed to the lit programs (the view sets it before drawing).
     void SetLightNumber(int lights) { miLightNumber = lights; }
     int miLightNumber = 1;

@@ -50,6 +50,11 @@ bool GLDrawData_cls::FiltersChangeColour()
     return filtering && filtering->IsBooleanChangeConstantColor();
 }
 
+bool GLDrawData_cls::IsOneColour(GLAttribute_cls* attr, bool plainAlpha)
+{
+    return (!plainAlpha || attr->GetAlphaType() == 0) && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+}
+
 // Size, facing and data-box scaling of this frame's billboards, as both billboard roads use them.
 BillboardShape_cls GLDrawData_cls::MakeBillboardShape(const SnapData_cls* snap, GLAttribute_cls* attr, bool facing) const
 {
@@ -70,10 +75,10 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
 {
     miLastPath = 10;
     BillboardShape_cls shape = MakeBillboardShape(snap, attr, withNormals);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, true);
     if (oneColour) {
         float c[4];
-        SetColorFromSrc(c, snap->color[0]);
+        snap->GetColor().Get4f(0, c);
         for (float& x : c)
             x = std::min(1.0f, x);  // as the fixed pipeline clamps the quads' colour
         glColor4fv(c);
@@ -82,7 +87,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
     src.order = mspIndexAndZ->entries;
     src.position = snap->position;
     src.radius = snap->radius;
-    src.rgba = snap->color;
+    src.rgba = snap->GetColor();
     src.subIndex = snap->atrasIndex;
     const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
     SpriteAttribs_cls attribs;
@@ -144,7 +149,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     miLastPath = 6;
     if (mbShadowPass) {
         const bool constantSize = !snap->radius || attr->mCRadiusType.mValue == 1;
-        const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+        const bool oneColour = IsOneColour(attr, true);
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
                               attr->mCAlphaFactor.mValue, snap, attr, oneColour, constantSize, sample, true);
@@ -187,17 +192,17 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
     shape.corners = tpl;
     if (attr->GetDrawType() == GLAttribute_cls::DRAW_PSEUDO_OBJECT && attr->IsAtrasNeeded())
         shape.atlasGrid = MarkAtlasCells(snap, attr);
-    const bool oneColour = attr->GetAlphaType() == 0 && !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, true);
     if (oneColour) {
         float c[4];
-        SetColorFromSrc(c, snap->color[0]);
+        snap->GetColor().Get4f(0, c);
         glColor4fv(c);
     }
     BillboardSource_cls src;
     src.order = mspIndexAndZ->entries;
     src.position = snap->position;
     src.radius = snap->radius;
-    src.rgba = snap->color;
+    src.rgba = snap->GetColor();
     src.subIndex = snap->atrasIndex;
 
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -287,13 +292,13 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
         if (oneColour)
             GLDrawSOAll_ConstRadiusConstColor(n, textured, snap->position, size, quality, nullptr, nullptr);
         else
-            GLDrawSOAll_ConstRadiusVariableColor(n, textured, snap->position, values, snap->color, size, quality,
+            GLDrawSOAll_ConstRadiusVariableColor(n, textured, snap->position, values, snap->GetColor(), size, quality,
                                                  alpha, attr, nullptr, nullptr);
     } else if (oneColour) {
         GLDrawSOAll_VariableRadiusConstColor(n, textured, snap->position, snap->radius, size, quality, nullptr,
                                              nullptr);
     } else {
-        GLDrawSphereVariableRadiusVariableColor(n, textured, snap->position, snap->radius, values, snap->color, size,
+        GLDrawSphereVariableRadiusVariableColor(n, textured, snap->position, snap->radius, values, snap->GetColor(), size,
                                                 float(quality), alpha, attr, nullptr, nullptr);
     }
     glPopMatrix();
@@ -313,7 +318,7 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     if (mbShadowPass) {
         GLDrawShadowVolumeAll(n, snap->position, snap->radius,
                               attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption()),
-                              attr->mCAlphaFactorObj.mValue, snap, attr, !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour(),
+                              attr->mCAlphaFactorObj.mValue, snap, attr, IsOneColour(attr, false),
                               attr->mCRadiusType.mValue == 1, sample, false);
         return;
     }
@@ -327,9 +332,9 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
     glEnable(GL_NORMALIZE);
     const float alpha = GetSteppingAlphaFactor(DownSizingOption());
     const float size = attr->GetRadiusFactor() * GetSteppingRadiusFactor(DownSizingOption());
-    const bool oneColour = !attr->GetColorCurve(0)->IsUse() && !FiltersChangeColour();
+    const bool oneColour = IsOneColour(attr, false);
     float c[4];
-    SetColorFromSrc(c, snap->color[0]);
+    snap->GetColor().Get4f(0, c);
     c[3] *= alpha;
     glColor4fv(c);
     EnableDepthMask(true);
@@ -349,12 +354,12 @@ void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls*
         if (oneColour)
             GLDrawSOAll_ConstRadiusConstColor(n, false, snap->position, size, 0, lists, object);
         else
-            GLDrawSOAll_ConstRadiusVariableColor(n, false, snap->position, nullptr, snap->color, size, 0, alpha, attr,
+            GLDrawSOAll_ConstRadiusVariableColor(n, false, snap->position, nullptr, snap->GetColor(), size, 0, alpha, attr,
                                                  lists, object);
     } else if (oneColour) {
         GLDrawSOAll_VariableRadiusConstColor(n, false, snap->position, snap->radius, size, 0, lists, object);
     } else {
-        GLDrawSphereVariableRadiusVariableColor(n, false, snap->position, snap->radius, nullptr, snap->color, size, 0,
+        GLDrawSphereVariableRadiusVariableColor(n, false, snap->position, snap->radius, nullptr, snap->GetColor(), size, 0,
                                                 alpha, attr, lists, object);
     }
     glPopMatrix();

@@ -13,6 +13,7 @@
 #include <GL/glext.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -216,7 +217,7 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
     glDisable(GL_LIGHTING);
     mbLightOn = false;
     float colour[4];
-    SetColorFromSrc(colour, snap->color[0]);
+    snap->GetColor().Get4f(0, colour);
     glColor4fv(colour);
     const bool blend = colour[3] < 1.0f || GLAttribute_cls::msBlendType == 1;
     if (blend) {
@@ -298,7 +299,7 @@ void GLDrawData_cls::GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* 
         for (long long j = c0; j < c1; j += E) {
             const int i = order[j].index;
             float colour[4];
-            SetColorFromSrc(colour, snap->color[i]);
+            snap->GetColor().Get4f(static_cast<size_t>(i), colour);
             glColor4fv(colour);
             glVertex3fv(snap->position[i]);
         }
@@ -359,7 +360,7 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
         }
         const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
         const float(*position)[3] = snap->position;
-        const uint16_t(*colour)[4] = snap->color;
+        const SnapColor_cls colour = snap->GetColor();
         const size_t l12 = static_cast<size_t>(l) * 12;
         FillArrayBuffer(mCPointVBO.muPosition[sample], l12, ls, [&](void* to, int first, int end) {
             float* pos = static_cast<float*>(to);
@@ -373,8 +374,14 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
         const size_t l4 = static_cast<size_t>(l) * 4;
         FillArrayBuffer(mCPointVBO.muColor[sample], l4, ls, [&](void* to, int first, int end) {
             uint8_t* col = static_cast<uint8_t*>(to);
+            if (colour.IsCompact()) {
+                // The snapshot's bytes are what GL takes: copied as they are.
+                for (int k = first; k < end; ++k)
+                    std::memcpy(col + 4 * k, colour.rgba8[order[sample + static_cast<size_t>(k) * S].index], 4);
+                return;
+            }
             for (int k = first; k < end; ++k) {
-                const uint16_t* from = colour[order[sample + static_cast<size_t>(k) * S].index];
+                const uint16_t* from = colour.rgba16[order[sample + static_cast<size_t>(k) * S].index];
                 for (int c = 0; c < 4; ++c)
                     col[4 * k + c] = ToByte(from[c]);
             }

@@ -238,6 +238,16 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             std::snprintf(word, sizeof word, "%c%d ", what, t);
         mstrLastSequentialLog += word;
     };
+    const SnapColor_cls colours = snap->GetColor();
+    // The command buffer takes 16-bit channels (4096 = 1.0): the wide form's own, or the bytes'.
+    unsigned short wide[4];
+    auto wideOf = [&](int i, unsigned short* out) -> const unsigned short* {
+        if (colours.rgba16)
+            return colours.rgba16[i];
+        for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<unsigned short>((colours.rgba8[i][k] * 4096 + 127) / 255);
+        return out;
+    };
     // Material colours of a sphere from the class's curves; alpha by its alpha type.
     auto sphereMaterial = [&](int t, int i, float alphaFactor, float w) {
         const ClassEntry& e = cls[t];
@@ -245,12 +255,13 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         float v[3];
         for (int k = 0; k < 3; ++k)
             v[k] = values[t][k] ? values[t][k][i] : 0.0f;  // one value per material curve
-        SetMaterialColor_Sphere(e.materials, v, snap->color[i], alphaFactor * A, e.alphaType, e.alphaBase,
-                                e.alphaMax, w, r);
+        float rgba[4];
+        colours.Get4f(static_cast<size_t>(i), rgba);
+        SetMaterialColor_Sphere(e.materials, v, rgba, alphaFactor * A, e.alphaType, e.alphaBase, e.alphaMax, w, r);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, e.shininess);
     };
     auto colourOf = [&](int i, float factor, float* c) {
-        SetColorFromSrc(c, snap->color[i]);
+        colours.Get4f(static_cast<size_t>(i), c);
         c[3] = std::min(1.0f, c[3] * factor);
     };
 
@@ -284,14 +295,14 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 cmd.CloseGLDrawingCommands();
                 BeginPointShader(a, p);
                 float c[4];
-                SetColorFromSrc(c, snap->color[i]);
+                colours.Get4f(static_cast<size_t>(i), c);
                 glColor4fv(c);
                 EnableLight(false);
                 EnableTexture2D(false);
                 EnableDepthMask(e.depthMaskPoint);
             }
             cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_POINTS, pos, p, 0, e.constantColour,
-                                                 snap->color[i], nullptr, nullptr);
+                                                 wideOf(i, wide), nullptr, nullptr);
             break;
         }
         case GLAttribute_cls::DRAW_SPHERE:

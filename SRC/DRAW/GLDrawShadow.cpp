@@ -98,10 +98,10 @@ void GLDrawData_cls::GLDrawShadowVolumeAll(int n, const float (*pos)[3], const f
     glPushMatrix();
     if (constantRadius)
         mpCShadowVolume->GLDrawCylinderConstantRadiusPO(n, pos, radii, values, size, alphaFactor, sample, oneColour,
-                                                        colours[0][3], snap->color, selection, billboard, mfnAbort);
+                                                        colours[0][3], snap->GetColor(), selection, billboard, mfnAbort);
     else
         mpCShadowVolume->GLDrawCylinderVariableRadiusPO(n, pos, radii, values, size, alphaFactor, sample, oneColour,
-                                                        colours[0][3], snap->color, selection, billboard, mfnAbort);
+                                                        colours[0][3], snap->GetColor(), selection, billboard, mfnAbort);
     glPopMatrix();
     EndShadowStage(attr);
 }
@@ -147,7 +147,7 @@ void GLDrawData_cls::GLDrawShadowVolumeSequential(SnapData_cls* snap, int n, int
             sel.ensemble = true;
             sel.random = &random;
             if (!ShadowVolume_cls::IsCasting(sel, i, sample, s, false, c.alphaFactor, 1.0f, c.values,
-                                             snap->color))
+                                             snap->GetColor()))
                 continue;
         }
         shadow.DrawCylinderPO(snap->position[i], s, j, c.billboardKind);

@@ -75,7 +75,7 @@ bool GLDrawSphere_cls::Interval(int i)
     return i % 160000 == 0 && mfnAbort && mfnAbort(i);
 }
 
-float GLDrawSphere_cls::MaterialAlpha(float a, const uint16_t* rgba, float alphaFactor, int alphaType,
+float GLDrawSphere_cls::MaterialAlpha(float a, const float* rgba, float alphaFactor, int alphaType,
                                       float dependBase, float alphaMax, float w, float r)
 {
     switch (alphaType) {
@@ -90,7 +90,7 @@ float GLDrawSphere_cls::MaterialAlpha(float a, const uint16_t* rgba, float alpha
         break;
     }
     case 2:
-        a = rgba[3] / 4096.0f;
+        a = rgba[3];
         break;
     default:
         break;
@@ -99,7 +99,7 @@ float GLDrawSphere_cls::MaterialAlpha(float a, const uint16_t* rgba, float alpha
 }
 
 void GLDrawSphere_cls::SetMaterialColor_Sphere(ColorCurve_cls* const* curves, const float* values,
-                                               const uint16_t* rgba, float alphaFactor, int alphaType,
+                                               const float* rgba, float alphaFactor, int alphaType,
                                                float dependBase, float alphaMax, float w, float r)
 {
     const GLenum what[3] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR};
@@ -107,7 +107,7 @@ void GLDrawSphere_cls::SetMaterialColor_Sphere(ColorCurve_cls* const* curves, co
         float c[4] = {1, 1, 1, 1};
         if (curves[k] && curves[k]->GetDependType() == ColorCurve_cls::DEPEND_RGBA) {
             for (int i = 0; i < 4; ++i)
-                c[i] = rgba[i] / 4096.0f;
+                c[i] = rgba[i];
         } else if (curves[k]) {
             curves[k]->GetColor4fScaled(c, values ? values[k] : 0.0f);
         }
@@ -151,7 +151,7 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, c
 }
 
 void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured, const float (*pos)[3],
-                                                            float* const* values, const uint16_t (*rgba)[4],
+                                                            float* const* values, SnapColor_cls rgba,
                                                             float size, int quality, float alphaFactor,
                                                             const GLAttribute_cls* attr, const int* lists,
                                                             const FilterObject_cls* object)
@@ -172,12 +172,16 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
     auto material = [&](int p, float w) {
         if (object) {
-            float c[4] = {rgba[p][0] / 4096.0f, rgba[p][1] / 4096.0f, rgba[p][2] / 4096.0f, rgba[p][3] / 4096.0f * w};
+            float c[4];
+            rgba.Get4f(static_cast<size_t>(p), c);
+            c[3] *= w;
             object->GLDrawSetMaterial(c);
         } else {
             float v[3] = {values && values[0] ? values[0][p] : 0, values && values[1] ? values[1][p] : 0,
                           values && values[2] ? values[2][p] : 0};
-            SetMaterialColor_Sphere(curves, v, rgba[p], objAlpha, alphaType, base, maxAlpha, w, 0);
+            float c[4];
+            rgba.Get4f(static_cast<size_t>(p), c);
+            SetMaterialColor_Sphere(curves, v, c, objAlpha, alphaType, base, maxAlpha, w, 0);
         }
     };
     for (int s = 0; s < n; s += 1600) {
@@ -247,7 +251,7 @@ void GLDrawSphere_cls::GLDrawSOAll_VariableRadiusConstColor(int n, bool textured
 
 void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textured, const float (*pos)[3],
                                                                const float* radii, float* const* values,
-                                                               const uint16_t (*rgba)[4], float size, float quality,
+                                                               SnapColor_cls rgba, float size, float quality,
                                                                float alphaFactor, const GLAttribute_cls* attr,
                                                                const int* lists, const FilterObject_cls* object)
 {
@@ -271,12 +275,16 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
         float r = radii ? size * radii[p] : size;
         float w = order[i].weight / 4096.0f * alphaFactor;
         if (object) {
-            float c[4] = {rgba[p][0] / 4096.0f, rgba[p][1] / 4096.0f, rgba[p][2] / 4096.0f, rgba[p][3] / 4096.0f * w};
+            float c[4];
+            rgba.Get4f(static_cast<size_t>(p), c);
+            c[3] *= w;
             object->GLDrawSetMaterial(c);
         } else {
             float v[3] = {values && values[0] ? values[0][p] : 0, values && values[1] ? values[1][p] : 0,
                           values && values[2] ? values[2][p] : 0};
-            SetMaterialColor_Sphere(curves, v, rgba[p], objAlpha, alphaType, base, maxAlpha, w, r);
+            float c[4];
+            rgba.Get4f(static_cast<size_t>(p), c);
+            SetMaterialColor_Sphere(curves, v, c, objAlpha, alphaType, base, maxAlpha, w, r);
         }
         glPushMatrix();
         glTranslatef(pos[p][0], pos[p][1], pos[p][2]);

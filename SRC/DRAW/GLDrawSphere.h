@@ -3,6 +3,7 @@
 // particle drawer (GLDrawData_cls); the single-type and sequential entries call it.
 #pragma once
 #include "DRAW/GLDrawBillboard.h"
+#include "PDATA/SnapData.h"
 #include <cstdint>
 #include <functional>
 
@@ -32,21 +33,22 @@ public:
     void GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, const float (*pos)[3], float size, int quality,
                                            const int* lists, const FilterObject_cls* object);
     void GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured, const float (*pos)[3], float* const* values,
-                                              const uint16_t (*rgba)[4], float size, int quality, float alphaFactor,
+                                              SnapColor_cls rgba, float size, int quality, float alphaFactor,
                                               const GLAttribute_cls* attr, const int* lists,
                                               const FilterObject_cls* object);
     void GLDrawSOAll_VariableRadiusConstColor(int n, bool textured, const float (*pos)[3], const float* radii,
                                               float size, int quality, const int* lists,
                                               const FilterObject_cls* object);
     void GLDrawSphereVariableRadiusVariableColor(int n, bool textured, const float (*pos)[3], const float* radii,
-                                                 float* const* values, const uint16_t (*rgba)[4], float size,
+                                                 float* const* values, SnapColor_cls rgba, float size,
                                                  float quality, float alphaFactor, const GLAttribute_cls* attr,
                                                  const int* lists, const FilterObject_cls* object);
-    static void SetMaterialColor_Sphere(ColorCurve_cls* const* curves, const float* values, const uint16_t* rgba,
+    // rgba: the particle's colour channels (1.0 = full), as SnapColor_cls::Get4f gives them.
+    static void SetMaterialColor_Sphere(ColorCurve_cls* const* curves, const float* values, const float* rgba,
                                         float alphaFactor, int alphaType, float dependBase, float alphaMax, float w,
                                         float r);
     // Material alpha of one curve colour (steps 2 and 3 of the material rule).
-    static float MaterialAlpha(float a, const uint16_t* rgba, float alphaFactor, int alphaType, float dependBase,
+    static float MaterialAlpha(float a, const float* rgba, float alphaFactor, int alphaType, float dependBase,
                                float alphaMax, float w, float r);
     void DrawDList(const float* pos, float size, int list);
     // One object glyph: its slot's list under the slot's pose.

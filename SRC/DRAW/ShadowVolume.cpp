@@ -177,17 +177,16 @@ ShadowVolume_cls::CastSelection ShadowVolume_cls::CastSelection::FromAttribute(c
 }
 
 bool ShadowVolume_cls::IsCasting(const CastSelection& sel, int index, int sample, float sigma, bool constantColour,
-                                 float alphaFactor, float alpha, const float* values, const uint16_t (*rgba)[4])
+                                 float alphaFactor, float alpha, const float* values, SnapColor_cls rgba)
 {
     if (!sel.ensemble)
         return true;
     float r = sel.random->GetValue(sample + index);
     if (constantColour)
         return alphaFactor * alpha >= r;
-    const float k = 1.0f / 4096.0f;
     float a;
     if (sel.ambient && sel.ambient->GetDependType() == ColorCurve_cls::DEPEND_RGBA)
-        a = rgba ? rgba[index][3] * k : 1.0f;
+        a = rgba ? rgba.GetAlpha(static_cast<size_t>(index)) : 1.0f;
     else
         a = sel.ambient ? sel.ambient->GetAlphaScaled(values ? values[index] : 0.0f) : 1.0f;
     switch (sel.alphaType) {
@@ -198,7 +197,7 @@ bool ShadowVolume_cls::IsCasting(const CastSelection& sel, int index, int sample
         a *= sigma != 0 ? sel.alphaBase * sel.alphaBase / (sigma * sigma) : sel.alphaBase * sel.alphaBase;
         break;
     case 2:
-        a = rgba ? rgba[index][3] * k : a;
+        a = rgba ? rgba.GetAlpha(static_cast<size_t>(index)) : a;
         break;
     default:
         break;
@@ -208,7 +207,7 @@ bool ShadowVolume_cls::IsCasting(const CastSelection& sel, int index, int sample
 
 void ShadowVolume_cls::GLDrawCylinderConstantRadiusPO(int n, const float (*pos)[3], const float* radii,
                                                       const float* values, float size, float alphaFactor, int sample,
-                                                      bool constantColour, float alpha, const uint16_t (*rgba)[4],
+                                                      bool constantColour, float alpha, SnapColor_cls rgba,
                                                       const CastSelection& sel, bool back,
                                                       const std::function<bool(int)>& abort)
 {
@@ -218,7 +217,7 @@ void ShadowVolume_cls::GLDrawCylinderConstantRadiusPO(int n, const float (*pos)[
 
 void ShadowVolume_cls::GLDrawCylinderVariableRadiusPO(int n, const float (*pos)[3], const float* radii,
                                                       const float* values, float size, float alphaFactor, int sample,
-                                                      bool constantColour, float alpha, const uint16_t (*rgba)[4],
+                                                      bool constantColour, float alpha, SnapColor_cls rgba,
                                                       const CastSelection& sel, bool back,
                                                       const std::function<bool(int)>& abort)
 {
@@ -228,7 +227,7 @@ void ShadowVolume_cls::GLDrawCylinderVariableRadiusPO(int n, const float (*pos)[
 
 void ShadowVolume_cls::DrawCylinders(int n, const float (*pos)[3], const float* radii, const float* values,
                                      float size, bool variable, float alphaFactor, int sample, bool constantColour,
-                                     float alpha, const uint16_t (*rgba)[4], const CastSelection& sel, bool back,
+                                     float alpha, SnapColor_cls rgba, const CastSelection& sel, bool back,
                                      const std::function<bool(int)>& abort)
 {
     const ArrayAndIndex_cls* order = Order();

@@ -6,6 +6,7 @@
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include "DRAW/ZSort.h"
+#include "PDATA/SnapData.h"
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -85,17 +86,17 @@ public:
     };
     // True when particle index casts in ensemble sample `sample` (sigma: its shadow size).
     static bool IsCasting(const CastSelection& sel, int index, int sample, float sigma, bool constantColour,
-                          float alphaFactor, float alpha, const float* values, const uint16_t (*rgba)[4]);
+                          float alphaFactor, float alpha, const float* values, SnapColor_cls rgba);
 
     // The shadow points of one type over n draw-order entries; abort(first) is asked at block
     // starts that are multiples of 160000.
     void GLDrawCylinderConstantRadiusPO(int n, const float (*pos)[3], const float* radii, const float* values,
                                         float size, float alphaFactor, int sample, bool constantColour, float alpha,
-                                        const uint16_t (*rgba)[4], const CastSelection& sel, bool back,
+                                        SnapColor_cls rgba, const CastSelection& sel, bool back,
                                         const std::function<bool(int)>& abort = nullptr);
     void GLDrawCylinderVariableRadiusPO(int n, const float (*pos)[3], const float* radii, const float* values,
                                         float size, float alphaFactor, int sample, bool constantColour, float alpha,
-                                        const uint16_t (*rgba)[4], const CastSelection& sel, bool back,
+                                        SnapColor_cls rgba, const CastSelection& sel, bool back,
                                         const std::function<bool(int)>& abort = nullptr);
     void DrawCylinderPO(const float* pos, float size, int entry, bool back);
     void SetPoint(const float* pos, float size, bool back);
@@ -106,7 +107,7 @@ public:
 private:
     void DrawCylinders(int n, const float (*pos)[3], const float* radii, const float* values, float size,
                        bool variable, float alphaFactor, int sample, bool constantColour, float alpha,
-                       const uint16_t (*rgba)[4], const CastSelection& sel, bool back,
+                       SnapColor_cls rgba, const CastSelection& sel, bool back,
                        const std::function<bool(int)>& abort);
     void DrawPending();
     void DrawInside(const float* pos, float size);

@@ -184,7 +184,9 @@ int GetDataColorRGBA(lua_State* L)
     if (!s)
         return 0;
     for (int k = 0; k < 4; ++k)
-        lua_pushnumber(L, s->color ? static_cast<float>(Load(&s->color[i][k])) / 4096.0f : 0.0f);
+        lua_pushnumber(L, s->color    ? static_cast<float>(Load(&s->color[i][k])) / 4096.0f
+                          : s->color8 ? static_cast<float>(Load(&s->color8[i][k])) / 255.0f
+                                      : 0.0f);
     return 4;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
 #include "PDATA/SnapDataWorkers.h"
+#include "PDATA/SnapDataModifier.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include <algorithm>
@@ -19,6 +20,15 @@ inline uint16_t Channel16(float c)
     if (!(v > 0.0f))  // also NaN
         return 0;
     return v >= 65535.0f ? 65535 : static_cast<uint16_t>(v);
+}
+
+// 255 = 1.0, rounded; the caller has checked that c is at most 1.
+inline uint8_t Channel8(float c)
+{
+    const float v = c * 255.0f;
+    if (!(v > 0.0f))  // also NaN
+        return 0;
+    return static_cast<uint8_t>(v + 0.5f);
 }
 }  // namespace
 
@@ -36,6 +46,28 @@ void ThreadSnapInterpColor_cls::Store(uint16_t* rec, const float* rgb, float alp
     rec[3] = alpha > 15.0f ? 61440 : Channel16(alpha);
 }
 
+bool ThreadSnapInterpColor_cls::Store8(uint8_t* rec, const float* rgb, float alpha)
+{
+    // Below 0 both forms hold 0; above 1 only the wide one keeps the value.
+    if (rgb[0] > 1.0f || rgb[1] > 1.0f || rgb[2] > 1.0f || alpha > 1.0f)
+        return false;
+    rec[0] = Channel8(rgb[0]);
+    rec[1] = Channel8(rgb[1]);
+    rec[2] = Channel8(rgb[2]);
+    rec[3] = Channel8(alpha);
+    return true;
+}
+
+void ThreadSnapInterpColor_cls::Put(int i, const float* rgb, float alpha)
+{
+    if (mpWide) {
+        Store(mpWide[i], rgb, alpha);
+        mbOutOfRange = mbOutOfRange || rgb[0] > 1.0f || rgb[1] > 1.0f || rgb[2] > 1.0f || alpha > 1.0f;
+    } else if (!Store8(mpCompact[i], rgb, alpha)) {
+        mbOutOfRange = true;
+    }
+}
+
 void ThreadSnapInterpColor_cls::SetParameters(std::atomic<bool>* finish, int first, int end, int k,
                                               SnapData_cls* snapshot, float** scalars, ColorCurve_cls** curves,
                                               int* alphaRules, float* bases, float* maxima, float* factors,
@@ -47,6 +79,9 @@ void ThreadSnapInterpColor_cls::SetParameters(std::atomic<bool>* finish, int fir
     mK = k < 1 ? 1 : k;
     mpCSnap = snapshot;
     mpCBlock = snapshot ? snapshot->block : nullptr;
+    mpWide = snapshot ? snapshot->color : nullptr;
+    mpCompact = snapshot && !mpWide ? snapshot->color8 : nullptr;
+    mbOutOfRange = false;
     for (int t = 0; t < 4; ++t) {
         mpScalar[t] = scalars[t];
         mpCCurve[t] = curves[t];
@@ -84,7 +119,7 @@ float ThreadSnapInterpColor_cls::Alpha(int t, int i, float a) const
 
 void ThreadSnapInterpColor_cls::InterpolateColor()
 {
-    if (!mpCSnap || !mpCSnap->color)
+    if (!mpWide && !mpCompact)
         return;
     if (miClassify == 0) {
         InterpolateColorParticle0();
@@ -102,7 +137,9 @@ void ThreadSnapInterpColor_cls::InterpolateColor()
         } else if (c) {
             c->GetColor4fScaled(rgba, mpScalar[t] ? mpScalar[t][i] : 0.0f);
         }
-        Store(mpCSnap->color[i], rgba, Alpha(t, i, rgba[3]) * mfMultiplier);
+        Put(i, rgba, Alpha(t, i, rgba[3]) * mfMultiplier);
+        if (mbOutOfRange && !mpWide)
+            return;  // coloured again wide
     }
 }
 
@@ -121,20 +158,40 @@ void ThreadSnapInterpColor_cls::InterpolateColorParticle0()
     for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
         float rgba[4];
         c->GetColor4fScaled(rgba, s[i]);
-        Store(mpCSnap->color[i], rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
+        Put(i, rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
+        if (mbOutOfRange && !mpWide)
+            return;
     }
 }
 
 void ThreadSnapInterpColor_cls::InterpolateColorParticle0RGBA()
 {
     uint8_t (*bytes)[4] = mpCBlock->ColorRGBA;
-    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
-        uint16_t* rec = mpCSnap->color[i];
-        rec[0] = static_cast<uint16_t>(bytes[i][0] * 16);
-        rec[1] = static_cast<uint16_t>(bytes[i][1] * 16);
-        rec[2] = static_cast<uint16_t>(bytes[i][2] * 16);
+    const int first = SnapFirstMultiple(mFirst, mK);
+    if (mpWide) {
+        for (int i = first; i < mEnd; i += mK) {
+            uint16_t* rec = mpWide[i];
+            rec[0] = static_cast<uint16_t>(bytes[i][0] * 16);
+            rec[1] = static_cast<uint16_t>(bytes[i][1] * 16);
+            rec[2] = static_cast<uint16_t>(bytes[i][2] * 16);
+            const float a = bytes[i][3] / 256.0f * mfFactor[0] * mfMultiplier;
+            rec[3] = a > 15.0f ? 61440 : Channel16(a);
+            mbOutOfRange = mbOutOfRange || a > 1.0f;
+        }
+        return;
+    }
+    // The data's bytes are drawn as they are (the wide form's bytes*16 gives them back).
+    for (int i = first; i < mEnd; i += mK) {
+        uint8_t* rec = mpCompact[i];
         const float a = bytes[i][3] / 256.0f * mfFactor[0] * mfMultiplier;
-        rec[3] = a > 15.0f ? 61440 : Channel16(a);
+        if (a > 1.0f) {
+            mbOutOfRange = true;
+            return;
+        }
+        rec[0] = bytes[i][0];
+        rec[1] = bytes[i][1];
+        rec[2] = bytes[i][2];
+        rec[3] = Channel8(a);
     }
 }
 
@@ -146,14 +203,26 @@ void ThreadSnapInterpColor_cls::InterpolateColorParticle0Const()
         c->GetColor4fScaled(rgba, 0.0f);
     if (mpCSnap->radius || miAlphaRule[0] == 2) {
         for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)
-            Store(mpCSnap->color[i], rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
+            Put(i, rgba, Alpha(0, i, rgba[3]) * mfMultiplier);
         return;
     }
-    const float a = miAlphaRule[0] == 1 ? mfBase[0] * mfBase[0] * rgba[3] : mfFactor[0] * rgba[3];
-    uint16_t rec[4];
-    Store(rec, rgba, a * mfMultiplier);
-    for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK)
-        std::copy(rec, rec + 4, mpCSnap->color[i]);
+    const float a = (miAlphaRule[0] == 1 ? mfBase[0] * mfBase[0] * rgba[3] : mfFactor[0] * rgba[3]) * mfMultiplier;
+    const int first = SnapFirstMultiple(mFirst, mK);
+    if (mpWide) {
+        uint16_t rec[4];
+        Store(rec, rgba, a);
+        mbOutOfRange = rgba[0] > 1.0f || rgba[1] > 1.0f || rgba[2] > 1.0f || a > 1.0f;
+        for (int i = first; i < mEnd; i += mK)
+            std::copy(rec, rec + 4, mpWide[i]);
+        return;
+    }
+    uint8_t rec[4];
+    if (!Store8(rec, rgba, a)) {
+        mbOutOfRange = true;
+        return;
+    }
+    for (int i = first; i < mEnd; i += mK)
+        std::copy(rec, rec + 4, mpCompact[i]);
 }
 
 // ---- alpha expressions ----
@@ -224,8 +293,33 @@ std::mutex gMutexColorPass;
 
 void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
 {
-    if (!attrs || particleNum <= 0 || !color)
+    if (!attrs || particleNum <= 0 || (!color && !color8))
         return;
+    // The wide form where a later reader needs the 16-bit channels: the snapshot modifier
+    // (scripts read and write them in steps of 1/4096), readers that asked for it (POV-Ray
+    // lists, draws into half-float buffers), and channels above 1 in the last pass of this
+    // object (steady playback then pays one pass per frame, not a compact one and a wide one).
+    int reasons = WIDE_NONE;
+    const SnapDataModifier_cls* modifier = SnapDataModifier_cls::mspCInstance.load(std::memory_order_acquire);
+    if (modifier && modifier->DoesUseModifier())
+        reasons |= WIDE_MODIFIER;
+    if (mbWideColorKept)
+        reasons |= WIDE_READER;
+    if (mbLastColorOutOfRange)
+        reasons |= WIDE_OUT_OF_RANGE;
+    UseColorForm(reasons != WIDE_NONE);
+    bool outOfRange = RunColorPass(attrs);
+    if (outOfRange && !color) {
+        reasons |= WIDE_OUT_OF_RANGE;
+        UseColorForm(true);
+        outOfRange = RunColorPass(attrs);
+    }
+    mbLastColorOutOfRange = outOfRange;
+    miWideColorReasons = reasons;
+}
+
+bool SnapData_cls::RunColorPass(GLAttribute_cls** attrs)
+{
     std::lock_guard<std::mutex> lock(gMutexColorPass);
     float* scalars[4] = {};
     ColorCurve_cls* curves[4] = {};
@@ -286,4 +380,8 @@ void SnapData_cls::InterpolateColor(GLAttribute_cls** attrs)
         StartDetached([w] { w->Entry(); });
     }
     WaitThreadsAndDeleteFlag(flags, count, 3);
+    bool outOfRange = false;
+    for (const ThreadSnapInterpColor_cls& w : workers)
+        outOfRange = outOfRange || w.mbOutOfRange;
+    return outOfRange;
 }

@@ -1,5 +1,6 @@
-// Colour pass of the drawn snapshot: per-particle RGBA (4096 = 1.0) from the type's colour
-// curve or the data's RGBA bytes, with the type's alpha rule and the downsizing multiplier.
+// Colour pass of the drawn snapshot: per-particle RGBA (bytes, or 4096 = 1.0 where values above
+// 1 must be kept) from the type's colour curve or the data's RGBA bytes, with the type's alpha
+// rule and the downsizing multiplier.
 #pragma once
 #include "PDATA/SnapDataValue1Dash.h"
 #include <atomic>
@@ -25,6 +26,9 @@ public:
     static uint8_t ToByte(uint16_t channel) { return channel >= 4080 ? 255 : static_cast<uint8_t>(channel >> 4); }
     // Packs a colour and an alpha (already multiplied) into the 16-bit record.
     static void Store(uint16_t* rec, const float* rgb, float alpha);
+    // The same as bytes (255 = 1.0, rounded); false, with nothing written, when a channel is
+    // above 1 and so needs the 16-bit record.
+    static bool Store8(uint8_t* rec, const float* rgb, float alpha);
 
     std::atomic<bool>* mpbFinish = nullptr;
     SnapData_cls* mpCSnap = nullptr;
@@ -39,9 +43,15 @@ public:
     int mFirst = 0, mEnd = 0, mK = 1;
     float mfMultiplier = 1.0f;
     int miClassify = 1;
+    // The snapshot's colour array, one of the two; set when a channel left [0, 1] (a compact
+    // pass stops writing then: it is run again wide).
+    uint16_t (*mpWide)[4] = nullptr;
+    uint8_t (*mpCompact)[4] = nullptr;
+    bool mbOutOfRange = false;
 
 private:
     float Alpha(int t, int i, float curveAlpha) const;
+    void Put(int i, const float* rgb, float alpha);
 };
 
 class ThreadSnapSetAlphaExpressionList : public LuaTimeVariables_cls {

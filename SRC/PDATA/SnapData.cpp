@@ -18,6 +18,7 @@
 #include <limits>
 
 std::atomic<int> SnapData_cls::msPrefDownsizeType{0};
+std::atomic<int> SnapData_cls::msWideColorTargets{0};
 
 namespace {
 std::atomic<uint64_t> gStampCounter{0};
@@ -116,18 +117,6 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
     }
 }
 
-void SnapData_cls::Allocate(PDataBlock_cls* blk)
-{
-    const int64_t n = blk ? blk->ParticleNumber : -1;
-    particleNum = n < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
-    if (particleNum <= 0)
-        return;
-    const size_t un = static_cast<size_t>(particleNum);
-    // Positions, radii and value1 come with the first build: the block's own arrays or copies.
-    color = new uint16_t[un][4]();
-    isAllocated = true;
-}
-
 // The drawn arrays come from the particle array pool too: huge-page advice for large ones, so
 // the passes that write them every frame do not stall on page-table walks.
 namespace {
@@ -143,6 +132,67 @@ void FreeDrawnArray(T*& p, size_t n)
     p = nullptr;
 }
 }  // namespace
+
+void SnapData_cls::EnsureWideColor(GLAttribute_cls** attrs)
+{
+    mbWideColorKept = true;
+    if (color || !color8)
+        return;
+    LuaTableReadLock_cls tables;
+    InterpolateColor(attrs);
+}
+
+void SnapData_cls::WidenColor()
+{
+    if (color || !color8)
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    uint16_t(*wide)[4] = DrawnArray<uint16_t[4]>(un);
+    for (size_t i = 0; i < un; ++i)
+        for (int c = 0; c < 4; ++c)
+            wide[i][c] = static_cast<uint16_t>((color8[i][c] * 4096 + 127) / 255);
+    FreeDrawnArray(color8, mColorCount);
+    color = wide;
+}
+
+void SnapData_cls::Allocate(PDataBlock_cls* blk)
+{
+    const int64_t n = blk ? blk->ParticleNumber : -1;
+    particleNum = n < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+    if (particleNum <= 0)
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    // Positions, radii and value1 come with the first build: the block's own arrays or copies.
+    // The colours start compact and black; the colour pass picks the form it needs.
+    mColorCount = un;
+    color8 = DrawnArray<uint8_t[4]>(un);
+    std::memset(color8, 0, un * sizeof *color8);
+    isAllocated = true;
+}
+
+void SnapData_cls::UseColorForm(bool wide)
+{
+    if (particleNum <= 0 || (wide ? color != nullptr : color8 != nullptr))
+        return;
+    const size_t un = static_cast<size_t>(particleNum);
+    FreeColor();
+    mColorCount = un;
+    // Zeroed: a downsized pass writes every k-th particle only, the rest reads as black.
+    if (wide) {
+        color = DrawnArray<uint16_t[4]>(un);
+        std::memset(color, 0, un * sizeof *color);
+    } else {
+        color8 = DrawnArray<uint8_t[4]>(un);
+        std::memset(color8, 0, un * sizeof *color8);
+    }
+}
+
+void SnapData_cls::FreeColor()
+{
+    FreeDrawnArray(color, mColorCount);
+    FreeDrawnArray(color8, mColorCount);
+    mColorCount = 0;
+}
 
 void SnapData_cls::FreeOwnValues()
 {
@@ -247,11 +297,10 @@ void SnapData_cls::ReleaseData()
         return;
     }
     FreeOwnValues();
-    delete[] color;
+    FreeColor();
     position = nullptr;
     radius = nullptr;
     value1 = nullptr;
-    color = nullptr;
     for (int s = 0; s < 4; ++s) {
         delete[] value1Dash[s];
         value1Dash[s] = nullptr;

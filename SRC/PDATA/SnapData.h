@@ -14,6 +14,37 @@ class PDataBlock_cls;
 class GLAttribute_cls;
 class ColorCurve_cls;
 
+// The drawn snapshot's colours as its readers see them, whichever form the snapshot holds: the
+// compact bytes (255 = 1.0, what GL takes) or the wide channels (4096 = 1.0, values above 1
+// kept). Exactly one pointer is set while the snapshot has colours.
+struct SnapColor_cls {
+    const uint8_t (*rgba8)[4] = nullptr;
+    const uint16_t (*rgba16)[4] = nullptr;
+
+    SnapColor_cls() = default;
+    SnapColor_cls(std::nullptr_t) {}
+    SnapColor_cls(const uint16_t (*wide)[4]) : rgba16(wide) {}
+    SnapColor_cls(const uint8_t (*compact)[4]) : rgba8(compact) {}
+    SnapColor_cls(const uint8_t (*compact)[4], const uint16_t (*wide)[4]) : rgba8(compact), rgba16(wide) {}
+
+    explicit operator bool() const { return rgba8 || rgba16; }
+    bool IsCompact() const { return !rgba16 && rgba8; }
+    // Channels of particle i, 1.0 = full (the wide form's values above 1 as they are).
+    void Get4f(size_t i, float* out) const
+    {
+        if (rgba16) {
+            const float k = 1.0f / 4096.0f;
+            for (int c = 0; c < 4; ++c)
+                out[c] = rgba16[i][c] * k;
+        } else {
+            const float k = 1.0f / 255.0f;
+            for (int c = 0; c < 4; ++c)
+                out[c] = rgba8[i][c] * k;
+        }
+    }
+    float GetAlpha(size_t i) const { return rgba16 ? rgba16[i][3] * (1.0f / 4096.0f) : rgba8[i][3] * (1.0f / 255.0f); }
+};
+
 class SnapData_cls : public ThreadCommon_cls {
 public:
     SnapData_cls(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing, double normalizedTime,
@@ -50,7 +81,10 @@ public:
     float* value1 = nullptr;
     float* value1Dash[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t value1DashDepend[4] = {-1, -1, -1, -1};
+    // The colours, in one of two forms (see SnapColor_cls; readers use GetColor()): the wide
+    // one only when a pass needs it (ChooseColorForm), the compact one otherwise.
     uint16_t (*color)[4] = nullptr;
+    uint8_t (*color8)[4] = nullptr;
     uint8_t* ownType = nullptr;
     bool isOwnTypeCleared = false;
     uint8_t* type = nullptr;
@@ -101,6 +135,20 @@ public:
     void SetPValue1(float** out, GLAttribute_cls* attributes, int typeIndex, int slot);
     void SetValue1Dash(int typeIndex, ColorCurve_cls* curve, int slot);
     void InterpolateColor(GLAttribute_cls** attrs);
+    SnapColor_cls GetColor() const { return SnapColor_cls{color8, color}; }
+    // Readers that need the wide colours (a POV-Ray particle list, a draw into a half-float
+    // buffer) call this before reading: a compact snapshot is coloured again in the wide form,
+    // and every later build of this object keeps that form.
+    void EnsureWideColor(GLAttribute_cls** attrs);
+    // The compact colours converted to the wide form as they are (for a writer that needs the
+    // 16-bit channels without colouring again); nothing when already wide.
+    void WidenColor();
+    // 1 while the GUI thread draws into a half-float frame buffer (set by the buffers' Begin
+    // and End), else 0: the particle drawer then asks for the wide form.
+    static std::atomic<int> msWideColorTargets;
+    // Why the wide form was chosen for the last build (0: compact).
+    enum WideColorReason { WIDE_NONE = 0, WIDE_OUT_OF_RANGE = 1, WIDE_MODIFIER = 2, WIDE_READER = 4 };
+    int GetWideColorReasons() const { return miWideColorReasons; }
     std::vector<float> GetVCenterOfMass() const;
     std::vector<float> GetVParticleRange() const;
 
@@ -111,6 +159,17 @@ public:
 
 private:
     void Build(GLAttribute_cls** attrs, double dt, bool construct);
+    // Sets the colour form of this build and allocates its array (the other one goes).
+    void UseColorForm(bool wide);
+    // One colour pass into the current form; true when a channel left [0, 1].
+    bool RunColorPass(GLAttribute_cls** attrs);
+    void FreeColor();
+    // The previous build's pass found a channel above 1: this object starts wide.
+    bool mbLastColorOutOfRange = false;
+    // A reader needed the wide form once: this object keeps it.
+    bool mbWideColorKept = false;
+    int miWideColorReasons = 0;
+    size_t mColorCount = 0;  // elements the colour array was made for
     static uint64_t NewStamp();
     using VelocityArray = float (*)[3];
     VelocityArray (*mpVelocityOf)(const PDataBlock_cls*) = nullptr;

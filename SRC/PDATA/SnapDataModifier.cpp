@@ -105,6 +105,9 @@ void SnapDataModifier_cls::ModifySnapData(SnapData_cls* snapshot, int threadCoun
     }
     if (threadCount < 1 || threadCount > kThreadCount)
         threadCount = kThreadCount;
+    // Bodies read and write colours in steps of 1/4096 (a build with the modifier in use is
+    // coloured wide already; this covers a snapshot made before it was switched on).
+    snapshot->WidenColor();
     std::lock_guard<std::mutex> run(GCMutexLuaModifier);
     LuaModifySnap_cls::mspCSnapDataLink.store(snapshot, std::memory_order_release);
     LuaModifySnap_cls::msbErrorReported.store(false, std::memory_order_release);

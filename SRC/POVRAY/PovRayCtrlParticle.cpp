@@ -299,6 +299,8 @@ bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls
     d.type = snap->type;
     d.pos = snap->position;
     d.radius = snap->radius;
+    // The list writes the 16-bit channels as they are (values above 1 included).
+    snap->EnsureWideColor(attrs);
     d.color = snap->color;
     GetParticleTypeData(d, attrs, fastColor);
     for (int t = 0; t < 4; ++t) {

@@ -1,6 +1,7 @@
 // Frame-buffer objects: making, completeness checks, nested Begin/End with the attribute
 // stack, and the view's buffer-size rule.
 #include "VIEW/FBO.h"
+#include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <cstring>
@@ -186,10 +187,21 @@ void FBO_cls::BindAndAttach() const
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
+namespace {
+// Particles drawn into a half-float buffer need the snapshot's wide colours.
+void NoteDrawTarget(const std::vector<FBO_cls*>& stack)
+{
+    const FBO_cls* inner = stack.empty() ? nullptr : stack.back();
+    const bool half = inner && FBO_cls::msbSupported && inner->IsComplete() && inner->mMadeColorDepth == 16;
+    SnapData_cls::msWideColorTargets.store(half ? 1 : 0, std::memory_order_release);
+}
+}  // namespace
+
 void FBO_cls::Begin(bool clear, bool keepAttributes)
 {
     msVpCStack.push_back(this);
     msVbPushedStack.push_back(!keepAttributes);
+    NoteDrawTarget(msVpCStack);
     if (!keepAttributes)
         glPushAttrib(GL_ALL_ATTRIB_BITS);
     if (!msbSupported || !mbMade || !mbComplete)
@@ -216,6 +228,7 @@ void FBO_cls::End()
             break;
         }
     }
+    NoteDrawTarget(msVpCStack);
     FBO_cls* outer = msVpCStack.empty() ? nullptr : msVpCStack.back();
     bool outerBound = outer && msbSupported && outer->mbMade && outer->mbComplete;
     // Bind the enclosing target before popping: the saved draw-buffer state belongs to it, and

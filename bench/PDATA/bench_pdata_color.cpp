@@ -79,10 +79,15 @@ void BM_ColorPassCurve(benchmark::State& state)
     SnapData_cls snap(block->Block, attrs.list, 0, 1, 0, 0, true);
     for (auto _ : state) {
         snap.InterpolateColor(attrs.list);
-        benchmark::DoNotOptimize(snap.color[n / 2][0]);
+        float c[4];
+        snap.GetColor().Get4f(static_cast<size_t>(n / 2), c);
+        benchmark::DoNotOptimize(c[0]);
     }
+    // The curve stays in [0, 1]: the pass writes the 4-byte form.
+    if (!snap.GetColor().IsCompact())
+        state.SkipWithError("the colours were not written as bytes");
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetBytesProcessed(state.iterations() * n * 8);
+    state.SetBytesProcessed(state.iterations() * n * 4);
 }
 
 // The same bytes (8 per particle) copied on one thread, for scale.

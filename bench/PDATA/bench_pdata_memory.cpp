@@ -86,8 +86,9 @@ void RatePass(PDataSnap_cls& a, PDataSnap_cls& b)
 
 // Arg 0: loaded; 1: drawn at its own time (playback without interpolation: block and drawn
 // snapshot); 2: after the linear rate pass; 3: after the Hermite rate pass; 4: linear, drawn
-// between two steps (block, rates and the drawn snapshot's own arrays). The next step's block
-// that 2-4 need is measured on its own and left out.
+// between two steps (block, rates and the drawn snapshot's own arrays; "drawn_x_raw" is the
+// drawn snapshot alone). The next step's block that 2-4 need is measured on its own and left
+// out. Both drawn cases check that the colours took the compact form.
 void BM_SnapshotMemory10M(benchmark::State& state)
 {
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::thread::hardware_concurrency());
@@ -95,7 +96,7 @@ void BM_SnapshotMemory10M(benchmark::State& state)
     const int what = static_cast<int>(state.range(0));
     const size_t savedBudget = ParticleArrayPool_cls::BudgetBytes();
     ParticleArrayPool_cls::SetBudgetBytes(0);  // nothing kept: every figure is fresh memory
-    double mb = 0;
+    double mb = 0, drawnMB = 0;
     for (auto _ : state) {
         const double r0 = ResidentMB();
         const int mode = what == 3 ? 1 : what == 1 ? 2 : 0;
@@ -107,14 +108,20 @@ void BM_SnapshotMemory10M(benchmark::State& state)
         } else if (what == 1) {
             SnapData_cls drawn(a->Block, attrs, 0.0, 1, 0, 0, true);
             mb = ResidentMB() - r0;
+            if (!drawn.GetColor().IsCompact())
+                state.SkipWithError("the drawn snapshot's colours are not compact");
         } else {
             const double r1 = ResidentMB();
             auto b = Load(1, mode, 1.0, state);
             const double next = ResidentMB() - r1;
             RatePass(*a, *b);
             if (what == 4) {
+                const double r2 = ResidentMB();
                 SnapData_cls drawn(a->Block, attrs, 0.5, 1, 0, 0, true);
+                drawnMB = ResidentMB() - r2;
                 mb = ResidentMB() - r0 - next;
+                if (!drawn.GetColor().IsCompact() || drawn.position == a->Block->Pos)
+                    state.SkipWithError("the drawn snapshot is not the compact, interpolated one");
             } else {
                 mb = ResidentMB() - r0 - next;
             }
@@ -123,6 +130,10 @@ void BM_SnapshotMemory10M(benchmark::State& state)
     ParticleArrayPool_cls::SetBudgetBytes(savedBudget);
     state.counters["MB"] = mb;
     state.counters["x_raw"] = mb / kRawMB;
+    // The drawn snapshot's own arrays (positions, radii, value1, colours, types) against the raw
+    // records: 12 + 4 + 4 + 4 + 1 bytes per particle for 20.
+    if (what == 4)
+        state.counters["drawn_x_raw"] = drawnMB / kRawMB;
     static const char* const labels[] = {"loaded", "drawn at its own time", "linear rates", "Hermite rates",
                                          "linear, drawn between steps"};
     state.SetLabel(labels[what]);

@@ -94,6 +94,7 @@ TEST_F(AttributeMain, SnapshotIsClassifiedAndColouredWithTheSequencesAttributes)
     SnapData_cls s(a->Block, attrs, 0, 1, 0, 0, true);
     EXPECT_EQ(s.typeNum[2], 500);
     EXPECT_EQ(s.typeNum[3], 500);
+    s.EnsureWideColor(attrs);  // the exact 16-bit figures
     EXPECT_EQ(s.color[0][0], 4096);  // type 2's red
     EXPECT_EQ(s.color[0][3], 4096);  // alpha expression 2 -> 1
     EXPECT_EQ(s.color[1][3], 1024);  // type 3: factor 0.25

@@ -193,6 +193,7 @@ TEST(LuaDepend, ExpressionCurveInTheColourPass)
     c0->mCDependExpression.mStr = "return index";
     c1->mCDependExpression.mStr = "return 2999 - index";
     SnapData_cls s(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    s.EnsureWideColor(attrs.get());  // the exact 16-bit figures; this object stays wide
     // Default keys: red = position, green = 1 - position.
     EXPECT_EQ(s.color[2998][0], static_cast<uint16_t>(2998 / 2999.0f * 4096));
     EXPECT_EQ(s.color[2999][0], 0);

@@ -22,6 +22,7 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
+#include "VIEW/FBO.h"
 #include "GLTestContext.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
@@ -279,6 +280,99 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
         drawer->GLDraw(0, 0, false, attrs);
         drawer->GLDrawEnd();
         ExpectParticlesAt(c.rgb, c.name);
+    }
+}
+
+// The snapshot's colours drawn from either form: bytes while the curve stays in [0, 1], the
+// 16-bit channels once the alpha factor takes alpha above 1; on the immediate, buffer-object and
+// by-type paths the pixels gluProject gives show the curve's colour. Drawn into a half-float
+// buffer, the drawer takes the 16-bit channels, and the read-back shows them: 0.3 is 1228/4096
+// there, 77/255 = 0.302 in bytes.
+TEST_F(GuiParticleDraw, BothColourFormsDrawTheCurvesColours)
+{
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    mMain->mpCDataLoader->OpenDataFile(MakeSeries(1));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    ASSERT_NE(options, nullptr);
+    attrs[0]->mCPointSize.mValue = 3;
+    ColorCurve_cls* curve = attrs[0]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = true;
+    const float rgb[3] = {0.3f, 0.6f, 0.9f};
+    ColorCurveKeyRow row = {0.0, rgb[0], rgb[1], rgb[2], 1.0};
+    curve->SetKeysDirect(1, &row);
+    auto paint = [&] {
+        drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+        drawer->GLDraw(0, 0, false, attrs);
+        drawer->GLDrawEnd();
+    };
+    struct Case {
+        const char* name;
+        int useDisplayList, classify, path;
+        float alphaFactor;
+        bool compact;
+    };
+    // Bytes first: a snapshot object starts a build in the form its last build needed.
+    const Case cases[] = {
+        {"immediate points, bytes", 0, 0, 2, 1.0f, true}, {"buffer objects, bytes", 2, 0, 3, 1.0f, true},
+        {"by type, bytes", 0, 1, 4, 1.0f, true},          {"immediate points, 16-bit", 0, 0, 2, 2.0f, false},
+        {"buffer objects, 16-bit", 2, 0, 3, 2.0f, false}, {"by type, 16-bit", 0, 1, 4, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        GLDrawData_cls::msPrefUseDisplayList = c.useDisplayList;
+        options->mCClassify.mValue = static_cast<unsigned>(c.classify);
+        attrs[0]->mCAlphaFactor.mValue = c.alphaFactor;
+        SetCamera(drawer);
+        paint();
+        EXPECT_EQ(drawer->miLastPath, c.path) << c.name;
+        const SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->GetColor().IsCompact(), c.compact) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        ExpectParticlesAt(rgb, c.name);
+    }
+
+    // Back in range: two builds to bytes (the first keeps the last build's form).
+    GLDrawData_cls::msPrefUseDisplayList = 0;
+    options->mCClassify.mValue = 0;
+    attrs[0]->mCAlphaFactor.mValue = 1.0f;
+    for (int build = 0; build < 2; ++build) {
+        GbSnapDataRefresh.store(true);
+        SetCamera(drawer);
+        paint();
+    }
+    ASSERT_TRUE(GLDrawBillboard_cls::mspCSnapShot->GetColor().IsCompact());
+    ASSERT_TRUE(FBO_cls::Initialize());
+    FBO_cls half(kSize, kSize);
+    half.SetDepth(16);
+    ASSERT_TRUE(half.MakeFBO(true, false)) << FBO_cls::msStrLastError;
+    half.Begin(true, false);
+    SetCamera(drawer);
+    paint();
+    std::vector<float> px(kSize * kSize * 4);
+    glFinish();
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, px.data());
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    half.End();
+    const SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
+    EXPECT_FALSE(s->GetColor().IsCompact()) << "a draw into a half-float buffer takes the 16-bit channels";
+    EXPECT_EQ(s->GetWideColorReasons(), SnapData_cls::WIDE_READER);
+    for (int i = 0; i < s->particleNum; ++i) {
+        double wx, wy, wz;
+        gluProject(s->position[i][0], s->position[i][1], s->position[i][2], model, proj, view, &wx, &wy, &wz);
+        const float* p = &px[4 * (static_cast<int>(wy) * kSize + static_cast<int>(wx))];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], std::floor(rgb[c] * 4096.0f) / 4096.0f, 4e-4) << "particle " << i << " channel " << c;
     }
 }
 

@@ -299,8 +299,12 @@ TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
         return double(std::max({c[0], c[1], c[2]}));
     };
     auto colourKey = [&](int i) {
-        const uint16_t* c = snap->color[i];
-        return (uint64_t(c[0]) << 48) | (uint64_t(c[1]) << 32) | (uint64_t(c[2]) << 16) | c[3];
+        float f[4];
+        snap->GetColor().Get4f(size_t(i), f);
+        uint64_t key = 0;
+        for (float x : f)
+            key = (key << 16) | uint64_t(std::lround(x * 4096.0f));
+        return key;
     };
     // Full brightness per colour: the median over isolated particles well inside.
     std::map<uint64_t, std::vector<double>> inside;

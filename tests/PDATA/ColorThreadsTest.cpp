@@ -6,6 +6,7 @@
 #include "BASE/ThreadCommon.h"
 #include "LUA/LuaClassify.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <thread>
 #include <vector>
 
@@ -175,10 +176,17 @@ TEST(ColorThreads, TwoSnapshotsColouredAtOnceWithTheSameAttributes)
     std::thread t2([&] { second.reset(new SnapData_cls(a->Block, attrs.get(), 0, 1, 0, 5, false)); });
     t1.join();
     t2.join();
-    for (int i = 0; i < 30000; ++i)
-        for (int q = 0; q < 4; ++q) {
-            ASSERT_EQ(first->color[i][q], lone0.color[i][q]) << i;
-            ASSERT_EQ(second->color[i][q], lone5.color[i][q]) << i;
-        }
-    EXPECT_NE(lone0.color[30][0], lone5.color[30][0]);  // frame 5 scales by 45
+    // Each concurrent build chose the form of its lone twin and wrote the same channels.
+    ASSERT_EQ(first->GetColor().IsCompact(), lone0.GetColor().IsCompact());
+    ASSERT_EQ(second->GetColor().IsCompact(), lone5.GetColor().IsCompact());
+    auto channels = [](const SnapData_cls& s, int i) {
+        std::array<float, 4> c;
+        s.GetColor().Get4f(static_cast<size_t>(i), c.data());
+        return c;
+    };
+    for (int i = 0; i < 30000; ++i) {
+        ASSERT_EQ(channels(*first, i), channels(lone0, i)) << i;
+        ASSERT_EQ(channels(*second, i), channels(lone5, i)) << i;
+    }
+    EXPECT_NE(channels(lone0, 30)[0], channels(lone5, 30)[0]);  // frame 5 scales by 45
 }

@@ -1,6 +1,14 @@
 // The particle list lines: the twelve line forms and the fast-colour form, skipped particles, the
-// split over the workers, read-back of small-scale data, and a list of 10^7 particles.
+// split over the workers, read-back of small-scale data, a list of 10^7 particles, and the list
+// of the drawn snapshot in its 16-bit colours.
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ZSort.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/SnapData.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/ThreadSPString.h"
 #include "PovTestSupport.h"
 #include <charconv>
@@ -194,4 +202,67 @@ TEST(ParticleList, TenMillionParticlesWriteWhole)
     const size_t start = last.rfind('\n', last.size() - 2) + 1;
     EXPECT_EQ(last.substr(start), "SP0(<-1.2345679e-23,3.4028e+38,-0.12345679>,0.25, 0.5, 0.75,1,0.5,<1,0.5,0,1>)\n");
     EXPECT_GT(bytes, static_cast<size_t>(n) * 60);
+}
+
+// The controller's list of the drawn snapshot: a snapshot built with byte colours is coloured
+// again in 16-bit channels before the list is read, so the text is that of a snapshot coloured
+// wide from the start (0.3 is written as 1228/4096, not as 77/255), and the object keeps the
+// wide form for its next builds.
+TEST(ParticleList, DrawnSnapshotListIsWrittenFromTheSixteenBitColours)
+{
+    GLAttribute_cls a0{nullptr, 0}, a1{nullptr, 1}, a2{nullptr, 2}, a3{nullptr, 3};
+    GLAttribute_cls* attrs[4] = {&a0, &a1, &a2, &a3};
+    DrawOption_cls option;
+    option.mCClassify.mValue = 0;
+    GLAttribute_cls::mspCDrawOptionLink = &option;
+    a0.mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_SPHERE;
+    ColorCurve_cls* main = a0.GetColorCurve(GLAttribute_cls::CURVE_COL);
+    main->mCUseColorCurve.mValue = true;
+    main->mCDependType.mValue = 3;  // x position over 0..1: 0.3 up to 0.9 in red, blue 0.11
+    ColorCurveKeyRow rows[2] = {{0.0, 0.3, 0.5, 0.11, 0.5}, {1.0, 0.9, 0.5, 0.11, 1.0}};
+    main->SetKeysDirect(2, rows);
+    const int n = 40;
+    PDataBlock_cls block(nullptr);
+    block.UseRadius = true;
+    block.Allocate(n);
+    ZSortOrder_cls order;
+    order.entries = new ArrayAndIndex_cls[n];
+    for (int i = 0; i < n; ++i) {
+        block.Pos[i][0] = static_cast<float>(i) / n;
+        block.Pos[i][1] = block.Pos[i][2] = 0.f;
+        block.Radius[i] = 1.f;
+        block.Type[i] = 0;
+        order.entries[i].index = i;
+        order.entries[i].weight = 4096;
+    }
+    GLDrawBillboard_cls::mspIndexAndZ = &order;
+    GLDrawBillboard_cls::msDownsizedAtFBO0 = n;
+    auto listOf = [&](SnapData_cls& s) {
+        GLDrawBillboard_cls::mspCSnapShot = &s;
+        PovParticleListData d;
+        EXPECT_TRUE(PovRayCtrl_cls::GetParticleListData(d, attrs, false));
+        GLDrawBillboard_cls::mspCSnapShot = nullptr;
+        std::vector<std::string> parts;
+        ThreadSPString_cls::WriteAll(parts, d);
+        std::string text;
+        for (const auto& p : parts) text += p;
+        return text;
+    };
+    SnapData_cls wide(&block, attrs, 0.0, 1, 0.0, 0, true);
+    wide.EnsureWideColor(attrs);
+    SnapData_cls drawn(&block, attrs, 0.0, 1, 0.0, 0, true);
+    ASSERT_TRUE(drawn.GetColor().IsCompact()) << "in-range colours are built as bytes";
+    const std::string want = listOf(wide);
+    EXPECT_EQ(listOf(drawn), want);
+    EXPECT_FALSE(drawn.GetColor().IsCompact());
+    // Particle 0: red 0.3 as 1228/4096 and blue 0.11 as 450/4096; bytes would give 77/255 and 28/255.
+    EXPECT_EQ(want.substr(0, want.find('\n') + 1), "SP0(<0,0,0>,1,<0.2998047, 0.5, 0.10986328, 0.5>)\n");
+    drawn.ReconstructData(&block, attrs, 0.0, 1, 0.0, 0, true);
+    EXPECT_EQ(drawn.GetWideColorReasons(), SnapData_cls::WIDE_READER);
+    EXPECT_EQ(listOf(drawn), want);
+    delete[] order.entries;
+    order.entries = nullptr;
+    GLDrawBillboard_cls::mspIndexAndZ = nullptr;
+    GLDrawBillboard_cls::msDownsizedAtFBO0 = 0;
+    GLAttribute_cls::mspCDrawOptionLink = nullptr;
 }
