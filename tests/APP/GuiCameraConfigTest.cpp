@@ -6,9 +6,9 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
-#include "APP/ClassProvider.h"
 #include "APP/TopHalfPanel.h"
 #include "BASE/UndoManager.h"
+#include "EyeBuffer.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -17,7 +17,6 @@
 #include "SCENE/CameraPath.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
-#include "VIEW/FBO.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
@@ -25,7 +24,6 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -349,22 +347,8 @@ TEST_F(GuiCameraConfig, FisheyeGridBoxLaysTheGuideOverTheDisc)
         v->RefreshEX(true);
         Pump();
     };
-    // The first eye buffer, rows bottom first.
     int side = 0;
-    auto eye = [&] {
-        v->SetCurrent(*v->mpCContext);
-        FBO_cls* fbo = GCClassProvider.GetPCStereogram()->GetFBO(0);
-        std::vector<unsigned char> px;
-        if (!fbo || !fbo->IsComplete())
-            return px;
-        side = fbo->mWidth;
-        px.resize(size_t(side) * side * 4);
-        fbo->Begin(false, false);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        fbo->End();
-        return px;
-    };
+    auto eye = [&] { return ReadEyeBuffer(v, side); };
     click(false);
     const std::vector<unsigned char> plain = eye();
     click(true);

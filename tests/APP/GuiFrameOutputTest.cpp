@@ -4,6 +4,7 @@
 // exposure pass acts on that frame and leaves it unchanged at its defaults; saved frames carry
 // the legend, whose place the overlay page sets; the particle information panel follows the
 // drawn snapshot.
+#include "EyeBuffer.h"
 #include "MainWindowHarness.h"
 #include "PositionSeries.h"
 #include "APP/ClassProvider.h"
@@ -108,22 +109,7 @@ protected:
     }
 
     // The first eye buffer of the last paint: RGBA rows bottom first.
-    std::vector<unsigned char> ReadEye(MainGLCanvas_cls* v, int& side)
-    {
-        v->SetCurrent(*v->mpCContext);
-        FBO_cls* eye = GCClassProvider.GetPCStereogram()->GetFBO(0);
-        std::vector<unsigned char> px;
-        side = 0;
-        if (!eye || !eye->IsComplete())
-            return px;
-        side = eye->mWidth;
-        px.resize(size_t(side) * side * 4);
-        eye->Begin(false, false);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        eye->End();
-        return px;
-    }
+    std::vector<unsigned char> ReadEye(MainGLCanvas_cls* v, int& side) { return ReadEyeBuffer(v, side); }
 
     MainWindowHarness mHarness;
     TempDataDir& mDir = mHarness.mDir;
