@@ -166,8 +166,9 @@ void BM_RawVBOPoints(benchmark::State& state)
     glDeleteBuffers(2, buf);
 }
 
-// The drawer's point path of a preference (0 index array, 2 buffer objects), snapshot unchanged
-// between paints as in an interactive view: the cache replays.
+// The drawer's point path of a preference (0: the index array up to GL_MAX_ELEMENTS_VERTICES / 3
+// points, immediate points above, as at these sizes; 2: buffer objects), snapshot unchanged
+// between paints as in an interactive view: the buffer cache replays.
 void BM_DrawerPoints(benchmark::State& state)
 {
     Scene& sc = TheScene();
@@ -195,11 +196,10 @@ void BM_DrawerPoints(benchmark::State& state)
     }
     if (lit == 0)
         state.SkipWithError("nothing drawn");
-    state.SetLabel(drawer->miLastPath == 3    ? "buffer objects"
-                   : drawer->miLastPath == 1  ? "index array"
-                   : drawer->miLastPath == 2  ? "immediate points"
-                   : drawer->miLastPath == 11 ? "client arrays"
-                                              : "other");
+    state.SetLabel(drawer->miLastPath == 3   ? "buffer objects"
+                   : drawer->miLastPath == 1 ? "index array"
+                   : drawer->miLastPath == 2 ? "immediate points"
+                                             : "other");
     drawer.reset();
 }
 
