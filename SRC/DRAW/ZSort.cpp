@@ -9,6 +9,8 @@
 #include "PDATA/SnapData.h"
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -38,6 +40,19 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
 }
 
 }  // namespace
+
+void* ArrayAndIndex_cls::operator new[](std::size_t bytes)
+{
+    void* p = ::operator new[](bytes);
+#ifdef MADV_HUGEPAGE
+    // Only the whole 2 MB pages inside the block; small orders have none.
+    const uintptr_t huge = uintptr_t(2) << 20, at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t from = (at + huge - 1) & ~(huge - 1), to = (at + bytes) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+    return p;
+}
 
 void ZSort_cls::SetCondition(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
                              const float* cameraDir, int keyMode, int downsizeType)

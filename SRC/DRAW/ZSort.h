@@ -2,6 +2,7 @@
 // sort and the remembered conditions that let an unchanged scene reuse its order.
 // Used by the particle drawer for the current order and by the next-frame preparation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <wx/string.h>
 
@@ -17,6 +18,11 @@ public:
     float key;
     uint16_t weight;  // filter weight, 4096 = 1.0
     bool operator<(const ArrayAndIndex_cls& o) const { return key < o.key; }
+    // An order of millions of entries is fresh memory whenever the snapshot's size changes: it
+    // is advised to use huge pages before its entries are first written, so that building it
+    // does not stall on a fault for every 4 KB (the first paint of a new snapshot).
+    static void* operator new[](std::size_t bytes);
+    static void operator delete[](void* p) noexcept { ::operator delete[](p); }
 };
 
 // A draw order array and its capacity, owned by whoever builds into it.

@@ -27,7 +27,22 @@
 
 namespace {
 constexpr int kLogLine = 6057;
+// Larger buffers than this (a 4K frame's RGBA is 33 MB) are given back after their image.
+constexpr size_t kKeptBufferBytes = size_t(40) << 20;
 void Sleep3ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+
+// Reverses the order of `rows` rows of `row` bytes.
+void FlipRows(unsigned char* data, size_t row, int rows)
+{
+    std::vector<unsigned char> keep(row);
+    for (int y = 0, z = rows - 1; y < z; ++y, --z) {
+        unsigned char* a = data + size_t(y) * row;
+        unsigned char* b = data + size_t(z) * row;
+        std::memcpy(keep.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, keep.data(), row);
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- ExtTemplate_cls
@@ -112,15 +127,21 @@ void ImageIO_cls::WaitForSlot()
     mabFinished[miSlot].store(false, std::memory_order_release);
 }
 
+ThreadSave_cls* ImageIO_cls::SlotWorker()
+{
+    std::unique_ptr<ThreadSave_cls>& worker = mpCSlotWorker[miSlot];
+    if (!worker)
+        worker = std::make_unique<ThreadSave_cls>();
+    return worker.get();
+}
+
 void ImageIO_cls::RunWorker(ThreadSave_cls* worker)
 {
     mabRunning[miSlot] = true;
     mabFinished[miSlot].store(false, std::memory_order_release);
     try {
-        std::thread([worker]() {
-            worker->Entry();
-            delete worker;
-        }).detach();
+        // The worker stays with its slot; the slot is taken again only after it has finished.
+        std::thread([worker]() { worker->Entry(); }).detach();
     } catch (const std::system_error&) {
         MsgBoxExit(nullptr, "Error!", "Can't create thread");
     }
@@ -142,7 +163,7 @@ bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, i
     WaitForSlot();
     if (!IsFolderExist(name) || width <= 0 || height <= 0)
         return false;
-    auto* worker = new ThreadSave_cls();
+    ThreadSave_cls* worker = SlotWorker();
     worker->SetParameters(&mabFinished[miSlot], this, width, height, name, 0, false, false);
     // The whole width: rows are packed byte-tight, so no column is dropped for alignment.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -153,20 +174,15 @@ bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, i
 }
 
 namespace {
-// Level 0 of the bound texture through a pixel-pack buffer, in one transfer.
+// Level 0 of the bound texture (w x h, channels bytes a pixel, rows packed) straight into out:
+// a pixel-pack buffer would be one more allocation and copy of the frame per image.
 void ReadTexture(GLenum format, int w, int h, int channels, unsigned char* out)
 {
-    GLuint pbo = 0;
-    glGenBuffers(1, &pbo);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo);
-    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size_t(w) * h * channels), nullptr, GL_STREAM_READ);
-    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-        std::memcpy(out, mapped, size_t(w) * h * channels);
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    }
+    (void)w;
+    (void)h;
+    (void)channels;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glDeleteBuffers(1, &pbo);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out);
 }
 }  // namespace
 
@@ -179,7 +195,7 @@ bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth,
         return SaveEXRFromFBO(fbo, overlay, outWidth, outHeight, name, renderType, sideBySide, 0, 0,
                               renderType == 1 ? 4 : 3, depth);
     WaitForSlot();
-    auto* worker = new ThreadSave_cls();
+    ThreadSave_cls* worker = SlotWorker();
     worker->SetParameters(&mabFinished[miSlot], this, outWidth, outHeight, name, renderType, overlay != nullptr,
                           sideBySide);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
@@ -385,9 +401,15 @@ void ThreadSave_cls::SetParameters(std::atomic<bool>* finished, ImageIO_cls* own
     miRenderType = renderType == 1 ? 1 : 0;  // depth output is written as its colour here
     mbOverlay = overlay;
     mbSideBySide = sideBySide;
+    // A slot's worker serves image after image: nothing of the one before is left in effect.
+    mbResize = false;
+    mSrcW = mSrcH = 0;
+    mBufferSrc.clear();
     mBuffer.assign(size_t(outW) * outH * 3, 0);
     if (overlay)
         mBufferOverlay.assign(size_t(outW) * outH * 4, 0);
+    else
+        mBufferOverlay.clear();
 }
 
 void ThreadSave_cls::DeclareResizing(int srcW, int srcH)
@@ -553,28 +575,24 @@ void ThreadSave_cls::Entry()
                     OverlayAlphaSingle(alpha);
             }
         }
-        // Files hold the top row first; GL rows come bottom first.
-        size_t row = size_t(mOutW) * 3;
-        std::vector<unsigned char> flipped(mBuffer.size());
-        for (int y = 0; y < mOutH; ++y)
-            std::memcpy(&flipped[size_t(mOutH - 1 - y) * row], &mBuffer[size_t(y) * row], row);
-        std::vector<unsigned char> flippedAlpha;
-        if (!alpha.empty()) {
-            flippedAlpha.resize(alpha.size());
-            for (int y = 0; y < mOutH; ++y)
-                std::memcpy(&flippedAlpha[size_t(mOutH - 1 - y) * mOutW], &alpha[size_t(y) * mOutW], size_t(mOutW));
-        }
+        // Files hold the top row first; GL rows come bottom first. Turned over in place.
+        FlipRows(mBuffer.data(), size_t(mOutW) * 3, mOutH);
+        if (!alpha.empty())
+            FlipRows(alpha.data(), size_t(mOutW), mOutH);
         wxString name = mStrName;
         if (wxFileName(name).GetExt().empty())
             name += ".png";
         wxString reason;
-        if (!ImageIO_cls::WriteImage(name, mOutW, mOutH, flipped.data(),
-                                     flippedAlpha.empty() ? nullptr : flippedAlpha.data(), mOptions, reason))
+        if (!ImageIO_cls::WriteImage(name, mOutW, mOutH, mBuffer.data(), alpha.empty() ? nullptr : alpha.data(),
+                                     mOptions, reason))
             PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
     }
-    mBuffer.clear();
-    mBufferOverlay.clear();
-    mBufferSrc.clear();
+    // The buffers keep their memory for the slot's next image, unless a frame was very large.
+    for (std::vector<unsigned char>* b : {&mBuffer, &mBufferOverlay, &mBufferSrc}) {
+        b->clear();
+        if (b->capacity() > kKeptBufferBytes)
+            b->shrink_to_fit();
+    }
     if (mpbFinished)
         mpbFinished->store(true, std::memory_order_release);
 }

@@ -6,6 +6,7 @@
 #include "CONFITEM/ConfItemList.h"
 #include <atomic>
 #include <istream>
+#include <memory>
 #include <vector>
 #include <wx/string.h>
 
@@ -81,6 +82,9 @@ public:
     std::atomic<bool> exrSlotDone[4];
     bool exrSlotBusy[4] = {false, false, false, false};
     ThreadHDRISave_cls* exrSlotWriter[4] = {nullptr, nullptr, nullptr, nullptr};  // not owned, never read
+    // The 8-bit ring's workers, one per slot, kept from one image to the next: a frame of the
+    // same size then reads into and writes from pages that are already mapped.
+    std::unique_ptr<ThreadSave_cls> mpCSlotWorker[4];
 
     ImageIO_cls();
     ~ImageIO_cls();
@@ -120,6 +124,8 @@ public:
 
 private:
     void WaitForSlot();
+    // The current slot's worker, free (WaitForSlot first).
+    ThreadSave_cls* SlotWorker();
     void RunWorker(ThreadSave_cls* worker);
     void TakeExrSlot(int slot);
 };

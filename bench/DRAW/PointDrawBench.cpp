@@ -1,6 +1,7 @@
 // The particle drawer's point paths against a raw buffer-object GL_POINTS draw of the same
-// points, one interpolated frame of 1M particles with its draw, and the whole road from a 1M
-// binary file to a written PNG. Needs an X display (xvfb-run); figures in bench/README.md.
+// points, one interpolated frame of 1M particles with its draw, the whole road from a 1M
+// binary file to a written PNG, and the first paint of a freshly loaded 10M snapshot against
+// its steady frames. Needs an X display (xvfb-run); figures in bench/README.md.
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -11,6 +12,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "PDATA/SnapData.h"
 #include "VIEW/FBO.h"
 #include "VIEW/ImageIO.h"
@@ -18,6 +20,7 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -163,8 +166,9 @@ void BM_RawVBOPoints(benchmark::State& state)
     glDeleteBuffers(2, buf);
 }
 
-// The drawer's point path of a preference (0 index array, 2 buffer objects), snapshot unchanged
-// between paints as in an interactive view: the cache replays.
+// The drawer's point path of a preference (0: the index array up to GL_MAX_ELEMENTS_VERTICES / 3
+// points, immediate points above, as at these sizes; 2: buffer objects), snapshot unchanged
+// between paints as in an interactive view: the buffer cache replays.
 void BM_DrawerPoints(benchmark::State& state)
 {
     Scene& sc = TheScene();
@@ -192,11 +196,10 @@ void BM_DrawerPoints(benchmark::State& state)
     }
     if (lit == 0)
         state.SkipWithError("nothing drawn");
-    state.SetLabel(drawer->miLastPath == 3    ? "buffer objects"
-                   : drawer->miLastPath == 1  ? "index array"
-                   : drawer->miLastPath == 2  ? "immediate points"
-                   : drawer->miLastPath == 11 ? "client arrays"
-                                              : "other");
+    state.SetLabel(drawer->miLastPath == 3   ? "buffer objects"
+                   : drawer->miLastPath == 1 ? "index array"
+                   : drawer->miLastPath == 2 ? "immediate points"
+                                             : "other");
     drawer.reset();
 }
 
@@ -404,6 +407,121 @@ void BM_RenderSnapPNG(benchmark::State& state)
     rmdir(dir.c_str());
 }
 
+// Seconds since t0.
+double Since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The first paint after a 10M-particle binary file (x y z, radius, value1: 20-byte records) is
+// loaded as the program loads it, against the steady frames of the same snapshot that follow
+// it, with the program's default preferences (no display lists). Each iteration opens the file
+// anew with a new drawer, as opening a file does, and with the array pool emptied, so the first
+// paint meets fresh memory as in a fresh process. The iteration time is the first paint (the
+// drawn snapshot, the draw order and the draw, until glFinish); the counters give the load, the
+// mean of the two paints after it and their ratio.
+void BM_FirstPaint10M(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = 10000000;
+    char dirTemplate[] = "/tmp/p3benchfirstXXXXXX";
+    const std::string dir = mkdtemp(dirTemplate);
+    const std::string file = dir + "/p0000.dat";
+    {
+        FILE* out = std::fopen(file.c_str(), "wb");
+        float t = 0;
+        int32_t count = n;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&count, 4, 1, out);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> u(-100.0f, 100.0f), r(0.1f, 1.0f);
+        std::vector<float> rec(5 * 100000);
+        for (int done = 0; done < n; done += 100000) {
+            for (size_t i = 0; i < rec.size(); i += 5) {
+                rec[i] = u(rng);
+                rec[i + 1] = u(rng);
+                rec[i + 2] = u(rng);
+                rec[i + 3] = r(rng);
+                rec[i + 4] = r(rng);
+            }
+            std::fwrite(rec.data(), 4, rec.size(), out);
+        }
+        std::fclose(out);
+    }
+    GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
+    sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    const double eye[3] = {0, 0, 300}, viewDir[3] = {0, 0, -1};
+    double loadSum = 0, firstSum = 0, steadySum = 0;
+    int rounds = 0;
+    std::string error;
+    for (auto _ : state) {
+        ParticleArrayPool_cls::Clear();
+        auto t0 = std::chrono::steady_clock::now();
+        DataLoader_cls loader;
+        PDataSeqCtrl_cls ctrl(100000);
+        PDataBlock_cls::mspCDataLoaderLink = &loader;
+        GrammerBase_cls& g = loader.GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer({0, 5, 8});  // x y z, radius, value1
+        loader.mReadAsSequence = 0;
+        loader.mOpenDataFileCommand = [&](const wxString& p) { ctrl.OpenDataFile(p, loader, 1); };
+        loader.SetLoadInfo();
+        loader.OpenDataFile(wxString::FromUTF8(file));
+        PDataSequence_cls* seq = ctrl.GetPCActiveFileSequence();
+        seq->PrepareIndex(0, 0.0, false, true);
+        PDataBlock_cls* block = seq->GetSnap(0) ? seq->GetSnap(0)->Block : nullptr;
+        loadSum += Since(t0);
+        if (!block || block->ParticleNumber != n || !block->Radius || !block->Value1) {
+            error = "the file was not loaded";
+            break;
+        }
+        auto drawer = std::make_unique<GLDrawData_cls>();
+        drawer->SetCameraPos(eye);
+        drawer->SetCameraDir(viewDir);
+        double paint[3];
+        int lit[3], drawn[3];
+        for (int k = 0; k < 3; ++k) {
+            t0 = std::chrono::steady_clock::now();
+            drawer->GLDrawPrepareParticleSnap(block, sc.attrs, 0, 0, 0, nullptr);
+            sc.BeginFrame();
+            drawer->GLDraw(0, 0, false, sc.attrs);
+            drawer->GLDrawEnd();
+            glFinish();
+            paint[k] = Since(t0);
+            lit[k] = LitPixels();
+            drawn[k] = drawer->miDrawnEntryCount;
+            sc.EndFrame();
+        }
+        state.SetIterationTime(paint[0]);
+        firstSum += paint[0];
+        steadySum += (paint[1] + paint[2]) / 2;
+        ++rounds;
+        drawer.reset();
+        ctrl.ClearData(-1, -2, true);
+        PDataBlock_cls::mspCDataLoaderLink = nullptr;
+        if (lit[0] == 0 || lit[1] == 0 || lit[2] == 0) {
+            error = "nothing drawn";
+            break;
+        }
+        if (drawn[0] != n || drawn[1] != n || drawn[2] != n) {
+            error = "not every particle drawn";
+            break;
+        }
+    }
+    std::remove(file.c_str());
+    rmdir(dir.c_str());
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["load_ms"] = 1000 * loadSum / rounds;
+    state.counters["first_ms"] = 1000 * firstSum / rounds;
+    state.counters["steady_ms"] = 1000 * steadySum / rounds;
+    state.counters["first/steady"] = firstSum / steadySum;
+    state.SetLabel("10M loaded, first paint against the steady frames (default preferences)");
+}
+
 }  // namespace
 
 BENCHMARK(BM_RawVBOPoints)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -418,4 +536,5 @@ BENCHMARK(BM_DrawerPoints)
     ->UseRealTime();
 BENCHMARK(BM_RenderSnapPNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterpolatedFrameAndDraw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstPaint10M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FileToPNG)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -211,3 +211,79 @@ TEST(GuiImageSave, FrameBufferPicturesDecodeWithSizeAndColour)
     }
     std::system(("rm -rf " + dir).c_str());
 }
+
+TEST(GuiImageSave, RingWorkersKeepNothingFromTheirLastPicture)
+{
+    // Six pictures through the four workers of one writer: the two that take a worker for the
+    // second time follow an overlaid and a resized picture and must be the plain frame. The
+    // frame is red in its lower 15 GL rows and blue above, with an odd height (31), so every
+    // picture also shows that rows are written top first. Pillow reads each file: one letter
+    // per row, R, G or B for a row of that colour (the resize may round 255 down), x otherwise.
+    Handlers();
+    RecordingMenuSink sink;
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    FBO_cls::msbInitialized = false;
+    ASSERT_TRUE(FBO_cls::Initialize());
+    const int w = 40, h = 31;
+    FBO_cls scene(w, h), overlay(w, h);
+    scene.SetDepth(8);
+    overlay.SetDepth(8);
+    ASSERT_TRUE(scene.MakeFBO(true, false));
+    ASSERT_TRUE(overlay.MakeFBO(true, false));
+    scene.Begin(false, false);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, w, 15);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 15, w, h - 15);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    scene.End();
+    overlay.Begin(false, false);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    overlay.End();
+
+    const std::string dir = TempDir();
+    const std::string plain = std::string(16, 'B') + std::string(15, 'R');
+    struct Case {
+        const char* name;
+        bool overlaid;
+        int outW, outH;
+        std::string rows;  // empty: only the first and last row are checked
+    } cases[] = {{"overlaid.png", true, w, h, std::string(h, 'G')},
+                 {"resized.png", false, 20, 20, ""},
+                 {"p2.png", false, w, h, plain},
+                 {"p3.png", false, w, h, plain},
+                 {"after-overlay.png", false, w, h, plain},
+                 {"after-resize.png", false, w, h, plain}};
+    ImageIO_cls io;
+    for (const Case& c : cases)
+        ASSERT_TRUE(io.SaveImageFromFBO(&scene, c.overlaid ? &overlay : nullptr, c.outW, c.outH,
+                                        dir + "/" + c.name, 0, false, 0, 0, false));
+    io.WaitAll();
+    for (const auto& e : sink.Events())
+        ADD_FAILURE() << e.text;
+    for (const Case& c : cases) {
+        const std::string out = RunCommand(
+            "/usr/bin/python3 -c \"from PIL import Image\n"
+            "im = Image.open('" + dir + "/" + c.name + "').convert('RGB'); W, H = im.size; px = im.load()\n"
+            "def name(p): return 'RGB'[p.index(max(p))] if sorted(p)[:2] == [0, 0] and max(p) > 250 else 'x'\n"
+            "rows = [set(name(px[x, y]) for x in range(W)) for y in range(H)]\n"
+            "print(W, H, ''.join(next(iter(r)) if len(r) == 1 else 'x' for r in rows))\"");
+        int W = 0, H = 0;
+        char rows[256] = "";
+        ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %255s", &W, &H, rows), 3) << c.name << ": " << out;
+        EXPECT_EQ(W, c.outW) << c.name;
+        EXPECT_EQ(H, c.outH) << c.name;
+        if (!c.rows.empty()) {
+            EXPECT_EQ(std::string(rows), c.rows) << c.name;
+        } else {
+            EXPECT_EQ(rows[0], 'B') << c.name << ": " << rows;
+            EXPECT_EQ(rows[H - 1], 'R') << c.name << ": " << rows;
+        }
+    }
+    std::system(("rm -rf " + dir).c_str());
+}
