@@ -67,6 +67,10 @@ public:
     // Point paths.
     void GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    // Preference 0 with byte colours: positions and colours as client arrays, one call.
+    void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.
+    int BuildPointIndexList(int n, int sample, int samples, bool ensemble);
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();

@@ -157,15 +157,91 @@ void GLDrawData_cls::GLDrawPointAllUseCache(int n, int sample, SnapData_cls* sna
     if (msPrefUseDisplayList == 2) {
         DeletePointDisplayLists();
         GLDrawPointAllVBO(n, sample, snap, attr);
+    } else if (msPrefUseDisplayList == 0 && snap->GetColor().IsCompact()) {
+        mCPointVBO.Clear();
+        DeletePointDisplayLists();
+        GLDrawPointClientArrays(n, sample, snap, attr);
     } else {
         mCPointVBO.Clear();
         GLDrawPointAllDisplayList(n, sample, snap, attr);
     }
 }
 
+void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
+{
+    // The snapshot's positions and byte colours as they are, through the order's index list:
+    // one call instead of a colour and a vertex call per particle.
+    miLastPath = 11;
+    const Ensemble ens = GetEnsemble();
+    if (!ens.use)
+        sample = 0;
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glEnable(GL_BLEND);
+    attr->SetBlendFunc();
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    BeginPointShader(attr, PointSizeFor(attr, ens.samples, ens.downsize2));
+    const int e = sample < n ? BuildPointIndexList(n, sample, ens.samples, ens.use) : 0;
+    if (e > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, snap->position);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, snap->GetColor().rgba8);
+        glDrawElements(GL_POINTS, e, GL_UNSIGNED_INT, mpPointIndexList);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    glDisable(GL_BLEND);
+    EndPointShader();
+}
+
+int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ensemble)
+{
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    // Every S-th entry from the sample's own, or the whole order (reused while the order it
+    // came from stands).
+    const OrderKey key = CurrentOrderKey();
+    if (ensemble) {
+        const int e = static_cast<int>(std::ceil(static_cast<float>(n) / samples));
+        delete[] mpPointIndexList;
+        mpPointIndexList = new int[std::max(e, 1)];
+        miPointIndexListLength = e;
+        int w = 0;
+        for (int j = sample; j < n; j += samples)
+            mpPointIndexList[w++] = order[j].index;
+        mbPointIndexListReusable = false;
+        return w;
+    }
+    const bool reuse =
+        miPointIndexListLength == n && SortOrder() == 0 && mbPointIndexListReusable && mCIndexListOrder == key;
+    if (!reuse) {
+        if (miPointIndexListLength != n) {
+            delete[] mpPointIndexList;
+            mpPointIndexList = new int[std::max(n, 1)];
+            miPointIndexListLength = n;
+        }
+        int* list = mpPointIndexList;
+        const int workers = ThreadCommon_cls::GetThreadCount(n);
+        WorkerPool_cls::RunTeam(workers, [&](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+            for (int j = first; j < end; ++j)
+                list[j] = order[j].index;
+        });
+        mbPointIndexListReusable = SortOrder() == 0;
+        mCIndexListOrder = key;
+    }
+    return n;
+}
+
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
 {
-    if (msPrefUseDisplayList != 0 || n > GetGLInt(GL_MAX_ELEMENTS_VERTICES, 3000000) / 3) {
+    // GL_MAX_ELEMENTS_VERTICES and _INDICES say what a driver prefers (software renderers report
+    // a few thousand), not what it can draw: every count goes through the index array.
+    if (msPrefUseDisplayList != 0) {
         GLDrawPointAllUseCache(n, sample, snap, attr);
         return;
     }
@@ -177,38 +253,7 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
         sample = 0;
     if (sample >= n)
         return;
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
-
-    // The index list: every S-th entry from the sample's own, or the whole order (reused while
-    // the order it came from stands).
-    int e = 0;
-    const OrderKey key = CurrentOrderKey();
-    if (ens.use) {
-        e = static_cast<int>(std::ceil(static_cast<float>(n) / ens.samples));
-        delete[] mpPointIndexList;
-        mpPointIndexList = new int[std::max(e, 1)];
-        miPointIndexListLength = e;
-        int w = 0;
-        for (int j = sample; j < n; j += ens.samples)
-            mpPointIndexList[w++] = order[j].index;
-        e = w;
-        mbPointIndexListReusable = false;
-    } else {
-        e = n;
-        const bool reuse = miPointIndexListLength == e && SortOrder() == 0 && mbPointIndexListReusable &&
-                           mCIndexListOrder == key;
-        if (!reuse) {
-            if (miPointIndexListLength != e) {
-                delete[] mpPointIndexList;
-                mpPointIndexList = new int[std::max(e, 1)];
-                miPointIndexListLength = e;
-            }
-            for (int j = 0; j < n; ++j)
-                mpPointIndexList[j] = order[j].index;
-            mbPointIndexListReusable = SortOrder() == 0;
-            mCIndexListOrder = key;
-        }
-    }
+    const int e = BuildPointIndexList(n, sample, ens.samples, ens.use);
 
     const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
     BeginPointShader(attr, p);
@@ -227,11 +272,11 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
     glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4fv(colour);
-    const int maxIndices = GetGLInt(GL_MAX_ELEMENTS_INDICES, 3000000);
-    const int batch = maxIndices > 2999999 ? 1000000 : std::max(1, maxIndices / 3);
+    // One call: the driver copies the vertices an index range spans once per call, and a
+    // depth-sorted order spans the whole array.
     glVertexPointer(3, GL_FLOAT, 0, snap->position);
-    for (int first = 0; first < e; first += batch)
-        glDrawElements(GL_POINTS, std::min(batch, e - first), GL_UNSIGNED_INT, mpPointIndexList + first);
+    if (e > 0)
+        glDrawElements(GL_POINTS, e, GL_UNSIGNED_INT, mpPointIndexList);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (blend)
         glDisable(GL_BLEND);

@@ -198,8 +198,9 @@ void BM_DrawerPoints(benchmark::State& state)
         state.SkipWithError("nothing drawn");
     state.SetLabel(drawer->miLastPath == 3   ? "buffer objects"
                    : drawer->miLastPath == 1 ? "index array"
-                   : drawer->miLastPath == 2 ? "immediate points"
-                                             : "other");
+                   : drawer->miLastPath == 2  ? "immediate points"
+                   : drawer->miLastPath == 11 ? "client arrays"
+                                              : "other");
     drawer.reset();
 }
 

@@ -238,7 +238,7 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
     };
     const Case cases[] = {
         {"index array, constant colour", 0, false, 0, 1, {1.0f, 0.5f, 0.25f}},
-        {"immediate points, curve", 0, true, 0, 2, {0.0f, 1.0f, 0.5f}},
+        {"client arrays, curve", 0, true, 0, 11, {0.0f, 1.0f, 0.5f}},
         {"display list, curve", 1, true, 0, 2, {0.25f, 0.75f, 1.0f}},
         {"buffer objects, curve", 2, true, 0, 3, {1.0f, 1.0f, 0.0f}},
         {"by type, curve", 0, true, 1, 4, {0.5f, 0.25f, 1.0f}},
@@ -284,8 +284,9 @@ TEST_F(GuiParticleDraw, EveryPointPathDrawsAtTheProjectedPixelsInTheCurvesColour
 }
 
 // The snapshot's colours drawn from either form: bytes while the curve stays in [0, 1], the
-// 16-bit channels once the alpha factor takes alpha above 1; on the immediate, buffer-object and
-// by-type paths the pixels gluProject gives show the curve's colour. Drawn into a half-float
+// 16-bit channels once the alpha factor takes alpha above 1; on the default path (client arrays of
+// the bytes, immediate points of the 16-bit channels), the buffer-object and the by-type paths the
+// pixels gluProject gives show the curve's colour. Drawn into a half-float
 // buffer, the drawer takes the 16-bit channels, and the read-back shows them: 0.3 is 1228/4096
 // there, 77/255 = 0.302 in bytes.
 TEST_F(GuiParticleDraw, BothColourFormsDrawTheCurvesColours)
@@ -320,7 +321,7 @@ TEST_F(GuiParticleDraw, BothColourFormsDrawTheCurvesColours)
     };
     // Bytes first: a snapshot object starts a build in the form its last build needed.
     const Case cases[] = {
-        {"immediate points, bytes", 0, 0, 2, 1.0f, true}, {"buffer objects, bytes", 2, 0, 3, 1.0f, true},
+        {"client arrays, bytes", 0, 0, 11, 1.0f, true}, {"buffer objects, bytes", 2, 0, 3, 1.0f, true},
         {"by type, bytes", 0, 1, 4, 1.0f, true},          {"immediate points, 16-bit", 0, 0, 2, 2.0f, false},
         {"buffer objects, 16-bit", 2, 0, 3, 2.0f, false}, {"by type, 16-bit", 0, 1, 4, 2.0f, false},
     };
