@@ -67,6 +67,9 @@ public:
     // Point paths.
     void GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
+    // Depth test, blending by the type's function, no texture or lighting: the per-particle
+    // colour point paths.
+    void BeginBlendedPoints(GLAttribute_cls* attr);
     // Preference 0 with byte colours: positions and colours as client arrays, one call.
     void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.

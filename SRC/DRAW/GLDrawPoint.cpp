@@ -152,6 +152,18 @@ void GLDrawData_cls::DeletePointDisplayLists()
     mbPointDisplayListHasStamp = false;
 }
 
+void GLDrawData_cls::BeginBlendedPoints(GLAttribute_cls* attr)
+{
+    glEnable(GL_DEPTH_TEST);
+    EnableDepthMask(attr->DoesUseDepthMaskPoint());
+    glEnable(GL_BLEND);
+    attr->SetBlendFunc();
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+}
+
 void GLDrawData_cls::GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
 {
     if (msPrefUseDisplayList == 2) {
@@ -175,14 +187,7 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
     const Ensemble ens = GetEnsemble();
     if (!ens.use)
         sample = 0;
-    glEnable(GL_DEPTH_TEST);
-    EnableDepthMask(attr->DoesUseDepthMaskPoint());
-    glEnable(GL_BLEND);
-    attr->SetBlendFunc();
-    glDisable(GL_TEXTURE_2D);
-    mbTexture2DOn = false;
-    glDisable(GL_LIGHTING);
-    mbLightOn = false;
+    BeginBlendedPoints(attr);
     BeginPointShader(attr, PointSizeFor(attr, ens.samples, ens.downsize2));
     const int e = sample < n ? BuildPointIndexList(n, sample, ens.samples, ens.use) : 0;
     if (e > 0) {
@@ -291,14 +296,7 @@ void GLDrawData_cls::GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* 
     if (!ens.use)
         sample = 0;
     const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
-    glEnable(GL_DEPTH_TEST);
-    EnableDepthMask(attr->DoesUseDepthMaskPoint());
-    glEnable(GL_BLEND);
-    attr->SetBlendFunc();
-    glDisable(GL_TEXTURE_2D);
-    mbTexture2DOn = false;
-    glDisable(GL_LIGHTING);
-    mbLightOn = false;
+    BeginBlendedPoints(attr);
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
     const long long chunk = 10000000LL * E;
     const int sortOrder = SortOrder();
@@ -373,14 +371,7 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
     const int S = ens.samples;
     if (!ens.use)
         sample = 0;
-    glEnable(GL_DEPTH_TEST);
-    EnableDepthMask(attr->DoesUseDepthMaskPoint());
-    glEnable(GL_BLEND);
-    attr->SetBlendFunc();
-    glDisable(GL_TEXTURE_2D);
-    mbTexture2DOn = false;
-    glDisable(GL_LIGHTING);
-    mbLightOn = false;
+    BeginBlendedPoints(attr);
 
     const int l = ens.use ? static_cast<int>(std::ceil(static_cast<float>(n) / S)) : n;
     const OrderKey key = CurrentOrderKey();

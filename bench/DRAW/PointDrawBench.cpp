@@ -234,6 +234,33 @@ void BM_InterpolatedFrameAndDraw(benchmark::State& state)
     drawer.reset();
 }
 
+// A simple binary file (header time and count) opened through the program's own loader, the
+// body given as layout codes; the first snapshot read. Everything goes at the end of the scope.
+struct LoadedFile {
+    DataLoader_cls loader;
+    PDataSeqCtrl_cls ctrl{100000};
+    PDataSequence_cls* seq = nullptr;
+    LoadedFile(const std::string& file, std::vector<int> body)
+    {
+        PDataBlock_cls::mspCDataLoaderLink = &loader;
+        GrammerBase_cls& g = loader.GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer(body);
+        loader.mReadAsSequence = 0;
+        loader.mOpenDataFileCommand = [this](const wxString& p) { ctrl.OpenDataFile(p, loader, 1); };
+        loader.SetLoadInfo();
+        loader.OpenDataFile(wxString::FromUTF8(file));
+        seq = ctrl.GetPCActiveFileSequence();
+        seq->PrepareIndex(0, 0.0, false, true);
+    }
+    ~LoadedFile()
+    {
+        ctrl.ClearData(-1, -2, true);
+        PDataBlock_cls::mspCDataLoaderLink = nullptr;
+    }
+};
+
 // From a 1M-particle binary file on disk to a PNG: open, read, drawn snapshot, draw, image written.
 void BM_FileToPNG(benchmark::State& state)
 {
@@ -259,19 +286,8 @@ void BM_FileToPNG(benchmark::State& state)
     int drawn = 0;
     std::string identified;
     for (auto _ : state) {
-        DataLoader_cls loader;
-        PDataSeqCtrl_cls ctrl(100000);
-        PDataBlock_cls::mspCDataLoaderLink = &loader;
-        GrammerBase_cls& g = loader.GetGrammer();
-        g.SetDataType(0);
-        g.SetHeaderGrammer({0, 1});
-        g.SetBodyGrammer({0});
-        loader.mReadAsSequence = 0;
-        loader.mOpenDataFileCommand = [&](const wxString& p) { ctrl.OpenDataFile(p, loader, 1); };
-        loader.SetLoadInfo();
-        loader.OpenDataFile(wxString::FromUTF8(file));
-        PDataSequence_cls* seq = ctrl.GetPCActiveFileSequence();
-        seq->PrepareIndex(0, 0.0, false, true);
+        LoadedFile loaded(file, {0});
+        PDataSequence_cls* seq = loaded.seq;
         auto drawer = std::make_unique<GLDrawData_cls>();
         const double eye[3] = {0, 0, 300}, viewDir[3] = {0, 0, -1};
         drawer->SetCameraPos(eye);
@@ -286,8 +302,6 @@ void BM_FileToPNG(benchmark::State& state)
         GCImgIO.WaitAll();
         drawn = drawer->miDrawnEntryCount;
         drawer.reset();
-        ctrl.ClearData(-1, -2, true);
-        PDataBlock_cls::mspCDataLoaderLink = nullptr;
         state.PauseTiming();
         identified = Identify(dir + "/out.png");
         std::remove((dir + "/out.png").c_str());
@@ -458,19 +472,8 @@ void BM_FirstPaint10M(benchmark::State& state)
     for (auto _ : state) {
         ParticleArrayPool_cls::Clear();
         auto t0 = std::chrono::steady_clock::now();
-        DataLoader_cls loader;
-        PDataSeqCtrl_cls ctrl(100000);
-        PDataBlock_cls::mspCDataLoaderLink = &loader;
-        GrammerBase_cls& g = loader.GetGrammer();
-        g.SetDataType(0);
-        g.SetHeaderGrammer({0, 1});
-        g.SetBodyGrammer({0, 5, 8});  // x y z, radius, value1
-        loader.mReadAsSequence = 0;
-        loader.mOpenDataFileCommand = [&](const wxString& p) { ctrl.OpenDataFile(p, loader, 1); };
-        loader.SetLoadInfo();
-        loader.OpenDataFile(wxString::FromUTF8(file));
-        PDataSequence_cls* seq = ctrl.GetPCActiveFileSequence();
-        seq->PrepareIndex(0, 0.0, false, true);
+        LoadedFile loaded(file, {0, 5, 8});  // x y z, radius, value1
+        PDataSequence_cls* seq = loaded.seq;
         PDataBlock_cls* block = seq->GetSnap(0) ? seq->GetSnap(0)->Block : nullptr;
         loadSum += Since(t0);
         if (!block || block->ParticleNumber != n || !block->Radius || !block->Value1) {
@@ -499,8 +502,6 @@ void BM_FirstPaint10M(benchmark::State& state)
         steadySum += (paint[1] + paint[2]) / 2;
         ++rounds;
         drawer.reset();
-        ctrl.ClearData(-1, -2, true);
-        PDataBlock_cls::mspCDataLoaderLink = nullptr;
         if (lit[0] == 0 || lit[1] == 0 || lit[2] == 0) {
             error = "nothing drawn";
             break;
