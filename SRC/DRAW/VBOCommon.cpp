@@ -4,11 +4,11 @@
 // together (counted, then filled in triangle order), so a look-up reads a few neighbouring
 // entries instead of a random hash slot; 1M-triangle imported meshes pair in a fraction of a second.
 #include "DRAW/VBOCommon.h"
+#include "BASE/HugePages.h"
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
 #include <memory>
-#include <sys/mman.h>
 #include <vector>
 
 void VBOCommon_cls::ConstructAdjStructure(const float (*positions)[3], const unsigned int* triangles,
@@ -30,12 +30,8 @@ void VBOCommon_cls::ConstructAdjStructure(const float (*positions)[3], const uns
     for (size_t v = 0; v < vertexCount; ++v) first[v + 1] += first[v];
     std::vector<size_t> fill(first.begin(), first.end() - 1);
     std::unique_ptr<Edge[]> edges(new Edge[corners]);  // every entry is written below
-#ifdef MADV_HUGEPAGE
     // A large table is fresh memory: huge pages fault it in 2 MiB at a time.
-    const uintptr_t huge = uintptr_t(2) << 20, at = reinterpret_cast<uintptr_t>(edges.get());
-    const uintptr_t from = (at + huge - 1) & ~(huge - 1), to = (at + corners * sizeof(Edge)) & ~(huge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+    AdviseHugePages(edges.get(), corners * sizeof(Edge));
     for (size_t t = 0; t < static_cast<size_t>(count); ++t) {
         const unsigned int* c = triangles + 3 * t;
         edges[fill[c[0]]++] = {c[1], c[2]};

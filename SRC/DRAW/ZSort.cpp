@@ -4,13 +4,13 @@
 #include "BASE/WorkerPool.h"
 #include "APPEARANCE/DrawOption.h"
 #include "BASE/ThreadCommon.h"
+#include "BASE/HugePages.h"
 #include "BASE/UpdateBits.h"
 #include "FILTER/FilterCtrl.h"
 #include "PDATA/SnapData.h"
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -44,13 +44,7 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
 void* ArrayAndIndex_cls::operator new[](std::size_t bytes)
 {
     void* p = ::operator new[](bytes);
-#ifdef MADV_HUGEPAGE
-    // Only the whole 2 MB pages inside the block; small orders have none.
-    const uintptr_t huge = uintptr_t(2) << 20, at = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t from = (at + huge - 1) & ~(huge - 1), to = (at + bytes) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+    AdviseHugePages(p, bytes);  // small orders hold no whole huge page
     return p;
 }
 

@@ -1,22 +1,17 @@
 // The polygon mesh of an imported model: storage, the draw walk (corner by corner or as indexed
 // array runs) and the shadow adjacency, which comes from the shadow meshes' edge pairing.
 #include "POVRAY/MeshBase.h"
+#include "BASE/HugePages.h"
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOCommon.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <cstdint>
-#include <sys/mman.h>
 
 void MeshBase_cls::AdviseHugePages(const void* data, size_t bytes)
 {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    if (!data || bytes < 2 * kHuge) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    // Arrays under two huge pages are left to the kernel.
+    if (bytes >= size_t(4) << 20)
+        ::AdviseHugePages(data, bytes);
 }
 
 void MeshBase_cls::ClearAll()
