@@ -161,12 +161,6 @@ float GLDrawData_cls::GetSteppingRadiusFactor(int k)
     return std::sqrt(1.0f + b * (kf - 1.0f));
 }
 
-void GLDrawData_cls::SetColorFromSrc(float* out, const uint16_t* in)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = in[i] * (1.0f / 4096.0f);
-}
-
 void GLDrawData_cls::EnableLight(bool on)
 {
     if (on == mbLightOn)

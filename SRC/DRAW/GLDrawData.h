@@ -58,7 +58,6 @@ public:
     int ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr);
     static float GetSteppingAlphaFactor(int k);
     static float GetSteppingRadiusFactor(int k);
-    static void SetColorFromSrc(float* out, const uint16_t* in);
 
     void EnableLight(bool on);
     void EnableTexture2D(bool on);

@@ -239,15 +239,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         mstrLastSequentialLog += word;
     };
     const SnapColor_cls colours = snap->GetColor();
-    // The command buffer takes 16-bit channels (4096 = 1.0): the wide form's own, or the bytes'.
-    unsigned short wide[4];
-    auto wideOf = [&](int i, unsigned short* out) -> const unsigned short* {
-        if (colours.rgba16)
-            return colours.rgba16[i];
-        for (int k = 0; k < 4; ++k)
-            out[k] = static_cast<unsigned short>((colours.rgba8[i][k] * 4096 + 127) / 255);
-        return out;
-    };
+    // The command buffer takes 16-bit channels (4096 = 1.0).
+    uint16_t wide[4];
     // Material colours of a sphere from the class's curves; alpha by its alpha type.
     auto sphereMaterial = [&](int t, int i, float alphaFactor, float w) {
         const ClassEntry& e = cls[t];
@@ -302,7 +295,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 EnableDepthMask(e.depthMaskPoint);
             }
             cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_POINTS, pos, p, 0, e.constantColour,
-                                                 wideOf(i, wide), nullptr, nullptr);
+                                                 colours.Get16(static_cast<size_t>(i), wide), nullptr, nullptr);
             break;
         }
         case GLAttribute_cls::DRAW_SPHERE:

@@ -148,9 +148,9 @@ void SnapData_cls::WidenColor()
         return;
     const size_t un = static_cast<size_t>(particleNum);
     uint16_t(*wide)[4] = DrawnArray<uint16_t[4]>(un);
+    const SnapColor_cls compact(color8);
     for (size_t i = 0; i < un; ++i)
-        for (int c = 0; c < 4; ++c)
-            wide[i][c] = static_cast<uint16_t>((color8[i][c] * 4096 + 127) / 255);
+        compact.Get16(i, wide[i]);
     FreeDrawnArray(color8, mColorCount);
     color = wide;
 }

@@ -43,6 +43,16 @@ struct SnapColor_cls {
         }
     }
     float GetAlpha(size_t i) const { return rgba16 ? rgba16[i][3] * (1.0f / 4096.0f) : rgba8[i][3] * (1.0f / 255.0f); }
+    // Channels of particle i as 16-bit values (4096 = 1.0): the wide form's own record, or the
+    // bytes converted (rounded) into scratch.
+    const uint16_t* Get16(size_t i, uint16_t* scratch) const
+    {
+        if (rgba16)
+            return rgba16[i];
+        for (int c = 0; c < 4; ++c)
+            scratch[c] = static_cast<uint16_t>((rgba8[i][c] * 4096 + 127) / 255);
+        return scratch;
+    }
 };
 
 class SnapData_cls : public ThreadCommon_cls {

@@ -554,7 +554,7 @@ TEST(ParticleDrawer, SteppingFactorsCompensateDownsizing)
     }
     const uint16_t in[4] = {4096, 2048, 0, 1024};
     float out[4];
-    GLDrawData_cls::SetColorFromSrc(out, in);
+    SnapColor_cls(&in).Get4f(0, out);
     EXPECT_FLOAT_EQ(out[0], 1.0f);
     EXPECT_FLOAT_EQ(out[1], 0.5f);
     EXPECT_FLOAT_EQ(out[3], 0.25f);
