@@ -175,14 +175,14 @@ bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, i
 
 namespace {
 // Level 0 of the bound texture (w x h, channels bytes a pixel, rows packed) straight into out:
-// a pixel-pack buffer would be one more allocation and copy of the frame per image.
-void ReadTexture(GLenum format, int w, int h, int channels, unsigned char* out)
+// a pixel-pack buffer would be one more allocation and copy of the frame per image. A buffer
+// too small for the texture is left as it is.
+void ReadTexture(GLenum format, int w, int h, int channels, std::vector<unsigned char>& out)
 {
-    (void)w;
-    (void)h;
-    (void)channels;
+    if (out.size() < size_t(w) * h * channels)
+        return;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
 }
 }  // namespace
 
@@ -205,7 +205,7 @@ bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (overlay && overlay->mWidth == outWidth && overlay->mHeight == outHeight) {
         overlay->mCTexture.BindTexture();
-        ReadTexture(GL_RGBA, outWidth, outHeight, 4, worker->mBufferOverlay.data());
+        ReadTexture(GL_RGBA, outWidth, outHeight, 4, worker->mBufferOverlay);
     } else {
         worker->mbOverlay = false;
         worker->mBufferOverlay.clear();
@@ -213,11 +213,11 @@ bool ImageIO_cls::SaveImageFromFBO(FBO_cls* fbo, FBO_cls* overlay, int outWidth,
     fbo->mCTexture.BindTexture();
     int srcW = fbo->mWidth, srcH = fbo->mHeight;
     if (renderType != 1 && srcW == outWidth && srcH == outHeight) {
-        ReadTexture(GL_RGB, srcW, srcH, 3, worker->mBuffer.data());
+        ReadTexture(GL_RGB, srcW, srcH, 3, worker->mBuffer);
     } else {
         worker->DeclareResizing(srcW, srcH);
         ReadTexture(renderType == 1 ? GL_RGBA : GL_RGB, srcW, srcH, renderType == 1 ? 4 : 3,
-                    worker->mBufferSrc.data());
+                    worker->mBufferSrc);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopClientAttrib();
