@@ -173,7 +173,7 @@ double NormalisedTimeOfIndex(int index)
 // The Periodic Boundary dialog calibrates from the snapshot the views drew last.
 const SnapData_cls* ShownSnapshot()
 {
-    return GLDrawBillboard_cls::mspCSnapShot;
+    return GLDrawBillboard_cls::GetShownSnapShot();
 }
 
 // The sequence's project lines: its settings key and value, then the path the series was

@@ -44,7 +44,7 @@ void FilterStick_cls::GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicB
     FilterStickData_cls* d = GetPCData();
     if (!d->IsValid())
         return;
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     PovObjectSticks_cls& list = *d->mpCSticks;
     const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
                                                                        : nullptr;
@@ -108,7 +108,7 @@ void FilterStick_cls::GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer)
     const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
                                                                        : nullptr;
     const int orderCount = order ? GLDrawBillboard_cls::msDownsizedAtFBO0 : 0;
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     if (PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic())
         d->mpCSticks->SetPPeriodicBoundary(box);
     const wxString prefix = UnionPrefix(slot);

@@ -83,10 +83,21 @@ void FreeArray(T*& p, size_t n, R role)
 }
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gDataGenerationCounter{0};
+}
+
+void PDataBlock_cls::NewDataGeneration()
+{
+    mDataGeneration.store(gDataGenerationCounter.fetch_add(1, std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
+}
+
 PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner)
     : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>()),
       mpInterp(std::make_unique<BlockInterpolation_cls>(this))
 {
+    NewDataGeneration();
 }
 
 PDataBlock_cls::~PDataBlock_cls()
@@ -117,6 +128,7 @@ void PDataBlock_cls::FreeArrays()
     Pointers = nullptr;
     Allocated = false;
     mUsedKB.store(0, std::memory_order_relaxed);
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::RebuildPointers()
@@ -138,6 +150,7 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->SortedIDs = mpSortedIDs.get();
     Pointers->Interp = mpInterp.get();
     UpdateUsedMemory();
+    NewDataGeneration();
 }
 
 // Only what the reader fills and the views draw is allocated here: velocities only when the

@@ -237,7 +237,7 @@ void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString&, int, double, const 
 
 void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
 {
-    if (GLDrawBillboard_cls::mspCSnapShot) GetStrPovParticleMacros(out, time, attrs);
+    if (GLDrawBillboard_cls::GetShownSnapShot()) GetStrPovParticleMacros(out, time, attrs);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttribute_cls** attrs)
@@ -290,7 +290,7 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
 
 bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor)
 {
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
     if (!snap || !order || !order->entries || !snap->position) return false;
     d.order = order->entries;

@@ -46,6 +46,6 @@ public:
     uint64_t mLastStamp = 0;
     int64_t mLastSnapIndex = -1;
     const PDataBlock_cls* mpLastBlock = nullptr;
-    int64_t mLastBlockCount = -1;
+    uint64_t mLastBlockGeneration = 0;  // the block's arrays shown (a reload makes new ones)
     int64_t mLastBlockIndex = -1;
 };
