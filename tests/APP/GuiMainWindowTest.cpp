@@ -28,6 +28,8 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapData.h"
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <wx/button.h>
 #include <wx/image.h>
@@ -236,6 +238,30 @@ TEST_F(GuiMainWindow, StatusFieldsShowDrawingReadingAndTheFile)
     frame->UpdateStatusText();
     EXPECT_EQ(Field(0), ".." + wxString::FromUTF8(longName).Right(50));
     GDrawingPercentage = 100;
+}
+
+// A step whose file holds no particle says so beside its name (the view then shows nothing).
+TEST_F(GuiMainWindow, StatusFieldSaysWhenTheStepsFileHoldsNoParticle)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    std::string bytes;
+    {
+        std::ifstream in(mDir.File("Example/disc_0000.dat"), std::ios::binary);
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 8u);
+    std::memset(&bytes[4], 0, 4);  // the header's count
+    std::ofstream(mDir.File("Example/none_0000.dat"), std::ios::binary) << bytes;
+    ASSERT_TRUE(mMain->OpenDataFileCommand(wxString::FromUTF8(mDir.File("Example/none_0000.dat"))));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    frame->UpdateStatusText();
+    EXPECT_TRUE(Field(0).EndsWith("none_0000.dat (0 particles)")) << Field(0);
 }
 
 // Filters are added from the Filter menu as one undo step each, selected, and then reached by
