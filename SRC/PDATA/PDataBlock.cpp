@@ -150,7 +150,6 @@ void PDataBlock_cls::RebuildPointers()
     Pointers->SortedIDs = mpSortedIDs.get();
     Pointers->Interp = mpInterp.get();
     UpdateUsedMemory();
-    NewDataGeneration();
 }
 
 // Only what the reader fills and the views draw is allocated here: velocities only when the
@@ -189,6 +188,7 @@ void PDataBlock_cls::Allocate(int64_t n)
     ParallelFillBytes(ColorRGBA, 255, un * 4);
     Allocated = true;
     RebuildPointers();
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::AllocateDerivativeArrays()
@@ -325,6 +325,7 @@ void PDataBlock_cls::ReAllocate(int64_t n)
     mCapacity = un;
     Allocated = true;
     RebuildPointers();
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::ReleaseData()
@@ -472,6 +473,7 @@ void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)
         std::memcpy(Type, source->Type, n);
     if (Value1 && source->Value1)
         std::memcpy(Value1, source->Value1, n * sizeof(float));
+    NewDataGeneration();
 }
 
 
