@@ -235,7 +235,7 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
                                   finish, normal, wxString(), false, false, colourModulation);
         }
     } else if (type == 6 && d->mCMaterialType.mValue == 0 && colourModulation) {
-        out += indent + "\ttexture { pigment { rgb clrMod filter 1} }\n";
+        out += indent + "\ttexture { pigment { rgb <clrMod.x,clrMod.y,clrMod.z> filter 1} }\n";
     }
     tex.GetStrPovInterior(out);
     if (PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis)

@@ -148,8 +148,12 @@ void PovRayCtrl_cls::EnableMenuItem(bool exportSnap, bool exportAnim, bool rende
 
 wxString PovRayCtrl_cls::GetStrPovGlobal(const wxString& backgroundColor) const
 {
-    wxString s = "#include \"functions.inc\"\n";
+    // The version comes first, before any include; the option file writes Display_Gamma=1 and
+    // File_Gamma=1, so colours are linear all the way, as the views draw them.
+    wxString s = "#version 3.7;\n";
+    s += "#include \"functions.inc\"\n";
     s += "global_settings {\n";
+    s += "\tassumed_gamma 1.0\n";
     s += mpCAdvanced->GetStrPovGlobal();
     s += mpCRadiosity->GetStrPovGlobal();
     s += mpCPhotons->GetStrPovGlobal();

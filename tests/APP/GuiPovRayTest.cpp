@@ -113,6 +113,27 @@ protected:
         return false;
     }
 
+    // Renders an option file the program wrote, small, with the real POV-Ray in the working
+    // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
+    // with the log, or an empty text.
+    std::string RenderForParse(const std::string& iniName, const std::string& tag)
+    {
+        const std::string log = tag + ".log";
+        const pid_t pid = testproc::Spawn({"/usr/bin/povray", iniName, "+W64", "+H48", "-D", "-P", "+WT2",
+                                           "+GA" + log, "+O" + tag + ".png", "+FN"},
+                                          mWork);
+        if (pid < 0) return "cannot start povray";
+        testproc::ChildGuard guard(pid);
+        const int status = guard.Wait(180000);
+        const std::string text = ReadText(mWork + "/" + log);
+        std::string why;
+        if (status != 0) why += "exit status " + std::to_string(status) + "; ";
+        if (text.find("Parse Error") != std::string::npos) why += "parse error; ";
+        if (!Exists(mWork + "/" + tag + ".png")) why += "no image; ";
+        if (!why.empty()) why += "\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+        return why;
+    }
+
     MainWindowHarness mHarness;
     RecordingMsgBox mBoxes;
     Main_cls* mMain = nullptr;
@@ -147,6 +168,9 @@ TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
     EXPECT_NE(scene.find("camera { Camera }"), std::string::npos);
     EXPECT_NE(scene.find("light_source"), std::string::npos);
     EXPECT_TRUE(mPov->IsRenderIdle());
+    // The scene as written parses without a warning of a possible parse error.
+    EXPECT_EQ(scene.rfind("#version 3.7;\n", 0), 0u) << scene.substr(0, 200);
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "parse"), "");
 
     // Render: the files again, then POV-Ray in the working folder while the window keeps running.
     std::filesystem::remove(ini);
