@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
+#include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
@@ -376,5 +377,38 @@ TEST_F(GuiPovRay, SceneWithFogAndCopiesHoldsOneParticleReferencePerCopyAndRender
     EXPECT_GE(valid, 1);
     EXPECT_EQ(refs, size_t(valid));
     EXPECT_NE(scene.find("translate"), std::string::npos);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Every filter type of the Filter menu in the example's scene, exported under a decimal-comma
+// locale: the numbers stay in POV-Ray's form (the fog distance among them) and the real POV-Ray
+// reads the scene without a parse error.
+TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    for (int id = MenuCommandId::AddFilterFirst; id <= MenuCommandId::AddFilterLast; ++id) mHarness.Post(id);
+    int count = 0;
+    for (int c = 0; c < 3; ++c) count += mMain->mpCFilterCtrl[c]->GetCount();
+    EXPECT_EQ(count, MenuCommandId::AddFilterLast - MenuCommandId::AddFilterFirst + 1);
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    auto* fog = static_cast<FilterFog_cls*>(world->GetPCFog());
+    ASSERT_NE(fog, nullptr);
+    fog->GetPCData()->mCFogType.mValue = 2;
+    fog->GetPCData()->mCFogEnd.mValue = 3.0f;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string plain = ReadText(mWork + "/povsnap0000.pov"), plainIni = ReadText(mWork + "/povsnap0000.ini");
+    {
+        povtest::GermanLocale de;
+        ASSERT_TRUE(de.Ok()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+    }
+    // A decimal comma inside a vector would still parse, as two numbers: the texts must not change.
+    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    EXPECT_TRUE(scene == plain) << "the scene differs under the comma locale";
+    EXPECT_EQ(ReadText(mWork + "/povsnap0000.ini"), plainIni);
+    for (const char* piece : {"\tdistance 1.500000\n", "fog {", "LOCUS_", "STICKS0", "matrix<"})
+        EXPECT_NE(scene.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "comma"), "");
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
