@@ -12,8 +12,13 @@
 #include "APP/TopHalfPanel.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
@@ -410,5 +415,65 @@ TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
     for (const char* piece : {"\tdistance 1.500000\n", "fog {", "LOCUS_", "STICKS0", "matrix<"})
         EXPECT_NE(scene.find(piece), std::string::npos) << piece;
     EXPECT_EQ(RenderForParse("povsnap0000.ini", "comma"), "");
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Particles drawn as Object (3) and Pseudo Object (5) take the Object filter's object as their
+// glyph in the scene: a primitive (hidden itself, so only the macro writes it) and an imported
+// OBJ mesh, whose declaration the scene holds. Each export parses and renders.
+TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mHarness.mDir.File("glyph"));
+    {
+        std::ofstream obj(mHarness.mDir.File("glyph/tet.obj"));
+        obj << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+    }
+    mHarness.Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* object = static_cast<FilterObject_cls*>(objects->GetPCBase(0));
+    FilterObjectData_cls* data = object->GetPCData();
+    data->mCFilterValid.mValue = false;
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    struct Case {
+        const char* name;
+        int drawType, form;
+        bool constRadius, colourMap;
+    };
+    const Case cases[] = {
+        {"object cube", GLAttribute_cls::DRAW_OBJECT, 0, true, false},
+        {"pseudo object cube, radii, colour modulation", GLAttribute_cls::DRAW_PSEUDO_OBJECT, 0, false, true},
+        {"object mesh, colour modulation", GLAttribute_cls::DRAW_OBJECT, 6, true, true},
+        {"pseudo object mesh", GLAttribute_cls::DRAW_PSEUDO_OBJECT, 6, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->mCObjectType.mValue = unsigned(c.form);
+        data->mCImportPath.mStr = c.form == 6 ? "glyph/tet.obj" : "NONE";
+        for (int t = 0; t < 4; ++t) {
+            GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+            a->mCDrawType.mValue = c.drawType;
+            a->mCObjectIndex.mValue = 0;
+            a->mCRadiusType.mValue = c.constRadius ? 1 : 0;
+            a->mCRadiusFactorForConst.mValue = 0.05f;
+            a->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = c.colourMap;
+        }
+        Paint(View0());
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const size_t macro = scene.find("#macro SP0(Vpos");
+        ASSERT_NE(macro, std::string::npos) << scene.substr(0, 4000);
+        const std::string body = scene.substr(macro, scene.find("#end", macro) - macro);
+        EXPECT_NE(body.find(c.form == 6 ? "object {\n\tMESH_" : "box { <-1, -1, -1>, <1, 1, 1>"), std::string::npos)
+            << body;
+        EXPECT_NE(body.find("\ttranslate Vpos"), std::string::npos) << body;
+        if (c.form == 6) EXPECT_NE(scene.find("#declare MESH_"), std::string::npos);
+        EXPECT_EQ(RenderForParse("povsnap0000.ini", "glyph" + std::to_string(n++)), "") << body;
+    }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
