@@ -443,6 +443,7 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
                                int view)
 {
     PovRayCtrl_cls* pov = mpCPovRayCtrl;
+    pov->ClearPovIdentifiers();  // every scene names its filters afresh
     const wxString defineInclude = DefineName(includeName);
     const wxString defineWrite = DefineName(writeName);
     PovFileWriter out(povPath);

@@ -87,7 +87,7 @@ void FilterLocus_cls::GetStrPovLocusDefine(wxString& out, int index, float offse
 {
     FilterLocusData_cls* d = GetPCData();
     d->ChangeCustomName(0);
-    mStrPovName = "LOCUS_" + d->GetName();
+    mStrPovName = PovRayCtrl_cls::GetPovIdentifier(this, "LOCUS_" + d->GetName());
     const Geometry g = CalcGeometry(index, offset);
     PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis;
     const bool unicolor = pov && pov->mpCFormat ? pov->mpCFormat->mCLineUnicolor.mValue : true;

@@ -143,3 +143,22 @@ wxString PovRayCtrl_cls::GetWorkingDirWithSep(bool absolute) const
     if (!dir.EndsWith("/")) dir += "/";
     return dir;
 }
+
+wxString PovRayCtrl_cls::GetPovIdentifier(const void* owner, const wxString& name)
+{
+    PovRayCtrl_cls* pov = mspCThis;
+    const wxString base = PovIdentifier(name);
+    if (!pov) return base;
+    auto& given = pov->mvPovIdentifiers;
+    for (const auto& g : given)
+        if (g.owner == owner && g.base == base) return g.id;
+    wxString id = base;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const auto& g : given) taken = taken || g.id == id;
+        if (!taken) break;
+        id = base + wxString::Format("_%d", n);
+    }
+    given.push_back({owner, base, id});
+    return id;
+}

@@ -76,6 +76,18 @@ public:
     int mbCommonBGWritten = 0;
     std::vector<std::pair<wxString, wxString>> mvBGSharedFiles;
 
+    // The identifiers the scene being written has handed out, one per owner (a filter), none
+    // given to two owners: the export clears them when it starts a scene.
+    struct PovIdentifierGiven {
+        const void* owner;
+        wxString base, id;
+    };
+    std::vector<PovIdentifierGiven> mvPovIdentifiers;
+    void ClearPovIdentifiers() { mvPovIdentifiers.clear(); }
+    // The identifier of owner in the current scene, made from name (PovIdentifier) the first time
+    // and numbered "_2", "_3", ... when another owner has it; without a controller, the plain form.
+    static wxString GetPovIdentifier(const void* owner, const wxString& name);
+
     // Tab depth of object references and the translate text of the copy being written.
     int miObjectIndent = 0;
     wxString mstrCopyTranslate;

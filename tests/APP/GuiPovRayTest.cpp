@@ -385,9 +385,10 @@ TEST_F(GuiPovRay, SceneWithFogAndCopiesHoldsOneParticleReferencePerCopyAndRender
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
-// Every filter type of the Filter menu in the example's scene, exported under a decimal-comma
-// locale: the numbers stay in POV-Ray's form (the fog distance among them) and the real POV-Ray
-// reads the scene without a parse error.
+// Every filter type of the Filter menu in the example's scene, all named alike with a name that
+// is no POV-Ray identifier, exported under a decimal-comma locale: the numbers stay in POV-Ray's
+// form (the fog distance among them), the names become identifiers, and the real POV-Ray reads
+// the scene without a parse error.
 TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExample());
@@ -395,6 +396,10 @@ TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
     int count = 0;
     for (int c = 0; c < 3; ++c) count += mMain->mpCFilterCtrl[c]->GetCount();
     EXPECT_EQ(count, MenuCommandId::AddFilterLast - MenuCommandId::AddFilterFirst + 1);
+    // Names that are no POV-Ray identifiers, the same on filters of every type.
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < mMain->mpCFilterCtrl[c]->GetCount(); ++i)
+            mMain->mpCFilterCtrl[c]->GetPCBase(i)->mpCData->mCFilterName.mStr = wxString::FromUTF8("My Trail é");
     FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
     auto* fog = static_cast<FilterFog_cls*>(world->GetPCFog());
     ASSERT_NE(fog, nullptr);
@@ -412,8 +417,9 @@ TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
     const std::string scene = ReadText(mWork + "/povsnap0000.pov");
     EXPECT_TRUE(scene == plain) << "the scene differs under the comma locale";
     EXPECT_EQ(ReadText(mWork + "/povsnap0000.ini"), plainIni);
-    for (const char* piece : {"\tdistance 1.500000\n", "fog {", "LOCUS_", "STICKS0", "matrix<"})
+    for (const char* piece : {"\tdistance 1.500000\n", "fog {", "#declare LOCUS_My_Trail___", "STICKS0", "matrix<"})
         EXPECT_NE(scene.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(scene.find("My Trail"), std::string::npos);
     EXPECT_EQ(RenderForParse("povsnap0000.ini", "comma"), "");
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
