@@ -77,9 +77,9 @@ void PovRayCtrl_cls::Serialize(wxString& out) const
     out += block;
 }
 
-void PovRayCtrl_cls::ReadStrLine(const wxString& line)
+void PovRayCtrl_cls::ReadStrLine(const wxString& line, bool userPaths)
 {
-    mCConfListUser.ReadStrLineAll(line);
+    if (userPaths) mCConfListUser.ReadStrLineAll(line);
     mCConfListPath.ReadStrLineAll(line);
     mCConfListOption.ReadStrLineAll(line);
     mpCRadiosity->ReadStrLine(line);

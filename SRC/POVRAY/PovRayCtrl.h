@@ -128,7 +128,9 @@ public:
     // The project block: paths, options, then the radiosity, render, photons, focal blur, format
     // and advanced settings.
     void Serialize(wxString& out) const;
-    void ReadStrLine(const wxString& line);
+    // The user's lines ("PathPovRay=", "PathPovWork=") are read only with userPaths: from the
+    // configuration file, never from a project.
+    void ReadStrLine(const wxString& line, bool userPaths = true);
     wxString SerializeForConfigure() const;
     void InitGUI(FrameMain_cls* frame);
     void InitGUI(wxWindow* parent);
