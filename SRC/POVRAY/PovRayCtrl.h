@@ -76,6 +76,13 @@ public:
     int mbCommonBGWritten = 0;
     std::vector<std::pair<wxString, wxString>> mvBGSharedFiles;
 
+    // What the export being written could not write, one entry each: shown together in one box
+    // by ReportExportFailures (after the paint when the export runs inside one).
+    wxString mstrExportFailures;
+    void AddExportFailure(const wxString& text);
+    // Shows the collected failures in one box and forgets them; true when there were any.
+    bool ReportExportFailures();
+
     // The identifiers the scene being written has handed out, one per owner (a filter), none
     // given to two owners: the export clears them when it starts a scene.
     struct PovIdentifierGiven {

@@ -2,6 +2,7 @@
 // and the export and render flows with the render queue. The main object drives them from the
 // main window's POV-Ray commands; the scene body is written by the main object.
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "PARAM/TimeCtrl.h"
 #include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovOptions.h"
@@ -248,27 +249,40 @@ wxString PovRayCtrl_cls::GetStrPovIni(wxString& out, const wxString& iniPath, in
     return out;
 }
 
+void PovRayCtrl_cls::AddExportFailure(const wxString& text)
+{
+    if (!mstrExportFailures.empty()) mstrExportFailures += "\n\n";
+    mstrExportFailures += text;
+}
+
+bool PovRayCtrl_cls::ReportExportFailures()
+{
+    if (mstrExportFailures.empty()) return false;
+    const wxString text = mstrExportFailures;
+    mstrExportFailures.clear();
+    MsgBox(nullptr, text, wxString("Error"));
+    return true;
+}
+
 bool PovRayCtrl_cls::OutputPovRayIni(const wxString& iniPath, int view)
 {
     if (mpCFormat->mCOutputFormat.mValue >= PovFormat_cls::OUTPUT_TYPES) {
-        MsgBox(nullptr, wxString::Format("Unknown POV-Ray output format %u.", mpCFormat->mCOutputFormat.mValue),
-               wxString("Error"));
+        AddExportFailure(wxString::Format("Unknown POV-Ray output format %u.", mpCFormat->mCOutputFormat.mValue));
         return false;
     }
     wxString text;
     GetStrPovIni(text, iniPath, view);
     const wxScopedCharBuffer bytes = text.utf8_str();
     if (bytes.length() == 0 && !text.empty()) {
-        MsgBox(nullptr, "The option file's text could not be converted:\n" + iniPath, wxString("Error"));
+        AddExportFailure("The option file's text could not be converted:\n" + iniPath);
         return false;
     }
-    FILE* f = std::fopen(ThreadPovRay_cls::PathBytes(iniPath).c_str(), "wb");
-    if (!f) {
-        MsgBox(nullptr, "Cannot write the option file:\n" + iniPath, wxString("Error"));
+    // The one atomic writer: a failed write leaves no partial option file.
+    if (!UseGZ_cls::SaveMemoryToFile(iniPath, bytes.data(), static_cast<long long>(bytes.length()), false)) {
+        AddExportFailure("Cannot write the option file:\n" + iniPath);
         return false;
     }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.length(), f) == bytes.length();
-    return std::fclose(f) == 0 && ok;
+    return true;
 }
 
 PovRenderCommand PovRayCtrl_cls::GetPovRayCommand(const wxString& base)

@@ -29,6 +29,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -482,4 +484,75 @@ TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
         EXPECT_EQ(RenderForParse("povsnap0000.ini", "glyph" + std::to_string(n++)), "") << body;
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// A file-size limit stands in for a full disk: writes past it fail (EFBIG) instead of ending the
+// process; the old limit comes back when the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = mOld;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    struct rlimit mOld;
+    void (*mOldHandler)(int);
+};
+}  // namespace
+
+// Render Snapshot while the disk is full: what cannot be written is named in one box after the
+// command, the files written before stay as they were (no truncated scene beside a new option
+// file), and POV-Ray is not started.
+TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string pov = mWork + "/povsnap0000.pov", ini = mWork + "/povsnap0000.ini";
+    const std::string oldScene = ReadText(pov);
+    ASSERT_GT(oldScene.size(), 20000u);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+    mPov->mpCFormat->mCWidth.mValue = 96;  // the option file changes; the scene stays larger than the limit
+
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        bool iniFails;
+    };
+    for (const Case& c : {Case{"scene only", 8192, false}, Case{"option file and scene", 16, true}}) {
+        SCOPED_TRACE(c.name);
+        mBoxes.Clear();
+        const std::string iniBefore = ReadText(ini);
+        {
+            FileSizeLimit full(c.limit);
+            mHarness.Post(MenuCommandId::PovRenderSnapshot);
+        }
+        Pump();
+        const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string text(boxes[0].message.utf8_str());
+        EXPECT_NE(text.find("povsnap0000.pov"), std::string::npos) << text;
+        EXPECT_EQ(text.find("povsnap0000.ini") != std::string::npos, c.iniFails) << text;
+        EXPECT_TRUE(ReadText(pov) == oldScene) << "the old scene is kept whole";
+        if (c.iniFails) EXPECT_EQ(ReadText(ini), iniBefore);
+        EXPECT_TRUE(mPov->IsRenderIdle());
+        EXPECT_FALSE(Exists(mWork + "/povsnap0000.png"));
+        for (const auto& e : std::filesystem::directory_iterator(mWork))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // With room again the same command writes and renders.
+    mBoxes.Clear();
+    mHarness.Post(MenuCommandId::PovRenderSnapshot);
+    ASSERT_TRUE(WaitForRender({mWork + "/povsnap0000.png"}));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
