@@ -179,6 +179,7 @@ TEST_F(PovExport, OptionFileRenamesTheFileNameOnlyAndRefusesUnknownTypes)
     mCtrl->mpCFormat->mCOutputFormat.mValue = 9;
     EXPECT_FALSE(mCtrl->OutputPovRayIni(wxString::FromUTF8(ini), 0));
     EXPECT_NE(access(ini.c_str(), F_OK), 0);
+    EXPECT_TRUE(mCtrl->ReportExportFailures());  // the export's one box
     ASSERT_FALSE(mBoxes.mTexts.empty());
     EXPECT_NE(mBoxes.mTexts.back().Find("Unknown POV-Ray output format"), wxNOT_FOUND);
 
