@@ -43,7 +43,11 @@ bool PovRayCtrl_cls::FormatNumberedName(const wxString& pattern, int number, con
     wxString result;
     for (size_t i = 0; i < name.length();) {
         size_t end = 0;
-        if (name[i] == '%' && HasNumberField(name, i, end)) {
+        if (name[i] == '%' && i + 1 < name.length() && name[i + 1] == '%') {
+            // "%%" is a percent sign, as in any numbered pattern; a lone '%' stays as it is.
+            result += '%';
+            i += 2;
+        } else if (name[i] == '%' && HasNumberField(name, i, end)) {
             ++fields;
             const wxString spec = name.Mid(i + 1, end - i - 2);  // flags and width only
             long width = 0;
@@ -109,6 +113,8 @@ bool PovRayCtrl_cls::CheckPathsForPov(bool withExecutable)
     if (bad(mCFilePovSnap.mStr)) which = mCFilePovSnap.mStr;
     if (bad(mCFilePovAnim.mStr)) which = mCFilePovAnim.mStr;
     if (withExecutable && bad(mCPathPovRay.mStr)) which = mCPathPovRay.mStr;
+    if (mpCRadiosity->mCType.mValue != 0 && mpCRadiosity->mCReuse.mValue != 0 && bad(mpCRadiosity->mCPathDir.mStr))
+        which = mpCRadiosity->mCPathDir.mStr;
     if (which.empty()) return true;
     MsgBox(nullptr, "A POV-Ray path or file name must not hold a double quote or a line break:\n" + which,
            wxString("Error"));

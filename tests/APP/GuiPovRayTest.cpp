@@ -556,3 +556,18 @@ TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
     ASSERT_TRUE(WaitForRender({mWork + "/povsnap0000.png"}));
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// A frame pattern with a folder part, typed into the dialog: Render writes the scene there and
+// POV-Ray, running in the working folder, finds it and writes the image beside it.
+TEST_F(GuiPovRay, PatternWithAFolderPartRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mWork + "/sub 1");
+    mDialog->mpCFileSnap->SetValue("sub 1/snap%%%04d");
+    mHarness.Post(MenuCommandId::PovRenderSnapshot);
+    ASSERT_TRUE(WaitForRender({mWork + "/sub 1/snap%0000.png"}));
+    EXPECT_TRUE(Exists(mWork + "/sub 1/snap%0000.pov"));
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
