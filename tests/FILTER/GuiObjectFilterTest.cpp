@@ -259,6 +259,42 @@ TEST_F(GuiObjectFilter, ImportedObjDrawsAndExportsAndABadPatternIsRefused)
     EXPECT_EQ(object->miMeshStatus, 1);
 }
 
+// A path to a file that is not a mesh (another extension) after a drawn mesh: one message naming
+// the file, the old mesh is no longer drawn nor exported, and the path field turns red.
+TEST_F(GuiObjectFilter, APathToANonMeshFileSaysSoAndDrawsNoMesh)
+{
+    {
+        std::ofstream obj(mDir.File("tet.obj"));
+        obj << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+        std::ofstream(mDir.File("notes.txt")) << "v 0 0 0\n";
+    }
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    Choose(panel, Item(panel, "Form"), 6);
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    Type(panel, gui->miPathItem, "tet.obj");
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_GT(Coverage(rgb, w, h), 1000);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+
+    Type(panel, gui->miPathItem, "notes.txt");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_LT(Coverage(rgb, w, h), 1000) << "only the view's centre mark is left";
+    EXPECT_EQ(object->miMeshStatus, 1);
+    ASSERT_TRUE(Paint(rgb, w, h));
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << "one message, not one per paint";
+    EXPECT_TRUE(boxes[0].message.Contains("notes.txt")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("not a mesh")) << boxes[0].message;
+    wxString scene;
+    object->GetStrPovInclude(scene, false);
+    object->GetStrPovRealObject(scene, 0.0, wxString(), false, wxString(), false, false, true);
+    EXPECT_FALSE(scene.Contains("mesh2")) << scene;
+}
+
 namespace {
 // Loads four particles and waits until view 0 has drawn them.
 void LoadFour(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points)
