@@ -188,7 +188,9 @@ void FilterObject_cls::GLMakeDisplayList(int slot, int mesh, double t, int mode)
         m.currentMaterial = -1;
         m.useFileColours = d->mCMaterialType.mValue == 1;
         const wxString file = tex.GetStrTexFile(0, -1);
-        m.materials.GLOverwriteTexture(file == "NONE" ? wxString() : file);
+        // The object's texture replaces every material's map, also where the list applies a
+        // material while it draws.
+        m.materials.overrideTexture = file == "NONE" ? wxString() : file;
         m.CallAllMaterial();
     } else if (type < 0 || type > 5) {
         return;
@@ -303,6 +305,7 @@ void FilterObject_cls::CheckOverwriteTexture(int slot)
     if (file != "NONE" && !file.empty()) {
         mCMesh[slot].materials.GLOverwriteTexture(file);
     } else {
+        mCMesh[slot].materials.overrideTexture.clear();
         mCMesh[slot].materials.GLOverwriteTexture(wxString());
         mCMesh[slot].materials.GLSetMaterial(-1, d->mCMaterialType.mValue == 1);
     }

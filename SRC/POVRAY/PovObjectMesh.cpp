@@ -51,7 +51,9 @@ void PovObjectMesh_cls::GLDraw(bool fileColours)
     if (!mesh.uvs.empty()) {
         glEnable(GL_TEXTURE_2D);
         if (shader) shader->SetTextureState(1);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // Faces before any usemtl line (all of them in a file without materials) take the first
+        // material: its texture, the object's texture, or white; never the unbound texture 0.
+        CallMaterial(0);
         mesh.GLDraw(withNormals, true);
     } else {
         glDisable(GL_TEXTURE_2D);

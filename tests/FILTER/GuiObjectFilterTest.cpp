@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -293,6 +294,57 @@ TEST_F(GuiObjectFilter, APathToANonMeshFileSaysSoAndDrawsNoMesh)
     object->GetStrPovInclude(scene, false);
     object->GetStrPovRealObject(scene, 0.0, wxString(), false, wxString(), false, false, true);
     EXPECT_FALSE(scene.Contains("mesh2")) << scene;
+}
+
+// An imported cube with texture coordinates but no material (no usemtl) is drawn with the lit
+// brightness of the same cube without them (not black), and takes the object's own texture.
+TEST_F(GuiObjectFilter, ATexturedObjWithoutMaterialsTakesTheObjectsTexture)
+{
+    std::ofstream(mDir.File("plain.obj")) << UnweldedCubeObj();
+    std::ofstream(mDir.File("uv.obj")) << UnweldedCubeObj(1.0, true);
+    {
+        wxInitAllImageHandlers();
+        wxImage red(8, 8);
+        red.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 0);
+        ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(mDir.File("red.png")), wxBITMAP_TYPE_PNG));
+    }
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    Choose(panel, Item(panel, "Form"), 6);
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    Type(panel, gui->miPathItem, "plain.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    // The plain cube's silhouette is where the others are measured.
+    std::vector<size_t> mask;
+    double plain = 0;
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+        if (i / size_t(w) >= size_t(h / 6) && rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] > 30) {
+            mask.push_back(i);
+            plain += rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+        }
+    ASSERT_GT(mask.size(), 1000u);
+    plain /= 3.0 * mask.size();
+    auto mean = [&](int channel) {
+        double sum = 0;
+        for (size_t i : mask)
+            sum += channel < 0 ? (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3.0 : rgb[3 * i + channel];
+        return sum / mask.size();
+    };
+    Type(panel, gui->miPathItem, "uv.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_NEAR(mean(-1), plain, plain * 0.1) << "lit like the cube without texture coordinates";
+    Choose(panel, Item(panel, "Form"), 0);
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_NEAR(mean(-1), plain, plain * 0.1) << "and like the primitive cube of the same size";
+    Choose(panel, Item(panel, "Form"), 6);
+    object->GetPCData()->mCTexture.mCTexFormat0.mStr = "red.png";
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_GT(mean(0), 4 * mean(1) + 10) << "the object's red texture";
+    EXPECT_GT(mean(0), 4 * mean(2) + 10);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 namespace {
