@@ -3,11 +3,14 @@
 #include "POVRAY/PovObjectMesh.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "VIEW/GLTexture.h"
 #include <GL/gl.h>
 
 PovRayCtrl_cls* PovObjectMesh_cls::mspCPovRayLink = nullptr;
 
 PovObjectMesh_cls::PovObjectMesh_cls() : mesh(this) {}
+
+PovObjectMesh_cls::~PovObjectMesh_cls() = default;
 
 PovObjectMesh_cls::PovObjectMesh_cls(const PovObjectMesh_cls& o)
     : AsciiReader_cls(o), PovSerialize_cls(o), CallBackMaterial_cls(o), materials(o.materials), mesh(o.mesh),
@@ -58,6 +61,9 @@ void PovObjectMesh_cls::GLDraw(bool fileColours)
     } else {
         glDisable(GL_TEXTURE_2D);
         if (shader) shader->SetTextureState(0);
+        // A lit program that samples a texture anyway (its texture mode is set by whoever drew
+        // before, as for particle glyphs) must find white, not the unbound texture 0: black.
+        if (GLTexture_cls* white = WhiteTexture(false)) white->BindTexture();
         mesh.GLDraw(withNormals, false);
     }
 }
@@ -69,7 +75,24 @@ void PovObjectMesh_cls::CallMaterial(int materialIndex)
     currentMaterial = materialIndex;
 }
 
-void PovObjectMesh_cls::CallAllMaterial() { materials.GLSetMaterial(-1, useFileColours); }
+void PovObjectMesh_cls::CallAllMaterial()
+{
+    // Made here, before a display list is compiled: made inside one, its image would only be
+    // recorded in the list.
+    WhiteTexture(true);
+    materials.GLSetMaterial(-1, useFileColours);
+}
+
+GLTexture_cls* PovObjectMesh_cls::WhiteTexture(bool make)
+{
+    if (!mpCWhite && make) {
+        static const unsigned char texel[4] = {255, 255, 255, 255};
+        mpCWhite = std::make_unique<GLTexture_cls>();
+        mpCWhite->mWrap = GL_CLAMP_TO_EDGE;
+        mpCWhite->CopyFromDataRGBA(texel, 1, 1);
+    }
+    return mpCWhite.get();
+}
 
 wxString PovObjectMesh_cls::SanitizeIdentifier(const wxString& text)
 {

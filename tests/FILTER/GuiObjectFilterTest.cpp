@@ -477,6 +477,61 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
 
 
 
+// Particles drawn as Object and as Pseudo Object glyphs of an imported OBJ cube are lit like the
+// glyphs of the primitive cube of the same size: the mean brightness over the primitive's glyph
+// pixels agrees within a tenth.
+TEST_F(GuiObjectFilter, ImportedCubeGlyphsAreLitLikeThePrimitiveCube)
+{
+    std::ofstream(mDir.File("cube.obj")) << UnweldedCubeObj();
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    LoadFour(mMain, mDir, points);
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    object->GetPCData()->mCFilterValid.mValue = false;  // only the glyphs, not the object itself
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    for (const int type : {int(GLAttribute_cls::DRAW_OBJECT), int(GLAttribute_cls::DRAW_PSEUDO_OBJECT)}) {
+        SCOPED_TRACE(type);
+        a0->mCDrawType.mValue = type;
+        Choose(panel, Item(panel, "Form"), 0);
+        ASSERT_TRUE(Paint(rgb, w, h));
+        std::vector<size_t> mask;
+        double primitive = 0;
+        for (size_t i = size_t(w) * (h / 6); i < size_t(w) * h; ++i)
+            if (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] > 30) {
+                mask.push_back(i);
+                primitive += rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+            }
+        ASSERT_GT(mask.size(), 400u);
+        primitive /= 3.0 * mask.size();
+        Choose(panel, Item(panel, "Form"), 6);
+        if (object->GetPCData()->mCImportPath.mStr != "cube.obj")
+            Type(panel, gui->miPathItem, "cube.obj");
+        ASSERT_TRUE(Paint(rgb, w, h));
+        double mesh = 0;
+        for (size_t i : mask)
+            mesh += (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3.0;
+        mesh /= mask.size();
+        EXPECT_NEAR(mesh, primitive, primitive * 0.1);
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 // Two Object filters from Filter > Object: a plane of half side 4 at z = 0 and a cube of half side
 // 0.5 at (0, 0, 2) whose affine map shears y by 0.8 z, so that it stands over (0, 1.6). Both are
 // drawn; with the polygon shadow and the project's light falling towards -x at 45 degrees, the
