@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
@@ -529,6 +530,98 @@ TEST_F(GuiObjectFilter, ImportedCubeGlyphsAreLitLikeThePrimitiveCube)
         mesh /= mask.size();
         EXPECT_NEAR(mesh, primitive, primitive * 0.1);
     }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Resident memory of this process in bytes.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE));
+}
+}  // namespace
+
+// A large imported mesh used as a particle glyph: slots that show the same file share its mesh
+// and its list. Without "MultipleMesh=" only slot 0 is made; with it, every slot shows slot 0's
+// list and holds no mesh of its own; either way the glyphs add at most a fifth of what drawing
+// the mesh once took.
+TEST_F(GuiObjectFilter, GlyphSlotsOfOneMeshShareIt)
+{
+    {
+        // A 400 x 400 vertex sheet: 318402 triangles.
+        const int n = 400;
+        std::string obj;
+        obj.reserve(size_t(n) * n * 60);
+        char line[96];
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", x / (n - 1.0) - 0.5, y / (n - 1.0) - 0.5,
+                              0.05 * std::sin(x * 0.3) * std::cos(y * 0.2));
+                obj += line;
+            }
+        for (int y = 0; y + 1 < n; ++y)
+            for (int x = 0; x + 1 < n; ++x) {
+                const int a = y * n + x + 1, b = a + 1, c = a + n, d = c + 1;
+                std::snprintf(line, sizeof line, "f %d %d %d\nf %d %d %d\n", a, b, d, a, d, c);
+                obj += line;
+            }
+        std::ofstream(mDir.File("sheet.obj")) << obj;
+    }
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    LoadFour(mMain, mDir, points);
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    const double before = ResidentBytes();
+    Choose(panel, Item(panel, "Form"), 6);
+    Type(panel, gui->miPathItem, "sheet.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_FALSE(object->mCMesh[0].mesh.vertices.empty());
+    const double once = ResidentBytes() - before;
+    ASSERT_GT(once, 10e6) << "the mesh and its list take room";
+
+    // The same object as the glyph of the four particles.
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCDrawType.mValue = GLAttribute_cls::DRAW_OBJECT;
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    const long long compiles = FilterObject_cls::mslListCompiles;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_EQ(FilterObject_cls::mslListCompiles, compiles) << "the glyphs call the object's own list";
+    for (int k = 1; k < FilterObject_cls::kSlots; ++k) {
+        EXPECT_EQ(object->mDList[k], -1) << "slot " << k;
+        EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
+    }
+    EXPECT_LE(ResidentBytes() - before, 1.2 * once);
+
+    // Several meshes, all from the one file: one mesh, one list, sixteen slots showing it.
+    object->GetPCData()->mCMultipleMesh.mValue = true;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_NE(object->mDList[0], -1);
+    for (int k = 1; k < FilterObject_cls::kSlots; ++k) {
+        EXPECT_EQ(object->mDList[k], object->mDList[0]) << "slot " << k;
+        EXPECT_EQ(object->miMeshSource[k], 0) << "slot " << k;
+        EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
+    }
+    EXPECT_EQ(object->miMeshStatus, 0);
+    EXPECT_LE(ResidentBytes() - before, 1.2 * once);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
