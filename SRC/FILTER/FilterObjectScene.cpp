@@ -91,8 +91,8 @@ void FilterObject_cls::GLDrawMeshShadow()
         return;
     FilterObjectData_cls* d = GetPCData();
     VBOBaseObject_cls& shadow = mCVBOShadow[slot];
-    if (d->mCObjectType.mValue == 6 && (shadow.miShapeCode != 6 || shadow.mStrName != mCMesh[slot].mesh.stamp)) {
-        mCMesh[slot].mesh.SetVBOShadowGeometry(&shadow);
+    if (d->mCObjectType.mValue == 6 && (shadow.miShapeCode != 6 || shadow.mStrName != GetSlotMesh(slot).mesh.stamp)) {
+        GetSlotMesh(slot).mesh.SetVBOShadowGeometry(&shadow);
         shadow.miShapeCode = 6;
     }
     if (shadow.miElementCount <= 0)

@@ -750,13 +750,21 @@ TEST(PovMeshObj, MissingFilesAndOtherExtensions)
         EXPECT_FALSE(m.ReadMeshFromFile(dir.File(name)));
         EXPECT_EQ(Std(m.mstrError), "Can't read mesh file \"" + dir.File(name) + "\": not a plain file");
     }
-    // Extensions are matched as written: "Obj" and "stl" read nothing and change nothing.
-    PovObjectMesh_cls m;
-    ASSERT_TRUE(m.ReadMeshFromFile(dir.Write("good.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
-    EXPECT_FALSE(m.ReadMeshFromFile(dir.Write("other.Obj", "v 0 0 0\n")));
-    EXPECT_FALSE(m.ReadMeshFromFile(dir.Write("other.stl", "solid")));
-    EXPECT_EQ(m.mesh.GetVertexCount(), 3u);
-    EXPECT_EQ(Std(m.filePath), dir.File("good.obj"));
+    // Extensions are matched as written: "Obj" and "stl" are not mesh files. Each says so once
+    // and leaves no mesh (the one read before is not kept under the new name).
+    for (const char* name : {"other.Obj", "other.stl"}) {
+        SCOPED_TRACE(name);
+        RecordingMsgBox boxes;
+        PovObjectMesh_cls m;
+        ASSERT_TRUE(m.ReadMeshFromFile(dir.Write("good.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+        EXPECT_FALSE(m.ReadMeshFromFile(dir.Write(name, "v 0 0 0\n")));
+        EXPECT_TRUE(m.mesh.vertices.empty());
+        EXPECT_TRUE(m.materials.items.empty());
+        EXPECT_EQ(Std(m.filePath), dir.File(name));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(Std(boxes.Boxes()[0].message),
+                  "Can't read mesh file \"" + dir.File(name) + "\": not a mesh file (.obj or .pov)");
+    }
 }
 
 TEST(PovMeshWriter, IncludeOfAPovFileIsRelativeToTheWorkFolderAndQuoted)
