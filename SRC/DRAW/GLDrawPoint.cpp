@@ -134,6 +134,13 @@ void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)
     default:
         break;
     }
+    // The programs take a per-point size where the mixed-class road gives one; everywhere else
+    // the attribute's value is 0 and the uniform size counts.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program)
+        if (const GLint at = glGetAttribLocation(GLuint(program), "pointSizeV"); at >= 0)
+            glVertexAttrib1f(GLuint(at), 0.0f);
 }
 
 void GLDrawData_cls::EndPointShader()
