@@ -74,6 +74,8 @@ public:
     void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.
     int BuildPointIndexList(int n, int sample, int samples, bool ensemble);
+    // The first count entries of that list to GL as points, from the arrays set up.
+    void DrawPointIndexList(int count);
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();
@@ -155,6 +157,7 @@ public:
     int* mpPointIndexList = nullptr;
     int miPointIndexListLength = -1;
     bool mbPointIndexListReusable = false;
+    bool mbPointIndexListIdentity = false;  // the list is 0, 1, 2 ...: file order
     int miDrawnEntryCount = 0;
     std::unique_ptr<ZSort_cls> mpCZSort;
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;

@@ -273,7 +273,10 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
                 glBindBuffer(GL_ARRAY_BUFFER, 0);
             }
         }
-        glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
+        if (list == mpPointIndexList && runs.size() == 1)
+            DrawPointIndexList(r.count);
+        else
+            glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
         ++miSequentialPointDraws;
         if (sizeLocation >= 0) {
             glDisableVertexAttribArray(GLuint(sizeLocation));
