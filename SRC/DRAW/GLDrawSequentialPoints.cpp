@@ -246,9 +246,15 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     miSequentialPointDraws = 0;
     mstrLastSequentialLog.clear();
     int lastGroup = -1, lastBlend = -1;
+    // The progress and the abort are asked as often as the per-particle road asks them.
+    const int interval = n > 2000000 ? n / 20 : 100000;
+    int nextCheck = 0;
     for (const Run& r : runs) {
-        if (mfnAbort && mfnAbort(r.first))
-            break;
+        if (r.first >= nextCheck) {
+            if (mfnAbort && mfnAbort(r.first))
+                break;
+            nextCheck = (r.first / interval + 1) * interval;
+        }
         int t = 0;
         while (!(pc[t].drawn && group[t] == r.group))
             ++t;
