@@ -19,6 +19,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -98,6 +99,8 @@ GLDrawData_cls::~GLDrawData_cls()
     delete[] mpPointIndexList;
     mpPointIndexList = nullptr;
     DeletePointDisplayLists();
+    if (muSequentialPointBuffers[0])
+        glDeleteBuffers(3, muSequentialPointBuffers);
 }
 
 void GLDrawData_cls::SetCameraPos(const double* p)

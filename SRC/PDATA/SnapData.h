@@ -121,6 +121,11 @@ public:
     {
         return velocity || !block || !mpVelocityOf ? velocity : mpVelocityOf(block);
     }
+    // The velocity of drawn particle i at this snapshot's time: its own velocity when given,
+    // else the time derivative of what moves it toward the next block (the linear rate, the
+    // cubic's slope at the offset), else the block's velocities; zeros and false without any.
+    // GUI thread (reads the block's interpolation job).
+    bool GetDrawnVelocity(int64_t i, float* out) const;
 
     void ReconstructData(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing,
                          double normalizedTime, int frame, bool isMainLink);
