@@ -8,6 +8,7 @@
 #include "BASE/UseGZ.h"
 #include "HDRI/ThreadHDRISave.h"
 #include "VIEW/FBO.h"
+#include "WIDGET/FileDialogEX.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <algorithm>
@@ -101,14 +102,18 @@ void ImageIO_cls::ReadStrLine(const wxString& line) { mCConfList.ReadStrLineAll(
 
 bool ImageIO_cls::SelectFile(const wxString& path, wxWindow* parent)
 {
-    wxFileDialog dialog(parent, wxGetTranslation("Select a image file to save"), "", "snapshot.png",
-                        "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|TIFF (*.tiff)|*.tiff|TGA (*.tga)|*.tga|BMP (*.bmp)|*.bmp",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (!path.empty() && path != "None")
-        dialog.SetPath(path);
-    if (dialog.ShowModal() != wxID_OK)
+    // The run's shared chooser, made a save chooser with the overwrite question for this use.
+    wxFileDialogEX* dialog = GetSharedFileDialog(parent);
+    dialog->SetMessage(wxGetTranslation("Select a image file to save"));
+    dialog->SetWildcard("IMAGE");
+    dialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path == "None")
+        dialog->SetInitPath(wxEmptyString, "snapshot.png");
+    else if (!path.empty())
+        dialog->SetInitPathFull(path);
+    if (dialog->ShowModal() != wxID_OK)
         return false;
-    mStrSnapshotName = dialog.GetPath();
+    mStrSnapshotName = dialog->GetPath();
     return true;
 }
 

@@ -41,6 +41,9 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <zlib.h>
+#include <fstream>
+#include "GtkDialogDriver.h"
+#include "APP/MenuCommandId.h"
 
 namespace {
 // Records the requests (menu events without a sender) that reach the main window.
@@ -494,4 +497,58 @@ TEST_F(GuiMainWindow, PeriodicBoundaryCalibratesFromTheDrawnParticles)
     // One undo step puts the previous vectors back.
     mMain->Undo();
     EXPECT_FLOAT_EQ(box->mCBaseVector[0].mValues[0], before);
+}
+
+namespace {
+// Real X input goes to whatever lies under the pointer: these tests run alone on the display.
+class GuiSerialMainWindow : public GuiMainWindow {
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Save Project As proposes the open project's own file. The chooser is a save chooser: its
+// "Save" button on an existing file brings the overwrite question; "Cancel" there (and then in
+// the chooser) leaves the file byte for byte as it was, "Replace" writes the project over it.
+TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const std::string project = mDir.File("Example/Disc.rkv");
+    frame->OpenProject(wxString::FromUTF8(project));
+    ASSERT_EQ(SeriesLength(), 8);
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    const struct {
+        int answer;
+        bool replaced;
+    } rows[] = {{gtkdrive::kCancel, false}, {gtkdrive::kAccept, true}, {gtkdrive::kCancel, false}};
+    for (const auto& row : rows) {
+        // Bytes the program does not write: any save over the file changes it.
+        std::ofstream(project, std::ios::app) << "-- kept by the user\n";
+        const std::string before = FileBytes(project);
+        gtkdrive::ChooserClicks clicks(row.answer);
+        clicks.Start();
+        Post(MenuCommandId::SaveProjectAs);
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+        EXPECT_TRUE(clicks.sawQuestion) << "the file was replaced without a question";
+        EXPECT_NE(clicks.question.find("Disc.rkv"), std::string::npos) << clicks.question;
+        const std::string after = FileBytes(project);
+        if (row.replaced) {
+            EXPECT_TRUE(after != before) << "the answer was Replace";
+            EXPECT_EQ(after.find("-- kept by the user"), std::string::npos);
+            EXPECT_EQ(frame->GetTitle(), "Pelistra3 - " + wxString::FromUTF8(project));
+        } else {
+            EXPECT_TRUE(after == before) << "the answer was No, the file changed";
+        }
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
