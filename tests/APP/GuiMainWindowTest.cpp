@@ -552,3 +552,41 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// Save Snapshot (F7) to a file in a folder that exists but cannot be written, not even by root:
+// the name is chosen with the chooser's own "Save" button; the writer's failure shows the
+// "Image Saving Failed." box once and the reason in the log, and no file is there.
+TEST_F(GuiSerialMainWindow, SnapshotIntoAFolderThatCannotBeWrittenShowsOneBox)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 100; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    // The chooser proposes the last snapshot name.
+    GCImgIO.mStrSnapshotName = "/proc/p3shot.png";
+    gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+    clicks.Start();
+    Post(MenuCommandId::SaveSnapshot);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+    EXPECT_FALSE(clicks.sawQuestion);
+    for (int i = 0; i < 300 && mBoxes.Boxes().empty(); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(frame->GetLogLines().Last().StartsWith("Image save failed: /proc/p3shot.png: "))
+        << frame->GetLogLines().Last();
+    EXPECT_FALSE(std::filesystem::exists("/proc/p3shot.png"));
+}
