@@ -441,6 +441,9 @@ void FilterLocus_cls::MakeIndexListExpression(PDataBlock_cls* block, unsigned ch
     if (!L)
         return;
     for (int i = 0; i < n; ++i) {
+        // A fresh time budget every 1024 particles: an endless script stops, a long build does not.
+        if ((i & 1023) == 0)
+            LuaBase_cls::ArmDeadline(L);
         lua_getglobal(L, "script");
         lua_pushnumber(L, flags[i]);
         for (int k = 0; k < 3; ++k)

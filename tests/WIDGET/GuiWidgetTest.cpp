@@ -155,13 +155,15 @@ TEST_F(GuiWidget, KeysForwardToParentOrTopLevelWindow)
 }
 
 namespace {
-double Divide(const wxString& text)  // stands in for the expression calculator: a/b and a*b
+// Stands in for the expression calculator: a/b, a*b, a+b and a-b.
+bool Divide(const wxString& text, double& value, wxString&)
 {
     double a = 0, b = 0;
     char op = 0;
-    if (sscanf(text.mb_str(), "%lf %c %lf", &a, &op, &b) != 3)
-        return 0;
-    return op == '/' ? a / b : op == '*' ? a * b : op == '+' ? a + b : a - b;
+    value = 0;
+    if (sscanf(text.mb_str(), "%lf %c %lf", &a, &op, &b) == 3)
+        value = op == '/' ? a / b : op == '*' ? a * b : op == '+' ? a + b : a - b;
+    return true;
 }
 
 struct Owner : HookItem_cls {
