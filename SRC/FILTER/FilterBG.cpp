@@ -179,7 +179,7 @@ void FilterBG_cls::GetStrPovMacroForFishEye(wxString& out)
 
 wxString FilterBG_cls::GetStrPovImageMap(wxString path, int spherical)
 {
-    wxString s = "image_map { " + FileCheker_cls(path).GetStrImageType() + " " + PovQuote(path) + " interpolate 2";
+    wxString s = "image_map { " + FileCheker_cls(path).GetStrImageType() + " " + PovQuote(PovFilePath(path)) + " interpolate 2";
     if (spherical == 1)
         s += " map_type 1";
     return s + "}\n";

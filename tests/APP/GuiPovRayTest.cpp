@@ -121,7 +121,7 @@ protected:
         return false;
     }
 
-    // Renders an option file the program wrote, small, with the real POV-Ray in the working
+    // Renders an option file (or a scene) the program wrote, small, with the real POV-Ray in the working
     // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
     // with the log, or an empty text.
     std::string RenderForParse(const std::string& iniName, const std::string& tag)
@@ -569,5 +569,54 @@ TEST_F(GuiPovRay, PatternWithAFolderPartRenders)
     mHarness.Post(MenuCommandId::PovRenderSnapshot);
     ASSERT_TRUE(WaitForRender({mWork + "/sub 1/snap%0000.png"}));
     EXPECT_TRUE(Exists(mWork + "/sub 1/snap%0000.pov"));
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Images named relative to the program's folder, as the views read them: an OBJ textured by its
+// material file, imported by a relative path, and an Object's own texture file. POV-Ray runs in
+// its working folder and still finds every one of them.
+TEST_F(GuiPovRay, TexturesNamedByRelativePathsAreFoundByPovRay)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(mHarness.mDir.File("Texture")) ||
+                std::filesystem::exists(mHarness.mDir.File("Texture")));
+    std::filesystem::copy_file(P3_SOURCE_DIR "/Texture/ParticleA.png", mHarness.mDir.File("Texture/ParticleA.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mHarness.mDir.File("spider"));
+    std::filesystem::copy_file(P3_SOURCE_DIR "/Texture/ParticleA.png", mHarness.mDir.File("spider/skin.png"));
+    {
+        std::ofstream obj(mHarness.mDir.File("spider/spider_posix.obj"));
+        obj << "mtllib spider.mtl\nv -1 -1 0\nv 1 -1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0.5 1\nusemtl skin\n"
+               "f 1/1 2/2 3/3\n";
+        std::ofstream mtl(mHarness.mDir.File("spider/spider.mtl"));
+        mtl << "newmtl skin\nKd 0.8 0.8 0.8\nmap_Kd skin.png\n";
+    }
+    mHarness.Post(6096);  // Filter > Object: the imported mesh
+    mHarness.Post(6096);  // and a textured cube
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 2);
+    FilterObjectData_cls* mesh = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    mesh->mCObjectType.mValue = 6;
+    mesh->mCImportPath.mStr = "spider/spider_posix.obj";
+    FilterObjectData_cls* cube = static_cast<FilterObject_cls*>(objects->GetPCBase(1))->GetPCData();
+    cube->mCTexture.mCTexFormat0.mStr = "Texture/ParticleA.png";
+    Paint(View0());
+    for (bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute names" : "relative names");
+        mPov->mpCFormat->mCFileAbsolute.mValue = absolute;
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const std::string skin = absolute ? mHarness.mDir.File("spider/skin.png") : "../spider/skin.png";
+        const std::string particle = absolute ? mHarness.mDir.File("Texture/ParticleA.png") : "../Texture/ParticleA.png";
+        EXPECT_NE(scene.find("png \"" + skin + "\""), std::string::npos) << scene.substr(0, 5000);
+        EXPECT_NE(scene.find("png \"" + particle + "\""), std::string::npos);
+        // The scene itself: an option file cannot name this working folder absolutely (its ';'
+        // starts a comment there).
+        const std::string why = RenderForParse("povsnap0000.pov", absolute ? "abs" : "rel");
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(ReadText(mWork + "/" + (absolute ? "abs" : "rel") + ".log").find("Cannot"), std::string::npos);
+    }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
