@@ -16,6 +16,7 @@
 #include "FILTER/FilterTypes.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "PARAM/ParamGroup.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -618,5 +619,76 @@ TEST_F(GuiPovRay, TexturesNamedByRelativePathsAreFoundByPovRay)
         EXPECT_EQ(why, "");
         EXPECT_EQ(ReadText(mWork + "/" + (absolute ? "abs" : "rel") + ".log").find("Cannot"), std::string::npos);
     }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// Intersection over union of two foreground masks of one size: the view's picture (bottom row
+// first, as GL reads it) and POV-Ray's image; foreground is anything brighter than the black
+// background.
+double PixelIoU(const std::vector<unsigned char>& gl, const wxImage& pov, int w, int h, int* inView = nullptr)
+{
+    int both = 0, either = 0, shown = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* q = &gl[(size_t(h - 1 - y) * w + x) * 3];
+            const unsigned char* p = pov.GetData() + (size_t(y) * w + x) * 3;
+            const bool a = q[0] + q[1] + q[2] > 24, b = p[0] + p[1] + p[2] > 24;
+            both += a && b;
+            either += a || b;
+            shown += a;
+        }
+    if (inView) *inView = shown;
+    return either ? double(both) / either : 0.0;
+}
+}  // namespace
+
+// The rendered silhouette is the view's, pixel for pixel at the view's size: the example's
+// particles drawn as spheres, and an Object cube under a non-identity affine map and a pose
+// (the view applies the pose first and the map over it).
+TEST_F(GuiPovRay, RenderedSilhouettesMatchTheViewPixelForPixel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    MainGLCanvas_cls* v = View0();
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    const auto renderAndCompare = [&](const char* tag, double minimum) {
+        SCOPED_TRACE(tag);
+        Paint(v);
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        mPov->mpCFormat->mCWidth.mValue = w;
+        mPov->mpCFormat->mCHeight.mValue = h;
+        const std::string png = mWork + "/povsnap0000.png";
+        std::filesystem::remove(png);
+        mHarness.Post(MenuCommandId::PovRenderSnapshot);
+        ASSERT_TRUE(WaitForRender({png}));
+        wxImage image(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(image.GetWidth(), w);
+        ASSERT_EQ(image.GetHeight(), h);
+        int shown = 0;
+        const double iou = PixelIoU(rgb, image, w, h, &shown);
+        EXPECT_GT(shown, w * h / 50) << "the view shows something";
+        EXPECT_GE(iou, minimum);
+    };
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+        a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    }
+    renderAndCompare("particles as spheres", 0.9);
+
+    // The cube alone: the particles hidden, the map doubles x, the pose moves it 3 along x.
+    for (int t = 0; t < 4; ++t) seq->GetPCGLAttribute(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+    mHarness.Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* cube = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    cube->mCArrayVector0.mValues[0] = 2.0f;
+    const double move[3] = {3, 0, 0};
+    cube->translateGroup->SetKeyFrame(move, true, 0.0, -1);
+    renderAndCompare("affine cube", 0.9);
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
