@@ -480,7 +480,11 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
                                  cs.mbOrthographic, cs.mbEquirectangular, cs.mbSphericalFishEye,
                                  stereo ? stereo->mdFocus : 0.0, pathExpression);
     head += "camera { Camera }\n";
-    if (mpCLightSRCCtrl) head += mpCLightSRCCtrl->GetStrPovLights(time);
+    if (mpCLightSRCCtrl) {
+        // Placed as the view places them (a DataBox of influence 2 carries them).
+        const LightDataBox_cls lightBox = v ? v->GetLightDataBox() : LightDataBox_cls();
+        head += mpCLightSRCCtrl->GetStrPovLights(time, &lightBox);
+    }
 
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(kWorld);
     FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(kObject);

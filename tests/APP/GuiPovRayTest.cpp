@@ -17,6 +17,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "PARAM/ParamGroup.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -690,5 +691,52 @@ TEST_F(GuiPovRay, RenderedSilhouettesMatchTheViewPixelForPixel)
     const double move[3] = {3, 0, 0};
     cube->translateGroup->SetKeyFrame(move, true, 0.0, -1);
     renderAndCompare("affine cube", 0.9);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// The place of the first light_source of a scene.
+bool FirstLight(const std::string& scene, double p[3])
+{
+    const size_t at = scene.find("light_source {\n\t<");
+    if (at == std::string::npos) return false;
+    return std::sscanf(scene.c_str() + at + 17, "%lf,%lf,%lf", &p[0], &p[1], &p[2]) == 3;
+}
+}  // namespace
+
+// A DataBox whose "DataBoxInfluence=" is 2 carries the lights in the view; the scene's lights
+// follow it too: the box half a turn round one axis turns the example's parallel light with it
+// (two of its three components change sign), as the view's light does.
+TEST_F(GuiPovRay, LightsFollowADataBoxOfInfluenceTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    double before[3];
+    ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), before));
+    mHarness.Post(6095);  // Filter > DataBox
+    auto* box = static_cast<FilterDataBoxData_cls*>(mMain->mpCFilterCtrl[2]->GetPCDataBox());
+    ASSERT_NE(box, nullptr);
+    const double halfTurn[3] = {180, 0, 0};
+    box->rotationGroup->SetKeyFrame(halfTurn, true, 0.0, -1);
+    for (unsigned influence : {1u, 2u}) {
+        SCOPED_TRACE(influence);
+        box->mCDataBoxInfluence.mValue = influence;
+        Paint(View0());
+        // The view's own light, placed through the box as the paint places it.
+        const LightDataBox_cls lightBox = View0()->GetLightDataBox();
+        float gl[4];
+        mMain->mpCLightSRCCtrl->lights[0]->GetLightInfo(View0()->mdNormalisedTime, 0, gl, nullptr, true, {}, &lightBox);
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        double after[3];
+        ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), after));
+        int flipped = 0;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(std::fabs(after[k]), std::fabs(before[k]), 1e-3 * std::fabs(before[k]) + 1e-6) << k;
+            flipped += (after[k] < 0) != (before[k] < 0);
+            // The scene's light lies along the view's light (parallel lights are written far out).
+            EXPECT_NEAR(after[k] / 1000.0, gl[k], 1e-3) << k;
+        }
+        EXPECT_EQ(flipped, influence == 2 ? 2 : 0);
+    }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
