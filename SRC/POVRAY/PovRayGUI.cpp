@@ -284,17 +284,19 @@ wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
            wxALIGN_CENTER_VERTICAL);
     auto* preset = new wxChoice(page, wxID_ANY);
     for (int i = 0; i < ImgSizeTemplate_cls::kCount; ++i) preset->Append(ImgSizeTemplate_cls::GetStrGeom(i));
+    mpCSizePreset = preset;
     preset->Bind(wxEVT_CHOICE, [this, f, preset](wxCommandEvent&) {
         int w = f->mCWidth.mValue, h = f->mCHeight.mValue;
+        mbCustomSize = preset->GetSelection() == 0;
         if (preset->GetSelection() > 0) ImgSizeTemplate_cls::SetGeometry(preset->GetSelection(), &w, &h);
         f->mCWidth.mValue = w;
         f->mCHeight.mValue = h;
         UpdateItems();
     });
-    mvRefresh.push_back([f, preset] {
+    mvRefresh.push_back([this, f, preset] {
         ImgSizeTemplate_cls t;
         t.SetIndexFromGeometry(f->mCWidth.mValue, f->mCHeight.mValue);
-        preset->SetSelection(t.miIndex);
+        preset->SetSelection(mbCustomSize ? 0 : t.miIndex);
     });
     r->Add(preset, 1);
     auto* type = new wxChoice(page, wxID_ANY);
@@ -420,7 +422,7 @@ void PovRayGUI_cls::HideAndShow()
     if (mpCSizeRow) {
         ImgSizeTemplate_cls t;
         t.SetIndexFromGeometry(mpCCtrl->mpCFormat->mCWidth.mValue, mpCCtrl->mpCFormat->mCHeight.mValue);
-        mpCSizeRow->Show(t.miIndex == 0);
+        mpCSizeRow->Show(mbCustomSize || t.miIndex == 0);
     }
     for (wxPanel* p : mpCPages)
         if (p) p->Layout();

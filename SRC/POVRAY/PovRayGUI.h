@@ -5,6 +5,7 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "WIDGET/DialogEXKey.h"
 #include <functional>
+#include <wx/choice.h>
 #include <vector>
 
 class wxButton;
@@ -58,6 +59,10 @@ public:
     wxPanel* mpCPages[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     wxWindow* mpCCustomRegionRow = nullptr;
     wxWindow* mpCSizeRow = nullptr;
+    wxChoice* mpCSizePreset = nullptr;
+    // "Custom" chosen by the user: it stays chosen (with its width and height rows) even while
+    // the size equals a preset.
+    bool mbCustomSize = false;
 
 private:
     // One control bound to one settings item; refresh shows the item's value again.

@@ -740,3 +740,70 @@ TEST_F(GuiPovRay, LightsFollowADataBoxOfInfluenceTwo)
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
+
+// A background made from the Filter menu has a constant placement: the export writes it once
+// into an include file of its own, which the scene includes and POV-Ray reads. After its settings
+// change, the next export writes the file again, also when a moving background comes first.
+TEST_F(GuiPovRay, ConstantBackgroundWritesItsIncludeAndRewritesItAfterAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    mHarness.Post(6108);  // Filter > BG: a moving one, first in the list
+    mHarness.Post(6108);  // and a constant one
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 2);
+    auto* moving = static_cast<FilterBG_cls*>(world->GetPCBase(0));
+    auto* still = static_cast<FilterBG_cls*>(world->GetPCBase(1));
+    const wxString include = FilterBG_cls::GetPovIncludeName(still->GetPCData()->GetName());
+    const std::string includePath = mWork + "/" + std::string(include.utf8_str());
+
+    // Alone (the moving one switched off): the include is written, named and read.
+    moving->GetPCData()->mCFilterValid.mValue = false;
+    still->GetPCData()->mCBGStarNumber.mValue = 40;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    EXPECT_NE(scene.find("#include \"" + std::string(include.utf8_str()) + "\""), std::string::npos)
+        << scene.substr(0, 3000);
+    ASSERT_TRUE(Exists(includePath));
+    const std::string first = ReadText(includePath);
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg"), "");
+
+    // The moving one first, then the changed constant one: its file follows the change.
+    moving->GetPCData()->mCFilterValid.mValue = true;
+    moving->GetPCData()->translateGroup->SetTimeDependent(true);
+    still->GetPCData()->mCBGStarNumber.mValue = 80;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    EXPECT_TRUE(ReadText(includePath) != first) << "the include holds the new settings";
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg2"), "");
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// "Custom" in the size choice stays chosen (with its width and height rows) while the size
+// equals a preset; a preset chosen afterwards sets its size and hides the rows again.
+TEST_F(GuiPovRay, CustomSizeCanBeChosenWhileTheSizeEqualsAPreset)
+{
+    wxChoice* preset = mDialog->mpCSizePreset;
+    ASSERT_NE(preset, nullptr);
+    mDialog->UpdateItems();
+    ASSERT_GT(preset->GetSelection(), 0) << "the default 640 x 480 is a preset";
+    const auto choose = [&](int index) {
+        preset->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, preset->GetId());
+        e.SetEventObject(preset);
+        e.SetInt(index);
+        preset->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    choose(0);
+    EXPECT_EQ(preset->GetSelection(), 0);
+    EXPECT_TRUE(mDialog->mpCSizeRow->IsShown());
+    EXPECT_EQ(mPov->mpCFormat->mCWidth.mValue, 640);
+    mDialog->UpdateItems();
+    EXPECT_EQ(preset->GetSelection(), 0);
+    choose(2);
+    EXPECT_EQ(preset->GetSelection(), 2);
+    EXPECT_FALSE(mDialog->mpCSizeRow->IsShown());
+}
