@@ -257,7 +257,8 @@ void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label
 void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item)
 {
     auto* f = static_cast<ConfItemFLOAT_cls*>(item);
-    sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    if (!label.empty())
+        sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     auto* t = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
     const auto commit = [f, t] {
         double d = 0;
@@ -369,18 +370,32 @@ wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
     PovRadiosity_cls* r = mpCCtrl->mpCRadiosity;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Radiosity", &r->mCType, {"No radiosity", "Pretrace only", "Fully trace"});
-    AddChoice(page, s, "Reuse", &r->mCReuse, {"No", "Save", "Load"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddInt(page, n, "Count", &r->mCCount, 1, 1600);
-    AddFloat(page, n, "Error", &r->mCError);
-    AddInt(page, n, "Recursion", &r->mCRecursionLimit, 1, 20);
-    s->Add(n, 0, wxEXPAND);
-    auto* c = new wxBoxSizer(wxHORIZONTAL);
-    AddCheck(page, c, "Zero Ambient", &r->mCZeroAmbient, "");
-    AddCheck(page, c, "Media", &r->mCMedia, "");
-    AddCheck(page, c, "Normal", &r->mCNormal, "");
-    s->Add(c, 0, wxEXPAND);
+    mpCRadiositySizer = s;
+    mvRadiosityRows.clear();
+    // Ten rows, top to bottom; HideAndShow shows them by the radiosity panel's own rule.
+    const auto row = [&](const wxString& label) {
+        auto* r = new wxBoxSizer(wxHORIZONTAL);
+        if (!label.empty())
+            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+        s->Add(r, 0, wxEXPAND);
+        mvRadiosityRows.push_back(r);
+        return r;
+    };
+    AddChoice(page, row(""), "radiosity", &r->mCType, {"No Radiosity (fast)", "Pretrace Only", "Fully Trace"});
+    AddInt(page, row("recursion_limit"), "", &r->mCRecursionLimit, 1, 20);
+    AddInt(page, row("ray count"), "", &r->mCCount, 35, 3200);
+    AddFloat(page, row("error bound"), "", &r->mCError);
+    AddFloat(page, row("minimum_reuse"), "", &r->mCMinimumReuse);
+    AddInt(page, row("nearest_count"), "", &r->mCNearestCount, 3, 20);
+    AddChoice(page, row(""), "High Reproducibility", &r->mCHighReproduce, {"off", "on"});
+    wxSizer* trace = row("Trace Start/End");
+    AddFloat(page, trace, "", &r->mCTraceStart);
+    AddFloat(page, trace, "", &r->mCTraceEnd);
+    wxSizer* checks = row("");
+    AddCheck(page, checks, "ambient off", &r->mCZeroAmbient, "");
+    AddCheck(page, checks, "media on", &r->mCMedia, "");
+    AddCheck(page, checks, "normal on", &r->mCNormal, "");
+    AddChoice(page, row(""), "reuse pretrace", &r->mCReuse, {"Not reuse pretrace", "Save Pretrace", "Load Pretrace"});
     page->SetSizer(s);
     return page;
 }
@@ -419,6 +434,9 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
 void PovRayGUI_cls::HideAndShow()
 {
     if (mpCCustomRegionRow) mpCCustomRegionRow->Show(mpCCtrl->mpCRender->mCRegion.mValue == 2);
+    if (mpCRadiositySizer)
+        for (size_t i = 0; i < mvRadiosityRows.size(); ++i)
+            mpCRadiositySizer->Show(mvRadiosityRows[i], mpCCtrl->mpCRadiosity->IsRowShown(int(i) + 1), true);
     if (mpCSizeRow) {
         ImgSizeTemplate_cls t;
         t.SetIndexFromGeometry(mpCCtrl->mpCFormat->mCWidth.mValue, mpCCtrl->mpCFormat->mCHeight.mValue);

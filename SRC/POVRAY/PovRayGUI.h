@@ -60,6 +60,9 @@ public:
     wxWindow* mpCCustomRegionRow = nullptr;
     wxWindow* mpCSizeRow = nullptr;
     wxChoice* mpCSizePreset = nullptr;
+    // The radiosity page's ten rows in their order, shown by PovRadiosity_cls::IsRowShown.
+    wxSizer* mpCRadiositySizer = nullptr;
+    std::vector<wxSizer*> mvRadiosityRows;
     // "Custom" chosen by the user: it stays chosen (with its width and height rows) even while
     // the size equals a preset.
     bool mbCustomSize = false;

@@ -22,6 +22,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "POVRAY/PovOptions.h"
+#include "POVRAY/PovRadiosity.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
 #include "POVRAY/PovRender.h"
@@ -806,4 +807,39 @@ TEST_F(GuiPovRay, CustomSizeCanBeChosenWhileTheSizeEqualsAPreset)
     choose(2);
     EXPECT_EQ(preset->GetSelection(), 2);
     EXPECT_FALSE(mDialog->mpCSizeRow->IsShown());
+}
+
+// The radiosity page holds its ten rows; choosing a radiosity type in its own choice shows them
+// by the panel's rule: only the type without radiosity, the rest with it, and minimum_reuse,
+// nearest_count and High Reproducibility only with "PovTweaks=" 1.
+TEST_F(GuiPovRay, RadiosityRowsFollowTheTypeAndTheTweaksSetting)
+{
+    ASSERT_EQ(mDialog->mvRadiosityRows.size(), 10u);
+    wxSizer* rows = mDialog->mpCRadiositySizer;
+    wxSizer* first = mDialog->mvRadiosityRows[0]->GetItem(size_t(0))->GetSizer();
+    ASSERT_NE(first, nullptr);
+    auto* type = dynamic_cast<wxChoice*>(first->GetItem(size_t(1))->GetWindow());
+    ASSERT_NE(type, nullptr);
+    const auto choose = [&](int index) {
+        type->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, type->GetId());
+        e.SetEventObject(type);
+        e.SetInt(index);
+        type->GetEventHandler()->ProcessEvent(e);
+    };
+    const auto shown = [&] {
+        std::vector<int> out;
+        for (size_t i = 0; i < 10; ++i)
+            if (rows->IsShown(mDialog->mvRadiosityRows[i])) out.push_back(int(i) + 1);
+        return out;
+    };
+    choose(0);
+    EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 0u);
+    EXPECT_EQ(shown(), (std::vector<int>{1}));
+    choose(1);
+    EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 1u);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 8, 9, 10}));
+    mPov->ReadStrLine("PovTweaks=1");
+    choose(2);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
