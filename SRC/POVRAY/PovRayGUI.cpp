@@ -256,22 +256,27 @@ void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label
 
 void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item)
 {
-    auto* f = static_cast<ConfItemFLOAT_cls*>(item);
+    AddFloatValue(page, sizer, label, &static_cast<ConfItemFLOAT_cls*>(item)->mValue);
+}
+
+wxTextCtrl* PovRayGUI_cls::AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value)
+{
     if (!label.empty())
         sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     auto* t = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
-    const auto commit = [f, t] {
+    const auto commit = [value, t] {
         double d = 0;
-        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) f->mValue = float(d);
-        t->ChangeValue(wxString::FromCDouble(f->mValue));
+        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) *value = float(d);
+        t->ChangeValue(wxString::FromCDouble(*value));
     };
     t->Bind(wxEVT_TEXT_ENTER, [commit](wxCommandEvent&) { commit(); });
     t->Bind(wxEVT_KILL_FOCUS, [commit](wxFocusEvent& e) {
         commit();
         e.Skip();
     });
-    mvRefresh.push_back([f, t] { t->ChangeValue(wxString::FromCDouble(f->mValue)); });
+    mvRefresh.push_back([value, t] { t->ChangeValue(wxString::FromCDouble(*value)); });
     sizer->Add(t, 0, wxALL, 2);
+    return t;
 }
 
 wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
@@ -405,11 +410,19 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     PovPhotons_cls* p = mpCCtrl->mpCPhotons;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Photons", &p->mCType, {"No photons", "Use photons"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddInt(page, n, "Count (x1000)", &p->mCCount, 1, 100000);
-    AddInt(page, n, "Max trace", &p->mCMaxTrace, 1, 100);
-    s->Add(n, 0, wxEXPAND);
+    mpCPhotonSizer = s;
+    mvPhotonRows.clear();
+    const auto row = [&](const wxString& label) {
+        auto* r = new wxBoxSizer(wxHORIZONTAL);
+        if (!label.empty())
+            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+        s->Add(r, 0, wxEXPAND);
+        mvPhotonRows.push_back(r);
+        return r;
+    };
+    AddChoice(page, row(""), "Photons", &p->mCType, {"No photons", "Use photons"});
+    AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500);
+    AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10);
     page->SetSizer(s);
     return page;
 }
@@ -419,14 +432,29 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
     PovFocalBlur_cls* f = mpCCtrl->mpCFocalBlur;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Focal Blur", &f->mCUse, {"Off", "On"});
-    AddChoice(page, s, "Focus", &f->mCLocationType, {"Origin", "Anchor", "Stereo focus", "Distance", "Numeric"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddFloat(page, n, "Scale", &f->mCScale);
-    AddFloat(page, n, "Factor", &f->mCFactor);
-    AddFloat(page, n, "Distance", &f->mCDistance);
-    AddInt(page, n, "Quality", &f->mCQuality, 0, 5);
-    s->Add(n, 0, wxEXPAND);
+    mpCFocalSizer = s;
+    mvFocalRows.clear();
+    const auto row = [&](const wxString& label) {
+        auto* r = new wxBoxSizer(wxHORIZONTAL);
+        if (!label.empty())
+            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+        s->Add(r, 0, wxEXPAND);
+        mvFocalRows.push_back(r);
+        return r;
+    };
+    AddChoice(page, row(""), "Focal Blur", &f->mCUse, {"No Focal Blur", "Use Focal Blur"});
+    wxSizer* scale = row("scale/factor");
+    AddFloat(page, scale, "", &f->mCScale);
+    AddFloat(page, scale, "", &f->mCFactor);
+    AddInt(page, row("Quality"), "", &f->mCQuality, 0, 5);
+    AddChoice(page, row(""), "Focus location", &f->mCLocationType,
+              {"Origin", "Anchor Pos", "Stereo Focus", "Distance", "Numeric"});
+    AddFloat(page, row("Distance"), "", &f->mCDistance);
+    // The numeric focal point, its boxes tinted as the program's other x, y, z fields.
+    wxSizer* location = row("location");
+    static const wxColour tint[3] = {wxColour(255, 244, 244), wxColour(244, 255, 244), wxColour(244, 244, 255)};
+    for (int k = 0; k < 3; ++k)
+        AddFloatValue(page, location, "", &f->mCLocation.mValues[k])->SetBackgroundColour(tint[k]);
     page->SetSizer(s);
     return page;
 }
@@ -434,6 +462,17 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
 void PovRayGUI_cls::HideAndShow()
 {
     if (mpCCustomRegionRow) mpCCustomRegionRow->Show(mpCCtrl->mpCRender->mCRegion.mValue == 2);
+    if (mpCPhotonSizer)
+        for (size_t i = 1; i < mvPhotonRows.size(); ++i)
+            mpCPhotonSizer->Show(mvPhotonRows[i], mpCCtrl->mpCPhotons->mCType.mValue != 0, true);
+    if (mpCFocalSizer) {
+        const PovFocalBlur_cls* f = mpCCtrl->mpCFocalBlur;
+        const bool on = f->mCUse.mValue != 0;
+        for (size_t i = 1; i < mvFocalRows.size(); ++i) {
+            const bool show = i <= 3 ? on : i == 4 ? on && f->mCLocationType.mValue == 3 : on && f->mCLocationType.mValue == 4;
+            mpCFocalSizer->Show(mvFocalRows[i], show, true);
+        }
+    }
     if (mpCRadiositySizer)
         for (size_t i = 0; i < mvRadiosityRows.size(); ++i)
             mpCRadiositySizer->Show(mvRadiosityRows[i], mpCCtrl->mpCRadiosity->IsRowShown(int(i) + 1), true);

@@ -63,6 +63,11 @@ public:
     // The radiosity page's ten rows in their order, shown by PovRadiosity_cls::IsRowShown.
     wxSizer* mpCRadiositySizer = nullptr;
     std::vector<wxSizer*> mvRadiosityRows;
+    // The photon page's three rows and the focal-blur page's six, shown by their pages' rules.
+    wxSizer* mpCPhotonSizer = nullptr;
+    std::vector<wxSizer*> mvPhotonRows;
+    wxSizer* mpCFocalSizer = nullptr;
+    std::vector<wxSizer*> mvFocalRows;
     // "Custom" chosen by the user: it stays chosen (with its width and height rows) even while
     // the size equals a preset.
     bool mbCustomSize = false;
@@ -82,6 +87,7 @@ private:
                    const std::vector<wxString>& choices);
     void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi);
     void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item);
+    wxTextCtrl* AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value);
     void OnButton(wxCommandEvent& event);
     void OnTextRefPov(wxCommandEvent& event);
     void OnTextRefWorkdir(wxCommandEvent& event);

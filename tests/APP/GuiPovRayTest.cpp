@@ -21,7 +21,9 @@
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
 #include "POVRAY/PovRadiosity.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
@@ -842,4 +844,58 @@ TEST_F(GuiPovRay, RadiosityRowsFollowTheTypeAndTheTweaksSetting)
     mPov->ReadStrLine("PovTweaks=1");
     choose(2);
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// The photon rows show only while photons are used; the focal-blur rows only while focal blur
+// is on, its "Distance" row for the distance focus and its "location" row (x, y, z of a numeric
+// focal point, typed into its boxes) for the numeric one.
+TEST_F(GuiPovRay, PhotonAndFocalBlurRowsFollowTheirChoices)
+{
+    const auto choiceOf = [](wxSizer* row) {
+        return dynamic_cast<wxChoice*>(row->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow());
+    };
+    const auto choose = [](wxChoice* c, int index) {
+        c->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(index);
+        c->GetEventHandler()->ProcessEvent(e);
+    };
+    const auto shown = [](wxSizer* page, const std::vector<wxSizer*>& rows) {
+        std::vector<int> out;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (page->IsShown(rows[i])) out.push_back(int(i) + 1);
+        return out;
+    };
+    ASSERT_EQ(mDialog->mvPhotonRows.size(), 3u);
+    wxChoice* photons = choiceOf(mDialog->mvPhotonRows[0]);
+    ASSERT_NE(photons, nullptr);
+    choose(photons, 0);
+    EXPECT_EQ(shown(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1}));
+    choose(photons, 1);
+    EXPECT_EQ(shown(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1, 2, 3}));
+
+    ASSERT_EQ(mDialog->mvFocalRows.size(), 6u);
+    wxChoice* blur = choiceOf(mDialog->mvFocalRows[0]);
+    wxChoice* focus = choiceOf(mDialog->mvFocalRows[3]);
+    ASSERT_NE(blur, nullptr);
+    ASSERT_NE(focus, nullptr);
+    choose(blur, 0);
+    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1}));
+    choose(blur, 1);
+    choose(focus, 3);
+    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 5}));
+    choose(focus, 4);
+    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 6}));
+    // The location boxes hold the focal point the export uses.
+    wxSizer* location = mDialog->mvFocalRows[5];
+    for (int k = 0; k < 3; ++k) {
+        auto* box = dynamic_cast<wxTextCtrl*>(location->GetItem(size_t(k + 1))->GetWindow());
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue(wxString::Format("%d.5", k + 1));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+        enter.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_FLOAT_EQ(mPov->mpCFocalBlur->mCLocation.mValues[k], k + 1.5f);
+    }
 }
