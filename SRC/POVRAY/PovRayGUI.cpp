@@ -11,6 +11,7 @@
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/WidgetCommon.h"
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -23,6 +24,15 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+namespace {
+// A label at least minWidth wide that never cuts its own text.
+wxStaticText* Label(wxStaticText* t, int minWidth)
+{
+    t->SetMinSize(wxSize(std::max(minWidth, t->GetBestSize().GetWidth()), -1));
+    return t;
+}
+}  // namespace
 
 namespace {
 enum {
@@ -70,7 +80,7 @@ bool PovRayGUI_cls::OpenAdvancedDialog(PovAdvanced_cls* advanced, wxWindow* pare
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     const auto label = [&](const char* text) {
-        grid->Add(new wxStaticText(&dialog, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1)), 0,
+        grid->Add(Label(new wxStaticText(&dialog, wxID_ANY, text), 100), 0,
                   wxALIGN_CENTER_VERTICAL);
     };
     const auto number = [&](float v) {
@@ -145,7 +155,7 @@ void PovRayGUI_cls::SetContents()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto row = [&](const wxString& label) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
-        r->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(80, -1)), 0,
+        r->Add(Label(new wxStaticText(this, wxID_ANY, label), 80), 0,
                wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         top->Add(r, 0, wxEXPAND | wxALL, 2);
         return r;
@@ -153,18 +163,18 @@ void PovRayGUI_cls::SetContents()
     wxBoxSizer* r = row(wxGetTranslation("Exe Path"));
     mpCPathPovRay = new wxTextCtrl(this, kIdPathPov, mpCCtrl->mCPathPovRay.mStr);
     r->Add(mpCPathPovRay, 1, wxEXPAND);
-    mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxSize(25, -1));
+    mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     r->Add(mpCOther[0], 0);
     r = row(wxGetTranslation("WorkPath"));
     mpCPathWork = new wxTextCtrl(this, kIdWorkDir, mpCCtrl->mCPathPovWork.mStr);
     r->Add(mpCPathWork, 1, wxEXPAND);
-    mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxSize(25, -1));
+    mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     r->Add(mpCOther[1], 0);
     r = row("SnapFile");
     mpCFileSnap = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovSnap.mStr);
     r->Add(mpCFileSnap, 1, wxEXPAND);
     r->Add(new wxStaticText(this, wxID_ANY, "current"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0, 999999,
+    mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 999999,
                                    mpCCtrl->miSnapNumber);
     r->Add(mpCSnapNumber, 0);
     r = row("AnimFile");
@@ -226,7 +236,7 @@ void PovRayGUI_cls::AddChoice(wxWindow* page, wxSizer* sizer, const wxString& la
 {
     auto* u = static_cast<ConfItemUINT_cls*>(item);
     auto* r = new wxBoxSizer(wxHORIZONTAL);
-    r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(120, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    r->Add(Label(new wxStaticText(page, wxID_ANY, label), 120), 0, wxALIGN_CENTER_VERTICAL);
     auto* c = new wxChoice(page, wxID_ANY);
     for (const wxString& s : choices) c->Append(s);
     c->Bind(wxEVT_CHOICE, [this, u, c](wxCommandEvent&) {
@@ -247,7 +257,7 @@ void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label
     auto* n = static_cast<ConfItemINT_cls*>(item);
     if (!label.empty())
         sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(100, -1), wxSP_ARROW_KEYS, lo, hi, n->mValue);
+    auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, lo, hi, n->mValue);
     s->Bind(wxEVT_SPINCTRL, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
     s->Bind(wxEVT_TEXT, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
     mvRefresh.push_back([n, s] { s->SetValue(n->mValue); });
@@ -286,7 +296,7 @@ wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
     auto* s = new wxBoxSizer(wxVERTICAL);
     // Preset sizes and output type.
     auto* r = new wxBoxSizer(wxHORIZONTAL);
-    r->Add(new wxStaticText(page, wxID_ANY, wxGetTranslation("Output Format"), wxDefaultPosition, wxSize(120, -1)), 0,
+    r->Add(Label(new wxStaticText(page, wxID_ANY, wxGetTranslation("Output Format")), 120), 0,
            wxALIGN_CENTER_VERTICAL);
     auto* preset = new wxChoice(page, wxID_ANY);
     for (int i = 0; i < ImgSizeTemplate_cls::kCount; ++i) preset->Append(ImgSizeTemplate_cls::GetStrGeom(i));
@@ -317,7 +327,7 @@ wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
     s->Add(r, 0, wxEXPAND | wxALL, 2);
     auto* sizePanel = new wxPanel(page);
     auto* sr = new wxBoxSizer(wxHORIZONTAL);
-    sr->Add(new wxStaticText(sizePanel, wxID_ANY, "Width,Height", wxDefaultPosition, wxSize(120, -1)), 0,
+    sr->Add(Label(new wxStaticText(sizePanel, wxID_ANY, "Width,Height"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(sizePanel, sr, "", &f->mCWidth, 40, 8192);
     AddInt(sizePanel, sr, "", &f->mCHeight, 30, 8192);
@@ -352,16 +362,16 @@ wxPanel* PovRayGUI_cls::BuildRenderPage(wxWindow* book)
     AddChoice(page, s, "Region to render", &r->mCRegion, {"Render Working Area", "Render All Scene", "Custum"});
     auto* custom = new wxPanel(page);
     auto* cr = new wxBoxSizer(wxHORIZONTAL);
-    cr->Add(new wxStaticText(custom, wxID_ANY, "Custom Region", wxDefaultPosition, wxSize(120, -1)), 0,
+    cr->Add(Label(new wxStaticText(custom, wxID_ANY, "Custom Region"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(custom, cr, "", &r->mCCustomMin, -1000000, 1000000);
-    cr->Add(new wxStaticText(custom, wxID_ANY, " - ", wxDefaultPosition, wxSize(30, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    cr->Add(Label(new wxStaticText(custom, wxID_ANY, " - "), 30), 0, wxALIGN_CENTER_VERTICAL);
     AddInt(custom, cr, "", &r->mCCustomMax, -1000000, 1000000);
     custom->SetSizer(cr);
     mpCCustomRegionRow = custom;
     s->Add(custom, 0, wxEXPAND);
     auto* ir = new wxBoxSizer(wxHORIZONTAL);
-    ir->Add(new wxStaticText(page, wxID_ANY, "Initial sequence", wxDefaultPosition, wxSize(120, -1)), 0,
+    ir->Add(Label(new wxStaticText(page, wxID_ANY, "Initial sequence"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(page, ir, "", &r->mCAnimNinit, 0, 100000000);
     ir->Add(new wxButton(page, kIdCalcAuto, "Calc. Auto"), 0);
@@ -381,7 +391,7 @@ wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
     const auto row = [&](const wxString& label) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
         if (!label.empty())
-            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
         s->Add(r, 0, wxEXPAND);
         mvRadiosityRows.push_back(r);
         return r;
@@ -415,7 +425,7 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     const auto row = [&](const wxString& label) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
         if (!label.empty())
-            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
         s->Add(r, 0, wxEXPAND);
         mvPhotonRows.push_back(r);
         return r;
@@ -437,7 +447,7 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
     const auto row = [&](const wxString& label) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
         if (!label.empty())
-            r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(140, -1)), 0, wxALIGN_CENTER_VERTICAL);
+            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
         s->Add(r, 0, wxEXPAND);
         mvFocalRows.push_back(r);
         return r;

@@ -31,6 +31,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -41,6 +42,7 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -898,4 +900,19 @@ TEST_F(GuiPovRay, PhotonAndFocalBlurRowsFollowTheirChoices)
         box->GetEventHandler()->ProcessEvent(enter);
         EXPECT_FLOAT_EQ(mPov->mpCFocalBlur->mCLocation.mValues[k], k + 1.5f);
     }
+}
+
+// Every label of the dialog and of its Advanced settings has the room its text needs.
+TEST_F(GuiPovRay, DialogLabelsAreNotCut)
+{
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    Pump();
+    std::function<void(wxWindow*)> check = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (auto* t = dynamic_cast<wxStaticText*>(c); t && t->IsShownOnScreen())
+                EXPECT_GE(t->GetSize().GetWidth(), t->GetBestSize().GetWidth()) << t->GetLabel();
+            check(c);
+        }
+    };
+    check(mDialog);
 }
