@@ -380,6 +380,16 @@ wxPanel* PovRayGUI_cls::BuildRenderPage(wxWindow* book)
     return page;
 }
 
+wxSizer* PovRayGUI_cls::AddRow(wxWindow* page, wxSizer* pageSizer, std::vector<wxSizer*>& rows, const wxString& label)
+{
+    auto* r = new wxBoxSizer(wxHORIZONTAL);
+    if (!label.empty())
+        r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
+    pageSizer->Add(r, 0, wxEXPAND);
+    rows.push_back(r);
+    return r;
+}
+
 wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
 {
     PovRadiosity_cls* r = mpCCtrl->mpCRadiosity;
@@ -388,14 +398,7 @@ wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
     mpCRadiositySizer = s;
     mvRadiosityRows.clear();
     // Ten rows, top to bottom; HideAndShow shows them by the radiosity panel's own rule.
-    const auto row = [&](const wxString& label) {
-        auto* r = new wxBoxSizer(wxHORIZONTAL);
-        if (!label.empty())
-            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
-        s->Add(r, 0, wxEXPAND);
-        mvRadiosityRows.push_back(r);
-        return r;
-    };
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvRadiosityRows, label); };
     AddChoice(page, row(""), "radiosity", &r->mCType, {"No Radiosity (fast)", "Pretrace Only", "Fully Trace"});
     AddInt(page, row("recursion_limit"), "", &r->mCRecursionLimit, 1, 20);
     AddInt(page, row("ray count"), "", &r->mCCount, 35, 3200);
@@ -422,14 +425,7 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     auto* s = new wxBoxSizer(wxVERTICAL);
     mpCPhotonSizer = s;
     mvPhotonRows.clear();
-    const auto row = [&](const wxString& label) {
-        auto* r = new wxBoxSizer(wxHORIZONTAL);
-        if (!label.empty())
-            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
-        s->Add(r, 0, wxEXPAND);
-        mvPhotonRows.push_back(r);
-        return r;
-    };
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvPhotonRows, label); };
     AddChoice(page, row(""), "Photons", &p->mCType, {"No photons", "Use photons"});
     AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500);
     AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10);
@@ -444,14 +440,7 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
     auto* s = new wxBoxSizer(wxVERTICAL);
     mpCFocalSizer = s;
     mvFocalRows.clear();
-    const auto row = [&](const wxString& label) {
-        auto* r = new wxBoxSizer(wxHORIZONTAL);
-        if (!label.empty())
-            r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
-        s->Add(r, 0, wxEXPAND);
-        mvFocalRows.push_back(r);
-        return r;
-    };
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvFocalRows, label); };
     AddChoice(page, row(""), "Focal Blur", &f->mCUse, {"No Focal Blur", "Use Focal Blur"});
     wxSizer* scale = row("scale/factor");
     AddFloat(page, scale, "", &f->mCScale);

@@ -88,6 +88,8 @@ private:
     void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi);
     void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item);
     wxTextCtrl* AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value);
+    // A row of a page whose rows show and hide by rule: added to pageSizer and to rows.
+    wxSizer* AddRow(wxWindow* page, wxSizer* pageSizer, std::vector<wxSizer*>& rows, const wxString& label);
     void OnButton(wxCommandEvent& event);
     void OnTextRefPov(wxCommandEvent& event);
     void OnTextRefWorkdir(wxCommandEvent& event);

@@ -149,6 +149,29 @@ protected:
         return why;
     }
 
+    // Picks an entry of a choice of the dialog as the user does: the choice's own event.
+    void Choose(wxChoice* c, int index)
+    {
+        c->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(index);
+        c->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    // The choice of a page row made by the dialog's choice helper, and the rows a page shows.
+    static wxChoice* ChoiceOfRow(wxSizer* row)
+    {
+        return dynamic_cast<wxChoice*>(row->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow());
+    }
+    static std::vector<int> ShownRows(wxSizer* page, const std::vector<wxSizer*>& rows)
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (page->IsShown(rows[i])) out.push_back(int(i) + 1);
+        return out;
+    }
+
     MainWindowHarness mHarness;
     RecordingMsgBox mBoxes;
     Main_cls* mMain = nullptr;
@@ -794,21 +817,13 @@ TEST_F(GuiPovRay, CustomSizeCanBeChosenWhileTheSizeEqualsAPreset)
     ASSERT_NE(preset, nullptr);
     mDialog->UpdateItems();
     ASSERT_GT(preset->GetSelection(), 0) << "the default 640 x 480 is a preset";
-    const auto choose = [&](int index) {
-        preset->SetSelection(index);
-        wxCommandEvent e(wxEVT_CHOICE, preset->GetId());
-        e.SetEventObject(preset);
-        e.SetInt(index);
-        preset->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    };
-    choose(0);
+    Choose(preset, 0);
     EXPECT_EQ(preset->GetSelection(), 0);
     EXPECT_TRUE(mDialog->mpCSizeRow->IsShown());
     EXPECT_EQ(mPov->mpCFormat->mCWidth.mValue, 640);
     mDialog->UpdateItems();
     EXPECT_EQ(preset->GetSelection(), 0);
-    choose(2);
+    Choose(preset, 2);
     EXPECT_EQ(preset->GetSelection(), 2);
     EXPECT_FALSE(mDialog->mpCSizeRow->IsShown());
 }
@@ -820,31 +835,17 @@ TEST_F(GuiPovRay, RadiosityRowsFollowTheTypeAndTheTweaksSetting)
 {
     ASSERT_EQ(mDialog->mvRadiosityRows.size(), 10u);
     wxSizer* rows = mDialog->mpCRadiositySizer;
-    wxSizer* first = mDialog->mvRadiosityRows[0]->GetItem(size_t(0))->GetSizer();
-    ASSERT_NE(first, nullptr);
-    auto* type = dynamic_cast<wxChoice*>(first->GetItem(size_t(1))->GetWindow());
+    wxChoice* type = ChoiceOfRow(mDialog->mvRadiosityRows[0]);
     ASSERT_NE(type, nullptr);
-    const auto choose = [&](int index) {
-        type->SetSelection(index);
-        wxCommandEvent e(wxEVT_CHOICE, type->GetId());
-        e.SetEventObject(type);
-        e.SetInt(index);
-        type->GetEventHandler()->ProcessEvent(e);
-    };
-    const auto shown = [&] {
-        std::vector<int> out;
-        for (size_t i = 0; i < 10; ++i)
-            if (rows->IsShown(mDialog->mvRadiosityRows[i])) out.push_back(int(i) + 1);
-        return out;
-    };
-    choose(0);
+    const auto shown = [&] { return ShownRows(rows, mDialog->mvRadiosityRows); };
+    Choose(type, 0);
     EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 0u);
     EXPECT_EQ(shown(), (std::vector<int>{1}));
-    choose(1);
+    Choose(type, 1);
     EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 1u);
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 8, 9, 10}));
     mPov->ReadStrLine("PovTweaks=1");
-    choose(2);
+    Choose(type, 2);
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
@@ -853,42 +854,26 @@ TEST_F(GuiPovRay, RadiosityRowsFollowTheTypeAndTheTweaksSetting)
 // focal point, typed into its boxes) for the numeric one.
 TEST_F(GuiPovRay, PhotonAndFocalBlurRowsFollowTheirChoices)
 {
-    const auto choiceOf = [](wxSizer* row) {
-        return dynamic_cast<wxChoice*>(row->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow());
-    };
-    const auto choose = [](wxChoice* c, int index) {
-        c->SetSelection(index);
-        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
-        e.SetEventObject(c);
-        e.SetInt(index);
-        c->GetEventHandler()->ProcessEvent(e);
-    };
-    const auto shown = [](wxSizer* page, const std::vector<wxSizer*>& rows) {
-        std::vector<int> out;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (page->IsShown(rows[i])) out.push_back(int(i) + 1);
-        return out;
-    };
     ASSERT_EQ(mDialog->mvPhotonRows.size(), 3u);
-    wxChoice* photons = choiceOf(mDialog->mvPhotonRows[0]);
+    wxChoice* photons = ChoiceOfRow(mDialog->mvPhotonRows[0]);
     ASSERT_NE(photons, nullptr);
-    choose(photons, 0);
-    EXPECT_EQ(shown(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1}));
-    choose(photons, 1);
-    EXPECT_EQ(shown(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1, 2, 3}));
+    Choose(photons, 0);
+    EXPECT_EQ(ShownRows(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1}));
+    Choose(photons, 1);
+    EXPECT_EQ(ShownRows(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1, 2, 3}));
 
     ASSERT_EQ(mDialog->mvFocalRows.size(), 6u);
-    wxChoice* blur = choiceOf(mDialog->mvFocalRows[0]);
-    wxChoice* focus = choiceOf(mDialog->mvFocalRows[3]);
+    wxChoice* blur = ChoiceOfRow(mDialog->mvFocalRows[0]);
+    wxChoice* focus = ChoiceOfRow(mDialog->mvFocalRows[3]);
     ASSERT_NE(blur, nullptr);
     ASSERT_NE(focus, nullptr);
-    choose(blur, 0);
-    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1}));
-    choose(blur, 1);
-    choose(focus, 3);
-    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 5}));
-    choose(focus, 4);
-    EXPECT_EQ(shown(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 6}));
+    Choose(blur, 0);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1}));
+    Choose(blur, 1);
+    Choose(focus, 3);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 5}));
+    Choose(focus, 4);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 6}));
     // The location boxes hold the focal point the export uses.
     wxSizer* location = mDialog->mvFocalRows[5];
     for (int k = 0; k < 3; ++k) {
