@@ -18,6 +18,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "POVRAY/PovFocalBlur.h"
+#include "POVRAY/PovObjectMesh.h"
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRender.h"
@@ -71,6 +72,19 @@ public:
 private:
     AtomicFileWriter_cls mFile;
     bool mOpen = false;
+};
+
+// While it lives, imported meshes write their mesh2 lists straight into the file as bytes
+// (the text before them first), not through the wide scene text.
+class MeshBytesToFile {
+public:
+    explicit MeshBytesToFile(PovFileWriter& out)
+    {
+        PovObjectMesh_cls::msfnSceneBytes = [&out](const char* data, size_t n) { out.Write(data, n); };
+    }
+    ~MeshBytesToFile() { PovObjectMesh_cls::msfnSceneBytes = nullptr; }
+    MeshBytesToFile(const MeshBytesToFile&) = delete;
+    MeshBytesToFile& operator=(const MeshBytesToFile&) = delete;
 };
 
 void ReportWriteFailure(PovRayCtrl_cls* pov, const wxString& path, bool conversion)
@@ -317,7 +331,10 @@ bool Main_cls::OutputPovRayCommonDefine(const wxString& path)
         return false;
     }
     wxString text;
-    if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(kObject)) objects->GetStrPovInclude(text, Attributes(this));
+    if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(kObject)) {
+        MeshBytesToFile meshes(out);
+        objects->GetStrPovInclude(text, Attributes(this));
+    }
     out.Write(text);
     if (!out.Close()) {
         ReportWriteFailure(mpCPovRayCtrl, path, out.mConversionFailed);
@@ -480,7 +497,11 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
                                  cs.mbOrthographic, cs.mbEquirectangular, cs.mbSphericalFishEye,
                                  stereo ? stereo->mdFocus : 0.0, pathExpression);
     head += "camera { Camera }\n";
-    if (mpCLightSRCCtrl) head += mpCLightSRCCtrl->GetStrPovLights(time);
+    if (mpCLightSRCCtrl) {
+        // Placed as the view places them (a DataBox of influence 2 carries them).
+        const LightDataBox_cls lightBox = v ? v->GetLightDataBox() : LightDataBox_cls();
+        head += mpCLightSRCCtrl->GetStrPovLights(time, &lightBox);
+    }
 
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(kWorld);
     FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(kObject);
@@ -504,7 +525,10 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
         head += IncludeLine(includeName);
         out.Write(head);
     } else {
-        if (objects) objects->GetStrPovInclude(head, attributes);
+        if (objects) {
+            MeshBytesToFile meshes(out);
+            objects->GetStrPovInclude(head, attributes);
+        }
         pov->GetStrPovParticleMacro(head, time, attributes);
         out.Write(head);
         hasData = WriteParticleData(out, pov, attributes);

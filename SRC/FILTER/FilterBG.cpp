@@ -49,22 +49,19 @@ void FilterBG_cls::GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov)
         GetStrPovMacroForStars(out);
     else if (type == 1 && data->mCBGMappingType.mValue == 0)
         GetStrPovMacroForFishEye(out);
-    if (!IsPlacementConstant(data)) {
-        GetStrPovBGMain(out, time);
-        if (pov)
-            pov->mbCommonBGWritten = 1;
-        return;
-    }
     if (!pov)
         pov = PovRayCtrl_cls::mspCThis;
-    if (!pov) {
-        // No export controller: nowhere to keep the shared file, so the text goes in place.
+    // The first background of an export forgets the files of the last one, whichever kind it is:
+    // a constant background after a moving one writes its file again, with its present settings.
+    if (pov && pov->mbCommonBGWritten == 0)
+        pov->mvBGSharedFiles.clear();
+    if (pov)
+        pov->mbCommonBGWritten = 1;
+    if (!IsPlacementConstant(data) || !pov) {
+        // Moving, or no export controller to keep the shared file: the text goes in place.
         GetStrPovBGMain(out, time);
         return;
     }
-    if (pov->mbCommonBGWritten == 0)
-        pov->mvBGSharedFiles.clear();
-    pov->mbCommonBGWritten = 1;
     wxString fileName;
     for (const auto& written : pov->mvBGSharedFiles)
         if (written.first == data->GetName())
@@ -179,7 +176,7 @@ void FilterBG_cls::GetStrPovMacroForFishEye(wxString& out)
 
 wxString FilterBG_cls::GetStrPovImageMap(wxString path, int spherical)
 {
-    wxString s = "image_map { " + FileCheker_cls(path).GetStrImageType() + " " + PovQuote(path) + " interpolate 2";
+    wxString s = "image_map { " + FileCheker_cls(path).GetStrImageType() + " " + PovQuote(PovFilePath(path)) + " interpolate 2";
     if (spherical == 1)
         s += " map_type 1";
     return s + "}\n";

@@ -242,9 +242,11 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     if (PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis)
         pov->GetStrPovPhotonSetting(out, tex.GetAlpha(), tex.mCReflectMin.mValue, tex.mCReflectMax.mValue,
                                     tex.mCPhotonTarget.mValue, tex.mCPhotonCollect.mValue);
-    out += indent + d->GetStrPovMatrix() + "\n";
+    // The view draws the pose first and the affine map over it (v -> A(P v)); POV-Ray applies
+    // transforms in the order written.
     out += indent;
     d->GetStrPovModelView(out, t, {}, 0, 0);
+    out += indent + d->GetStrPovMatrix() + "\n";
     if (!extra.empty())
         out += indent + "\t" + extra + "\n";
     if (tex.mCCastShadow.mValue == 0)

@@ -499,7 +499,7 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
     d->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
 
     const wxString fontFile = GetPovFontFile();
-    const wxString font = fontFile.empty() ? wxString("internal 1 ") : "ttf " + PovQuote(fontFile) + " ";
+    const wxString font = fontFile.empty() ? wxString("internal 1 ") : "ttf " + PovQuote(PovFilePath(fontFile)) + " ";
     if (d->mCPaintBG.mValue && d->mCTexture.mCTexFormat0.mStr != "NONE") {
         float bg[4];
         d->mvpCColorCurve[1]->GetColor4fNormal(bg, 0);

@@ -218,6 +218,12 @@ FilterBGData_cls::FilterBGData_cls() : FilterData_cls(true, true)
     mvpCColorCurve.push_back(new ColorCurve_cls("BGColor", "BGColor", "0.1 0.3 0.5 1", 0, nullptr));
     // A new background surrounds the scene at its own scale ("BGScale="), unscaled.
     SetInitValueScale(1, 1, 1);
+    // It stays where it is placed until its placement is switched to follow time, so its
+    // POV-Ray text goes once per export into an include file of its own.
+    for (ParamGroup_cls* g : {translateGroup, rotationGroup, scaleGroup})
+        if (g)
+            for (Parameters_cls& p : g->mvCParam)
+                p.mCTimeDepend.mValue = false;
 }
 
 FilterBG_cls::FilterBG_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)

@@ -2,6 +2,7 @@
 // POV-Ray mesh2 file into its mesh and material list, draws itself with OpenGL, and writes its
 // POV-Ray text (texture declarations and mesh2, or an include of the .pov file it came from).
 #pragma once
+#include <functional>
 #include "BASE/AsciiReader.h"
 #include "POVRAY/MeshBase.h"
 #include "POVRAY/PovSerialize.h"
@@ -63,6 +64,10 @@ public:
     // POV-Ray text. colours is the owner's block (ambient, diffuse, specular RGBA).
     void GetStrPovInclude(wxString& out, const wxString& tag, bool fileColours, const float (*colours)[4],
                           const wxString& finish, const wxString& normal);
+    // While a scene file is written, its writer installs the file as this sink: the mesh2 lists
+    // then go to it as bytes (after the text gathered so far, which is handed over first and
+    // cleared) instead of being widened into the text. False from the sink fails the file.
+    static std::function<void(const char* data, size_t size)> msfnSceneBytes;
     void GetStrPovMesh2(wxString& out, bool fileColours, const float (*colours)[4], const wxString& finish,
                         const wxString& normal);
     // The lists of the mesh2 block (from "vertex_vectors" to the last index list, without the

@@ -329,6 +329,8 @@ void PovObjectMesh_cls::GetStrMesh2Ascii(std::string& out) const
     for (const auto& p : parts) out += p;
 }
 
+std::function<void(const char*, size_t)> PovObjectMesh_cls::msfnSceneBytes;
+
 void PovObjectMesh_cls::GetStrPovMesh2(wxString& out, bool fileColours, const float (*colours)[4],
                                        const wxString& finish, const wxString& normal)
 {
@@ -336,9 +338,20 @@ void PovObjectMesh_cls::GetStrPovMesh2(wxString& out, bool fileColours, const fl
     out += "#declare " + meshName + "=mesh2{\n";
     std::vector<std::string> parts;
     GetStrMesh2Parts(parts);
-    for (std::string& p : parts) {
-        out += wxString::FromAscii(p.data(), p.size());
-        std::string().swap(p);  // the ASCII copy goes as soon as it is appended
+    if (msfnSceneBytes) {
+        // The scene writer's path: the text so far, then the lists as they are, to the file.
+        const wxScopedCharBuffer head = out.utf8_str();
+        msfnSceneBytes(head.data(), head.length());
+        out.clear();
+        for (std::string& p : parts) {
+            msfnSceneBytes(p.data(), p.size());
+            std::string().swap(p);
+        }
+    } else {
+        for (std::string& p : parts) {
+            out += wxString::FromAscii(p.data(), p.size());
+            std::string().swap(p);  // the ASCII copy goes as soon as it is appended
+        }
     }
     materials.GetStrPovTextureSingle(out, meshName);
     out += "};\n";

@@ -14,6 +14,7 @@ PovRayDialogLink_cls* (*PovRayCtrl_cls::msfnCreateDialog)(PovRayCtrl_cls*, wxWin
 PovRayCtrl_cls::PovRayCtrl_cls()
 {
     mspCThis = this;
+    msfnPovFilePath = [](const wxString& path) { return mspCThis ? mspCThis->GetStrPovFilePath(path) : path; };
     mpCLaunchState = std::make_shared<PovLaunchState>();
     mfnLaunch = [](std::vector<PovRenderCommand> c, std::shared_ptr<PovLaunchState> s) {
         ThreadPovRay_cls::Start(std::move(c), std::move(s));

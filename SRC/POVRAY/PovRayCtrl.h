@@ -157,6 +157,10 @@ public:
     wxString GetWorkingDirAbsolute() const;
     wxString GetDefaultWorkingDir() const;
     wxString GetStrRelativePath(const wxString& path) const;
+    // A file the scene reads (image, font), named as the views read it (relative to the
+    // program's folder, or absolute), named so that POV-Ray finds it from the working folder:
+    // absolute with "PovFileAbsolute=", else relative to the working folder. Absolute names stay.
+    wxString GetStrPovFilePath(const wxString& path) const;
     // A text in double quotes for a POV-Ray scene: backslashes and quotes escaped.
     static wxString PovQuote(const wxString& text);
     // Paths that cannot go into an option file's quoted names ('"', CR, LF); a message names them.

@@ -91,6 +91,18 @@ wxString PovRayCtrl_cls::GetStrRelativePath(const wxString& path) const
     return f.GetFullPath();
 }
 
+wxString PovRayCtrl_cls::GetStrPovFilePath(const wxString& path) const
+{
+    if (path.empty() || path == "NONE" || path.StartsWith("/")) return path;
+    wxFileName f(path, wxPATH_UNIX);
+    f.MakeAbsolute();
+    if (!IsFileAbsolute()) {
+        wxFileName r = f;
+        if (r.MakeRelativeTo(GetWorkingDirAbsolute())) return r.GetFullPath(wxPATH_UNIX);
+    }
+    return f.GetFullPath(wxPATH_UNIX);
+}
+
 wxString PovRayCtrl_cls::PovQuote(const wxString& text)
 {
     wxString s = "\"";

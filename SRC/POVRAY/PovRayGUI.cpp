@@ -11,6 +11,7 @@
 #include "VIEW/ImgSequence.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/WidgetCommon.h"
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -23,6 +24,15 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+namespace {
+// A label at least minWidth wide that never cuts its own text.
+wxStaticText* Label(wxStaticText* t, int minWidth)
+{
+    t->SetMinSize(wxSize(std::max(minWidth, t->GetBestSize().GetWidth()), -1));
+    return t;
+}
+}  // namespace
 
 namespace {
 enum {
@@ -70,7 +80,7 @@ bool PovRayGUI_cls::OpenAdvancedDialog(PovAdvanced_cls* advanced, wxWindow* pare
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     const auto label = [&](const char* text) {
-        grid->Add(new wxStaticText(&dialog, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1)), 0,
+        grid->Add(Label(new wxStaticText(&dialog, wxID_ANY, text), 100), 0,
                   wxALIGN_CENTER_VERTICAL);
     };
     const auto number = [&](float v) {
@@ -145,7 +155,7 @@ void PovRayGUI_cls::SetContents()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto row = [&](const wxString& label) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
-        r->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(80, -1)), 0,
+        r->Add(Label(new wxStaticText(this, wxID_ANY, label), 80), 0,
                wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         top->Add(r, 0, wxEXPAND | wxALL, 2);
         return r;
@@ -153,18 +163,18 @@ void PovRayGUI_cls::SetContents()
     wxBoxSizer* r = row(wxGetTranslation("Exe Path"));
     mpCPathPovRay = new wxTextCtrl(this, kIdPathPov, mpCCtrl->mCPathPovRay.mStr);
     r->Add(mpCPathPovRay, 1, wxEXPAND);
-    mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxSize(25, -1));
+    mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     r->Add(mpCOther[0], 0);
     r = row(wxGetTranslation("WorkPath"));
     mpCPathWork = new wxTextCtrl(this, kIdWorkDir, mpCCtrl->mCPathPovWork.mStr);
     r->Add(mpCPathWork, 1, wxEXPAND);
-    mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxSize(25, -1));
+    mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     r->Add(mpCOther[1], 0);
     r = row("SnapFile");
     mpCFileSnap = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovSnap.mStr);
     r->Add(mpCFileSnap, 1, wxEXPAND);
     r->Add(new wxStaticText(this, wxID_ANY, "current"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS, 0, 999999,
+    mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 999999,
                                    mpCCtrl->miSnapNumber);
     r->Add(mpCSnapNumber, 0);
     r = row("AnimFile");
@@ -226,7 +236,7 @@ void PovRayGUI_cls::AddChoice(wxWindow* page, wxSizer* sizer, const wxString& la
 {
     auto* u = static_cast<ConfItemUINT_cls*>(item);
     auto* r = new wxBoxSizer(wxHORIZONTAL);
-    r->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(120, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    r->Add(Label(new wxStaticText(page, wxID_ANY, label), 120), 0, wxALIGN_CENTER_VERTICAL);
     auto* c = new wxChoice(page, wxID_ANY);
     for (const wxString& s : choices) c->Append(s);
     c->Bind(wxEVT_CHOICE, [this, u, c](wxCommandEvent&) {
@@ -247,7 +257,7 @@ void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label
     auto* n = static_cast<ConfItemINT_cls*>(item);
     if (!label.empty())
         sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(100, -1), wxSP_ARROW_KEYS, lo, hi, n->mValue);
+    auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, lo, hi, n->mValue);
     s->Bind(wxEVT_SPINCTRL, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
     s->Bind(wxEVT_TEXT, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
     mvRefresh.push_back([n, s] { s->SetValue(n->mValue); });
@@ -256,21 +266,27 @@ void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label
 
 void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item)
 {
-    auto* f = static_cast<ConfItemFLOAT_cls*>(item);
-    sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    AddFloatValue(page, sizer, label, &static_cast<ConfItemFLOAT_cls*>(item)->mValue);
+}
+
+wxTextCtrl* PovRayGUI_cls::AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value)
+{
+    if (!label.empty())
+        sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     auto* t = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
-    const auto commit = [f, t] {
+    const auto commit = [value, t] {
         double d = 0;
-        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) f->mValue = float(d);
-        t->ChangeValue(wxString::FromCDouble(f->mValue));
+        if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) *value = float(d);
+        t->ChangeValue(wxString::FromCDouble(*value));
     };
     t->Bind(wxEVT_TEXT_ENTER, [commit](wxCommandEvent&) { commit(); });
     t->Bind(wxEVT_KILL_FOCUS, [commit](wxFocusEvent& e) {
         commit();
         e.Skip();
     });
-    mvRefresh.push_back([f, t] { t->ChangeValue(wxString::FromCDouble(f->mValue)); });
+    mvRefresh.push_back([value, t] { t->ChangeValue(wxString::FromCDouble(*value)); });
     sizer->Add(t, 0, wxALL, 2);
+    return t;
 }
 
 wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
@@ -280,21 +296,23 @@ wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
     auto* s = new wxBoxSizer(wxVERTICAL);
     // Preset sizes and output type.
     auto* r = new wxBoxSizer(wxHORIZONTAL);
-    r->Add(new wxStaticText(page, wxID_ANY, wxGetTranslation("Output Format"), wxDefaultPosition, wxSize(120, -1)), 0,
+    r->Add(Label(new wxStaticText(page, wxID_ANY, wxGetTranslation("Output Format")), 120), 0,
            wxALIGN_CENTER_VERTICAL);
     auto* preset = new wxChoice(page, wxID_ANY);
     for (int i = 0; i < ImgSizeTemplate_cls::kCount; ++i) preset->Append(ImgSizeTemplate_cls::GetStrGeom(i));
+    mpCSizePreset = preset;
     preset->Bind(wxEVT_CHOICE, [this, f, preset](wxCommandEvent&) {
         int w = f->mCWidth.mValue, h = f->mCHeight.mValue;
+        mbCustomSize = preset->GetSelection() == 0;
         if (preset->GetSelection() > 0) ImgSizeTemplate_cls::SetGeometry(preset->GetSelection(), &w, &h);
         f->mCWidth.mValue = w;
         f->mCHeight.mValue = h;
         UpdateItems();
     });
-    mvRefresh.push_back([f, preset] {
+    mvRefresh.push_back([this, f, preset] {
         ImgSizeTemplate_cls t;
         t.SetIndexFromGeometry(f->mCWidth.mValue, f->mCHeight.mValue);
-        preset->SetSelection(t.miIndex);
+        preset->SetSelection(mbCustomSize ? 0 : t.miIndex);
     });
     r->Add(preset, 1);
     auto* type = new wxChoice(page, wxID_ANY);
@@ -309,7 +327,7 @@ wxPanel* PovRayGUI_cls::BuildFormatPage(wxWindow* book)
     s->Add(r, 0, wxEXPAND | wxALL, 2);
     auto* sizePanel = new wxPanel(page);
     auto* sr = new wxBoxSizer(wxHORIZONTAL);
-    sr->Add(new wxStaticText(sizePanel, wxID_ANY, "Width,Height", wxDefaultPosition, wxSize(120, -1)), 0,
+    sr->Add(Label(new wxStaticText(sizePanel, wxID_ANY, "Width,Height"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(sizePanel, sr, "", &f->mCWidth, 40, 8192);
     AddInt(sizePanel, sr, "", &f->mCHeight, 30, 8192);
@@ -344,16 +362,16 @@ wxPanel* PovRayGUI_cls::BuildRenderPage(wxWindow* book)
     AddChoice(page, s, "Region to render", &r->mCRegion, {"Render Working Area", "Render All Scene", "Custum"});
     auto* custom = new wxPanel(page);
     auto* cr = new wxBoxSizer(wxHORIZONTAL);
-    cr->Add(new wxStaticText(custom, wxID_ANY, "Custom Region", wxDefaultPosition, wxSize(120, -1)), 0,
+    cr->Add(Label(new wxStaticText(custom, wxID_ANY, "Custom Region"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(custom, cr, "", &r->mCCustomMin, -1000000, 1000000);
-    cr->Add(new wxStaticText(custom, wxID_ANY, " - ", wxDefaultPosition, wxSize(30, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    cr->Add(Label(new wxStaticText(custom, wxID_ANY, " - "), 30), 0, wxALIGN_CENTER_VERTICAL);
     AddInt(custom, cr, "", &r->mCCustomMax, -1000000, 1000000);
     custom->SetSizer(cr);
     mpCCustomRegionRow = custom;
     s->Add(custom, 0, wxEXPAND);
     auto* ir = new wxBoxSizer(wxHORIZONTAL);
-    ir->Add(new wxStaticText(page, wxID_ANY, "Initial sequence", wxDefaultPosition, wxSize(120, -1)), 0,
+    ir->Add(Label(new wxStaticText(page, wxID_ANY, "Initial sequence"), 120), 0,
             wxALIGN_CENTER_VERTICAL);
     AddInt(page, ir, "", &r->mCAnimNinit, 0, 100000000);
     ir->Add(new wxButton(page, kIdCalcAuto, "Calc. Auto"), 0);
@@ -362,23 +380,40 @@ wxPanel* PovRayGUI_cls::BuildRenderPage(wxWindow* book)
     return page;
 }
 
+wxSizer* PovRayGUI_cls::AddRow(wxWindow* page, wxSizer* pageSizer, std::vector<wxSizer*>& rows, const wxString& label)
+{
+    auto* r = new wxBoxSizer(wxHORIZONTAL);
+    if (!label.empty())
+        r->Add(Label(new wxStaticText(page, wxID_ANY, label), 140), 0, wxALIGN_CENTER_VERTICAL);
+    pageSizer->Add(r, 0, wxEXPAND);
+    rows.push_back(r);
+    return r;
+}
+
 wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
 {
     PovRadiosity_cls* r = mpCCtrl->mpCRadiosity;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Radiosity", &r->mCType, {"No radiosity", "Pretrace only", "Fully trace"});
-    AddChoice(page, s, "Reuse", &r->mCReuse, {"No", "Save", "Load"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddInt(page, n, "Count", &r->mCCount, 1, 1600);
-    AddFloat(page, n, "Error", &r->mCError);
-    AddInt(page, n, "Recursion", &r->mCRecursionLimit, 1, 20);
-    s->Add(n, 0, wxEXPAND);
-    auto* c = new wxBoxSizer(wxHORIZONTAL);
-    AddCheck(page, c, "Zero Ambient", &r->mCZeroAmbient, "");
-    AddCheck(page, c, "Media", &r->mCMedia, "");
-    AddCheck(page, c, "Normal", &r->mCNormal, "");
-    s->Add(c, 0, wxEXPAND);
+    mpCRadiositySizer = s;
+    mvRadiosityRows.clear();
+    // Ten rows, top to bottom; HideAndShow shows them by the radiosity panel's own rule.
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvRadiosityRows, label); };
+    AddChoice(page, row(""), "radiosity", &r->mCType, {"No Radiosity (fast)", "Pretrace Only", "Fully Trace"});
+    AddInt(page, row("recursion_limit"), "", &r->mCRecursionLimit, 1, 20);
+    AddInt(page, row("ray count"), "", &r->mCCount, 35, 3200);
+    AddFloat(page, row("error bound"), "", &r->mCError);
+    AddFloat(page, row("minimum_reuse"), "", &r->mCMinimumReuse);
+    AddInt(page, row("nearest_count"), "", &r->mCNearestCount, 3, 20);
+    AddChoice(page, row(""), "High Reproducibility", &r->mCHighReproduce, {"off", "on"});
+    wxSizer* trace = row("Trace Start/End");
+    AddFloat(page, trace, "", &r->mCTraceStart);
+    AddFloat(page, trace, "", &r->mCTraceEnd);
+    wxSizer* checks = row("");
+    AddCheck(page, checks, "ambient off", &r->mCZeroAmbient, "");
+    AddCheck(page, checks, "media on", &r->mCMedia, "");
+    AddCheck(page, checks, "normal on", &r->mCNormal, "");
+    AddChoice(page, row(""), "reuse pretrace", &r->mCReuse, {"Not reuse pretrace", "Save Pretrace", "Load Pretrace"});
     page->SetSizer(s);
     return page;
 }
@@ -388,11 +423,12 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     PovPhotons_cls* p = mpCCtrl->mpCPhotons;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Photons", &p->mCType, {"No photons", "Use photons"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddInt(page, n, "Count (x1000)", &p->mCCount, 1, 100000);
-    AddInt(page, n, "Max trace", &p->mCMaxTrace, 1, 100);
-    s->Add(n, 0, wxEXPAND);
+    mpCPhotonSizer = s;
+    mvPhotonRows.clear();
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvPhotonRows, label); };
+    AddChoice(page, row(""), "Photons", &p->mCType, {"No photons", "Use photons"});
+    AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500);
+    AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10);
     page->SetSizer(s);
     return page;
 }
@@ -402,14 +438,22 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
     PovFocalBlur_cls* f = mpCCtrl->mpCFocalBlur;
     auto* page = new wxPanel(book);
     auto* s = new wxBoxSizer(wxVERTICAL);
-    AddChoice(page, s, "Focal Blur", &f->mCUse, {"Off", "On"});
-    AddChoice(page, s, "Focus", &f->mCLocationType, {"Origin", "Anchor", "Stereo focus", "Distance", "Numeric"});
-    auto* n = new wxBoxSizer(wxHORIZONTAL);
-    AddFloat(page, n, "Scale", &f->mCScale);
-    AddFloat(page, n, "Factor", &f->mCFactor);
-    AddFloat(page, n, "Distance", &f->mCDistance);
-    AddInt(page, n, "Quality", &f->mCQuality, 0, 5);
-    s->Add(n, 0, wxEXPAND);
+    mpCFocalSizer = s;
+    mvFocalRows.clear();
+    const auto row = [&](const wxString& label) { return AddRow(page, s, mvFocalRows, label); };
+    AddChoice(page, row(""), "Focal Blur", &f->mCUse, {"No Focal Blur", "Use Focal Blur"});
+    wxSizer* scale = row("scale/factor");
+    AddFloat(page, scale, "", &f->mCScale);
+    AddFloat(page, scale, "", &f->mCFactor);
+    AddInt(page, row("Quality"), "", &f->mCQuality, 0, 5);
+    AddChoice(page, row(""), "Focus location", &f->mCLocationType,
+              {"Origin", "Anchor Pos", "Stereo Focus", "Distance", "Numeric"});
+    AddFloat(page, row("Distance"), "", &f->mCDistance);
+    // The numeric focal point, its boxes tinted as the program's other x, y, z fields.
+    wxSizer* location = row("location");
+    static const wxColour tint[3] = {wxColour(255, 244, 244), wxColour(244, 255, 244), wxColour(244, 244, 255)};
+    for (int k = 0; k < 3; ++k)
+        AddFloatValue(page, location, "", &f->mCLocation.mValues[k])->SetBackgroundColour(tint[k]);
     page->SetSizer(s);
     return page;
 }
@@ -417,10 +461,24 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
 void PovRayGUI_cls::HideAndShow()
 {
     if (mpCCustomRegionRow) mpCCustomRegionRow->Show(mpCCtrl->mpCRender->mCRegion.mValue == 2);
+    if (mpCPhotonSizer)
+        for (size_t i = 1; i < mvPhotonRows.size(); ++i)
+            mpCPhotonSizer->Show(mvPhotonRows[i], mpCCtrl->mpCPhotons->mCType.mValue != 0, true);
+    if (mpCFocalSizer) {
+        const PovFocalBlur_cls* f = mpCCtrl->mpCFocalBlur;
+        const bool on = f->mCUse.mValue != 0;
+        for (size_t i = 1; i < mvFocalRows.size(); ++i) {
+            const bool show = i <= 3 ? on : i == 4 ? on && f->mCLocationType.mValue == 3 : on && f->mCLocationType.mValue == 4;
+            mpCFocalSizer->Show(mvFocalRows[i], show, true);
+        }
+    }
+    if (mpCRadiositySizer)
+        for (size_t i = 0; i < mvRadiosityRows.size(); ++i)
+            mpCRadiositySizer->Show(mvRadiosityRows[i], mpCCtrl->mpCRadiosity->IsRowShown(int(i) + 1), true);
     if (mpCSizeRow) {
         ImgSizeTemplate_cls t;
         t.SetIndexFromGeometry(mpCCtrl->mpCFormat->mCWidth.mValue, mpCCtrl->mpCFormat->mCHeight.mValue);
-        mpCSizeRow->Show(t.miIndex == 0);
+        mpCSizeRow->Show(mbCustomSize || t.miIndex == 0);
     }
     for (wxPanel* p : mpCPages)
         if (p) p->Layout();

@@ -5,6 +5,7 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "WIDGET/DialogEXKey.h"
 #include <functional>
+#include <wx/choice.h>
 #include <vector>
 
 class wxButton;
@@ -58,6 +59,18 @@ public:
     wxPanel* mpCPages[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     wxWindow* mpCCustomRegionRow = nullptr;
     wxWindow* mpCSizeRow = nullptr;
+    wxChoice* mpCSizePreset = nullptr;
+    // The radiosity page's ten rows in their order, shown by PovRadiosity_cls::IsRowShown.
+    wxSizer* mpCRadiositySizer = nullptr;
+    std::vector<wxSizer*> mvRadiosityRows;
+    // The photon page's three rows and the focal-blur page's six, shown by their pages' rules.
+    wxSizer* mpCPhotonSizer = nullptr;
+    std::vector<wxSizer*> mvPhotonRows;
+    wxSizer* mpCFocalSizer = nullptr;
+    std::vector<wxSizer*> mvFocalRows;
+    // "Custom" chosen by the user: it stays chosen (with its width and height rows) even while
+    // the size equals a preset.
+    bool mbCustomSize = false;
 
 private:
     // One control bound to one settings item; refresh shows the item's value again.
@@ -74,6 +87,9 @@ private:
                    const std::vector<wxString>& choices);
     void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi);
     void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item);
+    wxTextCtrl* AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value);
+    // A row of a page whose rows show and hide by rule: added to pageSizer and to rows.
+    wxSizer* AddRow(wxWindow* page, wxSizer* pageSizer, std::vector<wxSizer*>& rows, const wxString& label);
     void OnButton(wxCommandEvent& event);
     void OnTextRefPov(wxCommandEvent& event);
     void OnTextRefWorkdir(wxCommandEvent& event);

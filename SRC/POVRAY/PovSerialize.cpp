@@ -266,6 +266,8 @@ wxString PovSerialize_cls::PovIdentifier(const wxString& name)
     return wxString::FromAscii(id.data(), id.size());
 }
 
+wxString (*PovSerialize_cls::msfnPovFilePath)(const wxString&) = nullptr;
+
 wxString PovSerialize_cls::PovQuote(const wxString& s)
 {
     wxString q = "\"";
@@ -281,7 +283,7 @@ void PovSerialize_cls::GetStrPovPigmentImageMap(wxString& out, const wxString& f
 {
     if (file.empty()) return;
     if (uvMapping) out += "uv_mapping ";
-    out += "image_map { " + FileCheker_cls(file).GetStrImageType() + " " + PovQuote(file);
+    out += "image_map { " + FileCheker_cls(file).GetStrImageType() + " " + PovQuote(PovFilePath(file));
     out += " gamma " + PovOutf(gamma, 2);
     if (interpolate) out += " interpolate 2";
     if (alpha != 1.0f) out += " transmit all " + PovOutf(1.0f - alpha, 3);

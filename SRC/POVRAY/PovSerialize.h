@@ -69,6 +69,11 @@ public:
     // digit or is empty) gets '_' and eight hex digits of its own bytes' hash, so that two names
     // that differ never give one identifier.
     static wxString PovIdentifier(const wxString& name);
+    // A file name (image, font) as POV-Ray, running in its working folder, finds it: the hook the
+    // export controller installs makes a name relative to the program's folder absolute or
+    // relative to the working folder; without it the name stays.
+    static wxString (*msfnPovFilePath)(const wxString& path);
+    static wxString PovFilePath(const wxString& path) { return msfnPovFilePath ? msfnPovFilePath(path) : path; }
     // A POV-Ray string literal: the text in double quotes with '\' and '"' escaped.
     static wxString PovQuote(const wxString& s);
     // Appends an image-map pigment body; nothing for an empty file name.

@@ -72,7 +72,8 @@ public:
     wxString Serialize() const;
 
     // POV-Ray text (LightSRCPov.cpp): the light_source block at time t and its pieces.
-    wxString GetStrPovLight(double t) const;
+    // The light_source text at time t, placed through the DataBox when it moves the lights.
+    wxString GetStrPovLight(double t, const LightDataBox_cls* dataBox = nullptr) const;
     wxString GetStrPovAttenuation() const;
     wxString GetStrPovAreaLight(float factor) const;
     // The header line "---LightSRC n" has been read; reads up to the light's last group block.

@@ -72,7 +72,7 @@ public:
     void SetToDefault();
     wxString Serialize() const;
     // The light_source blocks of the lights in use at time t, in index order (LightSRCPov.cpp).
-    wxString GetStrPovLights(double t) const;
+    wxString GetStrPovLights(double t, const LightDataBox_cls* dataBox = nullptr) const;
     // Reads the section when line is "---AllLightSource"; also the empty settings block that
     // older projects hold.
     void ReadStrLine(std::wistream& stream, const wxString& line);

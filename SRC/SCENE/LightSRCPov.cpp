@@ -5,7 +5,7 @@
 #include "SCENE/LightSRCCtrl.h"
 
 namespace {
-PovLightSettings Settings(const LightSRC_cls& l, double t)
+PovLightSettings Settings(const LightSRC_cls& l, double t, const LightDataBox_cls* dataBox = nullptr)
 {
     PovLightSettings s;
     s.type = l.type.mValue;
@@ -20,8 +20,10 @@ PovLightSettings Settings(const LightSRC_cls& l, double t)
     s.lightAreaQuality = l.lightAreaQuality.mValue;
     if (!s.enable) return s;
     float position[4];
-    // Sample 0: the light's own place, never jittered.
-    l.GetLightInfo(t, 0, position, nullptr, s.type == PovLightSettings::PARALLEL_LIGHT);
+    // Sample 0: the light's own place, never jittered; a DataBox of influence 2 carries it as it
+    // carries the view's lights.
+    static const std::vector<SceneObj_cls*> kNoFrames;
+    l.GetLightInfo(t, 0, position, nullptr, s.type == PovLightSettings::PARALLEL_LIGHT, kNoFrames, dataBox);
     for (int i = 0; i < 3; ++i) s.position[i] = position[i];
     l.GetVDirectionVector(t, 0, s.direction);
     s.strength = l.GetStrength(t);
@@ -29,7 +31,10 @@ PovLightSettings Settings(const LightSRC_cls& l, double t)
 }
 }  // namespace
 
-wxString LightSRC_cls::GetStrPovLight(double t) const { return PovLightText_cls::GetStrPovLight(Settings(*this, t)); }
+wxString LightSRC_cls::GetStrPovLight(double t, const LightDataBox_cls* dataBox) const
+{
+    return PovLightText_cls::GetStrPovLight(Settings(*this, t, dataBox));
+}
 
 wxString LightSRC_cls::GetStrPovAttenuation() const
 {
@@ -41,11 +46,11 @@ wxString LightSRC_cls::GetStrPovAreaLight(float factor) const
     return PovLightText_cls::GetStrPovAreaLight(Settings(*this, -1), factor);
 }
 
-wxString LightSRCCtrl_cls::GetStrPovLights(double t) const
+wxString LightSRCCtrl_cls::GetStrPovLights(double t, const LightDataBox_cls* dataBox) const
 {
     wxString s;
     const int n = std::min<int>(lightNumber.mValue, kLights);
     for (int i = 0; i < n; ++i)
-        if (lights[i]) s += lights[i]->GetStrPovLight(t);
+        if (lights[i]) s += lights[i]->GetStrPovLight(t, dataBox);
     return s;
 }

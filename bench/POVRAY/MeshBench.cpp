@@ -1,11 +1,13 @@
 // Imported meshes at the size of a large model: reading a 1M-triangle OBJ (text in memory, and
 // the whole load from a file with normals, runs and adjacency), writing its mesh2 text, and the
 // shadow adjacency of 1M triangles. Each checks what it made.
+#include "BASE/UseGZ.h"
 #include "POVRAY/PovObjectMesh.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -145,6 +147,69 @@ void BM_Mesh2WriteJoined(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_Mesh2WriteJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The path the scene writer takes: the include of an imported mesh written with the file
+// installed as the mesh's byte sink (the lists go to the file as they are made), through the
+// program's atomic file writer, sync and rename included.
+std::string gSceneMeshBytes;  // what that path wrote, for the plain write below
+
+void BM_Mesh2SceneWriterPath(benchmark::State& state)
+{
+    PovObjectMesh_cls& m = const_cast<PovObjectMesh_cls&>(Loaded());
+    const std::string path = "/tmp/p3bench_scene_" + std::to_string(getpid()) + ".pov";
+    const float colours[3][4] = {{0.1f, 0.1f, 0.1f, 1}, {0.6f, 0.6f, 0.6f, 1}, {1, 1, 1, 1}};
+    long long bytes = 0;
+    for (auto _ : state) {
+        AtomicFileWriter_cls file;
+        if (!file.Open(wxString::FromUTF8(path))) state.SkipWithError("cannot open");
+        bytes = 0;
+        PovObjectMesh_cls::msfnSceneBytes = [&](const char* d, size_t n) {
+            file.Write(d, static_cast<long long>(n));
+            bytes += static_cast<long long>(n);
+        };
+        wxString text;
+        m.GetStrPovInclude(text, "bench", false, colours, "", "");
+        PovObjectMesh_cls::msfnSceneBytes = nullptr;
+        const wxScopedCharBuffer tail = text.utf8_str();
+        file.Write(tail.data(), static_cast<long long>(tail.length()));
+        bytes += static_cast<long long>(tail.length());
+        if (!file.Commit()) state.SkipWithError("write failed");
+    }
+    std::string written;
+    {
+        std::ifstream in(path, std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The lists lie between the first list's head and the texture reference after the last one.
+    const size_t from = written.find("\tvertex_vectors{"), to = written.rfind("\ttexture {");
+    if (from == std::string::npos || to == std::string::npos || to < from ||
+        !ItemsComplete(m, static_cast<size_t>(std::count(written.begin() + long(from), written.begin() + long(to), '<'))))
+        state.SkipWithError("wrong item count in the mesh2 text");
+    gSceneMeshBytes = std::move(written);
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_Mesh2SceneWriterPath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The oracle of the same run: the same bytes written in one piece through the same writer.
+void BM_Mesh2PlainWriteSameBytes(benchmark::State& state)
+{
+    if (gSceneMeshBytes.empty()) {
+        state.SkipWithError("run BM_Mesh2SceneWriterPath first");
+        return;
+    }
+    const std::string path = "/tmp/p3bench_plain_" + std::to_string(getpid()) + ".pov";
+    for (auto _ : state) {
+        AtomicFileWriter_cls file;
+        if (!file.Open(wxString::FromUTF8(path)) ||
+            !file.Write(gSceneMeshBytes.data(), static_cast<long long>(gSceneMeshBytes.size())) || !file.Commit())
+            state.SkipWithError("write failed");
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(gSceneMeshBytes.size()));
+}
+BENCHMARK(BM_Mesh2PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Adjacency1M(benchmark::State& state)
 {

@@ -16,16 +16,22 @@
 #include "FILTER/FilterTypes.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "PARAM/ParamGroup.h"
+#include "SCENE/LightSRCCtrl.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
+#include "POVRAY/PovRadiosity.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
 #include "POVRAY/PovRender.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -36,6 +42,7 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -121,7 +128,7 @@ protected:
         return false;
     }
 
-    // Renders an option file the program wrote, small, with the real POV-Ray in the working
+    // Renders an option file (or a scene) the program wrote, small, with the real POV-Ray in the working
     // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
     // with the log, or an empty text.
     std::string RenderForParse(const std::string& iniName, const std::string& tag)
@@ -140,6 +147,29 @@ protected:
         if (!Exists(mWork + "/" + tag + ".png")) why += "no image; ";
         if (!why.empty()) why += "\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
         return why;
+    }
+
+    // Picks an entry of a choice of the dialog as the user does: the choice's own event.
+    void Choose(wxChoice* c, int index)
+    {
+        c->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetEventObject(c);
+        e.SetInt(index);
+        c->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    // The choice of a page row made by the dialog's choice helper, and the rows a page shows.
+    static wxChoice* ChoiceOfRow(wxSizer* row)
+    {
+        return dynamic_cast<wxChoice*>(row->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow());
+    }
+    static std::vector<int> ShownRows(wxSizer* page, const std::vector<wxSizer*>& rows)
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (page->IsShown(rows[i])) out.push_back(int(i) + 1);
+        return out;
     }
 
     MainWindowHarness mHarness;
@@ -570,4 +600,304 @@ TEST_F(GuiPovRay, PatternWithAFolderPartRenders)
     ASSERT_TRUE(WaitForRender({mWork + "/sub 1/snap%0000.png"}));
     EXPECT_TRUE(Exists(mWork + "/sub 1/snap%0000.pov"));
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Images named relative to the program's folder, as the views read them: an OBJ textured by its
+// material file, imported by a relative path, and an Object's own texture file. POV-Ray runs in
+// its working folder and still finds every one of them.
+TEST_F(GuiPovRay, TexturesNamedByRelativePathsAreFoundByPovRay)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(mHarness.mDir.File("Texture")) ||
+                std::filesystem::exists(mHarness.mDir.File("Texture")));
+    std::filesystem::copy_file(P3_SOURCE_DIR "/Texture/ParticleA.png", mHarness.mDir.File("Texture/ParticleA.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mHarness.mDir.File("spider"));
+    std::filesystem::copy_file(P3_SOURCE_DIR "/Texture/ParticleA.png", mHarness.mDir.File("spider/skin.png"));
+    {
+        std::ofstream obj(mHarness.mDir.File("spider/spider_posix.obj"));
+        obj << "mtllib spider.mtl\nv -1 -1 0\nv 1 -1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0.5 1\nusemtl skin\n"
+               "f 1/1 2/2 3/3\n";
+        std::ofstream mtl(mHarness.mDir.File("spider/spider.mtl"));
+        mtl << "newmtl skin\nKd 0.8 0.8 0.8\nmap_Kd skin.png\n";
+    }
+    mHarness.Post(6096);  // Filter > Object: the imported mesh
+    mHarness.Post(6096);  // and a textured cube
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 2);
+    FilterObjectData_cls* mesh = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    mesh->mCObjectType.mValue = 6;
+    mesh->mCImportPath.mStr = "spider/spider_posix.obj";
+    FilterObjectData_cls* cube = static_cast<FilterObject_cls*>(objects->GetPCBase(1))->GetPCData();
+    cube->mCTexture.mCTexFormat0.mStr = "Texture/ParticleA.png";
+    Paint(View0());
+    for (bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute names" : "relative names");
+        mPov->mpCFormat->mCFileAbsolute.mValue = absolute;
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const std::string skin = absolute ? mHarness.mDir.File("spider/skin.png") : "../spider/skin.png";
+        const std::string particle = absolute ? mHarness.mDir.File("Texture/ParticleA.png") : "../Texture/ParticleA.png";
+        EXPECT_NE(scene.find("png \"" + skin + "\""), std::string::npos) << scene.substr(0, 5000);
+        EXPECT_NE(scene.find("png \"" + particle + "\""), std::string::npos);
+        // The scene itself: an option file cannot name this working folder absolutely (its ';'
+        // starts a comment there).
+        const std::string why = RenderForParse("povsnap0000.pov", absolute ? "abs" : "rel");
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(ReadText(mWork + "/" + (absolute ? "abs" : "rel") + ".log").find("Cannot"), std::string::npos);
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// Intersection over union of two foreground masks of one size: the view's picture (bottom row
+// first, as GL reads it) and POV-Ray's image; foreground is anything brighter than the black
+// background.
+double PixelIoU(const std::vector<unsigned char>& gl, const wxImage& pov, int w, int h, int* inView = nullptr)
+{
+    int both = 0, either = 0, shown = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* q = &gl[(size_t(h - 1 - y) * w + x) * 3];
+            const unsigned char* p = pov.GetData() + (size_t(y) * w + x) * 3;
+            const bool a = q[0] + q[1] + q[2] > 24, b = p[0] + p[1] + p[2] > 24;
+            both += a && b;
+            either += a || b;
+            shown += a;
+        }
+    if (inView) *inView = shown;
+    return either ? double(both) / either : 0.0;
+}
+}  // namespace
+
+// The rendered silhouette is the view's, pixel for pixel at the view's size: the example's
+// particles drawn as spheres, and an Object cube under a non-identity affine map and a pose
+// (the view applies the pose first and the map over it).
+TEST_F(GuiPovRay, RenderedSilhouettesMatchTheViewPixelForPixel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    MainGLCanvas_cls* v = View0();
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    const auto renderAndCompare = [&](const char* tag, double minimum) {
+        SCOPED_TRACE(tag);
+        Paint(v);
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        mPov->mpCFormat->mCWidth.mValue = w;
+        mPov->mpCFormat->mCHeight.mValue = h;
+        const std::string png = mWork + "/povsnap0000.png";
+        std::filesystem::remove(png);
+        mHarness.Post(MenuCommandId::PovRenderSnapshot);
+        ASSERT_TRUE(WaitForRender({png}));
+        wxImage image(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(image.GetWidth(), w);
+        ASSERT_EQ(image.GetHeight(), h);
+        int shown = 0;
+        const double iou = PixelIoU(rgb, image, w, h, &shown);
+        EXPECT_GT(shown, w * h / 50) << "the view shows something";
+        EXPECT_GE(iou, minimum);
+    };
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+        a->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    }
+    renderAndCompare("particles as spheres", 0.9);
+
+    // The cube alone: the particles hidden, the map doubles x, the pose moves it 3 along x.
+    for (int t = 0; t < 4; ++t) seq->GetPCGLAttribute(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+    mHarness.Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* cube = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    cube->mCArrayVector0.mValues[0] = 2.0f;
+    const double move[3] = {3, 0, 0};
+    cube->translateGroup->SetKeyFrame(move, true, 0.0, -1);
+    renderAndCompare("affine cube", 0.9);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// The place of the first light_source of a scene.
+bool FirstLight(const std::string& scene, double p[3])
+{
+    const size_t at = scene.find("light_source {\n\t<");
+    if (at == std::string::npos) return false;
+    return std::sscanf(scene.c_str() + at + 17, "%lf,%lf,%lf", &p[0], &p[1], &p[2]) == 3;
+}
+}  // namespace
+
+// A DataBox whose "DataBoxInfluence=" is 2 carries the lights in the view; the scene's lights
+// follow it too: the box half a turn round one axis turns the example's parallel light with it
+// (two of its three components change sign), as the view's light does.
+TEST_F(GuiPovRay, LightsFollowADataBoxOfInfluenceTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    double before[3];
+    ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), before));
+    mHarness.Post(6095);  // Filter > DataBox
+    auto* box = static_cast<FilterDataBoxData_cls*>(mMain->mpCFilterCtrl[2]->GetPCDataBox());
+    ASSERT_NE(box, nullptr);
+    const double halfTurn[3] = {180, 0, 0};
+    box->rotationGroup->SetKeyFrame(halfTurn, true, 0.0, -1);
+    for (unsigned influence : {1u, 2u}) {
+        SCOPED_TRACE(influence);
+        box->mCDataBoxInfluence.mValue = influence;
+        Paint(View0());
+        // The view's own light, placed through the box as the paint places it.
+        const LightDataBox_cls lightBox = View0()->GetLightDataBox();
+        float gl[4];
+        mMain->mpCLightSRCCtrl->lights[0]->GetLightInfo(View0()->mdNormalisedTime, 0, gl, nullptr, true, {}, &lightBox);
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        double after[3];
+        ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), after));
+        int flipped = 0;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(std::fabs(after[k]), std::fabs(before[k]), 1e-3 * std::fabs(before[k]) + 1e-6) << k;
+            flipped += (after[k] < 0) != (before[k] < 0);
+            // The scene's light lies along the view's light (parallel lights are written far out).
+            EXPECT_NEAR(after[k] / 1000.0, gl[k], 1e-3) << k;
+        }
+        EXPECT_EQ(flipped, influence == 2 ? 2 : 0);
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// A background made from the Filter menu has a constant placement: the export writes it once
+// into an include file of its own, which the scene includes and POV-Ray reads. After its settings
+// change, the next export writes the file again, also when a moving background comes first.
+TEST_F(GuiPovRay, ConstantBackgroundWritesItsIncludeAndRewritesItAfterAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    mHarness.Post(6108);  // Filter > BG: a moving one, first in the list
+    mHarness.Post(6108);  // and a constant one
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 2);
+    auto* moving = static_cast<FilterBG_cls*>(world->GetPCBase(0));
+    auto* still = static_cast<FilterBG_cls*>(world->GetPCBase(1));
+    const wxString include = FilterBG_cls::GetPovIncludeName(still->GetPCData()->GetName());
+    const std::string includePath = mWork + "/" + std::string(include.utf8_str());
+
+    // Alone (the moving one switched off): the include is written, named and read.
+    moving->GetPCData()->mCFilterValid.mValue = false;
+    still->GetPCData()->mCBGStarNumber.mValue = 40;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    EXPECT_NE(scene.find("#include \"" + std::string(include.utf8_str()) + "\""), std::string::npos)
+        << scene.substr(0, 3000);
+    ASSERT_TRUE(Exists(includePath));
+    const std::string first = ReadText(includePath);
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg"), "");
+
+    // The moving one first, then the changed constant one: its file follows the change.
+    moving->GetPCData()->mCFilterValid.mValue = true;
+    moving->GetPCData()->translateGroup->SetTimeDependent(true);
+    still->GetPCData()->mCBGStarNumber.mValue = 80;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    EXPECT_TRUE(ReadText(includePath) != first) << "the include holds the new settings";
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg2"), "");
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// "Custom" in the size choice stays chosen (with its width and height rows) while the size
+// equals a preset; a preset chosen afterwards sets its size and hides the rows again.
+TEST_F(GuiPovRay, CustomSizeCanBeChosenWhileTheSizeEqualsAPreset)
+{
+    wxChoice* preset = mDialog->mpCSizePreset;
+    ASSERT_NE(preset, nullptr);
+    mDialog->UpdateItems();
+    ASSERT_GT(preset->GetSelection(), 0) << "the default 640 x 480 is a preset";
+    Choose(preset, 0);
+    EXPECT_EQ(preset->GetSelection(), 0);
+    EXPECT_TRUE(mDialog->mpCSizeRow->IsShown());
+    EXPECT_EQ(mPov->mpCFormat->mCWidth.mValue, 640);
+    mDialog->UpdateItems();
+    EXPECT_EQ(preset->GetSelection(), 0);
+    Choose(preset, 2);
+    EXPECT_EQ(preset->GetSelection(), 2);
+    EXPECT_FALSE(mDialog->mpCSizeRow->IsShown());
+}
+
+// The radiosity page holds its ten rows; choosing a radiosity type in its own choice shows them
+// by the panel's rule: only the type without radiosity, the rest with it, and minimum_reuse,
+// nearest_count and High Reproducibility only with "PovTweaks=" 1.
+TEST_F(GuiPovRay, RadiosityRowsFollowTheTypeAndTheTweaksSetting)
+{
+    ASSERT_EQ(mDialog->mvRadiosityRows.size(), 10u);
+    wxSizer* rows = mDialog->mpCRadiositySizer;
+    wxChoice* type = ChoiceOfRow(mDialog->mvRadiosityRows[0]);
+    ASSERT_NE(type, nullptr);
+    const auto shown = [&] { return ShownRows(rows, mDialog->mvRadiosityRows); };
+    Choose(type, 0);
+    EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 0u);
+    EXPECT_EQ(shown(), (std::vector<int>{1}));
+    Choose(type, 1);
+    EXPECT_EQ(mPov->mpCRadiosity->mCType.mValue, 1u);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 8, 9, 10}));
+    mPov->ReadStrLine("PovTweaks=1");
+    Choose(type, 2);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// The photon rows show only while photons are used; the focal-blur rows only while focal blur
+// is on, its "Distance" row for the distance focus and its "location" row (x, y, z of a numeric
+// focal point, typed into its boxes) for the numeric one.
+TEST_F(GuiPovRay, PhotonAndFocalBlurRowsFollowTheirChoices)
+{
+    ASSERT_EQ(mDialog->mvPhotonRows.size(), 3u);
+    wxChoice* photons = ChoiceOfRow(mDialog->mvPhotonRows[0]);
+    ASSERT_NE(photons, nullptr);
+    Choose(photons, 0);
+    EXPECT_EQ(ShownRows(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1}));
+    Choose(photons, 1);
+    EXPECT_EQ(ShownRows(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows), (std::vector<int>{1, 2, 3}));
+
+    ASSERT_EQ(mDialog->mvFocalRows.size(), 6u);
+    wxChoice* blur = ChoiceOfRow(mDialog->mvFocalRows[0]);
+    wxChoice* focus = ChoiceOfRow(mDialog->mvFocalRows[3]);
+    ASSERT_NE(blur, nullptr);
+    ASSERT_NE(focus, nullptr);
+    Choose(blur, 0);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1}));
+    Choose(blur, 1);
+    Choose(focus, 3);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 5}));
+    Choose(focus, 4);
+    EXPECT_EQ(ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows), (std::vector<int>{1, 2, 3, 4, 6}));
+    // The location boxes hold the focal point the export uses.
+    wxSizer* location = mDialog->mvFocalRows[5];
+    for (int k = 0; k < 3; ++k) {
+        auto* box = dynamic_cast<wxTextCtrl*>(location->GetItem(size_t(k + 1))->GetWindow());
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue(wxString::Format("%d.5", k + 1));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+        enter.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_FLOAT_EQ(mPov->mpCFocalBlur->mCLocation.mValues[k], k + 1.5f);
+    }
+}
+
+// Every label of the dialog and of its Advanced settings has the room its text needs.
+TEST_F(GuiPovRay, DialogLabelsAreNotCut)
+{
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    Pump();
+    std::function<void(wxWindow*)> check = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (auto* t = dynamic_cast<wxStaticText*>(c); t && t->IsShownOnScreen())
+                EXPECT_GE(t->GetSize().GetWidth(), t->GetBestSize().GetWidth()) << t->GetLabel();
+            check(c);
+        }
+    };
+    check(mDialog);
 }

@@ -294,8 +294,10 @@ TEST(ToolBGPovRay, EveryBackgroundFormRenders)
         auto bg = MakeBG("BG01", c.type);
         FilterBGData_cls* d = bg->GetPCData();
         d->mCBGMappingType.mValue = c.mapping;
-        d->mCBGTectureA.mStr = c.a;
-        d->mCBGTectureB.mStr = c.b;
+        // Images named as the views read them (here by their full names).
+        const auto image = [&](const char* n) { return std::string(n) == "NONE" ? std::string(n) : f.dir.path + "/" + n; };
+        d->mCBGTectureA.mStr = wxString::FromUTF8(image(c.a));
+        d->mCBGTectureB.mStr = wxString::FromUTF8(image(c.b));
         d->mCBGScale.mValue = 100;
         if (c.moving) {
             for (auto& p : d->rotationGroup->mvCParam)

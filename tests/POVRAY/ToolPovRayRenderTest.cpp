@@ -162,7 +162,9 @@ TEST(ToolPovRay, TexturesLightsAndGlobalSettings)
     const float black[3][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
     WriteFile(dir + "/tex.png", ReadFile(P3_SOURCE_DIR "/Texture/ParticleA.png"));
     wxString imageMap;
-    P::GetStrPovPigmentImageMap(imageMap, "tex.png", true, false, 1, 0.5f, 2.2f);
+    // Named as the views read it (here by its full name); POV-Ray runs in dir, its working folder.
+    c.mCPathPovWork.mStr = wxString::FromUTF8(dir);
+    P::GetStrPovPigmentImageMap(imageMap, wxString::FromUTF8(dir + "/tex.png"), true, false, 1, 0.5f, 2.2f);
 
     std::string s = Head(c);
     s += "#declare FilterAlpha = 0.6;\n#declare clrMod = <1,0.5,0.5,1>;\n";
