@@ -80,12 +80,28 @@ protected:
         auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
         ASSERT_NE(w, nullptr) << item;
         w->ChangeValue(text);
+        PressEnter(w, panel);
+    }
+    // An Enter key for the window, delivered to the target (the window itself unless given).
+    void PressEnter(wxWindow* w, wxWindow* target = nullptr)
+    {
         wxKeyEvent e(wxEVT_CHAR);
         e.m_keyCode = WXK_RETURN;
         e.SetId(w->GetId());
         e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
+        (target ? target : w)->GetEventHandler()->ProcessEvent(e);
         Pump();
+    }
+    // The example opened and drawn, then a Boolean filter added from the Filter menu; null on failure.
+    FilterBoolean_cls* AddBooleanOnExample()
+    {
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        EXPECT_EQ(DrawnWhen(2000), 2000);
+        Post(6094);  // Filter > Boolean
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+        EXPECT_EQ(ctrl->GetCount(), 1);
+        auto* f = ctrl->GetCount() == 1 ? static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0)) : nullptr;
+        return f && dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI) ? f : nullptr;
     }
     // Picks an entry of a panel's choice as a user does: the choice's own event.
     void Choose(MultiInputPanel_cls* panel, int item, int selection)
@@ -143,15 +159,10 @@ protected:
 // step that Edit > Undo takes back.
 TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
 {
-    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    ASSERT_EQ(DrawnWhen(2000), 2000);
-
-    Post(6094);  // Filter > Boolean
+    FilterBoolean_cls* f = AddBooleanOnExample();
+    ASSERT_NE(f, nullptr);
     FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
-    ASSERT_EQ(ctrl->GetCount(), 1);
-    auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
     auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
-    ASSERT_NE(gui, nullptr);
     MultiInputPanel_cls* panel = gui->mpCPanel;
     const int op = After(panel, "Operator"), region = gui->miRegionType;
     ASSERT_GT(op, 0);
@@ -349,14 +360,10 @@ TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
 // project, draw the wedge's outline at once: the view keeps painting and the window closes.
 TEST_F(GuiBooleanWindow, HugeWedgeAnglesDrawAtOnce)
 {
-    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    ASSERT_EQ(DrawnWhen(2000), 2000);
-    Post(6094);  // Filter > Boolean
+    FilterBoolean_cls* f = AddBooleanOnExample();
+    ASSERT_NE(f, nullptr);
     FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
-    ASSERT_EQ(ctrl->GetCount(), 1);
-    auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
     auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
-    ASSERT_NE(gui, nullptr);
     MultiInputPanel_cls* panel = gui->mpCPanel;
     Choose(panel, gui->miRegionType, 4);
     ASSERT_TRUE(f->GetPCData()->IsVisible());
@@ -368,12 +375,7 @@ TEST_F(GuiBooleanWindow, HugeWedgeAnglesDrawAtOnce)
         auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
         ASSERT_NE(w, nullptr);
         w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        w->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        PressEnter(w);
         mMain->mpCFrameMain->Refresh();
         Pump();
     };
