@@ -2,6 +2,7 @@
 // the GUI thread with a context current).
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "VIEW/GLTexture.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
@@ -47,7 +48,7 @@ bool GLAttribute_cls::RefreshTex(int slot)
         mbHasTexture[slot] = true;
         // A missing or broken file is not a modal error: the next refresh tries again.
         wxLogNull quiet;
-        if (!wxFileExists(name) || !image.LoadFile(name, wxBITMAP_TYPE_ANY))
+        if (!GLTexture_cls::LoadImageFile(image, name))
             return false;
     } else {
         mbHasTexture[slot] = false;

@@ -1,26 +1,27 @@
 // Reading GLSL sources, splicing the shared snippets, compiling and linking one program with
 // its attribute bindings, and collecting the driver's logs for the owner to show.
 #include "APPEARANCE/ShaderBase.h"
+#include "BASE/AsciiReader.h"
+#include "BASE/Filename.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
 // Whole file as text (UTF-8); false when it cannot be read.
 bool ReadTextFile(const wxString& path, wxString& text)
 {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
+    // Shader files may be named by a project: read with the checks of every such file (no pipe,
+    // folder or device).
+    AsciiReader_cls reader;
+    std::unique_ptr<char[]> data(reader.GetMemoryBufferFromFile(path));
+    if (!data)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad())
-        return false;
-    std::string bytes = s.str();
+    const std::string bytes(data.get(), static_cast<size_t>(reader.mLength));
     text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (text.empty() && !bytes.empty())
         text = wxString(bytes.data(), wxConvLibc, bytes.size());
@@ -297,17 +298,10 @@ bool ShaderItem_cls::MakeShader(bool fromFiles)
 
 int readShaderSource(unsigned shader, const char* path)
 {
-    FILE* fp = std::fopen(path, "rb");
+    long long size = 0;
+    FILE* fp = Filename_cls::FOpenPlainFile(wxString(path, wxConvLibc), size);
     if (!fp) {
-        std::fprintf(stderr, "%s: %s\n", path, std::strerror(errno));
-        return -1;
-    }
-    std::fseek(fp, 0, SEEK_END);
-    long size = std::ftell(fp);
-    std::fseek(fp, 0, SEEK_SET);
-    if (size < 0) {
-        std::fclose(fp);
-        std::fprintf(stderr, "Could not allocate read buffer.\n");
+        std::fprintf(stderr, "%s: not a readable plain file\n", path);
         return -1;
     }
     std::string buffer(size_t(size), '\0');

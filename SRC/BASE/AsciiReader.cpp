@@ -1,5 +1,6 @@
 // Byte-buffer reader and fast number conversion for the mesh, material and shader readers.
 #include "BASE/AsciiReader.h"
+#include "BASE/Filename.h"
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -63,15 +64,13 @@ double AsciiReader_cls::StrtodC(const char* text, char** rest)
 
 char* AsciiReader_cls::GetMemoryBufferFromFile(const wxString& name)
 {
-    FILE* fp = std::fopen(name.fn_str(), "rb");
+    // Files read whole are named by projects and other files: a pipe, a folder or a device is
+    // refused before anything waits on it or allocates its size.
+    long long size = 0;
+    FILE* fp = Filename_cls::FOpenPlainFile(name, size);
     if (!fp)
         return nullptr;
     std::unique_ptr<FILE, int (*)(FILE*)> guard(fp, std::fclose);
-    if (std::fseek(fp, 0, SEEK_END) != 0)
-        return nullptr;
-    long long size = ftello(fp);
-    if (size < 0 || std::fseek(fp, 0, SEEK_SET) != 0)
-        return nullptr;
     char* buffer = new (std::nothrow) char[static_cast<size_t>(size) + 1];
     if (!buffer)
         return nullptr;

@@ -1,5 +1,6 @@
 // One file name and the name splitting shared by the file helpers; see Filename.h.
 #include "BASE/Filename.h"
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filename.h>
@@ -65,6 +66,59 @@ bool Filename_cls::IsReadableRegularFile(const wxString& fullName)
     if (::stat(fs.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     return ::access(fs.c_str(), R_OK) == 0;
+}
+
+int Filename_cls::OpenPlainFile(const wxString& fullName, long long& size, PlainFileError* error,
+                               long long maxBytes)
+{
+    PlainFileError why = PLAIN_CANNOT_OPEN;
+    const std::string fs = ToFileSystem(fullName);
+    int fd = fs.empty() ? -1 : ::open(fs.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            why = PLAIN_NOT_PLAIN;
+        } else if (st.st_size < 0 || static_cast<long long>(st.st_size) > maxBytes) {
+            why = PLAIN_TOO_LARGE;
+        } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+            why = PLAIN_OK;
+            size = static_cast<long long>(st.st_size);
+        }
+        if (why != PLAIN_OK) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (error)
+        *error = why;
+    return fd;
+}
+
+FILE* Filename_cls::FOpenPlainFile(const wxString& fullName, long long& size, PlainFileError* error,
+                                   long long maxBytes)
+{
+    const int fd = OpenPlainFile(fullName, size, error, maxBytes);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        if (error)
+            *error = PLAIN_CANNOT_OPEN;
+    }
+    return f;
+}
+
+wxString Filename_cls::PlainFileMessage(const wxString& fullName, PlainFileError error)
+{
+    switch (error) {
+    case PLAIN_NOT_PLAIN:
+        return wxString::Format("\"%s\" is not a plain file", fullName);
+    case PLAIN_TOO_LARGE:
+        return wxString::Format("\"%s\" is too large to read", fullName);
+    default:
+        return wxString::Format("Can't open \"%s\"", fullName);
+    }
 }
 
 std::string Filename_cls::ToFileSystem(const wxString& fullName)

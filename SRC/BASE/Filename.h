@@ -1,6 +1,7 @@
 // One file name (Filename_cls) and the name splitting shared by the gzip I/O and the numbered
 // file sequences.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <wx/string.h>
 
@@ -35,6 +36,22 @@ public:
     // True when the name (without control characters) is a regular file that can be opened
     // for reading; folders and devices are not.
     static bool IsReadableRegularFile(const wxString& fullName);
+
+    // Why OpenPlainFile refused a name.
+    enum PlainFileError { PLAIN_OK, PLAIN_CANNOT_OPEN, PLAIN_NOT_PLAIN, PLAIN_TOO_LARGE };
+    // The largest file OpenPlainFile takes unless its caller says otherwise.
+    static constexpr long long kPlainFileMax = 4LL << 30;
+    // Opens a file named by outside input (a project, a mesh, another file's reference) for
+    // reading: without waiting, since a named pipe would block the opener until someone writes
+    // into it, and only when it is a plain file of at most maxBytes, since a folder or a device has
+    // no size that bounds the reading. The descriptor is back in blocking mode; size is the
+    // file's size. Null (file) or -1 (descriptor) with the reason when refused.
+    static int OpenPlainFile(const wxString& fullName, long long& size, PlainFileError* error = nullptr,
+                             long long maxBytes = kPlainFileMax);
+    static FILE* FOpenPlainFile(const wxString& fullName, long long& size, PlainFileError* error = nullptr,
+                                long long maxBytes = kPlainFileMax);
+    // A message naming the file for a refusal ("Can't open ...", "... is not a plain file", ...).
+    static wxString PlainFileMessage(const wxString& fullName, PlainFileError error);
 
     std::wstring mstrName;
 };

@@ -52,12 +52,25 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// Every file read here is named by the user or by another file: a pipe, a folder or a device
+// is refused before anything waits on it or takes its size.
 FilePtr OpenForReading(const wxString& name)
 {
-    std::string fs = Filename_cls::ToFileSystem(name);
-    if (fs.empty())
+    long long size = 0;
+    return FilePtr(Filename_cls::FOpenPlainFile(name, size));
+}
+
+// The same check for the gzip reader, which takes the descriptor.
+gzFile GZOpenForReading(const wxString& name)
+{
+    long long size = 0;
+    const int fd = Filename_cls::OpenPlainFile(name, size);
+    if (fd < 0)
         return nullptr;
-    return FilePtr(fopen(fs.c_str(), "rb"));
+    gzFile gz = gzdopen(fd, "rb");
+    if (!gz)
+        close(fd);
+    return gz;
 }
 
 // Size of an open plain file from its end position; -1 when it cannot be told.
@@ -75,9 +88,9 @@ long long PlainFileSize(FILE* f)
 // (modulo 4 GiB). It comes from the file, so it is only a first allocation size: it is capped by
 // what deflate can expand the file to (about 1032:1), and the reader grows the buffer when the
 // data turns out longer. A file that is not gzip data is read as it is: its own size.
-unsigned long long GZSizeHint(const std::string& fs)
+unsigned long long GZSizeHint(const wxString& name)
 {
-    FILE* f = fopen(fs.c_str(), "rb");
+    FILE* f = OpenForReading(name).release();
     if (!f)
         return 0;
     unsigned long long hint = 0;
@@ -137,10 +150,7 @@ struct ArrayOut {
 template <class Out>
 bool ReadGZ(const wxString& name, Out& out, size_t& n)
 {
-    std::string fs = Filename_cls::ToFileSystem(name);
-    if (fs.empty())
-        return false;
-    gzFile gz = gzopen(fs.c_str(), "rb");
+    gzFile gz = GZOpenForReading(name);
     if (!gz)
         return false;
     gzbuffer(gz, kGZChunk);
@@ -149,7 +159,7 @@ bool ReadGZ(const wxString& name, Out& out, size_t& n)
     n = 0;
     try {
         // One more byte than the expected length, so that the end is seen without growing.
-        unsigned long long hint = GZSizeHint(fs);
+        unsigned long long hint = GZSizeHint(name);
         size_t cap = static_cast<size_t>(std::min<unsigned long long>(hint, maxSize)) + 1;
         if (cap < 65536)
             cap = 65536;
@@ -319,10 +329,7 @@ int UseGZ_cls::GetLineNumber(const wxString& name)
 
 int UseGZ_cls::GetLineNumberGZ(const wxString& name)
 {
-    std::string fs = Filename_cls::ToFileSystem(name);
-    if (fs.empty())
-        return 0;
-    gzFile gz = gzopen(fs.c_str(), "rb");
+    gzFile gz = GZOpenForReading(name);
     if (!gz)
         return 0;
     gzbuffer(gz, kGZChunk);

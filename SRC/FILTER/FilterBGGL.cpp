@@ -89,7 +89,7 @@ bool LoadBackgroundImage(GLTexture_cls* texture, const wxString& path)
     wxImage image;
     {
         wxLogNull quiet;  // our own message below, not a log dialog
-        if (!wxFileName::FileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        if (!GLTexture_cls::LoadImageFile(image, path))
             return false;
     }
     FilterBG_cls::ProcessFisheyeRim(image);

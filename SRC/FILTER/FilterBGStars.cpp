@@ -1,6 +1,7 @@
 // The BG filter's star field: random stars from a private sequence, or stars read from a star
 // list file, recorded once per change of their settings into a display list of squares that
 // face the centre, and replayed additively as often as the brightness asks.
+#include "BASE/AsciiReader.h"
 #include "BASE/MsgBox.h"
 #include "BASE/MyVector.h"
 #include "FILTER/FilterTypes.h"
@@ -15,7 +16,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/textfile.h>
 
 FilterBG_cls::StarRandom::StarRandom() : mR(34)
 {
@@ -273,20 +273,15 @@ void FilterBG_cls::LoadStarListFile()
         ReportStarFile(_("Star list not found:") + "\n" + name, name);
         return;
     }
-    wxTextFile file;
-    bool opened;
-    {
-        wxLogNull quiet;  // our own message below
-        opened = file.Open(name, wxConvAuto());
-    }
-    if (!opened) {
+    // Read with the checks of every file a project names (no pipe, folder or device).
+    wxString text;
+    if (!AsciiReader_cls().GetStrFullFromFile(name, text)) {
         ReportStarFile(_("Can't read the star list:") + "\n" + name, name);
         return;
     }
     std::vector<wxString> lines;
-    lines.reserve(file.GetLineCount());
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
-        lines.push_back(file.GetLine(i));
+    for (size_t from = 0, nl; (nl = text.find('\n', from)) != wxString::npos; from = nl + 1)
+        lines.push_back(text.substr(from, nl - from));
     std::vector<Star> stars;
     int bad = 0, firstBad = 0;
     ParseStarList(lines, data->mCBGScale.mValue, data->mCStarScale.mValue, stars, bad, firstBad);

@@ -12,14 +12,31 @@ float Value(const ConfItemFLOATARRAY_cls& a, int i, float fallback)
     return i < a.mDim ? a.mValues[i] : fallback;
 }
 
+// An angle limit in degrees kept to the range where it changes the region: elevations exist from
+// -90 to 90, azimuths from 0 to 720 (an upper limit above 360 carries the range through 0). A
+// project or a field may hold any float, and a strip over millions of radians would never end.
+float Limit(const ConfItemFLOATARRAY_cls& a, int i, float fallback, float lo, float hi)
+{
+    const float v = Value(a, i, fallback);
+    if (!(v >= lo))  // NaN too
+        return lo;
+    return v > hi ? hi : v;
+}
+
 // A strip from lo to hi in 2-degree steps with a last vertex at hi; only that vertex when hi <= lo.
+// The steps are counted, so no float sum can stall below hi.
 template <class Vertex>
 void Strip(float lo, float hi, const Vertex& vertex)
 {
     glBegin(GL_LINE_STRIP);
-    if (hi > lo)
-        for (float v = lo; v < hi; v += kStep)
+    if (hi > lo) {
+        for (int k = 0;; ++k) {
+            const float v = lo + static_cast<float>(k) * kStep;
+            if (!(v < hi))
+                break;
             vertex(v);
+        }
+    }
     vertex(hi);
     glEnd();
 }
@@ -42,8 +59,10 @@ void FilterBoolean_cls::GLDraw()
 void FilterBooleanData_cls::GLDrawWireframeWedge()
 {
     const float r0 = Value(mCWedgeR, 0, 0), r1 = Value(mCWedgeR, 1, 1);
-    const float t0 = Value(mCWedgeTheta, 0, -90) * kDegToRad, t1 = Value(mCWedgeTheta, 1, 90) * kDegToRad;
-    const float p0 = Value(mCWedgePhi, 0, 0) * kDegToRad, p1 = Value(mCWedgePhi, 1, 360) * kDegToRad;
+    const float t0 = Limit(mCWedgeTheta, 0, -90, -90, 90) * kDegToRad;
+    const float t1 = Limit(mCWedgeTheta, 1, 90, -90, 90) * kDegToRad;
+    const float p0 = Limit(mCWedgePhi, 0, 0, 0, 720) * kDegToRad;
+    const float p1 = Limit(mCWedgePhi, 1, 360, 0, 720) * kDegToRad;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     GLSetMatrix();

@@ -271,13 +271,23 @@ void LocusRangeList(const wxString& text, int n, const int32_t* id, const int64_
             continue;
         if (!ParserNumeric_cls::GetStrInc(block).ToLongLong(&step) || step < 1)
             step = 1;
-        if (end < start)
+        if (end < start || end < 0)
             continue;
-        // Only indices of this block can name a particle: the walk stays inside it.
-        if (start < 0)
-            start += ((-start + step - 1) / step) * step;
+        // Only indices of this block can name a particle: the walk stays inside it. Any of the
+        // three numbers may be near the ends of the 64-bit range, so nothing here may overflow.
         end = std::min<long long>(end, n - 1);
-        for (long long p = start; p <= end; p += step) {
+        if (start < 0) {
+            // The first index of the walk at or past 0, in unsigned arithmetic: -start fits there.
+            const unsigned long long behind = 0ULL - static_cast<unsigned long long>(start);
+            const unsigned long long over = behind % static_cast<unsigned long long>(step);
+            if (over == 0)
+                start = 0;
+            else if (static_cast<unsigned long long>(step) - over > static_cast<unsigned long long>(end))
+                continue;
+            else
+                start = step - static_cast<long long>(over);
+        }
+        for (long long p = start; p <= end; p = end - p < step ? end + 1 : p + step) {
             if (flags) {
                 flags[p] = 1;
             } else {

@@ -5,6 +5,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/AsciiReader.h"
 #include "BASE/MsgBox.h"
 #include "PARAM/ParamGroup.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -19,7 +20,6 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/textfile.h>
 
 namespace {
 
@@ -157,14 +157,13 @@ void FilterText_cls::ReadString(const wxString& source)
 void FilterText_cls::ReadList()
 {
     const wxString path = GetPCData()->mCTextImportLath.mStr;
-    if (path.empty() || path == "NONE" || !wxFileName::FileExists(path))
+    if (path.empty() || path == "NONE")
         return;
-    wxTextFile file;
-    if (!file.Open(path))
-        return;
+    // Read with the checks of every file a project names (no pipe, folder or device); every
+    // line ends in "\n".
     wxString text;
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
-        text += file.GetLine(i) + "\n";
+    if (!AsciiReader_cls().GetStrFullFromFile(path, text))
+        return;
     ReadString(text);
 }
 

@@ -2,13 +2,14 @@
 // script function "GetTableValue". The dialog side is in LuaTableGUI.cpp.
 #include "LUA/LuaTable.h"
 #include "LUA/LuaScriptArgs.h"
+#include "BASE/AsciiReader.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <sstream>
 #include <thread>
-#include <wx/filename.h>
 
 LuaTableGuard_cls GCPseudoMutexLuaTable;
 std::atomic<LuaTable_cls*> LuaTable_cls::mspCThis{nullptr};
@@ -200,11 +201,12 @@ bool LuaTable_cls::ReadTable(int table, const wxString& path)
 {
     if (table < 0 || table >= kTableCount)
         return false;
-    if (!wxFileName::FileExists(path))
+    // Read with the checks of every file a project names (no pipe, folder or device).
+    AsciiReader_cls reader;
+    std::unique_ptr<char[]> text(reader.GetMemoryBufferFromFile(path));
+    if (!text)
         return false;
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
-        return false;
+    std::istringstream in(std::string(text.get(), static_cast<size_t>(reader.mLength)));
     // Scanned before the guard is taken, so readers wait only for the swap.
     std::vector<float> values;
     ParseTableText(in, values);

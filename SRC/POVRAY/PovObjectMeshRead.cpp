@@ -3,15 +3,13 @@
 // Mesh files come from anywhere: every count, index and number is checked, a bad file is refused
 // with its name and line, and a refused file leaves nothing half-read behind.
 #include "POVRAY/PovObjectMesh.h"
+#include "BASE/Filename.h"
 #include "BASE/MsgBox.h"
 #include "POVRAY/MeshTextScan.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
@@ -102,19 +100,15 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
     if (path == filePath) return false;
     // Opened without waiting (a named pipe would block) and read only when it is a plain file:
     // a device or pipe has no end that bounds the reading.
-    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    std::FILE* f = nullptr;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
-        f = fdopen(fd, "rb");
+    long long size = 0;
+    Filename_cls::PlainFileError error = Filename_cls::PLAIN_OK;
+    std::FILE* f = Filename_cls::FOpenPlainFile(path, size, &error);
     if (!f) {
-        const bool opened = fd >= 0;
-        if (opened) close(fd);
         ClearMesh();
         filePath = path;
-        mstrError = opened ? wxString::Format("Can't read mesh file \"%s\": not a plain file", path)
-                           : wxString::Format("Can't open mesh file \"%s\"", path);
+        mstrError = error == Filename_cls::PLAIN_CANNOT_OPEN
+                        ? wxString::Format("Can't open mesh file \"%s\"", path)
+                        : wxString::Format("Can't read mesh file \"%s\": not a plain file", path);
         return false;
     }
     wxString dir = wxFileName(path).GetPath(wxPATH_GET_VOLUME);

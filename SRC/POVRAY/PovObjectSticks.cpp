@@ -1,8 +1,9 @@
 // The stick list itself: stick list files (binary and text), the check against the snapshot,
 // the periodic image shifts and the POV-Ray STICKS text. Used by the Stick filter.
 #include "POVRAY/PovObjectSticks.h"
-#include "BASE/WorkerPool.h"
+#include "BASE/Filename.h"
 #include "BASE/UseGZ.h"
+#include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
@@ -10,8 +11,8 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <wx/filename.h>
 
@@ -215,18 +216,20 @@ void PovObjectSticks_cls::ReadListFromFile(const wxString& pattern, int frameInd
 bool PovObjectSticks_cls::ReadListFromBinary(const wxString& fileName)
 {
     ClearList();
-    std::ifstream in(std::string(fileName.utf8_str()), std::ios::binary);
+    // Named by a project: a pipe, a folder or a device is refused with the file's own checks.
+    long long size = 0;
+    Filename_cls::PlainFileError error = Filename_cls::PLAIN_OK;
+    std::unique_ptr<FILE, int (*)(FILE*)> in(Filename_cls::FOpenPlainFile(fileName, size, &error), std::fclose);
     if (!in) {
         listFileName = fileName;  // a missing file is not tried again until another name comes
-        message = wxString::Format("Can't open the stick file \"%s\".", fileName);
+        message = error == Filename_cls::PLAIN_CANNOT_OPEN
+                      ? wxString::Format("Can't open the stick file \"%s\".", fileName)
+                      : Filename_cls::PlainFileMessage(fileName, error) + ".";
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const long long size = static_cast<long long>(in.tellg());
-    in.seekg(0, std::ios::beg);
     listFileSize = size;
     unsigned char head[13];
-    if (size < 13 || !in.read(reinterpret_cast<char*>(head), 13) || std::memcmp(head, "bond\0", 5) != 0) {
+    if (size < 13 || std::fread(head, 1, 13, in.get()) != 13 || std::memcmp(head, "bond\0", 5) != 0) {
         message = wxString::Format("\"%s\" is not a binary stick file (no \"bond\" header).", fileName);
         return false;
     }
@@ -238,7 +241,7 @@ bool PovObjectSticks_cls::ReadListFromBinary(const wxString& fileName)
         return false;
     }
     std::vector<unsigned char> body(static_cast<size_t>(8LL * n));
-    if (n > 0 && !in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()))) {
+    if (n > 0 && std::fread(body.data(), 1, body.size(), in.get()) != body.size()) {
         message = wxString::Format("Can't read the stick file \"%s\".", fileName);
         return false;
     }

@@ -1,9 +1,11 @@
 // Image textures: file loads remembered by name and settings, RGBA/RGB uploads with safe row
 // alignment, and text or drawings turned into luminance-alpha textures.
 #include "VIEW/GLTexture.h"
+#include "BASE/Filename.h"
 #include <GL/gl.h>
 #include <vector>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 
 wxImage GLTexture_cls::msCImgWorkSpace;
 
@@ -25,6 +27,18 @@ void GLTexture_cls::ApplyWrapAndFilters() const
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mMinFilter);
 }
 
+bool GLTexture_cls::LoadImageFile(wxImage& image, const wxString& path)
+{
+    // Image files are named by projects and material libraries: opened with the checks of every
+    // such file, so a pipe or a folder is refused before the decoder waits on it.
+    long long size = 0;
+    FILE* f = Filename_cls::FOpenPlainFile(path, size);
+    if (!f)
+        return false;
+    wxFFileInputStream stream(f);  // closes the file
+    return stream.IsOk() && image.LoadFile(stream, wxBITMAP_TYPE_ANY) && image.IsOk();
+}
+
 GLTexture_cls::LoadResult GLTexture_cls::LoadImage(const wxString& path, bool mirror, wxImage& image)
 {
     if (path == mStrFileName && mMinFilter == mLoadedMinFilter && mMagFilter == mLoadedMagFilter &&
@@ -43,7 +57,7 @@ GLTexture_cls::LoadResult GLTexture_cls::LoadImage(const wxString& path, bool mi
     {
         // A bad file is answered by our result, not by a log dialog.
         wxLogNull quiet;
-        ok = wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
+        ok = LoadImageFile(image, path);
     }
     if (!ok) {
         image.Create(1, 1);

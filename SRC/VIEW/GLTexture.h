@@ -29,6 +29,9 @@ public:
 
     GLTexture_cls();
     LoadResult LoadImage(const wxString& path, bool mirror, wxImage& image);
+    // Reads an image file named by a project or another file; false when it is no readable
+    // plain file or no image.
+    static bool LoadImageFile(wxImage& image, const wxString& path);
     bool IsLastLoadFailed() const { return mbLastLoadFailed; }
     void CopyFromImage(const wxImage& image);
     void CopyFromDataRGBA(const unsigned char* data, int w, int h);

@@ -83,12 +83,28 @@ protected:
         auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
         ASSERT_NE(w, nullptr) << item;
         w->ChangeValue(text);
+        PressEnter(w, panel);
+    }
+    // An Enter key for the window, delivered to the target (the window itself unless given).
+    void PressEnter(wxWindow* w, wxWindow* target = nullptr)
+    {
         wxKeyEvent e(wxEVT_CHAR);
         e.m_keyCode = WXK_RETURN;
         e.SetId(w->GetId());
         e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
+        (target ? target : w)->GetEventHandler()->ProcessEvent(e);
         Pump();
+    }
+    // The example opened and drawn, then a Boolean filter added from the Filter menu; null on failure.
+    FilterBoolean_cls* AddBooleanOnExample()
+    {
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        EXPECT_EQ(DrawnWhen(2000), 2000);
+        Post(6094);  // Filter > Boolean
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+        EXPECT_EQ(ctrl->GetCount(), 1);
+        auto* f = ctrl->GetCount() == 1 ? static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0)) : nullptr;
+        return f && dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI) ? f : nullptr;
     }
     // Picks an entry of a panel's choice as a user does: the choice's own event.
     void Choose(MultiInputPanel_cls* panel, int item, int selection)
@@ -146,15 +162,10 @@ protected:
 // step that Edit > Undo takes back.
 TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
 {
-    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    ASSERT_EQ(DrawnWhen(2000), 2000);
-
-    Post(6094);  // Filter > Boolean
+    FilterBoolean_cls* f = AddBooleanOnExample();
+    ASSERT_NE(f, nullptr);
     FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
-    ASSERT_EQ(ctrl->GetCount(), 1);
-    auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
     auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
-    ASSERT_NE(gui, nullptr);
     MultiInputPanel_cls* panel = gui->mpCPanel;
     const int op = After(panel, "Operator"), region = gui->miRegionType;
     ASSERT_GT(op, 0);
@@ -414,5 +425,50 @@ TEST_F(GuiBooleanWindow, NamesWithColonsAndAmpersandsAreEditedAndSaved)
     EXPECT_FALSE(keep->GetPCData()->IsValid());
     EXPECT_EQ(static_cast<FilterBooleanData_cls*>(keep->GetPCData())->mCOperatorType.mValue, 1u);
     EXPECT_TRUE(ctrl->GetPCFilter("Sphere")->GetPCData()->IsValid());
+}
+
+// Wedge angles of any size, typed into the panel's Theta and Phi fields or read from a saved
+// project, draw the wedge's outline at once: the view keeps painting and the window closes.
+TEST_F(GuiBooleanWindow, HugeWedgeAnglesDrawAtOnce)
+{
+    FilterBoolean_cls* f = AddBooleanOnExample();
+    ASSERT_NE(f, nullptr);
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    Choose(panel, gui->miRegionType, 4);
+    ASSERT_TRUE(f->GetPCData()->IsVisible());
+    const int thetaRow = After(panel, "Theta"), phiRow = After(panel, "Phi");
+    ASSERT_GT(thetaRow, 0);
+    ASSERT_GT(phiRow, 0);
+    // Through each field's own commit, as a user types; each paint draws the outline.
+    auto commit = [&](int item, const char* text) {
+        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(w, nullptr);
+        w->ChangeValue(text);
+        PressEnter(w);
+        mMain->mpCFrameMain->Refresh();
+        Pump();
+    };
+    commit(phiRow + 1, "100000000");
+    EXPECT_EQ(f->GetPCData()->mCWedgePhi.mValues[1], 1e8f);
+    commit(thetaRow, "-100000000");
+    commit(thetaRow + 1, "100000000");
+    commit(phiRow, "-3e38");
+    EXPECT_EQ(f->GetPCData()->mCWedgeTheta.mValues[1], 1e8f);
+
+    // The same wedge saved and opened again.
+    const wxString saved = wxString::FromUTF8(mDir.File("huge-wedge.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(saved));
+    mMain->mpCFrameMain->OpenProject(saved);
+    Pump();
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* reopened = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
+    EXPECT_EQ(reopened->GetPCData()->mCRegionType.mValue, 4u);
+    EXPECT_EQ(reopened->GetPCData()->mCWedgePhi.mValues[1], 1e8f);
+    for (int i = 0; i < 3; ++i) {
+        mMain->mpCFrameMain->Refresh();
+        Pump();
+    }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -134,6 +134,14 @@ TEST(LocusRangeList, RangesStayInsideTheBlock)
         {"45", {}},
         {"x, 2", {2}},
         {"", {}},
+        // Numbers near the ends of the 64-bit range walk without overflow.
+        {"1-9223372036854775807-10", {1}},
+        {"-9223372036854775808-1-2", {0, 1, 2}},
+        {"-9223372036854775808-9223372036854775807-9223372036854775807", {}},
+        {"-1-9223372036854775807-29", {}},
+        {"-9223372036854775807-9223372036854775807-5", {0}},
+        {"25-9223372036854775806-9223372036854775807", {25}},
+        {"9223372036854775807", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Range(c.text, 30), c.want) << c.text;
@@ -398,6 +406,33 @@ TEST_F(LocusFilter, ExpressionRefinesTheChoice)
     const auto lines = log.Boxes();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].message.find("Locus Expression::"), wxString::npos) << lines[0].message;
+}
+
+// Range texts whose numbers reach the ends of the 64-bit range, read by the filter's per-paint
+// update with and without the Lua refinement: the list holds the block's indices they name.
+TEST_F(LocusFilter, HugeRangeNumbersStayInsideTheBlock)
+{
+    Series s(1, 40, false);
+    FilterLocus_cls* f = AddLocus();
+    FilterLocusData_cls* d = f->GetPCData();
+    d->mCLocusSearchIDNearBy.mValue = false;
+    d->mCLocusExpression.mStr = "return flag";
+    struct Case {
+        const char* text;
+        List want;
+    } cases[] = {
+        {"1-9223372036854775807-10", {1}},
+        {"-9223372036854775808-9223372036854775807-9223372036854775807", {}},
+        {"-9223372036854775807-9223372036854775807-5, 30-9223372036854775807-39", {0, 30}},
+    };
+    for (bool expression : {false, true}) {
+        d->mCLocusUseExpression.mValue = expression;
+        for (const Case& c : cases) {
+            d->mCLocusString.mStr = c.text;
+            f->MakeLocusStructure(s.Block(0), 0, 0);
+            EXPECT_EQ(f->GetIndexList(), c.want) << c.text << (expression ? " with the expression" : "");
+        }
+    }
 }
 
 namespace {

@@ -11,7 +11,9 @@
 #include "UnweldedCubeObj.h"
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -791,4 +793,42 @@ TEST(PovMeshWriter, IncludeOfAPovFileIsRelativeToTheWorkFolderAndQuoted)
     m.GetStrPovInclude(abs, "t", true, colours, "", "");
     EXPECT_NE(Std(abs).find("#include \"" + dir.Path() + "/q\\\"x\\\\y/m.pov\"\n"), std::string::npos) << Std(abs);
     PovObjectMesh_cls::mspCPovRayLink = nullptr;
+}
+
+// A 300k-triangle fan around one vertex (the shape of any cone or disc model, a 12.7 MB OBJ)
+// loads with its edges paired within seconds: each spoke pairs with the next triangle round.
+TEST(PovMeshObj, FanAroundOneVertexPairsItsEdgesAtOnce)
+{
+    RecordingMsgBox boxes;
+    TempDir dir;
+    constexpr int n = 300000;
+    std::string text;
+    text.reserve(14u << 20);
+    char line[96];
+    text += "v 0 0 0\n";
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "v %.6f %.6f 0\n", std::cos(a),
+                                                             std::sin(a))));
+    }
+    for (int i = 1; i <= n; ++i)
+        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "f 1 %d %d\n", i + 1, i % n + 2)));
+    const std::string path = dir.Write("fan.obj", text);
+
+    PovObjectMesh_cls m;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m.ReadMeshFromFile(wxString::FromUTF8(path))) << Std(m.mstrError);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    const auto& a = m.mesh.adjacency;
+    const auto& idx = m.mesh.vertexIndices;
+    ASSERT_EQ(a.size(), 6u * n);
+    for (size_t t = 0; t < static_cast<size_t>(n); ++t) {
+        // (centre, r_t, r_t+1): the spoke centre -> r_t meets the triangle before, r_t+1 -> centre
+        // the triangle after; the rim edge is open and names the centre.
+        const uint32_t before = idx[3 * ((t + n - 1) % n) + 1], after = idx[3 * ((t + 1) % n) + 2];
+        ASSERT_EQ(a[6 * t + 1], before) << t;
+        ASSERT_EQ(a[6 * t + 3], idx[3 * t]) << t;
+        ASSERT_EQ(a[6 * t + 5], after) << t;
+    }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
@@ -84,9 +85,17 @@ TEST(GuiTexture, FileLoadsAreRememberedAndFailuresAreNotRetried)
     EXPECT_EQ(TexRGB(tex.mTexture, 1, 1), std::vector<unsigned char>({255, 255, 255}));
     EXPECT_EQ(tex.LoadImage(missing, false, work), GLTexture_cls::LoadResult::Unchanged);
     EXPECT_TRUE(tex.IsLastLoadFailed());
+    // A named pipe or a folder under an image name fails at once, as a missing file does.
+    const std::string pipe = dir + "/pipe.png", folder = dir + "/folder.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_EQ(tex.LoadImage(pipe, false, work), GLTexture_cls::LoadResult::Failed);
+    EXPECT_EQ(tex.LoadImage(folder, false, work), GLTexture_cls::LoadResult::Failed);
     EXPECT_TRUE(tex.ClearImage());
     EXPECT_FALSE(tex.ClearImage());
     std::remove(file.c_str());
+    std::remove(pipe.c_str());
+    rmdir(folder.c_str());
     rmdir(dir.c_str());
 }
 
