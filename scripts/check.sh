@@ -2,7 +2,8 @@
 # The full check: installs what is needed, builds everything, runs every test,
 # then the unit and tool tests under AddressSanitizer, the programs' window tests of the label
 # gui-asan under AddressSanitizer, the unit and tool tests under ThreadSanitizer, and the
-# threaded start-up and shutdown under ThreadSanitizer.
+# threaded start-up and shutdown and the next frame's preparation against panel edits (in the
+# real main window) under ThreadSanitizer.
 # The sanitizer runs keep the whole check within its time budget: each one starts only while
 # the check has used less than P3_SANITIZE_BUDGET seconds (default 900), so a slow machine
 # still finishes in time; what is skipped is said at the end.
@@ -21,7 +22,7 @@ for kind in address gui-address thread startup; do
   used=$(( $(date +%s) - START ))
   if [ "$used" -lt "$BUDGET" ]; then
     if [ "$kind" = startup ]; then
-      scripts/tsan-startup.sh  # threaded start-up and shutdown of the main object under TSan
+      scripts/tsan-startup.sh  # threaded start-up, shutdown and frame preparation under TSan
     else
       scripts/sanitize.sh "$kind"
     fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the shell's test program with ThreadSanitizer (build-tsan-app/, only what test_app needs)
-# and runs the threaded start-up and shutdown of the main object without windows, and the filter
-# chain while filters are added and removed on another thread (test_filter).
+# and runs the threaded start-up and shutdown of the main object without windows, the filter
+# chain while filters are added and removed on another thread (test_filter), and, in the real main
+# window on an X server of its own, the next frame's preparation while the Filtering panel's edits
+# and the paints change the filters (about 30 s).
 # Usage: scripts/tsan-startup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +20,8 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/FILTER/test_filter --gtest_filter='FilterChain.*:FilterChange.*'
+# The window's system libraries (GLib, GTK, fontconfig, Mesa) are not built with ThreadSanitizer:
+# their own accesses are left unchecked; every access of our code stays checked.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
+  tests/common/own-display.sh build-tsan-app/tests/FILTER/test_filter \
+  --gtest_filter='GuiFilterRange.PanelEditsWhileTheNextFrameIsPreparedStayWhole'

@@ -3,8 +3,7 @@
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterBoxCulling.h"
-#include "FILTER/FilterPeriodic.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
@@ -279,8 +278,9 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             // The Periodic filters fold the new positions before anything reads them.
             if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
                 filtering->UpdateInterpolatedValue(time);
-                FoldSnapshotPeriodic(filtering, mspCSnapShot);
-                MarkSnapshotBoxCulling(filtering, mspCSnapShot);
+                const FilterFrameCopy_cls filters = filtering->CopyFrameSettings(time);
+                FoldSnapshotPeriodic(filters, mspCSnapShot);
+                MarkSnapshotBoxCulling(filters, mspCSnapShot);
             }
         }
     }
@@ -346,9 +346,12 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
         diag[2] = msDataBoxScaleInvMatrix[10];
         scale = diag;
     }
+    FilterFrameCopy_cls filters;
+    if (mspCFilterCtrlFilteringLink)
+        filters = mspCFilterCtrlFilteringLink->CopyFrameSettings(msCurrentDoubleIndex);
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
-                                             mfCameraDir, miKeyMode, miDownsizeType, mspCFilterCtrlFilteringLink,
-                                             msCurrentDoubleIndex, scale);
+                                             mfCameraDir, miKeyMode, miDownsizeType,
+                                             mspCFilterCtrlFilteringLink ? &filters : nullptr, scale);
     mOrderSnapStamp = snap ? snap->timeStamp : 0;
     mbOrderHasStamp = snap != nullptr;
     return msDownsizedAtFBO0;

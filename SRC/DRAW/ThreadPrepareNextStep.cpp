@@ -5,10 +5,8 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/GLDrawData.h"
-#include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
-#include "FILTER/FilterPeriodic.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/SnapData.h"
 #include <shared_mutex>
@@ -34,6 +32,11 @@ void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawD
     }
     miKeyMode = keyMode;
     miDownsizeType = downsizeType;
+    // The panels write filter settings and the paint poses the filters on the GUI thread without
+    // the list lock: the worker gets them as they are now.
+    FilterCtrl_cls* filtering = GLDrawBillboard_cls::mspCFilterCtrlFilteringLink;
+    mbFilters = filtering != nullptr;
+    mCFilters = filtering ? filtering->CopyFrameSettings(normalisedTime) : FilterFrameCopy_cls();
     mvAtlasJobs.clear();
     for (int i = 0; i < 4; ++i) {
         GLAttribute_cls* a = attrs[i];
@@ -70,9 +73,11 @@ void ThreadPrepareNextStep_cls::MakeSnapshotData()
         delete spare;
         spare = new SnapData_cls(mpCBlock, mpCAttrs, mdOffset, miDownSizing, mdNormalisedTime, miFrame, false);
     }
-    // The cells are placed where the GUI thread last posed the filters.
-    FoldSnapshotPeriodic(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
-    MarkSnapshotBoxCulling(GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, spare);
+    // The cells are placed where the GUI thread had posed the filters when the job was made.
+    if (mbFilters) {
+        FoldSnapshotPeriodic(mCFilters, spare);
+        MarkSnapshotBoxCulling(mCFilters, spare);
+    }
 }
 
 void ThreadPrepareNextStep_cls::MarkAtlasCells()
@@ -111,6 +116,5 @@ void ThreadPrepareNextStep_cls::MakeZSortData()
     // A refresh request stays pending for the GUI thread's own check (clearRefresh false).
     mpCDrawer->mpCZSortPrepare->BuildOrder(*GLDrawBillboard_cls::mspIndexAndZPrepare, s, option, classes,
                                            mfCameraPos, mfCameraDir, miKeyMode, dtype,
-                                           GLDrawBillboard_cls::mspCFilterCtrlFilteringLink, mdNormalisedTime,
-                                           nullptr, false);
+                                           mbFilters ? &mCFilters : nullptr, nullptr, false);
 }

@@ -1,6 +1,7 @@
 // The next-frame preparation: while one frame is shown, builds the drawer's spare snapshot and
 // spare depth order for the next frame on a pool thread. Started and consumed by GLDrawData_cls.
 #pragma once
+#include "FILTER/FilterFrameCopy.h"
 #include <atomic>
 #include <vector>
 #include <wx/string.h>
@@ -16,8 +17,9 @@ public:
     ThreadPrepareNextStep_cls(const ThreadPrepareNextStep_cls&) = delete;
     ThreadPrepareNextStep_cls& operator=(const ThreadPrepareNextStep_cls&) = delete;
 
-    // Copies everything the build needs; the thread reads nothing the GUI thread may change
-    // but the drawer's spare objects, which the GUI thread leaves alone until finish is set.
+    // Copies everything the build needs, the Filtering controller's settings at the frame's time
+    // included; the thread reads nothing the GUI thread may change but the drawer's spare objects,
+    // which the GUI thread leaves alone until finish is set. Called on the GUI thread.
     void SetParameters(std::atomic<bool>* finish, GLDrawData_cls* drawer, const float* cameraPos,
                        const float* cameraDir, PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
                        double normalisedTime, int downSizing, int frame, int keyMode, int downsizeType);
@@ -44,6 +46,10 @@ private:
     float mfCameraDir[3] = {0, 0, -1};
     int miKeyMode = 1;
     int miDownsizeType = 0;
+    // The chain, folds and box marks of the next frame, as the panels and the paint had set them
+    // when the job was made (none without a Filtering controller).
+    bool mbFilters = false;
+    FilterFrameCopy_cls mCFilters;
     // Copied at the start: the type, its object (by place and identity), the grid and the script.
     struct AtlasJob {
         int type;

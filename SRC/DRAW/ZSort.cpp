@@ -7,6 +7,7 @@
 #include "BASE/HugePages.h"
 #include "BASE/UpdateBits.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "PDATA/SnapData.h"
 #include <algorithm>
 #include <cstdlib>
@@ -105,15 +106,14 @@ bool ZSort_cls::IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* 
     return miReason == 0 && !GbZSortRefresh.load(std::memory_order_acquire);
 }
 
-void ZSort_cls::RegisterFilterData(FilterCtrl_cls* filtering, double time)
+void ZSort_cls::RegisterFilterData(const FilterFrameCopy_cls* filters)
 {
-    mStrFilterStatus = filtering ? filtering->GetStrFilterStatusBoolean(time) : wxString();
+    mStrFilterStatus = filters ? filters->status : wxString();
 }
 
-bool ZSort_cls::IsFilterSame(FilterCtrl_cls* filtering, double time) const
+bool ZSort_cls::IsFilterSame(const FilterFrameCopy_cls* filters) const
 {
-    wxString now = filtering ? filtering->GetStrFilterStatusBoolean(time) : wxString();
-    return now == mStrFilterStatus;
+    return (filters ? filters->status : wxString()) == mStrFilterStatus;
 }
 
 int ZSort_cls::ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
@@ -190,19 +190,18 @@ int ZSort_cls::ShuffleIndex(int r, int count)
     return std::min(std::max(j, 0), count - 1);
 }
 
-int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, FilterCtrl_cls* filtering,
-                      double time)
+int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const FilterFrameCopy_cls* filters)
 {
     int kept = entries;
-    if (filtering)
-        kept = filtering->CheckBoolean(order.entries, snap->position, snap->id, snap->particleNum, entries, time);
-    RegisterFilterData(filtering, time);
+    if (filters)
+        kept = FilterCtrl_cls::RunChain(*filters, order.entries, snap->position, snap->id, snap->particleNum, entries);
+    RegisterFilterData(filters);
     return kept;
 }
 
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                          int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale,
+                          int downsizeType, const FilterFrameCopy_cls* filters, const float* scale,
                           bool clearRefresh)
 {
     const int n = snap ? snap->particleNum : 0;
@@ -214,7 +213,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
 
     // Both checks run so that the conditions are remembered even when the first one fails.
     bool same = IsConditionSame(snap, option, cameraPos, cameraDir, keyMode, d);
-    bool filterSame = IsFilterSame(filtering, time);
+    bool filterSame = IsFilterSame(filters);
     if (same && filterSame && order.entries)
         return miKeptCount;
 
@@ -248,12 +247,12 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             break;  // the unsorted order stands as it is
         }
         if (mbUnsortedValid && miKeptCount == n / k && miReason != 1) {
-            kept = Filter(order, snap, n / k, filtering, time);
+            kept = Filter(order, snap, n / k, filters);
             break;
         }
         mbUnsortedValid = true;
         mbRandomValid = false;
-        kept = Filter(order, snap, fill(), filtering, time);
+        kept = Filter(order, snap, fill(), filters);
         break;
     case SORT_DESCENDING:
     case SORT_ASCENDING:
@@ -263,7 +262,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         int count = n > 0 ? ZSortPrepare(e, n, k, snap->position, classes, snap->id, cameraPos, cameraDir, b,
                                          keyMode, d, scale)
                           : 0;
-        kept = Filter(order, snap, count, filtering, time);
+        kept = Filter(order, snap, count, filters);
         if (kept > PARALLEL_THRESHOLD)
             ZSortParallel(e, kept, order.Scratch(kept));
         else if (kept > 0)
@@ -282,7 +281,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             int j = ShuffleIndex(std::rand(), count);
             std::swap(e[i].index, e[j].index);
         }
-        kept = Filter(order, snap, count, filtering, time);
+        kept = Filter(order, snap, count, filters);
         break;
     }
     default:

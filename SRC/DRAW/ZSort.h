@@ -8,7 +8,7 @@
 
 class SnapData_cls;
 class DrawOption_cls;
-class FilterCtrl_cls;
+struct FilterFrameCopy_cls;
 
 // One entry of a draw order. Orders are ascending by key.
 class ArrayAndIndex_cls {
@@ -60,8 +60,8 @@ public:
     // requested); remembers the given conditions either way and why it failed.
     bool IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
                          const float* cameraDir, int keyMode, int downsizeType);
-    void RegisterFilterData(FilterCtrl_cls* filtering, double time);
-    bool IsFilterSame(FilterCtrl_cls* filtering, double time) const;
+    void RegisterFilterData(const FilterFrameCopy_cls* filters);
+    bool IsFilterSame(const FilterFrameCopy_cls* filters) const;
 
     // Fills entries and keys; returns the entry count. out must hold n / step + 1 entries, or n
     // with downsizing by ID. scale (three factors, or null) rescales coordinates by the data box.
@@ -83,12 +83,13 @@ public:
     static int ShuffleIndex(int r, int count);
 
     // Builds or reuses the order for one frame (the drawer's ZSortExec): downsizing, keys,
-    // the Boolean filters, the sort. classes may be null; filtering may be null (keeps all).
-    // Returns the kept entry count. Only the GUI thread's build answers a refresh request
-    // (clearRefresh); a background build leaves it pending, so it cannot be lost.
+    // the Boolean filters, the sort. classes may be null; filters (the Filtering controller's
+    // settings copied for the frame) may be null (keeps all). Returns the kept entry count. Only the
+    // GUI thread's build answers a refresh request (clearRefresh); a background build leaves it
+    // pending, so it cannot be lost.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                   int downsizeType, FilterCtrl_cls* filtering, double time, const float* scale = nullptr,
+                   int downsizeType, const FilterFrameCopy_cls* filters, const float* scale = nullptr,
                    bool clearRefresh = true);
 
     int GetReason() const { return miReason; }
@@ -98,7 +99,7 @@ public:
     uint64_t GetBuildCount() const { return mBuildCount; }
 
 private:
-    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, FilterCtrl_cls* filtering, double time);
+    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const FilterFrameCopy_cls* filters);
 
     uint64_t mTimeStamp = 0;
     bool mbHasStamp = false;

@@ -3,7 +3,7 @@
 // particle drawer and the next-frame preparation, the views' copy loop and the drawer's skip.
 #include "FILTER/FilterBoxCulling.h"
 #include "BASE/WorkerPool.h"
-#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "FILTER/FilterPeriodic.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "PDATA/PeriodicBoundary.h"
@@ -11,8 +11,6 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <shared_mutex>
-#include <wx/thread.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -290,8 +288,15 @@ void FilterBoxCulling_cls::MarkSnapshot(SnapData_cls* snapshot)
         return;
     snapshot->boxNumTotal = 0;
     BoxCullingMath::Grid_cls grid;
-    if (!GetGrid(grid))
-        return;  // no marks: the drawer culls nothing
+    if (GetGrid(grid))  // otherwise no marks: the drawer culls nothing
+        BoxCullingMath::MarkSnapshot(grid, snapshot);
+}
+
+void BoxCullingMath::MarkSnapshot(const Grid_cls& grid, SnapData_cls* snapshot)
+{
+    if (!snapshot || snapshot->particleNum <= 0 || !snapshot->position)
+        return;
+    snapshot->boxNumTotal = 0;
     const int count = snapshot->particleNum;
     if (!snapshot->isBoxIndexAllocated || !snapshot->boxIndex) {
         delete[] snapshot->boxIndex;
@@ -301,7 +306,7 @@ void FilterBoxCulling_cls::MarkSnapshot(SnapData_cls* snapshot)
         if (!snapshot->boxIndex)
             return;
     }
-    BoxCullingMath::MarkAll(grid, snapshot->position, snapshot->boxIndex, count);
+    MarkAll(grid, snapshot->position, snapshot->boxIndex, count);
     snapshot->boxNumTotal = grid.n[0] * grid.n[1] * grid.n[2];
 }
 
@@ -338,14 +343,11 @@ void FilterBoxCulling_cls::GLDraw()
     glPopMatrix();
 }
 
-void MarkSnapshotBoxCulling(FilterCtrl_cls* filtering, SnapData_cls* snapshot)
+void MarkSnapshotBoxCulling(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot)
 {
-    if (!filtering || !snapshot)
+    if (!snapshot)
         return;
     snapshot->boxNumTotal = 0;
-    // A filter is not deleted while it marks (the list lock first, as removal takes them).
-    std::shared_lock<std::shared_mutex> lock(filtering->mCListMutex);
-    wxMutexLocker guard(GCMutexFilters);
-    if (auto* f = static_cast<FilterBoxCulling_cls*>(filtering->GetPCBoxCulling()))
-        f->MarkSnapshot(snapshot);
+    if (filters.boxCulling)
+        BoxCullingMath::MarkSnapshot(filters.boxGrid, snapshot);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class FilterCtrl_cls;
+struct FilterFrameCopy_cls;
 class SnapData_cls;
 
 namespace BoxCullingMath {
@@ -27,6 +27,9 @@ bool IsUsable(const Grid_cls& grid);
 void MarkRange(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int first, int end);
 // The whole array, split over the worker pool by the particle count (each part its own slice).
 void MarkAll(const Grid_cls& grid, const float (*positions)[3], uint16_t* marks, int count);
+// Every particle of the snapshot, its mark array made when it has none; without room for the
+// marks the snapshot keeps none, so nothing is culled.
+void MarkSnapshot(const Grid_cls& grid, SnapData_cls* snapshot);
 // One byte per sub-box (1: some part may be in the view) under the model-view, projection and
 // the margin (a fraction of a sub-box on each side). A box is culled only when all its corners
 // lie outside one clipping plane, so nothing visible is ever dropped.
@@ -61,6 +64,6 @@ private:
     std::vector<uint8_t> mvValidity;
 };
 
-// After a drawn snapshot is built (and folded): the Filtering controller's first valid BoxCulling
-// filter marks it, with the filters guarded against deletion.
-void MarkSnapshotBoxCulling(FilterCtrl_cls* filtering, SnapData_cls* snapshot);
+// After a drawn snapshot is built (and folded): the grid of the Filtering controller's first valid
+// BoxCulling filter, copied for the frame, marks it.
+void MarkSnapshotBoxCulling(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot);

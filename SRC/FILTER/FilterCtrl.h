@@ -28,6 +28,7 @@ class GLAttribute_cls;
 class PovRayCtrl_cls;
 class PositionAndDirection_cls;
 class TagObject_cls;
+struct FilterFrameCopy_cls;
 
 // Guards filter deletion against the marking of a new snapshot.
 extern wxMutex GCMutexFilters;
@@ -116,6 +117,13 @@ public:
     // The factor chain and the compaction of the draw order; ids may be null. Returns the kept count.
     int CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particleCount,
                      int entries, double time);
+    // Everything the chain, the periodic fold and the box marks of a snapshot at the time read, taken
+    // under the shared lock. Work off the GUI thread uses a copy made on it: the panels' direct
+    // edits and the paint's poses change the settings there without the lock.
+    FilterFrameCopy_cls CopyFrameSettings(double time);
+    // The chain of a copy over the draw order; ids may be null. Returns the kept count.
+    static int RunChain(const FilterFrameCopy_cls& filters, ArrayAndIndex_cls* order, const float (*positions)[3],
+                        const int32_t* ids, int particleCount, int entries);
     // Keeps the entries whose factor is above 0, in order, with the tag factor x 4096; returns the count.
     static int CompactByFactors(ArrayAndIndex_cls* order, const float* factors, int entries);
     wxString GetStrFilterStatusBoolean(double time) const;
@@ -167,12 +175,15 @@ public:
     wxString mStrCopyTranslate;
     wxString mStrMemorized;
     float mfAnalysis[6] = {0, 0, 0, 0, 0, 0};
-    // Readers (the next frame's preparation) hold it shared while they walk the list; every change of
-    // the list or of a filter's settings through the controller holds it exclusively.
+    // Readers off the GUI thread (the Object filters' atlas marks, a copy of the frame settings) hold
+    // it shared while they walk the list; every change of the list or of a filter's settings through
+    // the controller holds it exclusively. The panels' direct edits and the paint's poses are made on
+    // the GUI thread without it: the next frame's preparation reads a copy made there instead.
     mutable std::shared_mutex mCListMutex;
 
 private:
     FilterBase_cls* FirstValid(int type) const;
+    wxString StatusBoolean(double time) const;  // GetStrFilterStatusBoolean without the lock
     std::vector<FilterBase_cls*> AllValid(int type) const;
     void DeletePolymorph(FilterBase_cls* filter);
     uint64_t mMemorizedStamp = 0;

@@ -1,12 +1,14 @@
 // The filter controller's per-frame operations: bringing filters to the time, the Lua states
-// around drawing, the particle factor chain with the compaction of the draw order, the status
-// text the depth sort compares, the periodic wrap and the gizmos under their pick names.
+// around drawing, the copy of a frame's settings, the particle factor chain with the compaction of
+// the draw order, the status text the depth sort compares, the periodic wrap and the gizmos under
+// their pick names.
 #include "FILTER/FilterCtrl.h"
 #include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
 #include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
 #include <GL/gl.h>
@@ -18,6 +20,8 @@
 
 void FilterCtrl_cls::UpdateInterpolatedValue(double time)
 {
+    // Every paint poses the filters here on the GUI thread, without the list lock: the next
+    // frame's preparation reads the poses from a copy (CopyFrameSettings) made before it starts.
     for (FilterBase_cls* f : mvpCFilters)
         f->GetPCData()->UpdateCurrentObj(time, 0, SceneObjVisited_cls());
 }
@@ -49,13 +53,6 @@ namespace {
 constexpr int kBlock = 4096;
 constexpr int kMinPart = 100000;  // smaller parts cost more to hand out than they save
 thread_local std::vector<ArrayAndIndex_cls> tlvScratch;
-
-// One valid filter of the chain, read once before the parts start.
-struct ChainStep {
-    FilterBoolean_cls::Pass boolean;
-    FilterFiltering_cls* filtering = nullptr;
-    std::shared_ptr<const FilterRangeList_cls> list;
-};
 
 // Compacts order[0 .. n-1] by the factors to `out` (which may be order itself); the kept count.
 inline int CompactInto(ArrayAndIndex_cls* out, const ArrayAndIndex_cls* order, const float* factors, int n)
@@ -115,40 +112,72 @@ int FilterCtrl_cls::CompactByFactors(ArrayAndIndex_cls* order, const float* fact
     return CompactInto(order, order, factors, entries);
 }
 
+FilterFrameCopy_cls FilterCtrl_cls::CopyFrameSettings(double time)
+{
+    FilterFrameCopy_cls copy;
+    std::shared_lock<std::shared_mutex> lock(mCListMutex);
+    copy.hasFilters = !mvpCFilters.empty();
+    bool boxSeen = false;
+    for (FilterBase_cls* f : mvpCFilters) {
+        if (!f->IsValid())
+            continue;
+        switch (f->GetType()) {
+        case 0: {
+            FilterFrameCopy_cls::Step s;
+            if (static_cast<FilterBoolean_cls*>(f)->PreparePass(s.boolean, time))
+                copy.steps.push_back(std::move(s));
+            break;
+        }
+        case 6: {
+            auto* filtering = static_cast<FilterFiltering_cls*>(f);
+            FilterFrameCopy_cls::Step s;
+            s.list = filtering->MakeFilterList();
+            s.filteringType = filtering->GetPCData()->mCFilteringType.mValue;
+            s.byId = filtering->GetPCData()->mCIndexType.mValue != 0;
+            if (s.list)
+                copy.steps.push_back(std::move(s));
+            break;
+        }
+        case 10: {
+            FilterFrameCopy_cls::Fold fold;
+            if (static_cast<FilterPeriodic_cls*>(f)->GetCell(fold.cell, fold.usable))
+                copy.folds.push_back(fold);
+            break;
+        }
+        case 11:
+            // The first valid one marks, or none when its cell cannot be cut.
+            if (!boxSeen)
+                copy.boxCulling = static_cast<FilterBoxCulling_cls*>(f)->GetGrid(copy.boxGrid);
+            boxSeen = true;
+            break;
+        default:
+            break;
+        }
+    }
+    copy.status = StatusBoolean(time);
+    return copy;
+}
+
 int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
                                  int particleCount, int entries, double time)
 {
-    // The next frame's preparation runs this on its worker while the GUI thread may add or remove
-    // filters: the list and the settings are read under the shared lock.
-    std::shared_lock<std::shared_mutex> lock(mCListMutex);
     if (!order || entries <= 0)
         return entries;
-    if (mvpCFilters.empty()) {
+    return RunChain(CopyFrameSettings(time), order, positions, ids, particleCount, entries);
+}
+
+int FilterCtrl_cls::RunChain(const FilterFrameCopy_cls& filters, ArrayAndIndex_cls* order,
+                             const float (*positions)[3], const int32_t* ids, int particleCount, int entries)
+{
+    if (!order || entries <= 0)
+        return entries;
+    if (!filters.hasFilters) {
         // The order may keep the weights of a chain that has since lost its last filter.
         for (int i = 0; i < entries; ++i)
             order[i].weight = 4096;
         return entries;
     }
-    // Each filter's settings, matrix and list are taken here, once, on this thread.
-    std::vector<ChainStep> steps;
-    for (FilterBase_cls* f : mvpCFilters) {
-        if (!f->IsValid())
-            continue;
-        ChainStep s;
-        if (f->GetType() == 0) {
-            if (!static_cast<FilterBoolean_cls*>(f)->PreparePass(s.boolean, time))
-                continue;
-        } else if (f->GetType() == 6) {
-            s.filtering = static_cast<FilterFiltering_cls*>(f);
-            s.list = s.filtering->MakeFilterList(particleCount);
-            if (!s.list)
-                continue;
-        } else {
-            continue;
-        }
-        steps.push_back(std::move(s));
-    }
-
+    const std::vector<FilterFrameCopy_cls::Step>& steps = filters.steps;
     const int parts = std::max(1, std::min({WorkerPool_cls::TeamWidth(), 16, entries / kMinPart}));
     std::vector<int> first(parts + 1), kept(parts, 0);
     for (int t = 0; t <= parts; ++t)
@@ -159,9 +188,10 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
         for (int s = first[t]; s < first[t + 1]; s += kBlock) {
             const int n = std::min(kBlock, first[t + 1] - s);
             std::fill(factors, factors + n, 1.0f);
-            for (const ChainStep& step : steps) {
-                if (step.filtering)
-                    step.filtering->ApplyList(*step.list, order + s, ids, particleCount, n, factors);
+            for (const FilterFrameCopy_cls::Step& step : steps) {
+                if (step.list)
+                    FilterFiltering_cls::ApplyList(*step.list, step.filteringType, step.byId, order + s, ids,
+                                                   particleCount, n, factors);
                 else
                     FilterBoolean_cls::RunPass(step.boolean, order + s, positions, n, factors);
             }
@@ -177,6 +207,11 @@ int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positio
 wxString FilterCtrl_cls::GetStrFilterStatusBoolean(double time) const
 {
     std::shared_lock<std::shared_mutex> lock(mCListMutex);
+    return StatusBoolean(time);
+}
+
+wxString FilterCtrl_cls::StatusBoolean(double time) const
+{
     wxString status;
     for (FilterBase_cls* f : mvpCFilters) {
         if (f->GetType() == 6)

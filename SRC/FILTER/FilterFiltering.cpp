@@ -4,9 +4,9 @@
 #include "DRAW/ZSort.h"
 #include "FILTER/FilterTypes.h"
 
-std::shared_ptr<const FilterRangeList_cls> FilterFiltering_cls::MakeFilterList(int particles)
+std::shared_ptr<const FilterRangeList_cls> FilterFiltering_cls::MakeFilterList()
 {
-    (void)particles;  // the intervals need no cap: an index past the snapshot is never listed
+    // The intervals need no cap by the particle count: an index past the snapshot is never listed.
     std::vector<wxString> bad;
     auto list = mCList.Get(GetPCData()->mCFilteringString.mStr, false, &bad);
     if (!bad.empty())
@@ -21,20 +21,19 @@ void FilterFiltering_cls::CheckFiltering(ArrayAndIndex_cls* order, const float (
     const FilterFilteringData_cls* d = GetPCData();
     if (!d->IsValid() || !order || !factors)
         return;
-    const std::shared_ptr<const FilterRangeList_cls> list = MakeFilterList(particles);
-    ApplyList(*list, order, ids, particles, count, factors);
+    const std::shared_ptr<const FilterRangeList_cls> list = MakeFilterList();
+    ApplyList(*list, d->mCFilteringType.mValue, d->mCIndexType.mValue != 0, order, ids, particles, count, factors);
 }
 
-void FilterFiltering_cls::ApplyList(const FilterRangeList_cls& listRef, const ArrayAndIndex_cls* order,
-                                    const int32_t* ids, int particles, int count, float* factors)
+void FilterFiltering_cls::ApplyList(const FilterRangeList_cls& listRef, unsigned type, bool byIdChoice,
+                                    const ArrayAndIndex_cls* order, const int32_t* ids, int particles, int count,
+                                    float* factors)
 {
-    const FilterFilteringData_cls* d = GetPCData();
     const FilterRangeList_cls* list = &listRef;
-    const unsigned type = d->mCFilteringType.mValue;
     if (type > 2)
         return;
     // ID mode without IDs in the data falls back on the indices, as the Info labels do.
-    const int32_t* byId = d->mCIndexType.mValue != 0 ? ids : nullptr;
+    const int32_t* byId = byIdChoice ? ids : nullptr;
     // The common single range is tested inline; other lists by a search of their intervals.
     int64_t lo = 0, hi = -1;
     const bool single = list->GetSingleInterval(&lo, &hi);

@@ -3,7 +3,7 @@
 #include "FILTER/FilterPeriodic.h"
 #include "BASE/MsgBox.h"
 #include "BASE/WorkerPool.h"
-#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "FILTER/FilterTypes.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <mutex>
-#include <shared_mutex>
 #include <wx/intl.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -270,25 +268,11 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
 
 }  // namespace PeriodicFold
 
-void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
+void PeriodicFold::FoldOrReport(const Cell_cls& cell, bool usable, float (*positions)[3], int count)
 {
-    FilterPeriodicData_cls* data = GetPCData();
-    if (!data->IsValid() || !positions || count <= 0)
+    if (!positions || count <= 0)
         return;
-    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
-    if (!box)
-        return;
-    PeriodicFold::Cell_cls cell;
-    for (int i = 0; i < 3; ++i)
-        box->GetBoundaryVector(cell.b[i], i);
-    cell.ortho = box->IsOrthographic();
-    data->currentPose.GetGLMatrix(cell.m);
-    data->currentPose.GetGLMatrixInvd(cell.mInv);
-    bool sizeOk = true;
-    for (int i = 0; i < 3; ++i)
-        if (i < box->mCBoxSize.mDim && !(box->mCBoxSize.mValues[i] > 0.0f))
-            sizeOk = false;
-    if (!sizeOk || !PeriodicFold::IsUsable(cell)) {
+    if (!usable) {
         // Folding into a flat cell divides by zero: the positions stay as they are.
         if (!gbDegenerateReported.exchange(true))
             MsgBox(nullptr,
@@ -298,7 +282,34 @@ void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
         return;
     }
     gbDegenerateReported.store(false);
-    PeriodicFold::FoldAll(cell, positions, count);
+    FoldAll(cell, positions, count);
+}
+
+bool FilterPeriodic_cls::GetCell(PeriodicFold::Cell_cls& cell, bool& usable)
+{
+    FilterPeriodicData_cls* data = GetPCData();
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    if (!data->IsValid() || !box)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        box->GetBoundaryVector(cell.b[i], i);
+    cell.ortho = box->IsOrthographic();
+    data->currentPose.GetGLMatrix(cell.m);
+    data->currentPose.GetGLMatrixInvd(cell.mInv);
+    bool sizeOk = true;
+    for (int i = 0; i < 3; ++i)
+        if (i < box->mCBoxSize.mDim && !(box->mCBoxSize.mValues[i] > 0.0f))
+            sizeOk = false;
+    usable = sizeOk && PeriodicFold::IsUsable(cell);
+    return true;
+}
+
+void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
+{
+    PeriodicFold::Cell_cls cell;
+    bool usable = false;
+    if (positions && count > 0 && GetCell(cell, usable))
+        PeriodicFold::FoldOrReport(cell, usable, positions, count);
 }
 
 void FilterPeriodic_cls::GLDraw()
@@ -313,16 +324,11 @@ void FilterPeriodic_cls::GLDraw()
     glPopMatrix();
 }
 
-void FoldSnapshotPeriodic(FilterCtrl_cls* filtering, SnapData_cls* snapshot)
+void FoldSnapshotPeriodic(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot)
 {
-    if (!filtering || !snapshot || snapshot->particleNum <= 0)
+    if (!snapshot || snapshot->particleNum <= 0 || filters.folds.empty())
         return;
-    {
-        // The preparation worker asks too: the list is read under the shared lock.
-        std::shared_lock<std::shared_mutex> lock(filtering->mCListMutex);
-        if (!filtering->IsFilterExist(10))
-            return;
-    }
     snapshot->DetachFromBlock();
-    filtering->CheckPeriodic(snapshot->position, snapshot->particleNum);
+    for (const FilterFrameCopy_cls::Fold& fold : filters.folds)
+        PeriodicFold::FoldOrReport(fold.cell, fold.usable, snapshot->position, snapshot->particleNum);
 }

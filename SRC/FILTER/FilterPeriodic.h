@@ -2,7 +2,7 @@
 // filter's cell. Used by the Periodic filter, the drawer's snapshot builds and the tests.
 #pragma once
 
-class FilterCtrl_cls;
+struct FilterFrameCopy_cls;
 class SnapData_cls;
 
 namespace PeriodicFold {
@@ -25,8 +25,12 @@ bool IsUsableBox(const float b[3][3], bool ortho);
 void FoldRange(const Cell_cls& cell, float (*positions)[3], int first, int end);
 // The whole array, split over the worker pool by the particle count.
 void FoldAll(const Cell_cls& cell, float (*positions)[3], int count);
+// The whole array when the cell is usable; otherwise the positions stay and the user is told once
+// (until a usable cell folds again).
+void FoldOrReport(const Cell_cls& cell, bool usable, float (*positions)[3], int count);
 }  // namespace PeriodicFold
 
-// After a drawn snapshot is built: the Filtering controller's valid Periodic filters fold its
-// positions in list order (the snapshot first takes its own copy of the block's positions).
-void FoldSnapshotPeriodic(FilterCtrl_cls* filtering, SnapData_cls* snapshot);
+// After a drawn snapshot is built: the cells of the Filtering controller's valid Periodic filters,
+// copied for the frame, fold its positions in list order (the snapshot first takes its own copy
+// of the block's positions).
+void FoldSnapshotPeriodic(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot);

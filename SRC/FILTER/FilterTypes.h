@@ -323,11 +323,11 @@ public:
     void CheckFiltering(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particles,
                         int count, float* factors);
     // The list of "FilteringString=", rebuilt when the text changed; bad items are reported once.
-    std::shared_ptr<const FilterRangeList_cls> MakeFilterList(int particles);
-    // The check with a list already made, for slices of the draw order on any thread: reads only
-    // the list and the two choices.
-    void ApplyList(const FilterRangeList_cls& list, const ArrayAndIndex_cls* order, const int32_t* ids,
-                   int particles, int count, float* factors);
+    std::shared_ptr<const FilterRangeList_cls> MakeFilterList();
+    // The check with a list and the two choices ("FilteringType=", and "IndexType=" as byId) taken
+    // earlier, for slices of the draw order on any thread: reads nothing of the filter.
+    static void ApplyList(const FilterRangeList_cls& list, unsigned type, bool byId, const ArrayAndIndex_cls* order,
+                          const int32_t* ids, int particles, int count, float* factors);
     wxString GetStrFilterStatus();
     FilterRangeCache_cls mCList;
     FilterFilteringData_cls* GetPCData() override { return static_cast<FilterFilteringData_cls*>(mpCData); }
@@ -521,11 +521,18 @@ public:
     FilterPeriodicData_cls();
 };
 
+namespace PeriodicFold {
+struct Cell_cls;
+}
+
 class FilterPeriodic_cls : public FilterBase_cls {
 public:
     FilterPeriodic_cls(FilterCtrl_cls* parent, wxWindow* pane);
     // Folds the first count positions into the filter's cell (FilterPeriodic.cpp); returns when done.
     void CheckPeriodic(float (*positions)[3], int count);
+    // The cell of the current settings, pose and periodic box, and whether it spans space; false
+    // when the filter is off or there is no periodic box.
+    bool GetCell(PeriodicFold::Cell_cls& cell, bool& usable);
     // Gizmo: the periodic box's edges through the filter's placement (FilterPeriodic.cpp).
     void GLDraw();
     FilterPeriodicData_cls* GetPCData() override { return static_cast<FilterPeriodicData_cls*>(mpCData); }

@@ -8,6 +8,7 @@
 #include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterFrameCopy.h"
 #include "FILTER/FilterTypes.h"
 #include "SCENE/SceneObj.h"
 #include <benchmark/benchmark.h>
@@ -162,18 +163,22 @@ BENCHMARK(BM_ChainFurtherFilters10M)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The depth sort's question before it runs the chain: is the status text of the rotated box (and
-// a Filtering filter) the one registered for the last run? Fails when it answers no.
+// The depth sort's question before it runs the chain, with the copy of the frame's settings it is
+// asked with (made every frame): is the status text of the rotated box (and a Filtering filter)
+// the one registered for the last run? Fails when it answers no.
 void BM_UnchangedStatusSkipsTheChain(benchmark::State& state)
 {
     FilterCtrl_cls ctrl(nullptr, 0);
     AddRotatedBox(ctrl, 0.05f);
     ctrl.AddFilter(6, -1, nullptr, nullptr, nullptr, nullptr);
     ZSort_cls sort;
-    sort.RegisterFilterData(&ctrl, 0.0);
+    const FilterFrameCopy_cls registered = ctrl.CopyFrameSettings(0.0);
+    sort.RegisterFilterData(&registered);
     bool same = true;
-    for (auto _ : state)
-        same &= sort.IsFilterSame(&ctrl, 0.0);
+    for (auto _ : state) {
+        const FilterFrameCopy_cls now = ctrl.CopyFrameSettings(0.0);
+        same &= sort.IsFilterSame(&now);
+    }
     if (!same)
         state.SkipWithError("an unchanged chain reads as changed");
 }

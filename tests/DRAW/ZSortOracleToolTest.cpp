@@ -77,7 +77,7 @@ TEST(ToolZSortOracle, OrdersEqualNumpyStableArgsort)
         o.mCSortOrder.mValue = c.sortType;
         ZSort_cls sort;
         ZSortOrder_cls order;
-        int kept = sort.BuildOrder(order, &snap, &o, classes.data(), cam, dir, c.keyMode, 0, nullptr, 0.0);
+        int kept = sort.BuildOrder(order, &snap, &o, classes.data(), cam, dir, c.keyMode, 0, nullptr);
         std::vector<int> want = Oracle(c, snap.position, classes, cam, dir);
         ASSERT_EQ(kept, static_cast<int>(want.size())) << "n " << c.n << " step " << c.step << " type " << c.sortType;
         for (int i = 0; i < kept; ++i)

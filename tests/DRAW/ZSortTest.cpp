@@ -75,13 +75,13 @@ TEST(ZSortFill, DownsizedCountsAndEndMarker)
     ZSortOrder_cls order;
     DrawOption_cls o;
     SetOptions(o, 3, ZSort_cls::SORT_NONE);
-    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr);
     EXPECT_EQ(kept, 84);
     EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 250, 3));
 
     // By type: all class-0 particles first, in index order among equals.
     SetOptions(o, 1, ZSort_cls::SORT_TYPE);
-    kept = sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, 1, 0, nullptr, 0.0);
+    kept = sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, 1, 0, nullptr);
     ASSERT_EQ(kept, 250);
     for (int i = 1; i < kept; ++i) {
         int a = order.entries[i - 1].index, b = order.entries[i].index;
@@ -103,7 +103,7 @@ TEST(ZSortFill, DownsizingByID)
     ZSortOrder_cls order;
     DrawOption_cls o;
     SetOptions(o, 2, ZSort_cls::SORT_ASCENDING);
-    EXPECT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 1, nullptr, 0.0), 1);
+    EXPECT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 1, nullptr), 1);
     EXPECT_EQ(order.capacity, 3);
 }
 
@@ -144,7 +144,7 @@ TEST(ZSortConditions, ReasonsOfARebuild)
     GbZSortRefresh = true;
     EXPECT_FALSE(sort.IsConditionSame(s.snap.get(), &other, kCam, turned, 0, 0));
     ZSortOrder_cls order;
-    sort.BuildOrder(order, s.snap.get(), &other, nullptr, kCam, turned, 0, 0, nullptr, 0.0);
+    sort.BuildOrder(order, s.snap.get(), &other, nullptr, kCam, turned, 0, 0, nullptr);
     EXPECT_FALSE(GbZSortRefresh.load());
 }
 
@@ -155,21 +155,21 @@ TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
     SetOptions(o, 1, ZSort_cls::SORT_RANDOM);
     ZSort_cls sort;
     ZSortOrder_cls order;
-    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr);
     ASSERT_EQ(kept, 1000);
     ASSERT_TRUE(IsPermutationOfFill(order.entries, kept, 1000, 1));
     std::vector<int> first(kept);
     for (int i = 0; i < kept; ++i)
         first[i] = order.entries[i].index;
     const float moved[3] = {9, 9, 9};
-    sort.BuildOrder(order, s.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr, 0.0);
+    sort.BuildOrder(order, s.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr);
     std::vector<int> again(kept);
     for (int i = 0; i < kept; ++i)
         again[i] = order.entries[i].index;
     EXPECT_EQ(first, again);
 
     Snapshot next(1000);  // a new build of the snapshot: a new stamp
-    kept = sort.BuildOrder(order, next.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr, 0.0);
+    kept = sort.BuildOrder(order, next.snap.get(), &o, nullptr, moved, kDir, 1, 0, nullptr);
     EXPECT_EQ(sort.GetReason(), 1);
     ASSERT_TRUE(IsPermutationOfFill(order.entries, kept, 1000, 1));
     for (int i = 0; i < kept; ++i)
@@ -189,13 +189,13 @@ TEST(ZSortOrders, EmptySnapshotAndUnknownSortOrder)
     for (int b = 0; b <= 5; ++b) {
         DrawOption_cls o;
         SetOptions(o, 1, b);
-        EXPECT_EQ(sort.BuildOrder(order, empty.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0), 0) << b;
+        EXPECT_EQ(sort.BuildOrder(order, empty.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), 0) << b;
     }
     // An unknown order value still gives written indices.
     Snapshot s(20);
     DrawOption_cls o;
     SetOptions(o, 3, 9);
-    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, 0.0);
+    int kept = sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr);
     EXPECT_EQ(kept, 7);
     EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 20, 3));
 }

@@ -24,6 +24,7 @@
 #include <GL/glu.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -106,7 +107,8 @@ protected:
                 return int(i);
         return -1;
     }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
+    // The text typed into the field and committed with Return.
+    void Commit(MultiInputPanel_cls* panel, int item, const wxString& text)
     {
         auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
         w->ChangeValue(text);
@@ -115,6 +117,10 @@ protected:
         e.SetId(w->GetId());
         e.SetEventObject(w);
         panel->GetEventHandler()->ProcessEvent(e);
+    }
+    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
+    {
+        Commit(panel, item, text);
         Pump();
     }
     void Choose(MultiInputPanel_cls* panel, int item, int choice)
@@ -354,24 +360,36 @@ TEST_F(GuiFilterRange, PanelEditsWhileTheNextFrameIsPreparedStayWhole)
     ASSERT_NE(drawer, nullptr);
     const int swapped = drawer->miPrecalcSuccess;
     std::set<int> counts;
-    int preparing = 0, commits = 0;
-    for (; commits < 400 && (commits < 60 || drawer->miPrecalcSuccess - swapped < 20); ++commits) {
-        Type(panel, list, commits % 2 ? "0-499" : "0-1499");
+    int commits = 0;
+    // Commits between paints until enough prepared frames were shown (or for 30 s at most).
+    const auto start = std::chrono::steady_clock::now();
+    for (; commits < 5000; ++commits) {
+        Commit(panel, list, commits % 2 ? "0-499" : "0-1499");
         if (commits % 5 == 0)
-            Type(box, scale + commits % 3, commits % 2 ? "1000" : "2000");
-        preparing += drawer->IsPreparingNext();
+            Commit(box, scale + commits % 3, commits % 2 ? "1000" : "2000");
+        // The play step's idle passes, each followed by the paint it asked for, as the program
+        // meets them: one frame per paint.
+        for (int i = 0; i < 2; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            View()->Update();
+        }
         counts.insert(Drawn());
+        if ((commits >= 100 && drawer->miPrecalcSuccess - swapped >= 30) ||
+            std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
+            break;
     }
     press(row->mpCButton[4]);  // stop
     EXPECT_FALSE(clock->mbPlaying);
     if (drawer->IsPreparingNext())
         drawer->WaitThreadPreparingNext();
     EXPECT_GE(drawer->miPrecalcSuccess - swapped, 20) << "prepared frames shown while editing";
-    EXPECT_GT(preparing, 0);
     for (int n : counts)
-        EXPECT_TRUE(n == 500 || n == 1500) << n << " drawn after " << commits << " commits";
+        EXPECT_TRUE(n == 500 || n == 1500) << n << " drawn in " << commits << " commits";
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.caption << ": " << b.message;
-    Type(panel, list, commits % 2 ? "0-499" : "0-1499");
-    EXPECT_TRUE(WaitDrawn([&](int n) { return n == (commits % 2 ? 500 : 1500); })) << Drawn();
+    // Stopped, the other list is drawn.
+    const bool last = commits % 2 == 1;  // the loop's last commit was "0-499"
+    Type(panel, list, last ? "0-1499" : "0-499");
+    EXPECT_TRUE(WaitDrawn([&](int n) { return n == (last ? 1500 : 500); })) << Drawn();
 }
