@@ -46,7 +46,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
 {
     SnapData_cls* snap = mspCSnapShot;
     const int n = miDrawnEntryCount;
-    if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor().IsCompact())
+    if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor())
         return false;
     DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
     const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
@@ -209,6 +209,48 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         sizes = to;
     }
 
+    // The colours as GL takes them: the compact bytes as they are; the wide channels (4096 = 1.0)
+    // as floats where a program passes values above 1 on (a half-float target), else as bytes
+    // clamped as the fixed-function pipeline clamps the colour of a glColor call.
+    const SnapColor_cls rgba = snap->GetColor();
+    const void* colours = rgba.rgba8;
+    GLenum colourType = GL_UNSIGNED_BYTE;
+    size_t colourBytes = 4;
+    if (!rgba.IsCompact()) {
+        bool anyProgram = false;
+        for (const PointClass& c : pc)
+            anyProgram |= c.drawn && c.program != 0;
+        const int pn = snap->particleNum;
+        const int workers = ThreadCommon_cls::GetThreadCount(pn);
+        if (anyProgram) {
+            mvSequentialPointColourF.resize(4 * static_cast<size_t>(pn));
+            float* to = mvSequentialPointColourF.data();
+            WorkerPool_cls::RunTeam(workers, [&](int w) {
+                int first, end;
+                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+                for (int i = first; i < end; ++i)
+                    rgba.Get4f(static_cast<size_t>(i), to + 4 * static_cast<size_t>(i));
+            });
+            colours = to;
+            colourType = GL_FLOAT;
+            colourBytes = 16;
+        } else {
+            mvSequentialPointColour8.resize(4 * static_cast<size_t>(pn));
+            uint8_t* to = mvSequentialPointColour8.data();
+            WorkerPool_cls::RunTeam(workers, [&](int w) {
+                int first, end;
+                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+                for (int i = first; i < end; ++i)
+                    for (int k = 0; k < 4; ++k) {
+                        const float v = rgba.rgba16[i][k] * (1.0f / 4096.0f);
+                        to[4 * static_cast<size_t>(i) + k] =
+                            static_cast<uint8_t>(std::lround(std::min(1.0f, v) * 255.0f));
+                    }
+            });
+            colours = to;
+        }
+    }
+
     // Many runs over a depth order: the arrays go to buffer objects once, so that no draw makes
     // the driver copy the vertices its index range spans.
     const bool buffered = runs.size() > 4;
@@ -219,7 +261,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 12), snap->position, GL_STREAM_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[1]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), snap->GetColor().rgba8, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * colourBytes), colours, GL_STREAM_DRAW);
         if (sizes) {
             glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[2]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), sizes, GL_STREAM_DRAW);
@@ -241,7 +283,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     bindArray(0);
     glVertexPointer(3, GL_FLOAT, 0, arrayAt(0, snap->position));
     bindArray(1);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrayAt(1, snap->GetColor().rgba8));
+    glColorPointer(4, colourType, 0, arrayAt(1, colours));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     miSequentialPointDraws = 0;
     mstrLastSequentialLog.clear();
