@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <GL/glx.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -112,8 +113,16 @@ namespace {
 struct BillboardTargets {
     GLuint work = 0, workColour = 0, workDepth = 0, image = 0;
     int workSize = 0;
+    GLXContext context = nullptr;
     bool Prepare(int size)
     {
+        // Frame buffers belong to the context that made them: a main window made again in the
+        // same process (a new context) makes its own instead of binding names it never had.
+        if (glXGetCurrentContext() != context) {
+            work = workColour = workDepth = image = 0;
+            workSize = 0;
+            context = glXGetCurrentContext();
+        }
         if (!work) {
             glGenFramebuffers(1, &work);
             glGenFramebuffers(1, &image);

@@ -225,6 +225,9 @@ public:
 
 private:
     void ForgetPrepared();
+    // Waits for the next-frame preparation, then tells whether it was built from this block's
+    // current arrays (a reload between the preparation and its use makes it stale).
+    bool PreparedIsOf(const PDataBlock_cls* block);
     void BeginPointShader(GLAttribute_cls* attr, float pointSize);
     void EndPointShader();
     void PostLog(wxString& text);

@@ -111,14 +111,11 @@ void FilterAnalytics_cls::CalcCenterWeighted(SnapData_cls* snapshot)
 void FilterAnalytics_cls::CalcCustom()
 {
     SnapData_cls* snapshot = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
-    if (!snapshot)
+    if (!snapshot || !snapshot->IsBlockCurrent())
         return;
     const wxString& text = GetPCData()->mCExpression.mStr;
-    if (text == mStrFailed)
-        return;  // reported once; waits for an edit
     if (!GetLuaState() || text != mStrCompiled) {
         CloseLuaBase();
-        mStrFailed.clear();
         OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
         mStrCompiled = text;
     }
@@ -132,9 +129,13 @@ void FilterAnalytics_cls::CalcCustom()
     lua_pushnumber(L, snapshot->normalizedTime);
     lua_pushnumber(L, snapshot->frame);
     if (PCall(L, 4, 6) != LUA_OK) {
-        CheckErrorMessage(L, "FilterAnalysis::");
+        // The next frame tries again with a fresh state (the script may fail only on some
+        // snapshots), but one text is reported once, not once per paint.
+        if (text != mStrReported) {
+            CheckErrorMessage(L, "FilterAnalysis::");
+            mStrReported = text;
+        }
         CloseLuaBase();
-        mStrFailed = text;
         mStrCompiled.clear();
         return;
     }

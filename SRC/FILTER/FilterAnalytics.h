@@ -23,8 +23,8 @@ public:
     // centre without values.
     void CalcCenterWeighted(SnapData_cls* snapshot);
     // The script "function script(PNum, time, nt, frame)" on the linked snapshot; results 1-6.
-    // The script is compiled again only when its text changes; a failing text is reported once
-    // and not run again until it is edited.
+    // The script is compiled again only when its text changes or after it failed; a failure
+    // leaves the results and is tried again on the next call, and each text is reported once.
     void CalcCustom();
     // The script editor; OK stores the text and redraws.
     void OpenExpressionDialog();
@@ -41,5 +41,5 @@ private:
     // What each centre gave for its stamp: switching the type back on one snapshot shows it again.
     float mfCenter[3] = {0, 0, 0}, mfWeighted[3] = {0, 0, 0};
     wxString mStrCompiled;  // the text the open state was compiled from
-    wxString mStrFailed;    // a text whose compile or run failed
+    wxString mStrReported;  // the last text whose failure was reported
 };

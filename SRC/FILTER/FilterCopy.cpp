@@ -12,10 +12,10 @@ void FilterCopy_cls::OpenLua()
 {
     CloseLuaBase();
     const FilterCopyData_cls* d = GetData();
-    // A script that failed is not run again until its text changes: one message per broken script.
-    if (!d->mCUseExpression.mValue || d->mCExpression.mStr == mStrFailedExpression)
+    // Every pass opens the script again, also one that failed in an earlier pass (it may fail
+    // only at some times); RunCopyScript reports each failing text once.
+    if (!d->mCUseExpression.mValue)
         return;
-    mStrFailedExpression.clear();
     LuaReadSnapData_cls::OpenLuaBase("function script(index,nx,ny,nz,t,nt)\n" + d->mCExpression.mStr + "\nend\n");
 }
 
@@ -197,8 +197,8 @@ double CurrentNormalisedTime()
 }
 }  // namespace
 
-// Runs the copy script for copy i; its five results stay on the stack. A failing script is
-// reported once, remembered as failed until its text changes, and its state closed: then null.
+// Runs the copy script for copy i; its five results stay on the stack. A failing call closes
+// the state for the rest of the pass (then null); each failing text is reported once.
 lua_State* FilterCopy_cls::RunCopyScript(int i, int nx, int ny, int nz, float t, const char* where)
 {
     lua_State* L = GetLuaState();
@@ -212,8 +212,10 @@ lua_State* FilterCopy_cls::RunCopyScript(int i, int nx, int ny, int nz, float t,
     lua_pushnumber(L, t);
     lua_pushnumber(L, static_cast<float>(CurrentNormalisedTime()));
     if (PCall(L, 6, 5) != LUA_OK) {
-        CheckErrorMessage(L, where);
-        mStrFailedExpression = GetData()->mCExpression.mStr;
+        if (GetData()->mCExpression.mStr != mStrReportedExpression) {
+            CheckErrorMessage(L, where);
+            mStrReportedExpression = GetData()->mCExpression.mStr;
+        }
         CloseLuaBase();
         return nullptr;
     }

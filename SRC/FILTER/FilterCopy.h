@@ -59,5 +59,5 @@ public:
 private:
     int Count(int axis) const;
     std::vector<int> mvOrder;
-    wxString mStrFailedExpression;  // the script text whose call failed
+    wxString mStrReportedExpression;  // the last script text whose failure was reported
 };

@@ -389,18 +389,37 @@ wxString FilterCtrl_cls::GetHeaderStrFromPointer(const void* address) const
     return wxString();
 }
 
+FilterBase_cls* FilterCtrl_cls::GetPCFilterFromHeader(const wxString& id, wxString& address) const
+{
+    // Names are the user's text and may hold "::" themselves: the filter is the one whose name
+    // and "::" begin the id and whose settings have the rest as a key (the longest such name, so
+    // that "A" never takes the edits of "A::B").
+    FilterBase_cls* found = nullptr;
+    size_t length = 0;
+    for (FilterBase_cls* f : mvpCFilters) {
+        const wxString prefix = f->GetPCData()->GetName() + "::";
+        if (prefix.length() <= length || !id.StartsWith(prefix))
+            continue;
+        const wxString rest = id.Mid(prefix.length());
+        if (!f->GetPCData()->HasAddress(rest))
+            continue;
+        found = f;
+        length = prefix.length();
+        address = rest;
+    }
+    return found;
+}
+
 void FilterCtrl_cls::SetValue(wxString id, double d, int i, wxString s)
 {
-    const int sep = id.Find("::");
-    if (sep == wxNOT_FOUND)
-        return;
-    FilterBase_cls* f = GetPCFilter(id.Left(sep));
+    wxString address;
+    FilterBase_cls* f = GetPCFilterFromHeader(id, address);
     if (!f)
         return;
     {
         // The next frame's preparation reads the settings under the shared lock.
         std::unique_lock<std::shared_mutex> lock(mCListMutex);
-        f->GetPCData()->SetValue(id.Mid(sep + 2), d, i, s);
+        f->GetPCData()->SetValue(address, d, i, s);
         mStructureCounter.fetch_add(1, std::memory_order_relaxed);
         if (ChangesDepthSort(f->GetType()))
             GbZSortRefresh.store(true, std::memory_order_release);

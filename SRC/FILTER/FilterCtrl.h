@@ -86,6 +86,9 @@ public:
     // ---- values for the undo system ----
     wxString GetHeaderStrFromPointer(const void* address) const;
     void SetValue(wxString id, double d, int i, wxString s);
+    // The filter an id of GetHeaderStrFromPointer addresses, and the settings address after its
+    // name (null when none matches).
+    FilterBase_cls* GetPCFilterFromHeader(const wxString& id, wxString& address) const;
     void SetParamInit(wxString name, wxString tag, int dimension, const double* values);
     void UpdateValuesOnPanel();
     void HideAndShowOnPanel();

@@ -246,7 +246,9 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
             static_cast<FilterText_cls*>(f)->GLDraw();
             break;
         case 1:
-            d->GLDrawWireframe(0, 1.0f);
+            // The data box's cube: only while it places the data and its group is shown.
+            if (d->IsValid() && d->IsVisible())
+                d->GLDrawWireframe(0, 1.0f);
             break;
         case 10:
             static_cast<FilterPeriodic_cls*>(f)->GLDraw();

@@ -81,19 +81,32 @@ wxString FilterData_cls::GetHeaderStrFromPointer(const void* address) const
     return confList.GetHeaderStrFromPointer(address);
 }
 
-void FilterData_cls::SetValue(wxString address, double d, int i, wxString s)
+ConfItem_cls* FilterData_cls::GetPCItemFromAddress(const wxString& address, long& element) const
 {
+    // A settings key, or an array key followed by "::DIM=" and the element's index.
     wxString key = address;
-    long element = 0;
-    int sep = address.Find("::");
+    element = 0;
+    const int sep = address.Find("::");
     if (sep != wxNOT_FOUND) {
         key = address.Left(sep);
         wxString rest = address.Mid(sep + 2);
         int eq = rest.Find('=');
         if (eq == wxNOT_FOUND || !rest.Mid(eq + 1).ToLong(&element))
-            return;
+            return nullptr;
     }
-    ConfItem_cls* item = confList.GetPCItem(key);
+    return confList.GetPCItem(key);
+}
+
+bool FilterData_cls::HasAddress(const wxString& address) const
+{
+    long element = 0;
+    return GetPCItemFromAddress(address, element) != nullptr;
+}
+
+void FilterData_cls::SetValue(wxString address, double d, int i, wxString s)
+{
+    long element = 0;
+    ConfItem_cls* item = GetPCItemFromAddress(address, element);
     if (!item)
         return;
     const bool inArray = element >= 0 && element < CONFITEM_MAX_DIM;

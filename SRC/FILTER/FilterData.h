@@ -35,6 +35,8 @@ public:
     wxString GetHeaderStrFromPointer(const void* address) const;
     // Sets the item named by an address ("KEY=" or "KEY=::DIM=j") from the fitting argument.
     void SetValue(wxString address, double d, int i, wxString s);
+    // Whether an address names one of the own settings items.
+    bool HasAddress(const wxString& address) const;
 
     // The record body after the type line: settings lines up to "-ConstParamEnd" (or the first
     // group block), then the group and colour-curve blocks up to "-FilterEnd". False when the
@@ -71,5 +73,6 @@ public:
     ParamGroup_cls*& mpCScale = scaleGroup;
 
 private:
+    ConfItem_cls* GetPCItemFromAddress(const wxString& address, long& element) const;
     bool mbPlacement;
 };

@@ -10,6 +10,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include <wx/artprov.h>
+#include <wx/control.h>
 
 void (*FilterGUI_cls::msfnSelectFilter)(FilterBase_cls* filter) = nullptr;
 
@@ -150,8 +151,9 @@ void FilterGUI_cls::UpdateButtonName()
 {
     if (!mpCPanel || mpCPanel->GetItemCount() < 3)
         return;
-    if (wxWindow* w = mpCPanel->GetPCwxWindow(2))
-        w->SetLabel(mpCFilter->GetPCData()->GetName());
+    // The name is the user's text: an "&" in it is shown, not taken as a mnemonic.
+    if (auto* w = dynamic_cast<wxControl*>(mpCPanel->GetPCwxWindow(2)))
+        w->SetLabelText(mpCFilter->GetPCData()->GetName());
     mpCPanel->GetItem(2)->mstrLabel = mpCFilter->GetPCData()->GetName();
 }
 

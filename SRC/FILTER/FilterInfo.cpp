@@ -31,7 +31,8 @@ void FilterInfo_cls::CheckInfo(ArrayAndIndex_cls* order, const float (*positions
         if (i < 0 || i >= particles)
             continue;
         const int64_t key = byId ? int64_t(byId[i]) : int64_t(i);
-        if (!list->Contains(key))
+        // "all" lists the particles' numbers 0 .. count-1, also when they are IDs.
+        if (!list->Contains(key) || (list->IsAll() && key >= particles))
             continue;
         tags->AddItem(wxString::Format("%lld", static_cast<long long>(key)), positions[i][0], positions[i][1],
                       positions[i][2]);

@@ -56,7 +56,7 @@ wxString FilterObjectData_cls::GetStrPovMatrix() const
     wxString s = "\tmatrix<";
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 3; ++k)
-            s += wxString::FromCDouble(v[c]->mValues[k], 6) + ",";
+            s += PovSerialize_cls::PovOutd(v[c]->mValues[k], 6) + ",";
     s += "0,0,0>";
     return s;
 }
@@ -65,6 +65,7 @@ FilterObject_cls::FilterObject_cls(FilterCtrl_cls* parent, wxWindow* pane) : Fil
 {
     for (int k = 0; k < kSlots; ++k) {
         mDList[k] = -1;
+        miMeshSource[k] = k;
         for (int j = 0; j < 16; ++j)
             mPoseMatrix[k][j] = (j % 5 == 0) ? 1.0 : 0.0;
     }
@@ -75,11 +76,8 @@ FilterObject_cls::~FilterObject_cls()
 {
     // Lists and buffers belong to the views' shared context, which is current while filters are
     // deleted from the program; without any context (a filter never drawn) they are all unset.
-    for (int& list : mDList)
-        if (list != -1) {
-            glDeleteLists(static_cast<GLuint>(list), 1);
-            list = -1;
-        }
+    for (int k = 0; k < kSlots; ++k)
+        ReleaseList(k);
     CloseLuaBase();
     CloseLuaBaseSubThread();
 }
@@ -248,17 +246,23 @@ void FilterObject_cls::ReadMesh(int slot, int index)
         if (!ok)
             PostLog("ImportPath refused (one integer field %d or %0Nd only): " + pattern);
         mCMesh[slot].ClearMesh();
+        miMeshSource[slot] = slot;
         PostLog(wxString::Format("ClearMesh meshIndex=%d", slot));
         return;
     }
-    if (mCMesh[slot].filePath == name)
+    if (miMeshSource[slot] == slot && mCMesh[slot].filePath == name)
         return;
     for (int k = 0; k < slot; ++k)
-        if (mCMesh[k].filePath == name) {
-            mCMesh[slot] = mCMesh[k];
-            PostLog(wxString::Format("Copy meshIndex=%d from %d", slot, k));
+        if (miMeshSource[k] == k && mCMesh[k].filePath == name) {
+            // The same file as an earlier slot: shown from that slot's mesh, not copied (a large
+            // mesh would otherwise be held once per slot).
+            if (miMeshSource[slot] != k)
+                PostLog(wxString::Format("Copy meshIndex=%d from %d", slot, k));
+            mCMesh[slot].ClearMesh();
+            miMeshSource[slot] = k;
             return;
         }
+    miMeshSource[slot] = slot;
     mCMesh[slot].ReadMeshFromFile(name);
     mCMesh[slot].filePath = name;
     PostLog(wxString::Format("ReadMesh meshIndex=%d", slot));

@@ -50,6 +50,10 @@ public:
 
     GLTexture_cls mCTexture;
     PovObjectMesh_cls mCMesh[kSlots];
+    // The slot whose mesh (and, once compiled, list) a slot shows: itself, or an earlier slot
+    // that read the same file; a slot that shows another's holds no mesh of its own.
+    int miMeshSource[kSlots];
+    PovObjectMesh_cls& GetSlotMesh(int slot) { return mCMesh[miMeshSource[slot]]; }
     VBOBaseObject_cls mCVBO[kSlots];
     VBOBaseObject_cls mCVBOShadow[kSlots];
 
@@ -127,6 +131,8 @@ public:
     void UpdateTextCtrlColor();
 
 private:
+    // Deletes the list of a slot unless another slot shows it too; the slot's list is unset.
+    void ReleaseList(int slot);
     void SetMeshStatus(int status);
     int CallSubIndex(lua_State* L, bool sub, int i, double t, double nt) const;
     void PostLog(const wxString& text) const;

@@ -105,6 +105,18 @@ void FilterObject_cls::GLCallSlot(int slot) const
     glPopMatrix();
 }
 
+void FilterObject_cls::ReleaseList(int slot)
+{
+    const int list = mDList[slot];
+    mDList[slot] = -1;
+    if (list == -1)
+        return;
+    for (int k = 0; k < kSlots; ++k)
+        if (mDList[k] == list)
+            return;  // still shown by another slot
+    glDeleteLists(static_cast<GLuint>(list), 1);
+}
+
 bool FilterObject_cls::CheckForClearDisplayList(double t)
 {
     (void)t;
@@ -124,12 +136,10 @@ bool FilterObject_cls::CheckForClearDisplayList(double t)
         return false;
     }
     bool any = false;
-    for (int& list : mDList)
-        if (list != -1) {
-            glDeleteLists(static_cast<GLuint>(list), 1);
-            list = -1;
-            any = true;
-        }
+    for (int k = 0; k < kSlots; ++k) {
+        any = any || mDList[k] != -1;
+        ReleaseList(k);
+    }
     miMaxSubIndex = -1;
     if (miMeshStatus != -1)
         SetMeshStatus(-1);
@@ -154,12 +164,14 @@ void FilterObject_cls::UpdateDisplayList(int frame, double t)
     RefreshPoses(t);
     const bool cleared = CheckForClearDisplayList(t);
     GLDrawSetTexture();
+    // Without "MultipleMesh=" every particle shows slot 0: the other slots are not made.
+    const int slots = GetData()->mCMultipleMesh.mValue ? kSlots : 1;
     bool missing = false;
-    for (int k = 0; k < kSlots; ++k)
+    for (int k = 0; k < slots; ++k)
         missing = missing || mDList[k] == -1;
     if ((cleared || missing) && miMeshStatus != 1) {
         int made = 0;
-        for (int k = 0; k < kSlots; ++k)
+        for (int k = 0; k < slots; ++k)
             if (mDList[k] == -1) {
                 GLMakeDisplayList(k, k, t, GL_COMPILE);
                 made += mDList[k] != -1 ? 1 : 0;
@@ -180,7 +192,16 @@ void FilterObject_cls::GLMakeDisplayList(int slot, int mesh, double t, int mode)
     const int type = static_cast<int>(d->mCObjectType.mValue);
     if (type == 6) {
         ReadMesh(slot, slot);
-        PovObjectMesh_cls& m = mCMesh[slot];
+        const int source = miMeshSource[slot];
+        if (source != slot && mDList[source] != -1) {
+            // The same mesh as an earlier slot: its list is shown, not compiled again.
+            ReleaseList(slot);
+            mDList[slot] = mDList[source];
+            if (miMeshStatus != 0)
+                SetMeshStatus(0);
+            return;
+        }
+        PovObjectMesh_cls& m = GetSlotMesh(slot);
         if (m.mesh.vertices.empty()) {
             SetMeshStatus(1);
             return;
@@ -188,13 +209,14 @@ void FilterObject_cls::GLMakeDisplayList(int slot, int mesh, double t, int mode)
         m.currentMaterial = -1;
         m.useFileColours = d->mCMaterialType.mValue == 1;
         const wxString file = tex.GetStrTexFile(0, -1);
-        m.materials.GLOverwriteTexture(file == "NONE" ? wxString() : file);
+        // The object's texture replaces every material's map, also where the list applies a
+        // material while it draws.
+        m.materials.overrideTexture = file == "NONE" ? wxString() : file;
         m.CallAllMaterial();
     } else if (type < 0 || type > 5) {
         return;
     }
-    if (mDList[slot] != -1)
-        glDeleteLists(static_cast<GLuint>(mDList[slot]), 1);
+    ReleaseList(slot);
     mDList[slot] = static_cast<int>(glGenLists(1));
     ++mslListCompiles;
     VBOBaseObject_cls& vbo = mCVBO[slot];
@@ -214,7 +236,7 @@ void FilterObject_cls::GLMakeDisplayList(int slot, int mesh, double t, int mode)
     d->SetTextureMatrix(true);
     if (type == 6) {
         vbo.miTextureSet = 0;
-        mCMesh[slot].GLDraw(d->mCMaterialType.mValue == 1);
+        GetSlotMesh(slot).GLDraw(d->mCMaterialType.mValue == 1);
     } else {
         vbo.miTextureSet = type == 1 ? 0 : static_cast<int>(std::min(tex.mCMapping.mValue, 3u));
         vbo.Draw(0, false);
@@ -300,11 +322,13 @@ void FilterObject_cls::CheckOverwriteTexture(int slot)
     if (d->mCObjectType.mValue != 6 || slot < 0 || slot >= kSlots)
         return;
     const wxString file = d->mCTexture.GetStrTexFile(0, -1);
+    WavefrontMaterialCtrl_cls& materials = GetSlotMesh(slot).materials;
     if (file != "NONE" && !file.empty()) {
-        mCMesh[slot].materials.GLOverwriteTexture(file);
+        materials.GLOverwriteTexture(file);
     } else {
-        mCMesh[slot].materials.GLOverwriteTexture(wxString());
-        mCMesh[slot].materials.GLSetMaterial(-1, d->mCMaterialType.mValue == 1);
+        materials.overrideTexture.clear();
+        materials.GLOverwriteTexture(wxString());
+        materials.GLSetMaterial(-1, d->mCMaterialType.mValue == 1);
     }
 }
 

@@ -87,6 +87,8 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
 {
     mpVelocityOf = [](const PDataBlock_cls* b) { return b->GetVelocities(); };
     timeStamp = NewStamp();
+    mpBlockGeneration = block ? &block->DataGeneration() : nullptr;
+    blockGeneration = block ? block->GetDataGeneration() : 0;
     boxNumTotal = 0;  // marks of an earlier build never describe these positions
     if (block) {
         interpType = block->ArrayMode;
@@ -327,8 +329,9 @@ bool SnapData_cls::IsItSameSnap(PDataBlock_cls* blk, double dt, int step, int fr
     bool expected = true;
     if (GbSnapDataRefresh.compare_exchange_strong(expected, false, std::memory_order_acq_rel))
         return false;
-    // Another block at the same time (a reopened series) is another snapshot.
-    if (blk != block)
+    // Another block, or the same block object with other arrays (a series opened again reuses
+    // its blocks), is another snapshot.
+    if (blk != block || !IsBlockCurrent())
         return false;
     const double t = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
     if (t != time)

@@ -3,11 +3,14 @@
 #include "POVRAY/PovObjectMesh.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "VIEW/GLTexture.h"
 #include <GL/gl.h>
 
 PovRayCtrl_cls* PovObjectMesh_cls::mspCPovRayLink = nullptr;
 
 PovObjectMesh_cls::PovObjectMesh_cls() : mesh(this) {}
+
+PovObjectMesh_cls::~PovObjectMesh_cls() = default;
 
 PovObjectMesh_cls::PovObjectMesh_cls(const PovObjectMesh_cls& o)
     : AsciiReader_cls(o), PovSerialize_cls(o), CallBackMaterial_cls(o), materials(o.materials), mesh(o.mesh),
@@ -51,11 +54,16 @@ void PovObjectMesh_cls::GLDraw(bool fileColours)
     if (!mesh.uvs.empty()) {
         glEnable(GL_TEXTURE_2D);
         if (shader) shader->SetTextureState(1);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // Faces before any usemtl line (all of them in a file without materials) take the first
+        // material: its texture, the object's texture, or white; never the unbound texture 0.
+        CallMaterial(0);
         mesh.GLDraw(withNormals, true);
     } else {
         glDisable(GL_TEXTURE_2D);
         if (shader) shader->SetTextureState(0);
+        // A lit program that samples a texture anyway (its texture mode is set by whoever drew
+        // before, as for particle glyphs) must find white, not the unbound texture 0: black.
+        if (GLTexture_cls* white = WhiteTexture(false)) white->BindTexture();
         mesh.GLDraw(withNormals, false);
     }
 }
@@ -67,15 +75,26 @@ void PovObjectMesh_cls::CallMaterial(int materialIndex)
     currentMaterial = materialIndex;
 }
 
-void PovObjectMesh_cls::CallAllMaterial() { materials.GLSetMaterial(-1, useFileColours); }
+void PovObjectMesh_cls::CallAllMaterial()
+{
+    // Made here, before a display list is compiled: made inside one, its image would only be
+    // recorded in the list.
+    WhiteTexture(true);
+    materials.GLSetMaterial(-1, useFileColours);
+}
+
+GLTexture_cls* PovObjectMesh_cls::WhiteTexture(bool make)
+{
+    if (!mpCWhite && make) {
+        static const unsigned char texel[4] = {255, 255, 255, 255};
+        mpCWhite = std::make_unique<GLTexture_cls>();
+        mpCWhite->mWrap = GL_CLAMP_TO_EDGE;
+        mpCWhite->CopyFromDataRGBA(texel, 1, 1);
+    }
+    return mpCWhite.get();
+}
 
 wxString PovObjectMesh_cls::SanitizeIdentifier(const wxString& text)
 {
-    wxString id;
-    for (wxUniChar c : text) {
-        const bool ok = c.IsAscii() && (std::isalnum(static_cast<unsigned char>(c.GetValue())) || c == '_');
-        id += ok ? c : wxUniChar('_');
-    }
-    if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0].GetValue()))) id = "_" + id;
-    return id;
+    return PovIdentifier(text);
 }

@@ -6,10 +6,12 @@
 #include "POVRAY/MeshBase.h"
 #include "POVRAY/PovSerialize.h"
 #include "POVRAY/WavefrontMaterial.h"
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/string.h>
 
+class GLTexture_cls;
 class PovRayCtrl_cls;
 namespace meshtext {
 class LineSource;
@@ -34,6 +36,7 @@ public:
 
     PovObjectMesh_cls();
     PovObjectMesh_cls(const PovObjectMesh_cls& o);
+    ~PovObjectMesh_cls();
     PovObjectMesh_cls& operator=(const PovObjectMesh_cls& o);
 
     void ClearMesh();
@@ -54,6 +57,7 @@ public:
 
     void GLDraw(bool fileColours);
     void CallMaterial(int materialIndex) override;
+    // Applies every material (loading their textures) before the mesh's display list is made.
     void CallAllMaterial();
 
     // POV-Ray text. colours is the owner's block (ambient, diffuse, specular RGBA).
@@ -72,6 +76,10 @@ public:
     static wxString SanitizeIdentifier(const wxString& text);
 
 private:
+    // The white texture bound under faces without texture coordinates; made only when asked
+    // (a copy starts without one, as its materials' textures do).
+    GLTexture_cls* WhiteTexture(bool make);
+    std::unique_ptr<GLTexture_cls> mpCWhite;
     bool ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir);
     void FinishLoad();
 };

@@ -70,8 +70,13 @@ bool PovObjectMesh_cls::ReadMeshFromFile(const wxString& path)
         ok = ReadMesh2File(path);
     else if (ext == "obj" || ext == "OBJ")
         ok = ReadObjFile(path);
-    else
-        return false;
+    else {
+        // Another kind of file: the mesh read before must not stay drawn under the new name.
+        ClearMesh();
+        filePath = path;
+        mstrWarning.clear();
+        mstrError = wxString::Format("Can't read mesh file \"%s\": not a mesh file (.obj or .pov)", path);
+    }
     if (!mstrError.empty()) MsgBox(nullptr, mstrError, wxString("Error!"));
     if (!mstrWarning.empty()) MsgBox(nullptr, mstrWarning, wxString("Warning"));
     if (!ok) return false;

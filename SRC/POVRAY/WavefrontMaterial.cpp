@@ -75,10 +75,13 @@ void WavefrontMaterialItem_cls::BindCurrentTexture()
     const wxString file = GetStrTexDiffuse();
     if (!texture) texture = std::make_unique<GLTexture_cls>();
     if (!file.empty()) {
+        texture->mWrap = GL_CLAMP;
         texture->LoadImage(file, true, GLTexture_cls::msCImgWorkSpace);
     } else if (texture->mStrFileName != "WHITE") {
         // No map: a white pixel, so that the texture stage leaves the material colour as it is.
+        // Clamped to its edge: filtering one texel against the black border would darken the faces.
         static const unsigned char white[4] = {255, 255, 255, 255};
+        texture->mWrap = GL_CLAMP_TO_EDGE;
         texture->CopyFromDataRGBA(white, 1, 1);
         texture->mStrFileName = "WHITE";
     }

@@ -122,12 +122,12 @@ void InformationGUI_cls::UpdateInfo(PDataBlock_cls* block)
     if (!block || !IsShown())
         return;
     int64_t i = mpCInformation->GetIndex();
-    if (block == mpLastBlock && block->ParticleNumber == mLastBlockCount && i == mLastBlockIndex)
+    if (block == mpLastBlock && block->GetDataGeneration() == mLastBlockGeneration && i == mLastBlockIndex)
         return;
     Information_cls::TakeFromBlock(block, i, mCShown);
     ShowFields();
     mpLastBlock = block;
-    mLastBlockCount = block->ParticleNumber;
+    mLastBlockGeneration = block->GetDataGeneration();
     mLastBlockIndex = i;
     miLastSource = 1;
 }

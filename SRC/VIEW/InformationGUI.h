@@ -51,7 +51,7 @@ public:
     uint64_t mLastStamp = 0;
     int64_t mLastSnapIndex = -1;
     const PDataBlock_cls* mpLastBlock = nullptr;
-    int64_t mLastBlockCount = -1;
+    uint64_t mLastBlockGeneration = 0;  // the block's arrays shown (a reload makes new ones)
     int64_t mLastBlockIndex = -1;
     // The source of the values shown (0 drawn snapshot, 1 raw block; -1 none yet): a change of
     // source takes the values again whatever the two memos above say.

@@ -1,7 +1,7 @@
 // The Analytics filter through the World controller of the main object: centre and weighted
 // centre against numpy, the small cases (plain centre without values, repaints of one snapshot
-// not recomputed), the custom script (missing results are 0, a broken script is reported once and
-// leaves the results), and "GetFilterInfo" of a script state reading what the controller holds.
+// not recomputed), the custom script (missing results are 0, a failing script leaves the results,
+// runs again on the next frame and is reported once per text), and "GetFilterInfo" of a script state reading what the controller holds.
 #include "APP/Main.h"
 #include "ChildProcess.h"
 #include "FILTER/FilterAnalytics.h"
@@ -137,11 +137,17 @@ TEST_F(AnalyticsFilter, CustomScriptResultsAndOneReportPerBrokenText)
         f->Analysis(s);
     EXPECT_EQ(Results(), (std::vector<float>{3, 2, 0, 0, 5, 6}));
     EXPECT_EQ(Count(log, "FilterAnalysis::"), 1);
-    // A run-time error too; a mended text runs again.
-    f->GetPCData()->mCExpression.mStr = "error('no')";
-    f->Analysis(s);
-    f->Analysis(s);
-    EXPECT_EQ(Count(log, "FilterAnalysis::"), 2);
+    // A script that fails on some snapshots only runs again on the next frame's snapshot.
+    f->GetPCData()->mCExpression.mStr = "if PNum < 3 then error('too few') end return PNum";
+    const int counts[] = {2, 7, 2, 11};
+    const float expected[] = {3, 7, 7, 11};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(counts[k]);
+        s = Snapshot(std::vector<std::array<float, 3>>(counts[k], {0, 0, 0}));
+        f->Analysis(s);
+        EXPECT_FLOAT_EQ(Results()[0], expected[k]);
+    }
+    EXPECT_EQ(Count(log, "FilterAnalysis::"), 2) << "one report for the text, not one per failing frame";
     f->GetPCData()->mCExpression.mStr = "return 9";
     f->Analysis(s);
     EXPECT_EQ(Results(), (std::vector<float>{9, 0, 0, 0, 0, 0}));

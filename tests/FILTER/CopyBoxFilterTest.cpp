@@ -1,10 +1,11 @@
 // The CopyBox filter made through its controller: copy counts, cell coordinates and boundary
 // bits for cell ranges, shifts along a skewed periodic cell, the back-to-front order, the copy
-// script's visibility and shift with Lua truth, and the fallback after a broken script, which is
-// not run again until its text changes.
+// script's visibility and shift with Lua truth, and the fallback after a broken script for the
+// rest of its pass; the next pass runs it again, and each broken text is reported once.
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "RecordingLog.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -190,23 +191,36 @@ TEST_F(CopyBox, TheScriptShowsShiftsAndHidesCopiesWithLuaTruth)
     }
 }
 
-TEST_F(CopyBox, ABrokenScriptFailsOnceAndEveryCopyIsShownForTheRestOfThePass)
+TEST_F(CopyBox, ABrokenScriptClosesItsPassIsTriedAgainNextPassAndReportedOnce)
 {
+    RecordingLog log;
+    auto lines = [&log] {
+        int n = 0;
+        for (const RecordedLogLine& l : log.Boxes())
+            n += l.message.Contains("FilterCopy::") || l.message.Contains("Copy Filter") ? 1 : 0;
+        return n;
+    };
     Range(0, 3, 0, 1, 0, 1);
-    Script("return nx, ny, nz, error('no copies here'), true");
-    EXPECT_TRUE(mCopy->GetBValidity(0, 0, false, 0)) << "a failed call shows the copy";
+    // Fails early in the animation only; later it hides copy 1.
+    Script("if t < 1 then error('not yet') end return nx, ny, nz, nx ~= 1, true");
+    EXPECT_TRUE(mCopy->GetBValidity(1, 0, false, 0)) << "a failed call shows the copy";
     EXPECT_EQ(mCopy->GetLuaState(), nullptr) << "the failure closes the state";
-    EXPECT_EQ(mCopy->GetNumberValid(0), 3);
+    EXPECT_EQ(mCopy->GetNumberValid(0), 3) << "every copy is shown for the rest of the pass";
     // Without a state the plain cell shift stands.
     EXPECT_FLOAT_EQ(mCopy->GetVTranslate(2, 0)[0], 4.0f);
-    // Later passes leave the same text closed (one message per broken script) ...
+    EXPECT_EQ(lines(), 1);
+    // The next pass opens the same text again: at a later time it runs.
+    mCtrl->CloseLua();
     mCtrl->OpenLua();
-    EXPECT_EQ(mCopy->GetLuaState(), nullptr);
-    // ... and open an edited one.
-    Script("return nx, ny, nz, nx ~= 1, true");
-    EXPECT_NE(mCopy->GetLuaState(), nullptr);
-    EXPECT_FALSE(mCopy->GetBValidity(1, 0, false, 0));
-    Script("return nx, ny, nz, true, true end end");  // does not compile: no script function
+    ASSERT_NE(mCopy->GetLuaState(), nullptr);
+    EXPECT_FALSE(mCopy->GetBValidity(1, 2, false, 0));
+    EXPECT_EQ(mCopy->GetNumberValid(2), 2);
+    // Failing again on a later pass says nothing more about this text.
+    EXPECT_TRUE(mCopy->GetBValidity(1, 0, false, 0));
+    EXPECT_EQ(lines(), 1);
+    // An edited text that does not compile (no script function) is a new report.
+    Script("return nx, ny, nz, true, true end end");
     EXPECT_TRUE(mCopy->GetBValidity(1, 0, false, 0));
     EXPECT_EQ(mCopy->GetNumberValid(0), 3);
+    EXPECT_EQ(lines(), 2);
 }

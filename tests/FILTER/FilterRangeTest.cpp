@@ -243,7 +243,19 @@ TEST(FilterInfoCheck, LabelsOfListedDrawnParticles)
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].mStrText, "110");
     EXPECT_TRUE(at(t[0], 10));  // (10 * 3) % 20 + 100
+    // "all" by ID lists the IDs 0 .. count-1: none of 100-119, and of IDs -5 .. 14 those from 0.
     info->GetPCData()->mCInfoString.mStr = "all";
+    EXPECT_TRUE(tags().empty());
+    for (int i = 0; i < n; ++i)
+        ids[i] = (i * 3) % n - 5;
+    size_t listed = 0;
+    for (int k = 0; k < drawn; ++k)
+        listed += ids[order[k].index] >= 0 && ids[order[k].index] < n;
+    ASSERT_GT(listed, 0u);
+    ASSERT_LT(listed, size_t(drawn));
+    EXPECT_EQ(tags().size(), listed);
+    // By index, "all" is every drawn particle.
+    info->GetPCData()->mCIndexType.mValue = 0;
     EXPECT_EQ(tags().size(), size_t(drawn));
     // A second filter on the same particle adds a second tag at the same place.
     auto* second = static_cast<FilterInfo_cls*>(ctrl.GetPCBase(ctrl.AddFilter(14, -1, nullptr, nullptr, nullptr, nullptr)));

@@ -29,7 +29,10 @@
 #include <fstream>
 #include <vector>
 #include <string>
+#include <iterator>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
@@ -342,5 +345,74 @@ TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
     EXPECT_GE(faint, 2);
     EXPECT_GE(strong, 2);
     EXPECT_GE(beyond, 2);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Filter names are the user's text: a project naming its Boolean filters "Sphere" and
+// "Sphere::Keep & Co" shows the second name as written in its panel's header, and unticking its
+// valid box and choosing Difference change that filter (not "Sphere"), undo, and are what Save
+// writes and a reopen reads.
+TEST_F(GuiBooleanWindow, NamesWithColonsAndAmpersandsAreEditedAndSaved)
+{
+    const wxString name = "Sphere::Keep & Co";
+    Post(6094);
+    Post(6094);
+    const wxString file = wxString::FromUTF8(mDir.File("names.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(file, true));
+    std::string text;
+    {
+        std::ifstream in(mDir.File("names.rkv"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"FilterName=Boolean00", "FilterName=Sphere"},
+                                   {"FilterName=Boolean01", "FilterName=" + name.ToStdString()}}) {
+        const size_t at = text.find(from + "\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(mDir.File("names.rkv"), std::ios::binary) << text;
+
+    auto open = [&] {
+        mMain->mpCFrameMain->OpenProject(file);
+        Pump();
+    };
+    open();
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    ASSERT_EQ(ctrl->GetCount(), 2);
+    FilterBase_cls* sphere = ctrl->GetPCFilter("Sphere");
+    FilterBase_cls* keep = ctrl->GetPCFilter(name);
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(keep, nullptr);
+    MultiInputPanel_cls* panel = keep->mpCGUI->mpCPanel;
+    auto* header = dynamic_cast<wxStaticText*>(panel->GetPCwxWindow(2));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetLabelText(), name) << "the & is shown, not taken as a mnemonic";
+
+    auto* valid = static_cast<wxCheckBox*>(panel->GetPCwxWindow(3));
+    valid->SetValue(false);
+    wxCommandEvent check(wxEVT_CHECKBOX, valid->GetId());
+    check.SetEventObject(valid);
+    check.SetInt(0);
+    valid->GetEventHandler()->ProcessEvent(check);
+    Pump();
+    Choose(panel, After(panel, "Operator"), 1);
+    auto* keepData = static_cast<FilterBooleanData_cls*>(keep->GetPCData());
+    auto* sphereData = static_cast<FilterBooleanData_cls*>(sphere->GetPCData());
+    EXPECT_FALSE(keepData->IsValid());
+    EXPECT_EQ(keepData->mCOperatorType.mValue, 1u);
+    EXPECT_TRUE(sphereData->IsValid());
+    EXPECT_EQ(sphereData->mCOperatorType.mValue, 0u);
+    Post(6023);  // Edit > Undo
+    EXPECT_EQ(keepData->mCOperatorType.mValue, 0u);
+    Post(6024);  // Edit > Redo
+    EXPECT_EQ(keepData->mCOperatorType.mValue, 1u);
+
+    ASSERT_TRUE(mMain->SaveProjectFile(file, true));
+    open();
+    keep = ctrl->GetPCFilter(name);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->GetPCData()->IsValid());
+    EXPECT_EQ(static_cast<FilterBooleanData_cls*>(keep->GetPCData())->mCOperatorType.mValue, 1u);
+    EXPECT_TRUE(ctrl->GetPCFilter("Sphere")->GetPCData()->IsValid());
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

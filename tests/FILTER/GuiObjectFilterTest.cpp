@@ -40,7 +40,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -259,6 +261,93 @@ TEST_F(GuiObjectFilter, ImportedObjDrawsAndExportsAndABadPatternIsRefused)
     EXPECT_EQ(object->miMeshStatus, 1);
 }
 
+// A path to a file that is not a mesh (another extension) after a drawn mesh: one message naming
+// the file, the old mesh is no longer drawn nor exported, and the path field turns red.
+TEST_F(GuiObjectFilter, APathToANonMeshFileSaysSoAndDrawsNoMesh)
+{
+    {
+        std::ofstream obj(mDir.File("tet.obj"));
+        obj << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+        std::ofstream(mDir.File("notes.txt")) << "v 0 0 0\n";
+    }
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    Choose(panel, Item(panel, "Form"), 6);
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    Type(panel, gui->miPathItem, "tet.obj");
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_GT(Coverage(rgb, w, h), 1000);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+
+    Type(panel, gui->miPathItem, "notes.txt");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_LT(Coverage(rgb, w, h), 1000) << "only the view's centre mark is left";
+    EXPECT_EQ(object->miMeshStatus, 1);
+    ASSERT_TRUE(Paint(rgb, w, h));
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << "one message, not one per paint";
+    EXPECT_TRUE(boxes[0].message.Contains("notes.txt")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("not a mesh")) << boxes[0].message;
+    wxString scene;
+    object->GetStrPovInclude(scene, false);
+    object->GetStrPovRealObject(scene, 0.0, wxString(), false, wxString(), false, false, true);
+    EXPECT_FALSE(scene.Contains("mesh2")) << scene;
+}
+
+// An imported cube with texture coordinates but no material (no usemtl) is drawn with the lit
+// brightness of the same cube without them (not black), and takes the object's own texture.
+TEST_F(GuiObjectFilter, ATexturedObjWithoutMaterialsTakesTheObjectsTexture)
+{
+    std::ofstream(mDir.File("plain.obj")) << UnweldedCubeObj();
+    std::ofstream(mDir.File("uv.obj")) << UnweldedCubeObj(1.0, true);
+    {
+        wxInitAllImageHandlers();
+        wxImage red(8, 8);
+        red.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 0);
+        ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(mDir.File("red.png")), wxBITMAP_TYPE_PNG));
+    }
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    Choose(panel, Item(panel, "Form"), 6);
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    Type(panel, gui->miPathItem, "plain.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    // The plain cube's silhouette is where the others are measured.
+    std::vector<size_t> mask;
+    double plain = 0;
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+        if (i / size_t(w) >= size_t(h / 6) && rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] > 30) {
+            mask.push_back(i);
+            plain += rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+        }
+    ASSERT_GT(mask.size(), 1000u);
+    plain /= 3.0 * mask.size();
+    auto mean = [&](int channel) {
+        double sum = 0;
+        for (size_t i : mask)
+            sum += channel < 0 ? (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3.0 : rgb[3 * i + channel];
+        return sum / mask.size();
+    };
+    Type(panel, gui->miPathItem, "uv.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_NEAR(mean(-1), plain, plain * 0.1) << "lit like the cube without texture coordinates";
+    Choose(panel, Item(panel, "Form"), 0);
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_NEAR(mean(-1), plain, plain * 0.1) << "and like the primitive cube of the same size";
+    Choose(panel, Item(panel, "Form"), 6);
+    object->GetPCData()->mCTexture.mCTexFormat0.mStr = "red.png";
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_GT(mean(0), 4 * mean(1) + 10) << "the object's red texture";
+    EXPECT_GT(mean(0), 4 * mean(2) + 10);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 namespace {
 // Loads four particles and waits until view 0 has drawn them.
 void LoadFour(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points)
@@ -388,6 +477,153 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
 }
 
 
+
+// Particles drawn as Object and as Pseudo Object glyphs of an imported OBJ cube are lit like the
+// glyphs of the primitive cube of the same size: the mean brightness over the primitive's glyph
+// pixels agrees within a tenth.
+TEST_F(GuiObjectFilter, ImportedCubeGlyphsAreLitLikeThePrimitiveCube)
+{
+    std::ofstream(mDir.File("cube.obj")) << UnweldedCubeObj();
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    LoadFour(mMain, mDir, points);
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    object->GetPCData()->mCFilterValid.mValue = false;  // only the glyphs, not the object itself
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    for (const int type : {int(GLAttribute_cls::DRAW_OBJECT), int(GLAttribute_cls::DRAW_PSEUDO_OBJECT)}) {
+        SCOPED_TRACE(type);
+        a0->mCDrawType.mValue = type;
+        Choose(panel, Item(panel, "Form"), 0);
+        ASSERT_TRUE(Paint(rgb, w, h));
+        std::vector<size_t> mask;
+        double primitive = 0;
+        for (size_t i = size_t(w) * (h / 6); i < size_t(w) * h; ++i)
+            if (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] > 30) {
+                mask.push_back(i);
+                primitive += rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+            }
+        ASSERT_GT(mask.size(), 400u);
+        primitive /= 3.0 * mask.size();
+        Choose(panel, Item(panel, "Form"), 6);
+        if (object->GetPCData()->mCImportPath.mStr != "cube.obj")
+            Type(panel, gui->miPathItem, "cube.obj");
+        ASSERT_TRUE(Paint(rgb, w, h));
+        double mesh = 0;
+        for (size_t i : mask)
+            mesh += (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3.0;
+        mesh /= mask.size();
+        EXPECT_NEAR(mesh, primitive, primitive * 0.1);
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Resident memory of this process in bytes.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE));
+}
+}  // namespace
+
+// A large imported mesh used as a particle glyph: slots that show the same file share its mesh
+// and its list. Without "MultipleMesh=" only slot 0 is made; with it, every slot shows slot 0's
+// list and holds no mesh of its own; either way the glyphs add at most a fifth of what drawing
+// the mesh once took.
+TEST_F(GuiObjectFilter, GlyphSlotsOfOneMeshShareIt)
+{
+    {
+        // A 400 x 400 vertex sheet: 318402 triangles.
+        const int n = 400;
+        std::string obj;
+        obj.reserve(size_t(n) * n * 60);
+        char line[96];
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", x / (n - 1.0) - 0.5, y / (n - 1.0) - 0.5,
+                              0.05 * std::sin(x * 0.3) * std::cos(y * 0.2));
+                obj += line;
+            }
+        for (int y = 0; y + 1 < n; ++y)
+            for (int x = 0; x + 1 < n; ++x) {
+                const int a = y * n + x + 1, b = a + 1, c = a + n, d = c + 1;
+                std::snprintf(line, sizeof line, "f %d %d %d\nf %d %d %d\n", a, b, d, a, d, c);
+                obj += line;
+            }
+        std::ofstream(mDir.File("sheet.obj")) << obj;
+    }
+    const std::vector<std::array<float, 3>> points = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
+    LoadFour(mMain, mDir, points);
+    MainGLCanvas_cls* v = View0();
+    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    FilterObject_cls* object = AddObject();
+    ASSERT_NE(object, nullptr);
+    MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+    auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    const double before = ResidentBytes();
+    Choose(panel, Item(panel, "Form"), 6);
+    Type(panel, gui->miPathItem, "sheet.obj");
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_FALSE(object->mCMesh[0].mesh.vertices.empty());
+    const double once = ResidentBytes() - before;
+    ASSERT_GT(once, 10e6) << "the mesh and its list take room";
+
+    // The same object as the glyph of the four particles.
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    a0->mCDrawType.mValue = GLAttribute_cls::DRAW_OBJECT;
+    a0->mCObjectIndex.mValue = 0;
+    a0->mCRadiusType.mValue = 1;
+    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    const long long compiles = FilterObject_cls::mslListCompiles;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    EXPECT_EQ(FilterObject_cls::mslListCompiles, compiles) << "the glyphs call the object's own list";
+    for (int k = 1; k < FilterObject_cls::kSlots; ++k) {
+        EXPECT_EQ(object->mDList[k], -1) << "slot " << k;
+        EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
+    }
+    EXPECT_LE(ResidentBytes() - before, 1.2 * once);
+
+    // Several meshes, all from the one file: one mesh, one list, sixteen slots showing it.
+    object->GetPCData()->mCMultipleMesh.mValue = true;
+    ASSERT_TRUE(Paint(rgb, w, h));
+    ASSERT_NE(object->mDList[0], -1);
+    for (int k = 1; k < FilterObject_cls::kSlots; ++k) {
+        EXPECT_EQ(object->mDList[k], object->mDList[0]) << "slot " << k;
+        EXPECT_EQ(object->miMeshSource[k], 0) << "slot " << k;
+        EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
+    }
+    EXPECT_EQ(object->miMeshStatus, 0);
+    EXPECT_LE(ResidentBytes() - before, 1.2 * once);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
 
 // Two Object filters from Filter > Object: a plane of half side 4 at z = 0 and a cube of half side
 // 0.5 at (0, 0, 2) whose affine map shears y by 0.8 z, so that it stands over (0, 1.6). Both are

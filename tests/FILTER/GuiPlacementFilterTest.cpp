@@ -20,6 +20,8 @@
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
+#include "WIDGET/BitmapPanel.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
@@ -592,5 +594,82 @@ TEST_F(GuiPlacementFilter, PeriodicAndBoxCullingPanelsOpenTheBoxAndDrawTheCell)
         }
     EXPECT_GE(inside, 6);
     EXPECT_EQ(lit, inside);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The DataBox cube is drawn only while the filter is valid and its group is shown on the time
+// line: the valid box and the group's eye, clicked as a user does, take it away and bring it back.
+TEST_F(GuiPlacementFilter, DataBoxCubeOnlyWhileValidAndItsGroupShown)
+{
+    Load({{50, 50, 50}});
+    const double eye[3] = {0.4, -2.4, 1.8}, view[3] = {0, 0.8, -0.6}, up[3] = {0, 0.6, 0.8};
+    Look(eye, view, up);
+    Post(6095);  // Filter > DataBox
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    ASSERT_EQ(world->GetCount(), 1);
+    FilterData_cls* data = world->GetPCBase(0)->GetPCData();
+    MultiInputPanel_cls* panel = world->GetPCBase(0)->mpCGUI->mpCPanel;
+    View()->mCShowItems.mValue = true;
+    // Midpoints of the unit cube's twelve edges in view, and how many show the gizmo's colour
+    // (green, or yellow while selected).
+    auto edges = [&](int& inside) {
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        Paint(&rgb, &w, &h, model, proj, port);
+        int lit = 0;
+        inside = 0;
+        for (int c = 0; c < 8; ++c)
+            for (int bit = 1; bit < 8; bit <<= 1) {
+                if (c & bit)
+                    continue;
+                double p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0 - 0.5;
+                double wx, wy, wz;
+                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
+                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
+                    continue;
+                ++inside;
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx) {
+                        const unsigned char* px =
+                            &rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))];
+                        found = px[1] > 150 && px[2] + 60 < px[1];
+                    }
+                lit += found;
+            }
+        return lit;
+    };
+    int inside = 0;
+    EXPECT_EQ(edges(inside), inside);
+    ASSERT_GE(inside, 6);
+
+    const int valid = 3;  // the header's valid box
+    Check(panel, valid, false);
+    ASSERT_FALSE(data->IsValid());
+    EXPECT_EQ(edges(inside), 0) << "an invalid DataBox draws no cube";
+    Check(panel, valid, true);
+    EXPECT_EQ(edges(inside), inside);
+
+    // The eye of the filter's group on the time line.
+    ParamGroupGUI_cls* row = data->rootGroup->mpCParamGroupGUI;
+    ASSERT_NE(row, nullptr);
+    auto clickEye = [&] {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+        down.SetEventObject(row->mpCEye);
+        up.SetEventObject(row->mpCEye);
+        row->mpCEye->GetEventHandler()->ProcessEvent(down);
+        row->mpCEye->GetEventHandler()->ProcessEvent(up);
+        Pump();
+    };
+    clickEye();
+    ASSERT_FALSE(data->rootGroup->mbVisible);
+    EXPECT_EQ(edges(inside), 0) << "a hidden group draws no cube";
+    EXPECT_TRUE(data->IsValid()) << "the placement stays in force";
+    clickEye();
+    EXPECT_EQ(edges(inside), inside);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
