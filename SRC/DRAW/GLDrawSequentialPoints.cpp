@@ -40,6 +40,19 @@ struct PointClass {
     }
 };
 
+// fn(worker, first, end) over [0, count), split over the worker pool; the number of workers.
+template <class Fn>
+int OverWorkers(int count, const Fn& fn)
+{
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    WorkerPool_cls::RunTeam(workers, [&](int w) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, count);
+        fn(w, first, end);
+    });
+    return workers;
+}
+
 }  // namespace
 
 bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
@@ -134,20 +147,16 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             const int b = classBytes ? classBytes[i] : 0;
             return b <= 3 && pc[classify != 0 ? b : 0].drawn && (!ensemble || i % S == sample);
         };
-        const int workers = ThreadCommon_cls::GetThreadCount(n);
-        std::vector<int> kept(static_cast<size_t>(workers) + 1, 0);
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end, k = 0;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+        std::vector<int> kept(static_cast<size_t>(ThreadCommon_cls::GetThreadCount(n)) + 1, 0);
+        const int workers = OverWorkers(n, [&](int w, int first, int end) {
+            int k = 0;
             for (int j = first; j < end; ++j)
                 k += keep(order[j].index);
             kept[static_cast<size_t>(w) + 1] = k;
         });
         for (int w = 0; w < workers; ++w)
             kept[static_cast<size_t>(w) + 1] += kept[static_cast<size_t>(w)];
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+        OverWorkers(n, [&](int w, int first, int end) {
             int* to = out + kept[static_cast<size_t>(w)];
             for (int j = first; j < end; ++j)
                 if (keep(order[j].index))
@@ -196,10 +205,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         const int pn = snap->particleNum;
         mvSequentialPointSize.resize(static_cast<size_t>(pn));
         float* to = mvSequentialPointSize.data();
-        const int workers = ThreadCommon_cls::GetThreadCount(pn);
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+        OverWorkers(pn, [&](int, int first, int end) {
             for (int i = first; i < end; ++i) {
                 const int b = classBytes && classify != 0 ? classBytes[i] : 0;
                 const PointClass& c = pc[b <= 3 ? b : 0];
@@ -221,13 +227,10 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         for (const PointClass& c : pc)
             anyProgram |= c.drawn && c.program != 0;
         const int pn = snap->particleNum;
-        const int workers = ThreadCommon_cls::GetThreadCount(pn);
         if (anyProgram) {
             mvSequentialPointColourF.resize(4 * static_cast<size_t>(pn));
             float* to = mvSequentialPointColourF.data();
-            WorkerPool_cls::RunTeam(workers, [&](int w) {
-                int first, end;
-                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+            OverWorkers(pn, [&](int, int first, int end) {
                 for (int i = first; i < end; ++i)
                     rgba.Get4f(static_cast<size_t>(i), to + 4 * static_cast<size_t>(i));
             });
@@ -237,9 +240,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         } else {
             mvSequentialPointColour8.resize(4 * static_cast<size_t>(pn));
             uint8_t* to = mvSequentialPointColour8.data();
-            WorkerPool_cls::RunTeam(workers, [&](int w) {
-                int first, end;
-                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+            OverWorkers(pn, [&](int, int first, int end) {
                 for (int i = first; i < end; ++i)
                     for (int k = 0; k < 4; ++k) {
                         const float v = rgba.rgba16[i][k] * (1.0f / 4096.0f);

@@ -5,6 +5,7 @@
 // them, two frames per file step (every other frame in between two files). Needs an X display
 // (xvfb-run); figures in bench/README.md.
 #include "MainWindowHarness.h"
+#include "TwoPointTypes.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -71,7 +72,7 @@ struct Window {
             std::fwrite(&count, 4, 1, out);
             for (int i = 0; i < n; ++i) {
                 float p[3] = {u(rng), u(rng), u(rng)};
-                const int32_t type = static_cast<int32_t>((static_cast<unsigned>(i) * 2654435761u >> 7) & 1);
+                const int32_t type = MixedTypeOf(i);
                 if (f == 0)
                     std::copy(p, p + 3, &first[3 * static_cast<size_t>(i)]);
                 std::memcpy(&record[16 * static_cast<size_t>(i)], p, 12);
@@ -92,17 +93,7 @@ struct Window {
         PDataSequence_cls* seq = Sequence();
         if (!seq || seq->GetStepCount() != 3)
             return;
-        const float colours[2][4] = {{0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.8f, 1.0f}};
-        for (int t = 0; t < 2; ++t) {
-            GLAttribute_cls* a = seq->GetPCGLAttribute(t);
-            a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
-            a->mCPointSize.mValue = 10;
-            a->mCPointShader.mValue = 0;
-            ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
-            curve->mCUseColorCurve.mValue = false;
-            for (int k = 0; k < 4; ++k)
-                curve->mCConstantColor.mValues[k] = colours[t][k];
-        }
+        SetTwoPointTypes(seq->GetPPCGLAttribute());
         View()->mCShowMessage.mValue = false;
         for (int i = 0; i < 2000 && !main->IsTheIndexLoaded(0); ++i) {
             View()->RefreshEX(true);

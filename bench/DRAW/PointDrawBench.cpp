@@ -8,6 +8,7 @@
 #include "DATAIO/DataLoader.h"
 #include "DRAW/GLDrawData.h"
 #include "GLTestContext.h"
+#include "TwoPointTypes.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -260,20 +261,10 @@ void BM_MixedTypePoints(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     auto block = MakeBlock(n, false);
     for (int i = 0; i < n; ++i)
-        block->Block->Type[i] = static_cast<uint8_t>((i * 2654435761u >> 7) & 1);  // mixed through the file
+        block->Block->Type[i] = static_cast<uint8_t>(MixedTypeOf(i));
     sc.options.mCClassify.mValue = 1;
     sc.options.mCSortOrder.mValue = static_cast<unsigned>(state.range(1));
-    const float colours[2][4] = {{0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.8f, 1.0f}};
-    for (int t = 0; t < 2; ++t) {
-        GLAttribute_cls* a = sc.attrs[t];
-        a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
-        a->mCPointSize.mValue = 10;
-        a->mCPointShader.mValue = 0;
-        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
-        curve->mCUseColorCurve.mValue = false;
-        for (int k = 0; k < 4; ++k)
-            curve->mCConstantColor.mValues[k] = colours[t][k];
-    }
+    SetTwoPointTypes(sc.attrs);
     GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
     auto drawer = std::make_unique<GLDrawData_cls>();
     drawer->mbPointArrays = state.range(2) == 1;
