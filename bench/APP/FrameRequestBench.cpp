@@ -29,6 +29,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -184,7 +186,14 @@ struct Window {
 
 Window& TheWindow()
 {
-    static Window* w = new Window;  // lives to the end of the process: wx ends with it
+    // Lives to the end of the process (wx ends with it); its data folder goes at the exit.
+    static Window* w = new Window;
+    static const std::string folder = w->harness.mDir.Path();
+    static const bool removeAtExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }) == 0;
+    (void)removeAtExit;
     return *w;
 }
 
