@@ -84,8 +84,8 @@ public:
     static int msPrefCachedSort;  // PREF_CACHED_SORT: 1 holds one particle back for fewer state changes
     // The same when every drawn class is points: the order's particles as index arrays over the
     // snapshot's positions and colours (without a depth order one draw per state group, with one
-    // a draw per run of a state), sizes per point through the point program; false (nothing
-    // drawn) when the mix needs the per-particle road.
+    // a draw per run of a state), sizes per point through the point program, wide colours
+    // converted; false (nothing drawn) when the mix needs the per-particle road.
     bool GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs);
     // False: mixed point classes take the per-particle road too (the picture the arrays are
     // checked against).
@@ -93,7 +93,8 @@ public:
     // Draw calls of the last pass through the point arrays (0: it took the per-particle road).
     int miSequentialPointDraws = 0;
     std::vector<int> mvSequentialPointList, mvSequentialPointGrouped;
-    std::vector<float> mvSequentialPointSize;
+    std::vector<float> mvSequentialPointSize, mvSequentialPointColourF;
+    std::vector<uint8_t> mvSequentialPointColour8;
     unsigned muSequentialPointBuffers[3] = {0, 0, 0};
     BillboardSequential_cls mCSequentialCommands;
     // The last sequential pass, one word per event: "b<t>" blending set for class t, "c<t>" batch

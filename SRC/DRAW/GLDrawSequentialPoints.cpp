@@ -40,13 +40,26 @@ struct PointClass {
     }
 };
 
+// fn(worker, first, end) over [0, count), split over the worker pool; the number of workers.
+template <class Fn>
+int OverWorkers(int count, const Fn& fn)
+{
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    WorkerPool_cls::RunTeam(workers, [&](int w) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, count);
+        fn(w, first, end);
+    });
+    return workers;
+}
+
 }  // namespace
 
 bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
 {
     SnapData_cls* snap = mspCSnapShot;
     const int n = miDrawnEntryCount;
-    if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor().IsCompact())
+    if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor())
         return false;
     DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
     const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
@@ -134,20 +147,16 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             const int b = classBytes ? classBytes[i] : 0;
             return b <= 3 && pc[classify != 0 ? b : 0].drawn && (!ensemble || i % S == sample);
         };
-        const int workers = ThreadCommon_cls::GetThreadCount(n);
-        std::vector<int> kept(static_cast<size_t>(workers) + 1, 0);
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end, k = 0;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+        std::vector<int> kept(static_cast<size_t>(ThreadCommon_cls::GetThreadCount(n)) + 1, 0);
+        const int workers = OverWorkers(n, [&](int w, int first, int end) {
+            int k = 0;
             for (int j = first; j < end; ++j)
                 k += keep(order[j].index);
             kept[static_cast<size_t>(w) + 1] = k;
         });
         for (int w = 0; w < workers; ++w)
             kept[static_cast<size_t>(w) + 1] += kept[static_cast<size_t>(w)];
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+        OverWorkers(n, [&](int w, int first, int end) {
             int* to = out + kept[static_cast<size_t>(w)];
             for (int j = first; j < end; ++j)
                 if (keep(order[j].index))
@@ -196,10 +205,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         const int pn = snap->particleNum;
         mvSequentialPointSize.resize(static_cast<size_t>(pn));
         float* to = mvSequentialPointSize.data();
-        const int workers = ThreadCommon_cls::GetThreadCount(pn);
-        WorkerPool_cls::RunTeam(workers, [&](int w) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+        OverWorkers(pn, [&](int, int first, int end) {
             for (int i = first; i < end; ++i) {
                 const int b = classBytes && classify != 0 ? classBytes[i] : 0;
                 const PointClass& c = pc[b <= 3 ? b : 0];
@@ -207,6 +213,43 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             }
         });
         sizes = to;
+    }
+
+    // The colours as GL takes them: the compact bytes as they are; the wide channels (4096 = 1.0)
+    // as floats where a program passes values above 1 on (a half-float target), else as bytes
+    // clamped as the fixed-function pipeline clamps the colour of a glColor call.
+    const SnapColor_cls rgba = snap->GetColor();
+    const void* colours = rgba.rgba8;
+    GLenum colourType = GL_UNSIGNED_BYTE;
+    size_t colourBytes = 4;
+    if (!rgba.IsCompact()) {
+        bool anyProgram = false;
+        for (const PointClass& c : pc)
+            anyProgram |= c.drawn && c.program != 0;
+        const int pn = snap->particleNum;
+        if (anyProgram) {
+            mvSequentialPointColourF.resize(4 * static_cast<size_t>(pn));
+            float* to = mvSequentialPointColourF.data();
+            OverWorkers(pn, [&](int, int first, int end) {
+                for (int i = first; i < end; ++i)
+                    rgba.Get4f(static_cast<size_t>(i), to + 4 * static_cast<size_t>(i));
+            });
+            colours = to;
+            colourType = GL_FLOAT;
+            colourBytes = 16;
+        } else {
+            mvSequentialPointColour8.resize(4 * static_cast<size_t>(pn));
+            uint8_t* to = mvSequentialPointColour8.data();
+            OverWorkers(pn, [&](int, int first, int end) {
+                for (int i = first; i < end; ++i)
+                    for (int k = 0; k < 4; ++k) {
+                        const float v = rgba.rgba16[i][k] * (1.0f / 4096.0f);
+                        to[4 * static_cast<size_t>(i) + k] =
+                            static_cast<uint8_t>(std::lround(std::min(1.0f, v) * 255.0f));
+                    }
+            });
+            colours = to;
+        }
     }
 
     // Many runs over a depth order: the arrays go to buffer objects once, so that no draw makes
@@ -219,7 +262,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
         glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 12), snap->position, GL_STREAM_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[1]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), snap->GetColor().rgba8, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * colourBytes), colours, GL_STREAM_DRAW);
         if (sizes) {
             glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[2]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), sizes, GL_STREAM_DRAW);
@@ -241,7 +284,7 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     bindArray(0);
     glVertexPointer(3, GL_FLOAT, 0, arrayAt(0, snap->position));
     bindArray(1);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrayAt(1, snap->GetColor().rgba8));
+    glColorPointer(4, colourType, 0, arrayAt(1, colours));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     miSequentialPointDraws = 0;
     mstrLastSequentialLog.clear();

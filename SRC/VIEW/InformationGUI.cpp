@@ -43,11 +43,12 @@ void InformationGUI_cls::ShowDrawn()
 {
     SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
     PDataBlock_cls* block = snap ? snap->block : nullptr;
-    // The raw values only of a block that holds its file's data now.
+    // Only while the drawn block holds its file's data (the drawn values may be its arrays): a
+    // block being read again is shown by the paint that follows its read.
     if (block && block->Owner &&
         (!block->Owner->LoadingFinished.load(std::memory_order_acquire) ||
          block->Owner->LoadingFailed.load(std::memory_order_acquire)))
-        block = nullptr;
+        return;
     if (mspCInstance == this)
         UpdateFromDraw(snap, block);
 }

@@ -8,6 +8,7 @@
 #include "DATAIO/DataLoader.h"
 #include "DRAW/GLDrawData.h"
 #include "GLTestContext.h"
+#include "TwoPointTypes.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -135,21 +136,26 @@ std::unique_ptr<PDataSnap_cls> MakeBlock(int n, bool rates)
     return s;
 }
 
-// Raw reference: positions and colours in two buffer objects, one glDrawArrays(GL_POINTS).
-void BM_RawVBOPoints(benchmark::State& state)
-{
-    Scene& sc = TheScene();
-    const int n = static_cast<int>(state.range(0));
-    auto block = MakeBlock(n, false);
-    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
-    GLuint buf[2];
-    glGenBuffers(2, buf);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
-    glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), block->Block->Pos, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
-    glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
-    for (auto _ : state) {
-        sc.BeginFrame();
+// The raw reference: positions and byte colours in two static buffer objects, drawn with one
+// glDrawArrays(GL_POINTS) of points of a size (depth test on).
+struct RawPoints {
+    GLuint buf[2] = {0, 0};
+    int n;
+    RawPoints(const float (*pos)[3], int count) : n(count)
+    {
+        std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
+        glGenBuffers(2, buf);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+        glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), pos, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+        glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    ~RawPoints() { glDeleteBuffers(2, buf); }
+    void Draw(float size) const
+    {
+        glPointSize(size);
+        glEnable(GL_DEPTH_TEST);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
@@ -160,12 +166,29 @@ void BM_RawVBOPoints(benchmark::State& state)
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glPointSize(1);
+    }
+};
+
+// The raw reference at a point size (argument 1).
+void BM_RawVBOPoints(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<RawPoints> raw;
+    {
+        auto block = MakeBlock(n, false);
+        raw = std::make_unique<RawPoints>(block->Block->Pos, n);
+    }
+    for (auto _ : state) {
+        sc.BeginFrame();
+        raw->Draw(static_cast<float>(state.range(1)));
         glFinish();
         if (state.iterations() == 0 && LitPixels() == 0)
             state.SkipWithError("nothing drawn");
         sc.EndFrame();
     }
-    glDeleteBuffers(2, buf);
+    state.SetLabel("raw static buffers, size " + std::to_string(state.range(1)));
 }
 
 // The drawer's point path of a preference (0: the index array up to GL_MAX_ELEMENTS_VERTICES / 3
@@ -206,82 +229,23 @@ void BM_DrawerPoints(benchmark::State& state)
     drawer.reset();
 }
 
-// The raw reference at a point size (argument 1): positions and byte colours in static buffer
-// objects, one glDrawArrays(GL_POINTS) of n points of that size.
-void BM_RawVBOPointsSized(benchmark::State& state)
-{
-    Scene& sc = TheScene();
-    const int n = static_cast<int>(state.range(0));
-    auto block = MakeBlock(n, false);
-    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
-    GLuint buf[2];
-    glGenBuffers(2, buf);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
-    glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), block->Block->Pos, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
-    glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    block.reset();
-    glPointSize(static_cast<float>(state.range(1)));
-    for (auto _ : state) {
-        sc.BeginFrame();
-        glEnable(GL_DEPTH_TEST);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
-        glDrawArrays(GL_POINTS, 0, n);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glFinish();
-        if (state.iterations() == 0 && LitPixels() == 0)
-            state.SkipWithError("nothing drawn");
-        sc.EndFrame();
-    }
-    glPointSize(1);
-    glDeleteBuffers(2, buf);
-    state.SetLabel("raw static buffers, size " + std::to_string(state.range(1)));
-}
-
 // Milliseconds of one raw draw of n points of the given size from static buffer objects (the
 // median of three, each until glFinish): the reference a benchmark's own frames are divided by,
 // taken in the same run and so under the same load.
 double RawDrawMs(const float (*pos)[3], int n, float size)
 {
     Scene& sc = TheScene();
-    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
-    GLuint buf[2];
-    glGenBuffers(2, buf);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
-    glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), pos, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
-    glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
-    glPointSize(size);
+    const RawPoints raw(pos, n);
     std::vector<double> ms;
     for (int k = 0; k < 3; ++k) {
         sc.BeginFrame();
-        glEnable(GL_DEPTH_TEST);
         glFinish();
         const auto t0 = std::chrono::steady_clock::now();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
-        glDrawArrays(GL_POINTS, 0, n);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
+        raw.Draw(size);
         glFinish();
         ms.push_back(1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         sc.EndFrame();
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPointSize(1);
-    glDeleteBuffers(2, buf);
     std::sort(ms.begin(), ms.end());
     return ms[1];
 }
@@ -297,20 +261,10 @@ void BM_MixedTypePoints(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     auto block = MakeBlock(n, false);
     for (int i = 0; i < n; ++i)
-        block->Block->Type[i] = static_cast<uint8_t>((i * 2654435761u >> 7) & 1);  // mixed through the file
+        block->Block->Type[i] = static_cast<uint8_t>(MixedTypeOf(i));
     sc.options.mCClassify.mValue = 1;
     sc.options.mCSortOrder.mValue = static_cast<unsigned>(state.range(1));
-    const float colours[2][4] = {{0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.8f, 1.0f}};
-    for (int t = 0; t < 2; ++t) {
-        GLAttribute_cls* a = sc.attrs[t];
-        a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
-        a->mCPointSize.mValue = 10;
-        a->mCPointShader.mValue = 0;
-        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
-        curve->mCUseColorCurve.mValue = false;
-        for (int k = 0; k < 4; ++k)
-            curve->mCConstantColor.mValues[k] = colours[t][k];
-    }
+    SetTwoPointTypes(sc.attrs);
     GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
     auto drawer = std::make_unique<GLDrawData_cls>();
     drawer->mbPointArrays = state.range(2) == 1;
@@ -743,7 +697,12 @@ void BM_FirstPaint10M(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RawVBOPoints)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawVBOPoints)
+    ->Args({1000000, 1})
+    ->Args({10000000, 1})
+    ->Args({10000000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DrawerPoints)
     ->Args({1000000, 2})
     ->Args({10000000, 2})
@@ -753,7 +712,6 @@ BENCHMARK(BM_DrawerPoints)
     ->Args({10000000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_RawVBOPointsSized)->Args({10000000, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedTypePoints)
     ->Args({10000000, 0, 1})
     ->Args({10000000, 1, 1})

@@ -1,18 +1,20 @@
 // Two particle types drawn as points in the real main window: the example project dropped on
 // the window, its picture read back from the view with the point arrays and again with the
 // per-particle road, without and with the depth sort chosen on the Option page, with per-type
-// sizes through the point program and with per-type blending.
+// sizes through the point program, with per-type blending and with colours above 1.
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
@@ -101,6 +103,7 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
         unsigned blend1;  // "BlendType=" of type 1
         int draws;        // at most
         int differ;       // pixels allowed to differ
+        bool wide = false;  // type 1's red above 1: the snapshot keeps wide colours
     } cases[] = {
         {0, 10, 0, 0, 1, 0},     // the example as it is: one draw
         {1, 10, 0, 0, 1, 0},     // depth-sorted, one state: still one draw in depth order
@@ -109,15 +112,22 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
         // Without the sort one draw per type: where a pink point and a nearer one of the other
         // type share a pixel at equal depth, the type drawn last shows.
         {0, 4, 0, 1, 2, 200},
+        {1, 10, 0, 0, 1, 0, true},  // wide colours, clamped as the pipeline clamps them
+        {1, 4, 1, 0, 1, 0, true},   // the same under the point program
     };
+    ColorCurve_cls* curve1 = attrs[1]->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    const float red1 = curve1->mCConstantColor.mValues[0];
     for (const Case& c : cases) {
         ChooseSort(c.sort);
         attrs[1]->mCPointSize.mValue = c.size1;
         attrs[1]->mCBlendType.mValue = c.blend1;
         for (int t = 0; t < 2; ++t)
             attrs[t]->mCPointShader.mValue = c.shader;
+        curve1->mCConstantColor.mValues[0] = c.wide ? 1.6f : red1;
         drawer->mbPointArrays = true;
+        Picture();  // a colour above 1 makes the next build of the snapshot wide
         const std::vector<unsigned char> arrays = Picture();
+        EXPECT_EQ(GLDrawData_cls::mspCSnapShot->GetColor().IsCompact(), !c.wide);
         const int draws = drawer->miSequentialPointDraws;
         EXPECT_EQ(drawer->miLastPath, 4);
         EXPECT_GE(draws, 1) << "sort " << c.sort << " size " << c.size1;

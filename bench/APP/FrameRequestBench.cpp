@@ -1,0 +1,257 @@
+// Frames of a 10M-particle series in the program's own main window under Xvfb, timed as a user
+// sees them: from the click on the play row's step button to the changed picture (the drawn
+// snapshot of the new time painted), against a raw static-buffer draw of the same points at the
+// same size in the view's own context, in the same run. Points of size 10 as the example draws
+// them, two frames per file step (every other frame in between two files). Needs an X display
+// (xvfb-run); figures in bench/README.md.
+#include "MainWindowHarness.h"
+#include "TwoPointTypes.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DATAIO/DataLoader.h"
+#include "DRAW/GLDrawData.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/ControlsEX.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+#include <wx/spinctrl.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The main window with a series of three files of n particles (x y z, type as int32; types 0 and 1
+// mixed through the file), opened through the data loader; kept for every benchmark of the run.
+struct Window {
+    MainWindowHarness harness;
+    Main_cls* main = nullptr;
+    int n = 0;
+    std::vector<float> first;  // the first file's positions, for the raw draw
+    bool ok = false;
+
+    Window()
+    {
+        n = std::getenv("P3_BENCH_N") ? std::atoi(std::getenv("P3_BENCH_N")) : 10000000;
+        if (!harness.Begin({{"GL", false}}))
+            return;
+        main = harness.StartMain();
+        main->mpCFrameMain->Show();
+        harness.Pump();
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        first.resize(3 * static_cast<size_t>(n));
+        std::vector<char> record(16 * static_cast<size_t>(n));
+        for (int f = 0; f < 3; ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "b%04d.dat", f);
+            FILE* out = std::fopen(harness.mDir.File(name).c_str(), "wb");
+            const float t = static_cast<float>(f);
+            const int32_t count = n;
+            std::fwrite(&t, 4, 1, out);
+            std::fwrite(&count, 4, 1, out);
+            for (int i = 0; i < n; ++i) {
+                float p[3] = {u(rng), u(rng), u(rng)};
+                const int32_t type = MixedTypeOf(i);
+                if (f == 0)
+                    std::copy(p, p + 3, &first[3 * static_cast<size_t>(i)]);
+                std::memcpy(&record[16 * static_cast<size_t>(i)], p, 12);
+                std::memcpy(&record[16 * static_cast<size_t>(i) + 12], &type, 4);
+            }
+            std::fwrite(record.data(), 1, record.size(), out);
+            std::fclose(out);
+        }
+        DataLoader_cls* loader = main->mpCDataLoader;
+        GrammerBase_cls& g = loader->GetGrammer();
+        g.SetDataType(0);
+        g.SetHeaderGrammer({0, 1});
+        g.SetBodyGrammer({0, 7});
+        loader->mReadAsSequence = 1;
+        loader->mInterpolateType = 0;
+        loader->SetLoadInfo();
+        loader->OpenDataFile(wxString::FromUTF8(harness.mDir.File("b0000.dat")));
+        PDataSequence_cls* seq = Sequence();
+        if (!seq || seq->GetStepCount() != 3)
+            return;
+        SetTwoPointTypes(seq->GetPPCGLAttribute());
+        View()->mCShowMessage.mValue = false;
+        for (int i = 0; i < 2000 && !main->IsTheIndexLoaded(0); ++i) {
+            View()->RefreshEX(true);
+            harness.Pump();
+        }
+        PlayCtrlGUI_cls* row = main->mpCTimeCtrl->mpCPlayCtrlGUI;
+        row->mpCSpinInterp->SetValue(2);
+        wxSpinEvent interval(wxEVT_SPINCTRL, row->mpCSpinInterp->GetId());
+        interval.SetEventObject(row->mpCSpinInterp);
+        row->mpCSpinInterp->GetEventHandler()->ProcessEvent(interval);
+        ok = main->IsTheIndexLoaded(0) && main->mpCTimeCtrl->miTimeAnimInterp == 2;
+    }
+    PDataSequence_cls* Sequence() { return main->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
+    MainGLCanvas_cls* View() { return main->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    void Press(int button)
+    {
+        wxWindow* b = main->mpCTimeCtrl->mpCPlayCtrlGUI->mpCButton[button];
+        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+    }
+    double DrawnTime() const
+    {
+        const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+        return s ? s->time : -1.0;
+    }
+    // One click on step forward; milliseconds until the frame of the next time is painted.
+    double Step()
+    {
+        const double before = DrawnTime();
+        const int paints = View()->miPaintCount;
+        const auto t0 = Clock::now();
+        Press(3);
+        while ((DrawnTime() == before || View()->miPaintCount == paints) && MsSince(t0) < 120000)
+            harness.Pump();
+        return MsSince(t0);
+    }
+    // Back to the first frame, painted.
+    void GoToStart()
+    {
+        Press(0);
+        const auto t0 = Clock::now();
+        do {
+            View()->RefreshEX(true);
+            harness.Pump();
+        } while (DrawnTime() != 0.0 && MsSince(t0) < 120000);
+    }
+    // The raw reference in the view's own context: the first file's positions in a static buffer
+    // object, one glDrawArrays of points of size 10 into the back buffer (median of three).
+    double RawDrawMs()
+    {
+        MainGLCanvas_cls* v = View();
+        v->SetCurrent(*v->mpCContext);
+        const wxSize size = v->GetClientSize();
+        glViewport(0, 0, size.x, size.y);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, double(size.x) / std::max(1, size.y), 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 4, 0, 0, 0, 0, 1, 0);
+        GLuint buf = 0;
+        glGenBuffers(1, &buf);
+        glBindBuffer(GL_ARRAY_BUFFER, buf);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), first.data(), GL_STATIC_DRAW);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glPointSize(10);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        std::vector<double> ms;
+        for (int k = 0; k < 3; ++k) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFinish();
+            const auto t0 = Clock::now();
+            glDrawArrays(GL_POINTS, 0, n);
+            glFinish();
+            ms.push_back(MsSince(t0));
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDeleteBuffers(1, &buf);
+        glPointSize(1);
+        std::sort(ms.begin(), ms.end());
+        return ms[1];
+    }
+};
+
+Window& TheWindow()
+{
+    // Lives to the end of the process (wx ends with it); its data folder goes at the exit.
+    static Window* w = new Window;
+    static const std::string folder = w->harness.mDir.Path();
+    static const bool removeAtExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }) == 0;
+    (void)removeAtExit;
+    return *w;
+}
+
+// Argument 0: the types (1: every particle takes type 0's attributes, "Use Attrib0"; 2: each type
+// its own, "Use All Attrib"); argument 1: "Zsort Type" 0 none or 1 the exact depth sort. Each
+// iteration is one click; the counters split the frames at a file's own time from those in between.
+void BM_StepClickToPicture(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    if (!w.ok) {
+        state.SkipWithError("the series did not load");
+        return;
+    }
+    DrawOption_cls* o = w.main->mpCDrawOption;
+    o->mCClassify.mValue = state.range(0) == 2 ? 1 : 0;
+    o->mCSortOrder.mValue = static_cast<unsigned>(state.range(1));
+    w.GoToStart();
+    w.Step();  // the first frames of a setting pay its first paint
+    w.GoToStart();
+    const double raw = w.RawDrawMs();
+    double inBetween = 0, onStep = 0;
+    int inBetweenCount = 0, onStepCount = 0;
+    GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
+    for (auto _ : state) {
+        const double ms = w.Step();
+        state.SetIterationTime(ms / 1000.0);
+        const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+        if (!s || drawer->miDrawnEntryCount != w.n) {
+            state.SkipWithError("not every particle drawn");
+            break;
+        }
+        if (s->time != std::floor(s->time)) {
+            inBetween += ms;
+            ++inBetweenCount;
+        } else {
+            onStep += ms;
+            ++onStepCount;
+        }
+    }
+    state.counters["raw_ms"] = raw;
+    if (inBetweenCount)
+        state.counters["in_between_x_raw"] = inBetween / inBetweenCount / raw;
+    if (onStepCount)
+        state.counters["on_step_x_raw"] = onStep / onStepCount / raw;
+    if (state.range(0) == 2)
+        state.counters["array_draws"] = drawer->miSequentialPointDraws;
+    state.SetLabel(std::string(state.range(0) == 2 ? "two types" : "one type") +
+                   (state.range(1) ? ", exact sort" : ", no sort"));
+    o->mCClassify.mValue = 1;
+    o->mCSortOrder.mValue = 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StepClickToPicture)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
