@@ -281,17 +281,17 @@ TEST_F(GuiLoaderReload, SeriesLoadedAgainWithAnotherInterpolationDrawsWhatAFresh
 
 TEST_F(GuiLoaderReload, SeriesLoadedAgainWhilePlayingDrawsWhatAFreshLoadDraws)
 {
-    // Hermite, played with two steps per snapshot (the next frame is prepared while one is
-    // shown); while it plays the loader opens the series again, with Linear, then with Hermite,
-    // then with Linear, and the play button stops it. The event loop runs throughout: the user's
-    // clicks come from timers.
+    // Hermite, played with two steps per snapshot (each paint prepares the next frame); while it
+    // plays the loader opens the series again, with Linear, then with Hermite, then with Linear,
+    // and the play button stops it. The event loop runs throughout: the user's clicks come from
+    // timers.
     ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(1));
     ASSERT_NO_FATAL_FAILURE(SetInterval(2));
     int reloads = 0;
     std::string playingAtReload;
-    // The moment that matters: the drawer prepares the next frame from a block on its thread. A
-    // play that has stopped at the last step is started again.
-    auto preparing = [this] {
+    // The moment that matters: the drawer holds the next frame prepared from a block (the reload
+    // must not let it be shown). A play that has stopped at the last step is started again.
+    auto prepared = [this] {
         if (!mMain->mpCTimeCtrl->mbPlaying) {
             Press(PlayRow()->mpCButton[4]);
             return false;
@@ -301,7 +301,7 @@ TEST_F(GuiLoaderReload, SeriesLoadedAgainWhilePlayingDrawsWhatAFreshLoadDraws)
     };
     std::vector<std::unique_ptr<Clicks>> clicks;
     for (int i = 0; i < 3; ++i)
-        clicks.emplace_back(new Clicks(300 + 300 * i, preparing, [&, i] {
+        clicks.emplace_back(new Clicks(300 + 300 * i, prepared, [&, i] {
             playingAtReload += mMain->mpCTimeCtrl->mbPlaying ? "P" : "S";
             if (OpenThroughLoader(i % 2 == 0 ? 0 : 1))
                 ++reloads;
