@@ -1,7 +1,7 @@
 // A series loaded again through the Data Loader dialog (the same first file, another
-// interpolation) and then stepped with the play row draws what a fresh main object draws when it
-// loads that series the same way: no crash while the next step is read, and no empty view
-// after the reload.
+// interpolation), on the step the view shows or while it plays, then stepped with the play row,
+// draws what a fresh main object draws when it loads that series the same way: no crash while
+// the steps are read again, and no empty or stale view after the reload.
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "APP/FrameMain.h"
@@ -21,9 +21,15 @@
 #include "WIDGET/FileDialogEX.h"
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
 #include <wx/combobox.h>
 #include <wx/spinctrl.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 
 namespace {
 constexpr int kParticles = 50000;
@@ -96,31 +102,57 @@ protected:
         e.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(e);
     }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    // What a user clicks while the event loop runs (playback keeps it busy): after a delay, at the
+    // first moment when() holds (at the latest a second later).
+    struct Clicks : wxTimer {
+        Clicks(int ms, std::function<bool()> when, std::function<void()> what)
+            : mWhen(std::move(when)), mWhat(std::move(what)), mAt(wxGetLocalTimeMillis() + ms)
+        {
+            Start(2);
+        }
+        void Notify() override
+        {
+            const wxLongLong now = wxGetLocalTimeMillis();
+            if (mDone || now < mAt || (!mWhen() && now < mAt + 1000))
+                return;
+            Stop();
+            mDone = true;
+            mWhat();
+        }
+        std::function<bool()> mWhen;
+        std::function<void()> mWhat;
+        wxLongLong mAt;
+        bool mDone = false;
+    };
+    // The loader's command, "Simple Ascii", the interpolation and "Open File Sequence" with the
+    // first file, each served at once (inside a running event loop); whether the loader closed.
+    bool OpenThroughLoader(int interpolation)
     {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        wxCommandEvent menu(wxEVT_MENU, MenuCommandId::LoadParticleData);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(menu);
+        DataLoaderGUI_cls* d = DataLoaderGUI_cls::mspCInstance;
+        if (!d || !d->IsShown())
+            return false;
+        for (auto [item, choice] : {std::pair<int, int>{1, 1}, {2, interpolation}}) {
+            auto* box = dynamic_cast<wxComboBox*>(d->mpCMain->GetPCwxWindow(item));
+            if (!box)
+                return false;
+            box->SetSelection(choice);
+            wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+            e.SetEventObject(box);
+            e.SetInt(choice);
+            box->GetEventHandler()->ProcessEvent(e);
+        }
+        Press(d->mpCOpen);
+        return !d->IsShown();
     }
-    // "Load Particle Data", "Simple Ascii", the interpolation (0 Linear, 1 Hermite), then
-    // "Open File Sequence" answered with the series' first file.
+    // The same, then the events that follow served.
     void LoadThroughLoader(int interpolation)
     {
-        Post(MenuCommandId::LoadParticleData);
-        DataLoaderGUI_cls* d = DataLoaderGUI_cls::mspCInstance;
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->IsShown());
-        ASSERT_NO_FATAL_FAILURE(Choose(d->mpCMain, 1, 1));
-        ASSERT_NO_FATAL_FAILURE(Choose(d->mpCMain, 2, interpolation));
-        ASSERT_EQ(mMain->mpCDataLoader->mInterpolateType, unsigned(interpolation));
-        Press(d->mpCOpen);
+        ASSERT_TRUE(OpenThroughLoader(interpolation)) << "the loader stays open: the series was not opened";
         Pump();
-        ASSERT_FALSE(d->IsShown()) << "the loader stays open: the series was not opened";
+        ASSERT_EQ(mMain->mpCDataLoader->mInterpolateType, unsigned(interpolation));
+        ASSERT_EQ(mMain->mpCDataLoader->GetGrammer().GetDataType(), 1);
         ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetStepCount(), kFiles);
     }
     // The play row's Interval field set as a user commits it.
@@ -168,6 +200,18 @@ protected:
         out.positions.assign(&shown->position[0][0], &shown->position[0][0] + 3 * size_t(shown->particleNum));
         std::copy(shown->typeNum, shown->typeNum + 4, out.types);
     }
+    // Closes the main object and starts another one as the first started, not from what the
+    // first one saved on closing.
+    void RestartMain()
+    {
+        const std::string configuration = mMain->GetConfigurePath().ToStdString();
+        StopMain();
+        ASSERT_EQ(DataLoaderGUI_cls::mspCInstance, nullptr);
+        std::remove(configuration.c_str());
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
     // The play row's step-forward button up to the last step of the series.
     void ToLastStep()
     {
@@ -214,17 +258,10 @@ TEST_F(GuiLoaderReload, SeriesLoadedAgainWithAnotherInterpolationDrawsWhatAFresh
     ASSERT_NO_FATAL_FAILURE(Capture(freshLast));
     ASSERT_NO_FATAL_FAILURE(StepHalfway());
     ASSERT_NO_FATAL_FAILURE(Capture(freshHalf));
-    const std::string configuration = mMain->GetConfigurePath().ToStdString();
-    StopMain();
-    ASSERT_EQ(DataLoaderGUI_cls::mspCInstance, nullptr);
-    // The next main object starts as the first did, not from what the first one saved on closing.
-    std::remove(configuration.c_str());
+    ASSERT_NO_FATAL_FAILURE(RestartMain());
 
     // A user's session: Hermite first, looked at up to the last step, then the same series again
     // with Linear.
-    StartMain();
-    mMain->mpCFrameMain->Show();
-    Pump();
     Shown hermite, reloaded, half;
     ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(1));
     ASSERT_NO_FATAL_FAILURE(ToLastStep());
@@ -240,4 +277,55 @@ TEST_F(GuiLoaderReload, SeriesLoadedAgainWithAnotherInterpolationDrawsWhatAFresh
     EXPECT_EQ(mMain->mpCDataLoader->mInterpolateType, 0u);
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.message;
+}
+
+TEST_F(GuiLoaderReload, SeriesLoadedAgainWhilePlayingDrawsWhatAFreshLoadDraws)
+{
+    // Hermite, played with two steps per snapshot (each paint prepares the next frame); while it
+    // plays the loader opens the series again, with Linear, then with Hermite, then with Linear,
+    // and the play button stops it. The event loop runs throughout: the user's clicks come from
+    // timers.
+    ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(1));
+    ASSERT_NO_FATAL_FAILURE(SetInterval(2));
+    int reloads = 0;
+    std::string playingAtReload;
+    // The moment that matters: the drawer holds the next frame prepared from a block (the reload
+    // must not let it be shown). A play that has stopped at the last step is started again.
+    auto prepared = [this] {
+        if (!mMain->mpCTimeCtrl->mbPlaying) {
+            Press(PlayRow()->mpCButton[4]);
+            return false;
+        }
+        GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+        return drawer && drawer->IsPreparingNext();
+    };
+    std::vector<std::unique_ptr<Clicks>> clicks;
+    for (int i = 0; i < 3; ++i)
+        clicks.emplace_back(new Clicks(300 + 300 * i, prepared, [&, i] {
+            playingAtReload += mMain->mpCTimeCtrl->mbPlaying ? "P" : "S";
+            if (OpenThroughLoader(i % 2 == 0 ? 0 : 1))
+                ++reloads;
+        }));
+    auto reloaded = [&clicks] { return clicks[0]->mDone && clicks[1]->mDone && clicks[2]->mDone; };
+    clicks.emplace_back(new Clicks(1000, reloaded, [&] {
+        if (mMain->mpCTimeCtrl->mbPlaying)
+            Press(PlayRow()->mpCButton[4]);
+    }));
+    Press(PlayRow()->mpCButton[4]);
+    ASSERT_TRUE(WaitFor([&] { return !mMain->mpCTimeCtrl->mbPlaying && clicks.back()->mDone; }));
+    EXPECT_EQ(reloads, 3);
+    EXPECT_EQ(playingAtReload, "PPP");
+    Shown half;
+    ASSERT_NO_FATAL_FAILURE(StepHalfway());
+    ASSERT_NO_FATAL_FAILURE(Capture(half));
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+
+    // The reference: a fresh main object loads the series with Linear and steps half way.
+    ASSERT_NO_FATAL_FAILURE(RestartMain());
+    Shown freshHalf;
+    ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(0));
+    ASSERT_NO_FATAL_FAILURE(StepHalfway());
+    ASSERT_NO_FATAL_FAILURE(Capture(freshHalf));
+    ExpectSame(freshHalf, half, "loaded again while playing, then half way to step 1");
 }
