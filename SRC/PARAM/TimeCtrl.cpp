@@ -26,6 +26,8 @@ long long SteadyMs() {
 }  // namespace
 
 TimeCtrl_cls::TimeCtrl_cls(Main_cls* owner) : mpCMain(owner), mCMotionBlur(this) {
+    // The length before the next change is this clock's own, not an earlier clock's of the process.
+    msPrevMaxFrame = 99;
     mCConfList.SetTag("TimeLine");
     mCConfList.Add(&mCItemMaxFrame, "TimeMaxFrame=", "100");
     mCConfList.Add(&mCItemWAMin, "TimeWorkAreaMin=", "0");

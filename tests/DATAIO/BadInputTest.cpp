@@ -211,26 +211,27 @@ TEST(BadInput, ColumnOrderedAsciiWithAParticleLimitKeepsTheFileStride)
 // give the first particle line to the count, whose leading "0" of a decimal is no count.
 TEST(BadInput, AsciiCountLineThatIsNotAWholeNumberAlone)
 {
-    const char* refused[] = {"many", "0.802085 -1.256766 0.5", "12abc", "3.0", "7 8", ""};
-    for (const char* line : refused) {
+    struct Case {
+        const char* line;
+        bool loads;
+    };
+    const Case cases[] = {{"many", false}, {"0.802085 -1.256766 0.5", false}, {"12abc", false}, {"3.0", false},
+                          {"7 8", false},  {"", false},                       {"1", true},      {" +1 \r", true},
+                          {"1\t", true}};
+    for (const Case& c : cases) {
         LoaderHarness h;
         const std::string path = h.dir + "/c.txt";
-        WriteFile(path, std::string("1.5\n") + line + "\n1 2 3\n");
+        WriteFile(path, std::string("1.5\n") + c.line + "\n1 2 3\n");
         h.Layout(1, {0, 1}, {0}, 0, false, 0);
         h.Open(path, false);
-        EXPECT_FALSE(h.LoadStep(0)->IsItLoaded()) << line;
-        ASSERT_EQ(h.boxes.Boxes().size(), 1u) << line;
-        EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 2")) << line;
-    }
-    for (const char* line : {"1", " +1 \r", "1\t"}) {
-        LoaderHarness h;
-        const std::string path = h.dir + "/c.txt";
-        WriteFile(path, std::string("1.5\n") + line + "\n1 2 3\n");
-        h.Layout(1, {0, 1}, {0}, 0, false, 0);
-        h.Open(path, false);
-        EXPECT_TRUE(h.LoadStep(0)->IsItLoaded()) << line;
-        EXPECT_EQ(h.LoadStep(0)->Block->ParticleNumber, 1) << line;
-        EXPECT_TRUE(h.boxes.Boxes().empty()) << line;
+        EXPECT_EQ(h.LoadStep(0)->IsItLoaded(), c.loads) << c.line;
+        if (c.loads) {
+            EXPECT_EQ(h.LoadStep(0)->Block->ParticleNumber, 1) << c.line;
+            EXPECT_TRUE(h.boxes.Boxes().empty()) << c.line;
+        } else {
+            ASSERT_EQ(h.boxes.Boxes().size(), 1u) << c.line;
+            EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 2")) << c.line;
+        }
     }
 }
 

@@ -184,6 +184,18 @@ TEST_F(Clock, WorkingAreaRules) {
     EXPECT_EQ(t.miFrame, 30);
 }
 
+// A second clock in one process (a new main object) follows a change of the scene length as the
+// first one did: the length before the change is the new clock's own.
+TEST_F(Clock, ASecondClockFitsItsWorkingAreaToANewLengthAsTheFirstDid) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TimeCtrl_cls t;
+        ASSERT_EQ(t.miTimeWorkAreaMax, 100);
+        t.SetMaxFrameNative(2);
+        EXPECT_EQ(t.miTimeWorkAreaMax, 2);
+    }
+}
+
 TEST_F(Clock, CommandsUndoAsOneStep) {
     struct Case {
         const char* name;
