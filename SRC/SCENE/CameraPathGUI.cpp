@@ -180,7 +180,8 @@ void CameraPathGUI_cls::BuildViewPage(int n)
     p->SetColorForXYZ(static_cast<unsigned>(a + 1));
     viewAngleItem = p->SetInputAndSlider(ITEM_FLOAT, v ? &v->mCCameraProperty.mCPersAngle.mValue : &placeholderFloat[0],
                                          wxGetTranslation("View Angle"), 70, 140);
-    p->SetRange(-5, 1, 180, 179);
+    // Slider ranges are in slider units: the value is units / resolution (here whole degrees).
+    p->SetRange(-5, 1, 180, 1);
     p->miControlWidth = 70;
     p->CombinePointerSizer(3, wxGetTranslation("DepthMIN/MAX"));
     p->CombinePointer(ITEM_FLOAT, v ? &v->mCCameraProperty.mCDepthMin.mValue : &placeholderFloat[1], wxEmptyString);
@@ -235,14 +236,14 @@ void CameraPathGUI_cls::BuildCameraPage()
     p->CombinePointer(ITEM_BOOL, &cam->lookAnchor.mValue, wxGetTranslation("Look Anchor"));
     cameraAngleItem = p->SetInputAndSlider(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[0].mCurrentValue, wxGetTranslation("View Angle"),
                          70, 140);
-    p->SetRange(-5, 1, 180, 179);
+    p->SetRange(-5, 1, 180, 1);
     p->miControlWidth = 70;
     horizontalAngleItem = p->CombinePointer(ITEM_FLOAT, &horizontalAngle, wxGetTranslation("Hor. Angle"));
     p->CombinePointerSizer(2, wxGetTranslation("DepthMIN/MAX"));
     p->CombinePointer(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[1].mCurrentValue, wxEmptyString);
     p->CombinePointer(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[2].mCurrentValue, wxEmptyString);
     p->SetInputAndSlider(ITEM_FLOAT, &cam->fishEyeOffset.mValue, wxGetTranslation("Fisheye Offset"), 70, 140);
-    p->SetRange(-5, -90, 90, 180);
+    p->SetRange(-5, -90, 90, 1);
     p->FinishSetting(nullptr);
     // The horizontal angle follows the view angle; typing into it changes nothing.
     p->EnableItem(horizontalAngleItem, false);
@@ -266,6 +267,8 @@ void CameraPathGUI_cls::BuildBGPage()
     for (int i = 0; i < 3; ++i) {
         bgButtons[i] = new ColorCurveBtn_cls(p, curves[i], true, true, false);
         bgButtons[i]->SetToolTip(wxGetTranslation(tips[i]));
+        // The colour is painted right of the 20-pixel curve switch: the button needs room for both.
+        bgButtons[i]->SetInitialSize(wxSize(p->miControlWidth, 20));
         p->CombinePointer(ITEM_WINDOW, bgButtons[i], wxEmptyString);
     }
     p->CombinePointerSizer(3, wxGetTranslation("Grid and Width"));
@@ -273,7 +276,7 @@ void CameraPathGUI_cls::BuildBGPage()
     gridItem = p->CombinePointerList(current ? &current->mCGridType.mValue : &placeholderGrid, 3, grids, wxEmptyString);
     p->CombinePointer(ITEM_FLOAT, &MainGLCanvas_cls::msCLineWidth.mValue, wxEmptyString);
     p->CombinePointer(ITEM_FLOAT_SLIDER, &MainGLCanvas_cls::msCLineWidth.mValue, wxEmptyString);
-    p->SetRange(-1, 1, 10, 9);
+    p->SetRange(-1, 10, 100, 10);  // widths 1 to 10 in tenths
     p->miControlWidth = 140;
     p->CombinePointerList(&TagObjectCtrl_cls::msCTagFontIndex.mValue, 5, fonts, wxGetTranslation("GL Font"));
     p->CombinePointerSizer(3, wxGetTranslation("Tag Font"));

@@ -14,6 +14,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
+#include "PointerInput.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
@@ -28,6 +29,8 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -347,5 +350,85 @@ TEST_F(GuiTextureEditor, EditOfADeletedFiltersMaterialIsNotReplayed)
     CtrlKey(dialog->objectPanel, 'Y');
     EXPECT_EQ(objects->GetCount(), 0);
     EXPECT_EQ(dialog->connectedTexture, nullptr);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialTextureEditor : public GuiTextureEditor {
+};
+}  // namespace
+
+// Every slider of the window, dragged with the pointer, maps its track onto its label's range:
+// a particle type's material with every slider row shown, then a Grid filter's for the Line page.
+TEST_F(GuiSerialTextureEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ChooseType(0), nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 3);  // Toon: edge and outline rows
+    Choose(dialog->objectPanel, dialog->objTransmit, 1);       // transmit: alpha and the interior
+    Choose(dialog->billboardPanel, dialog->bbShaderRow + 1, 1);  // Scatter: clipping and ambient
+    Choose(dialog->bumpPanel, 0, 1);
+    Choose(dialog->bumpPanel, dialog->bumpDegree[1] - 1, 1);
+    Choose(dialog->mirrorPanel, 0, 1);
+    dialog->Raise();
+    Pump();
+    const std::vector<pointer::LabelRange> ranges = {
+        {"Edge threshold", 0, 1}, {"Outline Width", 0, 1}, {"Shininess", 0, 100}, {"Alpha", 0, 1},
+        {"Alpha Clipping", 0, 1}, {"Ambient Factor", 0, 1}, {"degree", 0, 1},      {"scale", 0, 10},
+        {"Reflex min", 0, 1},     {"Reflex max", 0, 1},     {"IOR", 0, 2}};
+    const auto pump = [this] { Pump(); };
+    std::vector<wxString> dragged;
+    auto dragBooks = [&] {
+        for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook})
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                for (const wxString& label : pointer::DragEverySlider(
+                         book, static_cast<int>(i), static_cast<MultiInputPanel_cls*>(book->GetPage(i)), ranges, pump))
+                    dragged.push_back(book->GetPageText(i) + ":" + label);
+    };
+    dragBooks();
+    Post(6097);  // Filter > Grid: its material has the Line page
+    ASSERT_EQ(dialog->connectedTexture->mOwnerKind, 2);
+    dialog->Raise();
+    Pump();
+    dragBooks();
+    for (const char* expected :
+         {"Object:Edge threshold", "Object:Outline Width", "Object:Shininess", "Object:Alpha", "Billboard:Alpha Clipping",
+          "Billboard:Ambient Factor", "Line:Alpha", "Bump Map:degree", "Bump Map:scale", "Mirror:Reflex min",
+          "Mirror:Reflex max", "Interior:IOR"})
+        EXPECT_NE(std::find(dragged.begin(), dragged.end(), expected), dragged.end()) << expected << " not dragged";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The colour buttons of the custom shader row and of the Interior page take a click on their
+// colour; the material's colours are in the saved project.
+TEST_F(GuiSerialTextureEditor, ColourButtonsTakeAClickOnTheirColour)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ChooseType(0), nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 5);  // the first custom shader
+    Choose(dialog->objectPanel, dialog->objTransmit, 1);       // transmit: the Interior rows
+    const auto pump = [this] { Pump(); };
+    const struct {
+        ColorCurveBtn_cls* button;
+        std::array<float, 3> colour;
+        const char* what;
+        const char* saved;
+    } cases[] = {
+        {dialog->customButton, {0.2f, 0.4f, 0.6f}, "Custom Shader", "0.200000 0.400000 0.600000"},
+        {dialog->emissionButton, {0.8f, 0.2f, 0.4f}, "Emission", "0.800000 0.200000 0.400000"},
+        {dialog->absorptionButton, {0.4f, 0.8f, 0.2f}, "Absorption", "0.400000 0.800000 0.200000"},
+        {dialog->scatteringButton, {0.6f, 0.2f, 0.8f}, "Scattering", "0.600000 0.200000 0.800000"},
+    };
+    for (const auto& c : cases)
+        pointer::PickColour(c.button, c.colour, c.what, pump);
+    const std::string file = mDir.File("colours.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    for (const auto& c : cases)
+        EXPECT_NE(text.str().find(c.saved), std::string::npos) << c.what << " not in the saved project";
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
