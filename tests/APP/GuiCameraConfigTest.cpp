@@ -471,6 +471,94 @@ TEST_F(GuiCameraConfig, CameraPathEditsAtTheCurrentFrameReachThePictureAtOnce)
     EXPECT_TRUE(mMain->mpCCameraPath->lookAnchor.mValue);
 }
 
+// Every edit on a view page and on the Camera page is one undo step: undo restores the value and
+// the field.
+TEST_F(GuiCameraConfig, EveryViewAndCameraEditIsOneUndoStep)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    CameraPath_cls* cam = mMain->mpCCameraPath;
+    MultiInputPanel_cls* page = dialog->viewPanels[0];
+    MultiInputPanel_cls* camera = dialog->cameraPanel;
+    auto rowOf = [](MultiInputPanel_cls* p, const char* label) {
+        for (size_t i = 0; i < p->GetItemCount(); ++i)
+            if (p->GetItem(static_cast<int>(i))->muType == ITEM_ROW && p->GetItem(static_cast<int>(i))->mstrLabel == label)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no row " << label;
+        return 0;
+    };
+    auto* lookAnchor = dynamic_cast<wxCheckBox*>(camera->GetPCwxWindow(2));
+    ASSERT_NE(lookAnchor, nullptr);
+    const struct {
+        const char* what;
+        MultiInputPanel_cls* panel;
+        int field;  // -1: a choice or a box
+        std::function<void()> edit;
+        std::function<double()> value;
+    } cases[] = {
+        {"Geometry", page, -1, [&] { Choose(page, dialog->geometryItem, 1); }, [&] { return v->mCGLGeometry.mValue; }},
+        {"Translate x", page, dialog->rotateItem - 4, [&] { Type(page, dialog->rotateItem - 4, 2.5); },
+         [&] { return v->mCFreeCamera.mCPosition.mPos[0]; }},
+        {"Pivot x", page, rowOf(page, "Pivot") + 1, [&] { Type(page, rowOf(page, "Pivot") + 1, 1.5); },
+         [&] { return MainGLCanvas_cls::msCAnchorPos.mPos[0]; }},
+        {"View Angle", page, dialog->viewAngleItem + 1, [&] { Type(page, dialog->viewAngleItem + 1, 50); },
+         [&] { return v->mCCameraProperty.mCPersAngle.mValue; }},
+        {"DepthMIN", page, rowOf(page, "DepthMIN/MAX") + 1, [&] { Type(page, rowOf(page, "DepthMIN/MAX") + 1, 0.5); },
+         [&] { return v->mCCameraProperty.mCDepthMin.mValue; }},
+        {"Camera Geom.", camera, -1, [&] { Choose(camera, 1, 2); }, [&] { return cam->cameraGeometry.mValue; }},
+        {"Look Anchor", camera, -1,
+         [&] {
+             lookAnchor->SetValue(!lookAnchor->GetValue());
+             wxCommandEvent e(wxEVT_CHECKBOX, lookAnchor->GetId());
+             e.SetEventObject(lookAnchor);
+             e.SetInt(lookAnchor->GetValue());
+             lookAnchor->GetEventHandler()->ProcessEvent(e);
+             Pump();
+         },
+         [&] { return cam->lookAnchor.mValue ? 1.0 : 0.0; }},
+        {"Camera View Angle", camera, dialog->cameraAngleItem + 1, [&] { Type(camera, dialog->cameraAngleItem + 1, 60); },
+         [&] { return cam->propertyGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false); }},
+        {"Fisheye Offset", camera, rowOf(camera, "Fisheye Offset") + 1,
+         [&] { Type(camera, rowOf(camera, "Fisheye Offset") + 1, 20); }, [&] { return cam->fishEyeOffset.mValue; }},
+    };
+    for (const auto& c : cases) {
+        const double before = c.value();
+        const wxString shown = c.field >= 0 ? FieldText(c.panel, c.field) : wxString();
+        GCUndoList.Clear();
+        c.edit();
+        EXPECT_GT(std::abs(c.value() - before), 1e-6) << c.what << " did not change";
+        Post(MenuCommandId::Undo);
+        EXPECT_EQ(GCUndoList.muPosition, 0u) << c.what << ": not one undo step";
+        EXPECT_NEAR(c.value(), before, 1e-9) << c.what << " not restored";
+        if (c.field >= 0)
+            EXPECT_EQ(FieldText(c.panel, c.field), shown) << c.what << ": the field shows another value";
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A stereo type that shows "Flip Stereo" grows the page: the box lies inside the notebook and the
+// window.
+TEST_F(GuiCameraConfig, StereogramPageShowsFlipStereoAfterATypeChange)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
+    ASSERT_NE(dialog, nullptr);
+    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    MultiInputPanel_cls* p = panel->GetPanel();
+    Choose(p, panel->miCamera, 1);
+    Choose(p, panel->miType, 6);
+    wxWindow* flip = p->GetPCwxWindow(panel->miFlip);
+    ASSERT_TRUE(flip->IsShown());
+    Pump();
+    const wxRect book = dialog->settingsBook->GetScreenRect();
+    const wxRect client(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+    const wxRect box = flip->GetScreenRect();
+    EXPECT_TRUE(book.Contains(box)) << "Flip Stereo at " << box.y << ".." << box.GetBottom() << ", the notebook ends at "
+                                    << book.GetBottom();
+    EXPECT_TRUE(client.Contains(box)) << "Flip Stereo at " << box.y << ".." << box.GetBottom() << ", the window ends at "
+                                      << client.GetBottom();
+}
+
 namespace {
 // Tests that send real X input run alone on the display.
 class GuiSerialCameraConfig : public GuiCameraConfig {
