@@ -15,6 +15,7 @@
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
 #include "PointerInput.h"
+#include "X11Window.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
@@ -29,6 +30,8 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <filesystem>
+#include <set>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <gtest/gtest.h>
@@ -37,6 +40,7 @@
 #include <wx/notebook.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace {
 class GuiTextureEditor : public ::testing::Test, public MainWindowHarness {
@@ -431,4 +435,54 @@ TEST_F(GuiSerialTextureEditor, ColourButtonsTakeAClickOnTheirColour)
     for (const auto& c : cases)
         EXPECT_NE(text.str().find(c.saved), std::string::npos) << c.what << " not in the saved project";
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Escape pressed on the keyboard (XTest) closes each tool window that has the key focus, whichever
+// of its parts the toolkit gave the focus to.
+TEST_F(GuiSerialTextureEditor, EscapeClosesTheToolWindows)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    struct Close {
+        Display* display;
+        ~Close() { XCloseDisplay(display); }
+    } close{display};
+    const auto pump = [this] { Pump(); };
+    auto shownWindows = [] {
+        std::set<wxWindow*> out;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown())
+                out.insert(w);
+        return out;
+    };
+    const struct {
+        int command;
+        const char* what;
+    } windows[] = {{MenuCommandId::TextureEditor, "Texture"},
+                   {MenuCommandId::GraphEditor, "Graph Editor"},
+                   {MenuCommandId::PovRayConfigure, "POV-Ray configuration"},
+                   {MenuCommandId::PeriodicBoundary, "Periodic Boundary"},
+                   {MenuCommandId::LogDialog, "log window"},
+                   {MenuCommandId::CameraConfig, "View and Camera Config"}};
+    for (const auto& w : windows) {
+        const std::set<wxWindow*> before = shownWindows();
+        Post(w.command);
+        wxWindow* opened = nullptr;
+        for (wxWindow* t : shownWindows())
+            if (!before.count(t))
+                opened = t;
+        ASSERT_NE(opened, nullptr) << w.what << " did not open";
+        const Window x = testx11::FindWindowByTitle(display, std::string(static_cast<wxTopLevelWindow*>(opened)->GetTitle().utf8_str()), getpid());
+        ASSERT_NE(x, 0u) << w.what;
+        wxUIActionSimulator sim;
+        for (int i = 0; i < 3 && opened->IsShown(); ++i) {
+            XRaiseWindow(display, x);
+            XSetInputFocus(display, x, RevertToParent, CurrentTime);
+            XSync(display, False);
+            pointer::Settle(pump);
+            sim.Char(WXK_ESCAPE);
+            pointer::Settle(pump);
+        }
+        EXPECT_FALSE(opened->IsShown()) << "Escape left the " << w.what << " open";
+    }
 }
