@@ -248,7 +248,7 @@ void TexPropertyGUI_cls::SetMNumTexFormat(wxNotebook* book)
         *rows[s] = p->CombinePointerSizer(3, s == 0 ? wxGetTranslation("Billboard") : wxGetTranslation("Sphere"));
         p->miControlWidth = 200;
         BindItem(p, ITEM_STRING, files[s], wxEmptyString);
-        p->miControlWidth = 30;
+        p->miControlWidth = 40;  // room for the label inside the toolkit's button padding
         texBrowse[s] = p->CombinePointerButton(wxWindow::NewControlId(), "..");
         p->miControlWidth = 50;
         texClear[s] = p->CombinePointerButton(wxWindow::NewControlId(), wxGetTranslation("Clear"));
@@ -612,14 +612,18 @@ void TexPropertyGUI_cls::HookFuncHS(int, void* panel)
 
 void TexPropertyGUI_cls::RecalcSize()
 {
+    // Each notebook is as large as its largest page needs, plus its tabs as the toolkit draws them,
+    // so that no row of any page is squeezed or cut.
     for (wxNotebook* book : {drawBook, materialBook, lightBook}) {
-        int h = 0;
+        wxSize largest(0, 0);
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
-            const wxSize min = page->GetSizer() ? page->GetSizer()->GetMinSize() : page->GetBestSize();
-            h = std::max(h, min.y);
+            // The rows' own sizes and the page's border.
+            const wxSize min = page->GetSizer() ? page->GetSizer()->CalcMin() + page->GetSize() - page->GetClientSize()
+                                                : page->GetBestSize();
+            largest.IncTo(min);
         }
-        book->SetMinSize(wxSize(-1, h + 30));
+        book->SetMinSize(book->CalcSizeFromPage(largest));
     }
 }
 
