@@ -430,18 +430,18 @@ void CameraPathGUI_cls::SelectStereogram()
 
 void CameraPathGUI_cls::CheckNoteBookResize()
 {
+    // Each notebook is as large as its largest page needs (rows and page border), plus its tabs
+    // as the toolkit draws them, so that no row is squeezed or cut.
     for (wxNotebook* book : {viewBook, settingsBook}) {
         book->Layout();
-        int tallest = 0;
+        wxSize largest(0, 0);
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
             page->Layout();
-            if (page->GetSizer())
-                tallest = std::max(tallest, page->GetSizer()->GetMinSize().y);
-            else
-                tallest = std::max(tallest, page->GetBestSize().y);
+            largest.IncTo(page->GetSizer() ? page->GetSizer()->CalcMin() + page->GetSize() - page->GetClientSize()
+                                           : page->GetBestSize());
         }
-        book->SetMinSize(wxSize(-1, tallest + 32));
+        book->SetMinSize(book->CalcSizeFromPage(largest));
     }
     GetSizer()->Layout();
     Fit();

@@ -15,6 +15,7 @@
 #include "BASE/UndoManager.h"
 #include "EyeBuffer.h"
 #include "MainWindowHarness.h"
+#include "PageLayout.h"
 #include "PointerInput.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -557,6 +558,21 @@ TEST_F(GuiCameraConfig, StereogramPageShowsFlipStereoAfterATypeChange)
                                     << book.GetBottom();
     EXPECT_TRUE(client.Contains(box)) << "Flip Stereo at " << box.y << ".." << box.GetBottom() << ", the window ends at "
                                       << client.GetBottom();
+}
+
+// Every row of every page is in sight at the window's own size, also with the rows that show only
+// for a fish-eye view and for frame buffers.
+TEST_F(GuiCameraConfig, EveryPageShowsAllItsRowsAtTheWindowsSize)
+{
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    Choose(dialog->viewPanels[0], dialog->geometryItem, 2);  // "Fisheye": the Distortion row
+    Choose(dialog->renderPanel, dialog->renderTypeItem, 1);  // RGBA: the AlphaBlend row
+    ASSERT_TRUE(dialog->viewPanels[0]->GetPCwxWindow(dialog->fisheyeRowItem + 1)->IsShown());
+    const auto pump = [this] { Pump(); };
+    layout::ExpectPagesInSight(dialog, dialog->viewBook, "View and Camera Config", "camera", pump);
+    layout::ExpectPagesInSight(dialog, dialog->settingsBook, "View and Camera Config", "camera", pump);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
+#include "PageLayout.h"
 #include "PointerInput.h"
 #include "X11Window.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -493,7 +494,7 @@ TEST_F(GuiSerialTextureEditor, EscapeClosesTheToolWindows)
 // Every row of every page lies inside its notebook and the window at the window's own size, none
 // squeezed below the size it was laid out with (a cut slider, a ".." button without its label): a
 // particle type's material with every optional row shown, then an Object filter's with its image
-// sequence on. Each page is saved as a picture (texture_page_*.png in the test's folder).
+// sequence on. Each page is saved as a picture in the test's folder.
 TEST_F(GuiTextureEditor, EveryPageShowsAllItsRowsAtTheWindowsSize)
 {
     TexPropertyGUI_cls* dialog = Open();
@@ -505,36 +506,9 @@ TEST_F(GuiTextureEditor, EveryPageShowsAllItsRowsAtTheWindowsSize)
     Choose(dialog->bumpPanel, 0, 1);
     Choose(dialog->bumpPanel, dialog->bumpDegree[1] - 1, 1);
     Choose(dialog->mirrorPanel, 0, 1);
-    int pictures = 0;
     auto checkPages = [&](const char* material) {
         for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook})
-            for (size_t i = 0; i < book->GetPageCount(); ++i) {
-                book->SetSelection(i);
-                Pump();
-                auto* page = static_cast<MultiInputPanel_cls*>(book->GetPage(i));
-                const wxRect inside = book->GetScreenRect().Intersect(
-                    wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
-                for (size_t k = 0; k < page->GetItemCount(); ++k) {
-                    InputItem_cls* item = page->GetItem(static_cast<int>(k));
-                    for (wxWindow* w : {static_cast<wxWindow*>(item->mpCLabel), item->muType == ITEM_ROW ? nullptr : item->mpCControl}) {
-                        if (!w || !w->IsShown() || !page->IsShown())
-                            continue;
-                        // In sight, and not squeezed below the size it was laid out with.
-                        const wxSize size = w->GetSize(), min = w->GetMinSize();
-                        EXPECT_TRUE(inside.Contains(w->GetScreenRect()) && size.x >= min.x && size.y >= min.y)
-                            << material << ", page " << book->GetPageText(i) << ": item " << k << " \""
-                            << item->mstrLabel << "\" cut: " << size.x << "x" << size.y << " of " << min.x << "x"
-                            << min.y << ", bottom " << w->GetScreenRect().GetBottom() << " of " << inside.GetBottom();
-                    }
-                }
-                wxClientDC dc(dialog);
-                const wxSize size = dialog->GetClientSize();
-                wxBitmap shot(size);
-                wxMemoryDC memory(shot);
-                memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-                memory.SelectObject(wxNullBitmap);
-                shot.ConvertToImage().SaveFile(wxString::Format("texture_page_%d.png", pictures++), wxBITMAP_TYPE_PNG);
-            }
+            layout::ExpectPagesInSight(dialog, book, material, std::string("texture_") + material, [this] { Pump(); });
     };
     checkPages("particle type");
     Post(6096);  // Filter > Object: its material, with an image sequence
