@@ -16,6 +16,7 @@
 #include "EyeBuffer.h"
 #include "MainWindowHarness.h"
 #include "PageLayout.h"
+#include "PanelInput.h"
 #include "PointerInput.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -71,15 +72,7 @@ protected:
     // Types a number into a field of a panel and commits it with Enter, as a user does.
     void Type(MultiInputPanel_cls* p, int item, double value)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->ChangeValue(wxString::FromCDouble(value));
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        p->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndCommit(p, item, wxString::FromCDouble(value), [this] { Pump(); });
     }
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
@@ -91,10 +84,14 @@ protected:
         combo->GetEventHandler()->ProcessEvent(pick);
         Pump();
     }
-    wxString FieldText(MultiInputPanel_cls* p, int item)
+    wxString FieldText(MultiInputPanel_cls* p, int item) { return panelinput::FieldText(p, item); }
+    // The Stereogram page with stereo on (Off-Axis) and the given type chosen.
+    StereoGramPanel_cls* StereoWithType(CameraPathGUI_cls* dialog, unsigned type)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        return box ? box->GetValue() : wxString("(none)");
+        StereoGramPanel_cls* panel = dialog->stereoPanel;
+        Choose(panel->GetPanel(), panel->miCamera, 1);
+        Choose(panel->GetPanel(), panel->miType, type);
+        return panel;
     }
     MainGLCanvas_cls* View(int n) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(n); }
     std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
@@ -253,10 +250,8 @@ TEST_F(GuiCameraConfig, LineByLineWithCombinedOutputIsRefusedAndUndone)
     StereoGram_cls* stereo = mMain->mpCStereoGram;
     CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
     ASSERT_NE(dialog, nullptr);
-    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    StereoGramPanel_cls* panel = StereoWithType(dialog, 6);
     MultiInputPanel_cls* p = panel->GetPanel();
-    Choose(p, panel->miCamera, 1);
-    Choose(p, panel->miType, 6);
     Choose(p, panel->miOutput, 0);
     EXPECT_EQ(stereo->mCDualOutput.mValue, 0u);
     Choose(p, panel->miType, 3);
@@ -544,10 +539,8 @@ TEST_F(GuiCameraConfig, StereogramPageShowsFlipStereoAfterATypeChange)
 {
     CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
     ASSERT_NE(dialog, nullptr);
-    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    StereoGramPanel_cls* panel = StereoWithType(dialog, 6);
     MultiInputPanel_cls* p = panel->GetPanel();
-    Choose(p, panel->miCamera, 1);
-    Choose(p, panel->miType, 6);
     wxWindow* flip = p->GetPCwxWindow(panel->miFlip);
     ASSERT_TRUE(flip->IsShown());
     Pump();

@@ -8,6 +8,7 @@
 #include "BASE/UndoManager.h"
 #include "LUA/LuaReadSnapData.h"
 #include "MainWindowHarness.h"
+#include "PanelInput.h"
 #include "PointerInput.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParamGroup.h"
@@ -85,21 +86,9 @@ protected:
     // Types into a box of the editor and commits it with Enter, as a user does.
     void Type(MultiInputPanel_cls* p, int item, const wxString& text)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->ChangeValue(text);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        p->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndCommit(p, item, text, [this] { Pump(); });
     }
-    wxString BoxText(MultiInputPanel_cls* p, int item)
-    {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        return box ? box->GetValue() : wxString("(none)");
-    }
+    wxString BoxText(MultiInputPanel_cls* p, int item) { return panelinput::FieldText(p, item); }
     // The picture of view 0 after a paint, without its top rows (the message line there shows
     // the time the paint took).
     std::vector<unsigned char> Picture()

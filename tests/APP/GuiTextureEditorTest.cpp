@@ -15,6 +15,7 @@
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
 #include "PageLayout.h"
+#include "PanelInput.h"
 #include "PointerInput.h"
 #include "X11Window.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -92,15 +93,7 @@ protected:
     }
     void Type(MultiInputPanel_cls* p, int item, const wxString& text)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->ChangeValue(text);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        p->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndCommit(p, item, text, [this] { Pump(); });
     }
     void Press(MultiInputPanel_cls* p, int item)
     {
