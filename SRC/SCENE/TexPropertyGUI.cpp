@@ -380,7 +380,7 @@ void TexPropertyGUI_cls::SetMNumRecieve(wxNotebook* book)
 {
     auto* p = recievePanel = NewPage(book, 80);
     p->CombinePointerSizer(7, wxGetTranslation("Lighting"));
-    p->miControlWidth = 32;
+    p->miControlWidth = 44;  // the check mark and its one-digit label
     for (int i = 0; i < 7; ++i)
         BindItem(p, ITEM_BOOL, [i](SceneObjTexture_cls* m) -> void* { return &m->mCLightRecieve.mValues[i]; },
              wxString::Format("%d", i));
@@ -399,7 +399,7 @@ void TexPropertyGUI_cls::SetMNumCast(wxNotebook* book)
     p->miControlWidth = 60;
     BindItem(p, ITEM_FLOAT, VAR(mCShadowLength.mValue), wxEmptyString);
     p->CombinePointerSizer(7, wxGetTranslation("Lighting"));
-    p->miControlWidth = 32;
+    p->miControlWidth = 44;  // the check mark and its one-digit label
     for (int i = 0; i < 7; ++i)
         BindItem(p, ITEM_BOOL, [i](SceneObjTexture_cls* m) -> void* { return &m->mCCastShadowRespective.mValues[i]; },
              wxString::Format("%d", i));

@@ -16,6 +16,7 @@
 #include "MainWindowHarness.h"
 #include "PageLayout.h"
 #include "PanelInput.h"
+#include "StderrCapture.h"
 #include "PointerInput.h"
 #include "X11Window.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -364,6 +365,7 @@ class GuiSerialTextureEditor : public GuiTextureEditor {
 // a particle type's material with every slider row shown, then a Grid filter's for the Line page.
 TEST_F(GuiSerialTextureEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
 {
+    StderrCapture toolkit;  // what the toolkit logs while the window opens and shows its pages
     TexPropertyGUI_cls* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(ChooseType(0), nullptr);
@@ -485,11 +487,13 @@ TEST_F(GuiSerialTextureEditor, EscapeClosesTheToolWindows)
 }
 
 // Every row of every page lies inside its notebook and the window at the window's own size, none
-// squeezed below the size it was laid out with (a cut slider, a ".." button without its label): a
-// particle type's material with every optional row shown, then an Object filter's with its image
-// sequence on. Each page is saved as a picture in the test's folder.
+// squeezed below the size it was laid out with (a cut slider, a ".." button without its label), and
+// the toolkit logs no assertion while the window opens and shows its pages: a particle type's
+// material with every optional row shown, then an Object filter's with its image sequence on. Each
+// page is saved as a picture in the test's folder.
 TEST_F(GuiTextureEditor, EveryPageShowsAllItsRowsAtTheWindowsSize)
 {
+    StderrCapture toolkit;  // what the toolkit logs while the window opens and shows its pages
     TexPropertyGUI_cls* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(ChooseType(0), nullptr);
@@ -504,6 +508,8 @@ TEST_F(GuiTextureEditor, EveryPageShowsAllItsRowsAtTheWindowsSize)
             layout::ExpectPagesInSight(dialog, book, material, std::string("texture_") + material, [this] { Pump(); });
     };
     checkPages("particle type");
+    const std::string log = toolkit.Text();
+    EXPECT_EQ(log.find("assertion"), std::string::npos) << log.substr(0, 1500);
     Post(6096);  // Filter > Object: its material, with an image sequence
     ASSERT_EQ(dialog->connectedTexture->mOwnerKind, 1);
     auto* use = dynamic_cast<wxCheckBox*>(dialog->texturePanel->GetPCwxWindow(dialog->texUse));
