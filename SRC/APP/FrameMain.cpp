@@ -98,8 +98,16 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
 
     mpCLogWindow = new wxLogWindow(this, "Log", false, false);
     wxLog::SetLogLevel(6);
-    if (wxFrame* logFrame = mpCLogWindow->GetFrame())
+    if (wxFrame* logFrame = mpCLogWindow->GetFrame()) {
         logFrame->SetWindowStyleFlag(logFrame->GetWindowStyleFlag() | wxSTAY_ON_TOP);
+        // Escape hides the log window, as it closes the tool windows.
+        logFrame->Bind(wxEVT_CHAR_HOOK, [logFrame](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+                logFrame->Hide();
+            else
+                event.Skip();
+        });
+    }
     BindHelpCommands();
 }
 

@@ -17,6 +17,7 @@
 
 namespace {
 constexpr int kEditBits = 0x806;  // time line, views, filter refresh
+constexpr int kColourButtonWidth = 80;
 }
 
 void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
@@ -30,7 +31,10 @@ void FilterFogGUI_cls::SetMNumPanel(wxWindow* pane)
     miFogType = panel->CombinePointerList(&data->mCFogType.mValue, 3, types, _("Fog Type"));
     ParamGroup_cls* group = data->mpCParameter;
     miColor = panel->CombinePointerSizer(2, _("Color/alpha"));
-    panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, data->mvpCColorCurve[0], true, true, false), "");
+    // The colour is painted right of the 20-pixel curve switch: the button needs room for both.
+    auto* colour = new ColorCurveBtn_cls(panel, data->mvpCColorCurve[0], true, true, false);
+    colour->SetInitialSize(wxSize(kColourButtonWidth, 20));
+    panel->CombinePointer(ITEM_WINDOW, colour, "");
     // Density and alpha are keyed at the current time by the assign hook, not by value commands.
     panel->miUndoMode = 0;
     panel->CombinePointer(ITEM_DOUBLE, &group->mvCParam[1].mCurrentValue, "");
@@ -88,8 +92,9 @@ void FilterBGGUI_cls::SetMNumPanel(wxWindow* pane)
     miMapping = panel->CombinePointerList(&data->mCBGMappingType.mValue, 2, mappings, _("Map Type"));
     wxString maps[2] = {_("Odd"), _("Even")};
     miColorMap = panel->CombinePointerList(&data->mCBGColorMap.mValue, 2, maps, _("Map Type"));
-    miColor = panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, data->GetBGColorCurve(), true, true, false),
-                                    _("Color"));
+    auto* colour = new ColorCurveBtn_cls(panel, data->GetBGColorCurve(), true, true, false);
+    colour->SetInitialSize(wxSize(kColourButtonWidth, 20));
+    miColor = panel->CombinePointer(ITEM_WINDOW, colour, _("Color"));
     pathRow(&data->mCBGTectureA, miTextureA, miTextureAText, miTextureAButton);
     pathRow(&data->mCBGTectureB, miTextureB, miTextureBText, miTextureBButton);
     const std::vector<int> rows = SetMNumBasic(panel, data, std::vector<bool>{false, true, false});

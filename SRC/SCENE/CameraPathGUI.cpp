@@ -5,6 +5,7 @@
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
@@ -58,6 +59,34 @@ bool ChooseFontByDialog(wxWindow* parent, wxString& description)
     description = chosen.GetNativeFontInfoUserDesc();
     return true;
 }
+
+// A view camera's direction (vectors and angles) set as one undoable step: an angle typed on a
+// view page turns the camera, and its undo turns it back.
+class CommandSetDirection_cls : public CommandItem_cls {
+public:
+    CommandSetDirection_cls(Direction_cls* target, const Direction_cls& value, int bits)
+        : CommandItem_cls(bits), mpTarget(target), mValue(value)
+    {
+    }
+    void Execute(bool) override
+    {
+        *mpTarget = mValue;
+        UpdateBit();
+    }
+    bool RefersTo(const void* begin, std::size_t size) const override
+    {
+        const char* at = reinterpret_cast<const char*>(mpTarget);
+        const char* from = static_cast<const char*>(begin);
+        return at >= from && at < from + size;
+    }
+
+private:
+    Direction_cls* mpTarget;
+    Direction_cls mValue;
+};
+
+// Edits of the window are undo steps that redraw the views and refresh this window.
+constexpr int kEditBits = UPDATE_GL | UPDATE_CAMCONF;
 
 // Display states remembered by the whole program: the rows are shown or hidden only on a change.
 bool gViewIsFishEye[5] = {false, false, false, false, false};
@@ -153,8 +182,9 @@ void CameraPathGUI_cls::BuildViewPage(int n)
     auto* p = viewPanels[n] = new MultiInputPanel_cls(viewBook);
     p->miLabelWidth = 110;
     p->miControlWidth = 70;
-    // The panel writes straight into the view; HookFuncAssign redraws.
-    p->miUndoMode = 0;
+    // Each edit is one undo step; a typed angle turns the camera in HookFuncAssign (one step too).
+    p->miUndoMode = 1;
+    p->miUpdateBits = kEditBits;
     const int row = p->CombinePointerSizer(2, wxGetTranslation("Geometry"));
     p->miControlWidth = 140;
     geometryItem = p->CombinePointerList(v ? &v->mCGLGeometry.mValue : &placeholderInt, 8, gGeometries, wxEmptyString);
@@ -171,8 +201,10 @@ void CameraPathGUI_cls::BuildViewPage(int n)
     double* angles[3] = {pose ? &pose->mCDirection.mRoll : &placeholderDouble[3],
                          pose ? &pose->mCDirection.mPitch : &placeholderDouble[4],
                          pose ? &pose->mCDirection.mYaw : &placeholderDouble[5]};
+    p->miUndoMode = 0;
     for (int k = 0; k < 3; ++k)
         p->CombinePointer(ITEM_DOUBLE, angles[k], wxEmptyString);
+    p->miUndoMode = 1;
     p->SetColorForXYZ(static_cast<unsigned>(r + 1));
     const int a = p->CombinePointerSizer(3, wxGetTranslation("Pivot"));
     for (int k = 0; k < 3; ++k)
@@ -180,7 +212,8 @@ void CameraPathGUI_cls::BuildViewPage(int n)
     p->SetColorForXYZ(static_cast<unsigned>(a + 1));
     viewAngleItem = p->SetInputAndSlider(ITEM_FLOAT, v ? &v->mCCameraProperty.mCPersAngle.mValue : &placeholderFloat[0],
                                          wxGetTranslation("View Angle"), 70, 140);
-    p->SetRange(-5, 1, 180, 179);
+    // Slider ranges are in slider units: the value is units / resolution (here whole degrees).
+    p->SetRange(-5, 1, 180, 1);
     p->miControlWidth = 70;
     p->CombinePointerSizer(3, wxGetTranslation("DepthMIN/MAX"));
     p->CombinePointer(ITEM_FLOAT, v ? &v->mCCameraProperty.mCDepthMin.mValue : &placeholderFloat[1], wxEmptyString);
@@ -228,21 +261,26 @@ void CameraPathGUI_cls::BuildCameraPage()
     auto* p = cameraPanel = new MultiInputPanel_cls(viewBook);
     p->miLabelWidth = 110;
     p->miControlWidth = 140;
-    p->miUndoMode = 0;
+    // Plain settings are undo steps of their own; the lens values become keys in HookFuncAssign,
+    // and the key is their one undo step.
+    p->miUndoMode = 1;
+    p->miUpdateBits = kEditBits;
     CameraPath_cls* cam = ctrl->mpCCamera;
     p->CombinePointerSizer(1, wxGetTranslation("Camera Geom."));
     p->CombinePointerList(&cam->cameraGeometry.mValue, 8, gGeometries, wxEmptyString);
     p->CombinePointer(ITEM_BOOL, &cam->lookAnchor.mValue, wxGetTranslation("Look Anchor"));
+    p->miUndoMode = 0;
     cameraAngleItem = p->SetInputAndSlider(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[0].mCurrentValue, wxGetTranslation("View Angle"),
                          70, 140);
-    p->SetRange(-5, 1, 180, 179);
+    p->SetRange(-5, 1, 180, 1);
     p->miControlWidth = 70;
     horizontalAngleItem = p->CombinePointer(ITEM_FLOAT, &horizontalAngle, wxGetTranslation("Hor. Angle"));
     p->CombinePointerSizer(2, wxGetTranslation("DepthMIN/MAX"));
     p->CombinePointer(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[1].mCurrentValue, wxEmptyString);
     p->CombinePointer(ITEM_DOUBLE, &cam->propertyGroup->mvCParam[2].mCurrentValue, wxEmptyString);
+    p->miUndoMode = 1;
     p->SetInputAndSlider(ITEM_FLOAT, &cam->fishEyeOffset.mValue, wxGetTranslation("Fisheye Offset"), 70, 140);
-    p->SetRange(-5, -90, 90, 180);
+    p->SetRange(-5, -90, 90, 1);
     p->FinishSetting(nullptr);
     // The horizontal angle follows the view angle; typing into it changes nothing.
     p->EnableItem(horizontalAngleItem, false);
@@ -258,7 +296,7 @@ void CameraPathGUI_cls::BuildBGPage()
     auto* p = bgPanel = new MultiInputPanel_cls(settingsBook);
     p->miLabelWidth = 110;
     p->miControlWidth = 70;
-    p->miUpdateBits = UPDATE_GL;
+    p->miUpdateBits = kEditBits;
     ColorCurve_cls* curves[3] = {MainGLCanvas_cls::mspCClrCurveBG, MainGLCanvas_cls::mspCClrCurveOut,
                                  TagObjectCtrl_cls::mspCClrCurveTag};
     const char* tips[3] = {"Background Color", "Mask Color", "Tag Color"};
@@ -266,6 +304,8 @@ void CameraPathGUI_cls::BuildBGPage()
     for (int i = 0; i < 3; ++i) {
         bgButtons[i] = new ColorCurveBtn_cls(p, curves[i], true, true, false);
         bgButtons[i]->SetToolTip(wxGetTranslation(tips[i]));
+        // The colour is painted right of the 20-pixel curve switch: the button needs room for both.
+        bgButtons[i]->SetInitialSize(wxSize(p->miControlWidth, 20));
         p->CombinePointer(ITEM_WINDOW, bgButtons[i], wxEmptyString);
     }
     p->CombinePointerSizer(3, wxGetTranslation("Grid and Width"));
@@ -273,7 +313,7 @@ void CameraPathGUI_cls::BuildBGPage()
     gridItem = p->CombinePointerList(current ? &current->mCGridType.mValue : &placeholderGrid, 3, grids, wxEmptyString);
     p->CombinePointer(ITEM_FLOAT, &MainGLCanvas_cls::msCLineWidth.mValue, wxEmptyString);
     p->CombinePointer(ITEM_FLOAT_SLIDER, &MainGLCanvas_cls::msCLineWidth.mValue, wxEmptyString);
-    p->SetRange(-1, 1, 10, 9);
+    p->SetRange(-1, 10, 100, 10);  // widths 1 to 10 in tenths
     p->miControlWidth = 140;
     p->CombinePointerList(&TagObjectCtrl_cls::msCTagFontIndex.mValue, 5, fonts, wxGetTranslation("GL Font"));
     p->CombinePointerSizer(3, wxGetTranslation("Tag Font"));
@@ -325,7 +365,7 @@ void CameraPathGUI_cls::BuildEnsemblePage()
     auto* p = ensemblePanel = new MultiInputPanel_cls(settingsBook);
     p->miLabelWidth = 110;
     p->miControlWidth = 110;
-    p->miUpdateBits = UPDATE_GL;
+    p->miUpdateBits = kEditBits;
     p->CombinePointerSizer(3, wxEmptyString);
     p->CombinePointer(ITEM_BOOL, time ? &time->mbTimeUseEnsemble : &noBool[0], wxGetTranslation("Ensemble"));
     p->miControlWidth = 60;
@@ -379,6 +419,8 @@ void CameraPathGUI_cls::UpdateValuesAll()
         p->UpdateValues(-3);
     if (stereoPanel)
         stereoPanel->UpdateValues();
+    // An undone choice brings its rows back as the choice itself did.
+    HookFuncHS(0, nullptr);
 }
 
 void CameraPathGUI_cls::SelectStereogram()
@@ -388,18 +430,18 @@ void CameraPathGUI_cls::SelectStereogram()
 
 void CameraPathGUI_cls::CheckNoteBookResize()
 {
+    // Each notebook is as large as its largest page needs (rows and page border), plus its tabs
+    // as the toolkit draws them, so that no row is squeezed or cut.
     for (wxNotebook* book : {viewBook, settingsBook}) {
         book->Layout();
-        int tallest = 0;
+        wxSize largest(0, 0);
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
             page->Layout();
-            if (page->GetSizer())
-                tallest = std::max(tallest, page->GetSizer()->GetMinSize().y);
-            else
-                tallest = std::max(tallest, page->GetBestSize().y);
+            largest.IncTo(page->GetSizer() ? page->GetSizer()->CalcMin() + page->GetSize() - page->GetClientSize()
+                                           : page->GetBestSize());
         }
-        book->SetMinSize(wxSize(-1, tallest + 32));
+        book->SetMinSize(book->CalcSizeFromPage(largest));
     }
     GetSizer()->Layout();
     Fit();
@@ -416,11 +458,18 @@ void CameraPathGUI_cls::HookFuncAssign(int, void*)
         const double angles[3] = {d.mRoll, d.mPitch, d.mYaw};
         if (angles[0] != shownAngles[n][0] || angles[1] != shownAngles[n][1] || angles[2] != shownAngles[n][2]) {
             const Direction_cls turned = SceneObj_cls::DirectionFromRotation(angles);
+            Direction_cls before = d, after = d;
+            before.mRoll = shownAngles[n][0];
+            before.mPitch = shownAngles[n][1];
+            before.mYaw = shownAngles[n][2];
             for (int k = 0; k < 3; ++k) {
-                d.mView[k] = turned.mView[k];
-                d.mUp[k] = turned.mUp[k];
-                d.mRight[k] = turned.mRight[k];
+                after.mView[k] = turned.mView[k];
+                after.mUp[k] = turned.mUp[k];
+                after.mRight[k] = turned.mRight[k];
             }
+            GCUndoList.PushNewCommand(new CommandSetDirection_cls(&d, after, kEditBits),
+                                      new CommandSetDirection_cls(&d, before, kEditBits));
+            GCUndoList.ExecCurrent();
             for (int k = 0; k < 3; ++k)
                 shownAngles[n][k] = angles[k];
         }

@@ -1,6 +1,8 @@
 // The light source editor dialog: a selector of the lights in use and the chosen light's settings
 // rows, bound directly to the light's values; edits redraw the views.
+#include "BASE/UpdateBits.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
 #include "SCENE/LightSRCGUI.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
@@ -24,6 +26,11 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
 {
     lightIcons.push_back(wxArtProvider::GetIcon("wxART_LIGHT", "wxART_OTHER_C", wxSize(16, 16)));
     lightIcons.push_back(wxArtProvider::GetIcon("wxART_SPOTLIGHT", "wxART_OTHER_C", wxSize(16, 16)));
+    // A changed key of a light (here, on the time line or by undo) refreshes this editor too.
+    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
+        for (ParamGroup_cls* g : {ctrl->lights[i]->translateGroup, ctrl->lights[i]->rotationGroup,
+                                  ctrl->lights[i]->scaleGroup})
+            g->AddUpdateBit(UPDATE_LIGHT);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     selectorPanel = new MultiInputPanel_cls(this);
     paramPanel = new MultiInputPanel_cls(this);
@@ -67,6 +74,8 @@ void LightSRCGUI_cls::SetMNumParam()
     MultiInputPanel_cls* p = paramPanel;
     p->miLabelWidth = 100;
     p->miControlWidth = 110;
+    // An edit (and its undo) refreshes this editor, the time line and the views.
+    p->miUpdateBits = UPDATE_LIGHT | UPDATE_TIMELINE | UPDATE_GL;
     iValid = p->CombinePointer(ITEM_BOOL, &l->enable.mValue, wxGetTranslation("Valid"));
     iShadow = p->CombinePointer(ITEM_BOOL, &l->castShadow.mValue, wxGetTranslation("Cast Shadow"));
     static wxString types[4] = {"Point Light", "Spot Light", "Cylinder Light", "Parallel Light"};
@@ -77,7 +86,9 @@ void LightSRCGUI_cls::SetMNumParam()
     iType = p->CombinePointerList(&l->type.mValue, 4, types, wxEmptyString);
     iFade = p->CombinePointerList(&l->fade.mValue, 3, fades, wxEmptyString);
     iTarget = p->CombinePointerList(&l->targetMode.mValue, 3, targets, wxGetTranslation("Target"));
-    // Placement and strength edit the current values; HookFuncAssign turns them into keys.
+    // Placement and strength edit the current values; HookFuncAssign turns them into keys, and
+    // that key is the edit's one undo step.
+    p->miUndoMode = 0;
     ParamGroup_cls* groups[3] = {l->translateGroup, l->rotationGroup, l->scaleGroup};
     const char* placeLabels[3] = {"Translate", "Rotate", "Scale"};
     int* firsts[3] = {&iTranslate, &iRotate, &iScale};
@@ -92,15 +103,21 @@ void LightSRCGUI_cls::SetMNumParam()
         }
         p->SetColorForXYZ(static_cast<unsigned>(*firsts[g]));
     }
-    p->CombinePointerSizer(1, wxGetTranslation("L. Strength"));
-    iStrength = p->CombinePointer(ITEM_DOUBLE, &l->strengthGroup->mvCParam[0].mCurrentValue, wxEmptyString);
-    p->SetRange(iStrength, 0.0, 200.0, 100);
-    rowFadeDistance = p->CombinePointerSizer(1, wxGetTranslation("Fade Distance"));
-    iFadeDistance = p->CombinePointer(ITEM_FLOAT, &l->fadeDistance.mValue, wxEmptyString);
-    p->SetRange(iFadeDistance, 1.0, 1000.0, 100);
-    rowSpotAngle = p->CombinePointerSizer(1, wxGetTranslation("Spot Angle"));
-    iSpotAngle = p->CombinePointer(ITEM_INT, &l->spotAngle.mValue, wxEmptyString);
-    p->SetRange(iSpotAngle, 0.0, 180.0, 180);
+    // Number boxes with sliders; a slider's range is in slider units (value = units / resolution).
+    iStrength = p->SetInputAndSlider(ITEM_DOUBLE, &l->strengthGroup->mvCParam[0].mCurrentValue,
+                                     wxGetTranslation("L. Strength"), 70, 140) + 1;
+    p->SetRange(iStrength, 0.0, 2.0, 100);
+    p->SetRange(iStrength + 1, 0, 200, 100);
+    p->miUndoMode = 1;
+    rowFadeDistance = p->SetInputAndSlider(ITEM_FLOAT, &l->fadeDistance.mValue, wxGetTranslation("Fade Distance"), 70,
+                                           140);
+    iFadeDistance = rowFadeDistance + 1;
+    p->SetRange(iFadeDistance, 0.01, 10.0, 100);
+    p->SetRange(iFadeDistance + 1, 1, 1000, 100);
+    rowSpotAngle = p->SetInputAndSlider(ITEM_INT, &l->spotAngle.mValue, wxGetTranslation("Spot Angle"), 70, 140);
+    iSpotAngle = rowSpotAngle + 1;
+    p->SetRange(-5, 0, 180, 1);
+    p->miControlWidth = 110;
     iArea = p->CombinePointer(ITEM_BOOL, &l->lightArea.mValue, wxGetTranslation("Area Light"));
     rowAreaSize = p->CombinePointerSizer(2, wxGetTranslation("Size/Quality"));
     iAreaSize = p->CombinePointer(ITEM_FLOAT, &l->lightAreaSize.mValue, wxEmptyString);
@@ -131,8 +148,8 @@ void LightSRCGUI_cls::ReconnectParam()
         p->Reconnect(iType, &l->type.mValue);
         p->Reconnect(iFade, &l->fade.mValue);
         p->Reconnect(iTarget, &l->targetMode.mValue);
-        p->Reconnect(iFadeDistance, &l->fadeDistance.mValue);
-        p->Reconnect(iSpotAngle, &l->spotAngle.mValue);
+        p->ReconnectInputAndSlider(rowFadeDistance, ITEM_FLOAT, &l->fadeDistance.mValue);
+        p->ReconnectInputAndSlider(rowSpotAngle, ITEM_INT, &l->spotAngle.mValue);
         p->Reconnect(iArea, &l->lightArea.mValue);
         p->Reconnect(iAreaSize, &l->lightAreaSize.mValue);
         p->Reconnect(iAreaQuality, &l->lightAreaQuality.mValue);
@@ -143,8 +160,11 @@ void LightSRCGUI_cls::ReconnectParam()
         for (int g = 0; g < 3; ++g)
             for (int k = 0; k < 3; ++k)
                 p->Reconnect(firsts[g] + k, &groups[g]->mvCParam[k].mCurrentValue);
-        p->Reconnect(iStrength, &l->strengthGroup->mvCParam[0].mCurrentValue);
+        p->ReconnectInputAndSlider(iStrength - 1, ITEM_DOUBLE, &l->strengthGroup->mvCParam[0].mCurrentValue);
     }
+    // The boxes show the keyed values at the current time (after an undo of a key, too).
+    for (ParamGroup_cls* g : {l->translateGroup, l->rotationGroup, l->scaleGroup, l->strengthGroup})
+        g->CalcInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false);
     HideAndShowAll();
     paramPanel->UpdateValues(-3);
 }

@@ -13,6 +13,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <algorithm>
+#include <cmath>
 #include <wx/artprov.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -23,6 +24,8 @@
 namespace {
 constexpr int kRedrawViews = 6032;
 constexpr int kPageBits = 0x2803;
+// Colour-curve buttons paint their colour right of a 20-pixel curve switch: room for both.
+constexpr int kColourButtonWidth = 60;
 int gZero = 0, gOne = 1, gTwo = 2;
 using Var = std::function<void*(SceneObjTexture_cls*)>;
 #define VAR(member) [](SceneObjTexture_cls* m) -> void* { return &m->member; }
@@ -127,10 +130,13 @@ int TexPropertyGUI_cls::BindList(MultiInputPanel_cls* p, Var variable, unsigned 
 }
 
 int TexPropertyGUI_cls::BindSlider(MultiInputPanel_cls* p, int type, Var variable, const wxString& label, double min,
-                                   double max, int resolution)
+                                   double max, double step)
 {
     const int row = p->SetInputAndSlider(type, variable(placeholders.get()), label, 70, 120);
-    p->SetRange(-5, min, max, resolution);
+    // The field takes the range in values; the slider counts steps (value = units / resolution).
+    const int resolution = std::max(1, static_cast<int>(std::lround(1.0 / step)));
+    p->SetRange(row + 1, min, max, resolution);
+    p->SetRange(row + 2, std::lround(min * resolution), std::lround(max * resolution), resolution);
     mvBindings.push_back({p, row + 1, variable});
     mvBindings.push_back({p, row + 2, variable});
     return row;
@@ -148,13 +154,14 @@ void TexPropertyGUI_cls::SetMNumObject(wxNotebook* book)
     BindList(p, VAR(mCShaderType.mValue), 8, shaders, wxEmptyString);
     BindList(p, VAR(mCUseDissolveObj.mValue), 3, dissolve, wxEmptyString);
     objSmooth = p->CombinePointer(ITEM_BOOL, SmoothSwitch(), wxGetTranslation("Smooth Clip"));
-    objEdge = BindSlider(p, ITEM_FLOAT, VAR(mCCartoonBold.mValue), wxGetTranslation("Edge threshold"), 0, 1, 100);
-    objOutline = BindSlider(p, ITEM_FLOAT, VAR(mCOutlineBold.mValue), wxGetTranslation("Outline Width"), 0, 1, 100);
-    objShininess = BindSlider(p, ITEM_INT, VAR(mCShininess.mValue), wxGetTranslation("Shininess"), 0, 100, 100);
+    objEdge = BindSlider(p, ITEM_FLOAT, VAR(mCCartoonBold.mValue), wxGetTranslation("Edge threshold"), 0, 1, 0.01);
+    objOutline = BindSlider(p, ITEM_FLOAT, VAR(mCOutlineBold.mValue), wxGetTranslation("Outline Width"), 0, 1, 0.01);
+    objShininess = BindSlider(p, ITEM_INT, VAR(mCShininess.mValue), wxGetTranslation("Shininess"), 0, 100, 1);
     objTransmit = BindList(p, VAR(mCTransmitType.mValue), 3, transmit, wxGetTranslation("Transmit Type"));
-    objAlpha = BindSlider(p, ITEM_FLOAT, VAR(mCAlpha.mValue), wxGetTranslation("Alpha"), 0, 1, 100);
+    objAlpha = BindSlider(p, ITEM_FLOAT, VAR(mCAlpha.mValue), wxGetTranslation("Alpha"), 0, 1, 0.01);
     objCustomRow = p->CombinePointerSizer(3, wxGetTranslation("Custom Shader"));
     customButton = new ColorCurveBtn_cls(p, nullptr, true, true, false);
+    customButton->SetInitialSize(wxSize(kColourButtonWidth, 20));
     p->CombinePointer(ITEM_WINDOW, customButton, wxEmptyString);
     p->miControlWidth = 60;
     objCustomValue = p->CombinePointer(ITEM_FLOAT, &placeholders->mCCustomParam[0].mValue, wxEmptyString);
@@ -175,8 +182,8 @@ void TexPropertyGUI_cls::SetMNumBillboard(wxNotebook* book)
     BindList(p, VAR(mCUseDissolve.mValue), 3, dissolve, wxEmptyString);
     bbSmooth = p->CombinePointer(ITEM_BOOL, SmoothSwitch(), wxGetTranslation("Smooth Clip"));
     bbDepth = BindList(p, VAR(mCUseDepthMask.mValue), 2, mask, wxGetTranslation("Depth Mask"));
-    bbClip = BindSlider(p, ITEM_FLOAT, VAR(mCAlphaClipping.mValue), wxGetTranslation("Alpha Clipping"), 0, 1, 100);
-    bbAmbient = BindSlider(p, ITEM_FLOAT, VAR(mCScatterAmbient.mValue), wxGetTranslation("Ambient Factor"), 0, 1, 100);
+    bbClip = BindSlider(p, ITEM_FLOAT, VAR(mCAlphaClipping.mValue), wxGetTranslation("Alpha Clipping"), 0, 1, 0.01);
+    bbAmbient = BindSlider(p, ITEM_FLOAT, VAR(mCScatterAmbient.mValue), wxGetTranslation("Ambient Factor"), 0, 1, 0.01);
     p->FinishSetting(nullptr);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1, p);
 }
@@ -210,7 +217,7 @@ void TexPropertyGUI_cls::SetMNumLine(wxNotebook* book)
     BindItem(p, ITEM_INT, VAR(mCWidthLine.mValue), wxEmptyString);
     lnSmooth = p->CombinePointer(ITEM_BOOL, SmoothSwitch(), wxGetTranslation("Smooth Clip"));
     lnDepth = BindList(p, VAR(mCUseDepthMaskLine.mValue), 2, mask, wxGetTranslation("Depth Mask"));
-    lnAlpha = BindSlider(p, ITEM_FLOAT, VAR(mCAlphaLine.mValue), wxGetTranslation("Alpha"), 0, 1, 100);
+    lnAlpha = BindSlider(p, ITEM_FLOAT, VAR(mCAlphaLine.mValue), wxGetTranslation("Alpha"), 0, 1, 0.01);
     p->FinishSetting(nullptr);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1, p);
 }
@@ -241,7 +248,7 @@ void TexPropertyGUI_cls::SetMNumTexFormat(wxNotebook* book)
         *rows[s] = p->CombinePointerSizer(3, s == 0 ? wxGetTranslation("Billboard") : wxGetTranslation("Sphere"));
         p->miControlWidth = 200;
         BindItem(p, ITEM_STRING, files[s], wxEmptyString);
-        p->miControlWidth = 30;
+        p->miControlWidth = 40;  // room for the label inside the toolkit's button padding
         texBrowse[s] = p->CombinePointerButton(wxWindow::NewControlId(), "..");
         p->miControlWidth = 50;
         texClear[s] = p->CombinePointerButton(wxWindow::NewControlId(), wxGetTranslation("Clear"));
@@ -309,9 +316,9 @@ void TexPropertyGUI_cls::SetMNumBump(wxNotebook* book)
         BindList(p, [i](SceneObjTexture_cls* m) -> void* { return &m->mCNormalPattern[i].mValue; }, 12, patterns,
                  wxGetTranslation("Normal"));
         bumpDegree[i] = BindSlider(p, ITEM_FLOAT, [i](SceneObjTexture_cls* m) -> void* { return &m->mCNormalDegree[i].mValue; },
-                                   wxGetTranslation("degree"), 0, 1, 100);
+                                   wxGetTranslation("degree"), 0, 1, 0.01);
         bumpScale[i] = BindSlider(p, ITEM_FLOAT, [i](SceneObjTexture_cls* m) -> void* { return &m->mCNormalScale[i].mValue; },
-                                  wxGetTranslation("scale"), 0, 10, 1000);
+                                  wxGetTranslation("scale"), 0, 10, 0.01);
     }
     p->FinishSetting(nullptr);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1, p);
@@ -322,8 +329,8 @@ void TexPropertyGUI_cls::SetMNumMirror(wxNotebook* book)
     static wxString types[3] = {"no mirror", "mirror like", "metal like"};
     auto* p = mirrorPanel = NewPage(book, 90);
     const int type = BindList(p, VAR(mCReflectType.mValue), 3, types, wxGetTranslation("Reflex Type"));
-    mirrorMin = BindSlider(p, ITEM_FLOAT, VAR(mCReflectMin.mValue), wxGetTranslation("Reflex min"), 0, 1, 100);
-    mirrorMax = BindSlider(p, ITEM_FLOAT, VAR(mCReflectMax.mValue), wxGetTranslation("Reflex max"), 0, 1, 100);
+    mirrorMin = BindSlider(p, ITEM_FLOAT, VAR(mCReflectMin.mValue), wxGetTranslation("Reflex min"), 0, 1, 0.01);
+    mirrorMax = BindSlider(p, ITEM_FLOAT, VAR(mCReflectMax.mValue), wxGetTranslation("Reflex max"), 0, 1, 0.01);
     mirrorFresnelRow = p->CombinePointerSizer(2, wxEmptyString);
     mirrorFresnel = BindItem(p, ITEM_BOOL, VAR(mCReflectFresnel.mValue), wxGetTranslation("Fresnel"));
     BindItem(p, ITEM_BOOL, VAR(mCReflectConserve.mValue), wxGetTranslation("Conserve En."));
@@ -342,11 +349,13 @@ void TexPropertyGUI_cls::SetMNumMirror(wxNotebook* book)
 void TexPropertyGUI_cls::SetMNumInterior(wxNotebook* book)
 {
     auto* p = interiorPanel = NewPage(book, 80);
-    interiorRows[0] = BindSlider(p, ITEM_FLOAT, VAR(mCIOR.mValue), wxGetTranslation("IOR"), 0, 2, 200);
+    interiorRows[0] = BindSlider(p, ITEM_FLOAT, VAR(mCIOR.mValue), wxGetTranslation("IOR"), 0, 2, 0.01);
     p->miControlWidth = 60;
     emissionButton = new ColorCurveBtn_cls(p, nullptr, true, true, false);
     absorptionButton = new ColorCurveBtn_cls(p, nullptr, true, true, false);
     scatteringButton = new ColorCurveBtn_cls(p, nullptr, true, true, false);
+    for (ColorCurveBtn_cls* button : {emissionButton, absorptionButton, scatteringButton})
+        button->SetInitialSize(wxSize(kColourButtonWidth, 20));
     interiorRows[1] = p->CombinePointerSizer(4, wxGetTranslation("Emi./Abs."));
     BindItem(p, ITEM_FLOAT, VAR(mCEmission.mValue), wxEmptyString);
     p->CombinePointer(ITEM_WINDOW, emissionButton, wxEmptyString);
@@ -371,7 +380,7 @@ void TexPropertyGUI_cls::SetMNumRecieve(wxNotebook* book)
 {
     auto* p = recievePanel = NewPage(book, 80);
     p->CombinePointerSizer(7, wxGetTranslation("Lighting"));
-    p->miControlWidth = 32;
+    p->miControlWidth = 44;  // the check mark and its one-digit label
     for (int i = 0; i < 7; ++i)
         BindItem(p, ITEM_BOOL, [i](SceneObjTexture_cls* m) -> void* { return &m->mCLightRecieve.mValues[i]; },
              wxString::Format("%d", i));
@@ -390,7 +399,7 @@ void TexPropertyGUI_cls::SetMNumCast(wxNotebook* book)
     p->miControlWidth = 60;
     BindItem(p, ITEM_FLOAT, VAR(mCShadowLength.mValue), wxEmptyString);
     p->CombinePointerSizer(7, wxGetTranslation("Lighting"));
-    p->miControlWidth = 32;
+    p->miControlWidth = 44;  // the check mark and its one-digit label
     for (int i = 0; i < 7; ++i)
         BindItem(p, ITEM_BOOL, [i](SceneObjTexture_cls* m) -> void* { return &m->mCCastShadowRespective.mValues[i]; },
              wxString::Format("%d", i));
@@ -603,14 +612,18 @@ void TexPropertyGUI_cls::HookFuncHS(int, void* panel)
 
 void TexPropertyGUI_cls::RecalcSize()
 {
+    // Each notebook is as large as its largest page needs, plus its tabs as the toolkit draws them,
+    // so that no row of any page is squeezed or cut.
     for (wxNotebook* book : {drawBook, materialBook, lightBook}) {
-        int h = 0;
+        wxSize largest(0, 0);
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
-            const wxSize min = page->GetSizer() ? page->GetSizer()->GetMinSize() : page->GetBestSize();
-            h = std::max(h, min.y);
+            // The rows' own sizes and the page's border.
+            const wxSize min = page->GetSizer() ? page->GetSizer()->CalcMin() + page->GetSize() - page->GetClientSize()
+                                                : page->GetBestSize();
+            largest.IncTo(min);
         }
-        book->SetMinSize(wxSize(-1, h + 30));
+        book->SetMinSize(book->CalcSizeFromPage(largest));
     }
 }
 

@@ -93,7 +93,7 @@ private:
     int BindList(MultiInputPanel_cls* p, std::function<void*(SceneObjTexture_cls*)> variable, unsigned count,
                  wxString* labels, const wxString& label);
     int BindSlider(MultiInputPanel_cls* p, int type, std::function<void*(SceneObjTexture_cls*)> variable,
-                   const wxString& label, double min, double max, int resolution);
+                   const wxString& label, double min, double max, double step);
     MultiInputPanel_cls* NewPage(wxNotebook* book, int labelWidth);
     void SetMNumObject(wxNotebook* book);
     void SetMNumBillboard(wxNotebook* book);

@@ -470,10 +470,12 @@ public:
     static void (*msfnSelectObject)(int pickName);
     // Camera-path mode with a fish-eye geometry: the drawing pose pitched by "FishEyeOffset=".
     void ModifyByDomeTilt(PositionAndDirection_cls* pose) const;
-    // Mode 8: the path's pose after a change of frame or step; a mouse turn since then survives
-    // repaints and keeps looking at the pivot.
+    // Mode 8: the path's pose after a change of frame or step, or of the path itself at this frame
+    // (an edited key, the anchor it looks at); a mouse turn since then survives repaints and keeps
+    // looking at the pivot.
     void UpdatePathCamera();
     int miPathFrame = -1, miPathStep = -1;
+    PositionAndDirection_cls mCPathTaken;  // the path's pose when the view last took it
     // Keys of the camera path (position; position and rotation) and of the anchor from this view,
     // one undo step each.
     void SetKeyPos();

@@ -59,6 +59,17 @@ void MainGLCanvas_cls::ModifyByDomeTilt(PositionAndDirection_cls* pose) const
     }
 }
 
+namespace {
+bool SamePose(const PositionAndDirection_cls& a, const PositionAndDirection_cls& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.mCPosition.mPos[k] != b.mCPosition.mPos[k] || a.mCDirection.mView[k] != b.mCDirection.mView[k] ||
+            a.mCDirection.mUp[k] != b.mCDirection.mUp[k])
+            return false;
+    return true;
+}
+}  // namespace
+
 void MainGLCanvas_cls::UpdatePathCamera()
 {
     CameraPath_cls* path = mspCCameraPathLink;
@@ -69,9 +80,12 @@ void MainGLCanvas_cls::UpdatePathCamera()
     const PositionAndDirection_cls& current = path->currentPose;
     const int frame = mspCTimeCtrlLink ? mspCTimeCtrlLink->miFrame : 0;
     const int step = mspCTimeCtrlLink ? mspCTimeCtrlLink->miInterpStep : 0;
-    if (frame != miPathFrame || step != miPathStep) {
+    // A path edited at this frame (a typed key, "Look Anchor", a moved anchor) moves the view at
+    // once, as a frame step does; an unchanged path leaves a mouse-moved view where it is.
+    if (frame != miPathFrame || step != miPathStep || !SamePose(current, mCPathTaken)) {
         mCPathCamera.mCPosition = current.mCPosition;
         mCPathCamera.mCDirection = current.mCDirection;
+        mCPathTaken = current;
         miPathFrame = frame;
         miPathStep = step;
     }

@@ -15,6 +15,14 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, int id, const wxString& title, co
     SetBackgroundColour(wxColour("WHEAT"));
     SetFont(FontProvider_cls::GetFont(0));
     Connect(id, wxEVT_KEY_DOWN, wxKeyEventHandler(wxDialogEXKey::OnKeyDown));
+    // The close keys reach the window wherever the focus is inside it: also on a notebook's tabs,
+    // a button or a list that hands no key on.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (IsCloseKey(event))
+            SendButtonEvent(this, wxID_CANCEL);
+        else
+            event.Skip();
+    });
     if (icon.IsOk()) {
         wxIcon ic;
         ic.CopyFromBitmap(icon);

@@ -7,11 +7,20 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "BASE/UndoManager.h"
 #include "EyeBuffer.h"
 #include "MainWindowHarness.h"
+#include "PageLayout.h"
+#include "PanelInput.h"
+#include "PointerInput.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
@@ -24,7 +33,11 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -32,6 +45,8 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <fstream>
+#include <sstream>
 
 namespace {
 class GuiCameraConfig : public ::testing::Test, public MainWindowHarness {
@@ -57,15 +72,7 @@ protected:
     // Types a number into a field of a panel and commits it with Enter, as a user does.
     void Type(MultiInputPanel_cls* p, int item, double value)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->ChangeValue(wxString::FromCDouble(value));
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        p->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndCommit(p, item, wxString::FromCDouble(value), [this] { Pump(); });
     }
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
@@ -77,10 +84,14 @@ protected:
         combo->GetEventHandler()->ProcessEvent(pick);
         Pump();
     }
-    wxString FieldText(MultiInputPanel_cls* p, int item)
+    wxString FieldText(MultiInputPanel_cls* p, int item) { return panelinput::FieldText(p, item); }
+    // The Stereogram page with stereo on (Off-Axis) and the given type chosen.
+    StereoGramPanel_cls* StereoWithType(CameraPathGUI_cls* dialog, unsigned type)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        return box ? box->GetValue() : wxString("(none)");
+        StereoGramPanel_cls* panel = dialog->stereoPanel;
+        Choose(panel->GetPanel(), panel->miCamera, 1);
+        Choose(panel->GetPanel(), panel->miType, type);
+        return panel;
     }
     MainGLCanvas_cls* View(int n) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(n); }
     std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
@@ -239,10 +250,8 @@ TEST_F(GuiCameraConfig, LineByLineWithCombinedOutputIsRefusedAndUndone)
     StereoGram_cls* stereo = mMain->mpCStereoGram;
     CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
     ASSERT_NE(dialog, nullptr);
-    StereoGramPanel_cls* panel = dialog->stereoPanel;
+    StereoGramPanel_cls* panel = StereoWithType(dialog, 6);
     MultiInputPanel_cls* p = panel->GetPanel();
-    Choose(p, panel->miCamera, 1);
-    Choose(p, panel->miType, 6);
     Choose(p, panel->miOutput, 0);
     EXPECT_EQ(stereo->mCDualOutput.mValue, 0u);
     Choose(p, panel->miType, 3);
@@ -385,4 +394,293 @@ TEST_F(GuiCameraConfig, FisheyeGridBoxLaysTheGuideOverTheDisc)
     EXPECT_EQ(eye(), plain);
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 3;
     MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 1;
+}
+
+// A view following the camera path moves with an edit of the path made at the current frame at
+// once, to where a frame step would put it: the window places (gluProject with the matrices the
+// paint leaves) of two world points after the edit equal those after a step away and back.
+TEST_F(GuiCameraConfig, CameraPathEditsAtTheCurrentFrameReachThePictureAtOnce)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->SetFrameNative(0, 0);
+    v->SetThisToBeActiveGL();
+    Post(6142);  // "Link/Unlink to Cam" on the active view
+    ASSERT_EQ(v->GetDisplayMode(), 8);
+    auto places = [&] {
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        double model[16], projection[16];
+        int viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::vector<double> out;
+        for (const std::array<double, 3>& p : {std::array<double, 3>{0, 0, 0}, std::array<double, 3>{1, 1, 0.5}}) {
+            double x = 0, y = 0, z = 0;
+            EXPECT_TRUE(gluProject(p[0], p[1], p[2], model, projection, viewport, &x, &y, &z));
+            out.insert(out.end(), {x, y});
+        }
+        return out;
+    };
+    auto afterAFrameStep = [&] {
+        clock->SetFrameNative(1, 0);
+        places();
+        clock->SetFrameNative(0, 0);
+        return places();
+    };
+    auto far = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double d = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            d = std::max(d, std::abs(a[i] - b[i]));
+        return d;
+    };
+    MultiInputPanel_cls* path = dialog->pathPanel;
+    MultiInputPanel_cls* camera = dialog->cameraPanel;
+    auto* lookAnchor = dynamic_cast<wxCheckBox*>(camera->GetPCwxWindow(2));
+    ASSERT_NE(lookAnchor, nullptr);
+    ASSERT_EQ(camera->GetItem(2)->mstrLabel, "Look Anchor");
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Translae x", [&] { Type(path, 1, -6); }},
+        {"Look Anchor", [&] {
+             lookAnchor->SetValue(true);
+             wxCommandEvent e(wxEVT_CHECKBOX, lookAnchor->GetId());
+             e.SetEventObject(lookAnchor);
+             e.SetInt(1);
+             lookAnchor->GetEventHandler()->ProcessEvent(e);
+             Pump();
+         }},
+        {"Anchor y", [&] { Type(path, 14, 2); }},
+    };
+    for (const auto& e : edits) {
+        const std::vector<double> before = places();
+        e.edit();
+        const std::vector<double> now = places();
+        EXPECT_GT(far(now, before), 5.0) << e.what << " did not move the picture";
+        EXPECT_LT(far(now, afterAFrameStep()), 1e-6) << e.what << " shows another place than a frame step does";
+    }
+    EXPECT_TRUE(mMain->mpCCameraPath->lookAnchor.mValue);
+}
+
+// Every edit on a view page and on the Camera page is one undo step: undo restores the value and
+// the field.
+TEST_F(GuiCameraConfig, EveryViewAndCameraEditIsOneUndoStep)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    CameraPath_cls* cam = mMain->mpCCameraPath;
+    MultiInputPanel_cls* page = dialog->viewPanels[0];
+    MultiInputPanel_cls* camera = dialog->cameraPanel;
+    auto rowOf = [](MultiInputPanel_cls* p, const char* label) {
+        for (size_t i = 0; i < p->GetItemCount(); ++i)
+            if (p->GetItem(static_cast<int>(i))->muType == ITEM_ROW && p->GetItem(static_cast<int>(i))->mstrLabel == label)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no row " << label;
+        return 0;
+    };
+    auto* lookAnchor = dynamic_cast<wxCheckBox*>(camera->GetPCwxWindow(2));
+    ASSERT_NE(lookAnchor, nullptr);
+    const struct {
+        const char* what;
+        MultiInputPanel_cls* panel;
+        int field;  // -1: a choice or a box
+        std::function<void()> edit;
+        std::function<double()> value;
+    } cases[] = {
+        {"Geometry", page, -1, [&] { Choose(page, dialog->geometryItem, 1); }, [&] { return v->mCGLGeometry.mValue; }},
+        {"Translate x", page, dialog->rotateItem - 4, [&] { Type(page, dialog->rotateItem - 4, 2.5); },
+         [&] { return v->mCFreeCamera.mCPosition.mPos[0]; }},
+        {"Pivot x", page, rowOf(page, "Pivot") + 1, [&] { Type(page, rowOf(page, "Pivot") + 1, 1.5); },
+         [&] { return MainGLCanvas_cls::msCAnchorPos.mPos[0]; }},
+        {"View Angle", page, dialog->viewAngleItem + 1, [&] { Type(page, dialog->viewAngleItem + 1, 50); },
+         [&] { return v->mCCameraProperty.mCPersAngle.mValue; }},
+        {"DepthMIN", page, rowOf(page, "DepthMIN/MAX") + 1, [&] { Type(page, rowOf(page, "DepthMIN/MAX") + 1, 0.5); },
+         [&] { return v->mCCameraProperty.mCDepthMin.mValue; }},
+        {"Camera Geom.", camera, -1, [&] { Choose(camera, 1, 2); }, [&] { return cam->cameraGeometry.mValue; }},
+        {"Look Anchor", camera, -1,
+         [&] {
+             lookAnchor->SetValue(!lookAnchor->GetValue());
+             wxCommandEvent e(wxEVT_CHECKBOX, lookAnchor->GetId());
+             e.SetEventObject(lookAnchor);
+             e.SetInt(lookAnchor->GetValue());
+             lookAnchor->GetEventHandler()->ProcessEvent(e);
+             Pump();
+         },
+         [&] { return cam->lookAnchor.mValue ? 1.0 : 0.0; }},
+        {"Camera View Angle", camera, dialog->cameraAngleItem + 1, [&] { Type(camera, dialog->cameraAngleItem + 1, 60); },
+         [&] { return cam->propertyGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false); }},
+        {"Fisheye Offset", camera, rowOf(camera, "Fisheye Offset") + 1,
+         [&] { Type(camera, rowOf(camera, "Fisheye Offset") + 1, 20); }, [&] { return cam->fishEyeOffset.mValue; }},
+    };
+    for (const auto& c : cases) {
+        const double before = c.value();
+        const wxString shown = c.field >= 0 ? FieldText(c.panel, c.field) : wxString();
+        GCUndoList.Clear();
+        c.edit();
+        EXPECT_GT(std::abs(c.value() - before), 1e-6) << c.what << " did not change";
+        Post(MenuCommandId::Undo);
+        EXPECT_EQ(GCUndoList.muPosition, 0u) << c.what << ": not one undo step";
+        EXPECT_NEAR(c.value(), before, 1e-9) << c.what << " not restored";
+        if (c.field >= 0)
+            EXPECT_EQ(FieldText(c.panel, c.field), shown) << c.what << ": the field shows another value";
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A stereo type that shows "Flip Stereo" grows the page: the box lies inside the notebook and the
+// window.
+TEST_F(GuiCameraConfig, StereogramPageShowsFlipStereoAfterATypeChange)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::StereogramConfig);
+    ASSERT_NE(dialog, nullptr);
+    StereoGramPanel_cls* panel = StereoWithType(dialog, 6);
+    MultiInputPanel_cls* p = panel->GetPanel();
+    wxWindow* flip = p->GetPCwxWindow(panel->miFlip);
+    ASSERT_TRUE(flip->IsShown());
+    Pump();
+    const wxRect book = dialog->settingsBook->GetScreenRect();
+    const wxRect client(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+    const wxRect box = flip->GetScreenRect();
+    EXPECT_TRUE(book.Contains(box)) << "Flip Stereo at " << box.y << ".." << box.GetBottom() << ", the notebook ends at "
+                                    << book.GetBottom();
+    EXPECT_TRUE(client.Contains(box)) << "Flip Stereo at " << box.y << ".." << box.GetBottom() << ", the window ends at "
+                                      << client.GetBottom();
+}
+
+// Every row of every page is in sight at the window's own size, also with the rows that show only
+// for a fish-eye view and for frame buffers.
+TEST_F(GuiCameraConfig, EveryPageShowsAllItsRowsAtTheWindowsSize)
+{
+    mMain->GetPCPreference()->mCUseFBO.mValue = 1;
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    Choose(dialog->viewPanels[0], dialog->geometryItem, 2);  // "Fisheye": the Distortion row
+    Choose(dialog->renderPanel, dialog->renderTypeItem, 1);  // RGBA: the AlphaBlend row
+    ASSERT_TRUE(dialog->viewPanels[0]->GetPCwxWindow(dialog->fisheyeRowItem + 1)->IsShown());
+    const auto pump = [this] { Pump(); };
+    layout::ExpectPagesInSight(dialog, dialog->viewBook, "View and Camera Config", "camera", pump);
+    layout::ExpectPagesInSight(dialog, dialog->settingsBook, "View and Camera Config", "camera", pump);
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialCameraConfig : public GuiCameraConfig {
+protected:
+    void PickColour(ColorCurveBtn_cls* button, const std::array<float, 3>& colour, const char* what)
+    {
+        pointer::PickColour(button, colour, what, [this] { Pump(); });
+    }
+    std::string SavedProject()
+    {
+        const std::string file = mDir.File("colours.rkv");
+        EXPECT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+};
+}  // namespace
+
+// The window's "BG Colors" buttons and the Fog and BG filters' colour buttons take a click on
+// their colour: the background shows in the view's picture, the others in the saved project.
+TEST_F(GuiSerialCameraConfig, ColourButtonsTakeAClickOnTheirColour)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    const std::array<float, 3> colours[3] = {{0.2f, 0.4f, 0.6f}, {0.8f, 0.2f, 0.4f}, {0.4f, 0.8f, 0.2f}};
+    const char* names[3] = {"Background Color", "Mask Color", "Tag Color"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(dialog->bgButtons[i]->GetToolTipText(), names[i]);
+        PickColour(dialog->bgButtons[i], colours[i], names[i]);
+    }
+    dialog->Hide();
+    MainGLCanvas_cls* v = View(0);
+    v->mCShowGrid.mValue = false;
+    v->mCShowItems.mValue = false;
+    const std::vector<unsigned char> rgb = Picture(v);
+    ASSERT_GE(rgb.size(), 3u);
+    EXPECT_NEAR(rgb[0], 51, 1);
+    EXPECT_NEAR(rgb[1], 102, 1);
+    EXPECT_NEAR(rgb[2], 153, 1);
+
+    // The BG and Fog filters of the Filter menu, their colour rows in the filter panel (one at a
+    // time, in sight at the top of the column).
+    auto colourButtonOf = [](FilterBase_cls* f) -> ColorCurveBtn_cls* {
+        MultiInputPanel_cls* p = f && f->mpCGUI ? f->mpCGUI->mpCPanel : nullptr;
+        for (size_t i = 0; p && i < p->GetItemCount(); ++i)
+            if (auto* b = dynamic_cast<ColorCurveBtn_cls*>(p->GetItem(static_cast<int>(i))->mpCControl))
+                return b;
+        return nullptr;
+    };
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    Post(6108);  // Filter > BG
+    ASSERT_EQ(world->GetCount(), 1);
+    // The BG filter shows its colour row for the "Color Curve" type.
+    FilterBase_cls* bg = world->GetPCBase(0);
+    MultiInputPanel_cls* bgPanel = bg->mpCGUI->mpCPanel;
+    auto* type = dynamic_cast<AtoiComboCtrl_cls*>(
+        bgPanel->GetPCwxWindow(static_cast<FilterBGGUI_cls*>(bg->mpCGUI)->miBGType));
+    ASSERT_NE(type, nullptr);
+    type->SetValueInt(2);
+    wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, type->GetId());
+    pick.SetEventObject(type);
+    type->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    ColorCurveBtn_cls* bgButton = colourButtonOf(bg);
+    ASSERT_NE(bgButton, nullptr);
+    PickColour(bgButton, {0.7f, 0.3f, 0.1f}, "BG filter Color");
+    EXPECT_NE(SavedProject().find("\nBGColorConstantColor=0.700000 0.300000 0.100000 "), std::string::npos)
+        << "the BG filter's colour is not in the saved project";
+    // The Fog filter's panel in the BG filter's place.
+    Post(MenuCommandId::FilterDelete);
+    Post(6099);  // Filter > Fog
+    ASSERT_EQ(world->GetCount(), 1);
+    ColorCurveBtn_cls* fogButton = colourButtonOf(world->GetPCBase(0));
+    ASSERT_NE(fogButton, nullptr);
+    PickColour(fogButton, {0.6f, 0.2f, 0.8f}, "Fog Color/alpha");
+
+    const std::string project = SavedProject();
+    for (const char* saved : {"\nOutColorConstantColor=0.800000 0.200000 0.400000 ",
+                              "\nTagColorConstantColor=0.400000 0.800000 0.200000 ",
+                              "\nFogColorConstantColor=0.600000 0.200000 0.800000 "})
+        EXPECT_NE(project.find(saved), std::string::npos) << saved << " not in the saved project";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Every slider of the window maps its track onto the range its label gives.
+TEST_F(GuiSerialCameraConfig, EverySliderDraggedByThePointerGivesItsLabelRange)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Raise();
+    Pump();
+    const std::vector<pointer::LabelRange> ranges = {
+        {"View Angle", 1, 180}, {"Fisheye Offset", -90, 90}, {"Grid and Width", 1, 10}, {"", 1, 256}};
+    const auto pump = [this] { Pump(); };
+    std::vector<wxString> dragged;
+    auto drag = [&](wxNotebook* book, int page, MultiInputPanel_cls* panel) {
+        for (const wxString& label : pointer::DragEverySlider(book, page, panel, ranges, pump))
+            dragged.push_back(book->GetPageText(page) + ":" + label);
+    };
+    for (int n = 0; n < 5; ++n)
+        drag(dialog->viewBook, n, dialog->viewPanels[n]);
+    drag(dialog->viewBook, 5, dialog->pathPanel);
+    drag(dialog->viewBook, 6, dialog->cameraPanel);
+    drag(dialog->settingsBook, 0, dialog->bgPanel);
+    drag(dialog->settingsBook, 1, dialog->renderPanel);
+    drag(dialog->settingsBook, 2, dialog->stereoPanel->GetPanel());
+    drag(dialog->settingsBook, 3, dialog->ensemblePanel);
+    for (const char* expected : {"V0:View Angle", "Camera:View Angle", "Camera:Fisheye Offset", "BG:Grid and Width",
+                                 "Ensemble:"})
+        EXPECT_NE(std::find(dragged.begin(), dragged.end(), expected), dragged.end()) << expected << " not dragged";
+    // The dragged view angle reaches the view and the camera's lens.
+    EXPECT_NEAR(View(0)->mCCameraProperty.mCPersAngle.mValue, 90.5, 180 * 0.03);
+    EXPECT_NEAR(mMain->mpCCameraPath->propertyGroup->mvCParam[0].mCurrentValue, 90.5, 180 * 0.03);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -8,6 +8,8 @@
 #include "BASE/UndoManager.h"
 #include "LUA/LuaReadSnapData.h"
 #include "MainWindowHarness.h"
+#include "PanelInput.h"
+#include "PointerInput.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParamGroup.h"
 #include "SCENE/LightSRC.h"
@@ -81,6 +83,25 @@ protected:
         return dynamic_cast<IconSelector_cls*>(dialog->selectorPanel->GetPCwxWindow(dialog->iSelector));
     }
     wxString Project() const { return mMain->BuildProjectText(true); }
+    // Types into a box of the editor and commits it with Enter, as a user does.
+    void Type(MultiInputPanel_cls* p, int item, const wxString& text)
+    {
+        panelinput::TypeAndCommit(p, item, text, [this] { Pump(); });
+    }
+    wxString BoxText(MultiInputPanel_cls* p, int item) { return panelinput::FieldText(p, item); }
+    // The picture of view 0 after a paint, without its top rows (the message line there shows
+    // the time the paint took).
+    std::vector<unsigned char> Picture()
+    {
+        MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+        v->RefreshEX(true);
+        Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        rgb.resize(size_t(w) * std::max(0, h - 40) * 3);  // rows from the bottom up
+        return rgb;
+    }
 
     LightSRCCtrl_cls* mLights = nullptr;
 };
@@ -356,4 +377,89 @@ TEST_F(GuiLightEditor, IconStripChoosesLightsAndFollowsUndo)
     EXPECT_EQ(mLights->GetLightNumber(), 2);
     EXPECT_EQ(strip->GetIconCount(), 2);
     EXPECT_LT(strip->GetValueInt(), 2);
+}
+
+// Each edit typed into the editor is one undo step; undo shows the restored value in the editor
+// and the view draws as before the edit.
+TEST_F(GuiLightEditor, UndoShowsTheRestoredValueInTheEditorAndTheView)
+{
+    mMain->mpCFrameMain->Show();
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(mLights->mSelectedLight, 0);
+    LightSRC_cls* light = mLights->lights[0];
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    Choose(p, dialog->iType, LightSRC_cls::SPOT_LIGHT);
+    Choose(p, dialog->iFade, 1);
+    const double t = Parameters_cls::msCurrentDoubleIndex;
+    struct Case {
+        const char* what;
+        int item;
+        const char* typed;
+        std::function<double()> value;
+    };
+    const Case cases[] = {
+        {"Translate x", dialog->iTranslate, "5.5",
+         [&] { return light->translateGroup->mvCParam[0].GetInterpolatedValue(t, -1, false); }},
+        {"Rotate y", dialog->iRotate + 1, "20",
+         [&] { return light->rotationGroup->mvCParam[1].GetInterpolatedValue(t, -1, false); }},
+        {"L. Strength", dialog->iStrength, "0.25",
+         [&] { return light->strengthGroup->mvCParam[0].GetInterpolatedValue(t, -1, false); }},
+        {"Spot Angle", dialog->iSpotAngle, "60", [&] { return light->spotAngle.mValue; }},
+        {"Fade Distance", dialog->iFadeDistance, "3", [&] { return light->fadeDistance.mValue; }},
+    };
+    for (const Case& c : cases) {
+        const wxString shown = BoxText(p, c.item);
+        const double before = c.value();
+        const std::vector<unsigned char> picture = Picture();
+        GCUndoList.Clear();
+        Type(p, c.item, c.typed);
+        double typed = 0;
+        ASSERT_TRUE(wxString(c.typed).ToCDouble(&typed));
+        EXPECT_NEAR(c.value(), typed, 1e-6) << c.what;
+        if (c.item == dialog->iTranslate)
+            EXPECT_NE(Picture(), picture) << "the moved light did not change the view";
+        Post(MenuCommandId::Undo);
+        EXPECT_EQ(GCUndoList.muPosition, 0u) << c.what << ": one edit, one undo step";
+        EXPECT_NEAR(c.value(), before, 1e-9) << c.what;
+        EXPECT_EQ(BoxText(p, c.item), shown) << c.what << ": the editor shows the restored value";
+        EXPECT_EQ(Picture(), picture) << c.what << ": the view draws as before the edit";
+    }
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialLightEditor : public GuiLightEditor {
+};
+}  // namespace
+
+// The editor's sliders, dragged with the pointer, map their tracks onto the ranges of their rows;
+// a drag is one undo step.
+TEST_F(GuiSerialLightEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
+{
+    LightSRCGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    LightSRC_cls* light = mLights->lights[0];
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    Choose(p, dialog->iType, LightSRC_cls::SPOT_LIGHT);  // shows "Spot Angle"
+    Choose(p, dialog->iFade, 1);                         // shows "Fade Distance"
+    dialog->Raise();
+    Pump();
+    const std::vector<pointer::LabelRange> ranges = {
+        {"L. Strength", 0, 2}, {"Fade Distance", 0.01, 10}, {"Spot Angle", 0, 180}};
+    const std::vector<wxString> dragged = pointer::DragEverySlider(nullptr, 0, p, ranges, [this] { Pump(); });
+    for (const char* expected : {"L. Strength", "Fade Distance", "Spot Angle"})
+        EXPECT_NE(std::find(dragged.begin(), dragged.end(), expected), dragged.end()) << expected << " not dragged";
+    // The dragged strength is keyed at the current time.
+    EXPECT_NEAR(light->strengthGroup->mvCParam[0].GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false),
+                1.0, 0.06);
+    EXPECT_NEAR(light->spotAngle.mValue, 90, 180 * 0.03);
+    // One more drag is one undo step that takes the value back.
+    GCUndoList.Clear();
+    const double angle = light->spotAngle.mValue;
+    pointer::DragSlider(dynamic_cast<wxSlider*>(p->GetPCwxWindow(dialog->iSpotAngle + 1)), 0.9, [this] { Pump(); });
+    EXPECT_GT(light->spotAngle.mValue, angle + 30);
+    Post(MenuCommandId::Undo);
+    EXPECT_EQ(GCUndoList.muPosition, 0u) << "one drag, one undo step";
+    EXPECT_EQ(light->spotAngle.mValue, angle);
 }

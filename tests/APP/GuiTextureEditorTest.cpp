@@ -14,6 +14,11 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
+#include "PageLayout.h"
+#include "PanelInput.h"
+#include "StderrCapture.h"
+#include "PointerInput.h"
+#include "X11Window.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
@@ -28,12 +33,20 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <filesystem>
+#include <set>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 namespace {
 class GuiTextureEditor : public ::testing::Test, public MainWindowHarness {
@@ -81,15 +94,7 @@ protected:
     }
     void Type(MultiInputPanel_cls* p, int item, const wxString& text)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->ChangeValue(text);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        p->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndCommit(p, item, text, [this] { Pump(); });
     }
     void Press(MultiInputPanel_cls* p, int item)
     {
@@ -348,4 +353,172 @@ TEST_F(GuiTextureEditor, EditOfADeletedFiltersMaterialIsNotReplayed)
     EXPECT_EQ(objects->GetCount(), 0);
     EXPECT_EQ(dialog->connectedTexture, nullptr);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialTextureEditor : public GuiTextureEditor {
+};
+}  // namespace
+
+// Every slider of the window, dragged with the pointer, maps its track onto its label's range:
+// a particle type's material with every slider row shown, then a Grid filter's for the Line page.
+TEST_F(GuiSerialTextureEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
+{
+    StderrCapture toolkit;  // what the toolkit logs while the window opens and shows its pages
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ChooseType(0), nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 3);  // Toon: edge and outline rows
+    Choose(dialog->objectPanel, dialog->objTransmit, 1);       // transmit: alpha and the interior
+    Choose(dialog->billboardPanel, dialog->bbShaderRow + 1, 1);  // Scatter: clipping and ambient
+    Choose(dialog->bumpPanel, 0, 1);
+    Choose(dialog->bumpPanel, dialog->bumpDegree[1] - 1, 1);
+    Choose(dialog->mirrorPanel, 0, 1);
+    dialog->Raise();
+    Pump();
+    const std::vector<pointer::LabelRange> ranges = {
+        {"Edge threshold", 0, 1}, {"Outline Width", 0, 1}, {"Shininess", 0, 100}, {"Alpha", 0, 1},
+        {"Alpha Clipping", 0, 1}, {"Ambient Factor", 0, 1}, {"degree", 0, 1},      {"scale", 0, 10},
+        {"Reflex min", 0, 1},     {"Reflex max", 0, 1},     {"IOR", 0, 2}};
+    const auto pump = [this] { Pump(); };
+    std::vector<wxString> dragged;
+    auto dragBooks = [&] {
+        for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook})
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                for (const wxString& label : pointer::DragEverySlider(
+                         book, static_cast<int>(i), static_cast<MultiInputPanel_cls*>(book->GetPage(i)), ranges, pump))
+                    dragged.push_back(book->GetPageText(i) + ":" + label);
+    };
+    dragBooks();
+    Post(6097);  // Filter > Grid: its material has the Line page
+    ASSERT_EQ(dialog->connectedTexture->mOwnerKind, 2);
+    dialog->Raise();
+    Pump();
+    dragBooks();
+    for (const char* expected :
+         {"Object:Edge threshold", "Object:Outline Width", "Object:Shininess", "Object:Alpha", "Billboard:Alpha Clipping",
+          "Billboard:Ambient Factor", "Line:Alpha", "Bump Map:degree", "Bump Map:scale", "Mirror:Reflex min",
+          "Mirror:Reflex max", "Interior:IOR"})
+        EXPECT_NE(std::find(dragged.begin(), dragged.end(), expected), dragged.end()) << expected << " not dragged";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The colour buttons of the custom shader row and of the Interior page take a click on their
+// colour; the material's colours are in the saved project.
+TEST_F(GuiSerialTextureEditor, ColourButtonsTakeAClickOnTheirColour)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ChooseType(0), nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 5);  // the first custom shader
+    Choose(dialog->objectPanel, dialog->objTransmit, 1);       // transmit: the Interior rows
+    const auto pump = [this] { Pump(); };
+    const struct {
+        ColorCurveBtn_cls* button;
+        std::array<float, 3> colour;
+        const char* what;
+        const char* saved;
+    } cases[] = {
+        {dialog->customButton, {0.2f, 0.4f, 0.6f}, "Custom Shader", "0.200000 0.400000 0.600000"},
+        {dialog->emissionButton, {0.8f, 0.2f, 0.4f}, "Emission", "0.800000 0.200000 0.400000"},
+        {dialog->absorptionButton, {0.4f, 0.8f, 0.2f}, "Absorption", "0.400000 0.800000 0.200000"},
+        {dialog->scatteringButton, {0.6f, 0.2f, 0.8f}, "Scattering", "0.600000 0.200000 0.800000"},
+    };
+    for (const auto& c : cases)
+        pointer::PickColour(c.button, c.colour, c.what, pump);
+    const std::string file = mDir.File("colours.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    for (const auto& c : cases)
+        EXPECT_NE(text.str().find(c.saved), std::string::npos) << c.what << " not in the saved project";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Escape pressed on the keyboard (XTest) closes each tool window that has the key focus, whichever
+// of its parts the toolkit gave the focus to.
+TEST_F(GuiSerialTextureEditor, EscapeClosesTheToolWindows)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    struct Close {
+        Display* display;
+        ~Close() { XCloseDisplay(display); }
+    } close{display};
+    const auto pump = [this] { Pump(); };
+    auto shownWindows = [] {
+        std::set<wxWindow*> out;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown())
+                out.insert(w);
+        return out;
+    };
+    const struct {
+        int command;
+        const char* what;
+    } windows[] = {{MenuCommandId::TextureEditor, "Texture"},
+                   {MenuCommandId::GraphEditor, "Graph Editor"},
+                   {MenuCommandId::PovRayConfigure, "POV-Ray configuration"},
+                   {MenuCommandId::PeriodicBoundary, "Periodic Boundary"},
+                   {MenuCommandId::LogDialog, "log window"},
+                   {MenuCommandId::CameraConfig, "View and Camera Config"}};
+    for (const auto& w : windows) {
+        const std::set<wxWindow*> before = shownWindows();
+        Post(w.command);
+        wxWindow* opened = nullptr;
+        for (wxWindow* t : shownWindows())
+            if (!before.count(t))
+                opened = t;
+        ASSERT_NE(opened, nullptr) << w.what << " did not open";
+        const Window x = testx11::FindWindowByTitle(display, std::string(static_cast<wxTopLevelWindow*>(opened)->GetTitle().utf8_str()), getpid());
+        ASSERT_NE(x, 0u) << w.what;
+        wxUIActionSimulator sim;
+        for (int i = 0; i < 3 && opened->IsShown(); ++i) {
+            XRaiseWindow(display, x);
+            XSetInputFocus(display, x, RevertToParent, CurrentTime);
+            XSync(display, False);
+            pointer::Settle(pump);
+            sim.Char(WXK_ESCAPE);
+            pointer::Settle(pump);
+        }
+        EXPECT_FALSE(opened->IsShown()) << "Escape left the " << w.what << " open";
+    }
+}
+
+// Every row of every page lies inside its notebook and the window at the window's own size, none
+// squeezed below the size it was laid out with (a cut slider, a ".." button without its label), and
+// the toolkit logs no assertion while the window opens and shows its pages: a particle type's
+// material with every optional row shown, then an Object filter's with its image sequence on. Each
+// page is saved as a picture in the test's folder.
+TEST_F(GuiTextureEditor, EveryPageShowsAllItsRowsAtTheWindowsSize)
+{
+    StderrCapture toolkit;  // what the toolkit logs while the window opens and shows its pages
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ChooseType(0), nullptr);
+    Choose(dialog->objectPanel, dialog->objShaderRow + 1, 3);
+    Choose(dialog->objectPanel, dialog->objTransmit, 1);
+    Choose(dialog->billboardPanel, dialog->bbShaderRow + 1, 1);
+    Choose(dialog->bumpPanel, 0, 1);
+    Choose(dialog->bumpPanel, dialog->bumpDegree[1] - 1, 1);
+    Choose(dialog->mirrorPanel, 0, 1);
+    auto checkPages = [&](const char* material) {
+        for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook})
+            layout::ExpectPagesInSight(dialog, book, material, std::string("texture_") + material, [this] { Pump(); });
+    };
+    checkPages("particle type");
+    const std::string log = toolkit.Text();
+    EXPECT_EQ(log.find("assertion"), std::string::npos) << log.substr(0, 1500);
+    Post(6096);  // Filter > Object: its material, with an image sequence
+    ASSERT_EQ(dialog->connectedTexture->mOwnerKind, 1);
+    auto* use = dynamic_cast<wxCheckBox*>(dialog->texturePanel->GetPCwxWindow(dialog->texUse));
+    ASSERT_NE(use, nullptr);
+    use->SetValue(true);
+    wxCommandEvent click(wxEVT_COMMAND_CHECKBOX_CLICKED, use->GetId());
+    click.SetEventObject(use);
+    use->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    ASSERT_TRUE(dialog->connectedTexture->mCUseImgSeq.mValue);
+    checkPages("Object filter");
 }

@@ -1,0 +1,29 @@
+// Typing into a field of an input panel as a user does: the text, then Enter, which the panel
+// takes as the commit of the field.
+#pragma once
+#include "WIDGET/MultiInput.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+namespace panelinput {
+inline void TypeAndCommit(MultiInputPanel_cls* p, int item, const wxString& text, const std::function<void()>& pump)
+{
+    auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
+    ASSERT_NE(box, nullptr) << "item " << item << " is no text field";
+    box->ChangeValue(text);
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(box->GetId());
+    enter.SetEventObject(box);
+    p->GetEventHandler()->ProcessEvent(enter);
+    pump();
+}
+
+// What a text field shows; "(none)" when the item is no text field.
+inline wxString FieldText(MultiInputPanel_cls* p, int item)
+{
+    auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(item));
+    return box ? box->GetValue() : wxString("(none)");
+}
+}  // namespace panelinput
