@@ -44,6 +44,11 @@
 #include <fstream>
 #include "GtkDialogDriver.h"
 #include "APP/MenuCommandId.h"
+#include "PARAM/ParametersPanel.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "SCENE/CameraPath.h"
+#include "WIDGET/ControlsEX.h"
+#include <set>
 
 namespace {
 // Records the requests (menu events without a sender) that reach the main window.
@@ -589,4 +594,65 @@ TEST_F(GuiSerialMainWindow, SnapshotIntoAFolderThatCannotBeWrittenShowsOneBox)
     EXPECT_TRUE(frame->GetLogLines().Last().StartsWith("Image save failed: /proc/p3shot.png: "))
         << frame->GetLogLines().Last();
     EXPECT_FALSE(std::filesystem::exists("/proc/p3shot.png"));
+}
+
+namespace {
+// The frames of the clock at each paint of one view.
+class PaintedFrames : public wxEventFilter {
+public:
+    PaintedFrames(wxWindow* view, TimeCtrl_cls* clock) : mView(view), mClock(clock) {}
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == mView)
+            frames.insert(mClock->miFrame);
+        return Event_Skip;
+    }
+    std::set<int> frames;
+
+private:
+    wxWindow* mView;
+    TimeCtrl_cls* mClock;
+};
+}  // namespace
+
+// The rows of the parameter area set their state when it changes, not in their paint (which
+// kept the program busy at rest): playback still draws every frame of the example, and the key
+// box of a row follows the clock.
+TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ParametersPanel_cls* row = mMain->mpCCameraPath->translateGroup->mvpCPanel[0];
+    ASSERT_TRUE(row->IsShownOnScreen());
+    EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the camera's key at frame 0";
+    PaintedFrames painted(view, clock);
+    wxEvtHandler::AddFilter(&painted);
+    wxButton* play = clock->mpCPlayCtrlGUI->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(clock->mbPlaying);
+    // The toolkit's own loop, as in the program: paints and idle passes in the order it gives them.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (clock->mbPlaying && std::chrono::steady_clock::now() < until)
+        mLoop->DispatchTimeout(10);
+    for (int i = 0; i < 20; ++i)  // the last frame's paint
+        mLoop->DispatchTimeout(10);
+    wxEvtHandler::RemoveFilter(&painted);
+    ASSERT_FALSE(clock->mbPlaying);
+    EXPECT_EQ(clock->miFrame, 7);
+    for (int f = 1; f <= 7; ++f)
+        EXPECT_EQ(painted.frames.count(f), 1u) << "frame " << f << " was not drawn";
+    EXPECT_FALSE(row->mpCKeyBox->GetValue()) << "no key at frame 7";
+    clock->SetFrameCommand(0, -1);
+    Pump();
+    EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the key at frame 0 again";
 }
