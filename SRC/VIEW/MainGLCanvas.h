@@ -259,7 +259,7 @@ public:
     struct LightDataBox_cls GetLightDataBox() const;
     void DrawDataMain(int part, int shadowLights, int ensemble);
     void DrawDataLitDiffuse(int part, int ensemble, int light);
-    void DrawObjectAndData(int part, int ensemble, int lightCount);
+    void DrawObjectAndData(int part, int ensemble);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
     // The valid Stick filters' sticks of one copy (MainGLCanvasScene.cpp).
     void DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits, int lightCount,

@@ -1,0 +1,175 @@
+// Lighting in the real main window's view 0 (under Xvfb): an Object filter's sphere is shaded by
+// the light set whatever the shadow setting, brightest where the light's direction puts it.
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "DRAW/ShadowVolume.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
+#include "FILTER/FilterTypesGUI.h"
+#include "MainWindowHarness.h"
+#include "PARAM/Parameters.h"
+#include "RecordingMsgBox.h"
+#include "SCENE/LightSRC.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/MultiInput.h"
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+#include <vector>
+#include <wx/combobox.h>
+
+namespace {
+class GuiLighting : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}}));
+        Parameters_cls::msCurrentDoubleIndex = 0.0;
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    // Filter > Object, its form chosen in its panel as a user does.
+    FilterObject_cls* AddObject(int form)
+    {
+        Post(6096);
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
+        if (ctrl->GetCount() < 1)
+            return nullptr;
+        auto* object = static_cast<FilterObject_cls*>(ctrl->GetPCBase(ctrl->GetCount() - 1));
+        MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == "Form")
+                if (auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(int(i)))) {
+                    box->SetSelection(form);
+                    wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+                    e.SetEventObject(box);
+                    e.SetInt(form);
+                    box->GetEventHandler()->ProcessEvent(e);
+                    Pump();
+                }
+        return object;
+    }
+public:
+    // View 0's picture with the matrices it was drawn with.
+    struct Picture {
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        int Sum(int x, int y) const
+        {
+            const unsigned char* p = &rgb[3 * (size_t(y) * w + x)];
+            return p[0] + p[1] + p[2];
+        }
+    };
+protected:
+    Picture Paint()
+    {
+        MainGLCanvas_cls* v = View0();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->mCShowNavigator.mValue = false;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        Picture p;
+        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
+        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
+        glGetIntegerv(GL_VIEWPORT, p.port);
+        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
+        return p;
+    }
+    RecordingMsgBox mBoxes;
+};
+
+// Shading of a sphere at the origin under one parallel light: the disc (found around the
+// origin's gluProject place) has many shades, and its brightness follows n.L, with n the
+// sphere's normal at each pixel and L the direction towards the light.
+struct SphereShading {
+    int pixels = 0;
+    int darkest = 0, brightest = 0;
+    double correlation = 0;  // of brightness with max(0, n.L) over the disc's inner part
+};
+SphereShading Shade(const GuiLighting::Picture& p, const double towards[3])
+{
+    SphereShading s;
+    double cx, cy, cz;
+    gluProject(0, 0, 0, p.model, p.proj, p.port, &cx, &cy, &cz);
+    const int background = p.Sum(2, p.h - 3);
+    // The disc: pixels unlike the background along the rows and columns through its centre.
+    auto extent = [&](int dx, int dy) {
+        int k = 0;
+        for (int x = int(cx), y = int(cy); x > 0 && y > 0 && x < p.w - 1 && y < p.h - 1; x += dx, y += dy, ++k)
+            if (std::abs(p.Sum(x, y) - background) < 6)
+                break;
+        return k;
+    };
+    const double r = (extent(1, 0) + extent(-1, 0) + extent(0, 1) + extent(0, -1)) / 4.0;
+    if (r < 10)
+        return s;
+    // Towards the light in eye space (the model-view matrix's rotation).
+    double l[3];
+    for (int i = 0; i < 3; ++i)
+        l[i] = p.model[i] * towards[0] + p.model[4 + i] * towards[1] + p.model[8 + i] * towards[2];
+    const double ln = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    std::vector<double> b, d;
+    s.darkest = 1 << 20;
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+        for (int x = int(cx - r); x <= int(cx + r); ++x) {
+            const double nx = (x - cx) / r, ny = (y - cy) / r;
+            if (nx * nx + ny * ny > 0.64 || x < 0 || y < 0 || x >= p.w || y >= p.h)
+                continue;
+            const double nz = std::sqrt(1 - nx * nx - ny * ny);
+            const int v = p.Sum(x, y);
+            s.darkest = std::min(s.darkest, v);
+            s.brightest = std::max(s.brightest, v);
+            b.push_back(v);
+            d.push_back(std::max(0.0, (nx * l[0] + ny * l[1] + nz * l[2]) / ln));
+            ++s.pixels;
+        }
+    double mb = 0, md = 0;
+    for (size_t i = 0; i < b.size(); ++i)
+        mb += b[i], md += d[i];
+    mb /= double(b.size());
+    md /= double(b.size());
+    double sbd = 0, sbb = 0, sdd = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        sbd += (b[i] - mb) * (d[i] - md);
+        sbb += (b[i] - mb) * (b[i] - mb);
+        sdd += (d[i] - md) * (d[i] - md);
+    }
+    s.correlation = sbb > 0 && sdd > 0 ? sbd / std::sqrt(sbb * sdd) : 0;
+    return s;
+}
+}  // namespace
+
+// With "No Shadow" (the default) and with shadows on, the sphere of an Object filter is lit by
+// the light set: many shades, following the light's direction (it was a flat disc without
+// shadows).
+TEST_F(GuiLighting, AnObjectSphereIsShadedByTheLightsWhateverTheShadowSetting)
+{
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    ASSERT_NE(lights, nullptr);
+    // One parallel light, so that n.L is the whole diffuse term.
+    for (int i = 1; i < 7; ++i)
+        lights->lights[i]->enable.mValue = false;
+    ASSERT_NE(AddObject(2), nullptr);  // "Sphere"
+    float towards[4], angles[2];
+    lights->GetLightInfo(0.0, towards, angles, 0, 0, true);
+    const double l[3] = {towards[0], towards[1], towards[2]};
+    for (unsigned shadow : {0u, 1u}) {
+        SCOPED_TRACE("ShadowType " + std::to_string(shadow));
+        ShadowVolume_cls::msCShadowType.mValue = shadow;
+        const Picture p = Paint();
+        const SphereShading s = Shade(p, l);
+        ASSERT_GT(s.pixels, 300);
+        EXPECT_GT(s.brightest - s.darkest, 60) << "a flat disc";
+        EXPECT_GT(s.correlation, 0.8) << "the shading does not follow the light";
+    }
+    ShadowVolume_cls::msCShadowType.mValue = 0;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
