@@ -258,7 +258,7 @@ public:
     // an empty one without a valid DataBox filter (MainGLCanvasScene.cpp).
     struct LightDataBox_cls GetLightDataBox() const;
     void DrawDataMain(int part, int shadowLights, int ensemble);
-    void DrawDataLitDiffuse(int part, int ensemble, int light);
+    void DrawDataLitDiffuse(int part, int ensemble, int light, bool dark = false);
     void DrawObjectAndData(int part, int ensemble);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
     // The valid Stick filters' sticks of one copy (MainGLCanvasScene.cpp).
@@ -418,6 +418,7 @@ public:
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part
+    std::unique_ptr<FBO_cls> mpCFBOLightDark;  // the same pass with that light dark
     // Two or more shadow-casting lights: each light's diffuse light, its own shadows taken out,
     // drawn alone and added over the part that is being drawn (bound).
     void DrawOnFBOShadow(int part, int ensemble, int edge);

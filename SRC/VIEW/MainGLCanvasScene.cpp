@@ -290,15 +290,18 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
     GDrawingStage = 0;
 }
 
-void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
+void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light, bool dark)
 {
     if (!mCShowData.mValue)
         return;
-    // Only light i lights this pass.
+    // Only light i lights this pass; dark, the same pass with light i giving nothing, so that
+    // what no light lights can be taken off again.
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         SetShadowLightInfo(light, ensemble);
         const LightDataBox_cls box = GetLightDataBox();
         lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble, &box);
+        if (dark)
+            lights->GLDisableAllLight();
     }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

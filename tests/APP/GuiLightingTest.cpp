@@ -1,8 +1,13 @@
 // Lighting in the real main window's view 0 (under Xvfb): an Object filter's sphere is shaded by
-// the light set whatever the shadow setting, brightest where the light's direction puts it.
+// the light set whatever the shadow setting, brightest where the light's direction puts it; the
+// example's two shadow-casting lights leave its unlit points their colour on both drawing roads.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "VIEW/Exposure.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
@@ -17,6 +22,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 #include <wx/combobox.h>
 
@@ -25,7 +31,7 @@ class GuiLighting : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}}));
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}, {"Texture", false}, {"Example", false}}));
         Parameters_cls::msCurrentDoubleIndex = 0.0;
         StartMain();
         mMain->mpCFrameMain->Show();
@@ -172,4 +178,50 @@ TEST_F(GuiLighting, AnObjectSphereIsShadedByTheLightsWhateverTheShadowSetting)
     }
     ShadowVolume_cls::msCShadowType.mValue = 0;
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+namespace {
+// Pixels of the example's type-1 points, pink (0.8, 0.5, 0.5): red well above green and blue,
+// green and blue alike, and not white.
+int CountPink(const GuiLighting::Picture& p)
+{
+    int n = 0;
+    for (int y = p.h / 6; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const unsigned char* c = &p.rgb[3 * (size_t(y) * p.w + x)];
+            n += c[0] > 120 && c[0] - c[1] > 40 && std::abs(int(c[1]) - int(c[2])) < 25 && c[1] > 40;
+        }
+    return n;
+}
+}  // namespace
+
+// The example with spheres for type 0 and its two shadow-casting lights: "Show Shadow" leaves the
+// unlit type-1 points as pink as without shadows, on the direct road and on the off-screen one (an
+// exposure gamma of 1.01 takes the view there), where each casting light adds only its own light.
+TEST_F(GuiLighting, TwoCastingLightsLeaveUnlitPointsTheirColourOnBothRoads)
+{
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_EQ(mMain->mpCLightSRCCtrl->GetNumberLightWithShadow(), 2);
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    seq->GetPCGLAttribute(0)->mCDrawType.mValue = 2;  // "Sphere"
+    for (const float gamma : {1.0f, 1.01f}) {
+        SCOPED_TRACE(gamma == 1.0f ? "direct road" : "off-screen road");
+        mMain->mpCExposure->mCGamma.mValue = gamma;
+        ASSERT_EQ(View0()->IsDrawingOffscreen(), gamma != 1.0f);
+        ShadowVolume_cls::msCShadowType.mValue = 0;
+        View0()->mCDrawInfo.ForceNewDraw();
+        const int without = CountPink(Paint());
+        ShadowVolume_cls::msCShadowType.mValue = 1;  // "Show Shadow"
+        View0()->mCDrawInfo.ForceNewDraw();
+        const int with = CountPink(Paint());
+        EXPECT_GT(without, 2000);
+        EXPECT_GT(with, without * 9 / 10) << "pink points turned another colour under two lights";
+    }
+    ShadowVolume_cls::msCShadowType.mValue = 0;
+    mMain->mpCExposure->mCGamma.mValue = 1.0f;
 }
