@@ -173,6 +173,9 @@ public:
     int miPaintCount = 0;
     wxString mStrMessage;      // problems of the frame being drawn, shown in it
     wxString mStrLastMessage;  // those of the last frame
+    // The problems of the paint that ended an output run, drawn again by the repaint that
+    // follows the run's end (which would otherwise wipe them at once).
+    wxString mStrHeldMessage;
 
     GLCameraProperty_cls mCCameraProperty;
     ConfItemList_cls mCConfList;

@@ -122,6 +122,8 @@ void MainGLCanvas_cls::GLDrawMain()
         EndPaint();
         return;
     }
+    mStrMessage += mStrHeldMessage;
+    mStrHeldMessage.clear();
     UpdateCamera();
     SetCurrentTimeParameter();
     PrepareDrawOrPovOut();

@@ -333,6 +333,48 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
     }
 }
 
+// After a Render Snap of a tall output from an off-screen view (the run frames the picture for its
+// output size), the view shows its own picture again by itself: what it shows then is what a
+// fresh paint of it draws.
+TEST_F(GuiViewOutput, AfterAnOffscreenRunTheViewShowsItsOwnPictureAgain)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    // A second particle off to the side, where the framing shows.
+    const std::array<float, 3> centre = Ahead(5);
+    std::array<float, 3> side = centre;
+    const PositionAndDirection_cls& cam = v->mCCamera;
+    for (int k = 0; k < 3; ++k)
+        side[size_t(k)] += float(1.2 * cam.mCDirection.mRight[k]);
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions({centre, side}), kRed, 12));
+    mMain->mpCExposure->ReadStrLine("ExposureGamma=1.01");
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    v->mCDrawInfo.ForceNewDraw();
+    Paint(v);
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/tall%04d.png")), 0, 1);
+    seq->miOutputWidth = 48;
+    seq->miOutputHeight = 160;
+    ASSERT_TRUE(seq->RenderSnap());
+    RunUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(mDir.File("out/tall0000.png")));
+    Pump(60);
+    std::vector<unsigned char> shown, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    v->mCDrawInfo.ForceNewDraw();
+    Paint(v);
+    ASSERT_TRUE(v->ReadPixels(fresh, w, h));
+    ASSERT_EQ(shown.size(), fresh.size());
+    int differ = 0;
+    for (size_t i = 0; i < shown.size(); i += 3)
+        differ += std::abs(shown[i] - fresh[i]) > 40;
+    EXPECT_LT(differ, w * h / 200) << "the view still shows the output run's framing";
+    mMain->mpCExposure->SetToDefault();
+}
+
 // A snapshot whose file lost its header: reading it during a paint gives one "Read Header
 // Fails!!" box, shown after the paint, however often the frame is drawn again; a Render Anim over
 // the series still writes every frame.
