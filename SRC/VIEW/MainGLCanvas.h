@@ -93,6 +93,10 @@ public:
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
+    // "Data Update Order" (PREF_UPDATE_OREDER_TYPE): 0 a paint prepares the drawn snapshot before
+    // the camera and the scene objects take this frame's poses (its depth order and the scripts'
+    // poses are the last frame's), 1 after them.
+    static int msPrefUpdateOrderType;
     // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
     // used with the mouse).
     static MainGLCanvas_cls* mspCActiveCanvas;

@@ -124,10 +124,14 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     mStrMessage += mStrHeldMessage;
     mStrHeldMessage.clear();
-    UpdateCamera();
     SetCurrentTimeParameter();
+    const bool particlesFirst = msPrefUpdateOrderType == 0;
+    if (particlesFirst)
+        GLDrawPrepareParticleSnap();
+    UpdateCamera();
     PrepareDrawOrPovOut();
-    GLDrawPrepareParticleSnap();
+    if (!particlesFirst)
+        GLDrawPrepareParticleSnap();
     MakeLocusTrails();
     UpdateDepthRange();
     mCDrawInfoPrev = mCDrawInfo;

@@ -45,10 +45,16 @@
 #include "GtkDialogDriver.h"
 #include "APP/MenuCommandId.h"
 #include "PARAM/ParametersPanel.h"
+#include "APP/ClassProvider.h"
+#include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <wx/combobox.h>
 #include "PARAM/PlayCtrlGUI.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/ControlsEX.h"
 #include <set>
+#include <cmath>
 
 namespace {
 // Records the requests (menu events without a sender) that reach the main window.
@@ -655,4 +661,63 @@ TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
     clock->SetFrameCommand(0, -1);
     Pump();
     EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the key at frame 0 again";
+}
+
+// "Data Update Order" chosen in the Preference window decides which camera a paint's depth order
+// is prepared with: "Particle First" the last frame's (the particles are prepared before the
+// camera takes this frame's pose), "Object First" this frame's. "Z-Sort Algorithm" shows
+// disabled: the depth sort is always exact.
+TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    Post(MenuCommandId::Preference);
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto item = [](MultiInputPanel_cls* panel, const wxString& label) -> wxWindow* {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label)
+                return panel->GetPCwxWindow(int(i));
+        return nullptr;
+    };
+    wxWindow* sortChoice = item(gui->mpCPanelPerformance, "Z-Sort Algorithm");
+    ASSERT_NE(sortChoice, nullptr);
+    EXPECT_FALSE(sortChoice->IsEnabled());
+    auto* order = dynamic_cast<wxComboBox*>(item(gui->mpCPanelRendering, "Data Update Order"));
+    ASSERT_NE(order, nullptr);
+    MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    auto paintOnce = [&] {
+        const int before = v->miPaintCount;
+        v->Refresh(false);
+        v->Update();
+        ASSERT_EQ(v->miPaintCount, before + 1);
+    };
+    for (int choice : {1, 0}) {
+        order->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, order->GetId());
+        e.SetEventObject(order);
+        e.SetInt(choice);
+        order->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        ASSERT_EQ(GCClassProvider.GetPCPreference()->mCUpdateOrderType.mValue, unsigned(choice));
+        paintOnce();
+        const double last[3] = {v->mCCamera.mCPosition.mPos[0], v->mCCamera.mCPosition.mPos[1],
+                                v->mCCamera.mCPosition.mPos[2]};
+        v->mCFreeCamera.mCPosition.mPos[0] += 1.5;  // the user moved the camera
+        paintOnce();
+        const double* now = v->mCCamera.mCPosition.mPos;
+        ASSERT_GT(std::fabs(now[0] - last[0]), 1.0);
+        const double* expected = choice == 0 ? last : now;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(drawer->mfCameraPos[k], expected[k], 1e-4) << "choice " << choice << " axis " << k;
+    }
 }
