@@ -189,6 +189,7 @@ void PreferenceGUI_cls::SetMNumShortcut(wxWindow* page)
 {
     MultiInputPanel_cls::Initialize(&mpCPanelShortcut, page);
     mpCPanelShortcut->miLabelWidth = 100;
+    mpCPanelShortcut->miControlWidth = -1;  // the choice as wide as its longest text
     wxString templates[2] = {T("Defalut"), T("Blender Like")};
     mpCPanelShortcut->CombinePointerList(&muShortcutTemplate, 2, templates, T("Template"));
     mpCPanelShortcut->FinishSetting();

@@ -50,6 +50,7 @@
 #include "APP/PreferenceGUI.h"
 #include "WIDGET/MultiInput.h"
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 #include "PARAM/PlayCtrlGUI.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/ControlsEX.h"
@@ -720,4 +721,51 @@ TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(drawer->mfCameraPos[k], expected[k], 1e-4) << "choice " << choice << " axis " << k;
     }
+}
+
+// At the main window's default size every label and choice of the side column's pages (the
+// attribute page, the draw options) and the Preference window's shortcut template reads whole,
+// and no placeholder text stands beside the status bar's gauges.
+TEST_F(GuiMainWindow, LabelsAndChoicesReadWholeAtTheDefaultSize)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 50; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    EXPECT_TRUE(Field(1).empty()) << Field(1);
+    EXPECT_TRUE(Field(4).empty()) << Field(4);
+    std::vector<wxString> cut;
+    // Labels as wide as their text; choices as wide as their longest text and the arrow beside it.
+    std::function<void(wxWindow*)> check = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (!c->IsShownOnScreen())
+                continue;
+            if (dynamic_cast<MultiInputPanel_cls*>(w)) {
+                if (auto* label = dynamic_cast<wxStaticText*>(c); label && !label->GetLabel().empty()) {
+                    if (label->GetSize().x < label->GetTextExtent(label->GetLabel()).x)
+                        cut.push_back("label " + label->GetLabel());
+                } else if (auto* choice = dynamic_cast<wxComboBox*>(c)) {
+                    int longest = 0;
+                    for (unsigned k = 0; k < choice->GetCount(); ++k)
+                        longest = std::max(longest, choice->GetTextExtent(choice->GetString(k)).x);
+                    if (choice->GetSize().x < longest + 30)
+                        cut.push_back("choice " + choice->GetValue());
+                }
+            }
+            check(c);
+        }
+    };
+    check(frame);
+    Post(MenuCommandId::Preference);
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto* templates = dynamic_cast<wxComboBox*>(gui->mpCPanelShortcut->GetPCwxWindow(0));
+    ASSERT_NE(templates, nullptr);
+    EXPECT_GE(templates->GetSize().x, templates->GetTextExtent("Blender Like").x + 30);
+    for (const wxString& what : cut)
+        ADD_FAILURE() << what << " is cut";
 }

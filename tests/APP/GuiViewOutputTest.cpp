@@ -52,7 +52,6 @@ public:
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
     {
         mInPaint.push_back(GbGLLockDrawing);
-        mViewMessage.push_back(mpView ? mpView->mStrLastMessage : wxString());
         RecordingMsgBox::ShowMessage(parent, message, caption);
     }
     // The start of every sequence run asks the view's own questions (camera link, items shown,
@@ -64,9 +63,6 @@ public:
         return RecordingMsgBox::AskYesNo(parent, message, caption);
     }
     std::vector<bool> mInPaint;
-    // The message line of this view's last paint when each box opened.
-    MainGLCanvas_cls* mpView = nullptr;
-    std::vector<wxString> mViewMessage;
 };
 
 class GuiViewOutput : public ::testing::Test {
@@ -308,12 +304,25 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         Paint(v);
         mBoxes.Clear();
         mBoxes.mInPaint.clear();
-        mBoxes.mViewMessage.clear();
-        mBoxes.mpView = v;
+        // The message line of every paint of the view (read when the next one starts).
+        struct Lines : wxEventFilter {
+            MainGLCanvas_cls* view;
+            wxString all;
+            int FilterEvent(wxEvent& e) override
+            {
+                if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == view)
+                    all += view->mStrLastMessage;
+                return Event_Skip;
+            }
+        } lines;
+        lines.view = v;
+        wxEvtHandler::AddFilter(&lines);
         Click(dialog, button);
         RunUntilIdle();
         for (int i = 0; i < 100 && mBoxes.Boxes().empty(); ++i)
             Pump(2);
+        wxEvtHandler::RemoveFilter(&lines);
+        lines.all += v->mStrLastMessage;
         // Later paints bring no second box.
         Paint(v);
         Paint(v);
@@ -322,8 +331,7 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
-        EXPECT_NE(mBoxes.mViewMessage[0].Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND)
-            << mBoxes.mViewMessage[0];
+        EXPECT_NE(lines.all.Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND) << lines.all;
         EXPECT_FALSE(seq->mbRunning);
         EXPECT_FALSE(clock->mbPlaying);
         EXPECT_FALSE(v->mbImgSeqRunning);
