@@ -22,29 +22,20 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     // longest text: nothing is cut at the main window's default size.
     for (const wxString& label : {_("Downsize"), _("Zsort Type"), _("Classification"), _("Shadow"), _("Q./Length")})
         p->miLabelWidth = std::max(p->miLabelWidth, p->GetTextExtent(label).x + 8);
-    const int fixedWidth = p->miControlWidth;
-    auto List = [p, fixedWidth](unsigned* value, int count, wxString* texts, const wxString& label) {
-        const int inRow = p->miListWidthInRow;
-        p->miControlWidth = p->miListWidthInRow = -1;
-        const int item = p->CombinePointerList(value, count, texts, label);
-        p->miControlWidth = fixedWidth;
-        p->miListWidthInRow = inRow;
-        return item;
-    };
     static wxString sort[5] = {"No Sort (fast)", "Zsort (desc.)", "Zsort (asc.)", "Sort by type", "Random"};
     static wxString classify[3] = {"Use Attrib0 (fast)", "Use All Attrib", "Expression"};
     p->SetInputAndSlider(ITEM_INT, &o->mCDownSizing.mValue, _("Downsize"), -1, -1);
     p->SetRange(-1, 1, 1000, 1);
-    List(&o->mCSortOrder.mValue, 5, sort, _("Zsort Type"));
+    p->CombinePointerListFit(&o->mCSortOrder.mValue, 5, sort, _("Zsort Type"));
     miClassification = p->CombinePointerSizer(2, _("Classification"));
-    List(&o->mCClassify.mValue, 3, classify, "");
+    p->CombinePointerListFit(&o->mCClassify.mValue, 3, classify, "");
     miEditor = p->CombinePointerButton(wxNewId(), _("Editor"));
     // The shadow settings of the shadow-volume drawer; the colour button and the opacity field
     // follow the shadow colour curve once LinkShadow connects them.
     static wxString shadow[5] = {"No Shadow", "Shadow Volume", "Show Shadow", "Shadow Only", "Mark Shadow"};
     static wxString quality[3] = {"Low", "Middle", "High"};
     miShadow = p->CombinePointerSizer(3, _("Shadow"));
-    List(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
+    p->CombinePointerListFit(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
     mpCShadowColor = new ColorCurveBtn_cls(p, nullptr, true, false, false);
     mpCShadowColor->SetMinSize(wxSize(40, 20));
     miShadowColor = p->CombinePointer(ITEM_WINDOW, mpCShadowColor, "");
@@ -53,7 +44,7 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     miShadowOpacity = p->CombinePointer(ITEM_FLOAT, &mfShadowOpacity, "");
     miQLength = p->CombinePointerSizer(2, _("Q./Length"));
     p->miControlWidth = width;
-    List(&ShadowVolume_cls::msCShadowQuality.mValue, 3, quality, "");
+    p->CombinePointerListFit(&ShadowVolume_cls::msCShadowQuality.mValue, 3, quality, "");
     p->miControlWidth = 65;
     p->CombinePointer(ITEM_FLOAT, &ShadowVolume_cls::msCShadowLength.mValue, "");
     p->miControlWidth = width;

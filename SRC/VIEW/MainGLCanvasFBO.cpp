@@ -24,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 bool MainGLCanvas_cls::IsDrawingOffscreen() const
@@ -213,22 +214,42 @@ void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
     LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
     if (!lights)
         return;
-    if (!mpCFBOLight)
-        mpCFBOLight = std::make_unique<FBO_cls>(edge, edge);
-    mpCFBOLight->SetGeometryBuffer(edge, edge);
-    mpCFBOLight->SetDepth(16);
-    if (!mpCFBOLight->MakeFBO(true, false)) {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-        return;
+    for (std::unique_ptr<FBO_cls>* buffer : {&mpCFBOLight, &mpCFBOLightDark}) {
+        if (!*buffer)
+            *buffer = std::make_unique<FBO_cls>(edge, edge);
+        (*buffer)->SetGeometryBuffer(edge, edge);
+        (*buffer)->SetDepth(16);
+        if (!(*buffer)->MakeFBO(true, false)) {
+            mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+            return;
+        }
     }
-    if (!mpCFBOLightDark)
-        mpCFBOLightDark = std::make_unique<FBO_cls>(edge, edge);
-    mpCFBOLightDark->SetGeometryBuffer(edge, edge);
-    mpCFBOLightDark->SetDepth(16);
-    if (!mpCFBOLightDark->MakeFBO(true, false)) {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-        return;
-    }
+    // Lays a buffer's picture over the bound target with the blending set by blend.
+    const auto lay = [edge](FBO_cls* layer, const std::function<void()>& blend) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glUseProgram(0);
+        glViewport(0, 0, edge, edge);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_FOG);
+        glEnable(GL_BLEND);
+        blend();
+        glColor4f(1, 1, 1, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        layer->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    };
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     const float width = std::max(1.0f, msCLineWidth.mValue / 3.0f);
     for (int i = 0; i < lights->GetLightNumber(); ++i) {
@@ -258,54 +279,13 @@ void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
         }
         // Light share := lit pass - dark pass (colour; the lit pass's alpha stays).
         mpCFBOLight->Begin(false, false);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glUseProgram(0);
-        glViewport(0, 0, edge, edge);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_FOG);
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-        glColor4f(1, 1, 1, 1);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        mpCFBOLightDark->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBlendEquation(GL_FUNC_ADD);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        lay(mpCFBOLightDark.get(), [] {
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        });
         mpCFBOLight->End();
         // Added over the part (still bound): colour weighted by its alpha, alpha kept.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glUseProgram(0);
-        glViewport(0, 0, edge, edge);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_FOG);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
-        glColor4f(1, 1, 1, 1);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        mpCFBOLight->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        lay(mpCFBOLight.get(), [] { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE); });
     }
     ShaderCtrl_cls::msbSingleLightingMode = false;
     if (shaders)

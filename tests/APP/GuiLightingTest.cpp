@@ -15,6 +15,7 @@
 #include "MainWindowHarness.h"
 #include "PARAM/Parameters.h"
 #include "RecordingMsgBox.h"
+#include "ShadowScene.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "VIEW/MainGLCanvas.h"
@@ -59,35 +60,11 @@ protected:
                 }
         return object;
     }
-public:
-    // View 0's picture with the matrices it was drawn with.
-    struct Picture {
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        GLdouble model[16], proj[16];
-        GLint port[4];
-        int Sum(int x, int y) const
-        {
-            const unsigned char* p = &rgb[3 * (size_t(y) * w + x)];
-            return p[0] + p[1] + p[2];
-        }
-    };
-protected:
-    Picture Paint()
+    // View 0's scene without its furniture, read back with the matrices it was drawn with.
+    ViewPicture Paint()
     {
-        MainGLCanvas_cls* v = View0();
-        v->mCShowGrid.mValue = false;
-        v->mCShowItems.mValue = false;
-        v->mCShowMessage.mValue = false;
-        v->mCShowNavigator.mValue = false;
-        v->SetCurrent(*v->mpCContext);
-        v->GLDrawMain();
-        Picture p;
-        glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
-        glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
-        glGetIntegerv(GL_VIEWPORT, p.port);
-        EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
-        return p;
+        View0()->mCShowNavigator.mValue = false;
+        return DrawScenePicture(View0());
     }
     RecordingMsgBox mBoxes;
 };
@@ -100,17 +77,23 @@ struct SphereShading {
     int darkest = 0, brightest = 0;
     double correlation = 0;  // of brightness with max(0, n.L) over the disc's inner part
 };
-SphereShading Shade(const GuiLighting::Picture& p, const double towards[3])
+int Sum(const ViewPicture& p, int x, int y)
+{
+    const unsigned char* c = &p.rgb[3 * (size_t(y) * p.w + x)];
+    return c[0] + c[1] + c[2];
+}
+
+SphereShading Shade(const ViewPicture& p, const double towards[3])
 {
     SphereShading s;
     double cx, cy, cz;
     gluProject(0, 0, 0, p.model, p.proj, p.port, &cx, &cy, &cz);
-    const int background = p.Sum(2, p.h - 3);
+    const int background = Sum(p, 2, p.h - 3);
     // The disc: pixels unlike the background along the rows and columns through its centre.
     auto extent = [&](int dx, int dy) {
         int k = 0;
         for (int x = int(cx), y = int(cy); x > 0 && y > 0 && x < p.w - 1 && y < p.h - 1; x += dx, y += dy, ++k)
-            if (std::abs(p.Sum(x, y) - background) < 6)
+            if (std::abs(Sum(p, x, y) - background) < 6)
                 break;
         return k;
     };
@@ -130,7 +113,7 @@ SphereShading Shade(const GuiLighting::Picture& p, const double towards[3])
             if (nx * nx + ny * ny > 0.64 || x < 0 || y < 0 || x >= p.w || y >= p.h)
                 continue;
             const double nz = std::sqrt(1 - nx * nx - ny * ny);
-            const int v = p.Sum(x, y);
+            const int v = Sum(p, x, y);
             s.darkest = std::min(s.darkest, v);
             s.brightest = std::max(s.brightest, v);
             b.push_back(v);
@@ -170,7 +153,7 @@ TEST_F(GuiLighting, AnObjectSphereIsShadedByTheLightsWhateverTheShadowSetting)
     for (unsigned shadow : {0u, 1u}) {
         SCOPED_TRACE("ShadowType " + std::to_string(shadow));
         ShadowVolume_cls::msCShadowType.mValue = shadow;
-        const Picture p = Paint();
+        const ViewPicture p = Paint();
         const SphereShading s = Shade(p, l);
         ASSERT_GT(s.pixels, 300);
         EXPECT_GT(s.brightest - s.darkest, 60) << "a flat disc";
@@ -183,7 +166,7 @@ TEST_F(GuiLighting, AnObjectSphereIsShadedByTheLightsWhateverTheShadowSetting)
 namespace {
 // Pixels of the example's type-1 points, pink (0.8, 0.5, 0.5): red well above green and blue,
 // green and blue alike, and not white.
-int CountPink(const GuiLighting::Picture& p)
+int CountPink(const ViewPicture& p)
 {
     int n = 0;
     for (int y = p.h / 6; y < p.h; ++y)

@@ -48,6 +48,29 @@ Window WaitForTitle(Display* display, const std::string& title, pid_t pid, int m
     }
     return window;
 }
+
+// Starts the real program in dir (the example copied in, first on the recent list) and opens the
+// example with the shipped "Recent Project" key, Alt-Shift-Ctrl-P; the window, or 0.
+Window StartWithTheExampleOpen(Display* display, TempDataDir& dir, pid_t& pid)
+{
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
+    dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
+    // Core X key events (what XSendEvent delivers) rather than XInput2 ones.
+    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
+    pid = testproc::Spawn({std::string(P3_BINARY_DIR) + "/bin/pelistra3"}, dir.Path());
+    if (pid <= 0)
+        return 0;
+    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
+    if (!window)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
+    Window opened = 0;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
+        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
+    }
+    return opened;
+}
 }  // namespace
 
 TEST(GuiProgramExample, RecentProjectKeyOpensTheExampleAndTheTitleNamesIt)
@@ -55,23 +78,9 @@ TEST(GuiProgramExample, RecentProjectKeyOpensTheExampleAndTheTitleNamesIt)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     TempDataDir dir;
-    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
-    dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
-    // Core X key events (what XSendEvent delivers) rather than XInput2 ones.
-    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
-    pid_t pid = testproc::Spawn({std::string(P3_BINARY_DIR) + "/bin/pelistra3"}, dir.Path());
-    ASSERT_GT(pid, 0);
+    pid_t pid = -1;
+    const Window opened = StartWithTheExampleOpen(display, dir, pid);
     testproc::ChildGuard guard(pid);
-
-    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
-    ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
-    // The shipped binding of "Recent Project": Alt-Shift-Ctrl-P.
-    Window opened = 0;
-    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
-        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
-    }
     ASSERT_NE(opened, 0UL) << "the example project did not open";
     testx11::SendDeleteWindow(display, opened);
     EXPECT_EQ(guard.Wait(15000), 0);
@@ -105,22 +114,11 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostOnePercentOf
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     TempDataDir dir;
-    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
     for (const char* folder : {"GL", "ICONS", "Texture"})  // Resource/ comes with the folder
         std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/" + folder, dir.File(folder));
-    dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
-    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
-    pid_t pid = testproc::Spawn({std::string(P3_BINARY_DIR) + "/bin/pelistra3"}, dir.Path());
-    ASSERT_GT(pid, 0);
+    pid_t pid = -1;
+    const Window opened = StartWithTheExampleOpen(display, dir, pid);
     testproc::ChildGuard guard(pid);
-    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
-    ASSERT_NE(window, 0UL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Window opened = 0;
-    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
-        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
-    }
     ASSERT_NE(opened, 0UL) << "the example project did not open";
     // The series is read and drawn, the readers read ahead; then nothing is left to do.
     std::this_thread::sleep_for(std::chrono::seconds(4));
