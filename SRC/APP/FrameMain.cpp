@@ -216,7 +216,8 @@ void FrameMain_cls::SetContents()
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
     status->SetStatusWidths(5, widths);
-    for (int i = 0; i < 5; ++i)
+    // Fields 1 and 4 hold the gauges, which GTK draws as thin bars: no text stands around them.
+    for (int i : {0, 2, 3})
         status->SetStatusText(wxString::Format("field_%d", i), i);
     mpCGaugeDrawing = new wxGauge(status, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
                                   wxGA_HORIZONTAL);

@@ -76,6 +76,7 @@ public:
     HelpLauncher_cls* mpCHelpLauncher = nullptr;  // the running help viewer, if any
     int mSashOffset = 150;
     bool mbPlayStateHandled = false;
+    long long mllPlayWaitStart = 0;  // when the last play step began to wait for its paint (ms)
     bool mbProjectNamed = false;
     wxString mstrScriptPath;
 

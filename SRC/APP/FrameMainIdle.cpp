@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 #include <wx/splitter.h>
+#include <wx/time.h>
 
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
 {
@@ -84,6 +85,15 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         mpCTopHalfPanel->CheckGLRefresh(time->miFrame, time->miInterpStep);
     }
     if (GbGLLockPlayWait) {
+        // The toolkit paints at its own pace, often after more than one idle pass: the next step
+        // waits until the views on screen have drawn this one, so that playback shows every
+        // frame. A view that cannot paint (a lock, a hidden window) holds it a quarter second.
+        if (time && time->mbPlaying && mpCTopHalfPanel && !mpCTopHalfPanel->DrewFrame(time->miFrame, time->miInterpStep) &&
+            wxGetLocalTimeMillis().GetValue() - mllPlayWaitStart < 250) {
+            wxMilliSleep(1);
+            event.RequestMore();
+            return;
+        }
         GbGLLockPlayWait = false;
         wxQueueEvent(GetEventHandler(), new wxIdleEvent());
         return;
@@ -111,6 +121,7 @@ void FrameMain_cls::ProcPlayback()
     mbPlayStateHandled = true;
     if (due) {
         GbGLLockPlayWait = true;
+        mllPlayWaitStart = wxGetLocalTimeMillis().GetValue();
         if (output && time->mbPlaying)
             output->SetOutputFramePending();
     }

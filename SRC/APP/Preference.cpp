@@ -10,6 +10,7 @@
 #include "BASE/UseGZ.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/SnapData.h"
+#include "VIEW/MainGLCanvas.h"
 #include <algorithm>
 #include <atomic>
 
@@ -56,6 +57,7 @@ void Preference_cls::ApplyToConsumers() const
     BillboardThreaded_cls::msPrefBillboardBufferMax = static_cast<int>(mCBillboardBufferMax.mValue);
     BillboardThreaded_cls::msPrefVertexArrayMax = static_cast<int>(mCVertexArrayMax.mValue);
     ShadowVolume_cls::msShadowVolumeType = static_cast<int>(mCShadowVolumeType.mValue);
+    MainGLCanvas_cls::msPrefUpdateOrderType = static_cast<int>(mCUpdateOrderType.mValue);
 }
 
 void Preference_cls::SetToDefaultMouse(int templateIndex)

@@ -128,12 +128,19 @@ void PreferenceGUI_cls::SetMNumPeformanceParam()
     m->CombinePointerList(&p->mCDownsizeType.mValue, 2, down, T("Downsize Type"));
     wxString sort[4] = {T("Precise"), T("Approximate 10"), T("Approximate 100"), T("Approximate 1000")};
     m->CombinePointerList(&p->mCSortType.mValue, 4, sort, T("Z-Sort Algorithm"));
+    // The depth sort is an exact radix sort, faster than the approximate block merges this choice
+    // selected in the merge sort it replaced: the value is kept in the files, and nothing reads it.
+    miSortTypeItem = m->GetItemCount() - 1;
     wxString fast[2] = {T("Precise"), T("Fast (approximate)")};
     m->CombinePointerList(&p->mCCachedSort.mValue, 2, fast, T("Re-Sort Algorithm"));
     m->CombinePointerList(&p->mCShadowVolumeType.mValue, 2, fast, T("Shadow Volume"));
     wxString refresh[2] = {T("Send Refresh Event"), T("Force Refresh")};
     m->CombinePointerList(&p->mCForceRefresh.mValue, 2, refresh, T("Refresh Type"));
     m->FinishSetting();
+    if (wxWindow* sortChoice = m->GetPCwxWindow(miSortTypeItem)) {
+        sortChoice->Disable();
+        sortChoice->SetToolTip(T("The depth sort is always exact: it is faster than the approximations."));
+    }
 }
 
 void PreferenceGUI_cls::SetMNumOpenGL()
@@ -182,6 +189,7 @@ void PreferenceGUI_cls::SetMNumShortcut(wxWindow* page)
 {
     MultiInputPanel_cls::Initialize(&mpCPanelShortcut, page);
     mpCPanelShortcut->miLabelWidth = 100;
+    mpCPanelShortcut->miControlWidth = -1;  // the choice as wide as its longest text
     wxString templates[2] = {T("Defalut"), T("Blender Like")};
     mpCPanelShortcut->CombinePointerList(&muShortcutTemplate, 2, templates, T("Template"));
     mpCPanelShortcut->FinishSetting();

@@ -387,6 +387,15 @@ int TopHalfPanel_cls::CheckGLRefresh(int frame, int step)
     return all;
 }
 
+bool TopHalfPanel_cls::DrewFrame(int frame, int step)
+{
+    for (int i = 0; i < 4; ++i)
+        if (MainGLCanvas_cls* canvas = GetCanvas(i); canvas && canvas->IsShownOnScreen())
+            if (canvas->miLastDrawnFrame != frame || canvas->miLastDrawnStep != step)
+                return false;
+    return true;
+}
+
 bool TopHalfPanel_cls::TakeViewsWaitingForData()
 {
     bool any = false;

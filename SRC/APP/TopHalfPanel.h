@@ -41,6 +41,8 @@ public:
     void SplitPanel(unsigned type);
     void RefreshGLPanels(bool bakeOnly);
     int CheckGLRefresh(int frame, int step);
+    // Every view on screen has drawn this frame and step.
+    bool DrewFrame(int frame, int step);
     // Whether a shown view painted without its frame's data; clears the views' marks.
     bool TakeViewsWaitingForData();
     void ClearStatusGLPanels();

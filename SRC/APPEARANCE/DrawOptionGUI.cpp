@@ -6,6 +6,7 @@
 #include "DRAW/ShadowVolume.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "WIDGET/MultiInput.h"
+#include <algorithm>
 
 DrawOptionGUI_cls::DrawOptionGUI_cls(DrawOption_cls* options, wxWindow* parent)
     : mpCDrawOption(options), mpCParent(parent)
@@ -17,20 +18,24 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     DrawOption_cls* o = mpCDrawOption;
     MultiInputPanel_cls* p = MultiInputPanel_cls::Initialize(&mpCPanel, mpCParent);
     p->miUpdateBits = 0x1082;  // draw options, GL redraw, snapshot refresh
+    // Labels as wide as the longest of them in the toolkit's font, choices as wide as their
+    // longest text: nothing is cut at the main window's default size.
+    for (const wxString& label : {_("Downsize"), _("Zsort Type"), _("Classification"), _("Shadow"), _("Q./Length")})
+        p->miLabelWidth = std::max(p->miLabelWidth, p->GetTextExtent(label).x + 8);
     static wxString sort[5] = {"No Sort (fast)", "Zsort (desc.)", "Zsort (asc.)", "Sort by type", "Random"};
     static wxString classify[3] = {"Use Attrib0 (fast)", "Use All Attrib", "Expression"};
     p->SetInputAndSlider(ITEM_INT, &o->mCDownSizing.mValue, _("Downsize"), -1, -1);
     p->SetRange(-1, 1, 1000, 1);
-    p->CombinePointerList(&o->mCSortOrder.mValue, 5, sort, _("Zsort Type"));
+    p->CombinePointerListFit(&o->mCSortOrder.mValue, 5, sort, _("Zsort Type"));
     miClassification = p->CombinePointerSizer(2, _("Classification"));
-    p->CombinePointerList(&o->mCClassify.mValue, 3, classify, "");
+    p->CombinePointerListFit(&o->mCClassify.mValue, 3, classify, "");
     miEditor = p->CombinePointerButton(wxNewId(), _("Editor"));
     // The shadow settings of the shadow-volume drawer; the colour button and the opacity field
     // follow the shadow colour curve once LinkShadow connects them.
     static wxString shadow[5] = {"No Shadow", "Shadow Volume", "Show Shadow", "Shadow Only", "Mark Shadow"};
     static wxString quality[3] = {"Low", "Middle", "High"};
     miShadow = p->CombinePointerSizer(3, _("Shadow"));
-    p->CombinePointerList(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
+    p->CombinePointerListFit(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
     mpCShadowColor = new ColorCurveBtn_cls(p, nullptr, true, false, false);
     mpCShadowColor->SetMinSize(wxSize(40, 20));
     miShadowColor = p->CombinePointer(ITEM_WINDOW, mpCShadowColor, "");
@@ -39,7 +44,7 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     miShadowOpacity = p->CombinePointer(ITEM_FLOAT, &mfShadowOpacity, "");
     miQLength = p->CombinePointerSizer(2, _("Q./Length"));
     p->miControlWidth = width;
-    p->CombinePointerList(&ShadowVolume_cls::msCShadowQuality.mValue, 3, quality, "");
+    p->CombinePointerListFit(&ShadowVolume_cls::msCShadowQuality.mValue, 3, quality, "");
     p->miControlWidth = 65;
     p->CombinePointer(ITEM_FLOAT, &ShadowVolume_cls::msCShadowLength.mValue, "");
     p->miControlWidth = width;

@@ -62,24 +62,25 @@ void GLAttributeGUI_cls::SetPanel()
     static wxString radius[2] = {"Use Data", "Constant (unity)"};
     static wxString alpha[3] = {"Constant (unity)", "Depend on R (power -2)", "Expression"};
 
+    // Choices are as wide as their longest text (GTK's are wider than fixed widths allow).
     p->CombinePointerSizer(3, _("Type/Quality"));
-    p->CombinePointerList(&a->mCDrawType.mValue, 9, drawTypes, "");
-    miDrawQuality = p->CombinePointerList(&a->mCDrawQuality.mValue, 3, quality, "");
+    p->CombinePointerListFit(&a->mCDrawType.mValue, 9, drawTypes, "");
+    miDrawQuality = p->CombinePointerListFit(&a->mCDrawQuality.mValue, 3, quality, "");
     miObjectIndex = p->CombinePointer(ITEM_INT_SPIN, &a->mCObjectIndex.mValue, "");
     p->SetRange(-1, 0, 99, 1);
     p->CombinePointerSizer(5, _("Modes"));
-    miBlendType = p->CombinePointerList(&a->mCBlendType.mValue, 2, blend, "");
-    miBlendTypeObj = p->CombinePointerList(&a->mCBlendTypeObj.mValue, 2, blend, "");
-    miShaderType = p->CombinePointerList(&a->mCShaderType.mValue, 8, shader, "");
-    miGasShader = p->CombinePointerList(&a->mCGasShader.mValue, 5, gas, "");
-    miPointShader = p->CombinePointerList(&a->mCPointShader.mValue, 3, point, "");
-    miRadiusType = p->CombinePointerList(&a->mCRadiusType.mValue, 2, radius, _("Radius"));
+    miBlendType = p->CombinePointerListFit(&a->mCBlendType.mValue, 2, blend, "");
+    miBlendTypeObj = p->CombinePointerListFit(&a->mCBlendTypeObj.mValue, 2, blend, "");
+    miShaderType = p->CombinePointerListFit(&a->mCShaderType.mValue, 8, shader, "");
+    miGasShader = p->CombinePointerListFit(&a->mCGasShader.mValue, 5, gas, "");
+    miPointShader = p->CombinePointerListFit(&a->mCPointShader.mValue, 3, point, "");
+    miRadiusType = p->CombinePointerListFit(&a->mCRadiusType.mValue, 2, radius, _("Radius"));
     miRadiusFactor = p->CombinePointer(ITEM_FLOAT, &a->mCRadiusFactor.mValue, _("Radius Factor"));
     miRadiusFactorConst = p->CombinePointer(ITEM_FLOAT, &a->mCRadiusFactorForConst.mValue, _("Radius Factor"));
     miPointSize = p->SetInputAndSlider(ITEM_INT, &a->mCPointSize.mValue, _("Point Size"), -1, -1);
     p->SetRange(-1, 1, 50, 1);
     p->CombinePointerSizer(2, _("Alpha"));
-    miAlphaType = p->CombinePointerList(&a->mCAlphaType.mValue, 3, alpha, _("Alpha"));
+    miAlphaType = p->CombinePointerListFit(&a->mCAlphaType.mValue, 3, alpha, _("Alpha"));
     miEditor = p->CombinePointerButton(wxNewId(), _("Editor"));
     miAlphaFactor = p->SetInputAndSlider(ITEM_FLOAT, &a->mCAlphaFactor.mValue, _("Alpha Factor"), -1, -1);
     p->SetRange(-1, 0, 100, 100);

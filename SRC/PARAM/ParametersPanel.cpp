@@ -57,7 +57,8 @@ ParametersPanel_cls::ParametersPanel_cls(Parameters_cls* parameter, wxWindow* pa
     // The track's presses that it passes on arrive here as pending events with its id.
     Connect(mpCParamTL->GetId(), wxEVT_LEFT_DOWN, wxMouseEventHandler(ParametersPanel_cls::OnMouseL));
     Connect(mpCParamTL->GetId(), wxEVT_RIGHT_DOWN, wxMouseEventHandler(ParametersPanel_cls::OnMouseR));
-    UpdatePanelBitmapState();
+    // The whole row's state now: its paint no longer sets it.
+    UpdateDisplay();
     Show(show);
 }
 
@@ -88,9 +89,11 @@ void ParametersPanel_cls::UpdateDisplay()
 
 void ParametersPanel_cls::OnPaint(wxPaintEvent& event)
 {
+    // The paint only measures: the row's controls are set where their state changes (the
+    // switch, the key box, the clock's refresh of the rows), because a refresh asked for from
+    // inside a paint paints the row again, and again, with the program at rest.
     wxPaintDC dc(this);
     SetMemberSize(dc.GetSize());
-    UpdateDisplay();
     event.Skip();
 }
 

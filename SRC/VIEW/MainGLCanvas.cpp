@@ -32,6 +32,7 @@ TimeCtrl_cls* MainGLCanvas_cls::mspCTimeCtrlLink = nullptr;
 bool MainGLCanvas_cls::msbSharedGLInitialized = false;
 wxString MainGLCanvas_cls::msStrInitReport;
 HitTest_cls MainGLCanvas_cls::msCHittest;
+int MainGLCanvas_cls::msPrefUpdateOrderType = 0;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCActiveCanvas = nullptr;
 Distortion_cls* MainGLCanvas_cls::mspCDistortion = nullptr;
 GLTexture_cls* MainGLCanvas_cls::mspCCheckerboard = nullptr;

@@ -93,6 +93,10 @@ public:
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
+    // "Data Update Order" (PREF_UPDATE_OREDER_TYPE): 0 a paint prepares the drawn snapshot before
+    // the camera and the scene objects take this frame's poses (its depth order and the scripts'
+    // poses are the last frame's), 1 after them.
+    static int msPrefUpdateOrderType;
     // The view that the main window's view commands act on (GpCurrentGLPanel is the view last
     // used with the mouse).
     static MainGLCanvas_cls* mspCActiveCanvas;
@@ -173,6 +177,9 @@ public:
     int miPaintCount = 0;
     wxString mStrMessage;      // problems of the frame being drawn, shown in it
     wxString mStrLastMessage;  // those of the last frame
+    // The problems of the paint that ended an output run, drawn again by the repaint that
+    // follows the run's end (which would otherwise wipe them at once).
+    wxString mStrHeldMessage;
 
     GLCameraProperty_cls mCCameraProperty;
     ConfItemList_cls mCConfList;
@@ -258,8 +265,8 @@ public:
     // an empty one without a valid DataBox filter (MainGLCanvasScene.cpp).
     struct LightDataBox_cls GetLightDataBox() const;
     void DrawDataMain(int part, int shadowLights, int ensemble);
-    void DrawDataLitDiffuse(int part, int ensemble, int light);
-    void DrawObjectAndData(int part, int ensemble, int lightCount);
+    void DrawDataLitDiffuse(int part, int ensemble, int light, bool dark = false);
+    void DrawObjectAndData(int part, int ensemble);
     void DrawDataCopyLoop(int part, int ensemble, int lightCount, bool shadowStage);
     // The valid Stick filters' sticks of one copy (MainGLCanvasScene.cpp).
     void DrawSticks(const std::vector<FilterBase_cls*>& sticks, bool firstCopy, int boundaryBits, int lightCount,
@@ -418,6 +425,7 @@ public:
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part
+    std::unique_ptr<FBO_cls> mpCFBOLightDark;  // the same pass with that light dark
     // Two or more shadow-casting lights: each light's diffuse light, its own shadows taken out,
     // drawn alone and added over the part that is being drawn (bound).
     void DrawOnFBOShadow(int part, int ensemble, int edge);

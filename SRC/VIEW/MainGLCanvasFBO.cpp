@@ -24,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 bool MainGLCanvas_cls::IsDrawingOffscreen() const
@@ -213,36 +214,18 @@ void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
     LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
     if (!lights)
         return;
-    if (!mpCFBOLight)
-        mpCFBOLight = std::make_unique<FBO_cls>(edge, edge);
-    mpCFBOLight->SetGeometryBuffer(edge, edge);
-    mpCFBOLight->SetDepth(16);
-    if (!mpCFBOLight->MakeFBO(true, false)) {
-        mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
-        return;
+    for (std::unique_ptr<FBO_cls>* buffer : {&mpCFBOLight, &mpCFBOLightDark}) {
+        if (!*buffer)
+            *buffer = std::make_unique<FBO_cls>(edge, edge);
+        (*buffer)->SetGeometryBuffer(edge, edge);
+        (*buffer)->SetDepth(16);
+        if (!(*buffer)->MakeFBO(true, false)) {
+            mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
+            return;
+        }
     }
-    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
-    const float width = std::max(1.0f, msCLineWidth.mValue / 3.0f);
-    for (int i = 0; i < lights->GetLightNumber(); ++i) {
-        if (!lights->lights[i]->enable.mValue || !lights->lights[i]->castShadow.mValue)
-            continue;
-        // Light i alone (in the programs' first slot), its shadowed pixels black; the
-        // background stays clear, so only lit surfaces add to the part.
-        mpCFBOLight->Begin(true, false);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        SetUpSceneView();
-        ShaderCtrl_cls::msbSingleLightingMode = true;
-        ShaderCtrl_cls::msSingleLightingIndex = i;
-        if (shaders)
-            shaders->ClearStatus();
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glLineWidth(width);
-        DrawDataLitDiffuse(part, ensemble, i);
-        glPopAttrib();
-        glLineWidth(width);
-        mpCFBOLight->End();
-        // Added over the part (still bound): colour weighted by its alpha, alpha kept.
+    // Lays a buffer's picture over the bound target with the blending set by blend.
+    const auto lay = [edge](FBO_cls* layer, const std::function<void()>& blend) {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
@@ -256,16 +239,53 @@ void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
         glDisable(GL_CULL_FACE);
         glDisable(GL_FOG);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+        blend();
         glColor4f(1, 1, 1, 1);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        mpCFBOLight->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
+        layer->mCTexture.DrawOnScreen2D(edge, edge, edge, edge, 0, 0, true);
         glBindTexture(GL_TEXTURE_2D, 0);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         glPopAttrib();
+    };
+    ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
+    const float width = std::max(1.0f, msCLineWidth.mValue / 3.0f);
+    for (int i = 0; i < lights->GetLightNumber(); ++i) {
+        if (!lights->lights[i]->enable.mValue || !lights->lights[i]->castShadow.mValue)
+            continue;
+        // Light i alone (in the programs' first slot), its shadowed pixels black; the
+        // background stays clear, so only lit surfaces add to the part. What no light lights
+        // (points, unlit billboards) is drawn in full colour by this pass too, and the base pass
+        // has drawn it already: the same pass with light i dark is taken off again, so that the
+        // part gets light i's own share and nothing more, however many lights cast.
+        for (FBO_cls* target : {mpCFBOLight.get(), mpCFBOLightDark.get()}) {
+            const bool dark = target == mpCFBOLightDark.get();
+            target->Begin(true, false);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            SetUpSceneView();
+            ShaderCtrl_cls::msbSingleLightingMode = true;
+            ShaderCtrl_cls::msSingleLightingIndex = i;
+            if (shaders)
+                shaders->ClearStatus();
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glLineWidth(width);
+            DrawDataLitDiffuse(part, ensemble, i, dark);
+            glPopAttrib();
+            glLineWidth(width);
+            target->End();
+        }
+        // Light share := lit pass - dark pass (colour; the lit pass's alpha stays).
+        mpCFBOLight->Begin(false, false);
+        lay(mpCFBOLightDark.get(), [] {
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        });
+        mpCFBOLight->End();
+        // Added over the part (still bound): colour weighted by its alpha, alpha kept.
+        lay(mpCFBOLight.get(), [] { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE); });
     }
     ShaderCtrl_cls::msbSingleLightingMode = false;
     if (shaders)

@@ -261,6 +261,12 @@ void MainGLCanvas_cls::StopSaveImgSeqProcess()
         mspCTimeCtrlLink->mCMotionBlur.EndMotionBlur();
     if (ImgSequence_cls* seq = ImgSequence_cls::mspCInstance)
         seq->OutputFinish();
+    // The eye buffers hold the run's last frame, framed for the output size: the view draws its
+    // own picture again at once rather than whenever something else repaints it.
+    InvalidateEyeBuffers();
+    mCDrawInfo.ForceNewDraw();
+    mStrHeldMessage = mStrMessage;
+    Refresh(false);
 }
 
 FBO_cls* MainGLCanvas_cls::MakeOverlayBuffer(int width, int height)

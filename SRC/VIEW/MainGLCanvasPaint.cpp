@@ -122,10 +122,16 @@ void MainGLCanvas_cls::GLDrawMain()
         EndPaint();
         return;
     }
-    UpdateCamera();
+    mStrMessage += mStrHeldMessage;
+    mStrHeldMessage.clear();
     SetCurrentTimeParameter();
+    const bool particlesFirst = msPrefUpdateOrderType == 0;
+    if (particlesFirst)
+        GLDrawPrepareParticleSnap();
+    UpdateCamera();
     PrepareDrawOrPovOut();
-    GLDrawPrepareParticleSnap();
+    if (!particlesFirst)
+        GLDrawPrepareParticleSnap();
     MakeLocusTrails();
     UpdateDepthRange();
     mCDrawInfoPrev = mCDrawInfo;

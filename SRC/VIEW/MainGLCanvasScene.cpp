@@ -212,7 +212,7 @@ void MainGLCanvas_cls::DrawDataMain(int part, int shadowLights, int ensemble)
         SetShadowLightInfo(lights->GetFirstShadowedLight(), ensemble);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    DrawObjectAndData(part, ensemble, shadowLights);
+    DrawObjectAndData(part, ensemble);
     if (shadowLights <= 0)
         return;
     DrawShadowStages(part, ensemble, shadowLights, -1);
@@ -274,7 +274,7 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
             lights->SetBasicLight(mdNormalisedTime, ensemble, 1, &box);
         }
         glEnable(GL_LIGHTING);
-        DrawObjectAndData(part, ensemble, 1);
+        DrawObjectAndData(part, ensemble);
     } else {
         // The shadowed pixels are drawn again unlit by this light.
         if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
@@ -284,25 +284,28 @@ void MainGLCanvas_cls::DrawShadowStages(int part, int ensemble, int lightCount, 
                 glDisable(GL_LIGHT0 + i);
         glColor4f(0, 0, 0, 1);
         DrawGridFilters();
-        DrawObjectAndData(part, ensemble, 1);
+        DrawObjectAndData(part, ensemble);
     }
     glPopAttrib();
     GDrawingStage = 0;
 }
 
-void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
+void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light, bool dark)
 {
     if (!mCShowData.mValue)
         return;
-    // Only light i lights this pass.
+    // Only light i lights this pass; dark, the same pass with light i giving nothing, so that
+    // what no light lights can be taken off again.
     if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         SetShadowLightInfo(light, ensemble);
         const LightDataBox_cls box = GetLightDataBox();
         lights->GLSetSingleDiffuse(light, mdNormalisedTime, ensemble, &box);
+        if (dark)
+            lights->GLDisableAllLight();
     }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    DrawObjectAndData(part, ensemble, 1);
+    DrawObjectAndData(part, ensemble);
     if (ShadowVolume_cls::msCShadowType.mValue == 3) {
         DrawShadowStages(part, ensemble, GetShadowLightCount(), -1);
         return;
@@ -310,8 +313,14 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light)
     DrawShadowStages(part, ensemble, 0, light);
 }
 
-void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble, int lightCount)
+void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble)
 {
+    // Objects and sticks take the lights of the light set, as the particles do, whatever the
+    // shadow setting; a single light's pass lights with that one light in the programs' first
+    // slot.
+    LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance;
+    const int lightCount =
+        ShaderCtrl_cls::msbSingleLightingMode || !lights ? 1 : std::max(1, lights->GetLightNumber());
     // Opaque scene objects, the particles and their copies, then the translucent scene objects.
     glPushMatrix();
     DrawRealObjectCopyLoop(lightCount, 0);

@@ -1,5 +1,6 @@
 // Write-back (plain or as undo pairs), display refresh and control creation of input items.
 #include "WIDGET/InputItem.h"
+#include <algorithm>
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
 #include "WIDGET/BitmapPanel.h"
@@ -209,6 +210,14 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
         wxString shown = idx < mvstrList.size() ? mvstrList[idx] : wxString();
         mpCControl = new AtoiComboCtrl_cls(window, wxID_ANY, shown, (unsigned)mvstrList.size(),
                                            mvstrList.empty() ? nullptr : mvstrList.data(), size);
+        if (miControlWidth == -1) {
+            // As wide as its longest text beside the toolkit's arrow button (GTK's combo box asks
+            // for no more than a short text).
+            int longest = 0;
+            for (const wxString& text : mvstrList)
+                longest = std::max(longest, mpCControl->GetTextExtent(text).x);
+            mpCControl->SetMinSize(wxSize(std::max(mpCControl->GetBestSize().x, longest + 60), -1));
+        }
         break;
     }
     case ITEM_STRING: {

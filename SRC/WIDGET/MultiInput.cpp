@@ -65,6 +65,16 @@ int MultiInputBase_cls::CombinePointerSizer(int count, wxString label, bool enab
     return AppendItem(item);
 }
 
+int MultiInputBase_cls::CombinePointerListFit(void* variable, unsigned count, wxString* labels, wxString label)
+{
+    const int width = miControlWidth, inRow = miListWidthInRow;
+    miControlWidth = miListWidthInRow = -1;
+    const int item = CombinePointerList(variable, count, labels, label);
+    miControlWidth = width;
+    miListWidthInRow = inRow;
+    return item;
+}
+
 int MultiInputBase_cls::CombinePointerList(void* variable, unsigned count, wxString* labels, wxString label,
                                            bool enabled)
 {

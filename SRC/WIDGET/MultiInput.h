@@ -23,6 +23,8 @@ public:
     int CombinePointer(int type, void* variable, wxString label, bool enabled = true);
     int CombinePointerSizer(int count, wxString label, bool enabled = true);
     int CombinePointerList(void* variable, unsigned count, wxString* labels, wxString label, bool enabled = true);
+    // A choice as wide as its longest text, in a row or alone (fixed widths cut GTK's texts).
+    int CombinePointerListFit(void* variable, unsigned count, wxString* labels, wxString label);
     int CombinePointerButton(int id, wxString label, int type = ITEM_BUTTON, bool enabled = true);
     int SetInputAndSlider(int type, void* variable, wxString label, int inputWidth, int sliderWidth);
     void SetRange(int index, double min, double max, int resolution);

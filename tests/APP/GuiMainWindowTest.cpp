@@ -46,6 +46,18 @@
 #include <fstream>
 #include "GtkDialogDriver.h"
 #include "APP/MenuCommandId.h"
+#include "PARAM/ParametersPanel.h"
+#include "APP/ClassProvider.h"
+#include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "WIDGET/MultiInput.h"
+#include <wx/combobox.h>
+#include <wx/stattext.h>
+#include "PARAM/PlayCtrlGUI.h"
+#include "SCENE/CameraPath.h"
+#include "WIDGET/ControlsEX.h"
+#include <set>
+#include <cmath>
 
 namespace {
 // Records the requests (menu events without a sender) that reach the main window.
@@ -615,4 +627,171 @@ TEST_F(GuiSerialMainWindow, SnapshotIntoAFolderThatCannotBeWrittenShowsOneBox)
     EXPECT_TRUE(frame->GetLogLines().Last().StartsWith("Image save failed: /proc/p3shot.png: "))
         << frame->GetLogLines().Last();
     EXPECT_FALSE(std::filesystem::exists("/proc/p3shot.png"));
+}
+
+namespace {
+// The frames of the clock at each paint of one view.
+class PaintedFrames : public wxEventFilter {
+public:
+    PaintedFrames(wxWindow* view, TimeCtrl_cls* clock) : mView(view), mClock(clock) {}
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == mView)
+            frames.insert(mClock->miFrame);
+        return Event_Skip;
+    }
+    std::set<int> frames;
+
+private:
+    wxWindow* mView;
+    TimeCtrl_cls* mClock;
+};
+}  // namespace
+
+// The rows of the parameter area set their state when it changes, not in their paint (which
+// kept the program busy at rest): playback still draws every frame of the example, and the key
+// box of a row follows the clock.
+TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ParametersPanel_cls* row = mMain->mpCCameraPath->translateGroup->mvpCPanel[0];
+    ASSERT_TRUE(row->IsShownOnScreen());
+    EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the camera's key at frame 0";
+    PaintedFrames painted(view, clock);
+    wxEvtHandler::AddFilter(&painted);
+    wxButton* play = clock->mpCPlayCtrlGUI->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(clock->mbPlaying);
+    // The toolkit's own loop, as in the program: paints and idle passes in the order it gives them.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (clock->mbPlaying && std::chrono::steady_clock::now() < until)
+        mLoop->DispatchTimeout(10);
+    for (int i = 0; i < 20; ++i)  // the last frame's paint
+        mLoop->DispatchTimeout(10);
+    wxEvtHandler::RemoveFilter(&painted);
+    ASSERT_FALSE(clock->mbPlaying);
+    EXPECT_EQ(clock->miFrame, 7);
+    for (int f = 1; f <= 7; ++f)
+        EXPECT_EQ(painted.frames.count(f), 1u) << "frame " << f << " was not drawn";
+    EXPECT_FALSE(row->mpCKeyBox->GetValue()) << "no key at frame 7";
+    clock->SetFrameCommand(0, -1);
+    Pump();
+    EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the key at frame 0 again";
+}
+
+// "Data Update Order" chosen in the Preference window decides which camera a paint's depth order
+// is prepared with: "Particle First" the last frame's (the particles are prepared before the
+// camera takes this frame's pose), "Object First" this frame's. "Z-Sort Algorithm" shows
+// disabled: the depth sort is always exact.
+TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    Post(MenuCommandId::Preference);
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto item = [](MultiInputPanel_cls* panel, const wxString& label) -> wxWindow* {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label)
+                return panel->GetPCwxWindow(int(i));
+        return nullptr;
+    };
+    wxWindow* sortChoice = item(gui->mpCPanelPerformance, "Z-Sort Algorithm");
+    ASSERT_NE(sortChoice, nullptr);
+    EXPECT_FALSE(sortChoice->IsEnabled());
+    auto* order = dynamic_cast<wxComboBox*>(item(gui->mpCPanelRendering, "Data Update Order"));
+    ASSERT_NE(order, nullptr);
+    MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    auto paintOnce = [&] {
+        const int before = v->miPaintCount;
+        v->Refresh(false);
+        v->Update();
+        ASSERT_EQ(v->miPaintCount, before + 1);
+    };
+    for (int choice : {1, 0}) {
+        order->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, order->GetId());
+        e.SetEventObject(order);
+        e.SetInt(choice);
+        order->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        ASSERT_EQ(GCClassProvider.GetPCPreference()->mCUpdateOrderType.mValue, unsigned(choice));
+        paintOnce();
+        const double last[3] = {v->mCCamera.mCPosition.mPos[0], v->mCCamera.mCPosition.mPos[1],
+                                v->mCCamera.mCPosition.mPos[2]};
+        v->mCFreeCamera.mCPosition.mPos[0] += 1.5;  // the user moved the camera
+        paintOnce();
+        const double* now = v->mCCamera.mCPosition.mPos;
+        ASSERT_GT(std::fabs(now[0] - last[0]), 1.0);
+        const double* expected = choice == 0 ? last : now;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(drawer->mfCameraPos[k], expected[k], 1e-4) << "choice " << choice << " axis " << k;
+    }
+}
+
+// At the main window's default size every label and choice of the side column's pages (the
+// attribute page, the draw options) and the Preference window's shortcut template reads whole,
+// and no placeholder text stands beside the status bar's gauges.
+TEST_F(GuiMainWindow, LabelsAndChoicesReadWholeAtTheDefaultSize)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 50; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    EXPECT_TRUE(Field(1).empty()) << Field(1);
+    EXPECT_TRUE(Field(4).empty()) << Field(4);
+    std::vector<wxString> cut;
+    // Labels as wide as their text; choices as wide as their longest text and the arrow beside it.
+    std::function<void(wxWindow*)> check = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (!c->IsShownOnScreen())
+                continue;
+            if (dynamic_cast<MultiInputPanel_cls*>(w)) {
+                if (auto* label = dynamic_cast<wxStaticText*>(c); label && !label->GetLabel().empty()) {
+                    if (label->GetSize().x < label->GetTextExtent(label->GetLabel()).x)
+                        cut.push_back("label " + label->GetLabel());
+                } else if (auto* choice = dynamic_cast<wxComboBox*>(c)) {
+                    int longest = 0;
+                    for (unsigned k = 0; k < choice->GetCount(); ++k)
+                        longest = std::max(longest, choice->GetTextExtent(choice->GetString(k)).x);
+                    if (choice->GetSize().x < longest + 30)
+                        cut.push_back("choice " + choice->GetValue());
+                }
+            }
+            check(c);
+        }
+    };
+    check(frame);
+    Post(MenuCommandId::Preference);
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    auto* templates = dynamic_cast<wxComboBox*>(gui->mpCPanelShortcut->GetPCwxWindow(0));
+    ASSERT_NE(templates, nullptr);
+    EXPECT_GE(templates->GetSize().x, templates->GetTextExtent("Blender Like").x + 30);
+    for (const wxString& what : cut)
+        ADD_FAILURE() << what << " is cut";
 }

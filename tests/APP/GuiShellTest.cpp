@@ -983,6 +983,9 @@ TEST_F(GuiShell, PreferenceChoiceBoxesShowTheirWholeTexts)
 // plays every frame and draws every particle.
 TEST_F(GuiShell, ImageSequenceStartAsksItsQuestionsAndShowsTheSizeRefusal)
 {
+    // The frames are written as the program writes them (a missing writer is a failure shown).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     frame->Show();

@@ -52,7 +52,6 @@ public:
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
     {
         mInPaint.push_back(GbGLLockDrawing);
-        mViewMessage.push_back(mpView ? mpView->mStrLastMessage : wxString());
         RecordingMsgBox::ShowMessage(parent, message, caption);
     }
     // The start of every sequence run asks the view's own questions (camera link, items shown,
@@ -64,9 +63,6 @@ public:
         return RecordingMsgBox::AskYesNo(parent, message, caption);
     }
     std::vector<bool> mInPaint;
-    // The message line of this view's last paint when each box opened.
-    MainGLCanvas_cls* mpView = nullptr;
-    std::vector<wxString> mViewMessage;
 };
 
 class GuiViewOutput : public ::testing::Test {
@@ -308,12 +304,25 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         Paint(v);
         mBoxes.Clear();
         mBoxes.mInPaint.clear();
-        mBoxes.mViewMessage.clear();
-        mBoxes.mpView = v;
+        // The message line of every paint of the view (read when the next one starts).
+        struct Lines : wxEventFilter {
+            MainGLCanvas_cls* view;
+            wxString all;
+            int FilterEvent(wxEvent& e) override
+            {
+                if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == view)
+                    all += view->mStrLastMessage;
+                return Event_Skip;
+            }
+        } lines;
+        lines.view = v;
+        wxEvtHandler::AddFilter(&lines);
         Click(dialog, button);
         RunUntilIdle();
         for (int i = 0; i < 100 && mBoxes.Boxes().empty(); ++i)
             Pump(2);
+        wxEvtHandler::RemoveFilter(&lines);
+        lines.all += v->mStrLastMessage;
         // Later paints bring no second box.
         Paint(v);
         Paint(v);
@@ -322,8 +331,7 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
-        EXPECT_NE(mBoxes.mViewMessage[0].Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND)
-            << mBoxes.mViewMessage[0];
+        EXPECT_NE(lines.all.Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND) << lines.all;
         EXPECT_FALSE(seq->mbRunning);
         EXPECT_FALSE(clock->mbPlaying);
         EXPECT_FALSE(v->mbImgSeqRunning);
@@ -331,6 +339,48 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
         EXPECT_FALSE(std::filesystem::exists("/proc/p3frame0000.png"));
     }
+}
+
+// After a Render Snap of a tall output from an off-screen view (the run frames the picture for its
+// output size), the view shows its own picture again by itself: what it shows then is what a
+// fresh paint of it draws.
+TEST_F(GuiViewOutput, AfterAnOffscreenRunTheViewShowsItsOwnPictureAgain)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    // A second particle off to the side, where the framing shows.
+    const std::array<float, 3> centre = Ahead(5);
+    std::array<float, 3> side = centre;
+    const PositionAndDirection_cls& cam = v->mCCamera;
+    for (int k = 0; k < 3; ++k)
+        side[size_t(k)] += float(1.2 * cam.mCDirection.mRight[k]);
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions({centre, side}), kRed, 12));
+    mMain->mpCExposure->ReadStrLine("ExposureGamma=1.01");
+    ASSERT_TRUE(v->IsDrawingOffscreen());
+    v->mCDrawInfo.ForceNewDraw();
+    Paint(v);
+    std::filesystem::create_directory(mDir.File("out"));
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    seq->mCFileSequence.Set(wxString::FromUTF8(mDir.File("out/tall%04d.png")), 0, 1);
+    seq->miOutputWidth = 48;
+    seq->miOutputHeight = 160;
+    ASSERT_TRUE(seq->RenderSnap());
+    RunUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(mDir.File("out/tall0000.png")));
+    Pump(60);
+    std::vector<unsigned char> shown, fresh;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    v->mCDrawInfo.ForceNewDraw();
+    Paint(v);
+    ASSERT_TRUE(v->ReadPixels(fresh, w, h));
+    ASSERT_EQ(shown.size(), fresh.size());
+    int differ = 0;
+    for (size_t i = 0; i < shown.size(); i += 3)
+        differ += std::abs(shown[i] - fresh[i]) > 40;
+    EXPECT_LT(differ, w * h / 200) << "the view still shows the output run's framing";
+    mMain->mpCExposure->SetToDefault();
 }
 
 // A snapshot whose file lost its header: reading it during a paint gives one "Read Header

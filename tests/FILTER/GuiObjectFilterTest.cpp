@@ -670,7 +670,8 @@ TEST_F(GuiObjectFilter, CubeOverPlaneCastsItsMeshShadowThroughItsAffineMap)
     EXPECT_GT(plain.At(0, 1.6 + 0.8 * 0.5, 2.5), 60) << "the second object, the cube, is drawn";
     const int besideLit = plain.At(-2, -1.6, 0), underLit = plain.At(-2, 1.6, 0);
     EXPECT_GT(besideLit, 60) << "the plane, the first object, is drawn";
-    EXPECT_NEAR(underLit, besideLit, 10) << "without shadows the place is lit";
+    // The lit plane's shading varies over it (its highlight); no shadow darkens it by a quarter.
+    EXPECT_GT(underLit, besideLit * 3 / 4) << "without shadows the place is lit";
 
     // The same cube as a face-split OBJ (each face its own corners): its edges pair by place.
     {

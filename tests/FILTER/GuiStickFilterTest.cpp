@@ -373,8 +373,9 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
     ASSERT_EQ(stick->GetPCData()->mpCSticks->GetCount(), 3);
     const int reference = plain.At(lit[0], lit[1], lit[2]);
     ASSERT_GT(reference, 60) << "the plane is drawn";
+    // The lit plane's shading varies over it (its highlight); nothing darkens it by a quarter.
     for (const double* s : {shadeA, shadeB, shadeC})
-        EXPECT_NEAR(plain.At(s[0], s[1], s[2]), reference, 12) << "no tube covers " << s[0] << " " << s[1];
+        EXPECT_GT(plain.At(s[0], s[1], s[2]), reference * 3 / 4) << "no tube covers " << s[0] << " " << s[1];
 
     // Both ways of counting the volumes into the stencil: depth-fail (0) and depth-pass (1).
     const int volumeType = ShadowVolume_cls::msShadowVolumeType;

@@ -111,11 +111,23 @@ TEST(ImageSave, FailuresAreReportedWithTheirReason)
         t.Entry();
         EXPECT_TRUE(done.load());
     }
-    auto events = sink.Events();
+    // Each failure: its log line, and a request for the views to paint, which report it.
+    std::vector<MenuCommandEvent_cls> events;
+    int redraws = 0;
+    for (const MenuCommandEvent_cls& e : sink.Events()) {
+        if (e.id == 6057)
+            events.push_back(e);
+        redraws += e.id == 6032;
+    }
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].id, 6057);
+    EXPECT_EQ(redraws, 2);
     EXPECT_TRUE(events[0].text.Contains("no image writer")) << events[0].text;
     EXPECT_TRUE(events[1].text.StartsWith("Image save failed: /proc/p3shot.png: ")) << events[1].text;
+    ASSERT_TRUE(io.HasWriteFailure());
+    const std::vector<wxString> failed = io.TakeWriteFailures();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_TRUE(failed[1].StartsWith("/proc/p3shot.png: ")) << failed[1];
+    EXPECT_FALSE(io.HasWriteFailure()) << "taken once";
     EXPECT_FALSE(wxFileExists(dir + "/a@.xyz"));  // no retry under another name
     EXPECT_FALSE(io.SaveImageFromFBO(nullptr, nullptr, 4, 4, "/nonexistent/dir/a.png", 0, false, 0, 0, false));
     // A name without extension is written as PNG.
