@@ -77,6 +77,10 @@ std::vector<wxString> Main_cls::GetVstrSceneObjects() const
     if (mpCLightSRCCtrl)
         for (const wxString& l : mpCLightSRCCtrl->GetVstrLights())
             names.push_back(l);
+    // Object filters are placed objects too: parents and position links.
+    if (mpCFilterCtrl[1])
+        for (const wxString& l : mpCFilterCtrl[1]->GetVstrObjects())
+            names.push_back(l);
     return names;
 }
 
@@ -126,17 +130,34 @@ std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const
 
 std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLink() const
 {
+    // In the order of GetVstrSceneObjects: camera path, anchor, lights, Object filters.
     std::vector<PositionAndDirection_cls*> poses;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
-        poses.push_back(&o->currentPose);
+    if (mpCCameraPath)
+        poses.push_back(&mpCCameraPath->currentPose);
+    if (mpCAnchorPath)
+        poses.push_back(&mpCAnchorPath->currentPose);
+    if (mpCLightSRCCtrl)
+        for (PositionAndDirection_cls* p : mpCLightSRCCtrl->GetVpCObjectPositionLink())
+            poses.push_back(p);
+    if (mpCFilterCtrl[1])
+        for (PositionAndDirection_cls* p : mpCFilterCtrl[1]->GetVpCObjectPositionLink())
+            poses.push_back(p);
     return poses;
 }
 
 std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLinkSub() const
 {
     std::vector<PositionAndDirection_cls*> poses;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
-        poses.push_back(&o->nextPose);
+    if (mpCCameraPath)
+        poses.push_back(&mpCCameraPath->nextPose);
+    if (mpCAnchorPath)
+        poses.push_back(&mpCAnchorPath->nextPose);
+    if (mpCLightSRCCtrl)
+        for (PositionAndDirection_cls* p : mpCLightSRCCtrl->GetVpCObjectPositionLinkSub())
+            poses.push_back(p);
+    if (mpCFilterCtrl[1])
+        for (PositionAndDirection_cls* p : mpCFilterCtrl[1]->GetVpCObjectPositionLinkSub())
+            poses.push_back(p);
     return poses;
 }
 
@@ -156,21 +177,31 @@ void Main_cls::CheckReferenceLoop()
         mpCCameraPath->CheckReferenceLoop(false, nullptr);
     if (mpCAnchorPath)
         mpCAnchorPath->CheckReferenceLoop(false, nullptr);
-    if (!mpCLightSRCCtrl)
-        return;
-    mpCLightSRCCtrl->CheckReferenceLoop();
+    if (mpCLightSRCCtrl)
+        mpCLightSRCCtrl->CheckReferenceLoop();
+    if (mpCFilterCtrl[1])
+        mpCFilterCtrl[1]->CheckReferenceLoop();
     // Every listed header shows its object's parent tag again (the anchor's included).
     if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
         for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
             if (g->mpCParamGroupGUI)
                 g->mpCParamGroupGUI->UpdateParentTag();
-    mpCLightSRCCtrl->UpdateParentTag();
+    if (mpCLightSRCCtrl)
+        mpCLightSRCCtrl->UpdateParentTag();
+    for (int c : {1, 2})
+        if (mpCFilterCtrl[c])
+            mpCFilterCtrl[c]->UpdateParentTag();
 }
 
 std::vector<wxString> Main_cls::GetVstrReferenceLoops() const
 {
+    // The scene's own objects, then the Object filters (which are selected as filters).
+    std::vector<SceneObj_cls*> objects = GetVpCSceneObjects();
+    if (mpCFilterCtrl[1])
+        for (SceneObj_cls* o : mpCFilterCtrl[1]->GetVpCSceneObjects())
+            objects.push_back(o);
     std::vector<wxString> labels;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
+    for (SceneObj_cls* o : objects)
         if (o->referenceLoop)
             labels.push_back(o->GetLabel());
     return labels;
