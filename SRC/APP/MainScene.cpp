@@ -128,37 +128,35 @@ std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const
     return objects;
 }
 
+namespace {
+// The poses of the scene objects in the order of GetVstrSceneObjects (camera path, anchor,
+// lights, Object filters): the current ones, or those kept for the next frame's preparation.
+std::vector<PositionAndDirection_cls*> PositionLinks(const Main_cls& main, bool sub)
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    if (main.mpCCameraPath)
+        poses.push_back(sub ? &main.mpCCameraPath->nextPose : &main.mpCCameraPath->currentPose);
+    if (main.mpCAnchorPath)
+        poses.push_back(sub ? &main.mpCAnchorPath->nextPose : &main.mpCAnchorPath->currentPose);
+    auto append = [&poses](const std::vector<PositionAndDirection_cls*>& more) {
+        poses.insert(poses.end(), more.begin(), more.end());
+    };
+    if (main.mpCLightSRCCtrl)
+        append(sub ? main.mpCLightSRCCtrl->GetVpCObjectPositionLinkSub() : main.mpCLightSRCCtrl->GetVpCObjectPositionLink());
+    if (FilterCtrl_cls* objects = main.mpCFilterCtrl[1])
+        append(sub ? objects->GetVpCObjectPositionLinkSub() : objects->GetVpCObjectPositionLink());
+    return poses;
+}
+}  // namespace
+
 std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLink() const
 {
-    // In the order of GetVstrSceneObjects: camera path, anchor, lights, Object filters.
-    std::vector<PositionAndDirection_cls*> poses;
-    if (mpCCameraPath)
-        poses.push_back(&mpCCameraPath->currentPose);
-    if (mpCAnchorPath)
-        poses.push_back(&mpCAnchorPath->currentPose);
-    if (mpCLightSRCCtrl)
-        for (PositionAndDirection_cls* p : mpCLightSRCCtrl->GetVpCObjectPositionLink())
-            poses.push_back(p);
-    if (mpCFilterCtrl[1])
-        for (PositionAndDirection_cls* p : mpCFilterCtrl[1]->GetVpCObjectPositionLink())
-            poses.push_back(p);
-    return poses;
+    return PositionLinks(*this, false);
 }
 
 std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLinkSub() const
 {
-    std::vector<PositionAndDirection_cls*> poses;
-    if (mpCCameraPath)
-        poses.push_back(&mpCCameraPath->nextPose);
-    if (mpCAnchorPath)
-        poses.push_back(&mpCAnchorPath->nextPose);
-    if (mpCLightSRCCtrl)
-        for (PositionAndDirection_cls* p : mpCLightSRCCtrl->GetVpCObjectPositionLinkSub())
-            poses.push_back(p);
-    if (mpCFilterCtrl[1])
-        for (PositionAndDirection_cls* p : mpCFilterCtrl[1]->GetVpCObjectPositionLinkSub())
-            poses.push_back(p);
-    return poses;
+    return PositionLinks(*this, true);
 }
 
 void Main_cls::UpdateSceneObjects(double t)

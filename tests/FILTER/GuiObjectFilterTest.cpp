@@ -17,14 +17,13 @@
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGroup.h"
 #include "SCENE/SceneObj.h"
-#include <wx/listbox.h>
-#include <wx/choicdlg.h>
 #include "WIDGET/TextCtrlEX.h"
 #include "PARAM/ParamGroupGUI.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "ShadowScene.h"
+#include "SingleChoiceAnswer.h"
 #include "UnweldedCubeObj.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
@@ -538,35 +537,6 @@ TEST_F(GuiObjectFilter, ImportedCubeGlyphsAreLitLikeThePrimitiveCube)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-namespace {
-// Answers the next single-choice dialog with the entry of that text (OK) and records what it offered.
-void AnswerChoice(const wxString& entry, std::vector<wxString>* offered)
-{
-    wxTheApp->CallAfter([entry, offered] {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* d = dynamic_cast<wxSingleChoiceDialog*>(w);
-            if (!d || !d->IsModal())
-                continue;
-            wxListBox* list = nullptr;
-            for (wxWindow* child : d->GetChildren())
-                if (!list)
-                    list = dynamic_cast<wxListBox*>(child);
-            if (list && offered)
-                for (unsigned i = 0; i < list->GetCount(); ++i)
-                    offered->push_back(list->GetString(i));
-            const int at = list ? list->FindString(entry) : wxNOT_FOUND;
-            if (at == wxNOT_FOUND) {
-                d->EndModal(wxID_CANCEL);
-                continue;
-            }
-            d->SetSelection(at);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(d);
-            d->GetEventHandler()->AddPendingEvent(ok);
-        }
-    });
-}
-}  // namespace
 
 // Object filters are scene objects that can be parents: the parent menu of an Object filter's
 // header on the time line offers the other Object filters, a parent chain of two Object filters
