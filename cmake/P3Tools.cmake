@@ -85,4 +85,23 @@ function(p3_test_program name)
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120)
+  # In an AddressSanitizer build with the programs, the window tests that use the program as a
+  # whole (open, reopen and Save As of the example, every Filter menu entry, a POV-Ray export, an
+  # image sequence, the scene windows with their owners deleted, the programs' start) are listed
+  # once more under the label gui-asan: scripts/sanitize.sh gui-address runs them.
+  if(P3_SANITIZE STREQUAL "address" AND P3_BUILD_PROGRAMS)
+    gtest_discover_tests(${name}
+      TEST_FILTER "${P3_GUI_ASAN_TESTS}"
+      TEST_LIST ${name}_gui_asan
+      TEST_PREFIX "gui-asan:"
+      PROPERTIES LABELS gui-asan
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120)
+  endif()
 endfunction()
+
+# The window tests of the gui-asan label (a gtest filter).
+set(P3_GUI_ASAN_TESTS
+  "GuiReopen.*:GuiMainWindow.ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture:GuiMainWindow.FilterMenusEditRoutingAndPanels:GuiFilterWindow.MenuEntriesAddNamedPanelsWithHeaderAndRows:GuiPovRay.RenderedSnapshotCoversTheViewsOwnPicture:GuiViewOutput.PlainViewSequenceFrameCarriesNoStatusLineNorNavigator:GuiTextureEditor.DestroyedMaterialLeavesAnEmptyWindow:GuiTextureEditor.ChosenFilterConnectsItsMaterialAndItsRemovalEmptiesTheWindow:GuiTextureEditor.EditOfADeletedFiltersMaterialIsNotReplayed:GuiCameraConfig.MenuEntriesOpenTheWindowAndTheStereoPage:GuiLightEditor.RemoveButtonMovesTheFollowingLightsDownAndUndoes:*/GuiProgramStart.*"
+  CACHE STRING "gtest filter of the window tests run under AddressSanitizer by the check")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The full check: installs what is needed, builds everything, runs every test,
-# then the unit and tool tests under AddressSanitizer and ThreadSanitizer, and the
+# then the unit and tool tests under AddressSanitizer, the programs' window tests of the label
+# gui-asan under AddressSanitizer, the unit and tool tests under ThreadSanitizer, and the
 # threaded start-up and shutdown under ThreadSanitizer.
 # The sanitizer runs keep the whole check within its time budget: each one starts only while
 # the check has used less than P3_SANITIZE_BUDGET seconds (default 900), so a slow machine
@@ -16,7 +17,7 @@ scripts/install-deps.sh
 scripts/build.sh build
 scripts/test.sh build 2>&1 | tee build/test-output.log
 skipped=()
-for kind in address thread startup; do
+for kind in address gui-address thread startup; do
   used=$(( $(date +%s) - START ))
   if [ "$used" -lt "$BUDGET" ]; then
     if [ "$kind" = startup ]; then
@@ -29,6 +30,7 @@ for kind in address thread startup; do
     if [ "${P3_KEEP_BUILDS:-0}" != 1 ]; then
       case "$kind" in
         address) rm -rf build-asan ;;
+        gui-address) rm -rf build-asan-gui ;;
         thread) rm -rf build-tsan ;;
         startup) rm -rf build-tsan-app ;;
       esac
@@ -52,5 +54,5 @@ if [ ${#skipped[@]} -gt 0 ]; then
   hint=$(printf '%s; ' "${by_hand[@]}")
   echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run by hand: ${hint%; })"
 else
-  echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address thread startup, all run"
+  echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address gui-address thread startup, all run"
 fi

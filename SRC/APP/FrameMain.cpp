@@ -44,6 +44,7 @@
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
@@ -366,12 +367,20 @@ wxString FrameMain_cls::StatusFileText() const
     PDataSeqCtrl_cls* data = mpCMain->mpCPDataSeqCtrl;
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     PDataSequence_cls* sequence = data ? data->GetPCActiveFileSequence() : nullptr;
-    if (sequence && sequence->GetSeqLength() > 0)
-        text = sequence->GetFilename(time ? time->GetRemappedIndex(-1, -1) : 0);
+    bool empty = false;
+    if (sequence && sequence->GetSeqLength() > 0) {
+        const int index = time ? time->GetRemappedIndex(-1, -1) : 0;
+        text = sequence->GetFilename(index);
+        // A step whose file was read but gave no particle says so: the view stays empty.
+        const PDataSnap_cls* snap = sequence->GetSnap(index);
+        empty = snap && snap->IsItLoaded() && snap->GetParticleNumber() == 0;
+    }
     if (text == "EmptyFile" || text == "EmptyFile.gz")
         text = wxGetTranslation("Data made by script");
     if (text.length() > 50)
         text = ".." + text.Right(50);
+    if (empty)
+        text += wxGetTranslation(" (0 particles)");
     return text;
 }
 

@@ -406,9 +406,12 @@ void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
 void Main_cls::LinkEditorStatics()
 {
     // A curve that goes away while the colour-curve page shows it is taken off the page first.
+    // Straight through the main object: the editor's own curves go while the main window's
+    // children are destroyed, after the window itself has ended.
     ColorCurve_cls::msfnUnlinkColorCurve = [](ColorCurve_cls* curve) {
-        if (GraphEditorDialogCtrl_cls* owner = GCClassProvider.GetPCGraphEditorDialogCtrl())
-            owner->UnlinkColorCurve(curve);
+        Main_cls* main = GCClassProvider.GetPCMain();
+        if (main && main->mpCColorCurveCtrl)
+            main->mpCColorCurveCtrl->DetachLink(curve);
     };
     ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
     ParamGroup_cls::msfnChosen = [](ParamGroup_cls* group) {

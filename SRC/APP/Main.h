@@ -141,7 +141,9 @@ public:
     void PushBackRecent(const wxString& path);
     static bool IsConfigureFile(const wxString& path);
     wxString BuildProjectText(bool bProject) const;
-    void ReadProjectText(const wxString& text);
+    // configure: the text is the configuration file, whose user-only settings (the POV-Ray
+    // program and working folder) a project never sets.
+    void ReadProjectText(const wxString& text, bool configure = false);
     wxString GetConfigurePath() const;
     wxString GetRecentPath() const;
 

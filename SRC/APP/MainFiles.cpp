@@ -110,7 +110,9 @@ wxString Main_cls::BuildProjectText(bool bProject) const
     LinkedSerialize(Linked::DataExporter, text);
     if (mpCFrameMain)
         mpCFrameMain->SerializeForConfigure(text);
-    text += mpCPovRayCtrl->SerializeForConfigure();
+    // Which program Render starts, and where, is the user's: never part of a project.
+    if (!bProject)
+        text += mpCPovRayCtrl->SerializeForConfigure();
     text += GCImgIO.Serialize();
     text += GetPCPreference()->SerializeForConfigure();
     if (!bProject) {
@@ -165,7 +167,7 @@ bool Main_cls::SaveProjectFile(const wxString& path, bool bProject)
     return ok;
 }
 
-void Main_cls::ReadProjectText(const wxString& text)
+void Main_cls::ReadProjectText(const wxString& text, bool configure)
 {
     std::wistringstream stream(text.ToStdWstring());
     std::wstring raw;
@@ -187,7 +189,7 @@ void Main_cls::ReadProjectText(const wxString& text)
         mpCLightSRCCtrl->ReadStrLine(stream, line);
         LinkedReadStrLine(Linked::LuaTable, stream, line);
         mpCStereoGram->ReadStrLine(stream, line);
-        mpCPovRayCtrl->ReadStrLine(line);
+        mpCPovRayCtrl->ReadStrLine(line, configure);
         LinkedReadStrLine(Linked::ConstantPos, stream, line);
         mpCGraphEditorCtrl->ReadStrLine(stream, line);
         GCImgIO.ReadStrLine(line);
@@ -229,7 +231,7 @@ void Main_cls::ApplyProjectText(const wxString& path, const wxString& text)
     // three lists are cleared before any section is read.
     if (!IsConfigureFile(path))
         ClearFilters();
-    ReadProjectText(text);
+    ReadProjectText(text, IsConfigureFile(path));
     for (FilterCtrl_cls* f : mpCFilterCtrl)
         f->UpdateInterpolatedValue(-1);
     ReportSkippedFilterRecords();

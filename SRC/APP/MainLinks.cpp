@@ -48,12 +48,12 @@
 namespace {
 // Number fields hand their arithmetic to the main object's calculator. The calculator keeps no
 // state, so a field used while no main object exists gets a calculator of its own.
-double EvaluateNumberFieldText(const wxString& expression)
+bool EvaluateNumberFieldText(const wxString& expression, double& value, wxString& why)
 {
     Main_cls* main = GCClassProvider.GetPCMain();
     if (main && main->mpCLuaMiniCalc)
-        return main->mpCLuaMiniCalc->GetValueDouble(expression);
-    return LuaMiniCalc_cls().GetValueDouble(expression);
+        return main->mpCLuaMiniCalc->Evaluate(expression, value, why);
+    return LuaMiniCalc_cls().Evaluate(expression, value, why);
 }
 
 Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
@@ -173,7 +173,7 @@ double NormalisedTimeOfIndex(int index)
 // The Periodic Boundary dialog calibrates from the snapshot the views drew last.
 const SnapData_cls* ShownSnapshot()
 {
-    return GLDrawBillboard_cls::mspCSnapShot;
+    return GLDrawBillboard_cls::GetShownSnapShot();
 }
 
 // The sequence's project lines: its settings key and value, then the path the series was

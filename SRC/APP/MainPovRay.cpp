@@ -3,10 +3,13 @@
 // the copy loops and the camera path declarations. The main window's POV-Ray commands call them.
 #include "APP/Main.h"
 #include "APP/FrameMain.h"
+#include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
@@ -43,65 +46,38 @@ MainGLCanvas_cls* ViewZero(const Main_cls* main)
     return MainGLCanvas_cls::GetFirstView();
 }
 
-// One file written from pieces in turn; every write checked.
+// One file written from pieces in turn through the program's atomic writer: every write
+// checked, and a file that fails is never left truncated under its name.
 class PovFileWriter {
 public:
-    explicit PovFileWriter(const wxString& path)
-    {
-        const std::string bytes = ThreadPovRay_cls::PathBytes(path);
-        mFd = open(bytes.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    }
-    ~PovFileWriter()
-    {
-        if (mFd >= 0) close(mFd);
-    }
-    bool IsOpen() const { return mFd >= 0; }
-    bool Write(const char* data, size_t n)
-    {
-        while (mOk && n > 0) {
-            const ssize_t w = ::write(mFd, data, n);
-            if (w <= 0) {
-                mOk = false;
-                break;
-            }
-            data += w;
-            n -= size_t(w);
-        }
-        return mOk;
-    }
+    explicit PovFileWriter(const wxString& path) { mOpen = mFile.Open(path); }
+    bool IsOpen() const { return mOpen; }
+    bool Write(const char* data, size_t n) { return mFile.Write(data, static_cast<long long>(n)); }
     // A wide text as UTF-8; a text that does not convert fails the file.
     bool Write(const wxString& text)
     {
-        if (text.empty()) return mOk;
+        if (text.empty()) return mFile.IsOk();
         const wxScopedCharBuffer b = text.utf8_str();
         if (b.length() == 0) {
             mConversionFailed = true;
-            mOk = false;
+            mFile.Fail();
             return false;
         }
         return Write(b.data(), b.length());
     }
-    bool Close()
-    {
-        if (mFd < 0) return false;
-        const bool closed = close(mFd) == 0;
-        mFd = -1;
-        return mOk && closed;
-    }
+    bool Close() { return mOpen && mFile.Commit(); }
     bool mConversionFailed = false;
 
 private:
-    int mFd = -1;
-    bool mOk = true;
+    AtomicFileWriter_cls mFile;
+    bool mOpen = false;
 };
 
-void ReportWriteFailure(const wxString& path, bool conversion)
+void ReportWriteFailure(PovRayCtrl_cls* pov, const wxString& path, bool conversion)
 {
-    MsgBox(nullptr,
-           (conversion ? wxString("A text of the POV-Ray scene could not be converted to UTF-8:\n")
-                       : wxString("Cannot write the POV-Ray file:\n")) +
-               path,
-           wxString("Error"));
+    pov->AddExportFailure((conversion ? wxString("A text of the POV-Ray scene could not be converted to UTF-8:\n")
+                                      : wxString("Cannot write the POV-Ray file:\n")) +
+                          path);
 }
 
 wxString IncludeLine(const wxString& name) { return "#include " + PovRayCtrl_cls::PovQuote(name) + "\n"; }
@@ -191,6 +167,8 @@ bool Main_cls::ExportPovSnap(bool forRender)
         }
         absolute.mValue = old;
     }
+    // Whatever could not be written, in one box; Render then starts nothing.
+    if (pov->ReportExportFailures()) ok = false;
     return ok;
 }
 
@@ -220,6 +198,15 @@ void Main_cls::ExportPovAnim()
         absolute.mValue = old;
     }
     pause.mValue = oldPause;
+    // A frame that could not be written ends the run with one box, not one per frame.
+    if (pov->ReportExportFailures()) {
+        // Ended as the user's Stop ends it: nothing queued is rendered, playback stops.
+        if (mpCTimeCtrl) mpCTimeCtrl->mbRangeOverride = false;
+        pov->AbortRenderPovAnim();
+        if (pov->mpCFrameLink) pov->mpCFrameLink->EnableMainWindow(true);
+        PostMenuCommand(MenuCommandId::StopPlayback);
+        return;
+    }
     pov->IncrementAnim();
 }
 
@@ -308,7 +295,7 @@ bool Main_cls::OutputPovRayCommonScene(bool& hasData, const wxString& path, cons
 {
     PovFileWriter out(path);
     if (!out.IsOpen()) {
-        ReportWriteFailure(path, false);
+        ReportWriteFailure(mpCPovRayCtrl, path, false);
         return false;
     }
     hasData = WriteParticleData(out, mpCPovRayCtrl, Attributes(this));
@@ -316,7 +303,7 @@ bool Main_cls::OutputPovRayCommonScene(bool& hasData, const wxString& path, cons
     AppendSticks(text, sticks, this);
     out.Write(text);
     if (!out.Close()) {
-        ReportWriteFailure(path, out.mConversionFailed);
+        ReportWriteFailure(mpCPovRayCtrl, path, out.mConversionFailed);
         return false;
     }
     return true;
@@ -326,14 +313,14 @@ bool Main_cls::OutputPovRayCommonDefine(const wxString& path)
 {
     PovFileWriter out(path);
     if (!out.IsOpen()) {
-        ReportWriteFailure(path, false);
+        ReportWriteFailure(mpCPovRayCtrl, path, false);
         return false;
     }
     wxString text;
     if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(kObject)) objects->GetStrPovInclude(text, Attributes(this));
     out.Write(text);
     if (!out.Close()) {
-        ReportWriteFailure(path, out.mConversionFailed);
+        ReportWriteFailure(mpCPovRayCtrl, path, out.mConversionFailed);
         return false;
     }
     return true;
@@ -443,11 +430,12 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
                                int view)
 {
     PovRayCtrl_cls* pov = mpCPovRayCtrl;
+    pov->ClearPovIdentifiers();  // every scene names its filters afresh
     const wxString defineInclude = DefineName(includeName);
     const wxString defineWrite = DefineName(writeName);
     PovFileWriter out(povPath);
     if (!out.IsOpen()) {
-        ReportWriteFailure(povPath, false);
+        ReportWriteFailure(pov, povPath, false);
         return false;
     }
     // Inside a paint the filters' scripts are already open; elsewhere they live for this output.
@@ -549,7 +537,7 @@ bool Main_cls::OutputPovRayPov(const wxString& povPath, const wxString& includeN
     }
     out.Write(tail);
     if (!out.Close()) {
-        ReportWriteFailure(povPath, out.mConversionFailed);
+        ReportWriteFailure(pov, povPath, out.mConversionFailed);
         return false;
     }
     pov->UpdateGauge();

@@ -22,9 +22,3 @@ void GraphEditorDialogCtrl_cls::Select(int page)
         mpCGUI->mpCNotebook->SetSelection(page == 1 ? 1 : 0);
 }
 
-void GraphEditorDialogCtrl_cls::UnlinkColorCurve(ColorCurve_cls* curve)
-{
-    Main_cls* main = mpCFrameMain ? mpCFrameMain->mpCMain : nullptr;
-    if (main && main->mpCColorCurveCtrl)
-        main->mpCColorCurveCtrl->DetachLink(curve);
-}

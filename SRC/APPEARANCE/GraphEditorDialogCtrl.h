@@ -13,7 +13,6 @@ public:
     void InitGUI(FrameMain_cls* frame) override;
     void UpdateItems(bool) override {}
     void Select(int page);
-    void UnlinkColorCurve(ColorCurve_cls* curve);
     GraphEditorGUI_cls* GetPCGUI() const { return mpCGUI; }
 
 private:

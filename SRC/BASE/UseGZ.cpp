@@ -404,28 +404,44 @@ std::string FolderOf(const std::string& path)
 }
 }  // namespace
 
-bool UseGZ_cls::SaveMemoryToFile(const wxString& name, const char* buffer, long long size, bool gzip)
+AtomicFileWriter_cls::~AtomicFileWriter_cls()
 {
-    if (size < 0 || (size > 0 && !buffer))
-        return false;
-    std::string target = Filename_cls::ToFileSystem(name);
-    if (target.empty() || target.back() == '/')
+    Discard();
+}
+
+void AtomicFileWriter_cls::Discard()
+{
+    if (mFd >= 0)
+        close(mFd);
+    mFd = -1;
+    if (!mTemp.empty())
+        unlink(mTemp.c_str());
+    mTemp.clear();
+    mOk = false;
+}
+
+bool AtomicFileWriter_cls::Open(const wxString& name)
+{
+    Discard();
+    mTarget = Filename_cls::ToFileSystem(name);
+    if (mTarget.empty() || mTarget.back() == '/')
         return false;
     struct stat old;
-    bool replacing = lstat(target.c_str(), &old) == 0;
+    mReplacing = lstat(mTarget.c_str(), &old) == 0;
     // A folder, a device or a pipe under the name is never replaced by a file.
-    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+    if (mReplacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
         return false;
-    if (replacing && S_ISLNK(old.st_mode) && stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+    if (mReplacing && S_ISLNK(old.st_mode) && stat(mTarget.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
         return false;
+    mOldMode = mReplacing ? static_cast<unsigned>(old.st_mode & 07777) : 0u;
 
     // A uniquely named temporary file beside the target, so the rename stays on one file system.
     // O_EXCL with O_NOFOLLOW: a planted file or link under that name is never opened.
     static std::atomic<unsigned> sCounter{0};
-    std::string folder = FolderOf(target);
-    size_t slash = target.rfind('/');
-    std::string prefix = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1) + ".";
-    std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    mFolder = FolderOf(mTarget);
+    size_t slash = mTarget.rfind('/');
+    std::string prefix = slash == std::string::npos ? std::string(".") : mTarget.substr(0, slash + 1) + ".";
+    std::string base = mTarget.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -440,28 +456,62 @@ bool UseGZ_cls::SaveMemoryToFile(const wxString& name, const char* buffer, long 
     }
     if (fd < 0)
         return false;
-    bool ok = true;
-    if (replacing && fchmod(fd, old.st_mode & 07777) != 0)
-        ok = false;
-    if (ok)
-        ok = gzip ? GZWriteAll(fd, buffer, size) : WriteAll(fd, buffer, size);
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        unlink(temp.c_str());
+    mFd = fd;
+    mTemp = temp;
+    mOk = !(mReplacing && fchmod(fd, mOldMode) != 0);
+    return mOk;
+}
+
+bool AtomicFileWriter_cls::Write(const char* data, long long size)
+{
+    if (!IsOk() || size < 0 || (size > 0 && !data))
+        mOk = false;
+    else if (!WriteAll(mFd, data, size))
+        mOk = false;
+    return mOk;
+}
+
+bool AtomicFileWriter_cls::Commit()
+{
+    if (!IsOk()) {
+        Discard();
         return false;
     }
+    bool ok = fsync(mFd) == 0;
+    if (close(mFd) != 0)
+        ok = false;
+    mFd = -1;
+    if (ok && rename(mTemp.c_str(), mTarget.c_str()) != 0)
+        ok = false;
+    if (!ok) {
+        Discard();
+        return false;
+    }
+    mTemp.clear();
+    mOk = false;
     // The new name itself reaches the disk with the folder's entry.
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         fsync(dirFd);  // a folder that cannot be synced (some file systems) does not undo the save
         close(dirFd);
     }
     return true;
+}
+
+bool UseGZ_cls::SaveMemoryToFile(const wxString& name, const char* buffer, long long size, bool gzip)
+{
+    if (size < 0 || (size > 0 && !buffer))
+        return false;
+    AtomicFileWriter_cls file;
+    if (!file.Open(name))
+        return false;
+    if (gzip) {
+        if (!GZWriteAll(file.GetFd(), buffer, size))
+            file.Fail();
+    } else {
+        file.Write(buffer, size);
+    }
+    return file.Commit();
 }
 
 bool UseGZ_cls::SaveTextToFile(const wxString& name, const wxString& text)

@@ -4,6 +4,35 @@
 #include <string>
 #include <wx/string.h>
 
+// The atomic save of UseGZ_cls::SaveMemoryToFile for a file written in pieces (a scene file
+// streamed part by part): Open makes the temporary file beside the target, Write appends (each
+// write checked), Commit syncs, takes the old target's permissions and renames it over the
+// target. A writer destroyed without a successful Commit removes its temporary file, so a failed
+// write never leaves a truncated target and an existing one stays as it was.
+class AtomicFileWriter_cls {
+public:
+    AtomicFileWriter_cls() = default;
+    ~AtomicFileWriter_cls();
+    AtomicFileWriter_cls(const AtomicFileWriter_cls&) = delete;
+    AtomicFileWriter_cls& operator=(const AtomicFileWriter_cls&) = delete;
+    bool Open(const wxString& name);
+    bool Write(const char* data, long long size);
+    // The descriptor of the temporary file (-1 when not open), for writers of their own (gzip).
+    int GetFd() const { return mFd; }
+    // Marks the file failed: Commit then only cleans up.
+    void Fail() { mOk = false; }
+    bool IsOk() const { return mFd >= 0 && mOk; }
+    bool Commit();
+
+private:
+    void Discard();
+    std::string mTarget, mTemp, mFolder;
+    int mFd = -1;
+    bool mOk = false;
+    bool mReplacing = false;
+    unsigned mOldMode = 0;
+};
+
 class UseGZ_cls {
 public:
     // Digits of the zlib version, set by VersionCheck.

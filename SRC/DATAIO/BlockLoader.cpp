@@ -51,6 +51,23 @@ bool LeadingNumber(const char* a, const char* b, T& v)
         ++a;
     return std::from_chars(a, b, v).ec == std::errc();
 }
+
+// A count: a whole number standing alone on its line (blanks and a CR around it), so that the
+// first value of a particle line ("0.80 -1.25 ...") is never taken for one.
+bool WholeLineCount(const char* a, const char* b, long long& v)
+{
+    while (a < b && (*a == ' ' || *a == '\t'))
+        ++a;
+    if (a < b && *a == '+')
+        ++a;
+    const std::from_chars_result r = std::from_chars(a, b, v);
+    if (r.ec != std::errc() || r.ptr == a)
+        return false;
+    for (const char* p = r.ptr; p < b; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r')
+            return false;
+    return true;
+}
 }  // namespace
 
 bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
@@ -254,9 +271,11 @@ bool BlockLoader_cls::LoadHeaderAscii(PDataBlock_cls& blk, const wxString& path)
                     return blk.HeaderFailed(wxString::Format("Load Header Ascii Error\n%s: line %d should hold the time.", path, lineNo));
                 blk.Owner->Time = t;
             } else {
-                if (!LeadingNumber(a, b, number) || number < 0)
+                if (!WholeLineCount(a, b, number) || number < 0)
                     return blk.HeaderFailed(wxString::Format(
-                        "Load Header Ascii Error\n%s: line %d should hold a particle count of 0 or more.", path, lineNo));
+                        "Load Header Ascii Error\n%s: line %d should hold a particle count of 0 or more, a whole "
+                        "number standing alone: \"%s\".",
+                        path, lineNo, wxString::FromUTF8(std::string(a, std::min<size_t>(b - a, 80)))));
                 hasNumber = true;
             }
         }

@@ -1,9 +1,15 @@
 // The drawers' class-wide state and the point buffer cache's buffer objects.
 #include "DRAW/GLDrawBillboard.h"
+#include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 SnapData_cls* GLDrawBillboard_cls::mspCSnapShot = nullptr;
+
+SnapData_cls* GLDrawBillboard_cls::GetShownSnapShot()
+{
+    return mspCSnapShot && mspCSnapShot->IsBlockCurrent() ? mspCSnapShot : nullptr;
+}
 ZSortOrder_cls* GLDrawBillboard_cls::mspIndexAndZ = nullptr;
 ZSortOrder_cls* GLDrawBillboard_cls::mspIndexAndZPrepare = nullptr;
 int GLDrawBillboard_cls::msDownsizedAtFBO0 = 0;

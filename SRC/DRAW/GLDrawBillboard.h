@@ -56,6 +56,10 @@ public:
     // The snapshot being drawn and its current and prepared draw orders (each order carries its
     // capacity, so a swap exchanges both together).
     static SnapData_cls* mspCSnapShot;
+    // The drawn snapshot for readers outside the paint (exporters, filters, dialogs, picks): null
+    // while the block arrays it was built from are released or read again and no paint has
+    // built it anew.
+    static SnapData_cls* GetShownSnapShot();
     static ZSortOrder_cls* mspIndexAndZ;
     static ZSortOrder_cls* mspIndexAndZPrepare;
     static int msDownsizedAtFBO0;

@@ -19,6 +19,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -98,6 +99,8 @@ GLDrawData_cls::~GLDrawData_cls()
     delete[] mpPointIndexList;
     mpPointIndexList = nullptr;
     DeletePointDisplayLists();
+    if (muSequentialPointBuffers[0])
+        glDeleteBuffers(3, muSequentialPointBuffers);
 }
 
 void GLDrawData_cls::SetCameraPos(const double* p)
@@ -207,6 +210,12 @@ void GLDrawData_cls::ForgetPrepared()
     mdPreparedOffset = -1;
 }
 
+bool GLDrawData_cls::PreparedIsOf(const PDataBlock_cls* block)
+{
+    WaitThreadPreparingNext();
+    return mpCSnapShotPrepare && mpCSnapShotPrepare->block == block && mpCSnapShotPrepare->IsBlockCurrent();
+}
+
 void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
                                                double time, int frame, TimeCtrl_cls* clock)
 {
@@ -230,7 +239,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     }
     if (changed) {
         if (playing && miPreparedFrame == frame && mdPreparedTime == time && mdPreparedOffset == offset &&
-            mpCThreadPrepare) {
+            mpCThreadPrepare && PreparedIsOf(block)) {
             log = wxString::Format("Precalc Sccess%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
                                    mdPreparedOffset);
             WaitThreadPreparingNext();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class PDataBlock_cls;
@@ -73,12 +74,27 @@ public:
     void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.
     int BuildPointIndexList(int n, int sample, int samples, bool ensemble);
+    // The first count entries of that list to GL as points, from the arrays set up.
+    void DrawPointIndexList(int count);
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();
     // Mixed types in one depth order, each particle with the attributes of its class.
     void GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs);
     static int msPrefCachedSort;  // PREF_CACHED_SORT: 1 holds one particle back for fewer state changes
+    // The same when every drawn class is points: the order's particles as index arrays over the
+    // snapshot's positions and colours (without a depth order one draw per state group, with one
+    // a draw per run of a state), sizes per point through the point program; false (nothing
+    // drawn) when the mix needs the per-particle road.
+    bool GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs);
+    // False: mixed point classes take the per-particle road too (the picture the arrays are
+    // checked against).
+    bool mbPointArrays = true;
+    // Draw calls of the last pass through the point arrays (0: it took the per-particle road).
+    int miSequentialPointDraws = 0;
+    std::vector<int> mvSequentialPointList, mvSequentialPointGrouped;
+    std::vector<float> mvSequentialPointSize;
+    unsigned muSequentialPointBuffers[3] = {0, 0, 0};
     BillboardSequential_cls mCSequentialCommands;
     // The last sequential pass, one word per event: "b<t>" blending set for class t, "c<t>" batch
     // closed for a class change, "d<t>.<i>" particle i drawn as class t (for the views' log and tests).
@@ -141,6 +157,7 @@ public:
     int* mpPointIndexList = nullptr;
     int miPointIndexListLength = -1;
     bool mbPointIndexListReusable = false;
+    bool mbPointIndexListIdentity = false;  // the list is 0, 1, 2 ...: file order
     int miDrawnEntryCount = 0;
     std::unique_ptr<ZSort_cls> mpCZSort;
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;
@@ -207,6 +224,9 @@ public:
 
 private:
     void ForgetPrepared();
+    // Waits for the next-frame preparation, then tells whether it was built from this block's
+    // current arrays (a reload between the preparation and its use makes it stale).
+    bool PreparedIsOf(const PDataBlock_cls* block);
     void BeginPointShader(GLAttribute_cls* attr, float pointSize);
     void EndPointShader();
     void PostLog(wxString& text);

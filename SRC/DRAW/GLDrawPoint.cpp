@@ -134,6 +134,13 @@ void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)
     default:
         break;
     }
+    // The programs take a per-point size where the mixed-class road gives one; everywhere else
+    // the attribute's value is 0 and the uniform size counts.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program)
+        if (const GLint at = glGetAttribLocation(GLuint(program), "pointSizeV"); at >= 0)
+            glVertexAttrib1f(GLuint(at), 0.0f);
 }
 
 void GLDrawData_cls::EndPointShader()
@@ -195,7 +202,7 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
         glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, snap->position);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, snap->GetColor().rgba8);
-        glDrawElements(GL_POINTS, e, GL_UNSIGNED_INT, mpPointIndexList);
+        DrawPointIndexList(e);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }
@@ -218,6 +225,7 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         for (int j = sample; j < n; j += samples)
             mpPointIndexList[w++] = order[j].index;
         mbPointIndexListReusable = false;
+        mbPointIndexListIdentity = false;
         return w;
     }
     const bool reuse =
@@ -230,16 +238,33 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         }
         int* list = mpPointIndexList;
         const int workers = ThreadCommon_cls::GetThreadCount(n);
+        std::vector<char> shuffled(static_cast<size_t>(workers), 0);
         WorkerPool_cls::RunTeam(workers, [&](int t) {
             int first, end;
             ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
-            for (int j = first; j < end; ++j)
-                list[j] = order[j].index;
+            int moved = 0;
+            for (int j = first; j < end; ++j) {
+                const int i = order[j].index;
+                list[j] = i;
+                moved |= i ^ j;
+            }
+            shuffled[static_cast<size_t>(t)] = moved != 0;
         });
+        mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
         mbPointIndexListReusable = SortOrder() == 0;
         mCIndexListOrder = key;
     }
     return n;
+}
+
+void GLDrawData_cls::DrawPointIndexList(int count)
+{
+    // The particles in file order: the arrays as they are, which a software renderer draws much
+    // faster than the same vertices through an index list.
+    if (mbPointIndexListIdentity && count <= miPointIndexListLength)
+        glDrawArrays(GL_POINTS, 0, count);
+    else
+        glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, mpPointIndexList);
 }
 
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
@@ -281,7 +306,7 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
     // depth-sorted order spans the whole array.
     glVertexPointer(3, GL_FLOAT, 0, snap->position);
     if (e > 0)
-        glDrawElements(GL_POINTS, e, GL_UNSIGNED_INT, mpPointIndexList);
+        DrawPointIndexList(e);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (blend)
         glDisable(GL_BLEND);

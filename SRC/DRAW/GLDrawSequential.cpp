@@ -61,6 +61,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     const int n = miDrawnEntryCount;
     if (!snap || n <= 0)
         return;
+    miSequentialPointDraws = 0;
+    // Classes that are all points go to GL as arrays; every other mix takes the road below.
+    if (GLDrawSequentialPoints(sample, attrs))
+        return;
     DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
     const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
     const int downSizing = o ? std::max(1, o->mCDownSizing.mValue) : 1;

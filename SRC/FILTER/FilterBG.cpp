@@ -85,7 +85,7 @@ void FilterBG_cls::GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov)
         GetStrPovBGMain(text, time);
         const wxString path = pov->GetWorkingDirWithSep(true) + fileName;
         if (!UseGZ_cls::SaveTextToFile(path, text))
-            MsgBox(nullptr, _("Can't write the background file:") + "\n" + path, data->GetName());
+            pov->AddExportFailure(_("Can't write the background file:") + "\n" + path);
     }
     out += "#include " + PovQuote(fileName) + "\n";
 }

@@ -92,7 +92,7 @@ void FilterBase_cls::Centering()
     if (choice < 0)
         return;
     std::vector<float> offset = {0, 0, 0};
-    const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    const SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     if (snap && choice == 1) {
         std::vector<float> r = snap->GetVParticleRange();
         if (r.size() >= 6)

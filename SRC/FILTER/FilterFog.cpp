@@ -93,7 +93,7 @@ wxString FilterFog_cls::GetStrPovFog(double time)
     wxString text;
     text += "background {" + PovSerialize_cls::PovOut4f("rgbt ", background, 4) + "}\n";
     text += "fog { \n";
-    text += wxString::Format("\tdistance %f\n", distance);
+    text += "\tdistance " + PovSerialize_cls::PovOutd(distance, 6) + "\n";
     text += "\tcolor " + PovSerialize_cls::PovOut4f("rgbt ", fog, 4) + "\n";
     text += "}\n";
     return text;

@@ -162,6 +162,7 @@ void LocusSnap_cls::ConstructSnapPos(PDataBlock_cls* block, const std::vector<lo
     const int n = mCount;
     mpFound.reset(new int[list.size()]);
     mpFoundBlock = block;
+    mFoundGeneration = block->GetDataGeneration();
     IDLookup lookup(mpID, mpIDLong, n, idTable);
     for (size_t k = 0; k < list.size(); ++k) {
         const int i = n > 0 ? Find(list[k], searchID, n, lookup) : -1;
@@ -192,7 +193,8 @@ void LocusSnap_cls::ConstructSnapVel(PDataBlock_cls* block, const std::vector<lo
     mTimeNext = block->Owner->PNextSnap->Time;
     AllocateVel();
     // The places found for the positions hold while the block is the same one, unchanged.
-    const bool found = mpFound && mpFoundBlock == block && mpID == block->ID && mpIDLong == block->IDLong &&
+    const bool found = mpFound && mpFoundBlock == block && mFoundGeneration == block->GetDataGeneration() &&
+                       mpID == block->ID && mpIDLong == block->IDLong &&
                        mCount == static_cast<int>(std::max<int64_t>(0, block->ParticleNumber));
     SetSearchBlock(block);
     const int n = mCount;

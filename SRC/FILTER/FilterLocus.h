@@ -30,6 +30,7 @@ public:
     // of the same block are taken, so that they need no second search.
     std::unique_ptr<int[]> mpFound;
     const PDataBlock_cls* mpFoundBlock = nullptr;
+    uint64_t mFoundGeneration = 0;  // the block's arrays the places were found in
     bool mbBoundaryChecked = false;
     double mTime = 0;
     double mTimeNext = 1;

@@ -5,7 +5,6 @@
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRender.h"
-#include <cstdio>
 
 namespace {
 wxString Point(const float* p)
@@ -20,9 +19,7 @@ wxString Colour(const float* c)
 
 wxString RadiusF(float r)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(r));
-    return wxString::FromAscii(buf);
+    return PovSerialize_cls::PovOutf(r, 6);
 }
 
 wxString Coloured(bool normal, const wxString& p0, const wxString& p1, const wxString& r, const float* colour)
@@ -90,7 +87,7 @@ void FilterLocus_cls::GetStrPovLocusDefine(wxString& out, int index, float offse
 {
     FilterLocusData_cls* d = GetPCData();
     d->ChangeCustomName(0);
-    mStrPovName = "LOCUS_" + d->GetName();
+    mStrPovName = PovRayCtrl_cls::GetPovIdentifier(this, "LOCUS_" + d->GetName());
     const Geometry g = CalcGeometry(index, offset);
     PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis;
     const bool unicolor = pov && pov->mpCFormat ? pov->mpCFormat->mCLineUnicolor.mValue : true;

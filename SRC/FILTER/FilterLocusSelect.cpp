@@ -45,8 +45,7 @@ bool LuaLocusExpression_cls::OpenLua(int slot)
 
 bool LuaLocusExpression_cls::ProcPCall(lua_State* L, int index, unsigned char* flags)
 {
-    // The script's time limit holds per call, as for the other per-particle scripts.
-    if (LuaBase_cls::PCall(L, 9, 1) != LUA_OK) {
+    if (lua_pcall(L, 9, 1, 0) != LUA_OK) {
         Report(L);
         lua_settop(L, 0);
         return false;
@@ -69,6 +68,9 @@ void LuaLocusExpression_cls::CalcDepend(int slot, int first, int end, unsigned c
     if (!L)
         return;
     for (int i = first; i < end; ++i) {
+        // A fresh time budget every 1024 particles: an endless script stops, a long build does not.
+        if (((i - first) & 1023) == 0)
+            LuaBase_cls::ArmDeadline(L);
         lua_getglobal(L, "script");
         lua_pushnumber(L, flags[i]);
         for (int k = 0; k < 3; ++k)

@@ -56,7 +56,7 @@ wxString FilterObjectData_cls::GetStrPovMatrix() const
     wxString s = "\tmatrix<";
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 3; ++k)
-            s += wxString::FromCDouble(v[c]->mValues[k], 6) + ",";
+            s += PovSerialize_cls::PovOutd(v[c]->mValues[k], 6) + ",";
     s += "0,0,0>";
     return s;
 }

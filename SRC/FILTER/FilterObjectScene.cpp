@@ -142,7 +142,8 @@ void FilterObject_cls::GetStrPovInclude(wxString& out, bool force)
     GetColor4fNormal(colours, 0);
     const wxString finish = d->mCTexture.GetStrPovFinishOptions(false);
     const wxString normal = d->mCTexture.GetStrPovNormal(1);
-    mCMesh[0].GetStrPovInclude(out, GetEnglishName(), d->mCMaterialType.mValue == 1, colours, finish, normal);
+    mCMesh[0].GetStrPovInclude(out, PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName()),
+                               d->mCMaterialType.mValue == 1, colours, finish, normal);
 }
 
 void FilterObject_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float (*colours)[4],
@@ -190,7 +191,7 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     const wxString normal = tex.GetStrPovNormal(1);
     float colours[3][4];
     GetColor4fNormal(colours, 0);
-    const wxString name = PovObjectMesh_cls::SanitizeIdentifier(GetEnglishName());
+    const wxString name = PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName());
     const int type = static_cast<int>(d->mCObjectType.mValue);
     const bool textured = tex.mCTexFormat0.mStr != "NONE";
     wxString mapping;
@@ -221,7 +222,7 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     case 5: out += indent + "torus { 1, 0.35\n" + indent + "\trotate <90, 0, 0>\n"; break;
     case 6:
         if (mCMesh[0].meshName.empty())
-            mCMesh[0].meshName = PovObjectMesh_cls::SanitizeIdentifier("MESH_" + GetEnglishName());
+            mCMesh[0].meshName = "MESH_" + PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName());
         out += "object {\n\t" + mCMesh[0].meshName + "\n";
         break;
     default: return;
@@ -235,7 +236,7 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
                                   finish, normal, wxString(), false, false, colourModulation);
         }
     } else if (type == 6 && d->mCMaterialType.mValue == 0 && colourModulation) {
-        out += indent + "\ttexture { pigment { rgb clrMod filter 1} }\n";
+        out += indent + "\ttexture { pigment { rgb <clrMod.x,clrMod.y,clrMod.z> filter 1} }\n";
     }
     tex.GetStrPovInterior(out);
     if (PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis)

@@ -44,7 +44,7 @@ void FilterStick_cls::GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicB
     FilterStickData_cls* d = GetPCData();
     if (!d->IsValid())
         return;
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     PovObjectSticks_cls& list = *d->mpCSticks;
     const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
                                                                        : nullptr;
@@ -83,7 +83,7 @@ wxString FilterStick_cls::GetStrPovCylinderMacro()
     d->mpCSticks->IsConstantFactor();
     const SceneObjTexture_cls& tex = *d->mpCTexture;
     wxString out = "#macro " + MacroName(GetStickSlot()) + "(VPos0,VPos1,FilterAlpha)\n";
-    out += "cylinder{ VPos0,VPos1," + wxString::FromCDouble(d->mCStickRadius.mValue, 6) + " open\n";
+    out += "cylinder{ VPos0,VPos1," + PovSerialize_cls::PovOutd(d->mCStickRadius.mValue, 6) + " open\n";
     float colours[3][4] = {{0.2f, 0.16f, 0.04f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.7f, 0.7f, 0.7f, 1}};
     for (size_t k = 0; k < 3 && k < d->mvpCColorCurve.size(); ++k)
         d->mvpCColorCurve[k]->GetColor4fNormal(colours[k], 0.f);
@@ -108,7 +108,7 @@ void FilterStick_cls::GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer)
     const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
                                                                        : nullptr;
     const int orderCount = order ? GLDrawBillboard_cls::msDownsizedAtFBO0 : 0;
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     if (PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic())
         d->mpCSticks->SetPPeriodicBoundary(box);
     const wxString prefix = UnionPrefix(slot);

@@ -7,6 +7,7 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/MsgBox.h"
 #include "PARAM/ParamGroup.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
@@ -92,16 +93,6 @@ wxString PovColour(const float* c)
     return PovSerialize_cls::PovOut4fRGBTfromRGBA(rgba, 3, true, false);
 }
 
-// A name usable as a POV-Ray identifier.
-wxString PovIdentifier(const wxString& name)
-{
-    wxString id;
-    for (wxUniChar c : name)
-        id += (c.GetValue() < 128 && (wxIsalnum(c) || c == wxUniChar(0x5f))) ? c : wxUniChar(0x5f);
-    if (id.empty() || wxIsdigit(id[0]))
-        id = "T" + id;
-    return id;
-}
 
 }  // namespace
 
@@ -459,8 +450,8 @@ void FilterText_cls::GetStrPovColorTexture(wxString& out, int k)
     d->mvpCColorCurve[static_cast<size_t>(k)]->GetColor4fNormal(c, 0);
     out += GetTab(2) + "texture{\n";
     if (k == 1 && d->mCTexture.mCTexFormat0.mStr != "NONE") {
-        out += GetTab(3) + PovIdentifier(FilterData_cls::ChangeCustomNameText(d->GetName(), 0)) + "_TEXTURE" +
-               GetTab(2) + "}\n";
+        const wxString name = FilterData_cls::ChangeCustomNameText(d->GetName(), 0);
+        out += GetTab(3) + PovRayCtrl_cls::GetPovIdentifier(this, name) + "_TEXTURE" + GetTab(2) + "}\n";
         return;
     }
     out += GetTab(3) + "pigment{ " + PovColour(c) + "}\n";
@@ -470,7 +461,8 @@ void FilterText_cls::GetStrPovColorTexture(wxString& out, int k)
 void FilterText_cls::MakeTextureMacro(wxString& out, const float* rgb)
 {
     FilterTextData_cls* d = GetPCData();
-    GetStrPovRealObjectTexDeclare(out, PovIdentifier(FilterData_cls::ChangeCustomNameText(d->GetName(), 0)), rgb, 0,
+    const wxString name = FilterData_cls::ChangeCustomNameText(d->GetName(), 0);
+    GetStrPovRealObjectTexDeclare(out, PovRayCtrl_cls::GetPovIdentifier(this, name), rgb, 0,
                                   d->mCTexture.GetStrPovFinishOptions(false), "translate<-0.5, -0.5, -0.5>");
 }
 

@@ -123,7 +123,10 @@ int ThreadHDRISave_cls::Entry()
     if (!ok) {
         if (mStrError.empty())
             mStrError = "the file cannot be written";
-        PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + fileName + ": " + mStrError);
+        if (mfnOnFailure)
+            mfnOnFailure(fileName, mStrError);
+        else
+            PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + fileName + ": " + mStrError);
     }
     delete[] pixels;
     pixels = nullptr;

@@ -4,6 +4,7 @@
 // file of the OpenEXR program (ExrSupport.cpp) and fail with a reason in the other programs.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <wx/string.h>
 
 class ThreadHDRISave_cls {
@@ -19,6 +20,9 @@ public:
     float depthA = 0, depthB = 0;
     // Why the last file writer failed (empty after a good write).
     wxString mStrError;
+    // Told of a file that could not be written (name, reason), on the writer's thread, before
+    // the done flag is set; the image writer passes failures on to the views.
+    std::function<void(const wxString&, const wxString&)> mfnOnFailure;
 
     ThreadHDRISave_cls() = default;
     ~ThreadHDRISave_cls();

@@ -2,13 +2,21 @@
 // Every Lua state of the program that runs user or file text is made by NewSandboxState.
 #include "LUA/LuaBase.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
 
 wxString LuaTimeVariables_cls::msstrVariables;
 
@@ -32,21 +40,129 @@ constexpr int kRequestLogLine = 6057;
 // How often (in VM instructions) the time hook looks at the clock: rare enough to cost nothing
 // measurable, often enough to stop a runaway loop within a few milliseconds of its deadline.
 constexpr int kHookInstructions = 10000;
-// A state whose hook has not run for this long was idle (its owner called it again later):
-// the next run gets a fresh deadline even when its caller did not arm one.
-constexpr auto kIdleGap = std::chrono::milliseconds(250);
 
 std::atomic<double> gDefaultTimeLimit{10.0};
 
 using Clock = std::chrono::steady_clock;
+constexpr Clock::rep kNever = std::numeric_limits<Clock::rep>::max();
+
+Clock::rep Ticks(Clock::time_point t)
+{
+    return t.time_since_epoch().count();
+}
 
 // Per-state bookkeeping, reached through the allocator's user data.
 struct StateMemory {
     std::shared_ptr<LuaMemoryGroup_cls> group;
+    lua_State* state = nullptr;
     double limitSeconds = 0;  // 0: the default limit at arming time
+    double armedLimit = 0;    // the limit the current run was armed with
     Clock::time_point start;
-    Clock::time_point lastHook;
+    // When the current run must have ended; the watchdog reads it from its own thread.
+    std::atomic<Clock::rep> deadline{kNever};
+    // Set by the watchdog when it made the hook fire at every instruction.
+    std::atomic<bool> kicked{false};
+    Clock::rep kickedFor = kNever;  // the deadline the watchdog last acted on (its lock guards it)
     bool timedOut = false;
+};
+
+void TimeHook(lua_State* L, lua_Debug*);
+
+// The instruction hook only looks at the clock every kHookInstructions instructions, and one
+// library call (a sort, a long string operation) can take seconds between two instructions. The
+// watchdog thread sleeps until the earliest deadline of all states and then makes the overdue
+// state's hook fire at its next instruction (lua_sethook may be called from another thread, as a
+// signal handler does). The running script's own hook then raises the time-limit error.
+class ScriptWatchdog_cls {
+public:
+    static ScriptWatchdog_cls& Get()
+    {
+        // Never destroyed: states may be closed by static destructors after this file's.
+        static ScriptWatchdog_cls* watchdog = new ScriptWatchdog_cls;
+        return *watchdog;
+    }
+
+    void Add(StateMemory* mem)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStates.insert(mem);
+        if (!mbStarted) {
+            mbStarted = true;
+            try {
+                std::thread(&ScriptWatchdog_cls::Run, this).detach();
+            } catch (const std::system_error&) {
+                MsgBoxExit(nullptr, "Error!", "Can't create thread");
+            }
+        }
+    }
+
+    // Before the state closes: the watchdog must not touch it afterwards.
+    void Remove(StateMemory* mem)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStates.erase(mem);
+    }
+
+    void Arm(StateMemory* mem, Clock::rep deadline)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mem->deadline.store(deadline, std::memory_order_release);
+        if (deadline < mNextWake)
+            mWake.notify_one();
+    }
+
+    // The hook found the state's count lowered: back to the usual interval.
+    void Restore(lua_State* L)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        lua_sethook(L, TimeHook, LUA_MASKCOUNT, kHookInstructions);
+    }
+
+    // The program is quitting: every state checks at its next instruction.
+    void KickAll()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (StateMemory* mem : mStates)
+            Kick(mem);
+    }
+
+private:
+    void Kick(StateMemory* mem)
+    {
+        mem->kicked.store(true, std::memory_order_release);
+        lua_sethook(mem->state, TimeHook, LUA_MASKCOUNT, 1);
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            const Clock::rep now = Ticks(Clock::now());
+            Clock::rep next = kNever;
+            for (StateMemory* mem : mStates) {
+                const Clock::rep deadline = mem->deadline.load(std::memory_order_acquire);
+                if (deadline == kNever || deadline == mem->kickedFor)
+                    continue;
+                if (deadline <= now) {
+                    mem->kickedFor = deadline;
+                    Kick(mem);
+                } else {
+                    next = std::min(next, deadline);
+                }
+            }
+            mNextWake = next;
+            if (next == kNever)
+                mWake.wait(lock);
+            else
+                mWake.wait_until(lock, Clock::time_point(Clock::duration(next)));
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::unordered_set<StateMemory*> mStates;
+    Clock::rep mNextWake = kNever;
+    bool mbStarted = false;
 };
 
 StateMemory* MemoryOf(lua_State* L)
@@ -56,27 +172,37 @@ StateMemory* MemoryOf(lua_State* L)
     return static_cast<StateMemory*>(ud);
 }
 
+double LimitOf(const StateMemory* mem)
+{
+    return mem->limitSeconds > 0 ? mem->limitSeconds : gDefaultTimeLimit.load(std::memory_order_relaxed);
+}
+
+// The deadline of a run is its start plus its limit, however the run spends its time.
+void SetDeadline(StateMemory* mem)
+{
+    mem->armedLimit = LimitOf(mem);
+    const auto span = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mem->armedLimit));
+    ScriptWatchdog_cls::Get().Arm(mem, Ticks(mem->start + span));
+}
+
 void ArmState(StateMemory* mem)
 {
     mem->start = Clock::now();
-    mem->lastHook = mem->start;
     mem->timedOut = false;
+    SetDeadline(mem);
 }
 
 void CheckLimit(lua_State* L, StateMemory* mem)
 {
+    if (mem->kicked.exchange(false, std::memory_order_acq_rel))
+        ScriptWatchdog_cls::Get().Restore(L);
     if (gAbortAllScripts.load(std::memory_order_acquire)) {
         mem->timedOut = true;
         luaL_error(L, "script stopped: the program is quitting ");
     }
-    const Clock::time_point now = Clock::now();
-    if (now - mem->lastHook > kIdleGap && !mem->timedOut)
-        mem->start = now;
-    mem->lastHook = now;
-    const double limit = mem->limitSeconds > 0 ? mem->limitSeconds : gDefaultTimeLimit.load(std::memory_order_relaxed);
-    if (mem->timedOut || std::chrono::duration<double>(now - mem->start).count() > limit) {
+    if (mem->timedOut || Ticks(Clock::now()) > mem->deadline.load(std::memory_order_relaxed)) {
         mem->timedOut = true;
-        luaL_error(L, "script stopped: it ran longer than %f seconds ", limit);
+        luaL_error(L, "script stopped: it ran longer than %f seconds ", mem->armedLimit);
     }
 }
 
@@ -258,6 +384,8 @@ size_t LuaBase_cls::GetMemoryLimit()
 void LuaBase_cls::AbortAllScripts(bool abort)
 {
     gAbortAllScripts.store(abort, std::memory_order_release);
+    if (abort)
+        ScriptWatchdog_cls::Get().KickAll();
 }
 
 void LuaBase_cls::CheckScriptLimit(lua_State* state)
@@ -278,6 +406,7 @@ lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void
         delete mem;
         return nullptr;
     }
+    mem->state = L;
     SetupArgs args{list, count, upvalue};
     lua_pushcfunction(L, SetupSandbox);
     lua_pushlightuserdata(L, &args);
@@ -285,8 +414,9 @@ lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void
         CloseState(L);
         return nullptr;
     }
-    ArmState(mem);
     lua_sethook(L, TimeHook, LUA_MASKCOUNT, kHookInstructions);
+    ScriptWatchdog_cls::Get().Add(mem);
+    ArmState(mem);
     return L;
 }
 
@@ -298,8 +428,11 @@ void LuaBase_cls::ArmDeadline(lua_State* state)
 
 void LuaBase_cls::SetTimeLimit(lua_State* state, double seconds)
 {
-    if (state && lua_gethook(state) == TimeHook)
-        MemoryOf(state)->limitSeconds = seconds;
+    if (state && lua_gethook(state) == TimeHook) {
+        StateMemory* mem = MemoryOf(state);
+        mem->limitSeconds = seconds;
+        SetDeadline(mem);  // a limit set just after arming applies to the run already armed
+    }
 }
 
 void LuaBase_cls::SetDefaultTimeLimit(double seconds)
@@ -310,6 +443,11 @@ void LuaBase_cls::SetDefaultTimeLimit(double seconds)
 double LuaBase_cls::GetDefaultTimeLimit()
 {
     return gDefaultTimeLimit.load(std::memory_order_relaxed);
+}
+
+bool LuaBase_cls::IsTimedOut(lua_State* state)
+{
+    return state && lua_gethook(state) == TimeHook && MemoryOf(state)->timedOut;
 }
 
 int LuaBase_cls::PCall(lua_State* state, int nargs, int nresults)
@@ -324,6 +462,8 @@ void LuaBase_cls::CloseState(lua_State* state)
         return;
     void* ud = nullptr;
     lua_Alloc alloc = lua_getallocf(state, &ud);
+    if (alloc == LimitedAlloc)
+        ScriptWatchdog_cls::Get().Remove(static_cast<StateMemory*>(ud));
     lua_close(state);
     if (alloc == LimitedAlloc)
         delete static_cast<StateMemory*>(ud);

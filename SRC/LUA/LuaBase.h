@@ -52,7 +52,9 @@ public:
     // chunks only), string, table, math and os.clock/time/date/difftime; plus the table "C"
     // filled from the list (at most count entries, stopping at a null name); with an upvalue,
     // every function gets it as its upvalue 1. Memory is capped, and an instruction-count hook
-    // stops a run that outlasts the state's time limit with a Lua error. Null on failure.
+    // stops a run that outlasts the state's time limit with a Lua error (once the deadline has
+    // passed inside a long library call, a watchdog thread makes the hook fire at the next
+    // instruction). Null on failure.
     // States made with the same memory group share one memory cap (none given: a group of
     // its own). Finalizers ("__gc" in a metatable) are refused, and the string library's
     // pattern functions check the time limit while they match.
@@ -70,8 +72,9 @@ public:
     static void CheckScriptLimit(lua_State* state);
     // Replaces string.find/match/gmatch/gsub of the state by the bounded matcher.
     static void InstallBoundedPatterns(lua_State* state);
-    // Starts a new time budget for the next run of a sandboxed state. PCall and RunChunk do it;
-    // callers of lua_pcall should call it first (a state idle for a while also gets a new one).
+    // Starts a new time budget for the next run of a sandboxed state: the run must end within the
+    // state's limit from now, whatever it calls. PCall and RunChunk do it; callers of lua_pcall
+    // must call it first.
     static void ArmDeadline(lua_State* state);
     // lua_pcall with a fresh time budget and no message handler.
     static int PCall(lua_State* state, int nargs, int nresults);
@@ -79,6 +82,8 @@ public:
     static void SetTimeLimit(lua_State* state, double seconds);
     static void SetDefaultTimeLimit(double seconds);
     static double GetDefaultTimeLimit();
+    // True when the state's last run was stopped by its time limit (or the program's quit).
+    static bool IsTimedOut(lua_State* state);
     // Closes a state made by NewSandboxState (null is allowed).
     static void CloseState(lua_State* state);
     // Compiles the bytes as a text chunk (binary chunks are refused) and runs it protected.

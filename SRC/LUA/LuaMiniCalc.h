@@ -13,6 +13,14 @@ public:
     float GetValue(const wxString& expression) const;
     // The same at full precision.
     double GetValueDouble(const wxString& expression) const;
+    // The evaluation for a number field: false (with the reason, which is also logged) when the
+    // calculation was stopped at its time limit, so the field keeps its value; otherwise true
+    // with the value (0 on the other failures, reported as GetValue does).
+    bool Evaluate(const wxString& expression, double& value, wxString& why) const;
+    // The calculator's time limit in seconds: short, since a field waits for it on the GUI
+    // thread, and never longer than the limit of every script.
+    static constexpr double kTimeLimitSeconds = 2.0;
+    static double GetTimeLimit();
     // The chunk that defines the function "script" returning the expression.
     static wxString BuildChunk(const wxString& expression);
 };

@@ -387,24 +387,15 @@ bool NoSpecials(const char* p, size_t l)
     return true;
 }
 
-const char* FindPlain(MatchState* ms, const char* s1, size_t l1, const char* s2, size_t l2)
+// A plain search takes time linear in both lengths (the C library's two-way search), so a long
+// needle that almost matches everywhere cannot run for minutes inside one call.
+const char* FindPlain(const char* s1, size_t l1, const char* s2, size_t l2)
 {
     if (l2 == 0)
         return s1;
     if (l2 > l1)
         return nullptr;
-    l2--;
-    l1 = l1 - l2;
-    const char* init;
-    while (l1 > 0 && (init = static_cast<const char*>(std::memchr(s1, *s2, l1))) != nullptr) {
-        Step(ms);
-        init++;
-        if (std::memcmp(init, s2 + 1, l2) == 0)
-            return init - 1;
-        l1 -= static_cast<size_t>(init - s1);
-        s1 = init;
-    }
-    return nullptr;
+    return static_cast<const char*>(memmem(s1, l1, s2, l2));
 }
 
 int FindAux(lua_State* L, bool find)
@@ -422,7 +413,7 @@ int FindAux(lua_State* L, bool find)
     MatchState ms;
     InitState(&ms, L, s, ls, p, lp);
     if (find && (lua_toboolean(L, 4) || NoSpecials(p, lp))) {
-        const char* s2 = FindPlain(&ms, s + init - 1, ls - init + 1, p, lp);
+        const char* s2 = FindPlain(s + init - 1, ls - init + 1, p, lp);
         if (s2) {
             lua_pushinteger(L, s2 - s + 1);
             lua_pushinteger(L, static_cast<lua_Integer>(s2 - s + lp));

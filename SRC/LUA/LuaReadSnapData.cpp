@@ -37,7 +37,8 @@ LinkSet SubSet()
 const SnapData_cls* Particle(lua_State* L, const LinkSet& set, int arg, int64_t& i)
 {
     const SnapData_cls* s = set.snapshot->load(std::memory_order_acquire);
-    if (!s || !LuaArgs::GetIndex(L, arg, s->particleNum, i))
+    // A snapshot whose block was released or read again lends arrays that are gone.
+    if (!s || !s->IsBlockCurrent() || !LuaArgs::GetIndex(L, arg, s->particleNum, i))
         return nullptr;
     return s;
 }

@@ -83,10 +83,21 @@ void FreeArray(T*& p, size_t n, R role)
 }
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gDataGenerationCounter{0};
+}
+
+void PDataBlock_cls::NewDataGeneration()
+{
+    mDataGeneration.store(gDataGenerationCounter.fetch_add(1, std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
+}
+
 PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner)
     : Owner(owner), mpSortedIDs(std::make_unique<SortedIDOrder_cls>()),
       mpInterp(std::make_unique<BlockInterpolation_cls>(this))
 {
+    NewDataGeneration();
 }
 
 PDataBlock_cls::~PDataBlock_cls()
@@ -117,6 +128,7 @@ void PDataBlock_cls::FreeArrays()
     Pointers = nullptr;
     Allocated = false;
     mUsedKB.store(0, std::memory_order_relaxed);
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::RebuildPointers()
@@ -176,6 +188,7 @@ void PDataBlock_cls::Allocate(int64_t n)
     ParallelFillBytes(ColorRGBA, 255, un * 4);
     Allocated = true;
     RebuildPointers();
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::AllocateDerivativeArrays()
@@ -312,6 +325,7 @@ void PDataBlock_cls::ReAllocate(int64_t n)
     mCapacity = un;
     Allocated = true;
     RebuildPointers();
+    NewDataGeneration();
 }
 
 void PDataBlock_cls::ReleaseData()
@@ -459,6 +473,7 @@ void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)
         std::memcpy(Type, source->Type, n);
     if (Value1 && source->Value1)
         std::memcpy(Value1, source->Value1, n * sizeof(float));
+    NewDataGeneration();
 }
 
 

@@ -61,6 +61,14 @@ public:
     // reader thread: that thread reads the text once, counts its lines and allocates.
     int64_t AsciiHeaderNumber = -1;
 
+    // The load generation of the arrays: new (unique in the program) whenever they are made,
+    // resized, released or filled by a reader. The drawn snapshot and what is cached for it
+    // compare this, never the block's address: a series loaded again reuses its block objects,
+    // and the pool may hand the released arrays' memory to them again. Any thread.
+    uint64_t GetDataGeneration() const { return mDataGeneration.load(std::memory_order_acquire); }
+    const std::atomic<uint64_t>& DataGeneration() const { return mDataGeneration; }
+    void NewDataGeneration();
+
     // The arrays that loading fills and drawing reads (see UseVelocity and the Use flags).
     void Allocate(int64_t n);
     // Adds the arrays that self-describing files may fill besides positions: velocities (0
@@ -131,6 +139,7 @@ private:
     // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks
     // for it on the GUI thread while a reader thread allocates an ASCII block.
     std::atomic<long> mUsedKB{0};
+    std::atomic<uint64_t> mDataGeneration{0};
     void UpdateUsedMemory();
     void FreeArrays();
     void RebuildPointers();

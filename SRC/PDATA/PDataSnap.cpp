@@ -74,8 +74,12 @@ void PDataSnap_cls::MarkLoadingStateStart()
 
 void PDataSnap_cls::MarkLoadingStateFinished()
 {
-    for (PDataSnap_cls* s : SnapsInFile)
+    for (PDataSnap_cls* s : SnapsInFile) {
+        // The reader has filled the arrays: whatever was built from them before is stale.
+        if (s->Block)
+            s->Block->NewDataGeneration();
         s->LoadingFinished.store(true, std::memory_order_release);
+    }
 }
 
 void PDataSnap_cls::MarkLoadingStateFailed()

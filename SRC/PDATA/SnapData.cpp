@@ -2,6 +2,7 @@
 // small queries. The worker passes are in SnapDataWorkers.cpp, SnapDataValue1Dash.cpp and
 // ColorWorkers.cpp.
 #include "PDATA/SnapData.h"
+#include "PDATA/BlockInterpolation.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParticleArrayPool.h"
@@ -86,6 +87,8 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
 {
     mpVelocityOf = [](const PDataBlock_cls* b) { return b->GetVelocities(); };
     timeStamp = NewStamp();
+    mpBlockGeneration = block ? &block->DataGeneration() : nullptr;
+    blockGeneration = block ? block->GetDataGeneration() : 0;
     boxNumTotal = 0;  // marks of an earlier build never describe these positions
     if (block) {
         interpType = block->ArrayMode;
@@ -326,8 +329,9 @@ bool SnapData_cls::IsItSameSnap(PDataBlock_cls* blk, double dt, int step, int fr
     bool expected = true;
     if (GbSnapDataRefresh.compare_exchange_strong(expected, false, std::memory_order_acq_rel))
         return false;
-    // Another block at the same time (a reopened series) is another snapshot.
-    if (blk != block)
+    // Another block, or the same block object with other arrays (a series opened again reuses
+    // its blocks), is another snapshot.
+    if (blk != block || !IsBlockCurrent())
         return false;
     const double t = dt + (blk && blk->Owner ? blk->Owner->Time : 0.0);
     if (t != time)
@@ -446,4 +450,35 @@ std::vector<float> SnapData_cls::GetVParticleRange() const
             r[static_cast<size_t>(2 * k + 1)] = std::max(r[static_cast<size_t>(2 * k + 1)], position[i][k]);
         }
     return r;
+}
+
+bool SnapData_cls::GetDrawnVelocity(int64_t i, float* out) const
+{
+    out[0] = out[1] = out[2] = 0;
+    if (i < 0 || i >= particleNum)
+        return false;
+    if (velocity) {
+        std::copy(velocity[i], velocity[i] + 3, out);
+        return true;
+    }
+    if (!block || i >= block->ParticleNumber)
+        return false;
+    // The job the positions were evaluated with: the derivative of the same motion.
+    const BlockInterpolation_cls& job = block->Interpolation();
+    if (interpType != 2 && useConstantPos != 1 && block->Pos && job.IsValid() && i < job.Count()) {
+        BasicDataPointers_cls self;
+        self.Pos = block->Pos;
+        self.Vel = job.Type() == 1 ? block->Vel : nullptr;
+        BlockInterpolation_cls::Rates r;
+        job.RatesOf(self, static_cast<int>(i), r);
+        const float t = static_cast<float>(time - (block->Owner ? block->Owner->Time : 0.0));
+        for (int k = 0; k < 3; ++k)
+            out[k] = r.vel[k] + (2.0f * r.c2[k] + 3.0f * r.c3[k] * t) * t;
+        return true;
+    }
+    float(*read)[3] = GetVelocity();
+    if (!read)
+        return false;
+    std::copy(read[i], read[i] + 3, out);
+    return true;
 }

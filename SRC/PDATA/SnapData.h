@@ -84,6 +84,8 @@ public:
     int32_t typeNum[4] = {0, 0, 0, 0};
     // Creation stamp: a program-wide counter, new at every build and rebuild; caches compare it.
     uint64_t timeStamp = 0;
+    // The block's load generation this build was made from (see PDataBlock_cls).
+    uint64_t blockGeneration = 0;
     // Drawn positions, radii and value1. At the block's own time without interpolation they
     // are the block's arrays themselves (no copy is held); read-only for every user.
     float (*position)[3] = nullptr;
@@ -119,6 +121,11 @@ public:
     {
         return velocity || !block || !mpVelocityOf ? velocity : mpVelocityOf(block);
     }
+    // The velocity of drawn particle i at this snapshot's time: its own velocity when given,
+    // else the time derivative of what moves it toward the next block (the linear rate, the
+    // cubic's slope at the offset), else the block's velocities; zeros and false without any.
+    // GUI thread (reads the block's interpolation job).
+    bool GetDrawnVelocity(int64_t i, float* out) const;
 
     void ReconstructData(PDataBlock_cls* block, GLAttribute_cls** attrs, double dt, int downSizing,
                          double normalizedTime, int frame, bool isMainLink);
@@ -136,6 +143,13 @@ public:
     // Copies whatever still points at the block's arrays, so writers change only this snapshot.
     void DetachFromBlock();
     bool IsItSameSnap(PDataBlock_cls* block, double dt, int downSizing, int frame);
+    // Whether the block's arrays are still the ones this build read (and may still lend it):
+    // false once they were released, resized or read again. Readers outside the paint check it
+    // (inline: scripts call it from libraries that do not link the data model).
+    bool IsBlockCurrent() const
+    {
+        return !mpBlockGeneration || mpBlockGeneration->load(std::memory_order_acquire) == blockGeneration;
+    }
     static bool IsInterpolateRequired(GLAttribute_cls** attrs);
     void InterpolateNot(PDataBlock_cls* block, GLAttribute_cls** attrs);
     void Interpolate(GLAttribute_cls** attrs, double dt);
@@ -181,6 +195,7 @@ private:
     int miWideColorReasons = 0;
     size_t mColorCount = 0;  // elements the colour array was made for
     static uint64_t NewStamp();
+    const std::atomic<uint64_t>* mpBlockGeneration = nullptr;  // the block's, while it has one
     using VelocityArray = float (*)[3];
     VelocityArray (*mpVelocityOf)(const PDataBlock_cls*) = nullptr;
     float (*mOwnPosition)[3] = nullptr;

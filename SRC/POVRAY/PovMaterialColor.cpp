@@ -82,7 +82,9 @@ wxString PovMaterialColor_cls::GetStrPovTextureFastColor(const wxString& tab, co
             body = P::PovOut3f("rgb ", dif, 4);
         else
             body = P::PovOut4fRGBTfromRGBA(dif, 4, true, false);
-        if (clrMod) body += "* clrMod";
+        // clrMod is the particle's RGBA: an rgb colour takes its first three components only (the
+        // whole vector after "rgb" is a colour of four, which POV-Ray warns of).
+        if (clrMod) body += body.StartsWith("rgb ") ? "*<clrMod.x,clrMod.y,clrMod.z>" : "* clrMod";
         specular = d != 0.0f ? s / d : 0.0f;
         for (int i = 0; i < 3; ++i) emission[i] = dif[i] != 0.0f ? amb[i] / dif[i] : amb[i];
     }
@@ -160,7 +162,8 @@ void PovSerialize_cls::GetStrPovTextureDiffuse(wxString& out, const wxString& pi
 {
     const float black[3] = {0.f, 0.f, 0.f};
     wxString finish;
-    PovMaterialColor_cls::GetStrPovFinishIndividual(finish, "\t", black, 2.f, 0.f, 0.f, finishTail);
+    // No specular light here; the roughness only keeps POV-Ray from warning of a zero one.
+    PovMaterialColor_cls::GetStrPovFinishIndividual(finish, "\t", black, 2.f, 0.f, 0.024336f, finishTail);
     out += PovMaterialColor_cls::GetStrPovTextureBase(wxString(), pigment, finish, closingExtra);
     float a = colors[1][3];
     GetAlphaForMultiLayer2(a);

@@ -96,11 +96,5 @@ GLTexture_cls* PovObjectMesh_cls::WhiteTexture(bool make)
 
 wxString PovObjectMesh_cls::SanitizeIdentifier(const wxString& text)
 {
-    wxString id;
-    for (wxUniChar c : text) {
-        const bool ok = c.IsAscii() && (std::isalnum(static_cast<unsigned char>(c.GetValue())) || c == '_');
-        id += ok ? c : wxUniChar('_');
-    }
-    if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0].GetValue()))) id = "_" + id;
-    return id;
+    return PovIdentifier(text);
 }

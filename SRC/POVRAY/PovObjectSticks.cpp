@@ -208,7 +208,7 @@ void PovObjectSticks_cls::ReadListFromFile(const wxString& pattern, int frameInd
         message = wxString::Format("Can't read the stick file \"%s\".", name);
         return;
     }
-    ReadListFromText(data.get(), static_cast<size_t>(size));
+    ReadListFromText(data.get(), static_cast<size_t>(size), name);
     listFileName = name;
 }
 
@@ -259,12 +259,14 @@ bool PovObjectSticks_cls::ReadListFromBinary(const wxString& fileName)
     return true;
 }
 
-void PovObjectSticks_cls::ReadListFromText(const char* text, size_t size)
+void PovObjectSticks_cls::ReadListFromText(const char* text, size_t size, const wxString& fileName)
 {
     const char* p = text;
     const char* end = text + size;
     if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+    long long line = 0, refused = 0, firstRefused = 0;
     while (p < end) {
+        ++line;
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* lineEnd = eol ? eol : end;
         const char* q = lineEnd;
@@ -280,6 +282,13 @@ void PovObjectSticks_cls::ReadListFromText(const char* text, size_t size)
                 float v = 0;
                 if (ScanFloat(s, q, v)) f = v;
             }
+            // "nan" or "inf" would reach the scene as they are written and stop POV-Ray.
+            if (!std::isfinite(f)) {
+                if (refused++ == 0) firstRefused = line;
+                if (!eol) break;
+                p = eol + 1;
+                continue;
+            }
             stickFirst.push_back(static_cast<int>(a));
             stickSecond.push_back(static_cast<int>(b));
             stickImage.push_back(image);
@@ -288,6 +297,11 @@ void PovObjectSticks_cls::ReadListFromText(const char* text, size_t size)
         if (!eol) break;
         p = eol + 1;
     }
+    if (refused > 0)
+        message = wxString::Format("The stick file \"%s\", line %lld: the factor is not a finite number; ", fileName,
+                                   firstRefused) +
+                  (refused == 1 ? wxString("that stick is left out.")
+                                : wxString::Format("%lld such sticks are left out.", refused));
     checkedCount = 0;
     listValid = false;
 }

@@ -45,7 +45,9 @@ public:
     bool ReadListFromBinary(const wxString& fileName);
     // Text form: lines "first second [image [factor]]" in the C locale up to the first empty line.
     // A line with fewer than two numbers is skipped.
-    void ReadListFromText(const char* text, size_t size);
+    // Records whose factor is not a finite number are left out, with a message naming fileName
+    // and the first such line.
+    void ReadListFromText(const char* text, size_t size, const wxString& fileName = wxString());
     void ClearList();
 
     // Computes the list from the candidates (the first count records of the draw order, records

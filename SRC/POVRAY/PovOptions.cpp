@@ -69,7 +69,13 @@ wxString PovFormat_cls::GetStrPovFormat(const wxString& iniPath, int stereo) con
     const wxString dir = slash == wxNOT_FOUND ? wxString() : iniPath.Left(size_t(slash) + 1);
     wxString name = slash == wxNOT_FOUND ? iniPath : iniPath.Mid(size_t(slash) + 1);
     name.Replace(".ini", ".pov");
-    const wxString folder = mCFileAbsolute.mValue ? dir : wxString();
+    // POV-Ray runs in the working folder: relative names keep the pattern's own folder part
+    // ("sub/snap%04d"), which is the folder's path below the working folder.
+    wxString folder = mCFileAbsolute.mValue ? dir : wxString();
+    if (!mCFileAbsolute.mValue && owner) {
+        const wxString work = owner->GetWorkingDirWithSep(true);
+        if (dir.StartsWith(work)) folder = dir.Mid(work.length());
+    }
     s += "Input_File_Name=\"" + folder + name + "\"\n";
     wxString outName = name;
     if (owner && owner->mpCRender && owner->mpCRender->mCAnimationType.mValue == 1) {

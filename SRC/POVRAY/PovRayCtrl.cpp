@@ -77,9 +77,9 @@ void PovRayCtrl_cls::Serialize(wxString& out) const
     out += block;
 }
 
-void PovRayCtrl_cls::ReadStrLine(const wxString& line)
+void PovRayCtrl_cls::ReadStrLine(const wxString& line, bool userPaths)
 {
-    mCConfListUser.ReadStrLineAll(line);
+    if (userPaths) mCConfListUser.ReadStrLineAll(line);
     mCConfListPath.ReadStrLineAll(line);
     mCConfListOption.ReadStrLineAll(line);
     mpCRadiosity->ReadStrLine(line);
@@ -142,4 +142,23 @@ wxString PovRayCtrl_cls::GetWorkingDirWithSep(bool absolute) const
     if (absolute && !dir.StartsWith("/")) dir = wxGetCwd() + "/" + dir;
     if (!dir.EndsWith("/")) dir += "/";
     return dir;
+}
+
+wxString PovRayCtrl_cls::GetPovIdentifier(const void* owner, const wxString& name)
+{
+    PovRayCtrl_cls* pov = mspCThis;
+    const wxString base = PovIdentifier(name);
+    if (!pov) return base;
+    auto& given = pov->mvPovIdentifiers;
+    for (const auto& g : given)
+        if (g.owner == owner && g.base == base) return g.id;
+    wxString id = base;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const auto& g : given) taken = taken || g.id == id;
+        if (!taken) break;
+        id = base + wxString::Format("_%d", n);
+    }
+    given.push_back({owner, base, id});
+    return id;
 }

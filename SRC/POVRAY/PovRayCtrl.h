@@ -76,6 +76,25 @@ public:
     int mbCommonBGWritten = 0;
     std::vector<std::pair<wxString, wxString>> mvBGSharedFiles;
 
+    // What the export being written could not write, one entry each: shown together in one box
+    // by ReportExportFailures (after the paint when the export runs inside one).
+    wxString mstrExportFailures;
+    void AddExportFailure(const wxString& text);
+    // Shows the collected failures in one box and forgets them; true when there were any.
+    bool ReportExportFailures();
+
+    // The identifiers the scene being written has handed out, one per owner (a filter), none
+    // given to two owners: the export clears them when it starts a scene.
+    struct PovIdentifierGiven {
+        const void* owner;
+        wxString base, id;
+    };
+    std::vector<PovIdentifierGiven> mvPovIdentifiers;
+    void ClearPovIdentifiers() { mvPovIdentifiers.clear(); }
+    // The identifier of owner in the current scene, made from name (PovIdentifier) the first time
+    // and numbered "_2", "_3", ... when another owner has it; without a controller, the plain form.
+    static wxString GetPovIdentifier(const void* owner, const wxString& name);
+
     // Tab depth of object references and the translate text of the copy being written.
     int miObjectIndent = 0;
     wxString mstrCopyTranslate;
@@ -116,7 +135,9 @@ public:
     // The project block: paths, options, then the radiosity, render, photons, focal blur, format
     // and advanced settings.
     void Serialize(wxString& out) const;
-    void ReadStrLine(const wxString& line);
+    // The user's lines ("PathPovRay=", "PathPovWork=") are read only with userPaths: from the
+    // configuration file, never from a project.
+    void ReadStrLine(const wxString& line, bool userPaths = true);
     wxString SerializeForConfigure() const;
     void InitGUI(FrameMain_cls* frame);
     void InitGUI(wxWindow* parent);

@@ -2,6 +2,7 @@
 // and the export and render flows with the render queue. The main object drives them from the
 // main window's POV-Ray commands; the scene body is written by the main object.
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "PARAM/TimeCtrl.h"
 #include "POVRAY/PovFocalBlur.h"
 #include "POVRAY/PovOptions.h"
@@ -42,7 +43,11 @@ bool PovRayCtrl_cls::FormatNumberedName(const wxString& pattern, int number, con
     wxString result;
     for (size_t i = 0; i < name.length();) {
         size_t end = 0;
-        if (name[i] == '%' && HasNumberField(name, i, end)) {
+        if (name[i] == '%' && i + 1 < name.length() && name[i + 1] == '%') {
+            // "%%" is a percent sign, as in any numbered pattern; a lone '%' stays as it is.
+            result += '%';
+            i += 2;
+        } else if (name[i] == '%' && HasNumberField(name, i, end)) {
             ++fields;
             const wxString spec = name.Mid(i + 1, end - i - 2);  // flags and width only
             long width = 0;
@@ -108,6 +113,8 @@ bool PovRayCtrl_cls::CheckPathsForPov(bool withExecutable)
     if (bad(mCFilePovSnap.mStr)) which = mCFilePovSnap.mStr;
     if (bad(mCFilePovAnim.mStr)) which = mCFilePovAnim.mStr;
     if (withExecutable && bad(mCPathPovRay.mStr)) which = mCPathPovRay.mStr;
+    if (mpCRadiosity->mCType.mValue != 0 && mpCRadiosity->mCReuse.mValue != 0 && bad(mpCRadiosity->mCPathDir.mStr))
+        which = mpCRadiosity->mCPathDir.mStr;
     if (which.empty()) return true;
     MsgBox(nullptr, "A POV-Ray path or file name must not hold a double quote or a line break:\n" + which,
            wxString("Error"));
@@ -148,8 +155,12 @@ void PovRayCtrl_cls::EnableMenuItem(bool exportSnap, bool exportAnim, bool rende
 
 wxString PovRayCtrl_cls::GetStrPovGlobal(const wxString& backgroundColor) const
 {
-    wxString s = "#include \"functions.inc\"\n";
+    // The version comes first, before any include; the option file writes Display_Gamma=1 and
+    // File_Gamma=1, so colours are linear all the way, as the views draw them.
+    wxString s = "#version 3.7;\n";
+    s += "#include \"functions.inc\"\n";
     s += "global_settings {\n";
+    s += "\tassumed_gamma 1.0\n";
     s += mpCAdvanced->GetStrPovGlobal();
     s += mpCRadiosity->GetStrPovGlobal();
     s += mpCPhotons->GetStrPovGlobal();
@@ -244,27 +255,40 @@ wxString PovRayCtrl_cls::GetStrPovIni(wxString& out, const wxString& iniPath, in
     return out;
 }
 
+void PovRayCtrl_cls::AddExportFailure(const wxString& text)
+{
+    if (!mstrExportFailures.empty()) mstrExportFailures += "\n\n";
+    mstrExportFailures += text;
+}
+
+bool PovRayCtrl_cls::ReportExportFailures()
+{
+    if (mstrExportFailures.empty()) return false;
+    const wxString text = mstrExportFailures;
+    mstrExportFailures.clear();
+    MsgBox(nullptr, text, wxString("Error"));
+    return true;
+}
+
 bool PovRayCtrl_cls::OutputPovRayIni(const wxString& iniPath, int view)
 {
     if (mpCFormat->mCOutputFormat.mValue >= PovFormat_cls::OUTPUT_TYPES) {
-        MsgBox(nullptr, wxString::Format("Unknown POV-Ray output format %u.", mpCFormat->mCOutputFormat.mValue),
-               wxString("Error"));
+        AddExportFailure(wxString::Format("Unknown POV-Ray output format %u.", mpCFormat->mCOutputFormat.mValue));
         return false;
     }
     wxString text;
     GetStrPovIni(text, iniPath, view);
     const wxScopedCharBuffer bytes = text.utf8_str();
     if (bytes.length() == 0 && !text.empty()) {
-        MsgBox(nullptr, "The option file's text could not be converted:\n" + iniPath, wxString("Error"));
+        AddExportFailure("The option file's text could not be converted:\n" + iniPath);
         return false;
     }
-    FILE* f = std::fopen(ThreadPovRay_cls::PathBytes(iniPath).c_str(), "wb");
-    if (!f) {
-        MsgBox(nullptr, "Cannot write the option file:\n" + iniPath, wxString("Error"));
+    // The one atomic writer: a failed write leaves no partial option file.
+    if (!UseGZ_cls::SaveMemoryToFile(iniPath, bytes.data(), static_cast<long long>(bytes.length()), false)) {
+        AddExportFailure("Cannot write the option file:\n" + iniPath);
         return false;
     }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.length(), f) == bytes.length();
-    return std::fclose(f) == 0 && ok;
+    return true;
 }
 
 PovRenderCommand PovRayCtrl_cls::GetPovRayCommand(const wxString& base)

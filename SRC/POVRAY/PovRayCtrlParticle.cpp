@@ -5,6 +5,8 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ZSort.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "PDATA/SnapData.h"
 #include "POVRAY/PovMaterialColor.h"
 #include "POVRAY/PovMaterialText.h"
@@ -229,15 +231,20 @@ wxString PovRayCtrl_cls::GetPovMacroSphereConstColor(int type, const float color
            SphereBody(constantRadius, size, texture, translateScale, scale);
 }
 
-void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString&, int, double, const wxString&, bool)
+void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time,
+                                                  const wxString& transform, bool clrMod)
 {
-    // The Object filters' glyph text joins with the drawn-object filters; until then an object
-    // macro holds no object.
+    // The glyph is the Object filter at the type's place in the Object list, written even when
+    // the filter itself is hidden; the macro closes the object.
+    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
+    FilterBase_cls* f = objects ? objects->GetPCObject(objectIndex) : nullptr;
+    if (!f) return;
+    static_cast<FilterObject_cls*>(f)->GetStrPovRealObject(out, time, transform, false, "\t", true, clrMod, false);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
 {
-    if (GLDrawBillboard_cls::mspCSnapShot) GetStrPovParticleMacros(out, time, attrs);
+    if (GLDrawBillboard_cls::GetShownSnapShot()) GetStrPovParticleMacros(out, time, attrs);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttribute_cls** attrs)
@@ -260,8 +267,12 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
                    "\n";
             const wxString transform = (v[t].constRadius ? "scale " + F6(v[t].size) : wxString("scale Radi")) + "\n" +
                                        "\ttranslate Vpos" + translateScale;
-            GetStrPovParticleMacroObject(out, a->mCObjectIndex.mValue, time, transform, clrMod);
-            out += "\t" + scale + "}\n#end\n";
+            wxString glyph;
+            GetStrPovParticleMacroObject(glyph, a->mCObjectIndex.mValue, time, transform, clrMod);
+            // No Object filter at that place: the view draws nothing for the type, and so does
+            // the macro (an empty body, not a lone closing brace).
+            if (!glyph.empty()) out += glyph + "\t" + scale + "}\n";
+            out += "#end\n";
             continue;
         }
         float colors[3][4];
@@ -290,7 +301,7 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
 
 bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor)
 {
-    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
     if (!snap || !order || !order->entries || !snap->position) return false;
     d.order = order->entries;

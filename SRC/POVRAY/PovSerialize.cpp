@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 const wxString PovSerialize_cls::mAstrAxis[3] = {"x", "y", "z"};
 const wxString PovSerialize_cls::mAstrAxisUC[3] = {"X", "Y", "Z"};
@@ -237,6 +239,32 @@ wxString PovSerialize_cls::PovOut4fRGBTfromRGBA(const float rgba[4], int p, bool
 wxString PovSerialize_cls::PovOut5rgbft(const float v[5], int p) { return Vector(wxString("rgbft "), v, 5, p); }
 
 void PovSerialize_cls::GetAlphaForMultiLayer2(float& a) { a = static_cast<float>(1.0 - std::sqrt(1.0 - a)); }
+
+wxString PovSerialize_cls::PovIdentifier(const wxString& name)
+{
+    std::string id;
+    bool changed = false;
+    for (wxUniChar c : name) {
+        const unsigned v = c.GetValue();
+        const bool ok = (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') || v == '_';
+        id += ok ? static_cast<char>(v) : '_';
+        changed = changed || !ok;
+    }
+    if (id.empty() || (id[0] >= '0' && id[0] <= '9')) {
+        id.insert(0, "_");
+        changed = true;
+    }
+    if (changed) {
+        // FNV-1a over the name's UTF-8 bytes.
+        const wxScopedCharBuffer bytes = name.utf8_str();
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < bytes.length(); ++i) h = (h ^ static_cast<unsigned char>(bytes.data()[i])) * 16777619u;
+        char hex[10];
+        std::snprintf(hex, sizeof hex, "_%08x", static_cast<unsigned>(h));
+        id += hex;
+    }
+    return wxString::FromAscii(id.data(), id.size());
+}
 
 wxString PovSerialize_cls::PovQuote(const wxString& s)
 {

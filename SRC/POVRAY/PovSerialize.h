@@ -64,6 +64,11 @@ public:
     // Opacity of each of two stacked layers that together have opacity a.
     static void GetAlphaForMultiLayer2(float& a);
 
+    // A POV-Ray identifier made from a name (a filter's, a mesh's): ASCII letters, digits and '_'
+    // stay, every other letter becomes '_', and a name that had to change (or that starts with a
+    // digit or is empty) gets '_' and eight hex digits of its own bytes' hash, so that two names
+    // that differ never give one identifier.
+    static wxString PovIdentifier(const wxString& name);
     // A POV-Ray string literal: the text in double quotes with '\' and '"' escaped.
     static wxString PovQuote(const wxString& s);
     // Appends an image-map pigment body; nothing for an empty file name.

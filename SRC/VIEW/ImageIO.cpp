@@ -1,6 +1,7 @@
 // The image writer: settings, the slot ring of worker threads, reading the back buffer and
 // frame buffers, resizing by coverage, un-premultiplying, overlays, and writing through the
-// toolkit's image handlers. Failures go to the main window's log with their reason.
+// toolkit's image handlers. Failures go to the main window's log with their reason and are kept
+// for the views, which show them after their next paint.
 #include "VIEW/ImageIO.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
@@ -8,6 +9,7 @@
 #include "BASE/UseGZ.h"
 #include "HDRI/ThreadHDRISave.h"
 #include "VIEW/FBO.h"
+#include "WIDGET/FileDialogEX.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <algorithm>
@@ -27,6 +29,7 @@
 
 namespace {
 constexpr int kLogLine = 6057;
+constexpr int kRedrawViews = 6032;
 // Larger buffers than this (a 4K frame's RGBA is 33 MB) are given back after their image.
 constexpr size_t kKeptBufferBytes = size_t(40) << 20;
 void Sleep3ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
@@ -101,14 +104,18 @@ void ImageIO_cls::ReadStrLine(const wxString& line) { mCConfList.ReadStrLineAll(
 
 bool ImageIO_cls::SelectFile(const wxString& path, wxWindow* parent)
 {
-    wxFileDialog dialog(parent, wxGetTranslation("Select a image file to save"), "", "snapshot.png",
-                        "PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|TIFF (*.tiff)|*.tiff|TGA (*.tga)|*.tga|BMP (*.bmp)|*.bmp",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (!path.empty() && path != "None")
-        dialog.SetPath(path);
-    if (dialog.ShowModal() != wxID_OK)
+    // The run's shared chooser, made a save chooser with the overwrite question for this use.
+    wxFileDialogEX* dialog = GetSharedFileDialog(parent);
+    dialog->SetMessage(wxGetTranslation("Select a image file to save"));
+    dialog->SetWildcard("IMAGE");
+    dialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path == "None")
+        dialog->SetInitPath(wxEmptyString, "snapshot.png");
+    else if (!path.empty())
+        dialog->SetInitPathFull(path);
+    if (dialog->ShowModal() != wxID_OK)
         return false;
-    mStrSnapshotName = dialog.GetPath();
+    mStrSnapshotName = dialog->GetPath();
     return true;
 }
 
@@ -156,6 +163,27 @@ void ImageIO_cls::WaitAll()
         while (exrSlotBusy[i] && !exrSlotDone[i].load(std::memory_order_acquire))
             Sleep3ms();
     }
+}
+
+void ImageIO_cls::NoteWriteFailure(const wxString& name, const wxString& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(mFailureMutex);
+        mvFailures.push_back(name + ": " + reason);
+    }
+    mbWriteFailed.store(true, std::memory_order_release);
+    PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+    // A view reports it in its next paint; at rest nothing else would paint.
+    PostMenuCommand(kRedrawViews);
+}
+
+std::vector<wxString> ImageIO_cls::TakeWriteFailures()
+{
+    std::lock_guard<std::mutex> lock(mFailureMutex);
+    mbWriteFailed.store(false, std::memory_order_release);
+    std::vector<wxString> taken;
+    taken.swap(mvFailures);
+    return taken;
 }
 
 bool ImageIO_cls::SaveImageFromGL(int width, int height, const wxString& name, int x, int y)
@@ -284,6 +312,7 @@ bool ImageIO_cls::SaveEXRFromFBO(FBO_cls* fbo, FBO_cls*, int outWidth, int outHe
     TakeExrSlot(slot);
     auto* writer = new ThreadHDRISave_cls();
     exrSlotWriter[slot] = writer;
+    writer->mfnOnFailure = [this](const wxString& file, const wxString& why) { NoteWriteFailure(file, why); };
     writer->SetParameters(&exrSlotDone[slot], name, pixels, w, h, outWidth, outHeight, channels,
                           int(mCExrDepth.mValue), int(mCExrCompress.mValue), mDepthA, mDepthB);
     exrSlotBusy[slot] = true;
@@ -584,8 +613,12 @@ void ThreadSave_cls::Entry()
             name += ".png";
         wxString reason;
         if (!ImageIO_cls::WriteImage(name, mOutW, mOutH, mBuffer.data(), alpha.empty() ? nullptr : alpha.data(),
-                                     mOptions, reason))
-            PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+                                     mOptions, reason)) {
+            if (mpCOwner)
+                mpCOwner->NoteWriteFailure(name, reason);
+            else
+                PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+        }
     }
     // The buffers keep their memory for the slot's next image, unless a frame was very large.
     for (std::vector<unsigned char>* b : {&mBuffer, &mBufferOverlay, &mBufferSrc}) {

@@ -5,6 +5,7 @@
 #include "CONFITEM/ConfItem.h"
 #include "CONFITEM/ConfItemList.h"
 #include <atomic>
+#include <mutex>
 #include <istream>
 #include <memory>
 #include <vector>
@@ -114,6 +115,14 @@ public:
     // Waits until every started worker has finished (program end, tests).
     void WaitAll();
 
+    // Files the workers could not write. A worker notes its failure (any thread): the log gets
+    // the line, and the views are asked to paint, so that the next paint reports it (the box,
+    // the message line) and ends a running sequence. The GUI thread takes the notes: each
+    // "name: reason", once.
+    void NoteWriteFailure(const wxString& name, const wxString& reason);
+    bool HasWriteFailure() const { return mbWriteFailed.load(std::memory_order_acquire); }
+    std::vector<wxString> TakeWriteFailures();
+
     // The folder of name exists (an empty folder means the working folder).
     static bool IsFolderExist(const wxString& name);
     // Writes an image (rows top first) and says why when it cannot; used by the workers.
@@ -123,6 +132,10 @@ public:
     ImageWriteOptions GetWriteOptions() const;
 
 private:
+    std::mutex mFailureMutex;
+    std::vector<wxString> mvFailures;
+    std::atomic<bool> mbWriteFailed{false};
+
     void WaitForSlot();
     // The current slot's worker, free (WaitForSlot first).
     ThreadSave_cls* SlotWorker();

@@ -43,6 +43,14 @@ bool Information_cls::TakeFromSnap(const SnapData_cls* snap, int64_t i, Particle
     out.mRadius = snap->radius ? snap->radius[i] : 1.0f;
     out.mValue = snap->value1 ? snap->value1[i] : 0.0f;
     out.mType = snap->type ? snap->type[i] : 0;
+    snap->GetDrawnVelocity(i, out.mVel);
+    const PDataBlock_cls* block = snap->block;
+    if (snap->id)
+        out.mID = snap->id[i];
+    else if (block && block->IDLong && i < block->ParticleNumber)
+        out.mID = block->IDLong[i];
+    else
+        out.mID = i;
     return true;
 }
 

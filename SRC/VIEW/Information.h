@@ -41,10 +41,11 @@ public:
     void SetIndex(int64_t index);
     void SetToDefault();
 
-    // Values of particle i of a drawn snapshot: position, radius (1 without radii), value (0
-    // without values) and classified type; velocity and ID are left as they are. Zeros when i
-    // is outside the snapshot (a reload with fewer particles). False when nothing was taken
-    // because i is outside.
+    // Values of particle i of a drawn snapshot, as drawn: position, radius (1 without radii),
+    // value (0 without values), classified type, its velocity at the snapshot's time (read, or
+    // derived from the motion between the blocks; 0 without either) and its ID (the index
+    // without IDs). Zeros when i is outside the snapshot (a reload with fewer particles). False
+    // when nothing was taken because i is outside.
     static bool TakeFromSnap(const SnapData_cls* snap, int64_t i, ParticleInfo_cls& out);
     // Values of particle i of a raw block; positions of a block without them come from the
     // constant-position table.

@@ -1,8 +1,11 @@
 // The particle information panel (see InformationGUI.h).
 #include "VIEW/InformationGUI.h"
+#include "DRAW/GLDrawBillboard.h"
 #include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include "WIDGET/MultiInput.h"
+#include <wx/bookctrl.h>
 
 InformationGUI_cls* InformationGUI_cls::mspCInstance = nullptr;
 
@@ -23,10 +26,30 @@ void InformationGUI_cls::UpdateFromDraw(SnapData_cls* snap, PDataBlock_cls* bloc
     InformationGUI_cls* gui = mspCInstance;
     if (!gui || !gui->mpCInformation)
         return;
-    if (gui->mpCInformation->IsRawData())
+    const int source = gui->mpCInformation->IsRawData() ? 1 : 0;
+    if (source != gui->miLastSource && gui->IsShown()) {
+        gui->mLastStamp = 0;
+        gui->mLastSnapIndex = -1;
+        gui->mpLastBlock = nullptr;
+        gui->mLastBlockIndex = -1;
+    }
+    if (source == 1)
         gui->UpdateInfo(block);
     else
         gui->UpdateInfo(snap);
+}
+
+void InformationGUI_cls::ShowDrawn()
+{
+    SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
+    PDataBlock_cls* block = snap ? snap->block : nullptr;
+    // The raw values only of a block that holds its file's data now.
+    if (block && block->Owner &&
+        (!block->Owner->LoadingFinished.load(std::memory_order_acquire) ||
+         block->Owner->LoadingFailed.load(std::memory_order_acquire)))
+        block = nullptr;
+    if (mspCInstance == this)
+        UpdateFromDraw(snap, block);
 }
 
 void InformationGUI_cls::SetPanel(wxBoxSizer* sizer)
@@ -58,6 +81,18 @@ void InformationGUI_cls::SetPanel(wxBoxSizer* sizer)
     p->SetColorForXYZ(unsigned(firstV));
     for (int event : {2, 5})
         p->SetHook(this, &HookItem_cls::HookFunc01, event, -1);
+    // The page of a notebook comes on screen without a paint of the views: it takes the drawn
+    // values then. The handler reaches the panel through the instance link, which the panel
+    // clears when it goes, so a notebook that outlives it calls nothing gone.
+    for (wxWindow* w = mpCParent; w; w = w->GetParent())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(w)) {
+            book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [](wxBookCtrlEvent& event) {
+                event.Skip();
+                if (InformationGUI_cls* gui = mspCInstance)
+                    gui->ShowDrawn();
+            });
+            break;
+        }
 }
 
 bool InformationGUI_cls::IsShown() const
@@ -75,9 +110,10 @@ void InformationGUI_cls::UpdateInfo(SnapData_cls* snap)
     if (snap->timeStamp == mLastStamp && i == mLastSnapIndex)
         return;
     Information_cls::TakeFromSnap(snap, i, mCShown);
-    HookFunc01(0, nullptr);
+    ShowFields();
     mLastStamp = snap->timeStamp;
     mLastSnapIndex = i;
+    miLastSource = 0;
 }
 
 void InformationGUI_cls::UpdateInfo(PDataBlock_cls* block)
@@ -85,16 +121,23 @@ void InformationGUI_cls::UpdateInfo(PDataBlock_cls* block)
     if (!block || !IsShown())
         return;
     int64_t i = mpCInformation->GetIndex();
-    if (block == mpLastBlock && block->ParticleNumber == mLastBlockCount && i == mLastBlockIndex)
+    if (block == mpLastBlock && block->GetDataGeneration() == mLastBlockGeneration && i == mLastBlockIndex)
         return;
     Information_cls::TakeFromBlock(block, i, mCShown);
-    HookFunc01(0, nullptr);
+    ShowFields();
     mpLastBlock = block;
-    mLastBlockCount = block->ParticleNumber;
+    mLastBlockGeneration = block->GetDataGeneration();
     mLastBlockIndex = i;
+    miLastSource = 1;
 }
 
 void InformationGUI_cls::HookFunc01(int, void*)
+{
+    ShowDrawn();
+    ShowFields();
+}
+
+void InformationGUI_cls::ShowFields()
 {
     if (mpCPanel)
         mpCPanel->UpdateValues(-3);

@@ -400,6 +400,10 @@ public:
     // A failed image save: the reason in the message line of this paint and the "Image Saving
     // Failed." box after it.
     void ReportImageSavingFailure(const wxString& name);
+    // Files this view handed to the image writer that its workers could not write: reported
+    // like a failed save, once for all of them, and a running sequence ends.
+    bool mbImageWritesStarted = false;
+    void ReportWriterFailures();
     // Wide-angle parts, ensemble passes and the exposure pass of the off-screen frame
     // (MainGLCanvasFBO.cpp). The scene drawing calls SetUpWideAnglePart once its own projection
     // is set: inside a part pass it turns that projection into the part's.

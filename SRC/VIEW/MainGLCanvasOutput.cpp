@@ -16,6 +16,7 @@
 #include "VIEW/ImgSequence.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <wx/filename.h>
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -164,6 +165,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
         seq->SetDepthInfo(static_cast<float>(mCPerspective.mNear), static_cast<float>(mCPerspective.mFar));
         saved = seq->SaveImageFromFBO(&GCImgIO, source, overlay, static_cast<int>(msCRenderType.mValue), mWidth,
                                       mHeight, offset, fileEye, false, depth);
+        mbImageWritesStarted = mbImageWritesStarted || saved;
     }
     if (!saved) {
         // The run and playback end; the box waits for the end of the paint.
@@ -223,6 +225,32 @@ void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
     PostMenuCommand(6057, 0, 0, "Image save failed: " + reason);
     // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
     MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
+}
+
+void MainGLCanvas_cls::ReportWriterFailures()
+{
+    // Only a view that handed files to the writer reports (another view may paint first).
+    if (!mbImageWritesStarted || !GCImgIO.HasWriteFailure())
+        return;
+    // Frames still being written join this report: a run gives one box.
+    GCImgIO.WaitAll();
+    const std::vector<wxString> failed = GCImgIO.TakeWriteFailures();
+    if (failed.empty())
+        return;
+    const size_t shown = std::min<size_t>(failed.size(), 3);
+    for (size_t i = 0; i < shown; ++i)
+        mStrMessage += "Image Saving Failed. " + failed[i] + "\n";
+    if (failed.size() > shown)
+        mStrMessage += wxString::Format("Image Saving Failed. %d more files\n", int(failed.size() - shown));
+    // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
+    MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
+    // A run ends at the first frame that could not be written, with the playback carrying it.
+    MainGLCanvas_cls* runner = mbImgSeqRunning ? this : GetFirstView();
+    if (runner && runner->mbImgSeqRunning) {
+        runner->StopSaveImgSeqProcess();
+        if (mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying)
+            mspCTimeCtrlLink->ProcStopPlaying();
+    }
 }
 
 void MainGLCanvas_cls::StopSaveImgSeqProcess()
@@ -309,6 +337,7 @@ bool MainGLCanvas_cls::SaveStillPerEye()
         ok = eye && eye->IsComplete() &&
              GCImgIO.SaveImageFromFBO(eye, overlay, mWidth, mHeight, file.GetFullPath(),
                                       static_cast<int>(msCRenderType.mValue), false, 0, 0, false);
+        mbImageWritesStarted = mbImageWritesStarted || ok;
     }
     glViewport(0, 0, mWidth, mHeight);
     return ok;

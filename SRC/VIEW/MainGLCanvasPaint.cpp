@@ -195,12 +195,19 @@ void MainGLCanvas_cls::GLDrawMain()
         if (mbRequestSaveImage && IsDualStillOutput()) {
             if (!SaveStillPerEye())
                 ReportImageSavingFailure(GCImgIO.mStrSnapshotName);
-        } else if (mbRequestSaveImage && !GCImgIO.SaveImageFromGL(mWidth, mHeight))
-            ReportImageSavingFailure(GCImgIO.mStrSnapshotName);
+        } else if (mbRequestSaveImage) {
+            if (GCImgIO.SaveImageFromGL(mWidth, mHeight))
+                mbImageWritesStarted = true;
+            else
+                ReportImageSavingFailure(GCImgIO.mStrSnapshotName);
+        }
         if (mbRequestClipboard)
             GCImgIO.CopyImageFromGLToClipboard(mWidth, mHeight, 0, 0);
         mbRequestSaveImage = mbRequestClipboard = false;
     }
+    // Files of this view's earlier saves (or of this one, written at once) that could not be
+    // written: the message line of this paint and one box after it.
+    ReportWriterFailures();
     // The view's own furniture comes after every output of the frame, so that no saved picture
     // holds it: the navigator with its buttons, then the status and message lines.
     // Both back buffers of a quad-buffered context get them. A snapshot take records the

@@ -91,8 +91,8 @@ bool MainGLCanvas_cls::PickParticle()
             if (info->IsRawData()) {
                 if (snap && snap->Block)
                     gui->UpdateInfo(snap->Block);
-            } else if (GLDrawBillboard_cls::mspCSnapShot) {
-                gui->UpdateInfo(GLDrawBillboard_cls::mspCSnapShot);
+            } else if (SnapData_cls* shown = GLDrawBillboard_cls::GetShownSnapShot()) {
+                gui->UpdateInfo(shown);
             }
         }
     }

@@ -10,10 +10,25 @@
 wxFileDialogEX* GpCFileDialog = nullptr;
 wxColourDialogEX* GpCClrDialog = nullptr;
 
-wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
+wxFileDialogEX::wxFileDialogEX(wxWindow* parent) : mpCParent(parent), mlStyle(wxFD_OPEN), mlCreatedStyle(wxFD_OPEN)
 {
     mpCDialog = new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString,
                                  wxFileSelectorDefaultWildcardStr, wxFD_OPEN);
+}
+
+void wxFileDialogEX::MakeDialogForStyle()
+{
+    // GTK fixes a chooser's action (open or save) and its overwrite question when it is made: a
+    // chooser of another kind is made anew, keeping what the caller has set.
+    if (mlCreatedStyle == mlStyle)
+        return;
+    const wxString message = mpCDialog->GetMessage();
+    const wxString wildcard = mpCDialog->GetWildcard();
+    const int filter = mpCDialog->GetFilterIndex();
+    mpCDialog->Destroy();
+    mpCDialog = new wxFileDialog(mpCParent, message, mstrDir, mstrFile, wildcard, mlStyle);
+    mpCDialog->SetFilterIndex(filter);
+    mlCreatedStyle = mlStyle;
 }
 
 wxFileDialogEX::~wxFileDialogEX()
@@ -29,10 +44,14 @@ void wxFileDialogEX::SetMessage(wxString message)
 
 void wxFileDialogEX::SetInitPath(wxString dir, wxString file)
 {
-    if (!dir.empty())
+    if (!dir.empty()) {
+        mstrDir = dir;
         mpCDialog->SetDirectory(dir);
-    if (!file.empty())
+    }
+    if (!file.empty()) {
+        mstrFile = file;
         mpCDialog->SetFilename(file);
+    }
 }
 
 bool wxFileDialogEX::SplitInitPath(const wxString& path, wxString& dir, wxString& file)
@@ -50,6 +69,8 @@ void wxFileDialogEX::SetInitPathFull(wxString path)
     wxString dir, file;
     if (!SplitInitPath(path, dir, file))
         return;
+    mstrDir = dir;
+    mstrFile = file;
     mpCDialog->SetDirectory(dir);
     mpCDialog->SetFilename(file);
 }
@@ -80,7 +101,7 @@ void wxFileDialogEX::SetWildcard(wxString wildcard)
 
 void wxFileDialogEX::SetStyle(long style)
 {
-    mpCDialog->SetWindowStyle(style);
+    mlStyle = style;
 }
 
 std::function<wxString(wxFileDialogEX&)> wxFileDialogEX::msAnswerHook;
@@ -95,7 +116,7 @@ wxFileDialogEX* GetSharedFileDialog(wxWindow* parent)
 
 wxString wxFileDialogEX::GetMessage() const { return mpCDialog->GetMessage(); }
 wxString wxFileDialogEX::GetWildcard() const { return mpCDialog->GetWildcard(); }
-long wxFileDialogEX::GetStyle() const { return mpCDialog->GetWindowStyle(); }
+long wxFileDialogEX::GetStyle() const { return mlStyle; }
 
 int wxFileDialogEX::ShowModal()
 {
@@ -104,16 +125,23 @@ int wxFileDialogEX::ShowModal()
     mbLock = true;
     mbAnswered = false;
     int r;
+    MakeDialogForStyle();
     if (msAnswerHook) {
         mstrAnswered = msAnswerHook(*this);
         mbAnswered = true;
         r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
     } else {
         r = mpCDialog->ShowModal();
+        // A chooser made anew for another kind of use opens where this one was left.
+        if (r == wxID_OK) {
+            mstrDir = mpCDialog->GetDirectory();
+            mstrFile = mpCDialog->GetFilename();
+        }
     }
     mbLock = false;
-    // A save style set by one caller must not leak into the next.
-    mpCDialog->SetWindowStyle(wxFD_OPEN);
+    // A save style set by one caller must not leak into the next (the chooser itself is made
+    // again only when a later caller shows it).
+    mlStyle = wxFD_OPEN;
     return r;
 }
 

@@ -41,7 +41,13 @@ public:
     static bool SplitInitPath(const wxString& path, wxString& dir, wxString& file);
 
 private:
+    void MakeDialogForStyle();
+
     wxFileDialog* mpCDialog = nullptr;
+    wxWindow* mpCParent = nullptr;
+    long mlStyle;         // the style the next showing uses
+    long mlCreatedStyle;  // the style the chooser was made with
+    wxString mstrDir, mstrFile;  // the folder and name last set or chosen
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;

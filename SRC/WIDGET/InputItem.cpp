@@ -303,6 +303,22 @@ bool Differs(double a, double b)
 }
 }  // namespace
 
+bool InputItem_cls::StorableText(bool doublePrecision)
+{
+    // The field refuses such a text when it is committed; a write-back that comes without that
+    // commit refuses it here, so no infinity or NaN ever reaches the variable.
+    auto* field = static_cast<AtofTextCtrl_cls*>(mpCControl);
+    wxString why;
+    if (IsStorableNumber(AtofTextCtrl_cls::ReadLeadingNumber(field->wxTextCtrl::GetValue()), doublePrecision, why))
+        return true;
+    if (doublePrecision)
+        field->SetValueDouble(*static_cast<double*>(mpVariable));
+    else
+        field->SetValueFloat(*static_cast<float*>(mpVariable));
+    RefuseTypedNumber(field, field->wxTextCtrl::GetValue(), why);
+    return false;
+}
+
 bool InputItem_cls::Assign()
 {
     if (!mpVariable || !mpCControl)
@@ -340,6 +356,8 @@ bool InputItem_cls::Assign()
         return true;
     }
     case ITEM_FLOAT: case ITEM_FLOAT_SLIDER: {
+        if (muType == ITEM_FLOAT && !StorableText(false))
+            return false;
         float v = muType == ITEM_FLOAT ? static_cast<AtofTextCtrl_cls*>(mpCControl)->GetValueFloat()
                                        : static_cast<SliderFloat_cls*>(mpCControl)->GetValueFloat();
         float* var = (float*)mpVariable;
@@ -349,6 +367,8 @@ bool InputItem_cls::Assign()
         return true;
     }
     case ITEM_DOUBLE: case ITEM_DOUBLE_SLIDER: {
+        if (muType == ITEM_DOUBLE && !StorableText(true))
+            return false;
         double v = muType == ITEM_DOUBLE ? static_cast<AtofTextCtrl_cls*>(mpCControl)->GetValueDouble()
                                          : static_cast<SliderDouble_cls*>(mpCControl)->GetValueDouble();
         double* var = (double*)mpVariable;

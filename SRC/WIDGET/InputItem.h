@@ -92,6 +92,9 @@ public:
     int miTextStyle = 0;
 
 private:
+    // False (the variable's value shown again, and the reason given) when a float or double
+    // field's text is no number the variable can hold.
+    bool StorableText(bool doublePrecision);
     void AddControlToSizer(wxBoxSizer* sizer);
     wxStaticTextEX* MakeLabel(wxWindow* window);
 };

@@ -1,11 +1,13 @@
 // Commit rules of the entry fields, list field keys and slider undo blocks (see NumberCtrl.h).
 #include "WIDGET/NumberCtrl.h"
+#include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 static NumberFieldEvaluator sEvaluator = nullptr;
 
@@ -22,11 +24,35 @@ bool IsNumberFieldExpression(const wxString& text)
     return false;
 }
 
-double EvaluateNumberField(const wxString& expression)
+bool EvaluateNumberField(const wxString& expression, double& value, wxString& why)
 {
-    if (!sEvaluator)
-        return wxAtof(expression);
-    return sEvaluator(expression);
+    if (!sEvaluator) {
+        value = wxAtof(expression);
+        return true;
+    }
+    return sEvaluator(expression, value, why);
+}
+
+bool IsStorableNumber(double value, bool doublePrecision, wxString& why)
+{
+    if (!std::isfinite(value)) {
+        why = wxString::Format("%g is not a finite number. The field keeps its value.", value);
+        return false;
+    }
+    if (!doublePrecision && std::fabs(value) > std::numeric_limits<float>::max()) {
+        why = wxString::Format("%g is too large for this field (at most %g in size). The field keeps its value.",
+                               value, static_cast<double>(std::numeric_limits<float>::max()));
+        return false;
+    }
+    return true;
+}
+
+void RefuseTypedNumber(wxTextCtrl* field, const wxString& shown, const wxString& why)
+{
+    field->ChangeValue(shown);
+    field->SetInsertionPointEnd();
+    MsgBoxDeferral_cls afterTheCommit;
+    MsgBox(field, why, wxString("Error!"));
 }
 
 static wxString FirstLine(const wxString& text)
@@ -62,7 +88,7 @@ void AtoSTextCtrl_cls::UpdateValueFromText(bool notify)
 }
 
 AtofTextCtrl_cls::AtofTextCtrl_cls(wxWindow* parent, int id, float value, wxPoint pos, wxSize size)
-    : TextCtrlEX_cls(parent, id, FormatG(value), pos, size, 0), mdLast(value)
+    : TextCtrlEX_cls(parent, id, FormatG(value), pos, size, 0), mdLast(value), mstrShown(FormatG(value))
 {
 }
 
@@ -100,22 +126,33 @@ double AtofTextCtrl_cls::GetValueDouble() const
     return mbDouble ? v : (double)(float)v;
 }
 
+void AtofTextCtrl_cls::ShowValue(double v)
+{
+    mstrShown = mbDouble ? FormatExact(v) : FormatG(v);
+    ChangeValue(mstrShown);
+}
+
 void AtofTextCtrl_cls::SetValueFloat(float x)
 {
-    ChangeValue(mbDouble ? FormatExact(x) : FormatG(x));
+    ShowValue(x);
 }
 
 void AtofTextCtrl_cls::SetValueDouble(double x)
 {
-    ChangeValue(mbDouble ? FormatExact(x) : FormatG(x));
+    ShowValue(x);
 }
 
 void AtofTextCtrl_cls::UpdateValueFromText(bool notify)
 {
     wxString line = FirstLine(wxTextCtrl::GetValue());
     double v = ReadLeadingNumber(line);
-    if (IsNumberFieldExpression(line)) {
-        v = EvaluateNumberField(line);
+    const bool expression = IsNumberFieldExpression(line);
+    wxString why;
+    if ((expression && !EvaluateNumberField(line, v, why)) || !IsStorableNumber(v, mbDouble, why)) {
+        RefuseTypedNumber(this, mstrShown, why);
+        return;
+    }
+    if (expression) {
         if (!mbDouble)
             v = (double)(float)v;
         ChangeValue(mbDouble ? FormatExact(v) : FormatG(v));
@@ -132,6 +169,7 @@ void AtofTextCtrl_cls::UpdateValueFromText(bool notify)
             v = mbDouble ? mdMax : (double)(float)mdMax;
         ChangeValue(mbDouble ? FormatExact(v) : FormatG(v));
     }
+    mstrShown = FirstLine(wxTextCtrl::GetValue());
     const bool changed = std::isnan(v) || std::isnan(mdLast) || v != mdLast;
     if (notify && changed) {
         PostEnter(this);
@@ -141,7 +179,8 @@ void AtofTextCtrl_cls::UpdateValueFromText(bool notify)
 }
 
 AtoiTextCtrl_cls::AtoiTextCtrl_cls(wxWindow* parent, int id, int value, wxPoint pos, wxSize size)
-    : TextCtrlEX_cls(parent, id, wxString::Format("%d", value), pos, size, 0)
+    : TextCtrlEX_cls(parent, id, wxString::Format("%d", value), pos, size, 0),
+      mstrShown(wxString::Format("%d", value))
 {
 }
 
@@ -159,7 +198,8 @@ long long AtoiTextCtrl_cls::GetValueInt64() const
 
 void AtoiTextCtrl_cls::SetValueInt(long long v)
 {
-    ChangeValue(wxString::Format("%lld", v));
+    mstrShown = wxString::Format("%lld", v);
+    ChangeValue(mstrShown);
 }
 
 void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
@@ -167,7 +207,13 @@ void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
     wxString line = FirstLine(wxTextCtrl::GetValue());
     int v = (int)ReadLeadingInteger(line);
     if (IsNumberFieldExpression(line)) {
-        float f = (float)EvaluateNumberField(line);
+        double value = 0;
+        wxString why;
+        if (!EvaluateNumberField(line, value, why)) {
+            RefuseTypedNumber(this, mstrShown, why);
+            return;
+        }
+        float f = (float)value;
         v = (std::isfinite(f) && std::fabs(f) < 2147483647.0f) ? (int)f : 0;
         ChangeValue(wxString::Format("%lld", (long long)v));
         SetInsertionPointEnd();
@@ -179,6 +225,7 @@ void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
             v = (int)mllMax;
         ChangeValue(wxString::Format("%lld", (long long)v));
     }
+    mstrShown = FirstLine(wxTextCtrl::GetValue());
     if (notify)
         PostEnter(this);
 }

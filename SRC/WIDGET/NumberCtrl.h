@@ -8,11 +8,20 @@
 #include <wx/combobox.h>
 
 // Expressions typed into number fields (text with + - * /) are evaluated by the program's
-// expression calculator, installed at start-up; without one the leading number is kept.
-using NumberFieldEvaluator = double (*)(const wxString& expression);
+// expression calculator, installed at start-up; without one the leading number is kept. The
+// calculator gives false with the reason when it gives no value at all (stopped at its time
+// limit): the field then keeps its value.
+using NumberFieldEvaluator = bool (*)(const wxString& expression, double& value, wxString& why);
 void SetNumberFieldEvaluator(NumberFieldEvaluator evaluator);
 bool IsNumberFieldExpression(const wxString& text);
-double EvaluateNumberField(const wxString& expression);
+bool EvaluateNumberField(const wxString& expression, double& value, wxString& why);
+
+// A typed number a field can store: finite, and for a single-precision field within a float's
+// range (beyond it the value would be stored as an infinity). Otherwise false with the reason.
+bool IsStorableNumber(double value, bool doublePrecision, wxString& why);
+// The field refuses what was typed: it shows the text it showed before and says why in a box
+// that opens once the commit (a key, a focus change) is over.
+void RefuseTypedNumber(wxTextCtrl* field, const wxString& shown, const wxString& why);
 
 class AtoSTextCtrl_cls : public TextCtrlEX_cls {
 public:
@@ -44,9 +53,12 @@ public:
     static double ReadLeadingNumber(const wxString& text);
 
 private:
+    void ShowValue(double v);
+
     double mdMin = 0, mdMax = 0;
     double mdLast = 0;
     bool mbDouble = false;
+    wxString mstrShown;  // the text of the value last set or accepted, shown again on a refusal
 };
 
 class AtoiTextCtrl_cls : public TextCtrlEX_cls {
@@ -62,6 +74,7 @@ public:
 
 private:
     long long mllMin = -1, mllMax = -1;
+    wxString mstrShown;  // the text of the value last set or accepted, shown again on a refusal
 };
 
 class AtoiSpinCtrl_cls : public SpinCtrlEX_cls {

@@ -14,11 +14,13 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParticleArrayPool.h"
 #include "PDATA/SnapData.h"
+#include "PDATA/ThreadInterpolator.h"
 #include "VIEW/FBO.h"
 #include "VIEW/ImageIO.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -204,6 +206,150 @@ void BM_DrawerPoints(benchmark::State& state)
     drawer.reset();
 }
 
+// The raw reference at a point size (argument 1): positions and byte colours in static buffer
+// objects, one glDrawArrays(GL_POINTS) of n points of that size.
+void BM_RawVBOPointsSized(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = static_cast<int>(state.range(0));
+    auto block = MakeBlock(n, false);
+    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
+    GLuint buf[2];
+    glGenBuffers(2, buf);
+    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+    glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), block->Block->Pos, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+    glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    block.reset();
+    glPointSize(static_cast<float>(state.range(1)));
+    for (auto _ : state) {
+        sc.BeginFrame();
+        glEnable(GL_DEPTH_TEST);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+        glDrawArrays(GL_POINTS, 0, n);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glFinish();
+        if (state.iterations() == 0 && LitPixels() == 0)
+            state.SkipWithError("nothing drawn");
+        sc.EndFrame();
+    }
+    glPointSize(1);
+    glDeleteBuffers(2, buf);
+    state.SetLabel("raw static buffers, size " + std::to_string(state.range(1)));
+}
+
+// Milliseconds of one raw draw of n points of the given size from static buffer objects (the
+// median of three, each until glFinish): the reference a benchmark's own frames are divided by,
+// taken in the same run and so under the same load.
+double RawDrawMs(const float (*pos)[3], int n, float size)
+{
+    Scene& sc = TheScene();
+    std::vector<unsigned char> colour(4 * static_cast<size_t>(n), 200);
+    GLuint buf[2];
+    glGenBuffers(2, buf);
+    glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+    glBufferData(GL_ARRAY_BUFFER, 12 * static_cast<GLsizeiptr>(n), pos, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+    glBufferData(GL_ARRAY_BUFFER, 4 * static_cast<GLsizeiptr>(n), colour.data(), GL_STATIC_DRAW);
+    glPointSize(size);
+    std::vector<double> ms;
+    for (int k = 0; k < 3; ++k) {
+        sc.BeginFrame();
+        glEnable(GL_DEPTH_TEST);
+        glFinish();
+        const auto t0 = std::chrono::steady_clock::now();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[0]);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, buf[1]);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+        glDrawArrays(GL_POINTS, 0, n);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glFinish();
+        ms.push_back(1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        sc.EndFrame();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPointSize(1);
+    glDeleteBuffers(2, buf);
+    std::sort(ms.begin(), ms.end());
+    return ms[1];
+}
+
+// Two particle types drawn as points as the example project draws them (each type with its
+// attributes, points of size 10, one constant colour per type, no point program): argument 1 the
+// sort ("Zsort Type" 0 none, 1 the exact depth sort, redone by every paint as the program
+// does), argument 2 the road (1 the point arrays, 0 the per-particle road they replaced). Every
+// iteration is one paint of the unchanged snapshot, sort included.
+void BM_MixedTypePoints(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = static_cast<int>(state.range(0));
+    auto block = MakeBlock(n, false);
+    for (int i = 0; i < n; ++i)
+        block->Block->Type[i] = static_cast<uint8_t>((i * 2654435761u >> 7) & 1);  // mixed through the file
+    sc.options.mCClassify.mValue = 1;
+    sc.options.mCSortOrder.mValue = static_cast<unsigned>(state.range(1));
+    const float colours[2][4] = {{0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.8f, 1.0f}};
+    for (int t = 0; t < 2; ++t) {
+        GLAttribute_cls* a = sc.attrs[t];
+        a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+        a->mCPointSize.mValue = 10;
+        a->mCPointShader.mValue = 0;
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        curve->mCUseColorCurve.mValue = false;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = colours[t][k];
+    }
+    GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
+    auto drawer = std::make_unique<GLDrawData_cls>();
+    drawer->mbPointArrays = state.range(2) == 1;
+    const double eye[3] = {0, 0, 300}, dir[3] = {0, 0, -1};
+    drawer->SetCameraPos(eye);
+    drawer->SetCameraDir(dir);
+    drawer->GLDrawPrepareParticleSnap(block->Block, sc.attrs, 0, 0, 0, nullptr);
+    const double raw = RawDrawMs(block->Block->Pos, n, 10);
+    int lit = -1;
+    double sum = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sc.BeginFrame();
+        drawer->GLDraw(0, 0, false, sc.attrs);
+        drawer->GLDrawEnd();
+        glFinish();
+        sum += 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (lit < 0)
+            lit = LitPixels();
+        sc.EndFrame();
+    }
+    if (lit == 0)
+        state.SkipWithError("nothing drawn");
+    else if (drawer->miDrawnEntryCount != n)
+        state.SkipWithError("not every particle drawn");
+    else if (drawer->miLastPath != 4 || (drawer->mbPointArrays && drawer->miSequentialPointDraws < 1))
+        state.SkipWithError("not the mixed-type road");
+    state.counters["draws"] = drawer->miSequentialPointDraws;
+    state.counters["raw_ms"] = raw;
+    state.counters["x_raw"] = sum / static_cast<double>(state.iterations()) / raw;
+    state.SetLabel(std::string(state.range(1) ? "exact sort, " : "no sort, ") +
+                   (drawer->mbPointArrays ? "point arrays" : "per-particle road"));
+    drawer.reset();
+    sc.options.mCClassify.mValue = 0;
+    sc.options.mCSortOrder.mValue = 0;
+    for (int t = 0; t < 2; ++t)
+        sc.attrs[t]->mCPointSize.mValue = 1;
+}
+
 // One interpolated frame: a new time offset each iteration (the drawn snapshot is rebuilt, the
 // buffers refilled), then the draw.
 void BM_InterpolatedFrameAndDraw(benchmark::State& state)
@@ -232,6 +378,77 @@ void BM_InterpolatedFrameAndDraw(benchmark::State& state)
     if (drawer->miDrawnEntryCount != n)
         state.SkipWithError("not every particle drawn");
     drawer.reset();
+}
+
+// An in-between frame of n particles of one type drawn as the example draws them (points of
+// size 10, one colour, no sort), through the program's own frame preparation: the block is
+// interpolated toward a later block whose file lists the particles backwards (argument 1: 0
+// paired by index, 1 by ID, as the loader's "by ID" does), and every iteration asks the drawer
+// for the frame at a new offset between the two (the drawn snapshot rebuilt, its order and
+// index list redone) and draws it, until glFinish. x_raw is the iteration over a raw
+// static-buffer draw of the same points at the same size, measured in the same run.
+void BM_InBetweenFrame(benchmark::State& state)
+{
+    Scene& sc = TheScene();
+    const int n = static_cast<int>(state.range(0));
+    const int pairing = static_cast<int>(state.range(1));
+    auto a = MakeBlock(n, true);
+    auto b = MakeBlock(n, true);
+    a->Time = 0.0;
+    b->Time = 1.0;
+    for (int j = 0; j < n; ++j) {
+        const int i = n - 1 - j;
+        b->Block->ID[j] = i;
+        for (int k = 0; k < 3; ++k)
+            b->Block->Pos[j][k] = a->Block->Pos[i][k] + 2.0f;
+    }
+    a->InterpolationFinished = false;
+    if (!ThreadInterpolator_cls::Start(&a->InterpolationFinished, nullptr, n, n, 1.0f, a->Block->ArrayMode, pairing,
+                                       0, a->Block->Pointers, b->Block->Pointers)) {
+        state.SkipWithError("no interpolation");
+        return;
+    }
+    ThreadInterpolator_cls::WaitFinished(1);
+    GLAttribute_cls& a0 = sc.a0;
+    a0.mCPointSize.mValue = 10;
+    a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = false;
+    GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
+    auto drawer = std::make_unique<GLDrawData_cls>();
+    const double eye[3] = {0, 0, 300}, dir[3] = {0, 0, -1};
+    drawer->SetCameraPos(eye);
+    drawer->SetCameraDir(dir);
+    const double raw = RawDrawMs(a->Block->Pos, n, 10);
+    double offset = 0.0, prepare = 0, total = 0;
+    int lit = -1;
+    for (auto _ : state) {
+        offset = offset >= 0.9 ? 0.05 : offset + 0.1;
+        const auto t0 = std::chrono::steady_clock::now();
+        drawer->GLDrawPrepareParticleSnap(a->Block, sc.attrs, offset, offset, 0, nullptr);
+        const auto t1 = std::chrono::steady_clock::now();
+        sc.BeginFrame();
+        drawer->GLDraw(0, 0, false, sc.attrs);
+        drawer->GLDrawEnd();
+        glFinish();
+        prepare += 1000 * std::chrono::duration<double>(t1 - t0).count();
+        total += 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (lit < 0)
+            lit = LitPixels();
+        sc.EndFrame();
+    }
+    const SnapData_cls* drawn = GLDrawData_cls::mspCSnapShot;
+    if (lit == 0)
+        state.SkipWithError("nothing drawn");
+    else if (drawer->miDrawnEntryCount != n || !drawn || drawn->time == 0.0)
+        state.SkipWithError("not an in-between frame of every particle");
+    const double it = static_cast<double>(state.iterations());
+    state.counters["prepare_ms"] = prepare / it;
+    state.counters["draw_ms"] = (total - prepare) / it;
+    state.counters["raw_ms"] = raw;
+    state.counters["x_raw"] = total / it / raw;
+    state.SetLabel(pairing ? "paired by ID" : "paired by index");
+    drawer.reset();
+    a0.mCPointSize.mValue = 1;
+    a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
 }
 
 // A simple binary file (header time and count) opened through the program's own loader, the
@@ -536,6 +753,21 @@ BENCHMARK(BM_DrawerPoints)
     ->Args({10000000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RawVBOPointsSized)->Args({10000000, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedTypePoints)
+    ->Args({10000000, 0, 1})
+    ->Args({10000000, 1, 1})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MixedTypePoints)->Args({10000000, 0, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_InBetweenFrame)
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_RenderSnapPNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterpolatedFrameAndDraw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstPaint10M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

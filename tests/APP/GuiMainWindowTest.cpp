@@ -28,6 +28,8 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapData.h"
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <wx/button.h>
 #include <wx/image.h>
@@ -41,6 +43,9 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <zlib.h>
+#include <fstream>
+#include "GtkDialogDriver.h"
+#include "APP/MenuCommandId.h"
 
 namespace {
 // Records the requests (menu events without a sender) that reach the main window.
@@ -236,6 +241,30 @@ TEST_F(GuiMainWindow, StatusFieldsShowDrawingReadingAndTheFile)
     frame->UpdateStatusText();
     EXPECT_EQ(Field(0), ".." + wxString::FromUTF8(longName).Right(50));
     GDrawingPercentage = 100;
+}
+
+// A step whose file holds no particle says so beside its name (the view then shows nothing).
+TEST_F(GuiMainWindow, StatusFieldSaysWhenTheStepsFileHoldsNoParticle)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    std::string bytes;
+    {
+        std::ifstream in(mDir.File("Example/disc_0000.dat"), std::ios::binary);
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 8u);
+    std::memset(&bytes[4], 0, 4);  // the header's count
+    std::ofstream(mDir.File("Example/none_0000.dat"), std::ios::binary) << bytes;
+    ASSERT_TRUE(mMain->OpenDataFileCommand(wxString::FromUTF8(mDir.File("Example/none_0000.dat"))));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    frame->UpdateStatusText();
+    EXPECT_TRUE(Field(0).EndsWith("none_0000.dat (0 particles)")) << Field(0);
 }
 
 // Filters are added from the Filter menu as one undo step each, selected, and then reached by
@@ -494,4 +523,96 @@ TEST_F(GuiMainWindow, PeriodicBoundaryCalibratesFromTheDrawnParticles)
     // One undo step puts the previous vectors back.
     mMain->Undo();
     EXPECT_FLOAT_EQ(box->mCBaseVector[0].mValues[0], before);
+}
+
+namespace {
+// Real X input goes to whatever lies under the pointer: these tests run alone on the display.
+class GuiSerialMainWindow : public GuiMainWindow {
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Save Project As proposes the open project's own file. The chooser is a save chooser: its
+// "Save" button on an existing file brings the overwrite question; "Cancel" there (and then in
+// the chooser) leaves the file byte for byte as it was, "Replace" writes the project over it.
+TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const std::string project = mDir.File("Example/Disc.rkv");
+    frame->OpenProject(wxString::FromUTF8(project));
+    ASSERT_EQ(SeriesLength(), 8);
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    const struct {
+        int answer;
+        bool replaced;
+    } rows[] = {{gtkdrive::kCancel, false}, {gtkdrive::kAccept, true}, {gtkdrive::kCancel, false}};
+    for (const auto& row : rows) {
+        // Bytes the program does not write: any save over the file changes it.
+        std::ofstream(project, std::ios::app) << "-- kept by the user\n";
+        const std::string before = FileBytes(project);
+        gtkdrive::ChooserClicks clicks(row.answer);
+        clicks.Start();
+        Post(MenuCommandId::SaveProjectAs);
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+        EXPECT_TRUE(clicks.sawQuestion) << "the file was replaced without a question";
+        EXPECT_NE(clicks.question.find("Disc.rkv"), std::string::npos) << clicks.question;
+        const std::string after = FileBytes(project);
+        if (row.replaced) {
+            EXPECT_TRUE(after != before) << "the answer was Replace";
+            EXPECT_EQ(after.find("-- kept by the user"), std::string::npos);
+            EXPECT_EQ(frame->GetTitle(), "Pelistra3 - " + wxString::FromUTF8(project));
+        } else {
+            EXPECT_TRUE(after == before) << "the answer was No, the file changed";
+        }
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Save Snapshot (F7) to a file in a folder that exists but cannot be written, not even by root:
+// the name is chosen with the chooser's own "Save" button; the writer's failure shows the
+// "Image Saving Failed." box once and the reason in the log, and no file is there.
+TEST_F(GuiSerialMainWindow, SnapshotIntoAFolderThatCannotBeWrittenShowsOneBox)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 100; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    // The chooser proposes the last snapshot name.
+    GCImgIO.mStrSnapshotName = "/proc/p3shot.png";
+    gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+    clicks.Start();
+    Post(MenuCommandId::SaveSnapshot);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+    EXPECT_FALSE(clicks.sawQuestion);
+    for (int i = 0; i < 300 && mBoxes.Boxes().empty(); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(frame->GetLogLines().Last().StartsWith("Image save failed: /proc/p3shot.png: "))
+        << frame->GetLogLines().Last();
+    EXPECT_FALSE(std::filesystem::exists("/proc/p3shot.png"));
 }

@@ -5,14 +5,20 @@
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
+#include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "APPEARANCE/GLAttribute.h"
 #include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
@@ -23,6 +29,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -113,6 +121,27 @@ protected:
         return false;
     }
 
+    // Renders an option file the program wrote, small, with the real POV-Ray in the working
+    // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
+    // with the log, or an empty text.
+    std::string RenderForParse(const std::string& iniName, const std::string& tag)
+    {
+        const std::string log = tag + ".log";
+        const pid_t pid = testproc::Spawn({"/usr/bin/povray", iniName, "+W64", "+H48", "-D", "-P", "+WT2",
+                                           "+GA" + log, "+O" + tag + ".png", "+FN"},
+                                          mWork);
+        if (pid < 0) return "cannot start povray";
+        testproc::ChildGuard guard(pid);
+        const int status = guard.Wait(180000);
+        const std::string text = ReadText(mWork + "/" + log);
+        std::string why;
+        if (status != 0) why += "exit status " + std::to_string(status) + "; ";
+        if (text.find("Parse Error") != std::string::npos) why += "parse error; ";
+        if (!Exists(mWork + "/" + tag + ".png")) why += "no image; ";
+        if (!why.empty()) why += "\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+        return why;
+    }
+
     MainWindowHarness mHarness;
     RecordingMsgBox mBoxes;
     Main_cls* mMain = nullptr;
@@ -147,6 +176,9 @@ TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
     EXPECT_NE(scene.find("camera { Camera }"), std::string::npos);
     EXPECT_NE(scene.find("light_source"), std::string::npos);
     EXPECT_TRUE(mPov->IsRenderIdle());
+    // The scene as written parses without a warning of a possible parse error.
+    EXPECT_EQ(scene.rfind("#version 3.7;\n", 0), 0u) << scene.substr(0, 200);
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "parse"), "");
 
     // Render: the files again, then POV-Ray in the working folder while the window keeps running.
     std::filesystem::remove(ini);
@@ -352,5 +384,190 @@ TEST_F(GuiPovRay, SceneWithFogAndCopiesHoldsOneParticleReferencePerCopyAndRender
     EXPECT_GE(valid, 1);
     EXPECT_EQ(refs, size_t(valid));
     EXPECT_NE(scene.find("translate"), std::string::npos);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Every filter type of the Filter menu in the example's scene, all named alike with a name that
+// is no POV-Ray identifier, exported under a decimal-comma locale: the numbers stay in POV-Ray's
+// form (the fog distance among them), the names become identifiers, and the real POV-Ray reads
+// the scene without a parse error.
+TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    for (int id = MenuCommandId::AddFilterFirst; id <= MenuCommandId::AddFilterLast; ++id) mHarness.Post(id);
+    int count = 0;
+    for (int c = 0; c < 3; ++c) count += mMain->mpCFilterCtrl[c]->GetCount();
+    EXPECT_EQ(count, MenuCommandId::AddFilterLast - MenuCommandId::AddFilterFirst + 1);
+    // Names that are no POV-Ray identifiers, the same on filters of every type.
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < mMain->mpCFilterCtrl[c]->GetCount(); ++i)
+            mMain->mpCFilterCtrl[c]->GetPCBase(i)->mpCData->mCFilterName.mStr = wxString::FromUTF8("My Trail é");
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    auto* fog = static_cast<FilterFog_cls*>(world->GetPCFog());
+    ASSERT_NE(fog, nullptr);
+    fog->GetPCData()->mCFogType.mValue = 2;
+    fog->GetPCData()->mCFogEnd.mValue = 3.0f;
+    Paint(View0());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string plain = ReadText(mWork + "/povsnap0000.pov"), plainIni = ReadText(mWork + "/povsnap0000.ini");
+    {
+        povtest::GermanLocale de;
+        ASSERT_TRUE(de.Ok()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+    }
+    // A decimal comma inside a vector would still parse, as two numbers: the texts must not change.
+    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    EXPECT_TRUE(scene == plain) << "the scene differs under the comma locale";
+    EXPECT_EQ(ReadText(mWork + "/povsnap0000.ini"), plainIni);
+    for (const char* piece : {"\tdistance 1.500000\n", "fog {", "#declare LOCUS_My_Trail___", "STICKS0", "matrix<"})
+        EXPECT_NE(scene.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(scene.find("My Trail"), std::string::npos);
+    EXPECT_EQ(RenderForParse("povsnap0000.ini", "comma"), "");
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Particles drawn as Object (3) and Pseudo Object (5) take the Object filter's object as their
+// glyph in the scene: a primitive (hidden itself, so only the macro writes it) and an imported
+// OBJ mesh, whose declaration the scene holds. Each export parses and renders.
+TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mHarness.mDir.File("glyph"));
+    {
+        std::ofstream obj(mHarness.mDir.File("glyph/tet.obj"));
+        obj << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+    }
+    mHarness.Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    auto* object = static_cast<FilterObject_cls*>(objects->GetPCBase(0));
+    FilterObjectData_cls* data = object->GetPCData();
+    data->mCFilterValid.mValue = false;
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    struct Case {
+        const char* name;
+        int drawType, form;
+        bool constRadius, colourMap;
+    };
+    const Case cases[] = {
+        {"object cube", GLAttribute_cls::DRAW_OBJECT, 0, true, false},
+        {"pseudo object cube, radii, colour modulation", GLAttribute_cls::DRAW_PSEUDO_OBJECT, 0, false, true},
+        {"object mesh, colour modulation", GLAttribute_cls::DRAW_OBJECT, 6, true, true},
+        {"pseudo object mesh", GLAttribute_cls::DRAW_PSEUDO_OBJECT, 6, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->mCObjectType.mValue = unsigned(c.form);
+        data->mCImportPath.mStr = c.form == 6 ? "glyph/tet.obj" : "NONE";
+        for (int t = 0; t < 4; ++t) {
+            GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+            a->mCDrawType.mValue = c.drawType;
+            a->mCObjectIndex.mValue = 0;
+            a->mCRadiusType.mValue = c.constRadius ? 1 : 0;
+            a->mCRadiusFactorForConst.mValue = 0.05f;
+            a->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = c.colourMap;
+        }
+        Paint(View0());
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const size_t macro = scene.find("#macro SP0(Vpos");
+        ASSERT_NE(macro, std::string::npos) << scene.substr(0, 4000);
+        const std::string body = scene.substr(macro, scene.find("#end", macro) - macro);
+        EXPECT_NE(body.find(c.form == 6 ? "object {\n\tMESH_" : "box { <-1, -1, -1>, <1, 1, 1>"), std::string::npos)
+            << body;
+        EXPECT_NE(body.find("\ttranslate Vpos"), std::string::npos) << body;
+        if (c.form == 6) EXPECT_NE(scene.find("#declare MESH_"), std::string::npos);
+        EXPECT_EQ(RenderForParse("povsnap0000.ini", "glyph" + std::to_string(n++)), "") << body;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+namespace {
+// A file-size limit stands in for a full disk: writes past it fail (EFBIG) instead of ending the
+// process; the old limit comes back when the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = mOld;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    struct rlimit mOld;
+    void (*mOldHandler)(int);
+};
+}  // namespace
+
+// Render Snapshot while the disk is full: what cannot be written is named in one box after the
+// command, the files written before stay as they were (no truncated scene beside a new option
+// file), and POV-Ray is not started.
+TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string pov = mWork + "/povsnap0000.pov", ini = mWork + "/povsnap0000.ini";
+    const std::string oldScene = ReadText(pov);
+    ASSERT_GT(oldScene.size(), 20000u);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+    mPov->mpCFormat->mCWidth.mValue = 96;  // the option file changes; the scene stays larger than the limit
+
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        bool iniFails;
+    };
+    for (const Case& c : {Case{"scene only", 8192, false}, Case{"option file and scene", 16, true}}) {
+        SCOPED_TRACE(c.name);
+        mBoxes.Clear();
+        const std::string iniBefore = ReadText(ini);
+        {
+            FileSizeLimit full(c.limit);
+            mHarness.Post(MenuCommandId::PovRenderSnapshot);
+        }
+        Pump();
+        const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string text(boxes[0].message.utf8_str());
+        EXPECT_NE(text.find("povsnap0000.pov"), std::string::npos) << text;
+        EXPECT_EQ(text.find("povsnap0000.ini") != std::string::npos, c.iniFails) << text;
+        EXPECT_TRUE(ReadText(pov) == oldScene) << "the old scene is kept whole";
+        if (c.iniFails) EXPECT_EQ(ReadText(ini), iniBefore);
+        EXPECT_TRUE(mPov->IsRenderIdle());
+        EXPECT_FALSE(Exists(mWork + "/povsnap0000.png"));
+        for (const auto& e : std::filesystem::directory_iterator(mWork))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // With room again the same command writes and renders.
+    mBoxes.Clear();
+    mHarness.Post(MenuCommandId::PovRenderSnapshot);
+    ASSERT_TRUE(WaitForRender({mWork + "/povsnap0000.png"}));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A frame pattern with a folder part, typed into the dialog: Render writes the scene there and
+// POV-Ray, running in the working folder, finds it and writes the image beside it.
+TEST_F(GuiPovRay, PatternWithAFolderPartRenders)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->mpCFormat->mCWidth.mValue = 80;
+    mPov->mpCFormat->mCHeight.mValue = 60;
+    std::filesystem::create_directory(mWork + "/sub 1");
+    mDialog->mpCFileSnap->SetValue("sub 1/snap%%%04d");
+    mHarness.Post(MenuCommandId::PovRenderSnapshot);
+    ASSERT_TRUE(WaitForRender({mWork + "/sub 1/snap%0000.png"}));
+    EXPECT_TRUE(Exists(mWork + "/sub 1/snap%0000.pov"));
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }

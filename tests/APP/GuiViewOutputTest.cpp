@@ -52,6 +52,7 @@ public:
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override
     {
         mInPaint.push_back(GbGLLockDrawing);
+        mViewMessage.push_back(mpView ? mpView->mStrLastMessage : wxString());
         RecordingMsgBox::ShowMessage(parent, message, caption);
     }
     // The start of every sequence run asks the view's own questions (camera link, items shown,
@@ -63,6 +64,9 @@ public:
         return RecordingMsgBox::AskYesNo(parent, message, caption);
     }
     std::vector<bool> mInPaint;
+    // The message line of this view's last paint when each box opened.
+    MainGLCanvas_cls* mpView = nullptr;
+    std::vector<wxString> mViewMessage;
 };
 
 class GuiViewOutput : public ::testing::Test {
@@ -279,6 +283,54 @@ TEST_F(GuiViewOutput, FailedImageSavesShowTheBoxAfterThePaintAndTheReasonInTheMe
     EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
     EXPECT_FALSE(mBoxes.mInPaint[0]);
     EXPECT_NE(v->mStrLastMessage.Find("shot.png: the folder does not exist"), wxNOT_FOUND) << v->mStrLastMessage;
+}
+
+// Render Snap and Render Anim into a folder that exists but cannot be written, not even by root
+// (/proc): the writer's failure, found after the paint that started the file, shows the
+// "Image Saving Failed." box once, after a paint, and the file in the view's message line; Render
+// Anim stops there instead of running to the end of the working area; no file is there.
+TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
+{
+    MainGLCanvas_cls* v = View(0);
+    PositionFrames frames;
+    for (int f = 0; f < 12; ++f)
+        frames.push_back({{0.01f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    ImgSequenceGUI_cls* dialog = OpenSequenceDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->mpCPattern->ChangeValue("/proc/p3frame%04d.png");
+    dialog->mpCWidth->SetValue(64);
+    dialog->mpCHeight->SetValue(48);
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    ImgSequence_cls* seq = GCClassProvider.GetPCImgSequence();
+    for (wxButton* button : {dialog->mpCRenderSnap, dialog->mpCRenderAnim}) {
+        clock->SetFrameNative(0, 0x4006);
+        Paint(v);
+        mBoxes.Clear();
+        mBoxes.mInPaint.clear();
+        mBoxes.mViewMessage.clear();
+        mBoxes.mpView = v;
+        Click(dialog, button);
+        RunUntilIdle();
+        for (int i = 0; i < 100 && mBoxes.Boxes().empty(); ++i)
+            Pump(2);
+        // Later paints bring no second box.
+        Paint(v);
+        Paint(v);
+        const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << button->GetLabel();
+        EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
+        EXPECT_NE(mBoxes.mViewMessage[0].Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND)
+            << mBoxes.mViewMessage[0];
+        EXPECT_FALSE(seq->mbRunning);
+        EXPECT_FALSE(clock->mbPlaying);
+        EXPECT_FALSE(v->mbImgSeqRunning);
+        EXPECT_LT(clock->miFrame, 8) << "the run went on after its first unwritten frame";
+        EXPECT_EQ(dialog->mpCRenderAnim->GetLabel(), "Render Anim");
+        EXPECT_FALSE(std::filesystem::exists("/proc/p3frame0000.png"));
+    }
 }
 
 // A snapshot whose file lost its header: reading it during a paint gives one "Read Header

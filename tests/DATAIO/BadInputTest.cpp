@@ -207,16 +207,31 @@ TEST(BadInput, ColumnOrderedAsciiWithAParticleLimitKeepsTheFileStride)
     EXPECT_TRUE(h.commands.Logs().empty());
 }
 
-TEST(BadInput, AsciiCountLineThatIsNotANumber)
+// The count line must hold a whole number alone: the time and the count written on one line
+// give the first particle line to the count, whose leading "0" of a decimal is no count.
+TEST(BadInput, AsciiCountLineThatIsNotAWholeNumberAlone)
 {
-    LoaderHarness h;
-    const std::string path = h.dir + "/c.txt";
-    WriteFile(path, "1.5\nmany\n1 2 3\n");
-    h.Layout(1, {0, 1}, {0}, 0, false, 0);
-    h.Open(path, false);
-    EXPECT_FALSE(h.LoadStep(0)->IsItLoaded());
-    ASSERT_EQ(h.boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 2"));
+    const char* refused[] = {"many", "0.802085 -1.256766 0.5", "12abc", "3.0", "7 8", ""};
+    for (const char* line : refused) {
+        LoaderHarness h;
+        const std::string path = h.dir + "/c.txt";
+        WriteFile(path, std::string("1.5\n") + line + "\n1 2 3\n");
+        h.Layout(1, {0, 1}, {0}, 0, false, 0);
+        h.Open(path, false);
+        EXPECT_FALSE(h.LoadStep(0)->IsItLoaded()) << line;
+        ASSERT_EQ(h.boxes.Boxes().size(), 1u) << line;
+        EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("line 2")) << line;
+    }
+    for (const char* line : {"1", " +1 \r", "1\t"}) {
+        LoaderHarness h;
+        const std::string path = h.dir + "/c.txt";
+        WriteFile(path, std::string("1.5\n") + line + "\n1 2 3\n");
+        h.Layout(1, {0, 1}, {0}, 0, false, 0);
+        h.Open(path, false);
+        EXPECT_TRUE(h.LoadStep(0)->IsItLoaded()) << line;
+        EXPECT_EQ(h.LoadStep(0)->Block->ParticleNumber, 1) << line;
+        EXPECT_TRUE(h.boxes.Boxes().empty()) << line;
+    }
 }
 
 TEST(BadInput, MissingFileInTheMiddleOfASeries)

@@ -200,6 +200,9 @@ TEST(BGFilter, IncludeWriteFailureIsReported)
     auto a = MakeBG("BG01", 0);
     wxString out;
     a->GetStrPovBG(out, 0, &f.pov);
+    // Collected for the export's one box, shown when the export ends.
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+    EXPECT_TRUE(f.pov.ReportExportFailures());
     const auto boxes = f.boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("CommonBG01.pov")) << boxes[0].message;

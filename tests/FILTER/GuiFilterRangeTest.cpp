@@ -2,7 +2,8 @@
 // filter from the Filter menu with "Show following particles" and the list 0-999 leaves 1000 of
 // the 2000 particles drawn and undo brings all back; an Info filter with 0-9 puts ten tags on the
 // view at the projected places of particles 0 to 9, and by "Particle ID" on a snapshot whose
-// records are shuffled, at the places of the IDs 0 to 9.
+// records are shuffled, at the places of the IDs 0 to 9. Playing, panel edits meet the next
+// frame's preparation on its worker.
 #include "APP/Main.h"
 #include "APP/FrameMain.h"
 #include "APP/TopHalfPanel.h"
@@ -12,6 +13,8 @@
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
 #include "MainWindowHarness.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
@@ -305,4 +308,70 @@ TEST_F(GuiFilterRangeShuffled, InfoByIDFollowsTheIDs)
     }
     EXPECT_TRUE(placedByIndex());
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Playing the example, each paint starts the next frame's preparation on a worker and brings the
+// filters to the time, while the user commits the Filtering list and the Boolean box's S row in
+// their panels. The worker builds from the settings of the frame it was made for: no list text
+// is torn (no bad item is named), and every drawn count is one of the two lists' counts. Run
+// under ThreadSanitizer as well (scripts/tsan-startup.sh), where any unguarded read is a report.
+TEST_F(GuiFilterRange, PanelEditsWhileTheNextFrameIsPreparedStayWhole)
+{
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    Post(6094);  // Filter > Boolean: a box at the origin, Intersect
+    Post(6100);  // Filter > Filtering
+    ASSERT_EQ(ctrl->GetCount(), 2);
+    MultiInputPanel_cls* box = ctrl->GetPCBase(0)->mpCGUI->mpCPanel;
+    auto* filtering = static_cast<FilterFiltering_cls*>(ctrl->GetPCBase(1));
+    MultiInputPanel_cls* panel = filtering->mpCGUI->mpCPanel;
+    const int list = Item(panel, "Particles");
+    int scale = -1;
+    for (size_t i = 0; i < box->GetItemCount() && scale < 0; ++i)
+        if (box->GetItem(int(i))->mstrLabel == "S")
+            scale = int(i) + 1;  // the row's first field follows its label
+    ASSERT_GE(list, 0);
+    ASSERT_GT(scale, 0);
+    // A box far larger than the disc keeps every particle; the list decides the count.
+    for (int k = 0; k < 3; ++k)
+        Type(box, scale + k, "1000");
+    Type(panel, list, "0-499");
+    ASSERT_TRUE(WaitDrawn([](int n) { return n == 500; })) << Drawn();
+
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    PlayCtrlGUI_cls* row = clock->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    press(row->mpCButton[6]);  // repeat
+    press(row->mpCButton[4]);  // play forward
+    ASSERT_TRUE(clock->mbPlaying);
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr;
+    ASSERT_NE(drawer, nullptr);
+    const int swapped = drawer->miPrecalcSuccess;
+    std::set<int> counts;
+    int preparing = 0, commits = 0;
+    for (; commits < 400 && (commits < 60 || drawer->miPrecalcSuccess - swapped < 20); ++commits) {
+        Type(panel, list, commits % 2 ? "0-499" : "0-1499");
+        if (commits % 5 == 0)
+            Type(box, scale + commits % 3, commits % 2 ? "1000" : "2000");
+        preparing += drawer->IsPreparingNext();
+        counts.insert(Drawn());
+    }
+    press(row->mpCButton[4]);  // stop
+    EXPECT_FALSE(clock->mbPlaying);
+    if (drawer->IsPreparingNext())
+        drawer->WaitThreadPreparingNext();
+    EXPECT_GE(drawer->miPrecalcSuccess - swapped, 20) << "prepared frames shown while editing";
+    EXPECT_GT(preparing, 0);
+    for (int n : counts)
+        EXPECT_TRUE(n == 500 || n == 1500) << n << " drawn after " << commits << " commits";
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+    Type(panel, list, commits % 2 ? "0-499" : "0-1499");
+    EXPECT_TRUE(WaitDrawn([&](int n) { return n == (commits % 2 ? 500 : 1500); })) << Drawn();
 }

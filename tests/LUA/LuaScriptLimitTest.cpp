@@ -1,10 +1,13 @@
 // Scripts end within their limits whatever they call: the pattern functions (which match in C,
 // out of the instruction hook's reach) with their step budget, finalizers refused, one memory
 // cap for all states of one expression, and the program-wide stop at quit.
+#include "BASE/FileSequence.h"
 #include "LUA/LuaBase.h"
+#include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaOptimize.h"
 #include "LUA/LuaReadSnapData.h"
 #include "LuaTestRun.h"
+#include "RecordingLog.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -259,4 +262,50 @@ TEST(LuaScriptLimit, AbortEndsRunningScriptsAtOnce)
         EXPECT_NE(result.find("quitting"), std::string::npos) << chunk << " -> " << result;
     }
     EXPECT_EQ(RunText("return 1 + 1"), "ok:2");
+}
+
+// Scripts whose time goes into library calls end at their limit in every route a user's text takes:
+// the number-field calculator, a component's state holder and a file-naming script. Each spends
+// long stretches inside single C calls, where the instruction hook never looks at the clock.
+TEST(LuaScriptLimit, LongLibraryCallsEndAtTheLimitInEveryRoute)
+{
+    const double limit = 1.0;
+    LimitGuard guard(limit);
+    RecordingLog rec;
+    struct Case {
+        const char* script;
+        const char* name;  // the naming route's file name when the script is stopped (the computed one)
+    } cases[] = {
+        {"while true do local x = string.rep('a', 300000) end", "a0011.png"},
+        {"local t = {} for i = 1, 2e5 do t[i] = i end while true do table.sort(t) end", "a0011.png"},
+        // The plain search is linear, so this one ends inside the limit on a quiet machine.
+        {"local s = string.rep('a', 2^24) return s:find(string.rep('a', 2^23) .. 'b', 1, true)", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* script = c.script;
+        SCOPED_TRACE(script);
+        {
+            const auto start = std::chrono::steady_clock::now();
+            LuaMiniCalc_cls calc;
+            const double v = calc.GetValueDouble(wxString("(function() ") + script + " end)() or 0");
+            EXPECT_LT(Seconds(start), limit + 1.0) << "calculator";
+            EXPECT_EQ(v, 0.0);
+        }
+        {
+            const auto start = std::chrono::steady_clock::now();
+            LuaBase_cls holder;
+            holder.OpenLuaBase(script);
+            EXPECT_LT(Seconds(start), limit + 1.0) << "holder";
+        }
+        {
+            const auto start = std::chrono::steady_clock::now();
+            FileSequence_cls seq;
+            seq.Set("a%04d.png", 5, 2);
+            const wxString name = seq.GetModifiedStr(3, 0, script);
+            if (c.name) {
+                EXPECT_EQ(name, c.name);
+            }
+            EXPECT_LT(Seconds(start), limit + 1.0) << "naming";
+        }
+    }
 }

@@ -129,3 +129,46 @@ TEST(SnapData, ClassificationModes)
 }
 
 }  // namespace
+
+// The drawn velocity is the time derivative of the drawn positions (a central difference of two
+// snapshots around the offset), for the linear rate and the cubic's slope, paired by ID; without
+// an interpolation job the block's read velocities; zeros past the end.
+TEST(SnapData, DrawnVelocityIsTheSlopeOfTheDrawnMotion)
+{
+    ScopedOptions o;
+    TypeAttributes attrs;
+    const int n = 5;
+    for (int mode : {0, 1}) {
+        auto a = MakeSnap(0, n, mode, 0.0, false);
+        auto next = MakeSnap(1, n, mode, 2.0, false);
+        PDataBlock_cls* b = a->Block;
+        for (int i = 0; i < n; ++i) {
+            next->Block->ID[i] = n - 1 - i;  // the later file lists them backwards
+            for (int k = 0; k < 3; ++k) {
+                b->Pos[i][k] = 0.5f * i - 0.25f * k;
+                b->Vel[i][k] = 0.1f * (k + 1) - 0.05f * i;
+                next->Block->Pos[n - 1 - i][k] = b->Pos[i][k] + 0.3f * (k - 1) + 0.1f * i;
+                next->Block->Vel[n - 1 - i][k] = -0.2f * k + 0.03f * i;
+            }
+        }
+        float read[3];
+        SnapData_cls before(b, attrs.get(), 0.0, 1, 0, 0, true);
+        ASSERT_TRUE(before.GetDrawnVelocity(3, read));
+        EXPECT_FLOAT_EQ(read[1], b->Vel[3][1]) << "no job yet: the file's velocity";
+        RunDriver(*a, *next, 1);
+        const double t = 0.7, h = 1e-2;
+        SnapData_cls at(b, attrs.get(), t, 1, 0, 0, true);
+        SnapData_cls lo(b, attrs.get(), t - h, 1, 0, 0, true);
+        SnapData_cls hi(b, attrs.get(), t + h, 1, 0, 0, true);
+        for (int i = 0; i < n; ++i) {
+            float v[3];
+            ASSERT_TRUE(at.GetDrawnVelocity(i, v));
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(v[k], (hi.position[i][k] - lo.position[i][k]) / (2 * h), 2e-3)
+                    << "mode " << mode << " particle " << i << " axis " << k;
+        }
+        float past[3] = {9, 9, 9};
+        EXPECT_FALSE(at.GetDrawnVelocity(n, past));
+        EXPECT_EQ(past[0], 0.0f);
+    }
+}

@@ -452,7 +452,7 @@ TEST(PovMeshWriter, LayoutOfListsMaterialsAndNames)
     const float colours[3][4] = {{0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}};
     m.GetStrPovInclude(out, wxString::FromUTF8("my obj-1/\xc3\xbc"), false, colours, "", "");
     const std::string s = Std(out);
-    EXPECT_NE(s.find("#declare MESH_my_obj_1__=mesh2{\n\tvertex_vectors{\n\t\t7,\n"
+    EXPECT_NE(s.find("#declare MESH_my_obj_1___d32767ae=mesh2{\n\tvertex_vectors{\n\t\t7,\n"
                      "\t<0.000000,-2.500000,0.000001>,<1.000000,-2.500000,0.000001>,<2.000000,-2.500000,0.000001>,\n"
                      "\t<3.000000,-2.500000,0.000001>,<4.000000,-2.500000,0.000001>,<5.000000,-2.500000,0.000001>,\n"
                      "\t<6.000000,-2.500000,0.000001>,\t\t}\n"),
@@ -461,10 +461,10 @@ TEST(PovMeshWriter, LayoutOfListsMaterialsAndNames)
     EXPECT_NE(s.find("\tface_indices{\n\t\t3,\n\t<0,1,2>,<0,1,2>,<3,0,2>,\t\t}\n"), std::string::npos) << s;
     // One material: no material numbers, no list, one reference before the closing.
     EXPECT_EQ(s.find("texture_list"), std::string::npos);
-    EXPECT_NE(s.find("\ttexture { MESH_my_obj_1___Tex0}\n};\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("\ttexture { MESH_my_obj_1___d32767ae_Tex0}\n};\n"), std::string::npos) << s;
     EXPECT_EQ(s.find("uv_vectors"), std::string::npos);
     EXPECT_EQ(s.find("normal_indices"), std::string::npos);
-    EXPECT_NE(s.find("#declare MESH_my_obj_1___Tex0=\n"), std::string::npos);
+    EXPECT_NE(s.find("#declare MESH_my_obj_1___d32767ae_Tex0=\n"), std::string::npos);
 
     // Two materials: the list and a material number after every face.
     PovObjectMesh_cls two;
@@ -489,8 +489,12 @@ TEST(PovMeshWriter, LayoutOfListsMaterialsAndNames)
     wxString out3;
     empty.GetStrPovInclude(out3, "0bad", false, colours, "", "");
     EXPECT_EQ(Std(out3), "#declare MESH_0bad=union{};\n");
-    EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("0bad")), "_0bad");
-    EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("")), "_");
+    // A name that had to change carries its hash: names that differ give identifiers that differ.
+    EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("0bad")), "_0bad_f1370cf2");
+    EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("")), "__811c9dc5");
+    EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("MESH_ok_1")), "MESH_ok_1");
+    EXPECT_NE(PovObjectMesh_cls::SanitizeIdentifier("My Trail"), PovObjectMesh_cls::SanitizeIdentifier("My_Trail"));
+    EXPECT_NE(PovObjectMesh_cls::SanitizeIdentifier("My Trail"), PovObjectMesh_cls::SanitizeIdentifier("My-Trail"));
 
     // The text does not depend on the process locale.
     povtest::GermanLocale german;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include "PovTestSupport.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -90,6 +91,9 @@ TEST_F(PovExport, NumberedNamesHoldOneFieldAndNoFolderIsATemplate)
         {"50%_%d", 1, "", "50%_1"},            // a "%" that is no number field stays as it is
         {"a%s%n%d", 2, "", "a%s%n2"},          // never a printf format
         {"run%d/frame%03d", 5, "", "run%d/frame005"},  // the folder keeps its "%d"
+        {"100%%_%04d", 7, "", "100%_0007"},    // "%%" is one percent sign
+        {"%%d%d", 1, "", "%d1"},               // ... and never starts a field
+        {"a%%", 1, "", nullptr},
         {"frame", 1, "", nullptr},
         {"f%d_%d", 1, "", nullptr},
         {"dir%d/frame", 1, "", nullptr},
@@ -179,10 +183,30 @@ TEST_F(PovExport, OptionFileRenamesTheFileNameOnlyAndRefusesUnknownTypes)
     mCtrl->mpCFormat->mCOutputFormat.mValue = 9;
     EXPECT_FALSE(mCtrl->OutputPovRayIni(wxString::FromUTF8(ini), 0));
     EXPECT_NE(access(ini.c_str(), F_OK), 0);
+    EXPECT_TRUE(mCtrl->ReportExportFailures());  // the export's one box
     ASSERT_FALSE(mBoxes.mTexts.empty());
     EXPECT_NE(mBoxes.mTexts.back().Find("Unknown POV-Ray output format"), wxNOT_FOUND);
 
-    // Quotes and line breaks cannot go into the option file's quoted names.
+    // A pattern with a folder part: POV-Ray, running in the working folder, is given the scene
+    // and image names with that folder.
+    mCtrl->mpCFormat->mCOutputFormat.mValue = 0;
+    mCtrl->mpCFormat->mCFileAbsolute.mValue = false;
+    mCtrl->mCPathPovWork.mStr = wxString::FromUTF8(dir);
+    mCtrl->mCFilePovSnap.mStr = "sub/snap%04d";
+    const wxString sub = mCtrl->GetFileStr(0, 0, 0);
+    EXPECT_EQ(sub, wxString::FromUTF8(dir + "/sub/snap0000"));
+    const std::string subIni = povtest::Std(mCtrl->mpCFormat->GetStrPovFormat(sub + ".ini", 0));
+    EXPECT_NE(subIni.find("Input_File_Name=\"sub/snap0000.pov\"\n"), std::string::npos) << subIni;
+    EXPECT_NE(subIni.find("Output_File_Name=\"sub/snap0000\"\n"), std::string::npos) << subIni;
+
+    // Quotes and line breaks cannot go into the option file's quoted names: the radiosity file
+    // (written there when it is saved or loaded) is checked as the other paths are.
+    mCtrl->mCPathPovWork.mStr = "/w";
+    for (const char* l : {"PovRadiosityType=1", "PovRadiosityReuse=1", "PovRadiosityPathDir=/w/a\"b.rca"})
+        mCtrl->ReadStrLine(l);
+    EXPECT_FALSE(mCtrl->CheckPathsForPov(false));
+    mCtrl->ReadStrLine("PovRadiosityPathDir=/w/ab.rca");
+    EXPECT_TRUE(mCtrl->CheckPathsForPov(false));
     mCtrl->mCPathPovWork.mStr = "/w/a\"b";
     EXPECT_FALSE(mCtrl->CheckPathsForPov(false));
     mCtrl->mCPathPovWork.mStr = "/w/a\nb";

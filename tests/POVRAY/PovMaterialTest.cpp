@@ -99,6 +99,9 @@ const std::vector<povtest::TextCase>& Cases()
         {"fast, transparent, colour modulation, no diffuse", [] { return MC::GetStrPovTextureFastColor("", kFilter, 0.5f, "", "", false, true, true); },
          "\tpigment {rgbt <0.5000,0.5000,0.5000,0.2000>* clrMod}\n"
          "\tfinish { emission <0.4000,0.4000,0.4000> diffuse 0.000000 specular 0.600000 metallic roughness 0.500000}\n"},
+        {"fast, opaque, colour modulation by the rgb of clrMod", [] { return MC::GetStrPovTextureFastColor("", kGrey, 0.5f, "", "", false, false, true); },
+         "\tpigment {rgb <0.5000,0.5000,0.5000>*<clrMod.x,clrMod.y,clrMod.z>}\n"
+         "\tfinish { emission <0.4000,0.4000,0.4000> diffuse 1.000000 specular 0.600000 metallic roughness 0.500000}\n"},
         {"fast, pigment override", [] { return MC::GetStrPovTextureFastColor("", kGrey, 0.5f, "", "image_map { png \"a.png\"}", false, false, false); },
          "\tpigment {image_map { png \"a.png\"}}\n"
          "\tfinish { emission <0.2000,0.2000,0.2000> diffuse 0.866025 specular 0.519615 metallic roughness 0.500000}\n"},
@@ -119,7 +122,7 @@ const std::vector<povtest::TextCase>& Cases()
          "texture {\n\tpigment {rgb <0.5000,0.5000,0.5000>}\n"
          "\tfinish { emission <0.4000,0.4000,0.4000> diffuse 1.000000 specular 0.600000 metallic roughness 0.500000}\nNC\n}\n"},
         {"texture diffuse two layers", [] { wxString s; P::GetStrPovTextureDiffuse(s, "rgb 1", kSpec, "", ""); return s; },
-         "texture {\n\tpigment {rgb 1}\n\tfinish { emission <0.000,0.000,0.000> diffuse 2.000 specular 0.000 metallic roughness 0.000}\n}\n"
+         "texture {\n\tpigment {rgb 1}\n\tfinish { emission <0.000,0.000,0.000> diffuse 2.000 specular 0.000 metallic roughness 0.0243}\n}\n"
          "texture { pigment { rgbft <0.500,0.500,0.500,0.500,0.500>}}\n"},
         {"texture ambient specular two layers", [] { wxString s; P::GetStrPovTextureAmbientSpecular(s, "rgb 1", kSpec, "", ""); return s; },
          "texture {\n\tpigment {rgb 1}\n\tfinish { emission <20.000,0.400,20.000> diffuse 0.000 specular 2.000 metallic roughness 0.0243}\n}\n"

@@ -339,6 +339,28 @@ TEST(StickFiles, TextFormParsesInTheCLocale)
     std::remove(path.c_str());
 }
 
+// A factor that is not a finite number ("nan", "inf", "-inf") would be written into the scene as
+// it is: such records are refused with a message naming the file and the first line, the others kept.
+TEST(StickFiles, NonFiniteFactorsAreRefusedWithTheFileAndLine)
+{
+    const std::string path = TempPath("badfactor00.txt");
+    WriteBytes(path, "0 1 0 0.5\n1 2 0 nan\n2 3 0 1\n3 4 0 inf\n4 5 0 -INF\n");
+    PovObjectSticks_cls s;
+    s.ReadListFromFile(wxString::FromUTF8(TempPath("badfactor%02d.txt")), 0);
+    EXPECT_EQ(ListOf(s), (std::vector<Stick>{{0, 1, 0.5f}, {2, 3, 1.f}}));
+    const std::string message = povtest::Std(s.GetStrMessage());
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("3 such sticks"), std::string::npos) << message;
+    std::string text;
+    std::vector<float> pos(18, 0.f), weights(6, 1.f);
+    for (int i = 0; i < 6; ++i) pos[3 * i] = float(i);
+    s.AppendPovSticks(text, 0, reinterpret_cast<const float(*)[3]>(pos.data()), weights.data(), "CY");
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    std::remove(path.c_str());
+}
+
 // "StickPath=": one integer field takes the frame; "%%" and any other '%' are literal; two
 // fields are refused.
 TEST(StickFiles, PathPatternTakesAtMostOneIntegerField)

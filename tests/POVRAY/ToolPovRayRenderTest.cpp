@@ -73,6 +73,8 @@ std::string Render(const std::string& dir, const std::string& name, const std::s
     const std::string log = ReadFile(dir + "/" + name + ".log");
     std::string why;
     if (status != 0) why += "exit status " + std::to_string(status) + "; ";
+    // "Parse Error" also finds "Possible Parse Error" (POV-Ray's warning for a scene it may stop
+    // reading one day, such as one without assumed_gamma).
     if (log.find("Parse Error") != std::string::npos) why += "parse error; ";
     struct stat st;
     if (stat((dir + "/" + name + ".png").c_str(), &st) != 0 || st.st_size == 0) why += "no image; ";
@@ -80,7 +82,6 @@ std::string Render(const std::string& dir, const std::string& name, const std::s
     return why;
 }
 
-const char* kHead = "#version 3.7;\n#include \"functions.inc\"\n";
 
 std::string Camera(const PovRayCtrl_cls& c)
 {
@@ -89,11 +90,8 @@ std::string Camera(const PovRayCtrl_cls& c)
            Std(c.mpCFocalBlur->GetPovStrFocalBlur(pose, Position_cls(), 10)) + "}\n";
 }
 
-std::string Global(const PovRayCtrl_cls& c)
-{
-    return "global_settings {\n\tassumed_gamma 1.0\n" + Std(c.mpCAdvanced->GetStrPovGlobal()) +
-           Std(c.mpCRadiosity->GetStrPovGlobal()) + Std(c.mpCPhotons->GetStrPovGlobal()) + "}\n";
-}
+// The scene head the export writes: version, includes, global settings and background.
+std::string Head(const PovRayCtrl_cls& c) { return Std(c.GetStrPovGlobal("rgb<0,0,0>")); }
 
 std::string Lights()
 {
@@ -166,9 +164,9 @@ TEST(ToolPovRay, TexturesLightsAndGlobalSettings)
     wxString imageMap;
     P::GetStrPovPigmentImageMap(imageMap, "tex.png", true, false, 1, 0.5f, 2.2f);
 
-    std::string s = kHead;
+    std::string s = Head(c);
     s += "#declare FilterAlpha = 0.6;\n#declare clrMod = <1,0.5,0.5,1>;\n";
-    s += Global(c) + Camera(c) + Lights();
+    s += Camera(c) + Lights();
     wxString t;
     // Fast texture with finish options, texture placement and a normal.
     wxString geometry;
@@ -228,7 +226,7 @@ TEST(ToolPovRay, TexturesLightsAndGlobalSettings)
     c.ReadStrLine("PovLineType=1");
     tubes.clear();
     c.GetPovMacroTubeColor(tubes);
-    std::string open = kHead + Global(c) + Camera(c) + Lights() + Std(tubes);
+    std::string open = Head(c) + Camera(c) + Lights() + Std(tubes);
     open += "object { TUBE(<0,0,0>, <1,0,0>, 0.1) pigment { rgb 1 } }\n";
     open += "#declare TF = finish { phong 1 }\n#declare TN = normal { bumps 0.5 }\n";
     open += "object { TUBECLR(<0,0,2>, <1,0,2>, 0.1, rgb <1,0,0>, TF) }\n";
@@ -240,7 +238,7 @@ TEST(ToolPovRay, TexturesLightsAndGlobalSettings)
     for (const char* l : {"PovDisplay=0", "PovAntialias=1", "PovJitter=1", "PovOutputFomat=0", "PovRadiosityType=2",
                           "PovRadiosityReuse=1", "PovRadHighReproduce=1", "PovFocalBlur=0"})
         c.ReadStrLine(l);
-    WriteFile(dir + "/opt.pov", kHead + Global(c) + Camera(c) + Lights() + "sphere { 0, 1 pigment { rgb 1 } }\n");
+    WriteFile(dir + "/opt.pov", Head(c) + Camera(c) + Lights() + "sphere { 0, 1 pigment { rgb 1 } }\n");
     const std::string ini = Std(c.mpCFormat->GetStrPovFormat(dir + "/opt.ini", 0)) + Std(c.mpCRadiosity->GetStrPovIni());
     WriteFile(dir + "/opt.ini", ini);
     EXPECT_EQ(Render(dir, "opt", "opt.ini"), "") << ini;
@@ -372,7 +370,7 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
             ASSERT_TRUE(ps.a3.mCConfItemList.ReadStrLineAll(l)) << l;
         const std::vector<int> types = k.classify == 0 ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
         const std::string body = ps.Text(c, k.n, types, k.weighted);
-        const std::string scene = kHead + Global(c) + Camera(c) + Lights() + body;
+        const std::string scene = Head(c) + Camera(c) + Lights() + body;
         if (k.n > 0 && k.classify != 0)
             for (const char* piece : {" reflection{0.200000,0.500000 metallic 1 fresnel on}", "\t\tbumps 0.300000 scale",
                                       " ior 1.330000\t\tmedia{", "\temission 0.300000*<1.000,1.000,1.000>",
@@ -434,8 +432,7 @@ TEST(ToolPovRay, ParticlesOfTheDrawnSnapshot)
     ASSERT_NE(first, std::string::npos);
     const std::string line = body.substr(first + 1, body.find('\n', first + 1) - first);
     EXPECT_NE(line.find(">,0.02, 0.02, 0.02,4e-05,1)\n"), std::string::npos) << line;
-    const std::string scene = std::string(kHead) +
-        "global_settings { assumed_gamma 1.0 }\ncamera { location <0,-0.006,0.001> look_at <0,0,0> sky <0,0,1> }\nlight_source { <0,-1,1> color rgb 1 }\n" +
+    const std::string scene = Head(c) + "camera { location <0,-0.006,0.001> look_at <0,0,0> sky <0,0,1> }\nlight_source { <0,-1,1> color rgb 1 }\n" +
         body;
     WriteFile(dir + "/snap.pov", scene);
     EXPECT_EQ(Render(dir, "snap", "snap.pov"), "") << scene;

@@ -31,9 +31,10 @@ TEST(Information, SnapshotValuesRadiusDefaultAndZerosPastTheEnd)
     EXPECT_FLOAT_EQ(v.mRadius, 1.5f);
     EXPECT_FLOAT_EQ(v.mValue, 14.0f);
     EXPECT_EQ(v.mType, 0);
-    // The drawn snapshot has no velocity or ID: those fields keep what they showed.
-    EXPECT_FLOAT_EQ(v.mVel[0], 3.0f);
-    EXPECT_EQ(v.mID, 99);
+    // Velocity and ID of the drawn particle: the block's (none loaded: 0), never what the
+    // fields showed before.
+    EXPECT_FLOAT_EQ(v.mVel[0], b->Vel ? b->Vel[2][0] : 0.0f);
+    EXPECT_EQ(v.mID, 2);
     // An index equal to the count shows zeros.
     EXPECT_FALSE(Information_cls::TakeFromSnap(&snap, 4, v));
     EXPECT_FLOAT_EQ(v.mPos[1], 0.0f);

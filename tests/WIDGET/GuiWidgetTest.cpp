@@ -11,9 +11,14 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/MyArtProvider.h"
 #include "WIDGET/NumberCtrl.h"
+#include "WIDGET/FileDialogEX.h"
+#include "GtkDialogDriver.h"
+#include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -150,13 +155,15 @@ TEST_F(GuiWidget, KeysForwardToParentOrTopLevelWindow)
 }
 
 namespace {
-double Divide(const wxString& text)  // stands in for the expression calculator: a/b and a*b
+// Stands in for the expression calculator: a/b, a*b, a+b and a-b.
+bool Divide(const wxString& text, double& value, wxString&)
 {
     double a = 0, b = 0;
     char op = 0;
-    if (sscanf(text.mb_str(), "%lf %c %lf", &a, &op, &b) != 3)
-        return 0;
-    return op == '/' ? a / b : op == '*' ? a * b : op == '+' ? a + b : a - b;
+    value = 0;
+    if (sscanf(text.mb_str(), "%lf %c %lf", &a, &op, &b) == 3)
+        value = op == '/' ? a / b : op == '*' ? a * b : op == '+' ? a + b : a - b;
+    return true;
 }
 
 struct Owner : HookItem_cls {
@@ -400,4 +407,47 @@ TEST_F(GuiWidget, PanelOfEveryItemTypeWritesBackWithHooksInOrder)
     EXPECT_EQ(d6, 0.1);
     dlg.Hide();
     Pump(20);
+}
+
+// The shared chooser is made by the toolkit as what each use asks for: GTK fixes open or save and
+// the overwrite question when the chooser is made, so a save style set between uses must give a
+// save chooser that asks, and the next open use an open chooser again.
+TEST_F(GuiWidget, SharedChooserIsASaveChooserWithTheQuestionWhenAskedFor)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    auto chooserOwner = std::make_unique<wxFileDialogEX>(frame);  // gone before its parent
+    wxFileDialogEX& chooser = *chooserOwner;
+    auto confirms = gtkdrive::Symbol<int (*)(void*)>("gtk_file_chooser_get_do_overwrite_confirmation");
+    ASSERT_NE(confirms, nullptr);
+    const struct {
+        long style;
+        int action;
+        bool asks;
+    } uses[] = {{wxFD_OPEN, 0, false},
+                {wxFD_SAVE | wxFD_OVERWRITE_PROMPT, gtkdrive::kActionSave, true},
+                {wxFD_OPEN | wxFD_FILE_MUST_EXIST, 0, false},
+                {wxFD_SAVE | wxFD_OVERWRITE_PROMPT, gtkdrive::kActionSave, true}};
+    for (const auto& use : uses) {
+        int action = -1, asks = -1;
+        wxTimer closer;
+        closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (void* shown = gtkdrive::VisibleFileChooser()) {
+                action = gtkdrive::ChooserAction(shown);
+                asks = confirms(shown);
+                gtkdrive::Respond(shown, gtkdrive::kCancel);
+            }
+        });
+        closer.Start(50);
+        chooser.SetMessage("Pick");
+        chooser.SetStyle(use.style);
+        EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+        closer.Stop();
+        EXPECT_EQ(action, use.action) << use.style;
+        EXPECT_EQ(asks, use.asks ? 1 : 0) << use.style;
+        EXPECT_EQ(chooser.GetPDialog()->GetParent(), frame);
+    }
+    chooserOwner.reset();
+    frame->Destroy();
+    Pump();
 }

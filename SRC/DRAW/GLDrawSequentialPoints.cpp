@@ -1,0 +1,305 @@
+// Mixed classes that are all points: the draw order goes to GL as index arrays over the
+// snapshot's positions and colours, a class's colour riding in the colours and its size in the
+// point program's per-point size, so that two types cost a few draws instead of one call per
+// particle. Called by the sequential drawer before its per-particle road.
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
+#include "DRAW/GLDrawData.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/SnapData.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// What one point class needs in GL: the state that separates draws, and its size.
+struct PointClass {
+    GLAttribute_cls* attr = nullptr;
+    bool drawn = false;
+    int blend = 0;
+    bool depthMask = true;
+    int program = 0;  // 0 fixed-function points, 1 basic, 2 circular, 3 circular (high quality)
+    bool fog = false;
+    int dissolve = 0;
+    float baseDistance = 0;
+    float size = 1;
+    bool perParticle = false;  // the size times the particle's radius
+    bool SameState(const PointClass& o) const
+    {
+        // Without a program the size is GL state too; a program takes it per point.
+        return blend == o.blend && depthMask == o.depthMask && program == o.program && fog == o.fog &&
+               dissolve == o.dissolve && baseDistance == o.baseDistance && (program != 0 || size == o.size);
+    }
+};
+
+}  // namespace
+
+bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
+{
+    SnapData_cls* snap = mspCSnapShot;
+    const int n = miDrawnEntryCount;
+    if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor().IsCompact())
+        return false;
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
+    const bool sorted = o && o->mCSortOrder.mValue != 0;
+    const uint8_t* classBytes = classify == 2 && snap->ownType ? snap->ownType : snap->type;
+    const int used = classify != 0 ? 4 : 1;
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    const bool ensemble = clock && clock->IsUseEnsemble();
+    const int S = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
+    const float m = ensemble && clock->muEnsembleDownsize == 2 ? std::sqrt(float(S)) : 1.0f;
+    ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    const bool programs = set && set->mbInitialized;
+
+    // Each class as the per-particle road would draw it; any other kind takes that road.
+    PointClass pc[4];
+    bool anyDrawn = false, allDrawn = true;
+    for (int t = 0; t < used; ++t) {
+        GLAttribute_cls* a = attrs[t];
+        const int drawType = !a || a->IsShadowOnly() ? int(GLAttribute_cls::DRAW_HIDE) : a->GetDrawType();
+        if (drawType == GLAttribute_cls::DRAW_HIDE) {
+            allDrawn = false;
+            continue;
+        }
+        if (drawType != GLAttribute_cls::DRAW_POINT)
+            return false;
+        PointClass& c = pc[t];
+        c.attr = a;
+        c.drawn = anyDrawn = true;
+        c.blend = static_cast<int>(a->mCBlendType.mValue);
+        c.depthMask = a->DoesUseDepthMaskPoint();
+        const unsigned shader = a->mCPointShader.mValue;
+        if (shader > 2)
+            return false;
+        c.program = !programs || shader == 0 ? 0 : shader == 2 && a->mCDrawQuality.mValue > 0 ? 3 : int(shader);
+        const SceneObjTexture_cls& material = a->mCMaterial;
+        c.fog = material.IsFogRecieve();
+        c.dissolve = material.GetUseDissolvePoint();
+        c.baseDistance = shader == 2 && a->mCDistantDependent.mValue != 0 ? a->mCBaseDistance.mValue : 0.0f;
+        c.size = a->mCPointSize.mValue * m;
+        c.perParticle = shader != 0 && snap->radius && a->mCRadiusType.mValue != 1;
+        if (c.perParticle && c.program == 0)
+            return false;  // per-particle sizes without a program: one glPointSize per particle
+    }
+    if (!anyDrawn)
+        return false;
+    // Classes that share their GL state share draws: the state group of each class.
+    int group[4] = {-1, -1, -1, -1};
+    int groups = 0;
+    for (int t = 0; t < 4; ++t) {
+        if (!pc[t].drawn)
+            continue;
+        for (int u = 0; u < t && group[t] < 0; ++u)
+            if (pc[u].drawn && pc[u].SameState(pc[t]))
+                group[t] = group[u];
+        if (group[t] < 0)
+            group[t] = groups++;
+    }
+    // A group needs per-point sizes when its classes' sizes differ or follow the radii.
+    bool perPointSize[4] = {false, false, false, false};
+    for (int t = 0; t < 4; ++t)
+        for (int u = 0; u < 4; ++u)
+            if (pc[t].drawn && pc[u].drawn && group[t] == group[u] &&
+                (pc[t].perParticle || pc[t].size != pc[u].size))
+                perPointSize[group[t]] = true;
+
+    // The draw order's particles of drawn classes (of this ensemble sample), in order.
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const int* list = nullptr;
+    int count = 0;
+    bool filtered = ensemble || !allDrawn;
+    if (!filtered && classBytes) {
+        // Every class byte in 0-3 is drawn: the order's list as the single-type road keeps it,
+        // unless a byte above 3 (never drawn) is in the data.
+        const int32_t* tn = snap->typeNum;
+        filtered = classBytes != snap->type ||
+                   static_cast<int64_t>(tn[0]) + tn[1] + tn[2] + tn[3] != snap->particleNum;
+    }
+    if (!filtered) {
+        count = BuildPointIndexList(n, 0, 1, false);
+        list = mpPointIndexList;
+    } else {
+        mvSequentialPointList.resize(static_cast<size_t>(n));
+        int* out = mvSequentialPointList.data();
+        auto keep = [&](int i) {
+            const int b = classBytes ? classBytes[i] : 0;
+            return b <= 3 && pc[classify != 0 ? b : 0].drawn && (!ensemble || i % S == sample);
+        };
+        const int workers = ThreadCommon_cls::GetThreadCount(n);
+        std::vector<int> kept(static_cast<size_t>(workers) + 1, 0);
+        WorkerPool_cls::RunTeam(workers, [&](int w) {
+            int first, end, k = 0;
+            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+            for (int j = first; j < end; ++j)
+                k += keep(order[j].index);
+            kept[static_cast<size_t>(w) + 1] = k;
+        });
+        for (int w = 0; w < workers; ++w)
+            kept[static_cast<size_t>(w) + 1] += kept[static_cast<size_t>(w)];
+        WorkerPool_cls::RunTeam(workers, [&](int w) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+            int* to = out + kept[static_cast<size_t>(w)];
+            for (int j = first; j < end; ++j)
+                if (keep(order[j].index))
+                    *to++ = order[j].index;
+        });
+        count = kept[static_cast<size_t>(workers)];
+        list = out;
+    }
+    auto groupOf = [&](int i) { return group[classify != 0 && classBytes ? classBytes[i] : 0]; };
+    // Without a depth order the draw order of the classes is free: each state group in one draw.
+    if (!sorted && groups > 1) {
+        std::vector<int>& byGroup = mvSequentialPointGrouped;
+        byGroup.resize(static_cast<size_t>(count));
+        int start[5] = {0, 0, 0, 0, 0};
+        for (int j = 0; j < count; ++j)
+            ++start[groupOf(list[j]) + 1];
+        for (int g = 0; g < groups; ++g)
+            start[g + 1] += start[g];
+        for (int j = 0; j < count; ++j)
+            byGroup[static_cast<size_t>(start[groupOf(list[j])]++)] = list[j];
+        list = byGroup.data();
+    }
+    // Runs of one state group in the list.
+    struct Run {
+        int first, count, group;
+    };
+    std::vector<Run> runs;
+    if (groups == 1) {
+        runs.push_back({0, count, 0});
+    } else {
+        for (int j = 0; j < count;) {
+            const int g = groupOf(list[j]);
+            int e = j + 1;
+            while (e < count && groupOf(list[e]) == g)
+                ++e;
+            runs.push_back({j, e - j, g});
+            j = e;
+        }
+    }
+    // Per-point sizes by particle index, for the groups that need them.
+    bool anyPerPoint = false;
+    for (bool p : perPointSize)
+        anyPerPoint |= p;
+    const float* sizes = nullptr;
+    if (anyPerPoint) {
+        const int pn = snap->particleNum;
+        mvSequentialPointSize.resize(static_cast<size_t>(pn));
+        float* to = mvSequentialPointSize.data();
+        const int workers = ThreadCommon_cls::GetThreadCount(pn);
+        WorkerPool_cls::RunTeam(workers, [&](int w) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, w, workers, pn);
+            for (int i = first; i < end; ++i) {
+                const int b = classBytes && classify != 0 ? classBytes[i] : 0;
+                const PointClass& c = pc[b <= 3 ? b : 0];
+                to[i] = c.perParticle ? c.size * snap->radius[i] : c.size;
+            }
+        });
+        sizes = to;
+    }
+
+    // Many runs over a depth order: the arrays go to buffer objects once, so that no draw makes
+    // the driver copy the vertices its index range spans.
+    const bool buffered = runs.size() > 4;
+    const size_t pn = static_cast<size_t>(snap->particleNum);
+    if (buffered) {
+        if (!muSequentialPointBuffers[0])
+            glGenBuffers(3, muSequentialPointBuffers);
+        glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 12), snap->position, GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[1]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), snap->GetColor().rgba8, GL_STREAM_DRAW);
+        if (sizes) {
+            glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[2]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), sizes, GL_STREAM_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    auto arrayAt = [&](int k, const void* client) -> const void* { return buffered ? nullptr : client; };
+    auto bindArray = [&](int k) {
+        if (buffered)
+            glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[k]);
+    };
+
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    EnableLight(false);
+    EnableTexture2D(false);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    bindArray(0);
+    glVertexPointer(3, GL_FLOAT, 0, arrayAt(0, snap->position));
+    bindArray(1);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, arrayAt(1, snap->GetColor().rgba8));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    miSequentialPointDraws = 0;
+    mstrLastSequentialLog.clear();
+    int lastGroup = -1, lastBlend = -1;
+    // The progress and the abort are asked as often as the per-particle road asks them.
+    const int interval = n > 2000000 ? n / 20 : 100000;
+    int nextCheck = 0;
+    for (const Run& r : runs) {
+        if (r.first >= nextCheck) {
+            if (mfnAbort && mfnAbort(r.first))
+                break;
+            nextCheck = (r.first / interval + 1) * interval;
+        }
+        int t = 0;
+        while (!(pc[t].drawn && group[t] == r.group))
+            ++t;
+        const PointClass& c = pc[t];
+        GLint sizeLocation = -1;
+        if (r.group != lastGroup) {
+            if (c.blend != lastBlend)
+                c.attr->SetBlendFunc();
+            lastBlend = c.blend;
+            EnableDepthMask(c.depthMask);
+            BeginPointShader(c.attr, c.size);
+            lastGroup = r.group;
+        }
+        if (perPointSize[r.group]) {
+            GLint program = 0;
+            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+            sizeLocation = program ? glGetAttribLocation(GLuint(program), "pointSizeV") : -1;
+            if (sizeLocation >= 0) {
+                glEnableVertexAttribArray(GLuint(sizeLocation));
+                bindArray(2);
+                glVertexAttribPointer(GLuint(sizeLocation), 1, GL_FLOAT, GL_FALSE, 0, arrayAt(2, sizes));
+                glBindBuffer(GL_ARRAY_BUFFER, 0);
+            }
+        }
+        if (list == mpPointIndexList && runs.size() == 1)
+            DrawPointIndexList(r.count);
+        else
+            glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
+        ++miSequentialPointDraws;
+        if (sizeLocation >= 0) {
+            glDisableVertexAttribArray(GLuint(sizeLocation));
+            glVertexAttrib1f(GLuint(sizeLocation), 0.0f);  // the uniform size again for later draws
+        }
+        char word[40];
+        std::snprintf(word, sizeof word, "p%d:%d ", t, r.count);
+        if (runs.size() <= 64)
+            mstrLastSequentialLog += word;
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    mbTexture2DOn = false;
+    glDisable(GL_LIGHTING);
+    mbLightOn = false;
+    EndPointShader();
+    return true;
+}

@@ -1,0 +1,243 @@
+// A series loaded again through the Data Loader dialog (the same first file, another
+// interpolation) and then stepped with the play row draws what a fresh main object draws when it
+// loads that series the same way: no crash while the next step is read, and no empty view
+// after the reload.
+#include "MainWindowHarness.h"
+#include "RecordingMsgBox.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/DataLoaderGUI.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "DRAW/GLDrawData.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/FileDialogEX.h"
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
+
+namespace {
+constexpr int kParticles = 50000;
+constexpr int kFiles = 3;
+
+// What a user sees of the frame shown: the view's picture and the drawn positions.
+struct Shown {
+    std::vector<unsigned char> picture;
+    std::vector<float> positions;
+    int32_t types[4] = {0, 0, 0, 0};
+};
+
+class GuiLoaderReload : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}}));
+        WriteSeries();
+        wxFileDialogEX::msAnswerHook = [this](wxFileDialogEX&) { return mAnswer; };
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+    }
+    void TearDown() override
+    {
+        wxFileDialogEX::msAnswerHook = nullptr;
+        End();
+    }
+
+    // Three ASCII files in the loader's default layout (time and count on their own lines, then
+    // x y z vx vy vz radius id type value1): the particles drift along their velocities.
+    void WriteSeries()
+    {
+        for (int f = 0; f < kFiles; ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "step%04d.txt", f);
+            FILE* out = std::fopen(mDir.File(name).c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fprintf(out, "%d\n%d\n", f, kParticles);
+            for (int i = 0; i < kParticles; ++i) {
+                const double a = i * 0.618034, b = i * 0.414214;
+                const float v[3] = {float(0.1 * std::cos(b)), float(0.1 * std::sin(b)), float(0.05 * std::cos(a))};
+                const float p[3] = {float(std::fmod(a, 2.0) - 1.0) + f * v[0], float(std::sin(a * 3.0)) + f * v[1],
+                                    float(std::cos(b * 5.0)) * 0.5f + f * v[2] + f * f * 0.01f};
+                std::fprintf(out, "%.6f %.6f %.6f %.6f %.6f %.6f %.4f %d %d %.4f\n", p[0], p[1], p[2], v[0], v[1], v[2],
+                             0.02, i, i % 4, 0.001 * (i % 1000));
+            }
+            std::fclose(out);
+        }
+        mAnswer = wxString::FromUTF8(mDir.File("step0000.txt"));
+    }
+
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    PlayCtrlGUI_cls* PlayRow() { return mMain->mpCTimeCtrl->mpCPlayCtrlGUI; }
+
+    // Serves events until ok() holds (false after about 10 s).
+    template <class F> bool WaitFor(F ok)
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (ok())
+                return true;
+            Pump();
+            wxMilliSleep(10);
+        }
+        return ok();
+    }
+    static void Press(wxWindow* button)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    // "Load Particle Data", "Simple Ascii", the interpolation (0 Linear, 1 Hermite), then
+    // "Open File Sequence" answered with the series' first file.
+    void LoadThroughLoader(int interpolation)
+    {
+        Post(MenuCommandId::LoadParticleData);
+        DataLoaderGUI_cls* d = DataLoaderGUI_cls::mspCInstance;
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->IsShown());
+        ASSERT_NO_FATAL_FAILURE(Choose(d->mpCMain, 1, 1));
+        ASSERT_NO_FATAL_FAILURE(Choose(d->mpCMain, 2, interpolation));
+        ASSERT_EQ(mMain->mpCDataLoader->mInterpolateType, unsigned(interpolation));
+        Press(d->mpCOpen);
+        Pump();
+        ASSERT_FALSE(d->IsShown()) << "the loader stays open: the series was not opened";
+        ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetStepCount(), kFiles);
+    }
+    // The play row's Interval field set as a user commits it.
+    void SetInterval(int n)
+    {
+        wxSpinCtrl* spin = PlayRow()->mpCSpinInterp;
+        spin->SetValue(n);
+        wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+        e.SetEventObject(spin);
+        e.SetInt(n);
+        spin->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        ASSERT_EQ(mMain->mpCTimeCtrl->miTimeAnimInterp, n);
+    }
+    // Waits (bounded) until view 0 has drawn the clock's frame and step with particles, then
+    // reads its picture and the drawn snapshot back.
+    void Capture(Shown& out)
+    {
+        MainGLCanvas_cls* v = View0();
+        v->mCShowMessage.mValue = false;  // its drawing time and frame rate differ from paint to paint
+        // The particles only: a second main object of one process shows its camera's path over
+        // another working area than the first one did.
+        v->mCShowItems.mValue = false;
+        TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+        const bool drawn = WaitFor([&] {
+            const SnapData_cls* s = GLDrawBillboard_cls::GetShownSnapShot();
+            return v->miLastDrawnFrame == clock->miFrame && v->miLastDrawnStep == clock->miInterpStep && s &&
+                   s->particleNum == kParticles && s->typeNum[0] + s->typeNum[1] + s->typeNum[2] + s->typeNum[3] > 0;
+        });
+        const SnapData_cls* shown = GLDrawBillboard_cls::GetShownSnapShot();
+        ASSERT_TRUE(drawn) << "frame " << clock->miFrame << " step " << clock->miInterpStep
+                           << " is not drawn with its particles: drawn frame " << v->miLastDrawnFrame << " step "
+                           << v->miLastDrawnStep << ", snapshot "
+                           << (shown ? wxString::Format("N=[%d:%d:%d:%d]:%d", shown->typeNum[0], shown->typeNum[1],
+                                                        shown->typeNum[2], shown->typeNum[3], shown->particleNum)
+                                     : wxString("none"));
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        ASSERT_TRUE(WaitFor([&] { return v->miPaintCount != before; }));
+        int w = 0, h = 0;
+        ASSERT_TRUE(v->ReadPixels(out.picture, w, h));
+        shown = GLDrawBillboard_cls::GetShownSnapShot();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->particleNum, kParticles);
+        out.positions.assign(&shown->position[0][0], &shown->position[0][0] + 3 * size_t(shown->particleNum));
+        std::copy(shown->typeNum, shown->typeNum + 4, out.types);
+    }
+    // The play row's step-forward button up to the last step of the series.
+    void ToLastStep()
+    {
+        for (int i = 1; i < kFiles; ++i) {
+            Press(PlayRow()->mpCButton[3]);
+            Pump();
+        }
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, kFiles - 1);
+    }
+    // Interval 2, the first frame, then one step forward: half way from step 0 to step 1.
+    void StepHalfway()
+    {
+        ASSERT_NO_FATAL_FAILURE(SetInterval(2));
+        Press(PlayRow()->mpCButton[0]);
+        Pump();
+        Press(PlayRow()->mpCButton[3]);
+        Pump();
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        ASSERT_EQ(mMain->mpCTimeCtrl->miInterpStep, 1);
+    }
+    static void ExpectSame(const Shown& fresh, const Shown& again, const char* what)
+    {
+        EXPECT_TRUE(fresh.positions == again.positions) << what << ": drawn positions differ";
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(fresh.types[t], again.types[t]) << what << ": drawn count of type " << t;
+        size_t differing = 0;
+        for (size_t i = 0; i < std::min(fresh.picture.size(), again.picture.size()); ++i)
+            differing += fresh.picture[i] != again.picture[i];
+        EXPECT_TRUE(fresh.picture == again.picture) << what << ": picture differs in " << differing << " bytes";
+    }
+
+    RecordingMsgBox mBoxes;
+    wxString mAnswer;
+};
+}  // namespace
+
+TEST_F(GuiLoaderReload, SeriesLoadedAgainWithAnotherInterpolationDrawsWhatAFreshLoadDraws)
+{
+    // The reference: a fresh main object loads the series with Linear, shows its last step, then
+    // steps half way from the first step to the second.
+    Shown freshLast, freshHalf;
+    ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(0));
+    ASSERT_NO_FATAL_FAILURE(ToLastStep());
+    ASSERT_NO_FATAL_FAILURE(Capture(freshLast));
+    ASSERT_NO_FATAL_FAILURE(StepHalfway());
+    ASSERT_NO_FATAL_FAILURE(Capture(freshHalf));
+    const std::string configuration = mMain->GetConfigurePath().ToStdString();
+    StopMain();
+    ASSERT_EQ(DataLoaderGUI_cls::mspCInstance, nullptr);
+    // The next main object starts as the first did, not from what the first one saved on closing.
+    std::remove(configuration.c_str());
+
+    // A user's session: Hermite first, looked at up to the last step, then the same series again
+    // with Linear.
+    StartMain();
+    mMain->mpCFrameMain->Show();
+    Pump();
+    Shown hermite, reloaded, half;
+    ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(1));
+    ASSERT_NO_FATAL_FAILURE(ToLastStep());
+    ASSERT_NO_FATAL_FAILURE(Capture(hermite));
+    ExpectSame(freshLast, hermite, "the first load");
+    ASSERT_NO_FATAL_FAILURE(LoadThroughLoader(0));
+    // The view stays on the last step and draws it read again, without the user moving the time.
+    ASSERT_NO_FATAL_FAILURE(Capture(reloaded));
+    ExpectSame(freshLast, reloaded, "loaded again");
+    ASSERT_NO_FATAL_FAILURE(StepHalfway());
+    ASSERT_NO_FATAL_FAILURE(Capture(half));
+    ExpectSame(freshHalf, half, "loaded again, then half way to step 1");
+    EXPECT_EQ(mMain->mpCDataLoader->mInterpolateType, 0u);
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}

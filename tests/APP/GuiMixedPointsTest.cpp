@@ -1,0 +1,143 @@
+// Two particle types drawn as points in the real main window: the example project dropped on
+// the window, its picture read back from the view with the point arrays and again with the
+// per-particle road, without and with the depth sort chosen on the Option page, with per-type
+// sizes through the point program and with per-type blending.
+#include "MainWindowHarness.h"
+#include "RecordingMsgBox.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <gtest/gtest.h>
+#include <vector>
+#include <wx/notebook.h>
+
+namespace {
+
+class GuiMixedPoints : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.Begin({{"Example", false}, {"GL", false}}));
+        mMain = mHarness.StartMain();
+        mMain->mpCFrameMain->Show();
+        mHarness.Pump();
+    }
+    void TearDown() override { mHarness.End(); }
+    MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    // The project dropped on the main window, as a user opens it.
+    void DropProject(const std::string& file)
+    {
+        wxString* list = new wxString[1];  // the event owns the list
+        list[0] = wxString::FromUTF8(file);
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, list);
+        mMain->mpCFrameMain->GetEventHandler()->ProcessEvent(drop);
+        mHarness.Pump();
+    }
+    // The view painted once more and read back (RGB rows).
+    std::vector<unsigned char> Picture()
+    {
+        View()->RefreshEX(true);
+        mHarness.Pump();
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(View()->ReadPixels(rgb, w, h));
+        return rgb;
+    }
+    // The user's choice in the Option page's "Zsort Type" list.
+    void ChooseSort(unsigned index)
+    {
+        DrawOption_cls* o = mMain->mpCDrawOption;
+        MultiInputPanel_cls* p = o->mpCGUI->mpCPanel;
+        for (const InputItem_cls& item : p->mvCItem)
+            if (item.mpVariable == &o->mCSortOrder.mValue) {
+                auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(item.mpCControl);
+                ASSERT_NE(combo, nullptr);
+                combo->SetValueInt(index);
+                wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+                pick.SetEventObject(combo);
+                combo->GetEventHandler()->ProcessEvent(pick);
+                mHarness.Pump();
+                return;
+            }
+        FAIL() << "no sort list on the Option page";
+    }
+
+    MainWindowHarness mHarness;
+    RecordingMsgBox mBoxes;
+    Main_cls* mMain = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
+{
+    DropProject(mHarness.mDir.File("Example/Disc.rkv"));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_EQ(seq->GetStepCount(), 8);
+    GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
+    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+        View()->RefreshEX(true);
+        mHarness.Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_EQ(mMain->mpCDrawOption->mCClassify.mValue, 1u) << "the example draws each type with its attributes";
+    // The message line and the items carry the draw's own timing: the particles alone compared.
+    View()->mCShowMessage.mValue = false;
+    View()->mCShowItems.mValue = false;
+    struct Case {
+        unsigned sort;
+        float size1;
+        unsigned shader;  // "PointShader=" of both types
+        unsigned blend1;  // "BlendType=" of type 1
+        int draws;        // at most
+        int differ;       // pixels allowed to differ
+    } cases[] = {
+        {0, 10, 0, 0, 1, 0},     // the example as it is: one draw
+        {1, 10, 0, 0, 1, 0},     // depth-sorted, one state: still one draw in depth order
+        {1, 4, 1, 0, 1, 0},      // sizes per type through the point program
+        {1, 10, 0, 1, 2000, 0},  // per-type blending in depth order: one draw per run
+        // Without the sort one draw per type: where a pink point and a nearer one of the other
+        // type share a pixel at equal depth, the type drawn last shows.
+        {0, 4, 0, 1, 2, 200},
+    };
+    for (const Case& c : cases) {
+        ChooseSort(c.sort);
+        attrs[1]->mCPointSize.mValue = c.size1;
+        attrs[1]->mCBlendType.mValue = c.blend1;
+        for (int t = 0; t < 2; ++t)
+            attrs[t]->mCPointShader.mValue = c.shader;
+        drawer->mbPointArrays = true;
+        const std::vector<unsigned char> arrays = Picture();
+        const int draws = drawer->miSequentialPointDraws;
+        EXPECT_EQ(drawer->miLastPath, 4);
+        EXPECT_GE(draws, 1) << "sort " << c.sort << " size " << c.size1;
+        EXPECT_LE(draws, c.draws) << "sort " << c.sort << " size " << c.size1;
+        drawer->mbPointArrays = false;
+        const std::vector<unsigned char> road = Picture();
+        EXPECT_EQ(drawer->miSequentialPointDraws, 0);
+        ASSERT_EQ(arrays.size(), road.size());
+        // Both types are in the picture, each pixel as the per-particle road drew it.
+        int lit = 0, differ = 0, pink = 0;
+        for (size_t i = 0; i < road.size(); i += 3) {
+            const int r = road[i], g = road[i + 1], b = road[i + 2];
+            lit += r + g + b > 60;
+            pink += r > 150 && b > 100 && g < r - 40;
+            differ += std::abs(r - arrays[i]) + std::abs(g - arrays[i + 1]) + std::abs(b - arrays[i + 2]) > 6;
+        }
+        EXPECT_GT(lit, 2000) << "sort " << c.sort;
+        EXPECT_GT(pink, 100) << "type 1's points";
+        EXPECT_LE(differ, c.differ) << "sort " << c.sort << " size " << c.size1 << " blend " << c.blend1;
+    }
+    drawer->mbPointArrays = true;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}

@@ -1,0 +1,242 @@
+// Drives the toolkit's own modal dialogs (the GTK file chooser and the overwrite question it asks)
+// the way a user does: a timer that runs inside their modal loops finds the visible dialogs through
+// GTK and clicks their buttons with real X input (XTest) where they are on the screen. GTK and
+// XTest are reached through the libraries the toolkit has already loaded, so no headers of theirs
+// are needed.
+#pragma once
+#include <dlfcn.h>
+#include <string>
+#include <X11/Xlib.h>
+#include <wx/timer.h>
+
+namespace gtkdrive {
+
+// GTK's response ids of the dialog buttons.
+constexpr int kAccept = -3;
+constexpr int kCancel = -6;
+constexpr int kActionSave = 1;  // GTK_FILE_CHOOSER_ACTION_SAVE
+
+struct GList_s {
+    void* data;
+    GList_s* next;
+    GList_s* prev;
+};
+
+template <typename F>
+F Symbol(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+// The visible top-level GTK window of the given type function ("gtk_file_chooser_dialog_get_type",
+// "gtk_message_dialog_get_type"), or null.
+inline void* VisibleDialog(const char* typeFunction)
+{
+    auto list = Symbol<GList_s* (*)()>("gtk_window_list_toplevels");
+    auto freeList = Symbol<void (*)(GList_s*)>("g_list_free");
+    auto visible = Symbol<int (*)(void*)>("gtk_widget_get_mapped");
+    auto isA = Symbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto type = Symbol<unsigned long (*)()>(typeFunction);
+    if (!list || !freeList || !visible || !isA || !type)
+        return nullptr;
+    void* found = nullptr;
+    GList_s* all = list();
+    for (GList_s* l = all; l && !found; l = l->next)
+        if (l->data && isA(l->data, type()) && visible(l->data))
+            found = l->data;
+    freeList(all);
+    return found;
+}
+inline void* VisibleFileChooser() { return VisibleDialog("gtk_file_chooser_dialog_get_type"); }
+inline void* VisibleQuestion() { return VisibleDialog("gtk_message_dialog_get_type"); }
+
+// The chooser's action (open 0, save 1).
+inline int ChooserAction(void* chooser)
+{
+    auto action = Symbol<int (*)(void*)>("gtk_file_chooser_get_action");
+    return action ? action(chooser) : -1;
+}
+
+// The main text of a message dialog.
+inline std::string MessageText(void* dialog)
+{
+    auto get = Symbol<void (*)(void*, const char*, ...)>("g_object_get");
+    auto gfree = Symbol<void (*)(void*)>("g_free");
+    char* text = nullptr;
+    if (get)
+        get(dialog, "text", &text, nullptr);
+    std::string s = text ? text : "";
+    if (text && gfree)
+        gfree(text);
+    return s;
+}
+
+// Screen centre of the dialog's button for a response; false when it has none on the screen.
+inline bool ButtonCentre(void* dialog, int response, int& x, int& y)
+{
+    auto forResponse = Symbol<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+    auto translate = Symbol<int (*)(void*, void*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+    auto window = Symbol<void* (*)(void*)>("gtk_widget_get_window");
+    auto origin = Symbol<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+    auto width = Symbol<int (*)(void*)>("gtk_widget_get_allocated_width");
+    auto height = Symbol<int (*)(void*)>("gtk_widget_get_allocated_height");
+    auto mapped = Symbol<int (*)(void*)>("gtk_widget_get_mapped");
+    if (!forResponse || !translate || !window || !origin || !width || !height || !mapped)
+        return false;
+    void* button = forResponse(dialog, response);
+    if (!button || !mapped(button))
+        return false;
+    int bx = 0, by = 0, ox = 0, oy = 0;
+    if (!translate(button, dialog, 0, 0, &bx, &by) || !window(dialog))
+        return false;
+    origin(window(dialog), &ox, &oy);
+    x = ox + bx + width(button) / 2;
+    y = oy + by + height(button) / 2;
+    return true;
+}
+
+// Ends a dialog as its button would, for a test that must not leave a modal loop running.
+inline void Respond(void* dialog, int response)
+{
+    if (auto respond = Symbol<void (*)(void*, int)>("gtk_dialog_response"))
+        respond(dialog, response);
+}
+
+// Real pointer input through XTest on a connection of its own.
+class Pointer {
+public:
+    Pointer() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~Pointer()
+    {
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+    }
+    bool Ok() const
+    {
+        return mDisplay && Symbol<int (*)(Display*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
+    }
+    void MoveTo(int x, int y)
+    {
+        if (auto move = Symbol<int (*)(Display*, int, int, int, unsigned long)>("XTestFakeMotionEvent"))
+            move(mDisplay, -1, x, y, CurrentTime);
+        XFlush(mDisplay);
+    }
+    void Click()
+    {
+        if (auto button = Symbol<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeButtonEvent")) {
+            button(mDisplay, 1, True, CurrentTime);
+            button(mDisplay, 1, False, CurrentTime);
+        }
+        XFlush(mDisplay);
+    }
+
+private:
+    Display* mDisplay;
+};
+
+// One run of a file chooser as a user clicks it: the chooser's accept button ("Save" or
+// "Open") on the name it proposes; when the overwrite question comes, the button of the
+// given answer; when the chooser is then still open, its "Cancel" button. Start it, run the
+// command that shows the chooser, and read what was seen.
+class ChooserClicks {
+public:
+    explicit ChooserClicks(int answer = kCancel) : mAnswer(answer)
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+    }
+    void Start() { mTimer.Start(50); }
+    ~ChooserClicks() { mTimer.Stop(); }
+
+    bool sawChooser = false;
+    int chooserAction = -1;     // open 0, save 1
+    bool sawQuestion = false;
+    std::string question;       // the question's text
+    bool timedOut = false;
+
+private:
+    void MoveToButton(void* dialog, int response)
+    {
+        int x, y;
+        if (ButtonCentre(dialog, response, x, y))
+            mPointer.MoveTo(x, y);
+    }
+    void Tick()
+    {
+        ++mTicks;
+        void* chooser = VisibleFileChooser();
+        void* asked = VisibleQuestion();
+        if (mTicks > 400) {  // 20 s: end the dialogs instead of hanging the test
+            timedOut = true;
+            if (asked)
+                Respond(asked, kCancel);
+            else if (chooser)
+                Respond(chooser, kCancel);
+            return;
+        }
+        switch (mState) {
+        case 0:  // the chooser lists its folder first
+            if (chooser && !sawChooser) {
+                sawChooser = true;
+                chooserAction = ChooserAction(chooser);
+                mSince = mTicks;
+            }
+            if (chooser && mTicks - mSince >= 6) {
+                MoveToButton(chooser, kAccept);
+                mState = 1;
+            }
+            break;
+        case 1:
+            mPointer.Click();
+            mSince = mTicks;
+            mState = 2;
+            break;
+        case 2:  // the question, or the chooser gone without one
+            if (asked) {
+                if (!sawQuestion) {
+                    sawQuestion = true;
+                    question = MessageText(asked);
+                    mSince = mTicks;
+                } else if (mTicks - mSince >= 4) {
+                    MoveToButton(asked, mAnswer);
+                    mState = 3;
+                }
+            } else if (!chooser) {
+                mState = 9;
+            } else if (mTicks - mSince > 60) {
+                mState = 0;  // the click was lost: try again
+                mSince = mTicks - 6;
+            }
+            break;
+        case 3:
+            mPointer.Click();
+            mSince = mTicks;
+            mState = 4;
+            break;
+        case 4:  // after "Cancel" the chooser stays open: cancel it too (after "Replace" it closes)
+            if (asked)
+                break;
+            if (!chooser || mAnswer == kAccept)
+                mState = 9;
+            else if (mTicks - mSince >= 4) {
+                MoveToButton(chooser, kCancel);
+                mState = 5;
+            }
+            break;
+        case 5:
+            mPointer.Click();
+            mState = 9;
+            break;
+        default:
+            break;
+        }
+    }
+
+    int mAnswer;
+    int mState = 0;
+    int mTicks = 0;
+    int mSince = 0;
+    Pointer mPointer;
+    wxTimer mTimer;
+};
+
+}  // namespace gtkdrive
