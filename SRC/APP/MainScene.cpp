@@ -77,6 +77,10 @@ std::vector<wxString> Main_cls::GetVstrSceneObjects() const
     if (mpCLightSRCCtrl)
         for (const wxString& l : mpCLightSRCCtrl->GetVstrLights())
             names.push_back(l);
+    // Object filters are placed objects too: parents and position links.
+    if (mpCFilterCtrl[1])
+        for (const wxString& l : mpCFilterCtrl[1]->GetVstrObjects())
+            names.push_back(l);
     return names;
 }
 
@@ -124,20 +128,35 @@ std::vector<SceneObj_cls*> Main_cls::GetVpCSceneObjects() const
     return objects;
 }
 
-std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLink() const
+namespace {
+// The poses of the scene objects in the order of GetVstrSceneObjects (camera path, anchor,
+// lights, Object filters): the current ones, or those kept for the next frame's preparation.
+std::vector<PositionAndDirection_cls*> PositionLinks(const Main_cls& main, bool sub)
 {
     std::vector<PositionAndDirection_cls*> poses;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
-        poses.push_back(&o->currentPose);
+    if (main.mpCCameraPath)
+        poses.push_back(sub ? &main.mpCCameraPath->nextPose : &main.mpCCameraPath->currentPose);
+    if (main.mpCAnchorPath)
+        poses.push_back(sub ? &main.mpCAnchorPath->nextPose : &main.mpCAnchorPath->currentPose);
+    auto append = [&poses](const std::vector<PositionAndDirection_cls*>& more) {
+        poses.insert(poses.end(), more.begin(), more.end());
+    };
+    if (main.mpCLightSRCCtrl)
+        append(sub ? main.mpCLightSRCCtrl->GetVpCObjectPositionLinkSub() : main.mpCLightSRCCtrl->GetVpCObjectPositionLink());
+    if (FilterCtrl_cls* objects = main.mpCFilterCtrl[1])
+        append(sub ? objects->GetVpCObjectPositionLinkSub() : objects->GetVpCObjectPositionLink());
     return poses;
+}
+}  // namespace
+
+std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLink() const
+{
+    return PositionLinks(*this, false);
 }
 
 std::vector<PositionAndDirection_cls*> Main_cls::GetVpCObjectPositionLinkSub() const
 {
-    std::vector<PositionAndDirection_cls*> poses;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
-        poses.push_back(&o->nextPose);
-    return poses;
+    return PositionLinks(*this, true);
 }
 
 void Main_cls::UpdateSceneObjects(double t)
@@ -156,21 +175,31 @@ void Main_cls::CheckReferenceLoop()
         mpCCameraPath->CheckReferenceLoop(false, nullptr);
     if (mpCAnchorPath)
         mpCAnchorPath->CheckReferenceLoop(false, nullptr);
-    if (!mpCLightSRCCtrl)
-        return;
-    mpCLightSRCCtrl->CheckReferenceLoop();
+    if (mpCLightSRCCtrl)
+        mpCLightSRCCtrl->CheckReferenceLoop();
+    if (mpCFilterCtrl[1])
+        mpCFilterCtrl[1]->CheckReferenceLoop();
     // Every listed header shows its object's parent tag again (the anchor's included).
     if (BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis; half && half->mpCParamGUICtrl)
         for (ParamGroup_cls* g : half->mpCParamGUICtrl->mvGroups)
             if (g->mpCParamGroupGUI)
                 g->mpCParamGroupGUI->UpdateParentTag();
-    mpCLightSRCCtrl->UpdateParentTag();
+    if (mpCLightSRCCtrl)
+        mpCLightSRCCtrl->UpdateParentTag();
+    for (int c : {1, 2})
+        if (mpCFilterCtrl[c])
+            mpCFilterCtrl[c]->UpdateParentTag();
 }
 
 std::vector<wxString> Main_cls::GetVstrReferenceLoops() const
 {
+    // The scene's own objects, then the Object filters (which are selected as filters).
+    std::vector<SceneObj_cls*> objects = GetVpCSceneObjects();
+    if (mpCFilterCtrl[1])
+        for (SceneObj_cls* o : mpCFilterCtrl[1]->GetVpCSceneObjects())
+            objects.push_back(o);
     std::vector<wxString> labels;
-    for (SceneObj_cls* o : GetVpCSceneObjects())
+    for (SceneObj_cls* o : objects)
         if (o->referenceLoop)
             labels.push_back(o->GetLabel());
     return labels;

@@ -8,6 +8,7 @@
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
 #include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroupGUI.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "VIEW/MoveItem.h"
@@ -369,6 +370,45 @@ std::vector<wxString> FilterCtrl_cls::GetVstrObjects() const
         if (f->GetType() == 2 && f->GetPCData()->rootGroup)
             names.push_back(f->GetPCData()->GetLabel());
     return names;
+}
+
+std::vector<SceneObj_cls*> FilterCtrl_cls::GetVpCSceneObjects() const
+{
+    std::vector<SceneObj_cls*> objects;
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->GetType() == 2 && f->GetPCData()->rootGroup)
+            objects.push_back(f->GetPCData());
+    return objects;
+}
+
+std::vector<PositionAndDirection_cls*> FilterCtrl_cls::GetVpCObjectPositionLink() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        poses.push_back(&o->currentPose);
+    return poses;
+}
+
+std::vector<PositionAndDirection_cls*> FilterCtrl_cls::GetVpCObjectPositionLinkSub() const
+{
+    std::vector<PositionAndDirection_cls*> poses;
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        poses.push_back(&o->nextPose);
+    return poses;
+}
+
+void FilterCtrl_cls::CheckReferenceLoop()
+{
+    for (SceneObj_cls* o : GetVpCSceneObjects())
+        o->CheckReferenceLoop(false, nullptr);
+}
+
+void FilterCtrl_cls::UpdateParentTag()
+{
+    for (FilterBase_cls* f : mvpCFilters)
+        if (ParamGroup_cls* root = f->GetPCData()->rootGroup)
+            if (root->mpCParamGroupGUI)
+                root->mpCParamGroupGUI->UpdateParentTag();
 }
 
 bool FilterCtrl_cls::IsObjectExist() const

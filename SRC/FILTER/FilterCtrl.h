@@ -21,6 +21,7 @@ class ParamGUICtrl_cls;
 class ArrayAndIndex_cls;
 class TagObjectCtrl_cls;
 class SceneObj_cls;
+class PositionAndDirection_cls;
 class MoveItem_cls;
 class wxWindow;
 class wxMutex;
@@ -78,6 +79,14 @@ public:
     std::vector<FilterBase_cls*> GetVpCBG() const { return AllValid(9); }
     SceneObj_cls* GetPCObjectFromGroupLabel(const wxString& label) const;
     std::vector<wxString> GetVstrObjects() const;
+    // The Object filters as scene objects (parents and position links), in list order: their
+    // current poses, the poses kept for the next frame's preparation, the parent-loop check and
+    // the parent tags of their headers on the time line.
+    std::vector<SceneObj_cls*> GetVpCSceneObjects() const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLink() const;
+    std::vector<PositionAndDirection_cls*> GetVpCObjectPositionLinkSub() const;
+    void CheckReferenceLoop();
+    void UpdateParentTag();
     bool IsObjectExist() const;
     bool IsFilterExist(int type) const { return FirstValid(type) != nullptr; }
     std::vector<float> GetVAnalysisResult() const { return std::vector<float>(mfAnalysis, mfAnalysis + 6); }

@@ -3,9 +3,9 @@
 // Called by the view once per paint (MakeLocusStructure); drawing is in FilterLocusGL.cpp.
 #include "FILTER/FilterTypes.h"
 #include "BASE/ParserNumeric.h"
+#include "FILTER/FilterLocusSelect.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "LUA/LuaBase.h"
-#include "LUA/LuaOptimize.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSnap.h"
@@ -299,14 +299,12 @@ void LocusRangeList(const wxString& text, int n, const int32_t* id, const int64_
     }
 }
 
-namespace {
-int BlockCount(const PDataBlock_cls* block)
+int FilterLocus_cls::BlockCount(const PDataBlock_cls* block)
 {
     if (!block || !block->Pos)
         return 0;
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(0, block->ParticleNumber), INT32_MAX));
 }
-}  // namespace
 
 FilterLocus_cls::FilterLocus_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
 {
@@ -424,58 +422,12 @@ void FilterLocus_cls::MakeIndexListFromRegion(PDataBlock_cls* block, int index, 
     } catch (const std::bad_alloc&) {
         return;
     }
-    // The whole inverse matrix: a turned box selects what lies inside it as drawn.
-    for (int i = 0; i < n; ++i) {
-        const float* p = block->Pos[i];
-        const float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-        const float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
-        const float z = m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];
-        flags[static_cast<size_t>(i)] = x > -0.5f && x < 0.5f && y > -0.5f && y < 0.5f && z > -0.5f && z < 0.5f;
-    }
+    if (n > 0)
+        CheckRegion(block, n, m, flags.data());  // on the worker pool (FilterLocusSelect.cpp)
     if (mbUseExpression)
         MakeIndexListExpression(block, flags.data());
     AppendFlagged(block, flags.data());
     mRegionIndex = index;
-}
-
-void FilterLocus_cls::MakeIndexListExpression(PDataBlock_cls* block, unsigned char* flags)
-{
-    const int n = BlockCount(block);
-    if (n == 0)
-        return;
-    LuaOptimize_cls lua;
-    const std::vector<luaL_Reg> none{{nullptr, nullptr}};
-    lua.SetFunctionsAndOpen(GetPCData()->mCLocusExpression.mStr, "flag, x, y, z, type, index, id, value1, radius", 0,
-                            none);
-    lua_State* L = lua.GetLuaSlot(0);
-    if (!L)
-        return;
-    for (int i = 0; i < n; ++i) {
-        // A fresh time budget every 1024 particles: an endless script stops, a long build does not.
-        if ((i & 1023) == 0)
-            LuaBase_cls::ArmDeadline(L);
-        lua_getglobal(L, "script");
-        lua_pushnumber(L, flags[i]);
-        for (int k = 0; k < 3; ++k)
-            lua_pushnumber(L, block->Pos[i][k]);
-        lua_pushnumber(L, block->Type ? block->Type[i] : 0);
-        lua_pushnumber(L, i);
-        lua_pushnumber(L, block->ID ? block->ID[i] : i);
-        lua_pushnumber(L, block->Value1 ? block->Value1[i] : 0.0f);
-        lua_pushnumber(L, block->Radius ? block->Radius[i] : 1.0f);
-        if (lua_pcall(L, 9, 1, 0) != 0) {
-            // One message per build; the remaining particles keep their flags.
-            LuaBase_cls::CheckErrorMessage(L, "Locus Expression::");
-            break;
-        }
-        // A boolean answer counts as it reads: true chooses the particle.
-        if (lua_isboolean(L, -1))
-            flags[i] = lua_toboolean(L, -1) ? 1 : 0;
-        else
-            flags[i] = lua_isnumber(L, -1) && static_cast<long long>(lua_tonumber(L, -1)) != 0 ? 1 : 0;
-        lua_pop(L, 1);
-    }
-    lua.CloseLua(0);
 }
 
 // ---- the per-paint update ----

@@ -21,6 +21,7 @@ class PovRayCtrl_cls;
 class TagObject_cls;
 class GLTexture_cls;
 class PovObjectGrid_cls;
+class LuaLocusExpression_cls;
 class FilterText_cls;
 class Sphere_cls;
 
@@ -596,6 +597,7 @@ public:
     void MakeIndexList(PDataBlock_cls* block);
     void MakeIndexListSimple(PDataBlock_cls* block);
     void MakeIndexListFromRegion(PDataBlock_cls* block, int index, double time);
+    // The expression runs on the worker pool, one Lua slot per worker (FilterLocusSelect.cpp).
     void MakeIndexListExpression(PDataBlock_cls* block, unsigned char* flags);
     // The world-to-region-box matrix at a normalised time (column-major) and whether it rotates.
     void GetInvertMatrix(float* out16, bool& rotated, double time);
@@ -637,8 +639,14 @@ public:
     float mColorIndexMin = 0, mColorIndexMax = 1;
     wxString mStrPovName;
     wxString mStrWarning;
+    // The selection function's worker slots, made at the first expression.
+    std::unique_ptr<LuaLocusExpression_cls> mpCLuaExpression;
 
 private:
+    // Particles of a block the list can name (its count, 0 without positions).
+    static int BlockCount(const PDataBlock_cls* block);
+    // The region test of n particles into flags, on the worker pool.
+    void CheckRegion(PDataBlock_cls* block, int n, const float* matrix, unsigned char* flags);
     // The trail geometry shared by drawing and the declaration: x, the colour range and the first
     // segment, for the current snapshot k (see GLDrawRealObject).
     struct Geometry {

@@ -10,6 +10,7 @@
 #include "BASE/UndoManager.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
+#include "SingleChoiceAnswer.h"
 #include "VIEW/MoveItem.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/TextCtrlEX.h"
@@ -97,33 +98,6 @@ protected:
         e.SetEventObject(header);
         header->GetEventHandler()->ProcessEvent(e);
         Pump();
-    }
-    // Answers the next single-choice dialog with the entry of that text (OK), or cancels it.
-    void AnswerChoice(const wxString& entry, std::vector<wxString>* offered)
-    {
-        wxTheApp->CallAfter([entry, offered] {
-            for (wxWindow* w : wxTopLevelWindows) {
-                auto* d = dynamic_cast<wxSingleChoiceDialog*>(w);
-                if (!d || !d->IsModal())
-                    continue;
-                wxListBox* list = nullptr;
-                for (wxWindow* child : d->GetChildren())
-                    if (!list)
-                        list = dynamic_cast<wxListBox*>(child);
-                if (list && offered)
-                    for (unsigned i = 0; i < list->GetCount(); ++i)
-                        offered->push_back(list->GetString(i));
-                const int at = list ? list->FindString(entry) : wxNOT_FOUND;
-                if (at == wxNOT_FOUND) {
-                    d->EndModal(wxID_CANCEL);
-                    continue;
-                }
-                d->SetSelection(at);
-                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                ok.SetEventObject(d);
-                d->GetEventHandler()->AddPendingEvent(ok);
-            }
-        });
     }
     wxColour Background(ParamGroup_cls* g) { return g->mpCParamGroupGUI->GetBackgroundColour(); }
 

@@ -3,13 +3,16 @@
 // input change; auto release, the boundary cut, the memory budget count and a data reload; the
 // Lua refinement; the POV-Ray declaration, and the declaration rendered by the real POV-Ray.
 #include "APP/Main.h"
+#include "BASE/ThreadCommon.h"
 #include "ChildProcess.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterData.h"
+#include "FILTER/FilterLocusSelect.h"
 #include "FILTER/FilterTypes.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSnap.h"
+#include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -556,4 +559,113 @@ TEST_F(LocusFilter, MemoryBudgetStopsTheTrail)
     f->MakeLocusStructure(s.Block(1), 0, 0);
     EXPECT_TRUE(f->GetSnap(1)->HasData());
     EXPECT_TRUE(f->GetStrWarning().empty());
+}
+
+namespace {
+// A block of n particles at random places in [-1, 1)^3 with shuffled IDs, as snapshot 0.
+struct RandomBlock {
+    std::unique_ptr<PDataSnap_cls> snap{new PDataSnap_cls(nullptr, 0)};
+    explicit RandomBlock(int n)
+    {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        PDataBlock_cls* b = snap->Block;
+        b->Allocate(n);
+        std::vector<int32_t> ids(static_cast<size_t>(n));
+        std::iota(ids.begin(), ids.end(), 7);
+        std::shuffle(ids.begin(), ids.end(), rng);
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < 3; ++k)
+                b->Pos[i][k] = u(rng);
+            b->ID[i] = ids[static_cast<size_t>(i)];
+        }
+    }
+    PDataBlock_cls* Block() { return snap->Block; }
+};
+
+// The IDs numpy chooses for the region box placed by t and s and the expression of the test.
+List NumpySelection(PDataBlock_cls* b, int n, const float* t, const float* s)
+{
+    char in[] = "/tmp/p3locusselXXXXXX";
+    const int fd = mkstemp(in);
+    if (fd < 0)
+        return {};
+    close(fd);
+    const std::string out = std::string(in) + ".out";
+    {
+        std::ofstream f(in, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(&n), 4);
+        f.write(reinterpret_cast<const char*>(t), 12);
+        f.write(reinterpret_cast<const char*>(s), 12);
+        f.write(reinterpret_cast<const char*>(b->Pos), 12 * static_cast<size_t>(n));
+        f.write(reinterpret_cast<const char*>(b->ID), 4 * static_cast<size_t>(n));
+    }
+    const pid_t pid =
+        testproc::Spawn({"/usr/bin/python3", P3_SOURCE_DIR "/tests/FILTER/locus_select_oracle.py", in, out}, "/tmp");
+    const int rc = pid > 0 ? testproc::WaitExit(pid, 120000) : -1;
+    List ids;
+    std::ifstream f(out, std::ios::binary);
+    int32_t count = -1;
+    if (rc == 0 && f.read(reinterpret_cast<char*>(&count), 4) && count >= 0) {
+        std::vector<int32_t> v(static_cast<size_t>(count));
+        f.read(reinterpret_cast<char*>(v.data()), 4 * static_cast<std::streamsize>(count));
+        ids.assign(v.begin(), v.end());
+    }
+    std::remove(in);
+    std::remove(out.c_str());
+    return ids;
+}
+}  // namespace
+
+// A region box refined by an expression over a million particles, chosen on the worker pool (one
+// Lua slot per worker, all closed afterwards), gives the IDs numpy gives; an expression that
+// fails part way through one worker's slice is reported once and leaves the region's choice.
+class ToolLocusSelection : public LocusFilter {};
+
+TEST_F(ToolLocusSelection, RegionAndExpressionOnTheWorkerPoolMatchNumpy)
+{
+    const int n = 1000000;
+    ASSERT_GT(ThreadCommon_cls::GetThreadCount(n), 1) << "the selection is split over workers";
+    RandomBlock block(n);
+    FilterLocus_cls* f = AddLocus();
+    FilterLocusData_cls* d = f->GetPCData();
+    d->mCLocusListType.mValue = 1;
+    d->mCLocusRegionIndex.mValue = 0;
+    d->mCLocusSearchIDNearBy.mValue = true;
+    d->mCLocusUseExpression.mValue = true;
+    d->mCLocusExpression.mStr = "return flag == 1 and x + 2 * y - z > 0.1";
+    const float t[3] = {0.25f, -0.125f, 0.0625f}, s[3] = {1.0f, 0.5f, 2.0f};
+    const double td[3] = {t[0], t[1], t[2]}, sd[3] = {s[0], s[1], s[2]};
+    d->translateGroup->SetKeyFrame(td, true, 0.0, -1);
+    d->scaleGroup->SetKeyFrame(sd, true, 0.0, -1);
+    mCtrl->UpdateInterpolatedValue(0.0);
+    RecordingLog log;
+    f->MakeLocusStructure(block.Block(), 0, 0.0);
+    const List want = NumpySelection(block.Block(), n, t, s);
+    ASSERT_GT(want.size(), 10000u);
+    EXPECT_EQ(f->GetIndexList(), want);
+    ASSERT_NE(f->mpCLuaExpression, nullptr);
+    for (int k = 0; k < LuaOptimize_cls::kSlotCount; ++k)
+        EXPECT_EQ(f->mpCLuaExpression->GetLuaSlot(k), nullptr) << "slot " << k;
+    EXPECT_TRUE(log.Boxes().empty());
+
+    // Late particles make the script fail in the middle of a slice and at the start of the next.
+    d->mCLocusExpression.mStr = "if index > 600000 then error('late') end return flag";
+    f->MakeLocusStructure(block.Block(), 0, 0.0);
+    List region;
+    for (int i = 0; i < n; ++i) {
+        const float* p = block.Block()->Pos[i];
+        bool in = true;
+        for (int k = 0; k < 3; ++k) {
+            const float q = (p[k] - t[k]) / s[k];
+            in = in && q > -0.5f && q < 0.5f;
+        }
+        if (in)
+            region.push_back(block.Block()->ID[i]);
+    }
+    EXPECT_EQ(f->GetIndexList(), region);
+    const auto lines = log.Boxes();
+    ASSERT_EQ(lines.size(), 1u) << "one message for the broken script, not one per worker";
+    EXPECT_NE(lines[0].message.find("Locus Expression::"), wxString::npos) << lines[0].message;
+    EXPECT_NE(lines[0].message.find("late"), wxString::npos) << lines[0].message;
 }
