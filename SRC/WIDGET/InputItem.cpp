@@ -151,7 +151,11 @@ int InputItem_cls::ConnectBoxSizer(wxBoxSizer* mainSizer, wxWindow* window)
 void InputItem_cls::AddControlToSizer(wxBoxSizer* sizer)
 {
     mpCControl->Enable(mbEnabled);
-    if (miControlWidth == -1)
+    if (miControlWidth == -1 && muType == ITEM_LIST)
+        // A fitted choice keeps the width of its texts: stretched, two in a row would each ask
+        // for the wider one's width and widen the panel.
+        sizer->Add(mpCControl, 0, wxLEFT | wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE, 2);
+    else if (miControlWidth == -1)
         sizer->Add(mpCControl, 1, wxLEFT | wxEXPAND | wxFIXED_MINSIZE | (miRightAligned ? wxRIGHT : 0), 2);
     else
         sizer->Add(mpCControl, 0,
