@@ -63,6 +63,25 @@ protected:
         GCUndoList.Clear();
     }
     MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    // Type 0 of the loaded series takes glyph 0 of the Object filters at a constant radius of 0.3;
+    // returns its attributes once frame 0 is read.
+    GLAttribute_cls* GlyphsOfObjectZero()
+    {
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        EXPECT_NE(seq, nullptr);
+        if (!seq)
+            return nullptr;
+        GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+        a0->mCObjectIndex.mValue = 0;
+        a0->mCRadiusType.mValue = 1;
+        a0->mCRadiusFactorForConst.mValue = 0.3f;
+        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
+            View0()->RefreshEX(true);
+            Pump();
+        }
+        EXPECT_TRUE(mMain->IsTheIndexLoaded(0));
+        return a0;
+    }
     FilterObject_cls* AddObject()
     {
         Post(6096);  // Filter > Object
@@ -372,19 +391,11 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
     FilterObject_cls* object = AddObject();
     ASSERT_NE(object, nullptr);
     object->GetPCData()->mCFilterValid.mValue = false;  // only the glyphs, not the object itself
-    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
-    ASSERT_NE(seq, nullptr);
-    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
+    GLAttribute_cls* a0 = GlyphsOfObjectZero();
+    ASSERT_NE(a0, nullptr);
     a0->mCDrawType.mValue = GLAttribute_cls::DRAW_OBJECT;
-    a0->mCObjectIndex.mValue = 0;
-    a0->mCRadiusType.mValue = 1;
-    a0->mCRadiusFactorForConst.mValue = 0.3f;
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     MainGLCanvas_cls* v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     auto check = [&](const char* what) {
         SCOPED_TRACE(what);
         v->mCShowGrid.mValue = false;
@@ -496,18 +507,8 @@ TEST_F(GuiObjectFilter, ImportedCubeGlyphsAreLitLikeThePrimitiveCube)
     MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
     auto* gui = static_cast<FilterObjectGUI_cls*>(object->mpCGUI);
     object->GetPCData()->mCFilterValid.mValue = false;  // only the glyphs, not the object itself
-    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
-    ASSERT_NE(seq, nullptr);
-    GLAttribute_cls* a0 = seq->GetPCGLAttribute(0);
-    a0->mCObjectIndex.mValue = 0;
-    a0->mCRadiusType.mValue = 1;
-    a0->mCRadiusFactorForConst.mValue = 0.3f;
-    MainGLCanvas_cls* v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    GLAttribute_cls* a0 = GlyphsOfObjectZero();
+    ASSERT_NE(a0, nullptr);
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     for (const int type : {int(GLAttribute_cls::DRAW_OBJECT), int(GLAttribute_cls::DRAW_PSEUDO_OBJECT)}) {
