@@ -50,6 +50,14 @@
 #include <wx/textctrl.h>
 
 namespace {
+// Under a sanitizer the resident memory is the sanitizer's too (quarantine, shadow memory): the
+// memory bounds are checked in the plain build only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryIsOurs = false;
+#else
+constexpr bool kResidentMemoryIsOurs = true;
+#endif
+
 class GuiObjectFilter : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override
@@ -698,7 +706,9 @@ TEST_F(GuiObjectFilter, GlyphSlotsOfOneMeshShareIt)
         EXPECT_EQ(object->mDList[k], -1) << "slot " << k;
         EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
     }
-    EXPECT_LE(ResidentBytes() - before, 1.2 * once);
+    if (kResidentMemoryIsOurs) {
+        EXPECT_LE(ResidentBytes() - before, 1.2 * once);
+    }
 
     // Several meshes, all from the one file: one mesh, one list (compiled again once, as the
     // switch changes the lists), sixteen slots showing it. The list it replaced may still hold
@@ -713,7 +723,9 @@ TEST_F(GuiObjectFilter, GlyphSlotsOfOneMeshShareIt)
         EXPECT_TRUE(object->mCMesh[k].mesh.vertices.empty()) << "slot " << k;
     }
     EXPECT_EQ(object->miMeshStatus, 0);
-    EXPECT_LE(ResidentBytes() - before, 2.2 * once);
+    if (kResidentMemoryIsOurs) {
+        EXPECT_LE(ResidentBytes() - before, 2.2 * once);
+    }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
