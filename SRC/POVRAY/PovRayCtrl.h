@@ -242,6 +242,8 @@ public:
     // The same list as ASCII parts in order (head, the workers' texts, tail), for a writer that
     // streams them to the file one after another instead of joining a copy of the whole list.
     void GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attributes);
+    // Puts the declaration of PARTICLES around the list lines in parts.
+    static void DeclareParticleParts(std::vector<std::string>& parts);
     wxString GetStrPovParticleObject(const wxString& name) const;
     void GetPovMacroTubeColor(wxString& out) const;
     void GetStrPovPhotonSetting(wxString& out, double alpha, double reflectMin, double reflectMax, bool target,

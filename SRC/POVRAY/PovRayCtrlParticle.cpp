@@ -421,7 +421,15 @@ void PovRayCtrl_cls::GetStrPovParticleParts(std::vector<std::string>& parts, GLA
     parts.clear();
     PovParticleListData d;
     if (GetParticleListData(d, attrs, IsFastColor())) ThreadSPString_cls::WriteAll(parts, d);
-    parts.insert(parts.begin(), "#declare PARTICLES=\nunion{\n");
+    DeclareParticleParts(parts);
+}
+
+void PovRayCtrl_cls::DeclareParticleParts(std::vector<std::string>& parts)
+{
+    // One line per particle: fewer than two are written without the union POV-Ray warns on.
+    size_t lines = 0;
+    for (const std::string& p : parts) lines += static_cast<size_t>(std::count(p.begin(), p.end(), '\n'));
+    parts.insert(parts.begin(), std::string("#declare PARTICLES=\n") + UnionOpen(lines) + "\n");
     parts.push_back("};\n\n");
 }
 

@@ -134,7 +134,7 @@ protected:
     }
 
     // Renders an option file (or a scene) the program wrote, small, with the real POV-Ray in the working
-    // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
+    // folder; gives what went wrong (exit status, a parse error or a warning line)
     // with the log, or an empty text.
     std::string RenderForParse(const std::string& iniName, const std::string& tag)
     {
@@ -148,7 +148,7 @@ protected:
         const std::string text = ReadText(mWork + "/" + log);
         std::string why;
         if (status != 0) why += "exit status " + std::to_string(status) + "; ";
-        if (text.find("Parse Error") != std::string::npos) why += "parse error; ";
+        why += povtest::PovLogProblems(text);
         if (!Exists(mWork + "/" + tag + ".png")) why += "no image; ";
         if (!why.empty()) why += "\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
         return why;
