@@ -4,6 +4,7 @@
 // the dialog's fields and buttons drive the same commands.
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
+#include "PointerInput.h"
 #include "RecordingMsgBox.h"
 #include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
@@ -1001,4 +1002,96 @@ TEST_F(GuiPovRay, DialogLabelsAreNotCut)
         }
     };
     check(mDialog);
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialPovRay : public GuiPovRay {};
+}  // namespace
+
+// The number boxes of the option pages that have a slider beside them: each slider maps its
+// track to the row's range (the middle of the track is the middle of the range, in the row's
+// steps), and a drag with the pointer reaches the box, the scene and the saved project.
+TEST_F(GuiSerialPovRay, OptionSlidersDraggedByThePointerReachTheSceneAndTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->ReadStrLine("PovTweaks=1");
+    Choose(ChoiceOfRow(mDialog->mvRadiosityRows[0]), 1);
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShownOnScreen());
+    // Opening shows the controller's folder; the test's own is typed in again.
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+    // Every row whose box has a slider; its two ends give the row's range, through the slider's
+    // own event.
+    PovRadiosity_cls* r = mPov->mpCRadiosity;
+    PovPhotons_cls* p = mPov->mpCPhotons;
+    PovFocalBlur_cls* f = mPov->mpCFocalBlur;
+    struct Row {
+        const char* name;
+        wxSizer* row;
+        std::function<double()> value;
+        double lo, hi;
+    };
+    const Row rows[] = {
+        {"recursion_limit", mDialog->mvRadiosityRows[1], [r] { return r->mCRecursionLimit.mValue; }, 1, 20},
+        {"ray count", mDialog->mvRadiosityRows[2], [r] { return r->mCCount.mValue; }, 35, 3200},
+        {"error bound", mDialog->mvRadiosityRows[3], [r] { return r->mCError.mValue; }, 0.01, 2.00},
+        {"minimum_reuse", mDialog->mvRadiosityRows[4], [r] { return r->mCMinimumReuse.mValue; }, 0.001, 0.030},
+        {"nearest_count", mDialog->mvRadiosityRows[5], [r] { return r->mCNearestCount.mValue; }, 3, 20},
+        {"photon (x1000)", mDialog->mvPhotonRows[1], [p] { return p->mCCount.mValue; }, 2, 2500},
+        {"max_trace_level", mDialog->mvPhotonRows[2], [p] { return p->mCMaxTrace.mValue; }, 2, 10},
+        {"Quality", mDialog->mvFocalRows[2], [f] { return double(f->mCQuality.mValue); }, 0, 5},
+        {"Distance", mDialog->mvFocalRows[4], [f] { return f->mCDistance.mValue; }, 0, 10.00},
+    };
+    const auto sliderOf = [](wxSizer* row) -> wxSlider* {
+        for (wxSizerItem* item : row->GetChildren())
+            if (auto* slider = dynamic_cast<wxSlider*>(item->GetWindow())) return slider;
+        return nullptr;
+    };
+    const auto slide = [](wxSlider* slider, int position) {
+        slider->SetValue(position);
+        wxCommandEvent e(wxEVT_SLIDER, slider->GetId());
+        e.SetEventObject(slider);
+        e.SetInt(position);
+        slider->GetEventHandler()->ProcessEvent(e);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxSlider* slider = sliderOf(row.row);
+        ASSERT_NE(slider, nullptr);
+        const int was = slider->GetValue();
+        slide(slider, slider->GetMax());
+        EXPECT_NEAR(row.value(), row.hi, 1e-6);
+        slide(slider, slider->GetMin());
+        EXPECT_NEAR(row.value(), row.lo, 1e-6);
+        slide(slider, was);
+    }
+    // "error bound" dragged to the middle of its track by the pointer.
+    wxSlider* error = sliderOf(mDialog->mvRadiosityRows[3]);
+    const auto pump = [this] { Pump(); };
+    pointer::Reveal(error, pump);
+    ASSERT_TRUE(error->IsShownOnScreen());
+    EXPECT_GE(error->GetSize().x, 100) << "too narrow to drag";
+    pointer::DragSlider(error, 0.5, pump);
+    const float value = mPov->mpCRadiosity->mCError.mValue;
+    EXPECT_NEAR(value, 1.005, 2.0 * 0.03);
+    EXPECT_NEAR(value, error->GetValue() / 100.0, 1e-6);
+    // The box beside it shows the value; the scene and the project take it.
+    auto* box = dynamic_cast<wxTextCtrl*>(mDialog->mvRadiosityRows[3]->GetItem(size_t(1))->GetWindow());
+    ASSERT_NE(box, nullptr);
+    double shown = 0;
+    EXPECT_TRUE(box->GetValue().ToCDouble(&shown)) << box->GetValue();
+    EXPECT_NEAR(shown, value, 1e-6);
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    char line[64];
+    std::snprintf(line, sizeof line, "\t\terror_bound %.6f\n", value);
+    EXPECT_NE(scene.find(line), std::string::npos) << line;
+    const std::string project = mHarness.mDir.File("slider.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(project), true));
+    const std::string saved = ReadText(project);
+    const size_t at = saved.find("PovRadiosityError=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(saved.substr(at + 18)), value, 1e-6);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
