@@ -1,5 +1,6 @@
 // Depth sort of large draw orders: keys and the exact threaded sort against std::sort of the
-// same entries, and the whole per-frame order build.
+// same entries, the approximate sorts of the "Z-Sort Algorithm" choices, and the whole
+// per-frame order build.
 #include "DRAW/ZSort.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -70,6 +71,40 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
+// The approximate sorts of the "Z-Sort Algorithm" choices 1, 2, 3 (argument 2; 0 is the exact
+// sort by the same call), work buffer kept. Checks every index once and that the order ascends
+// but where blocks met (fewer descents than entries / block size); counts the descents.
+void BM_ZSortApproximate(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int algorithm = static_cast<int>(state.range(1));
+    ZSortOrder_cls kept;
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        order = keyed;
+        state.ResumeTiming();
+        ZSort_cls::ZSortParallel(order.data(), n, kept.Scratch(n), algorithm);
+        benchmark::DoNotOptimize(order.data());
+    }
+    std::vector<char> seen(static_cast<size_t>(n), 0);
+    int descents = 0;
+    for (int i = 0; i < n; ++i) {
+        const int index = order[i].index;
+        if (index < 0 || index >= n || seen[static_cast<size_t>(index)]++) {
+            state.SkipWithError("an entry lost or twice");
+            return;
+        }
+        descents += i > 0 && order[i].key < order[i - 1].key;
+    }
+    if (descents >= n / ZSort_cls::BlockSize(algorithm) || (algorithm == 0 && descents != 0))
+        state.SkipWithError("not sorted");
+    state.counters["descents"] = descents;
+}
+
 void BM_StdSort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -95,5 +130,12 @@ BENCHMARK(BM_ZSortOnlySort)
     ->Args({1000000, 1})
     ->Args({10000000, 1})
     ->Args({10000000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZSortApproximate)
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Args({10000000, 2})
+    ->Args({10000000, 3})
+    ->Args({1000000, 2})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
