@@ -101,6 +101,18 @@ void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, in
     _mm_sfence();  // the streamed stores are visible before the pass is reported done
 }
 
+// A work buffer of n entries: the caller's, or one allocated here and held by own.
+using ScratchHolder = std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)>;
+ArrayAndIndex_cls* EnsureScratch(ArrayAndIndex_cls* scratch, int n, ScratchHolder& own)
+{
+    if (scratch)
+        return scratch;
+    own.reset(static_cast<ArrayAndIndex_cls*>(std::malloc(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n))));
+    if (!own)
+        throw std::bad_alloc();
+    return own.get();
+}
+
 void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* scratch)
 {
     if (n < 2)
@@ -111,13 +123,8 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
         });
         return;
     }
-    std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)> own(nullptr, std::free);
-    if (!scratch) {
-        own.reset(static_cast<ArrayAndIndex_cls*>(std::malloc(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n))));
-        if (!own)
-            throw std::bad_alloc();
-        scratch = own.get();
-    }
+    ScratchHolder own(nullptr, std::free);
+    scratch = EnsureScratch(scratch, n, own);
     ArrayAndIndex_cls* src = order;
     ArrayAndIndex_cls* dst = scratch;
     threads = std::max(1, std::min(threads, n / 65536 + 1));
@@ -201,13 +208,8 @@ inline uint32_t Key(const ArrayAndIndex_cls& e)
 // merges (order -> scratch, scratch -> order) with blocks of block entries in the front merges.
 void ApproximateSort(ArrayAndIndex_cls* order, int n, int block, ArrayAndIndex_cls* scratch)
 {
-    std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)> own(nullptr, std::free);
-    if (!scratch) {
-        own.reset(static_cast<ArrayAndIndex_cls*>(std::malloc(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n))));
-        if (!own)
-            throw std::bad_alloc();
-        scratch = own.get();
-    }
+    ScratchHolder own(nullptr, std::free);
+    scratch = EnsureScratch(scratch, n, own);
     int q[5];
     for (int t = 0; t <= 4; ++t)
         q[t] = static_cast<int>(static_cast<int64_t>(n) * t / 4);

@@ -50,23 +50,40 @@ void BM_ZSortKeysAndSort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
+// Projection keys of n random points, far to near, as the drawer fills them.
+std::vector<ArrayAndIndex_cls> ProjectionKeys(int n)
+{
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1);
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0);
+    return keyed;
+}
+
+// Each iteration sorts a fresh copy of the keyed entries (the copy is not timed) into order.
+template <class Sort>
+void SortCopies(benchmark::State& state, const std::vector<ArrayAndIndex_cls>& keyed,
+                std::vector<ArrayAndIndex_cls>& order, const Sort& sort)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        order = keyed;
+        state.ResumeTiming();
+        sort(order.data());
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 // Argument 2: 1 = the work buffer is kept between sorts (as in the drawer), 0 = a fresh one each sort.
 void BM_ZSortOnlySort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool keepBuffer = state.range(1) != 0;
     ZSortOrder_cls kept;
-    auto p = Positions(n);
-    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
-    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
-                            kDir, 1, 1, 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        order = keyed;
-        state.ResumeTiming();
-        ZSort_cls::ZSortParallel(order.data(), n, keepBuffer ? kept.Scratch(n) : nullptr);
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order, [&](ArrayAndIndex_cls* e) {
+        ZSort_cls::ZSortParallel(e, n, keepBuffer ? kept.Scratch(n) : nullptr);
+    });
     if (!SortedPermutation(order, n))
         state.SkipWithError("not sorted");
 }
@@ -79,17 +96,9 @@ void BM_ZSortApproximate(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const int algorithm = static_cast<int>(state.range(1));
     ZSortOrder_cls kept;
-    auto p = Positions(n);
-    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
-    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
-                            kDir, 1, 1, 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        order = keyed;
-        state.ResumeTiming();
-        ZSort_cls::ZSortParallel(order.data(), n, kept.Scratch(n), algorithm);
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order,
+               [&](ArrayAndIndex_cls* e) { ZSort_cls::ZSortParallel(e, n, kept.Scratch(n), algorithm); });
     std::vector<char> seen(static_cast<size_t>(n), 0);
     int descents = 0;
     for (int i = 0; i < n; ++i) {
@@ -108,17 +117,8 @@ void BM_ZSortApproximate(benchmark::State& state)
 void BM_StdSort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    auto p = Positions(n);
-    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
-    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
-                            kDir, 1, 1, 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        order = keyed;
-        state.ResumeTiming();
-        std::sort(order.begin(), order.begin() + n);
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order, [n](ArrayAndIndex_cls* e) { std::sort(e, e + n); });
     if (!SortedPermutation(order, n))
         state.SkipWithError("not sorted");
 }
