@@ -29,6 +29,8 @@
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapData.h"
 #include "PositionSeries.h"
+#include "PointerInput.h"
+#include <wx/uiaction.h>
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include <random>
@@ -593,6 +595,57 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
         }
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// "Z-Sort Algorithm" picked as a hand picks it in the Preference window: a click on the box's arrow
+// opens its list, Down, Down and Return choose "Approximate 100"; the view paints again by itself
+// and the drawer builds its order with that choice.
+TEST_F(GuiSerialMainWindow, ZSortAlgorithmPickedWithThePointerAndKeys)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
+    Post(MenuCommandId::Preference);
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    wxComboBox* sortChoice = nullptr;
+    for (size_t i = 0; i < gui->mpCPanelPerformance->GetItemCount(); ++i)
+        if (gui->mpCPanelPerformance->GetItem(int(i))->mstrLabel == "Z-Sort Algorithm")
+            sortChoice = dynamic_cast<wxComboBox*>(gui->mpCPanelPerformance->GetPCwxWindow(int(i)));
+    ASSERT_NE(sortChoice, nullptr);
+    const auto pump = [this] { Pump(); };
+    pointer::Reveal(sortChoice, pump);
+    ASSERT_TRUE(sortChoice->IsShownOnScreen());
+    ASSERT_EQ(pref->mCSortType.mValue, 0u);
+    const int paints = v->miPaintCount;
+    const wxSize size = sortChoice->GetSize();
+    pointer::ClickAt(sortChoice, wxPoint(size.x - 12, size.y / 2), pump);  // the arrow
+    wxUIActionSimulator keys;
+    for (int key : {WXK_DOWN, WXK_DOWN, WXK_RETURN}) {
+        keys.Char(key);
+        pointer::Settle(pump);
+    }
+    for (int i = 0; i < 200 && (pref->mCSortType.mValue != 2u || v->miPaintCount == paints); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    EXPECT_EQ(sortChoice->GetValue(), "Approximate 100");
+    EXPECT_EQ(pref->mCSortType.mValue, 2u);
+    EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 2);
+    ASSERT_GT(v->miPaintCount, paints) << "the view did not paint again";
+    EXPECT_EQ(drawer->miSortAlgorithm, 2) << "the drawer's order was not built with the choice";
+    pref->mCSortType.mValue = 0;
+    pref->ApplyToConsumers();
 }
 
 // Save Snapshot (F7) to a file in a folder that exists but cannot be written, not even by root:
