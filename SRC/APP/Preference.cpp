@@ -4,6 +4,7 @@
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/ShadowVolume.h"
+#include "DRAW/ZSort.h"
 #include "APP/PreferenceGUI.h"
 #include "APP/FrameMain.h"
 #include "APP/Shortcut.h"
@@ -49,6 +50,7 @@ void Preference_cls::ApplyToConsumers() const
     gGzQuality.store(mCGzQuality.mValue, std::memory_order_release);
     UseGZ_cls::SetGZQualitySource(GzQuality);
     SnapData_cls::msPrefDownsizeType.store(static_cast<int>(mCDownsizeType.mValue), std::memory_order_release);
+    ZSort_cls::SetPrefSortType(static_cast<int>(mCSortType.mValue));
     GLDrawData_cls::msPrefUseDisplayList = static_cast<int>(mCUseDisplayList.mValue);
     GLDrawData_cls::msPrefDisplayListMax = mCDisplayListMax.mValue;
     GLDrawData_cls::msPrefBeforeInterp = static_cast<int>(mCBeforeInterp.mValue);

@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
+#include "DRAW/ZSort.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/FontProvider.h"
@@ -128,19 +129,12 @@ void PreferenceGUI_cls::SetMNumPeformanceParam()
     m->CombinePointerList(&p->mCDownsizeType.mValue, 2, down, T("Downsize Type"));
     wxString sort[4] = {T("Precise"), T("Approximate 10"), T("Approximate 100"), T("Approximate 1000")};
     m->CombinePointerList(&p->mCSortType.mValue, 4, sort, T("Z-Sort Algorithm"));
-    // The depth sort is an exact radix sort, faster than the approximate block merges this choice
-    // selected in the merge sort it replaced: the value is kept in the files, and nothing reads it.
-    miSortTypeItem = m->GetItemCount() - 1;
     wxString fast[2] = {T("Precise"), T("Fast (approximate)")};
     m->CombinePointerList(&p->mCCachedSort.mValue, 2, fast, T("Re-Sort Algorithm"));
     m->CombinePointerList(&p->mCShadowVolumeType.mValue, 2, fast, T("Shadow Volume"));
     wxString refresh[2] = {T("Send Refresh Event"), T("Force Refresh")};
     m->CombinePointerList(&p->mCForceRefresh.mValue, 2, refresh, T("Refresh Type"));
     m->FinishSetting();
-    if (wxWindow* sortChoice = m->GetPCwxWindow(miSortTypeItem)) {
-        sortChoice->Disable();
-        sortChoice->SetToolTip(T("The depth sort is always exact: it is faster than the approximations."));
-    }
 }
 
 void PreferenceGUI_cls::SetMNumOpenGL()
@@ -259,9 +253,13 @@ void PreferenceGUI_cls::OnListClick(wxListEvent& event)
 void PreferenceGUI_cls::HookFuncAssign(int, void*)
 {
     const wxString before = mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll();
+    const unsigned sortBefore = static_cast<unsigned>(ZSort_cls::msPrefSortType.load());
     mpCOwner->ClampValues();
     // A committed value reaches its consumer at once, not only with the next project read.
     mpCOwner->ApplyToConsumers();
+    // Another depth-sort algorithm draws the particles in another order: the views paint again.
+    if (mpCOwner->mCSortType.mValue != sortBefore && mpCOwner->mpCFrameMain)
+        mpCOwner->mpCFrameMain->RefreshGLPanels();
     if (mpCOwner->SerializeForConfigure() + mpCOwner->mCConfListParam.SerializeAll() != before)
         CallAfter([this] {
             for (MultiInputPanel_cls* m : {mpCPanelPerformance, mpCPanelRendering})

@@ -37,7 +37,6 @@ public:
     wxListCtrlEX* mpCShortcutList = nullptr;
     MultiInputPanel_cls* mpCPanelMouse = nullptr;
     MultiInputPanel_cls* mpCPanelPerformance = nullptr;
-    int miSortTypeItem = -1;  // the "Z-Sort Algorithm" choice, shown disabled
     MultiInputPanel_cls* mpCPanelOpenGL = nullptr;
     MultiInputPanel_cls* mpCPanelRendering = nullptr;
     MultiInputPanel_cls* mpCPanelShortcut = nullptr;

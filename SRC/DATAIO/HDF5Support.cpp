@@ -15,10 +15,12 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -188,35 +190,64 @@ bool StampOf(const std::string& name, FileStamp& stamp)
     return true;
 }
 
+// The walk program: given by hand (tests), beside the running program, or where the build put it.
+// Empty when there is none.
+std::string WalkProgramPath()
+{
+    if (!ReadHDF5Data_cls::msWalkProgram.empty())
+        return ReadHDF5Data_cls::msWalkProgram;
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string dir(self);
+        dir.erase(dir.rfind('/') + 1);
+        const std::string beside = dir + "pelistra3-hdf5-walk";
+        if (::access(beside.c_str(), X_OK) == 0)
+            return beside;
+    }
+#ifdef P3_HDF5_WALK_PROGRAM
+    if (::access(P3_HDF5_WALK_PROGRAM, X_OK) == 0)
+        return P3_HDF5_WALK_PROGRAM;
+#endif
+    return std::string();
+}
+
+// Starts the walk program on one file. Returns the child's pid, or -1 with errno set.
+pid_t StartWalkChild(const std::string& program, const std::string& name)
+{
+    // Arguments are made before the spawn; the file name is an argument, never shell text.
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(name.c_str()), nullptr};
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    return pid;
+}
+
 // Malformed files can make the library itself read out of bounds while it lists attributes, far
-// below our code: the walk runs first in a child process (the same code, forked, no shell), and
-// the program walks the file itself only when the child's walk ended normally. A crash, a signal
-// or a walk that does not end is a message naming the file. Called under GCMutexHDF5, so no
-// other thread of the program is inside the library while it forks.
+// below our code: the walk runs first in a child process, the walk program (the same walk, a
+// fresh process: a fork of this threaded program could stall on a lock another thread held),
+// and the program walks the file itself only when the child's walk ended normally. A crash, a
+// signal or a walk that does not end is a message naming the file.
 bool WalkSafelyInChild(const std::string& name, const wxString& shown, wxString& error)
 {
     FileStamp stamp;
     const bool stamped = StampOf(name, stamp);
     if (stamped && gCheckedFiles.count(stamp))
         return true;
-    const pid_t pid = ::fork();
+    const std::string program = WalkProgramPath();
+    if (program.empty()) {
+        error << "HDF5 Error. " << shown
+              << ": the structure check program pelistra3-hdf5-walk was not found beside the program; the file is not opened.\n";
+        return false;
+    }
+    const pid_t pid = StartWalkChild(program, name);
     if (pid < 0) {
         error << "HDF5 Error. " << shown << ": the structure check could not start (" << std::strerror(errno) << ")\n";
         return false;
-    }
-    if (pid == 0) {
-        // The child: walk, then end without running any of the program's exit code.
-        int status = 0;
-        try {
-            if (ReadHDF5Data_cls::mspfnChildWalkProbe)
-                ReadHDF5Data_cls::mspfnChildWalkProbe(name);
-            H5::Exception::dontPrint();
-            ReadHDF5Data_cls scratch;
-            WalkFile(name, scratch);
-        } catch (...) {
-            status = 1;  // an ordinary read error: the program's own walk reports it
-        }
-        ::_exit(status);
     }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration<double>(ReadHDF5Data_cls::msChildWalkTimeoutSeconds.load());
@@ -256,8 +287,20 @@ bool WalkSafelyInChild(const std::string& name, const wxString& shown, wxString&
 }
 }  // namespace
 
-void (*ReadHDF5Data_cls::mspfnChildWalkProbe)(const std::string&) = nullptr;
 std::atomic<double> ReadHDF5Data_cls::msChildWalkTimeoutSeconds{30.0};
+std::string ReadHDF5Data_cls::msWalkProgram;
+
+int ReadHDF5Data_cls::WalkStructureOnly(const std::string& name)
+{
+    try {
+        H5::Exception::dontPrint();
+        ReadHDF5Data_cls scratch;
+        WalkFile(name, scratch);
+        return 0;
+    } catch (...) {
+        return 1;  // an ordinary read error: the program's own walk reports it
+    }
+}
 
 bool HDF5ReaderAvailable()
 {

@@ -8,8 +8,13 @@ bool HDF5ReaderAvailable()
     return false;
 }
 
-void (*ReadHDF5Data_cls::mspfnChildWalkProbe)(const std::string&) = nullptr;
 std::atomic<double> ReadHDF5Data_cls::msChildWalkTimeoutSeconds{30.0};
+std::string ReadHDF5Data_cls::msWalkProgram;
+
+int ReadHDF5Data_cls::WalkStructureOnly(const std::string&)
+{
+    return 1;
+}
 
 ReadHDF5Data_cls::ReadHDF5Data_cls() = default;
 

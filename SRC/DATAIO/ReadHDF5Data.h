@@ -94,8 +94,12 @@ public:
     // A file's structure is first walked in a child process (HDF5 build): a walk that crashes or
     // outlasts this many seconds refuses the file with a message naming it.
     static std::atomic<double> msChildWalkTimeoutSeconds;
-    // Called in that child before it walks (tests make it die as a faulting library would).
-    static void (*mspfnChildWalkProbe)(const std::string& path);
+    // The child is the walk program pelistra3-hdf5-walk (beside the running program, or the
+    // build's own), given the file name; without it HDF5 files are not opened. msWalkProgram,
+    // when not empty, names another program to run instead (tests run one that fails).
+    static std::string msWalkProgram;
+    // The walk alone, as the child makes it: 0 when it ended normally, 1 on a read error.
+    static int WalkStructureOnly(const std::string& name);
 
 private:
     // Library side (variant files): the structure walk, and one dataset read whole and

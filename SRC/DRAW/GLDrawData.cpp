@@ -351,7 +351,8 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
         filters = mspCFilterCtrlFilteringLink->CopyFrameSettings(msCurrentDoubleIndex);
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
                                              mfCameraDir, miKeyMode, miDownsizeType,
-                                             mspCFilterCtrlFilteringLink ? &filters : nullptr, scale);
+                                             mspCFilterCtrlFilteringLink ? &filters : nullptr, scale, true,
+                                             miSortAlgorithm);
     mOrderSnapStamp = snap ? snap->timeStamp : 0;
     mbOrderHasStamp = snap != nullptr;
     return msDownsizedAtFBO0;
@@ -382,6 +383,7 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
     const int drawType = attr->GetDrawType();
     miKeyMode = ((drawType == 1 || drawType == 4 || drawType == 5) && attr->mCDrawQuality.mValue != 0) ? 0 : 1;
     miDownsizeType = snap->id ? SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed) : 0;
+    miSortAlgorithm = ZSort_cls::msPrefSortType.load(std::memory_order_acquire);
 
     // The shadow pass and later parts keep the order of part 0, unless it was made for other
     // particles (a shadow pass first after a new snapshot).

@@ -164,6 +164,7 @@ public:
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;
     int miKeyMode = 1;
     int miDownsizeType = 0;
+    int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built
     unsigned muPointDisplayListBase = 0;
     uint64_t mPointDisplayListStamp = 0;
     bool mbPointDisplayListHasStamp = false;

@@ -32,6 +32,7 @@ void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawD
     }
     miKeyMode = keyMode;
     miDownsizeType = downsizeType;
+    miSortAlgorithm = ZSort_cls::msPrefSortType.load(std::memory_order_acquire);
     // The panels write filter settings and the paint poses the filters on the GUI thread without
     // the list lock: the worker gets them as they are now.
     FilterCtrl_cls* filtering = GLDrawBillboard_cls::mspCFilterCtrlFilteringLink;
@@ -116,5 +117,5 @@ void ThreadPrepareNextStep_cls::MakeZSortData()
     // A refresh request stays pending for the GUI thread's own check (clearRefresh false).
     mpCDrawer->mpCZSortPrepare->BuildOrder(*GLDrawBillboard_cls::mspIndexAndZPrepare, s, option, classes,
                                            mfCameraPos, mfCameraDir, miKeyMode, dtype,
-                                           mbFilters ? &mCFilters : nullptr, nullptr, false);
+                                           mbFilters ? &mCFilters : nullptr, nullptr, false, miSortAlgorithm);
 }

@@ -46,6 +46,7 @@ private:
     float mfCameraDir[3] = {0, 0, -1};
     int miKeyMode = 1;
     int miDownsizeType = 0;
+    int miSortAlgorithm = 0;  // "Z-Sort Algorithm" as it was when the job was made
     // The chain, folds and box marks of the next frame, as the panels and the paint had set them
     // when the job was made (none without a Filtering controller).
     bool mbFilters = false;

@@ -42,6 +42,15 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
 
 }  // namespace
 
+std::atomic<int> ZSort_cls::msPrefSortType{0};
+
+void ZSort_cls::SetPrefSortType(int sortAlgorithm)
+{
+    // Another algorithm gives another order: the shown order is built again at the next paint.
+    if (msPrefSortType.exchange(sortAlgorithm, std::memory_order_acq_rel) != sortAlgorithm)
+        GbZSortRefresh.store(true, std::memory_order_release);
+}
+
 void* ArrayAndIndex_cls::operator new[](std::size_t bytes)
 {
     void* p = ::operator new[](bytes);
@@ -202,7 +211,7 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                           int downsizeType, const FilterFrameCopy_cls* filters, const float* scale,
-                          bool clearRefresh)
+                          bool clearRefresh, int sortAlgorithm)
 {
     const int n = snap ? snap->particleNum : 0;
     int k = option ? option->mCDownSizing.mValue : 1;
@@ -264,7 +273,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                           : 0;
         kept = Filter(order, snap, count, filters);
         if (kept > PARALLEL_THRESHOLD)
-            ZSortParallel(e, kept, order.Scratch(kept));
+            ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
         else if (kept > 0)
             ZSortSequential(e, kept);
         break;

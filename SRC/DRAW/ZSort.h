@@ -2,6 +2,7 @@
 // sort and the remembered conditions that let an unchanged scene reuse its order.
 // Used by the particle drawer for the current order and by the next-frame preparation.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <wx/string.h>
@@ -73,9 +74,27 @@ public:
                                 const int32_t* ids, const float* cameraPos, const float* cameraDir,
                                 int sortType, int keyMode, const float* scale = nullptr);
     static int ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes);
-    // Sorts n entries ascending by key, stably and exactly (NaN keys last), on several threads.
+    // Sorts n entries ascending by key on several threads (NaN keys last). With the "Z-Sort
+    // Algorithm" choice 0 ("Precise") the sort is exact and stable; with 1, 2 or 3 the four sorted
+    // quarters are merged with block copies of 10, 100 or 1000 entries (BlockSize), which may stand
+    // a block before smaller keys of the other run. Every entry stays exactly once either way.
     // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
-    static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
+    static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr,
+                              int sortAlgorithm = 0);
+    // Block size of the approximate merges for a "Z-Sort Algorithm" choice: 1 (exact) for 0.
+    static int BlockSize(int sortAlgorithm);
+    // The two halves of merging the runs A = src[aBegin, aEnd) and B = src[bBegin, bEnd) (equal
+    // keys: B's entry first). MergeFront writes the first count results to dst from out onward,
+    // copying blocks of block entries while a block certainly belongs among them; MergeBack
+    // writes the last count results exactly, from the ends of both runs, to dst below outEnd.
+    static void MergeFront(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
+                           int bEnd, int out, int count, int block);
+    static void MergeBack(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
+                          int bEnd, int outEnd, int count);
+    // How many of A's entries are among the first count results of merging A and B, found by
+    // bisection as for sorted runs. Runs left out of order by block copies have no true split,
+    // but a front and a back merge that both keep to this one still take every entry once.
+    static int MergeCut(const ArrayAndIndex_cls* src, int aBegin, int aEnd, int bBegin, int bEnd, int count);
     // The same sort on the calling thread, for small orders.
     static void ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
     // The partner of entry i in the random order: a random number r of [0, 2^31) scaled to the
@@ -87,10 +106,17 @@ public:
     // settings copied for the frame) may be null (keeps all). Returns the kept entry count. Only the
     // GUI thread's build answers a refresh request (clearRefresh); a background build leaves it
     // pending, so it cannot be lost.
+    // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                    int downsizeType, const FilterFrameCopy_cls* filters, const float* scale = nullptr,
-                   bool clearRefresh = true);
+                   bool clearRefresh = true, int sortAlgorithm = 0);
+
+    // The preference "PREF_SORT_TYPE=" ("Z-Sort Algorithm": 0 "Precise", 1 "Approximate 10",
+    // 2 "Approximate 100", 3 "Approximate 1000"), stored by the preferences and read by the
+    // drawer when it builds an order. SetPrefSortType asks for a new order when it changes.
+    static std::atomic<int> msPrefSortType;
+    static void SetPrefSortType(int sortAlgorithm);
 
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }

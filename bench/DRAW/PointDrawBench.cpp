@@ -605,11 +605,17 @@ double Since(std::chrono::steady_clock::time_point t0)
 // anew with a new drawer, as opening a file does, and with the array pool emptied, so the first
 // paint meets fresh memory as in a fresh process. The iteration time is the first paint (the
 // drawn snapshot, the draw order and the draw, until glFinish); the counters give the load, the
-// mean of the two paints after it and their ratio.
+// mean of the two paints after it and their ratio. Argument 1: the particle types, 1 (one type,
+// its colour from a colour curve, points of size 1) or 2 (a type column in the file, x y z,
+// radius, type, value1: 24-byte records, the two types mixed through the file and drawn with the
+// example's point settings, as the mixed-type benchmark draws them); argument 2 the sort order
+// ("SortOrder=" 0 none, 1 the exact depth sort).
 void BM_FirstPaint10M(benchmark::State& state)
 {
     Scene& sc = TheScene();
     const int n = 10000000;
+    const bool twoTypes = state.range(0) == 2;
+    const int sortOrder = static_cast<int>(state.range(1));
     char dirTemplate[] = "/tmp/p3benchfirstXXXXXX";
     const std::string dir = mkdtemp(dirTemplate);
     const std::string file = dir + "/p0000.dat";
@@ -621,14 +627,19 @@ void BM_FirstPaint10M(benchmark::State& state)
         std::fwrite(&count, 4, 1, out);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> u(-100.0f, 100.0f), r(0.1f, 1.0f);
-        std::vector<float> rec(5 * 100000);
+        const size_t words = twoTypes ? 6 : 5;
+        std::vector<float> rec(words * 100000);
         for (int done = 0; done < n; done += 100000) {
-            for (size_t i = 0; i < rec.size(); i += 5) {
+            for (size_t i = 0, k = 0; i < rec.size(); i += words, ++k) {
                 rec[i] = u(rng);
                 rec[i + 1] = u(rng);
                 rec[i + 2] = u(rng);
                 rec[i + 3] = r(rng);
-                rec[i + 4] = r(rng);
+                if (twoTypes) {
+                    const int32_t type = MixedTypeOf(done + static_cast<int>(k));
+                    std::memcpy(&rec[i + 4], &type, 4);
+                }
+                rec[i + words - 1] = r(rng);
             }
             std::fwrite(rec.data(), 4, rec.size(), out);
         }
@@ -636,6 +647,25 @@ void BM_FirstPaint10M(benchmark::State& state)
     }
     GLDrawData_cls::msPrefUseDisplayList = 0;  // the program's default
     sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = true;
+    struct Saved {
+        int drawType, pointSize, shader;
+        bool curve;
+        float colour[4];
+    } saved[2];
+    for (int t = 0; t < 2; ++t) {
+        GLAttribute_cls* a = sc.attrs[t];
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        saved[t] = {static_cast<int>(a->mCDrawType.mValue), static_cast<int>(a->mCPointSize.mValue),
+                    static_cast<int>(a->mCPointShader.mValue), static_cast<bool>(curve->mCUseColorCurve.mValue),
+                    {0, 0, 0, 0}};
+        for (int k = 0; k < 4; ++k)
+            saved[t].colour[k] = curve->mCConstantColor.mValues[k];
+    }
+    if (twoTypes) {
+        sc.options.mCClassify.mValue = 1;
+        SetTwoPointTypes(sc.attrs);
+    }
+    sc.options.mCSortOrder.mValue = static_cast<unsigned>(sortOrder);
     const double eye[3] = {0, 0, 300}, viewDir[3] = {0, 0, -1};
     double loadSum = 0, firstSum = 0, steadySum = 0;
     int rounds = 0;
@@ -643,11 +673,13 @@ void BM_FirstPaint10M(benchmark::State& state)
     for (auto _ : state) {
         ParticleArrayPool_cls::Clear();
         auto t0 = std::chrono::steady_clock::now();
-        LoadedFile loaded(file, {0, 5, 8});  // x y z, radius, value1
+        // x y z, radius, (type,) value1
+        LoadedFile loaded(file, twoTypes ? std::vector<int>{0, 5, 7, 8} : std::vector<int>{0, 5, 8});
         PDataSequence_cls* seq = loaded.seq;
         PDataBlock_cls* block = seq->GetSnap(0) ? seq->GetSnap(0)->Block : nullptr;
         loadSum += Since(t0);
-        if (!block || block->ParticleNumber != n || !block->Radius || !block->Value1) {
+        if (!block || block->ParticleNumber != n || !block->Radius || !block->Value1 ||
+            (twoTypes && (!block->Type || block->Type[0] != MixedTypeOf(0) || block->Type[n - 1] != MixedTypeOf(n - 1)))) {
             error = "the file was not loaded";
             break;
         }
@@ -655,7 +687,7 @@ void BM_FirstPaint10M(benchmark::State& state)
         drawer->SetCameraPos(eye);
         drawer->SetCameraDir(viewDir);
         double paint[3];
-        int lit[3], drawn[3];
+        int lit[3], drawn[3], path[3];
         for (int k = 0; k < 3; ++k) {
             t0 = std::chrono::steady_clock::now();
             drawer->GLDrawPrepareParticleSnap(block, sc.attrs, 0, 0, 0, nullptr);
@@ -666,6 +698,7 @@ void BM_FirstPaint10M(benchmark::State& state)
             paint[k] = Since(t0);
             lit[k] = LitPixels();
             drawn[k] = drawer->miDrawnEntryCount;
+            path[k] = drawer->miLastPath;
             sc.EndFrame();
         }
         state.SetIterationTime(paint[0]);
@@ -681,9 +714,25 @@ void BM_FirstPaint10M(benchmark::State& state)
             error = "not every particle drawn";
             break;
         }
+        if (twoTypes && (path[0] != 4 || path[1] != 4 || path[2] != 4)) {
+            error = "not the mixed-type road";
+            break;
+        }
     }
     std::remove(file.c_str());
     rmdir(dir.c_str());
+    sc.options.mCClassify.mValue = 0;
+    sc.options.mCSortOrder.mValue = 0;
+    for (int t = 0; t < 2; ++t) {
+        GLAttribute_cls* a = sc.attrs[t];
+        ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+        a->mCDrawType.mValue = saved[t].drawType;
+        a->mCPointSize.mValue = saved[t].pointSize;
+        a->mCPointShader.mValue = saved[t].shader;
+        curve->mCUseColorCurve.mValue = saved[t].curve;
+        for (int k = 0; k < 4; ++k)
+            curve->mCConstantColor.mValues[k] = saved[t].colour[k];
+    }
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -692,7 +741,8 @@ void BM_FirstPaint10M(benchmark::State& state)
     state.counters["first_ms"] = 1000 * firstSum / rounds;
     state.counters["steady_ms"] = 1000 * steadySum / rounds;
     state.counters["first/steady"] = firstSum / steadySum;
-    state.SetLabel("10M loaded, first paint against the steady frames (default preferences)");
+    state.SetLabel(std::string(twoTypes ? "10M of two types" : "10M of one type") +
+                   (sortOrder ? ", exact sort" : "") + " loaded, first paint against the steady frames");
 }
 
 }  // namespace
@@ -728,5 +778,11 @@ BENCHMARK(BM_InBetweenFrame)
     ->Iterations(5);
 BENCHMARK(BM_RenderSnapPNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InterpolatedFrameAndDraw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstPaint10M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstPaint10M)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(BM_FileToPNG)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

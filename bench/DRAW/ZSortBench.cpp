@@ -1,5 +1,6 @@
 // Depth sort of large draw orders: keys and the exact threaded sort against std::sort of the
-// same entries, and the whole per-frame order build.
+// same entries, the approximate sorts of the "Z-Sort Algorithm" choices, and the whole
+// per-frame order build.
 #include "DRAW/ZSort.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -49,41 +50,75 @@ void BM_ZSortKeysAndSort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
+// Projection keys of n random points, far to near, as the drawer fills them.
+std::vector<ArrayAndIndex_cls> ProjectionKeys(int n)
+{
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1);
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0);
+    return keyed;
+}
+
+// Each iteration sorts a fresh copy of the keyed entries (the copy is not timed) into order.
+template <class Sort>
+void SortCopies(benchmark::State& state, const std::vector<ArrayAndIndex_cls>& keyed,
+                std::vector<ArrayAndIndex_cls>& order, const Sort& sort)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        order = keyed;
+        state.ResumeTiming();
+        sort(order.data());
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 // Argument 2: 1 = the work buffer is kept between sorts (as in the drawer), 0 = a fresh one each sort.
 void BM_ZSortOnlySort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool keepBuffer = state.range(1) != 0;
     ZSortOrder_cls kept;
-    auto p = Positions(n);
-    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
-    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
-                            kDir, 1, 1, 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        order = keyed;
-        state.ResumeTiming();
-        ZSort_cls::ZSortParallel(order.data(), n, keepBuffer ? kept.Scratch(n) : nullptr);
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order, [&](ArrayAndIndex_cls* e) {
+        ZSort_cls::ZSortParallel(e, n, keepBuffer ? kept.Scratch(n) : nullptr);
+    });
     if (!SortedPermutation(order, n))
         state.SkipWithError("not sorted");
+}
+
+// The approximate sorts of the "Z-Sort Algorithm" choices 1, 2, 3 (argument 2; 0 is the exact
+// sort by the same call), work buffer kept. Checks every index once and that the order ascends
+// but where blocks met (fewer descents than entries / block size); counts the descents.
+void BM_ZSortApproximate(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int algorithm = static_cast<int>(state.range(1));
+    ZSortOrder_cls kept;
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order,
+               [&](ArrayAndIndex_cls* e) { ZSort_cls::ZSortParallel(e, n, kept.Scratch(n), algorithm); });
+    std::vector<char> seen(static_cast<size_t>(n), 0);
+    int descents = 0;
+    for (int i = 0; i < n; ++i) {
+        const int index = order[i].index;
+        if (index < 0 || index >= n || seen[static_cast<size_t>(index)]++) {
+            state.SkipWithError("an entry lost or twice");
+            return;
+        }
+        descents += i > 0 && order[i].key < order[i - 1].key;
+    }
+    if (descents >= n / ZSort_cls::BlockSize(algorithm) || (algorithm == 0 && descents != 0))
+        state.SkipWithError("not sorted");
+    state.counters["descents"] = descents;
 }
 
 void BM_StdSort(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    auto p = Positions(n);
-    std::vector<ArrayAndIndex_cls> keyed(n + 1), order;
-    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
-                            kDir, 1, 1, 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        order = keyed;
-        state.ResumeTiming();
-        std::sort(order.begin(), order.begin() + n);
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<ArrayAndIndex_cls> order;
+    SortCopies(state, ProjectionKeys(n), order, [n](ArrayAndIndex_cls* e) { std::sort(e, e + n); });
     if (!SortedPermutation(order, n))
         state.SkipWithError("not sorted");
 }
@@ -95,5 +130,12 @@ BENCHMARK(BM_ZSortOnlySort)
     ->Args({1000000, 1})
     ->Args({10000000, 1})
     ->Args({10000000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZSortApproximate)
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Args({10000000, 2})
+    ->Args({10000000, 3})
+    ->Args({1000000, 2})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,6 +28,12 @@
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapData.h"
+#include "PositionSeries.h"
+#include "PointerInput.h"
+#include <wx/uiaction.h>
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include <random>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -591,6 +597,57 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+// "Z-Sort Algorithm" picked as a hand picks it in the Preference window: a click on the box's arrow
+// opens its list, Down, Down and Return choose "Approximate 100"; the view paints again by itself
+// and the drawer builds its order with that choice.
+TEST_F(GuiSerialMainWindow, ZSortAlgorithmPickedWithThePointerAndKeys)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
+    Post(MenuCommandId::Preference);
+    Preference_cls* pref = GCClassProvider.GetPCPreference();
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    wxComboBox* sortChoice = nullptr;
+    for (size_t i = 0; i < gui->mpCPanelPerformance->GetItemCount(); ++i)
+        if (gui->mpCPanelPerformance->GetItem(int(i))->mstrLabel == "Z-Sort Algorithm")
+            sortChoice = dynamic_cast<wxComboBox*>(gui->mpCPanelPerformance->GetPCwxWindow(int(i)));
+    ASSERT_NE(sortChoice, nullptr);
+    const auto pump = [this] { Pump(); };
+    pointer::Reveal(sortChoice, pump);
+    ASSERT_TRUE(sortChoice->IsShownOnScreen());
+    ASSERT_EQ(pref->mCSortType.mValue, 0u);
+    const int paints = v->miPaintCount;
+    const wxSize size = sortChoice->GetSize();
+    pointer::ClickAt(sortChoice, wxPoint(size.x - 12, size.y / 2), pump);  // the arrow
+    wxUIActionSimulator keys;
+    for (int key : {WXK_DOWN, WXK_DOWN, WXK_RETURN}) {
+        keys.Char(key);
+        pointer::Settle(pump);
+    }
+    for (int i = 0; i < 200 && (pref->mCSortType.mValue != 2u || v->miPaintCount == paints); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    EXPECT_EQ(sortChoice->GetValue(), "Approximate 100");
+    EXPECT_EQ(pref->mCSortType.mValue, 2u);
+    EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 2);
+    ASSERT_GT(v->miPaintCount, paints) << "the view did not paint again";
+    EXPECT_EQ(drawer->miSortAlgorithm, 2) << "the drawer's order was not built with the choice";
+    pref->mCSortType.mValue = 0;
+    pref->ApplyToConsumers();
+}
+
 // Save Snapshot (F7) to a file in a folder that exists but cannot be written, not even by root:
 // the name is chosen with the chooser's own "Save" button; the writer's failure shows the
 // "Image Saving Failed." box once and the reason in the log, and no file is there.
@@ -692,8 +749,7 @@ TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
 
 // "Data Update Order" chosen in the Preference window decides which camera a paint's depth order
 // is prepared with: "Particle First" the last frame's (the particles are prepared before the
-// camera takes this frame's pose), "Object First" this frame's. "Z-Sort Algorithm" shows
-// disabled: the depth sort is always exact.
+// camera takes this frame's pose), "Object First" this frame's.
 TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
 {
     Start();
@@ -714,9 +770,6 @@ TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
                 return panel->GetPCwxWindow(int(i));
         return nullptr;
     };
-    wxWindow* sortChoice = item(gui->mpCPanelPerformance, "Z-Sort Algorithm");
-    ASSERT_NE(sortChoice, nullptr);
-    EXPECT_FALSE(sortChoice->IsEnabled());
     auto* order = dynamic_cast<wxComboBox*>(item(gui->mpCPanelRendering, "Data Update Order"));
     ASSERT_NE(order, nullptr);
     MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
@@ -747,6 +800,110 @@ TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(drawer->mfCameraPos[k], expected[k], 1e-4) << "choice " << choice << " axis " << k;
     }
+}
+
+// "Z-Sort Algorithm" chosen in the Preference window reaches the depth sort at once: with
+// "Approximate 100" the view paints again by itself and draws a depth-sorted snapshot of 150,000
+// particles in the order of the block merges over its keys (every particle once, not the exact
+// order); back on "Precise" it draws the exact order again.
+TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    const int n = 150000;
+    std::vector<std::array<float, 3>> points(n);
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (auto& p : points)
+        p = {u(rng), u(rng), u(rng)};
+    OpenPositionSeries(mMain, mDir, "z", SamePositions(points));
+    MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
+    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+        v->RefreshEX(true);
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_NE(GLAttribute_cls::mspCDrawOptionLink, nullptr);
+    GLAttribute_cls::mspCDrawOptionLink->mCSortOrder.mValue = 1;  // "Zsort (desc.)"
+
+    Post(MenuCommandId::Preference);
+    auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
+    ASSERT_NE(gui, nullptr);
+    wxComboBox* sortChoice = nullptr;
+    for (size_t i = 0; i < gui->mpCPanelPerformance->GetItemCount(); ++i)
+        if (gui->mpCPanelPerformance->GetItem(int(i))->mstrLabel == "Z-Sort Algorithm")
+            sortChoice = dynamic_cast<wxComboBox*>(gui->mpCPanelPerformance->GetPCwxWindow(int(i)));
+    ASSERT_NE(sortChoice, nullptr);
+    ASSERT_TRUE(sortChoice->IsEnabled());
+    ASSERT_EQ(sortChoice->GetCount(), 4u);
+    EXPECT_EQ(sortChoice->GetString(2), "Approximate 100");
+
+    // Picks a choice with the box's own event; the views must paint again without being asked.
+    auto pick = [&](int choice) {
+        const int before = v->miPaintCount;
+        sortChoice->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, sortChoice->GetId());
+        e.SetEventObject(sortChoice);
+        e.SetInt(choice);
+        sortChoice->GetEventHandler()->ProcessEvent(e);
+        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) {
+            Pump();
+            wxMilliSleep(5);
+        }
+        ASSERT_EQ(GCClassProvider.GetPCPreference()->mCSortType.mValue, unsigned(choice));
+        ASSERT_GT(v->miPaintCount, before) << "choice " << choice << " did not repaint the view";
+    };
+    // The drawn order: every particle once, keys the projection on the view direction, far first.
+    auto drawnOrder = [&]() {
+        std::vector<ArrayAndIndex_cls> drawn;
+        EXPECT_EQ(drawer->miDrawnEntryCount, n);
+        const ArrayAndIndex_cls* e = GLDrawBillboard_cls::mspIndexAndZ->entries;
+        drawn.assign(e, e + GLDrawBillboard_cls::msDownsizedAtFBO0);
+        std::vector<char> seen(n, 0);
+        const float* d = drawer->mfCameraDir;
+        int twice = 0, wrongKey = 0;
+        for (const ArrayAndIndex_cls& x : drawn) {
+            if (x.index < 0 || x.index >= n || seen[x.index]++) {
+                ++twice;
+                continue;
+            }
+            const auto& p = points[x.index];
+            wrongKey += std::fabs(x.key + (p[0] * d[0] + p[1] * d[1] + p[2] * d[2])) > 1e-5f;
+        }
+        EXPECT_EQ(drawn.size(), size_t(n));
+        EXPECT_EQ(twice, 0) << "entries out of range or drawn twice";
+        EXPECT_EQ(wrongKey, 0) << "keys that are not the projection on the view direction";
+        return drawn;
+    };
+    auto descents = [](const std::vector<ArrayAndIndex_cls>& o) {
+        int count = 0;
+        for (size_t i = 1; i < o.size(); ++i)
+            count += o[i].key < o[i - 1].key;
+        return count;
+    };
+
+    pick(2);
+    const auto approximate = drawnOrder();
+    // The same keys in particle order, merged as "Approximate 100" merges them.
+    std::vector<ArrayAndIndex_cls> expected(approximate.size());
+    for (const ArrayAndIndex_cls& x : approximate)
+        if (x.index >= 0 && x.index < n)
+            expected[x.index] = x;
+    ZSort_cls::ZSortParallel(expected.data(), n, nullptr, 2);
+    bool same = approximate.size() == expected.size();
+    for (size_t i = 0; same && i < expected.size(); ++i)
+        same = approximate[i].index == expected[i].index;
+    EXPECT_TRUE(same) << "the view did not draw the order of the block merges";
+    EXPECT_GT(descents(approximate), 0) << "the drawn order is the exact one";
+
+    pick(0);
+    const auto exact = drawnOrder();
+    EXPECT_EQ(descents(exact), 0) << "\"Precise\" draws the exact order";
+    GLAttribute_cls::mspCDrawOptionLink->mCSortOrder.mValue = 0;
 }
 
 // At the main window's default size every label and choice of the side column's pages (the

@@ -1,6 +1,8 @@
 // The preference store: its blocks, the per-user lines, mouse emulation and binding tests,
-// and the clamping of values read from a project.
+// and the clamping of values read from a project (and what the consumers then take).
 #include "APP/Preference.h"
+#include "BASE/UpdateBits.h"
+#include "DRAW/ZSort.h"
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -42,6 +44,7 @@ TEST(Preference, BlocksAndConfigureLines)
 TEST(Preference, ValuesThatIndexOrSizeArraysAreClamped)
 {
     Preference_cls p;
+    GbZSortRefresh.store(false);
     Read(p, "-BeginConfItemPREF_MOUSE\nGUI_GYRATION=7\nGUI_MBUTTON_EMULATE=4000000000\n-EndConfItem\n"
             "-BeginConfItemPREF_PARAM\nPREF_IO_THREAD=9\nPREF_SORT_TYPE=12\n"
             "PREF_BILLBOARD_BUFFER_MAX=-5\n-EndConfItem\n");
@@ -49,6 +52,12 @@ TEST(Preference, ValuesThatIndexOrSizeArraysAreClamped)
     EXPECT_EQ(p.mCMButtonEmulate.mValue, 3u);
     EXPECT_EQ(p.mCIOThread.mValue, 4);
     EXPECT_EQ(p.mCSortType.mValue, 3u);
+    // The depth sort takes the clamped choice, and orders built before are built again.
+    EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 3);
+    EXPECT_TRUE(GbZSortRefresh.load());
+    GbZSortRefresh.store(false);
+    Preference_cls defaults;
+    EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 0);
     EXPECT_EQ(p.mCBillboardBufferMax.mValue, 1);
     bool mods[4] = {false, false, false, false}, buttons[4] = {true, false, false, false};
     EXPECT_FALSE(p.IsMouse4Gyration(mods, buttons));  // "Not Assigned" never matches

@@ -6,9 +6,8 @@
 #include "DATAIO/ReadAttributeBase.h"
 #include <atomic>
 #include <chrono>
-#include <csignal>
+#include <fstream>
 #include <filesystem>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <cmath>
 #include <thread>
@@ -224,41 +223,29 @@ TEST_F(HDF5Files, CountsComeFromTheElementsAndMustFitTheBudget)
     EXPECT_TRUE(h.boxes.Boxes().empty());
 }
 
-namespace {
-// Stands in for a library that faults on a malformed file: the child's walk of a file named
-// "crash..." dies by a signal, of "slow..." never ends.
-void FaultingWalk(const std::string& path)
-{
-    const std::string base = path.substr(path.rfind('/') + 1);
-    if (base.rfind("crash", 0) == 0) {
-        struct rlimit none = {0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-        std::signal(SIGSEGV, SIG_DFL);
-        std::raise(SIGSEGV);
-    }
-    if (base.rfind("slow", 0) == 0)
-        for (;;)
-            pause();
-}
-}  // namespace
-
 // The structure of a file is walked in a child process first: a walk that dies by a signal or
-// does not end refuses the file with a message naming it, and the program goes on.
+// does not end refuses the file with a message naming it, and the program goes on. Walk
+// programs that die or hang stand in for a library that faults on a malformed file.
 TEST_F(HDF5Files, AWalkThatDiesOrHangsIsAMessageAndTheProgramGoesOn)
 {
-    std::filesystem::copy_file(Raw("simple.h5"), Raw("crash.h5"));
-    std::filesystem::copy_file(Raw("simple.h5"), Raw("slow.h5"));
-    ReadHDF5Data_cls::mspfnChildWalkProbe = FaultingWalk;
     const double savedTimeout = ReadHDF5Data_cls::msChildWalkTimeoutSeconds.load();
     ReadHDF5Data_cls::msChildWalkTimeoutSeconds = 1.0;
     const struct {
         const char* file;
+        const char* walk;  // the walk program's text
         const char* message;
     } cases[] = {
-        {"crash.h5", "crashed (signal 11"},
-        {"slow.h5", "did not finish within 1 seconds"},
+        {"crash.h5", "#!/bin/sh\nkill -SEGV $$\n", "crashed (signal 11"},
+        {"slow.h5", "#!/bin/sh\nexec sleep 60\n", "did not finish within 1 seconds"},
+        {"gone.h5", nullptr, "could not start (No such file"},
     };
     for (const auto& c : cases) {
+        std::filesystem::copy_file(Raw("simple.h5"), Raw(c.file));
+        ReadHDF5Data_cls::msWalkProgram = h.dir + "/walk-" + c.file + ".sh";
+        if (c.walk) {
+            std::ofstream(ReadHDF5Data_cls::msWalkProgram) << c.walk;
+            std::filesystem::permissions(ReadHDF5Data_cls::msWalkProgram, std::filesystem::perms::owner_all);
+        }
         h.boxes.Clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(h.loader.OpenDataFileHDF5(File(c.file))) << c.file;
@@ -268,15 +255,15 @@ TEST_F(HDF5Files, AWalkThatDiesOrHangsIsAMessageAndTheProgramGoesOn)
         EXPECT_TRUE(boxes[0].message.Contains(c.message)) << boxes[0].message;
         EXPECT_TRUE(boxes[0].message.Contains(c.file)) << boxes[0].message;
     }
-    // The program goes on: the good file opens and loads.
+    ReadHDF5Data_cls::msWalkProgram.clear();
+    ReadHDF5Data_cls::msChildWalkTimeoutSeconds = savedTimeout;
+    // The program goes on: the good file opens and loads, checked by the build's walk program.
     h.boxes.Clear();
     ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("simple.h5")));
     PDataSnap_cls* snap = h.LoadStep(0);
     ASSERT_NE(snap, nullptr);
     EXPECT_EQ(snap->Block->ParticleNumber, 6);
     EXPECT_TRUE(h.boxes.Boxes().empty());
-    ReadHDF5Data_cls::mspfnChildWalkProbe = nullptr;
-    ReadHDF5Data_cls::msChildWalkTimeoutSeconds = savedTimeout;
 }
 
 // The post-process of a file that stores several steps runs once per step, each with its own

@@ -13,14 +13,16 @@ namespace testproc {
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& workdir)
 {
+    // Everything the child needs is made before the fork: between fork and exec the child of a
+    // threaded test may call nothing that takes a lock (an allocation could stall for good).
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workdir.c_str()) != 0)
             _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
