@@ -280,7 +280,7 @@ GLAttribute_cls** Attributes(Main_cls* main)
 bool WriteParticleData(PovFileWriter& out, PovRayCtrl_cls* pov, GLAttribute_cls** attributes)
 {
     PovParticleListData d;
-    const bool has = gAttributes[0] && PovRayCtrl_cls::GetParticleListData(d, attributes, pov->IsFastColor()) &&
+    const bool has = gAttributes[0] && PovRayCtrl_cls::GetParticleListData(d, attributes, pov->IsFastColor(), false) &&
                      d.orderCount > 0;
     if (!has) return false;
     std::vector<std::string> parts;

@@ -8,6 +8,7 @@
 #include "FILTER/FilterTypes.h"
 #include "PARAM/ParamGroup.h"
 #include "POVRAY/PovRayCtrl.h"
+#include <algorithm>
 #include <cmath>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -90,7 +91,18 @@ void FilterBG_cls::GetStrPovBG(wxString& out, double time, PovRayCtrl_cls* pov)
 void FilterBG_cls::GetStrPovBGMain(wxString& out, double time)
 {
     FilterBGData_cls* data = GetPCData();
-    out += "union{\n";
+    // The stars, the fisheye halves that have an image or the sphere that has one: POV-Ray warns
+    // on a union of fewer than two.
+    const unsigned type = data->mCBGType.mValue, mapping = data->mCBGMappingType.mValue;
+    const size_t a = data->mCBGTectureA.mStr != "NONE" ? 1 : 0, b = data->mCBGTectureB.mStr != "NONE" ? 1 : 0;
+    size_t objects = 0;
+    if (type == 0)
+        objects = static_cast<size_t>(std::max(data->mCBGStarNumber.mValue, 0));
+    else if (type == 1 && mapping == 0)
+        objects = a + b;
+    else if (type == 1 && mapping == 1)
+        objects = a;
+    out += UnionOpen(objects) + wxString("\n");
     if (data->mCBGType.mValue == 0) {
         GetStrPovStars(out);
     } else if (data->mCBGType.mValue == 1 && data->mCBGMappingType.mValue == 0) {

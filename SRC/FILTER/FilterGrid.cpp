@@ -16,6 +16,19 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+// The objects of a grid's union written from position at (tubes and tori), counted up to two:
+// the union of a grid of fewer lines is written without the union POV-Ray warns on.
+size_t CountGridObjects(const wxString& out, size_t at)
+{
+    size_t n = 0;
+    for (const char* word : {"TUBEFIN(", "torus{"})
+        for (size_t k = out.find(word, at); k != wxString::npos && n < 2; k = out.find(word, k + 1))
+            ++n;
+    return n;
+}
+}  // namespace
+
 const float* FilterGrid_cls::mspLineWidthBase = nullptr;
 const bool* FilterGrid_cls::mspLineUnicolor = nullptr;
 Sphere_cls* FilterGrid_cls::mspCSphere = nullptr;
@@ -240,7 +253,9 @@ void FilterGrid_cls::GetStrPovRealGrid(wxString& out, double t, bool copyInstanc
     colour[3] = d->mCTexture.mCAlphaLine.mValue;
     const wxString finish = d->mCTexture.GetStrPovFinishOptions(mspLineUnicolor ? *mspLineUnicolor : false);
     for (const LoopItem& item : mvCLoop) {
-        out += indent + "union {\n";
+        out += indent;
+        const size_t open = out.length();
+        out += "union {\n";
         mpCPovGrid->mstrLinePrefix = indent + "\t";
         const int n = GetDivisions(item);
         switch (d->mCGridType.mValue) {
@@ -251,6 +266,7 @@ void FilterGrid_cls::GetStrPovRealGrid(wxString& out, double t, bool copyInstanc
         case 4: mpCPovGrid->GetStrPovGridCircular(out, item.ini, item.fin, n, r, camera); break;
         default: break;
         }
+        FitUnion(out, open, CountGridObjects(out, open));
         out += "\ttexture{\n";
         PovMaterialColor_cls::GetStrPovMonoColor(out, colour, 1, finish);
         if (d->mCTexture.mCCastShadow.mValue == 0)

@@ -96,7 +96,9 @@ void FilterLocus_cls::GetStrPovLocusDefine(wxString& out, int index, float offse
     const bool normal = !normalText.empty();
     if (normal)
         out += "#declare N_tmp=" + normalText + "\n";
-    out += "#declare " + mStrPovName + "=union{\n";
+    out += "#declare " + mStrPovName + "=";
+    const size_t open = out.length();
+    out += "union{\n";
     const float base = pov && pov->mpCAdvanced ? pov->mpCAdvanced->mCLineWidthBase.mValue : 0.001f;
     const float radius = static_cast<float>(d->mCMaterial.mCWidthLine.mValue) * base;
     float colour0[4];
@@ -128,6 +130,11 @@ void FilterLocus_cls::GetStrPovLocusDefine(wxString& out, int index, float offse
         ColorAt(static_cast<float>(index), a);
         now->GetStrPov(out, normal, offset, a, radius);
     }
+    // One tube per line.
+    size_t tubes = 0;
+    for (size_t k = open; k < out.length() && tubes < 3; ++k)
+        tubes += out[k] == '\n' ? 1 : 0;
+    FitUnion(out, open, tubes - 1);
     if (single) {
         out += "pigment { " + Colour(colour0) + "}\nfinish { F_tmp}\n";
         if (normal)

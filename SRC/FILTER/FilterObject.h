@@ -117,9 +117,11 @@ public:
     static bool FormatImportPath(const wxString& pattern, int index, wxString& out);
 
     // POV-Ray text (FilterObjectScene.cpp).
+    // A glyph (force) whose script picks slots also declares the other slots' meshes, one per file.
     void GetStrPovInclude(wxString& out, bool force);
+    // slot: the mesh slot written (its pose, and its mesh for an imported object).
     void GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent, bool force,
-                             bool colourModulation, bool close);
+                             bool colourModulation, bool close, int slot = 0);
     void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float (*colours)[4], int mapKind,
                                        const wxString& finish, const wxString& normal, bool colourModulation);
     // The filter's name with the type word in English, as POV-Ray identifiers use it.

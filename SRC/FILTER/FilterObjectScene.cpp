@@ -142,8 +142,18 @@ void FilterObject_cls::GetStrPovInclude(wxString& out, bool force)
     GetColor4fNormal(colours, 0);
     const wxString finish = d->mCTexture.GetStrPovFinishOptions(false);
     const wxString normal = d->mCTexture.GetStrPovNormal(1);
-    mCMesh[0].GetStrPovInclude(out, PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName()),
-                               d->mCMaterialType.mValue == 1, colours, finish, normal);
+    const wxString name = PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName());
+    mCMesh[0].GetStrPovInclude(out, name, d->mCMaterialType.mValue == 1, colours, finish, normal);
+    if (!force || !IsUseSubIndexLua())
+        return;
+    // Particles may show any slot: each file of the series is declared once, under the name of
+    // the first slot that reads it (slots past the series show file 0, like the view).
+    for (int k = 1; k < kSlots; ++k) {
+        ReadMesh(k, k);
+        if (miMeshSource[k] == k)
+            mCMesh[k].GetStrPovInclude(out, name + wxString::Format("_%d", k), d->mCMaterialType.mValue == 1, colours,
+                                       finish, normal);
+    }
 }
 
 void FilterObject_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float (*colours)[4],
@@ -181,8 +191,9 @@ void FilterObject_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxStri
 }
 
 void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent,
-                                           bool force, bool colourModulation, bool close)
+                                           bool force, bool colourModulation, bool close, int slot)
 {
+    slot = std::max(0, std::min(slot, kSlots - 1));
     FilterObjectData_cls* d = GetPCData();
     SceneObjTexture_cls& tex = d->mCTexture;
     if ((!d->IsValid() && !force) || (d->mCWorldCoord.mValue && copyPass))
@@ -223,7 +234,9 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     case 6:
         if (mCMesh[0].meshName.empty())
             mCMesh[0].meshName = "MESH_" + PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName());
-        out += "object {\n\t" + mCMesh[0].meshName + "\n";
+        // A slot whose mesh was not declared (no include written for it) shows slot 0's.
+        out += "object {\n\t" +
+               (GetSlotMesh(slot).meshName.empty() ? mCMesh[0].meshName : GetSlotMesh(slot).meshName) + "\n";
         break;
     default: return;
     }
@@ -245,7 +258,7 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     // The view draws the pose first and the affine map over it (v -> A(P v)); POV-Ray applies
     // transforms in the order written.
     out += indent;
-    d->GetStrPovModelView(out, t, {}, 0, 0);
+    d->GetStrPovModelView(out, t, {}, 0, slot);
     out += indent + d->GetStrPovMatrix() + "\n";
     if (!extra.empty())
         out += indent + "\t" + extra + "\n";

@@ -116,10 +116,11 @@ void FilterStick_cls::GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer)
     const size_t at = out.length();
     d->mpCSticks->GetStrPovSticksRef(out, snap, order, orderCount, prefix, MacroName(slot));
     if (out.compare(at, 8, "#declare") != 0) {
-        // No list for this snapshot: a comment, and empty unions so that every name the scene
-        // refers to exists.
+        // No list for this snapshot: a comment, and objects without a surface so that every name
+        // the scene refers to exists.
         out += "\n";
-        for (int c = 0; c < 8; ++c) out += wxString::Format("#declare %s%d=\nunion{\n};\n", prefix, c);
+        for (int c = 0; c < 8; ++c)
+            out += wxString::Format("#declare %s%d=\n%s\n};\n", prefix, c, UnionOpen(0));
     }
     if (slot > 0)
         for (int c = 0; c < 8; ++c)

@@ -511,8 +511,11 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
         const int n = CountLines(item.text);
         const float dr = item.descentRatio;
         const float a = item.texHeight > 0 ? static_cast<float>(item.texWidth) / item.texHeight : 1.0f;
-        out += "union {\n" + GetTab(1) + "union {\n";
         const wxArrayString lines = wxSplit(item.text, '\n', '\0');
+        // The text lines in one group, which goes with the background box and the rim.
+        const bool rim = d->mCPaintRim.mValue && a * sx != 0 && sy != 0;
+        const size_t parts = 1 + (d->mCPaintBG.mValue ? 1 : 0) + (rim ? 1 : 0);
+        out += UnionOpen(parts) + wxString("\n") + GetTab(1) + UnionOpen(lines.size()) + "\n";
         for (size_t m = 0; m < lines.size(); ++m) {
             wxString line = lines[m];
             line.Trim(true);
@@ -531,7 +534,7 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
             out += GetTab(2) + "scale " + PovOut3f(boxScale, 4) + "\n";
             out += GetTab(1) + "}\n";
         }
-        if (d->mCPaintRim.mValue && a * sx != 0 && sy != 0) {
+        if (rim) {
             const float f = 0.025f / (a * sx / sy);
             const float lo[3] = {f - 0.5f, -0.475f, -0.002f}, hi[3] = {0.5f - f, 0.475f, 0.001f};
             out += GetTab(1) + "difference {\n";

@@ -382,7 +382,7 @@ void PovObjectMesh_cls::GetStrPovInclude(wxString& out, const wxString& tag, boo
         return;
     }
     if (mesh.vertices.empty()) {
-        out += "#declare " + meshName + "=union{};\n";
+        out += "#declare " + meshName + "=" + UnionOpen(0) + "};\n";
         return;
     }
     GetStrPovMesh2(out, fileColours, colours, finish, normal);

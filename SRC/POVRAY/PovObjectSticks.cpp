@@ -7,6 +7,7 @@
 #include "DRAW/ZSort.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
+#include "POVRAY/PovSerialize.h"
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -472,7 +473,9 @@ void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positi
     static_assert(sizeof povParts / sizeof povParts[0] == kWriters, "one kept buffer per writer");
     std::string* parts = povParts;
     for (int c = 0; c < 8; ++c) {
-        out += "#declare " + prefix + std::to_string(c) + "=\nunion{\n";
+        out += "#declare " + prefix + std::to_string(c) + "=\n";
+        const size_t open = out.size();
+        out += "union{\n";
         if (perCode[c] == 0) {
             // No stick of this code: the union stays empty.
         } else if (perCode[c] < 4096) {
@@ -485,6 +488,12 @@ void PovObjectSticks_cls::AppendPovUnions(std::string& out, const float (*positi
                 AppendRange(parts[w], c, positions, weights, m, first, end);
             });
             for (int w = 0; w < kWriters; ++w) out += parts[w];
+        }
+        // One line per stick written (zero-weight and too short ones are left out); a line is far
+        // shorter than 4096 bytes, so a longer union holds two or more.
+        if (out.size() - open < 4096) {
+            const auto lines = std::count(out.begin() + static_cast<std::ptrdiff_t>(open), out.end(), '\n') - 1;
+            PovSerialize_cls::FitUnion(out, open, static_cast<size_t>(lines));
         }
         out += "};\n";
     }

@@ -6,6 +6,7 @@
 #include "BASE/ExpectTime.h"
 #include "POVRAY/PovSerialize.h"
 #include "POVRAY/ThreadPovRay.h"
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -236,18 +237,25 @@ public:
                                          float roughness, GLAttribute_cls* attribute, bool clrMod,
                                          const wxString& translateScale, const wxString& scale);
     void GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time, const wxString& transform,
-                                      bool clrMod);
+                                      bool clrMod, int slot = 0);
     void GetStrPovParticle(wxString& out, PDataBlock_cls* block, GLAttribute_cls** attributes, double time);
     // The same list as ASCII parts in order (head, the workers' texts, tail), for a writer that
     // streams them to the file one after another instead of joining a copy of the whole list.
     void GetStrPovParticleParts(std::vector<std::string>& parts, GLAttribute_cls** attributes);
+    // Puts the declaration of PARTICLES around the list lines in parts.
+    static void DeclareParticleParts(std::vector<std::string>& parts);
     wxString GetStrPovParticleObject(const wxString& name) const;
     void GetPovMacroTubeColor(wxString& out) const;
     void GetStrPovPhotonSetting(wxString& out, double alpha, double reflectMin, double reflectMax, bool target,
                                 bool collect) const;
 
     // Per-type values of the drawn snapshot for the list writer; false without a snapshot.
-    static bool GetParticleListData(PovParticleListData& d, GLAttribute_cls** attributes, bool fastColor);
+    // withSlots: also each particle's glyph slot (runs the Object filters' mesh-index scripts).
+    static bool GetParticleListData(PovParticleListData& d, GLAttribute_cls** attributes, bool fastColor,
+                                    bool withSlots = true);
+    // Each particle's glyph slot as the view shows it, for the types whose Object filter picks
+    // one per particle (use[t]); slots is left empty when no type does.
+    static void GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLAttribute_cls** attributes);
     // The per-type decisions alone (list-writer form), as the macros see them.
     static void GetParticleTypeData(PovParticleListData& d, GLAttribute_cls** attributes, bool fastColor);
 };

@@ -15,6 +15,7 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRender.h"
 #include "POVRAY/ThreadSPString.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,7 +75,48 @@ void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
 }
 
 bool IsFast() { return PovRayCtrl_cls::mspCThis && PovRayCtrl_cls::mspCThis->IsFastColor(); }
+
+// The Object filter a type draws as its glyph when its script picks a slot per particle (draw
+// types Object and Pseudo Object with "MultipleMesh=" on); null otherwise.
+FilterObject_cls* SlotGlyph(const GLAttribute_cls* a)
+{
+    if (!a) return nullptr;
+    const int drawType = a->GetDrawType();
+    if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return nullptr;
+    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
+    auto* o = static_cast<FilterObject_cls*>(objects ? objects->GetPCObject(a->mCObjectIndex.mValue) : nullptr);
+    return o && o->IsUseSubIndexLua() ? o : nullptr;
+}
 }  // namespace
+
+void PovRayCtrl_cls::GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLAttribute_cls** attrs)
+{
+    slots.clear();
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
+    FilterObject_cls* glyph[4] = {nullptr, nullptr, nullptr, nullptr};
+    int cells[4] = {FilterObject_cls::kSlots, FilterObject_cls::kSlots, FilterObject_cls::kSlots,
+                    FilterObject_cls::kSlots};
+    bool any = false;
+    for (int t = 0; t < 4; ++t) {
+        glyph[t] = snap && attrs ? SlotGlyph(attrs[t]) : nullptr;
+        use[t] = glyph[t] != nullptr;
+        any = any || use[t];
+        // A Pseudo Object billboard shows the atlas cell of its slot, as the view draws it.
+        if (glyph[t] && attrs[t]->GetDrawType() == GLAttribute_cls::DRAW_PSEUDO_OBJECT) {
+            const int g = glyph[t]->GetTexGridSize();
+            cells[t] = g * g;
+        }
+    }
+    if (!any) return;
+    // The script sees what the view's drawers give it: the particle index and the drawn
+    // snapshot's time and normalised time.
+    slots.assign(static_cast<size_t>(std::max(snap->particleNum, 0)), 0);
+    for (int i = 0; i < snap->particleNum; ++i) {
+        const int t = snap->type ? (snap->type[i] & 3) : 0;
+        if (use[t])
+            slots[i] = static_cast<uint8_t>(glyph[t]->CallLuaSubIndex(i, snap->time, snap->normalizedTime) % cells[t]);
+    }
+}
 
 int PovRayCtrl_cls::GetFastColorCurve(const GLAttribute_cls* a)
 {
@@ -232,14 +274,15 @@ wxString PovRayCtrl_cls::GetPovMacroSphereConstColor(int type, const float color
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time,
-                                                  const wxString& transform, bool clrMod)
+                                                  const wxString& transform, bool clrMod, int slot)
 {
     // The glyph is the Object filter at the type's place in the Object list, written even when
     // the filter itself is hidden; the macro closes the object.
     FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
     FilterBase_cls* f = objects ? objects->GetPCObject(objectIndex) : nullptr;
     if (!f) return;
-    static_cast<FilterObject_cls*>(f)->GetStrPovRealObject(out, time, transform, false, "\t", true, clrMod, false);
+    static_cast<FilterObject_cls*>(f)->GetStrPovRealObject(out, time, transform, false, "\t", true, clrMod, false,
+                                                           slot);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
@@ -256,23 +299,44 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
     const wxString translateScale = "* <" + F6(inv(m[0])) + "," + F6(inv(m[5])) + "," + F6(inv(m[10])) + ">";
     const wxString scale = "scale <" + F6(m[0]) + "," + F6(m[5]) + "," + F6(m[10]) + ">";
     const int types = SnapData_cls::GetClassifyMode() != 0 ? 4 : 1;
+    std::vector<uint8_t> slots;
+    bool useSlot[4];
+    GetGlyphSlots(slots, useSlot, attrs);
+    SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     for (int t = 0; t < types; ++t) {
         // Every type a list line can call gets its macro, also one with no particle now.
         if (!v[t].use || v[t].drawType == GLAttribute_cls::DRAW_HIDE) continue;
         GLAttribute_cls* a = attrs[t];
         const bool clrMod = !v[t].noClrMod;
         if (v[t].drawType == GLAttribute_cls::DRAW_OBJECT || v[t].drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT) {
-            out += wxString::Format("#macro SP%d", t) +
-                   (v[t].constRadius ? (clrMod ? "(Vpos,clrMod)" : "(Vpos)") : (clrMod ? "(Vpos,Radi,clrMod)" : "(Vpos,Radi)")) +
-                   "\n";
+            wxString params = v[t].constRadius ? "(Vpos" : "(Vpos,Radi";
+            if (clrMod) params += ",clrMod";
+            if (useSlot[t]) params += ",Slot";
+            out += wxString::Format("#macro SP%d", t) + params + ")\n";
             const wxString transform = (v[t].constRadius ? "scale " + F6(v[t].size) : wxString("scale Radi")) + "\n" +
                                        "\ttranslate Vpos" + translateScale;
-            wxString glyph;
-            GetStrPovParticleMacroObject(glyph, a->mCObjectIndex.mValue, time, transform, clrMod);
-            // No Object filter at that place: the view draws nothing for the type, and so does
-            // the macro (an empty body, not a lone closing brace).
-            if (!glyph.empty()) out += glyph + "\t" + scale + "}\n";
-            out += "#end\n";
+            if (!useSlot[t]) {
+                wxString glyph;
+                GetStrPovParticleMacroObject(glyph, a->mCObjectIndex.mValue, time, transform, clrMod);
+                // No Object filter at that place: the view draws nothing for the type, and so does
+                // the macro (an empty body, not a lone closing brace).
+                if (!glyph.empty()) out += glyph + "\t" + scale + "}\n";
+                out += "#end\n";
+                continue;
+            }
+            // The glyph's script picks a slot per particle: one case per slot a particle of the
+            // type shows (slot 0 always, so the switch is never empty).
+            bool shown[FilterObject_cls::kSlots] = {true};
+            for (size_t i = 0; i < slots.size(); ++i)
+                if ((snap->type ? (snap->type[i] & 3) : 0) == t) shown[slots[i]] = true;
+            out += "#switch (Slot)\n";
+            for (int k = 0; k < FilterObject_cls::kSlots; ++k) {
+                if (!shown[k]) continue;
+                wxString glyph;
+                GetStrPovParticleMacroObject(glyph, a->mCObjectIndex.mValue, time, transform, clrMod, k);
+                out += wxString::Format("#case (%d)\n", k) + glyph + "\t" + scale + "}\n#break\n";
+            }
+            out += "#end\n#end\n";
             continue;
         }
         float colors[3][4];
@@ -299,7 +363,8 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
     }
 }
 
-bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor)
+bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls** attrs, bool fastColor,
+                                         bool withSlots)
 {
     SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
@@ -314,6 +379,10 @@ bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls
     snap->EnsureWideColor(attrs);
     d.color = snap->color;
     GetParticleTypeData(d, attrs, fastColor);
+    if (withSlots) {
+        GetGlyphSlots(d.slotStore, d.useSlot, attrs);
+        d.slot = d.slotStore.empty() ? nullptr : d.slotStore.data();
+    }
     for (int t = 0; t < 4; ++t) {
         if (d.drawType[t] == GLAttribute_cls::DRAW_HIDE || d.constColor[t]) continue;
         float* values[3] = {nullptr, nullptr, nullptr};
@@ -352,7 +421,15 @@ void PovRayCtrl_cls::GetStrPovParticleParts(std::vector<std::string>& parts, GLA
     parts.clear();
     PovParticleListData d;
     if (GetParticleListData(d, attrs, IsFastColor())) ThreadSPString_cls::WriteAll(parts, d);
-    parts.insert(parts.begin(), "#declare PARTICLES=\nunion{\n");
+    DeclareParticleParts(parts);
+}
+
+void PovRayCtrl_cls::DeclareParticleParts(std::vector<std::string>& parts)
+{
+    // One line per particle: fewer than two are written without the union POV-Ray warns on.
+    size_t lines = 0;
+    for (const std::string& p : parts) lines += static_cast<size_t>(std::count(p.begin(), p.end(), '\n'));
+    parts.insert(parts.begin(), std::string("#declare PARTICLES=\n") + UnionOpen(lines) + "\n");
     parts.push_back("};\n\n");
 }
 

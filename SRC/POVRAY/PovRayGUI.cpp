@@ -12,6 +12,8 @@
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/WidgetCommon.h"
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,6 +23,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -252,32 +255,74 @@ void PovRayGUI_cls::AddChoice(wxWindow* page, wxSizer* sizer, const wxString& la
     sizer->Add(r, 0, wxEXPAND | wxALL, 2);
 }
 
-void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi)
+void PovRayGUI_cls::AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi,
+                           bool slider)
 {
     auto* n = static_cast<ConfItemINT_cls*>(item);
     if (!label.empty())
         sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     auto* s = new wxSpinCtrl(page, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, lo, hi, n->mValue);
-    s->Bind(wxEVT_SPINCTRL, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
-    s->Bind(wxEVT_TEXT, [n, s](wxCommandEvent&) { n->mValue = s->GetValue(); });
     mvRefresh.push_back([n, s] { s->SetValue(n->mValue); });
     sizer->Add(s, 0, wxALL, 2);
+    wxSlider* track = nullptr;
+    if (slider)
+        track = AddSlider(
+            page, sizer, lo, hi, 1, [n] { return double(n->mValue); }, [n](double v) { n->mValue = int(std::lround(v)); },
+            [n, s] { s->SetValue(n->mValue); });
+    const auto typed = [n, s, track](wxCommandEvent&) {
+        n->mValue = s->GetValue();
+        if (track) track->SetValue(n->mValue);
+    };
+    s->Bind(wxEVT_SPINCTRL, typed);
+    s->Bind(wxEVT_TEXT, typed);
 }
 
-void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item)
+void PovRayGUI_cls::AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi,
+                             int resolution)
 {
-    AddFloatValue(page, sizer, label, &static_cast<ConfItemFLOAT_cls*>(item)->mValue);
+    float* value = &static_cast<ConfItemFLOAT_cls*>(item)->mValue;
+    if (resolution <= 0) {
+        AddFloatValue(page, sizer, label, value);
+        return;
+    }
+    // The slider stands right of the box and follows what is typed into it.
+    auto track = std::make_shared<wxSlider*>(nullptr);
+    wxTextCtrl* box = AddFloatValue(page, sizer, label, value, [track, value, lo, hi, resolution] {
+        if (*track) (*track)->SetValue(std::clamp(int(std::lround(double(*value) * resolution)), lo, hi));
+    });
+    *track = AddSlider(
+        page, sizer, lo, hi, resolution, [value] { return double(*value); },
+        [value](double v) { *value = float(v); }, [value, box] { box->ChangeValue(wxString::FromCDouble(*value)); });
 }
 
-wxTextCtrl* PovRayGUI_cls::AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value)
+wxSlider* PovRayGUI_cls::AddSlider(wxWindow* page, wxSizer* sizer, int lo, int hi, int resolution,
+                                   std::function<double()> get, std::function<void(double)> set,
+                                   std::function<void()> show)
+{
+    const auto position = [get, lo, hi, resolution] {
+        return std::clamp(int(std::lround(get() * resolution)), lo, hi);
+    };
+    auto* slider = new wxSlider(page, wxID_ANY, position(), lo, hi, wxDefaultPosition, wxSize(160, -1));
+    slider->Bind(wxEVT_SLIDER, [slider, set, show, resolution](wxCommandEvent&) {
+        set(double(slider->GetValue()) / resolution);
+        show();
+    });
+    mvRefresh.push_back([slider, position] { slider->SetValue(position()); });
+    sizer->Add(slider, 1, wxEXPAND | wxALL, 2);
+    return slider;
+}
+
+wxTextCtrl* PovRayGUI_cls::AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value,
+                                         std::function<void()> committed)
 {
     if (!label.empty())
         sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     auto* t = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
-    const auto commit = [value, t] {
+    const auto commit = [value, t, committed] {
         double d = 0;
         if (t->GetValue().ToCDouble(&d) || t->GetValue().ToDouble(&d)) *value = float(d);
         t->ChangeValue(wxString::FromCDouble(*value));
+        if (committed) committed();
     };
     t->Bind(wxEVT_TEXT_ENTER, [commit](wxCommandEvent&) { commit(); });
     t->Bind(wxEVT_KILL_FOCUS, [commit](wxFocusEvent& e) {
@@ -400,11 +445,11 @@ wxPanel* PovRayGUI_cls::BuildRadiosityPage(wxWindow* book)
     // Ten rows, top to bottom; HideAndShow shows them by the radiosity panel's own rule.
     const auto row = [&](const wxString& label) { return AddRow(page, s, mvRadiosityRows, label); };
     AddChoice(page, row(""), "radiosity", &r->mCType, {"No Radiosity (fast)", "Pretrace Only", "Fully Trace"});
-    AddInt(page, row("recursion_limit"), "", &r->mCRecursionLimit, 1, 20);
-    AddInt(page, row("ray count"), "", &r->mCCount, 35, 3200);
-    AddFloat(page, row("error bound"), "", &r->mCError);
-    AddFloat(page, row("minimum_reuse"), "", &r->mCMinimumReuse);
-    AddInt(page, row("nearest_count"), "", &r->mCNearestCount, 3, 20);
+    AddInt(page, row("recursion_limit"), "", &r->mCRecursionLimit, 1, 20, true);
+    AddInt(page, row("ray count"), "", &r->mCCount, 35, 3200, true);
+    AddFloat(page, row("error bound"), "", &r->mCError, 1, 200, 100);
+    AddFloat(page, row("minimum_reuse"), "", &r->mCMinimumReuse, 1, 30, 1000);
+    AddInt(page, row("nearest_count"), "", &r->mCNearestCount, 3, 20, true);
     AddChoice(page, row(""), "High Reproducibility", &r->mCHighReproduce, {"off", "on"});
     wxSizer* trace = row("Trace Start/End");
     AddFloat(page, trace, "", &r->mCTraceStart);
@@ -427,8 +472,8 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     mvPhotonRows.clear();
     const auto row = [&](const wxString& label) { return AddRow(page, s, mvPhotonRows, label); };
     AddChoice(page, row(""), "Photons", &p->mCType, {"No photons", "Use photons"});
-    AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500);
-    AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10);
+    AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500, true);
+    AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10, true);
     page->SetSizer(s);
     return page;
 }
@@ -445,10 +490,10 @@ wxPanel* PovRayGUI_cls::BuildFocalBlurPage(wxWindow* book)
     wxSizer* scale = row("scale/factor");
     AddFloat(page, scale, "", &f->mCScale);
     AddFloat(page, scale, "", &f->mCFactor);
-    AddInt(page, row("Quality"), "", &f->mCQuality, 0, 5);
+    AddInt(page, row("Quality"), "", &f->mCQuality, 0, 5, true);
     AddChoice(page, row(""), "Focus location", &f->mCLocationType,
               {"Origin", "Anchor Pos", "Stereo Focus", "Distance", "Numeric"});
-    AddFloat(page, row("Distance"), "", &f->mCDistance);
+    AddFloat(page, row("Distance"), "", &f->mCDistance, 0, 1000, 100);
     // The numeric focal point, its boxes tinted as the program's other x, y, z fields.
     wxSizer* location = row("location");
     static const wxColour tint[3] = {wxColour(255, 244, 244), wxColour(244, 255, 244), wxColour(244, 244, 255)};

@@ -11,6 +11,7 @@
 class wxButton;
 class wxGauge;
 class wxNotebook;
+class wxSlider;
 class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
@@ -85,9 +86,20 @@ private:
     void AddCheck(wxWindow* page, wxSizer* row, const wxString& label, ConfItem_cls* item, const wxString& tip);
     void AddChoice(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item,
                    const std::vector<wxString>& choices);
-    void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi);
-    void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item);
-    wxTextCtrl* AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value);
+    // An integer box (lo to hi); with slider, a slider over the same range beside it.
+    void AddInt(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo, int hi,
+                bool slider = false);
+    // A number box; with a resolution, a slider beside it over lo to hi slider units, whose value
+    // is units / resolution (the input panels' convention).
+    void AddFloat(wxWindow* page, wxSizer* sizer, const wxString& label, ConfItem_cls* item, int lo = 0, int hi = 0,
+                  int resolution = 0);
+    // committed runs after a typed value was taken.
+    wxTextCtrl* AddFloatValue(wxWindow* page, wxSizer* sizer, const wxString& label, float* value,
+                              std::function<void()> committed = nullptr);
+    // The slider beside a box: position = value x resolution, clamped to lo..hi; a move sets the
+    // value (set) and shows it in the box (show); refresh follows the value.
+    wxSlider* AddSlider(wxWindow* page, wxSizer* sizer, int lo, int hi, int resolution, std::function<double()> get,
+                        std::function<void(double)> set, std::function<void()> show);
     // A row of a page whose rows show and hide by rule: added to pageSizer and to rows.
     wxSizer* AddRow(wxWindow* page, wxSizer* pageSizer, std::vector<wxSizer*>& rows, const wxString& label);
     void OnButton(wxCommandEvent& event);

@@ -268,6 +268,26 @@ wxString PovSerialize_cls::PovIdentifier(const wxString& name)
 
 wxString (*PovSerialize_cls::msfnPovFilePath)(const wxString&) = nullptr;
 
+const char* PovSerialize_cls::UnionOpen(size_t count)
+{
+    return count >= 2 ? "union{" : count == 1 ? "object{" : "sphere{0,0";
+}
+
+namespace {
+template <class Text>
+void FitUnionIn(Text& out, size_t at, size_t count)
+{
+    if (count >= 2) return;
+    const size_t length = out.compare(at, 7, "union {") == 0 ? 7 : 6;
+    if (length == 6 && out.compare(at, 6, "union{") != 0) return;
+    out.replace(at, length, PovSerialize_cls::UnionOpen(count));
+}
+}  // namespace
+
+void PovSerialize_cls::FitUnion(wxString& out, size_t at, size_t count) { FitUnionIn(out, at, count); }
+
+void PovSerialize_cls::FitUnion(std::string& out, size_t at, size_t count) { FitUnionIn(out, at, count); }
+
 wxString PovSerialize_cls::PovQuote(const wxString& s)
 {
     wxString q = "\"";

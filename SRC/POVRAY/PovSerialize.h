@@ -76,6 +76,17 @@ public:
     static wxString PovFilePath(const wxString& path) { return msfnPovFilePath ? msfnPovFilePath(path) : path; }
     // A POV-Ray string literal: the text in double quotes with '\' and '"' escaped.
     static wxString PovQuote(const wxString& s);
+
+    // A group of objects declared or placed as one (particles, sticks, trails, grid lines, text
+    // lines, meshes) is written as a union; POV-Ray warns on a union of fewer than two objects.
+    // UnionOpen gives the opening for count objects: "union{" for two or more, "object{" for one,
+    // and for none "sphere{0,0", an object without a surface, so that the name stays valid for the
+    // scene's references. The rest (modifiers, the closing brace) is the same for all three.
+    static const char* UnionOpen(size_t count);
+    // The same for a union already written: the "union{" (or "union {") at position at of out
+    // becomes the opening for count objects.
+    static void FitUnion(wxString& out, size_t at, size_t count);
+    static void FitUnion(std::string& out, size_t at, size_t count);
     // Appends an image-map pigment body; nothing for an empty file name.
     static void GetStrPovPigmentImageMap(wxString& out, const wxString& file, bool interpolate, bool uvMapping,
                                          int mapType, float alpha, float gamma);

@@ -1,4 +1,5 @@
-// Particle list lines: twelve line forms chosen per type before the loop, numbers by to_chars.
+// Particle list lines: twelve line forms chosen per type before the loop (each with the glyph
+// slot last for types whose glyph picks one), numbers by to_chars.
 #include "POVRAY/ThreadSPString.h"
 #include "BASE/WorkerPool.h"
 #include "DRAW/ZSort.h"
@@ -27,6 +28,7 @@ struct TypeForm {
     bool skip;
     bool constColor, noWeight, constRadius, clrMod;
     bool useRadius;
+    bool useSlot;
     float size;
     const float* v[3];
 };
@@ -60,6 +62,7 @@ void ThreadSPString_cls::WriteLines(std::string& out, const PovParticleListData&
         f.clrMod = !d.noClrMod[t] && d.color;
         f.useRadius = d.radiusType[t] != 1 && d.radius;
         f.size = d.size[t];
+        f.useSlot = d.useSlot[t] && d.slot;
         for (int k = 0; k < 3; ++k) f.v[k] = d.values[t][k];
     }
     // Lines are written straight into the text's own storage: the text is grown ahead of the
@@ -127,6 +130,10 @@ void ThreadSPString_cls::WriteLines(std::string& out, const PovParticleListData&
                 p = Num(p, d.color[q][c] / 4096.0f);
             }
             *p++ = '>';
+        }
+        if (f.useSlot) {
+            *p++ = ',';
+            p = std::to_chars(p, p + 4, static_cast<int>(d.slot[q])).ptr;
         }
         *p++ = ')';
         *p++ = '\n';

@@ -28,6 +28,11 @@ struct PovParticleListData {
     // Per type, the values that drive the colour curves; in fast-colour mode only [t][0] is
     // written, the value of the curve that colours the fast texture. Each may be absent (0).
     const float* values[4][3] = {};
+    // Per particle, the glyph slot of types whose Object filter picks one per particle
+    // (useSlot[t]); their lines end with it. slotStore holds the slots when the caller made them.
+    bool useSlot[4] = {false, false, false, false};
+    const uint8_t* slot = nullptr;
+    std::vector<uint8_t> slotStore;
 };
 
 class ThreadSPString_cls {

@@ -4,12 +4,15 @@
 // the dialog's fields and buttons drive the same commands.
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
+#include "PointerInput.h"
 #include "RecordingMsgBox.h"
 #include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "PDATA/SnapData.h"
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
@@ -30,7 +33,10 @@
 #include "POVRAY/PovRender.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -129,7 +135,7 @@ protected:
     }
 
     // Renders an option file (or a scene) the program wrote, small, with the real POV-Ray in the working
-    // folder; gives what went wrong (exit status, a "Parse Error" or "Possible Parse Error" line)
+    // folder; gives what went wrong (exit status, a parse error or a warning line)
     // with the log, or an empty text.
     std::string RenderForParse(const std::string& iniName, const std::string& tag)
     {
@@ -143,7 +149,7 @@ protected:
         const std::string text = ReadText(mWork + "/" + log);
         std::string why;
         if (status != 0) why += "exit status " + std::to_string(status) + "; ";
-        if (text.find("Parse Error") != std::string::npos) why += "parse error; ";
+        why += povtest::PovLogProblems(text);
         if (!Exists(mWork + "/" + tag + ".png")) why += "no image; ";
         if (!why.empty()) why += "\n" + text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
         return why;
@@ -512,6 +518,102 @@ TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
         EXPECT_NE(body.find("\ttranslate Vpos"), std::string::npos) << body;
         if (c.form == 6) EXPECT_NE(scene.find("#declare MESH_"), std::string::npos);
         EXPECT_EQ(RenderForParse("povsnap0000.ini", "glyph" + std::to_string(n++)), "") << body;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// A two-slot glyph: slot k of the Object filter shows mesh file k, and the mesh-index script puts
+// odd particles on slot 1. Object particles show the slot their script picks, each slot's own
+// mesh; Pseudo Object particles with a one-cell atlas show slot 0's, as the view's billboards do.
+// Each scene renders without a parse error or warning.
+TEST_F(GuiPovRay, ParticleGlyphTakesTheSlotItsScriptPicks)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    std::filesystem::create_directory(mHarness.mDir.File("glyph"));
+    {
+        std::ofstream tet(mHarness.mDir.File("glyph/shape0.obj"));
+        tet << "v -1 -1 -1\nv 1 -1 -1\nv 0 1 -1\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+        std::ofstream flat(mHarness.mDir.File("glyph/shape1.obj"));
+        flat << "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nv 0 0 0.2\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n";
+    }
+    mHarness.Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* data = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    data->mCFilterValid.mValue = false;
+    data->mCObjectType.mValue = 6;
+    data->mCImportPath.mStr = "glyph/shape%d.obj";
+    data->mCMultipleMesh.mValue = true;
+    data->mCMeshGrid.mValue = 0;
+    data->mCSubIndexExpression.mStr = "return i % 2";
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    ASSERT_NE(seq, nullptr);
+    const struct {
+        const char* name;
+        int drawType;
+        bool slotOfScript;
+    } cases[] = {{"object", GLAttribute_cls::DRAW_OBJECT, true},
+                 {"pseudo object, one-cell atlas", GLAttribute_cls::DRAW_PSEUDO_OBJECT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int t = 0; t < 4; ++t) {
+            GLAttribute_cls* a = seq->GetPCGLAttribute(t);
+            a->mCDrawType.mValue = c.drawType;
+            a->mCObjectIndex.mValue = 0;
+            a->mCRadiusType.mValue = 1;
+            a->mCRadiusFactorForConst.mValue = 0.05f;
+            a->GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = false;
+        }
+        Paint(View0());
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        // Both meshes are declared, slot 0's under the object's own name.
+        std::vector<std::string> meshes;
+        for (size_t at = scene.find("=mesh2{"); at != std::string::npos; at = scene.find("=mesh2{", at + 1)) {
+            const size_t name = scene.rfind("#declare ", at) + 9;
+            meshes.push_back(scene.substr(name, at - name));
+        }
+        ASSERT_EQ(meshes.size(), 2u) << scene.substr(0, 3000);
+        EXPECT_EQ(meshes[1], meshes[0] + "_1");
+        // The macro takes the slot last and writes each slot's own mesh.
+        const size_t macro = scene.find("#macro SP0(Vpos,Slot)\n");
+        ASSERT_NE(macro, std::string::npos) << scene.substr(0, 4000);
+        const std::string body = scene.substr(macro, scene.find("#macro", macro + 1) - macro);
+        const size_t case0 = body.find("#case (0)\n"), case1 = body.find("#case (1)\n");
+        ASSERT_NE(case0, std::string::npos) << body;
+        EXPECT_NE(body.find("\t" + meshes[0] + "\n", case0), std::string::npos) << body;
+        if (c.slotOfScript) {
+            ASSERT_NE(case1, std::string::npos) << body;
+            EXPECT_NE(body.find("\t" + meshes[1] + "\n", case1), std::string::npos) << body;
+        } else {
+            EXPECT_EQ(case1, std::string::npos) << body;
+        }
+        // Every line's slot is the one the view shows for the particle at that position.
+        const SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
+        ASSERT_NE(snap, nullptr);
+        std::map<std::array<float, 3>, int> particleAt;
+        for (int i = 0; i < snap->particleNum; ++i)
+            particleAt[{snap->position[i][0], snap->position[i][1], snap->position[i][2]}] = i;
+        int lines = 0, slot1 = 0;
+        std::istringstream in(scene);
+        for (std::string line; std::getline(in, line);) {
+            std::array<float, 3> p;
+            int type = 0, slot = -1;
+            char close = 0;
+            if (std::sscanf(line.c_str(), "SP%d(<%f,%f,%f>,%d%c", &type, &p[0], &p[1], &p[2], &slot, &close) != 6)
+                continue;
+            ++lines;
+            ASSERT_EQ(close, ')') << line;
+            const auto found = particleAt.find(p);
+            ASSERT_NE(found, particleAt.end()) << line;
+            EXPECT_EQ(slot, c.slotOfScript ? found->second % 2 : 0) << line;
+            slot1 += slot == 1 ? 1 : 0;
+        }
+        EXPECT_GT(lines, 100);
+        if (c.slotOfScript) {
+            EXPECT_GT(slot1, lines / 4);
+        }
+        EXPECT_EQ(RenderForParse("povsnap0000.ini", std::string("slot") + (c.slotOfScript ? "3" : "5")), "") << body;
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
@@ -900,4 +1002,96 @@ TEST_F(GuiPovRay, DialogLabelsAreNotCut)
         }
     };
     check(mDialog);
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialPovRay : public GuiPovRay {};
+}  // namespace
+
+// The number boxes of the option pages that have a slider beside them: each slider maps its
+// track to the row's range (the middle of the track is the middle of the range, in the row's
+// steps), and a drag with the pointer reaches the box, the scene and the saved project.
+TEST_F(GuiSerialPovRay, OptionSlidersDraggedByThePointerReachTheSceneAndTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mPov->ReadStrLine("PovTweaks=1");
+    Choose(ChoiceOfRow(mDialog->mvRadiosityRows[0]), 1);
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShownOnScreen());
+    // Opening shows the controller's folder; the test's own is typed in again.
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+    // Every row whose box has a slider; its two ends give the row's range, through the slider's
+    // own event.
+    PovRadiosity_cls* r = mPov->mpCRadiosity;
+    PovPhotons_cls* p = mPov->mpCPhotons;
+    PovFocalBlur_cls* f = mPov->mpCFocalBlur;
+    struct Row {
+        const char* name;
+        wxSizer* row;
+        std::function<double()> value;
+        double lo, hi;
+    };
+    const Row rows[] = {
+        {"recursion_limit", mDialog->mvRadiosityRows[1], [r] { return r->mCRecursionLimit.mValue; }, 1, 20},
+        {"ray count", mDialog->mvRadiosityRows[2], [r] { return r->mCCount.mValue; }, 35, 3200},
+        {"error bound", mDialog->mvRadiosityRows[3], [r] { return r->mCError.mValue; }, 0.01, 2.00},
+        {"minimum_reuse", mDialog->mvRadiosityRows[4], [r] { return r->mCMinimumReuse.mValue; }, 0.001, 0.030},
+        {"nearest_count", mDialog->mvRadiosityRows[5], [r] { return r->mCNearestCount.mValue; }, 3, 20},
+        {"photon (x1000)", mDialog->mvPhotonRows[1], [p] { return p->mCCount.mValue; }, 2, 2500},
+        {"max_trace_level", mDialog->mvPhotonRows[2], [p] { return p->mCMaxTrace.mValue; }, 2, 10},
+        {"Quality", mDialog->mvFocalRows[2], [f] { return double(f->mCQuality.mValue); }, 0, 5},
+        {"Distance", mDialog->mvFocalRows[4], [f] { return f->mCDistance.mValue; }, 0, 10.00},
+    };
+    const auto sliderOf = [](wxSizer* row) -> wxSlider* {
+        for (wxSizerItem* item : row->GetChildren())
+            if (auto* slider = dynamic_cast<wxSlider*>(item->GetWindow())) return slider;
+        return nullptr;
+    };
+    const auto slide = [](wxSlider* slider, int position) {
+        slider->SetValue(position);
+        wxCommandEvent e(wxEVT_SLIDER, slider->GetId());
+        e.SetEventObject(slider);
+        e.SetInt(position);
+        slider->GetEventHandler()->ProcessEvent(e);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxSlider* slider = sliderOf(row.row);
+        ASSERT_NE(slider, nullptr);
+        const int was = slider->GetValue();
+        slide(slider, slider->GetMax());
+        EXPECT_NEAR(row.value(), row.hi, 1e-6);
+        slide(slider, slider->GetMin());
+        EXPECT_NEAR(row.value(), row.lo, 1e-6);
+        slide(slider, was);
+    }
+    // "error bound" dragged to the middle of its track by the pointer.
+    wxSlider* error = sliderOf(mDialog->mvRadiosityRows[3]);
+    const auto pump = [this] { Pump(); };
+    pointer::Reveal(error, pump);
+    ASSERT_TRUE(error->IsShownOnScreen());
+    EXPECT_GE(error->GetSize().x, 100) << "too narrow to drag";
+    pointer::DragSlider(error, 0.5, pump);
+    const float value = mPov->mpCRadiosity->mCError.mValue;
+    EXPECT_NEAR(value, 1.005, 2.0 * 0.03);
+    EXPECT_NEAR(value, error->GetValue() / 100.0, 1e-6);
+    // The box beside it shows the value; the scene and the project take it.
+    auto* box = dynamic_cast<wxTextCtrl*>(mDialog->mvRadiosityRows[3]->GetItem(size_t(1))->GetWindow());
+    ASSERT_NE(box, nullptr);
+    double shown = 0;
+    EXPECT_TRUE(box->GetValue().ToCDouble(&shown)) << box->GetValue();
+    EXPECT_NEAR(shown, value, 1e-6);
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    char line[64];
+    std::snprintf(line, sizeof line, "\t\terror_bound %.6f\n", value);
+    EXPECT_NE(scene.find(line), std::string::npos) << line;
+    const std::string project = mHarness.mDir.File("slider.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(project), true));
+    const std::string saved = ReadText(project);
+    const size_t at = saved.find("PovRadiosityError=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(saved.substr(at + 18)), value, 1e-6);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }

@@ -2,6 +2,7 @@
 // list parsing, the POV-Ray include files (names kept inside the working directory, one per
 // constant background, write failures reported, switched-off filters left out), and every
 // background form and the fog rendered by the real POV-Ray 3.7.
+#include "../POVRAY/PovTestSupport.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "BASE/UndoManager.h"
 #include "ChildProcess.h"
@@ -224,8 +225,7 @@ std::string Render(const std::string& dir, const std::string& scene)
     std::string why;
     if (status != 0)
         why += "exit status " + std::to_string(status) + "; ";
-    if (log.find("Parse Error") != std::string::npos)
-        why += "parse error; ";
+    why += povtest::PovLogProblems(log);
     struct stat st;
     if (stat((dir + "/scene.png").c_str(), &st) != 0 || st.st_size == 0)
         why += "no image; ";
@@ -324,12 +324,14 @@ TEST(ToolBGPovRay, EveryBackgroundFormRenders)
         curve->mCUseColorCurve.mValue = true;
         wxString text;
         bg->GetStrPovBG(text, 0, &f.pov);
-        const std::string up = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\ncamera {\n\tlocation <0,0,0>\n\tsky <0,1,0>\n\tlook_at <0,0,1>\n\tangle 60\n}\n";
+        // One object out of view, so that POV-Ray has a scene to render without a warning.
+        const std::string aside = "sphere { <100,0,0>, 0.01 pigment { rgb 0 } }\n";
+        const std::string up = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\ncamera {\n\tlocation <0,0,0>\n\tsky <0,1,0>\n\tlook_at <0,0,1>\n\tangle 60\n}\n" + aside;
         ASSERT_EQ(Render(f.dir.path, up + Std(text)), "") << Std(text);
         const auto top = Pixel(f.dir.path + "/scene.png", 24, 18);
         EXPECT_GT(top[2], 200);
         EXPECT_LT(top[0], 60);
-        const std::string down = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\ncamera {\n\tlocation <0,0,0>\n\tsky <0,1,0>\n\tlook_at <0,0,-1>\n\tangle 60\n}\n";
+        const std::string down = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\ncamera {\n\tlocation <0,0,0>\n\tsky <0,1,0>\n\tlook_at <0,0,-1>\n\tangle 60\n}\n" + aside;
         ASSERT_EQ(Render(f.dir.path, down + Std(text)), "");
         const auto bottom = Pixel(f.dir.path + "/scene.png", 24, 18);
         EXPECT_GT(bottom[0], 200);

@@ -3,6 +3,7 @@
 // parallel to Z, found at the gluProject places of the sticks' midpoints; switched off, the
 // pixels go back to the background. The same filters' macros and STICKS unions for the drawn
 // snapshot render in the real POV-Ray.
+#include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -202,7 +203,7 @@ TEST_F(GuiStickFilter, CalculatedTubesAreDrawnAlsoAlongZAndRenderInPovRay)
     EXPECT_EQ(guard.Wait(120000), 0);
     std::stringstream log;
     log << std::ifstream(std::string(dir) + "/s.log").rdbuf();
-    EXPECT_EQ(log.str().find("Parse Error"), std::string::npos) << log.str();
+    EXPECT_EQ(povtest::PovLogProblems(log.str()), "") << log.str();
     struct stat st;
     EXPECT_EQ(stat((std::string(dir) + "/s.png").c_str(), &st), 0);
     for (const char* f : {"/s.pov", "/s.log", "/s.png"}) std::remove((std::string(dir) + f).c_str());
@@ -272,10 +273,12 @@ TEST_F(GuiStickFilter, PeriodicImageStickFollowsTheCopyBoundaryBits)
     stick->GetStrPovSticksRef(text, nullptr);
     const std::string body(text.utf8_str());
     char line[200];
-    std::snprintf(line, sizeof line, "#declare STICKS1=\nunion{\nCY(<%.3f, %.3f, %.3f>,<%.3f, %.3f, %.3f>,1.000)\n};",
+    // One stick is an object of its own, none an object without a surface (no union of fewer
+    // than two, which POV-Ray warns on).
+    std::snprintf(line, sizeof line, "#declare STICKS1=\nobject{\nCY(<%.3f, %.3f, %.3f>,<%.3f, %.3f, %.3f>,1.000)\n};",
                   a[0], a[1], a[2], b[0] + 2.f, b[1], b[2]);
     EXPECT_NE(body.find(line), std::string::npos) << body;
-    EXPECT_NE(body.find("#declare STICKS0=\nunion{\n};"), std::string::npos);
+    EXPECT_NE(body.find("#declare STICKS0=\nsphere{0,0\n};"), std::string::npos);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

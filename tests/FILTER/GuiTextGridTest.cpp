@@ -1,6 +1,7 @@
 // Text and Grid filters in the real main window: made from the Filter menu, edited in their panels
 // or read from a project, drawn by view 0 (the text's rectangle against gluProject, the grid's
 // lines counted in GL feedback) and written to POV-Ray and rendered by the real povray.
+#include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -415,7 +416,7 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     ASSERT_EQ(guard.Wait(120000), 0) << scene;
     std::stringstream log;
     log << std::ifstream(dir + "/scene.log").rdbuf();
-    EXPECT_EQ(log.str().find("Parse Error"), std::string::npos) << log.str();
+    EXPECT_EQ(povtest::PovLogProblems(log.str()), "") << log.str();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage image;

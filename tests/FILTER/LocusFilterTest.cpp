@@ -2,6 +2,7 @@
 // cap), trails over snapshots whose particles are shuffled, found by ID; the list rebuilds on any
 // input change; auto release, the boundary cut, the memory budget count and a data reload; the
 // Lua refinement; the POV-Ray declaration, and the declaration rendered by the real POV-Ray.
+#include "../POVRAY/PovTestSupport.h"
 #include "APP/Main.h"
 #include "BASE/ThreadCommon.h"
 #include "ChildProcess.h"
@@ -533,7 +534,7 @@ TEST_F(ToolLocusPovRay, RendersTheTrails)
         std::ifstream log(dir + "/" + name + ".log");
         std::stringstream all;
         all << log.rdbuf();
-        EXPECT_EQ(all.str().find("Parse Error"), std::string::npos) << all.str() << scene;
+        EXPECT_EQ(povtest::PovLogProblems(all.str()), "") << all.str() << scene;
         struct stat st;
         EXPECT_EQ(stat((dir + "/" + name + ".png").c_str(), &st), 0) << all.str();
     }

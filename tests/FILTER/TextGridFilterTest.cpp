@@ -192,8 +192,10 @@ TEST(PovGridText, UnionColourPlacementAndSkips)
     d->mCGridString.mStr = "0-1,1-1";
     wxString out;
     grid.GetStrPovRealGrid(out, 0, false, "\t", PositionAndDirection_cls());
-    EXPECT_EQ(CountOf(out, "\tunion {\n"), 2);
-    // 2 x 2 lines for the first range, none for the second (all of zero length).
+    // 2 x 2 lines for the first range, none for the second (all of zero length), whose group is
+    // an object without a surface (POV-Ray warns on a union of fewer than two).
+    EXPECT_EQ(CountOf(out, "\tunion {\n"), 1);
+    EXPECT_EQ(CountOf(out, "\tsphere{0,0\n"), 1);
     EXPECT_EQ(CountOf(out, "TUBEFIN("), 4);
     EXPECT_EQ(CountOf(out, "\t\tTUBEFIN("), 4);
     EXPECT_EQ(CountOf(out, "pigment{ rgb <1.000,0.500,0.250>}"), 2) << out;

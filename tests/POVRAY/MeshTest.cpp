@@ -486,11 +486,11 @@ TEST(PovMeshWriter, LayoutOfListsMaterialsAndNames)
     // File colours: the second material's own half transparency.
     EXPECT_NE(s2.find("0.5000"), std::string::npos);
 
-    // No vertices: an empty union.
+    // No vertices: an object without a surface (an empty union makes POV-Ray warn).
     PovObjectMesh_cls empty;
     wxString out3;
     empty.GetStrPovInclude(out3, "0bad", false, colours, "", "");
-    EXPECT_EQ(Std(out3), "#declare MESH_0bad=union{};\n");
+    EXPECT_EQ(Std(out3), "#declare MESH_0bad=sphere{0,0};\n");
     // A name that had to change carries its hash: names that differ give identifiers that differ.
     EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("0bad")), "_0bad_f1370cf2");
     EXPECT_EQ(Std(PovObjectMesh_cls::SanitizeIdentifier("")), "__811c9dc5");
@@ -647,7 +647,7 @@ std::string Render(const std::string& dir, const std::string& name)
     const std::string log = ReadFile(dir + "/" + name + ".log");
     std::string why;
     if (status != 0) why += "exit status " + std::to_string(status) + "; ";
-    if (log.find("Parse Error") != std::string::npos) why += "parse error; ";
+    why += povtest::PovLogProblems(log);
     struct stat st;
     if (stat((dir + "/" + name + ".png").c_str(), &st) != 0 || st.st_size == 0) why += "no image; ";
     if (!why.empty()) why += "\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);

@@ -12,6 +12,17 @@
 namespace povtest {
 inline std::string Std(const wxString& s) { return std::string(s.utf8_str()); }
 
+// What POV-Ray's log of a render says is wrong with the scene: a parse error ("Parse Error" also
+// finds "Possible Parse Error") or a warning ("Parse Warning: ...", "Warning: ..."); empty when
+// the scene was read cleanly.
+inline std::string PovLogProblems(const std::string& log)
+{
+    std::string why;
+    if (log.find("Parse Error") != std::string::npos) why += "parse error; ";
+    if (log.find("Warning:") != std::string::npos) why += "warning; ";
+    return why;
+}
+
 struct TextCase {
     const char* name;
     std::function<wxString()> make;

@@ -246,9 +246,12 @@ TEST(StickText, UnionsEqualOneWriterPerCodeAndRepeatedExportsStartClean)
         fresh.SetImageShift(x, y, z);
         std::string t;
         for (int c = 0; c < 8; ++c) {
-            t += "#declare STICKS_F2_" + std::to_string(c) + "=\nunion{\n";
-            fresh.AppendPovSticks(t, c, p, w.data(), "CY_F2");
-            t += "};\n";
+            // A union of two or more sticks; one stick an object, none an object without a surface.
+            std::string sticks;
+            fresh.AppendPovSticks(sticks, c, p, w.data(), "CY_F2");
+            const auto n = std::count(sticks.begin(), sticks.end(), '\n');
+            t += "#declare STICKS_F2_" + std::to_string(c) + "=\n" +
+                 (n >= 2 ? "union{" : n == 1 ? "object{" : "sphere{0,0") + "\n" + sticks + "};\n";
         }
         return t;
     };

@@ -1,7 +1,8 @@
 // The generated POV-Ray text rendered by the real POV-Ray 3.7: every texture form, lights, global
 // settings and focal blur in one scene; the particle macros with each line form, every "Classify="
-// value and an empty draw order; and an option file of the format and radiosity settings. A run
-// passes when POV-Ray exits 0, reports no parse error and writes the image.
+// value, an empty draw order and one of a single particle; and an option file of the format and
+// radiosity settings. A run passes when POV-Ray exits 0, reports no parse error or warning and
+// writes the image.
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -73,9 +74,7 @@ std::string Render(const std::string& dir, const std::string& name, const std::s
     const std::string log = ReadFile(dir + "/" + name + ".log");
     std::string why;
     if (status != 0) why += "exit status " + std::to_string(status) + "; ";
-    // "Parse Error" also finds "Possible Parse Error" (POV-Ray's warning for a scene it may stop
-    // reading one day, such as one without assumed_gamma).
-    if (log.find("Parse Error") != std::string::npos) why += "parse error; ";
+    why += povtest::PovLogProblems(log);
     struct stat st;
     if (stat((dir + "/" + name + ".png").c_str(), &st) != 0 || st.st_size == 0) why += "no image; ";
     if (!why.empty()) why += "\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
@@ -314,9 +313,10 @@ struct ParticleScene {
         }
         std::vector<std::string> parts;
         ThreadSPString_cls::WriteAll(parts, d);
-        std::string s = Std(macros) + "#declare PARTICLES=\nunion{\n";
+        PovRayCtrl_cls::DeclareParticleParts(parts);
+        std::string s = Std(macros);
         for (const auto& p : parts) s += p;
-        s += "};\n\n" + Std(c.GetStrPovParticleObject("PARTICLES"));
+        s += Std(c.GetStrPovParticleObject("PARTICLES"));
         return s;
     }
 };
@@ -349,6 +349,7 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
     const Case cases[] = {
         {"gl", false, 1, false, 40}, {"fast", true, 2, false, 40}, {"weighted", false, 3, true, 40},
         {"fastweighted", true, 1, true, 40}, {"classify0", false, 0, false, 20}, {"empty", true, 1, false, 0},
+        {"one", false, 1, false, 1},
     };
     for (const auto& k : cases) {
         c.ReadStrLine(k.fast ? "PovFastColoring=1" : "PovFastColoring=0");
