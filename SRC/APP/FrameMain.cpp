@@ -184,9 +184,7 @@ void FrameMain_cls::SetContents()
     mCConfList.Add(&mCVersionProject, "VersionProject=", BuildInfo::VersionText());
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    // Made at the window's size, so that the side column is never laid out squeezed to nothing
-    // (the toolkit complains about notebooks lower than their tabs).
-    mpCSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(), wxSP_3D,
+    mpCSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
                                        "splitter");
     mpCSplitter->SetSashGravity(0.0);
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);

@@ -70,8 +70,7 @@ BitmapPanel_cls* MakeFoldButton(wxWindow* parent)
 }  // namespace
 
 TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent ? parent->GetClientSize() : wxDefaultSize,
-              wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       mpCFrameMain(mainWindow)
 {
     if (mainWindow && mainWindow->mpCPreference) {

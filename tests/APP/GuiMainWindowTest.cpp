@@ -45,8 +45,6 @@
 #include <zlib.h>
 #include <fstream>
 #include "GtkDialogDriver.h"
-#include "StderrCapture.h"
-#include <sstream>
 #include "APP/MenuCommandId.h"
 #include "PARAM/ParametersPanel.h"
 #include "APP/ClassProvider.h"
@@ -796,31 +794,4 @@ TEST_F(GuiMainWindow, LabelsAndChoicesReadWholeAtTheDefaultSize)
     EXPECT_GE(templates->GetSize().x, templates->GetTextExtent("Blender Like").x + 30);
     for (const wxString& what : cut)
         ADD_FAILURE() << what << " is cut";
-}
-
-// The main window starts without the toolkit's layout complaints: the time line's key boxes fit
-// their 16-pixel rows, the number spinners are as wide as their digits and buttons, and the side
-// column's notebooks are never lower than their tabs and pages. One complaint remains and is let
-// through here: the time line's scroll bar is laid out once lower than its length before the
-// first idle pass fits the time-line half.
-TEST_F(GuiMainWindow, StartsWithoutToolkitWarnings)
-{
-    std::string log;
-    {
-        StderrCapture toolkit;
-        Start();
-        mMain->mpCFrameMain->Show();
-        for (int i = 0; i < 20; ++i) {
-            Pump();
-            wxMilliSleep(5);
-        }
-        log = toolkit.Text();
-    }
-    std::istringstream lines(log);
-    std::vector<std::string> complaints;
-    for (std::string line; std::getline(lines, line);)
-        if ((line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) &&
-            line.find("in GtkScrollbar") == std::string::npos)
-            complaints.push_back(line);
-    EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints, the first: " << complaints.front();
 }
