@@ -2283,6 +2283,17 @@ protected:
         }
         ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     }
+    // Chooses a shadow type in the draw-option page's "Shadow" list, as the list's own event.
+    void ChooseShadowType(unsigned type)
+    {
+        DrawOptionGUI_cls* gui = mMain->mpCDrawOption->mpCGUI;
+        auto* list = static_cast<wxComboBox*>(gui->mpCPanel->GetPCwxWindow(gui->miShadow + 1));
+        list->SetSelection(int(type));
+        wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
+        e.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(e);
+        Pump(2);
+    }
 };
 
 TEST_F(GuiViewShadow, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
@@ -2629,12 +2640,7 @@ TEST_F(GuiViewShadow, ShadowsChosenOnTheDrawOptionPageDarkenTheShadowedPlace)
     ASSERT_NE(ShadowVolume_cls::mspCColor, nullptr);
     EXPECT_EQ(gui->mpCShadowColor->GetPCColorCurve(), ShadowVolume_cls::mspCColor) << "linked by the window";
     auto pick = [&](unsigned type) {
-        auto* list = static_cast<wxComboBox*>(p->GetPCwxWindow(gui->miShadow + 1));
-        list->SetSelection(int(type));
-        wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
-        e.SetEventObject(list);
-        list->GetEventHandler()->ProcessEvent(e);
-        Pump(2);
+        ChooseShadowType(type);
         EXPECT_EQ(ShadowVolume_cls::msCShadowType.mValue, type);
         EXPECT_EQ(p->GetPCwxWindow(gui->miQLength + 1)->IsEnabled(), type != 0);
         EXPECT_EQ(gui->mpCShadowColor->IsShown(), type > 1);
@@ -2679,13 +2685,7 @@ TEST_F(GuiSerialViewShadow, ShadowColourButtonTakesAClickOnItsColour)
     MainGLCanvas_cls* v = View(0);
     DrawOptionGUI_cls* gui = mMain->mpCDrawOption->mpCGUI;
     ASSERT_NE(gui, nullptr);
-    MultiInputPanel_cls* p = gui->mpCPanel;
-    auto* list = static_cast<wxComboBox*>(p->GetPCwxWindow(gui->miShadow + 1));
-    list->SetSelection(4);  // "Mark Shadow": the shadowed pixels take the shadow colour
-    wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
-    e.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(e);
-    Pump(2);
+    ChooseShadowType(4);  // "Mark Shadow": the shadowed pixels take the shadow colour
     ASSERT_EQ(ShadowVolume_cls::msCShadowType.mValue, 4u);
     ASSERT_TRUE(gui->mpCShadowColor->IsShown());
     pointer::PickColour(gui->mpCShadowColor, {0.8f, 0.1f, 0.2f}, "Shadow colour", [this] { Pump(2); });
