@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/notebook.h>
+#include <wx/scrolbar.h>
 #include "APP/FilterPanelPain.h"
 #include "FILTER/FilterCtrl.h"
 #include "APPEARANCE/DrawOption.h"
@@ -265,7 +266,17 @@ void TopHalfPanel_cls::RecalcSize()
     }
     if (mpCFilterPanel[0])
         mpCFilterPanel[0]->EnableScrolling(false, false);
-    mpCNotebookFilter->SetSizeHints(width, std::max(std::min(available, tallest), 0) + 60, -1, -1);
+    // GTK does not lay a scrolled page out lower than its vertical scroll bar's length: the notebook
+    // keeps room for that below its tabs, or the toolkit complains at each layout.
+    static int scrollBarLength = 0;
+    if (scrollBarLength == 0) {
+        auto* probe = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        probe->Hide();
+        scrollBarLength = std::max(1, probe->GetBestSize().y);
+        probe->Destroy();
+    }
+    const int lowest = mpCNotebookFilter->CalcSizeFromPage(wxSize(0, scrollBarLength)).y;
+    mpCNotebookFilter->SetSizeHints(width, std::max(std::max(std::min(available, tallest), 0) + 60, lowest), -1, -1);
     Layout();
     for (FilterPanelPain_cls* panel : mpCFilterPanel) {
         if (!panel)

@@ -37,7 +37,9 @@ void DrawOptionGUI_cls::SetPanel(wxBoxSizer* sizer)
     miShadow = p->CombinePointerSizer(3, _("Shadow"));
     p->CombinePointerListFit(&ShadowVolume_cls::msCShadowType.mValue, 5, shadow, "");
     mpCShadowColor = new ColorCurveBtn_cls(p, nullptr, true, false, false);
-    mpCShadowColor->SetMinSize(wxSize(40, 20));
+    // Its colour is painted right of the 20-pixel curve switch: the button keeps room for both
+    // (a minimum size alone is replaced by the button's own best size when the row is made).
+    mpCShadowColor->SetInitialSize(wxSize(40, 20));
     miShadowColor = p->CombinePointer(ITEM_WINDOW, mpCShadowColor, "");
     const int width = p->miControlWidth;
     p->miControlWidth = 40;

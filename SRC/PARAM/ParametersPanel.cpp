@@ -34,6 +34,7 @@ ParametersPanel_cls::ParametersPanel_cls(Parameters_cls* parameter, wxWindow* pa
     // 17 x 14 pixels, or what the toolkit's check mark needs when that is more.
     mpCKeyBox = new wxCheckBoxEX(this, NewControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "checkBox");
+    mpCKeyBox->FitLowRow();
     mpCKeyBox->SetMinSize(wxSize(std::max(17, mpCKeyBox->GetBestSize().x), std::max(14, mpCKeyBox->GetBestSize().y)));
     mpCParamTL = new ParamTL_cls(parameter, this, wxDefaultPosition, wxSize(-1, 16), -1);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);

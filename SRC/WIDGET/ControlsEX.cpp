@@ -44,6 +44,15 @@ wxCheckBoxEX::wxCheckBoxEX(wxWindow* parent, int id, const wxString& label, cons
     Connect(GetId(), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(wxCheckBoxEX::OnCheckBox));
 }
 
+void wxCheckBoxEX::FitLowRow()
+{
+#ifdef __WXGTK3__
+    // The theme pads the button around its 14-pixel mark; a 16-pixel row leaves the mark 12.
+    GTKApplyCssStyle("checkbutton { padding: 0; min-height: 0; } check { margin: 0; }");
+    InvalidateBestSize();
+#endif
+}
+
 void wxCheckBoxEX::OnCheckBox(wxCommandEvent& event)
 {
     if (wxValidator* v = GetValidator())

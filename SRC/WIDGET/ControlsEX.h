@@ -41,6 +41,9 @@ public:
                  const wxSize& size = wxDefaultSize, long style = 0,
                  const wxValidator& validator = wxDefaultValidator, const wxString& name = "checkBox");
     wxWindow* GetPWindow() override { return this; }
+    // Lets the check mark fit a row lower than the toolkit's check box asks for (the time line's
+    // 16-pixel rows), without the toolkit's warnings about a mark drawn smaller than its minimum.
+    void FitLowRow();
 
 private:
     void OnKeyDown(wxKeyEvent& event) { ProcessKeyEvent(event); }

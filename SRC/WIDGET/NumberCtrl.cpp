@@ -247,6 +247,7 @@ void AtoiSpinCtrl_cls::SetRange(int min, int max)
     miMin = min;
     miMax = max;
     wxSpinCtrl::SetRange(min, max);
+    FitToolkitWidth();  // the field's width follows the digits of the range
 }
 
 void AtoiSpinCtrl_cls::SetValueInt(int v)

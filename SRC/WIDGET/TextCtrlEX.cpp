@@ -1,5 +1,6 @@
 // Tab order, commit-on-key handling of text and spin fields, clickable labels (see TextCtrlEX.h).
 #include "WIDGET/TextCtrlEX.h"
+#include <algorithm>
 
 bool TabCtrl_cls::IsBackwards(const wxKeyEvent& event)
 {
@@ -109,14 +110,29 @@ void TextCtrlEX_cls::OnChar(wxKeyEvent& event)
 
 SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, int id, wxString value, wxPoint pos, wxSize size,
                                long style, int min, int max)
-    : wxSpinCtrl(parent, id, value, pos, size, style | wxWANTS_CHARS, min, max, 0, "wxSpinCtrl")
+    // Made at the toolkit's own width first: a narrower field would be laid out once, cut.
+    : wxSpinCtrl(parent, id, value, pos, wxSize(-1, size.y), style | wxWANTS_CHARS, min, max, 0, "wxSpinCtrl"),
+      miRequestedWidth(size.x)
 {
+    FitToolkitWidth();
     const int myId = GetId();
     Connect(myId, wxEVT_SET_FOCUS, wxFocusEventHandler(SpinCtrlEX_cls::OnSetFocus));
     Connect(myId, wxEVT_KILL_FOCUS, wxFocusEventHandler(SpinCtrlEX_cls::OnKillFocus));
     Connect(myId, wxEVT_SPINCTRL, wxSpinEventHandler(SpinCtrlEX_cls::OnSpin));
     Connect(myId, wxEVT_KEY_DOWN, wxKeyEventHandler(SpinCtrlEX_cls::OnKeyDown));
     Connect(myId, wxEVT_CHAR, wxKeyEventHandler(SpinCtrlEX_cls::OnChar));
+}
+
+// GTK draws a spin field no narrower than the digits of its range beside its two buttons: a
+// requested width below that would cut the field and make the toolkit complain at each layout.
+void SpinCtrlEX_cls::FitToolkitWidth()
+{
+    if (miRequestedWidth < 0)
+        return;
+    InvalidateBestSize();
+    const int width = std::max(miRequestedWidth, GetBestSize().x);
+    SetMinSize(wxSize(width, -1));
+    SetSize(wxSize(width, GetSize().y));
 }
 
 void SpinCtrlEX_cls::PostEnterToParent()

@@ -58,6 +58,7 @@ public:
 
 protected:
     void PostEnterToParent();
+    void FitToolkitWidth();
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnSpin(wxSpinEvent& event);
@@ -65,6 +66,7 @@ protected:
     void OnChar(wxKeyEvent& event);
 
     bool mbHookSpace = true;
+    int miRequestedWidth = -1;
 };
 
 class wxStaticTextEX : public wxStaticText {

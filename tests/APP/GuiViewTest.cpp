@@ -69,6 +69,7 @@
 #include <wx/log.h>
 #include "FILTER/FilterCopy.h"
 #include "DRAW/ShadowVolume.h"
+#include "PointerInput.h"
 #include "APPEARANCE/DrawOption.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "PARAM/ParamGroupGUI.h"
@@ -2282,6 +2283,17 @@ protected:
         }
         ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     }
+    // Chooses a shadow type in the draw-option page's "Shadow" list, as the list's own event.
+    void ChooseShadowType(unsigned type)
+    {
+        DrawOptionGUI_cls* gui = mMain->mpCDrawOption->mpCGUI;
+        auto* list = static_cast<wxComboBox*>(gui->mpCPanel->GetPCwxWindow(gui->miShadow + 1));
+        list->SetSelection(int(type));
+        wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
+        e.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(e);
+        Pump(2);
+    }
 };
 
 TEST_F(GuiViewShadow, TheProjectsLightsLightTheViewAndDriveItsShadowPass)
@@ -2628,12 +2640,7 @@ TEST_F(GuiViewShadow, ShadowsChosenOnTheDrawOptionPageDarkenTheShadowedPlace)
     ASSERT_NE(ShadowVolume_cls::mspCColor, nullptr);
     EXPECT_EQ(gui->mpCShadowColor->GetPCColorCurve(), ShadowVolume_cls::mspCColor) << "linked by the window";
     auto pick = [&](unsigned type) {
-        auto* list = static_cast<wxComboBox*>(p->GetPCwxWindow(gui->miShadow + 1));
-        list->SetSelection(int(type));
-        wxCommandEvent e(wxEVT_COMMAND_COMBOBOX_SELECTED, list->GetId());
-        e.SetEventObject(list);
-        list->GetEventHandler()->ProcessEvent(e);
-        Pump(2);
+        ChooseShadowType(type);
         EXPECT_EQ(ShadowVolume_cls::msCShadowType.mValue, type);
         EXPECT_EQ(p->GetPCwxWindow(gui->miQLength + 1)->IsEnabled(), type != 0);
         EXPECT_EQ(gui->mpCShadowColor->IsShown(), type > 1);
@@ -2665,6 +2672,35 @@ TEST_F(GuiViewShadow, ShadowsChosenOnTheDrawOptionPageDarkenTheShadowedPlace)
     GCUndoList.UndoCurrent();
     EXPECT_FLOAT_EQ(ShadowVolume_cls::mspCColor->mCConstantColor.mValues[3], 1.0f);
     pick(0);
+}
+
+// Tests that send real X input run alone on the display.
+class GuiSerialViewShadow : public GuiViewShadow {};
+
+// The shadow colour button of the draw-option page takes a click on its colour part with the
+// pointer: with "Mark Shadow" the shadowed ground takes the colour picked there.
+TEST_F(GuiSerialViewShadow, ShadowColourButtonTakesAClickOnItsColour)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSphereOverGround());
+    MainGLCanvas_cls* v = View(0);
+    DrawOptionGUI_cls* gui = mMain->mpCDrawOption->mpCGUI;
+    ASSERT_NE(gui, nullptr);
+    ChooseShadowType(4);  // "Mark Shadow": the shadowed pixels take the shadow colour
+    ASSERT_EQ(ShadowVolume_cls::msCShadowType.mValue, 4u);
+    ASSERT_TRUE(gui->mpCShadowColor->IsShown());
+    pointer::PickColour(gui->mpCShadowColor, {0.8f, 0.1f, 0.2f}, "Shadow colour", [this] { Pump(2); });
+    EXPECT_EQ(gui->mpCShadowColor->GetPCColorCurve(), ShadowVolume_cls::mspCColor);
+    mMain->ReadProjectText(OneFallingLightSection(true, true));
+    v->SetCurrent(*v->mpCContext);
+    v->GLDrawMain();
+    DrawnPicture picture;
+    ASSERT_TRUE(picture.Read(v));
+    const unsigned char* shadowed = picture.At(-1.5, 0, -1.0);
+    ASSERT_NE(shadowed, nullptr);
+    EXPECT_NEAR(shadowed[0], 204, 3) << "the shadow colour's red";
+    EXPECT_NEAR(shadowed[1], 26, 3);
+    EXPECT_NEAR(shadowed[2], 51, 3);
+    ShadowVolume_cls::msCShadowType.mValue = 0;
 }
 
 namespace {

@@ -1,12 +1,15 @@
 // Each of the three programs starts in a temporary copy of the run-time data folder, shows its
 // main window with the program title, and exits with status 0 when the window is asked to close,
-// leaving its configuration and recent-files files in that folder.
+// leaving its configuration and recent-files files in that folder; the toolkit logs no layout
+// complaint (GTK's criticals and warnings on stderr) while the window starts.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
 #include "X11Window.h"
+#include "StderrCapture.h"
 #include "TempDataDir.h"
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 class GuiProgramStart : public ::testing::TestWithParam<const char*> {};
@@ -17,6 +20,7 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     std::string program = std::string(P3_BINARY_DIR) + "/bin/" + GetParam();
     TempDataDir dir;
+    StderrCapture toolkit;  // the program's stderr, which it inherits
     pid_t pid = testproc::Spawn({program}, dir.Path());
     ASSERT_GT(pid, 0);
     testproc::ChildGuard guard(pid);
@@ -27,10 +31,19 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
         window = testx11::FindWindowByTitle(display, BuildInfo::TitleText(), pid);
     }
     ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
+    // The first idle passes fit the time-line half and the side column.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     testx11::SendDeleteWindow(display, window);
     // Closing joins the program's workers and writes its files; a loaded machine needs a while.
     EXPECT_EQ(guard.Wait(60000), 0);
     EXPECT_TRUE(dir.Exists("Pelistra3Configure.txt"));
+    // One complaint remains and is let through: the time line's scroll bar is laid out once lower
+    // than its length before the first idle pass fits the time-line half.
+    std::istringstream lines(toolkit.Text());
+    for (std::string line; std::getline(lines, line);)
+        if ((line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) &&
+            line.find("in GtkScrollbar") == std::string::npos)
+            ADD_FAILURE() << line;
     XCloseDisplay(display);
 }
 
