@@ -71,6 +71,9 @@ namespace {
 Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 {
     GCClassProvider.SetMain(this);
+    // A main object is a running program: the quit flag of an earlier one of this process
+    // (whose window was closed) must not stop this one's readers.
+    GbQuitApplication.store(false, std::memory_order_release);
     mCStopWatch.Start();
     if (mbWithWindows) {
         // This is the GUI thread: boxes asked for by workers wait for it and show between events.

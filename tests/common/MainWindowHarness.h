@@ -86,7 +86,6 @@ public:
     // Builds the main object as the program's start does, then lets its first events run.
     Main_cls* StartMain()
     {
-        GbQuitApplication.store(false);  // an earlier main object of this process closed its window
         wxLog::SetActiveTarget(new wxLogStderr);
         mMain = new Main_cls(true);
         Pump();
