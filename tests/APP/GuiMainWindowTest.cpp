@@ -98,6 +98,24 @@ protected:
         wxEvtHandler::RemoveFilter(&mRecorder);
         End();
     }
+    // The control of a panel's row, found by the row's label.
+    static wxWindow* RowControl(MultiInputPanel_cls* panel, const wxString& label)
+    {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label)
+                return panel->GetPCwxWindow(int(i));
+        return nullptr;
+    }
+    // Opens the example project as File > Open Project does; true once its first step is loaded.
+    bool OpenExampleAndWaitForFirstStep()
+    {
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
+            Pump();
+            wxMilliSleep(5);
+        }
+        return mMain->IsTheIndexLoaded(0);
+    }
     void Start() { StartMain(); }
     void Stop() { StopMain(); }
     void Drop(std::vector<wxString> files)
@@ -605,12 +623,7 @@ TEST_F(GuiSerialMainWindow, ZSortAlgorithmPickedWithThePointerAndKeys)
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     frame->Show();
-    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(OpenExampleAndWaitForFirstStep());
     GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
     ASSERT_NE(drawer, nullptr);
     MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
@@ -618,10 +631,7 @@ TEST_F(GuiSerialMainWindow, ZSortAlgorithmPickedWithThePointerAndKeys)
     Preference_cls* pref = GCClassProvider.GetPCPreference();
     auto* gui = dynamic_cast<PreferenceGUI_cls*>(pref->GetPDialog());
     ASSERT_NE(gui, nullptr);
-    wxComboBox* sortChoice = nullptr;
-    for (size_t i = 0; i < gui->mpCPanelPerformance->GetItemCount(); ++i)
-        if (gui->mpCPanelPerformance->GetItem(int(i))->mstrLabel == "Z-Sort Algorithm")
-            sortChoice = dynamic_cast<wxComboBox*>(gui->mpCPanelPerformance->GetPCwxWindow(int(i)));
+    auto* sortChoice = dynamic_cast<wxComboBox*>(RowControl(gui->mpCPanelPerformance, "Z-Sort Algorithm"));
     ASSERT_NE(sortChoice, nullptr);
     const auto pump = [this] { Pump(); };
     pointer::Reveal(sortChoice, pump);
@@ -713,13 +723,9 @@ TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     frame->Show();
-    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    OpenExampleAndWaitForFirstStep();
     TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
     MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(5);
-    }
     ParametersPanel_cls* row = mMain->mpCCameraPath->translateGroup->mvpCPanel[0];
     ASSERT_TRUE(row->IsShownOnScreen());
     EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the camera's key at frame 0";
@@ -755,22 +761,11 @@ TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     frame->Show();
-    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(OpenExampleAndWaitForFirstStep());
     Post(MenuCommandId::Preference);
     auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
     ASSERT_NE(gui, nullptr);
-    auto item = [](MultiInputPanel_cls* panel, const wxString& label) -> wxWindow* {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return panel->GetPCwxWindow(int(i));
-        return nullptr;
-    };
-    auto* order = dynamic_cast<wxComboBox*>(item(gui->mpCPanelRendering, "Data Update Order"));
+    auto* order = dynamic_cast<wxComboBox*>(RowControl(gui->mpCPanelRendering, "Data Update Order"));
     ASSERT_NE(order, nullptr);
     MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
     GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
@@ -833,10 +828,7 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
     Post(MenuCommandId::Preference);
     auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
     ASSERT_NE(gui, nullptr);
-    wxComboBox* sortChoice = nullptr;
-    for (size_t i = 0; i < gui->mpCPanelPerformance->GetItemCount(); ++i)
-        if (gui->mpCPanelPerformance->GetItem(int(i))->mstrLabel == "Z-Sort Algorithm")
-            sortChoice = dynamic_cast<wxComboBox*>(gui->mpCPanelPerformance->GetPCwxWindow(int(i)));
+    auto* sortChoice = dynamic_cast<wxComboBox*>(RowControl(gui->mpCPanelPerformance, "Z-Sort Algorithm"));
     ASSERT_NE(sortChoice, nullptr);
     ASSERT_TRUE(sortChoice->IsEnabled());
     ASSERT_EQ(sortChoice->GetCount(), 4u);
