@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the shell's test program with ThreadSanitizer (build-tsan-app/, only what test_app needs)
 # and runs the threaded start-up and shutdown of the main object without windows, the filter
-# chain while filters are added and removed on another thread (test_filter), and, in the real main
+# chain while filters are added and removed on another thread and the Locus filter's particle
+# selection on the worker pool (test_filter), and, in the real main
 # window on an X server of its own, the next frame's preparation while the Filtering panel's edits
 # and the paints change the filters (about 30 s).
 # Usage: scripts/tsan-startup.sh
@@ -19,7 +20,7 @@ cmake --build build-tsan-app -j "$(nproc)" --target test_app test_filter
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  build-tsan-app/tests/FILTER/test_filter --gtest_filter='FilterChain.*:FilterChange.*'
+  build-tsan-app/tests/FILTER/test_filter --gtest_filter='FilterChain.*:FilterChange.*:LocusFilter.*:ToolLocusSelection.*'
 # The window's system libraries (GLib, GTK, fontconfig, Mesa) are not built with ThreadSanitizer:
 # their own accesses are left unchecked; every access of our code stays checked.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
