@@ -1,5 +1,6 @@
 // A view's projection and camera matrices on the GL stacks, and bitmap text drawing.
 #include "VIEW/GLPerspective.h"
+#include <algorithm>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/freeglut.h>
@@ -60,6 +61,16 @@ void GLPerspective_cls::SetSquareOfClipOnGL(const PositionAndDirection_cls& pose
 {
     const double clipAspect = GetClipAspectRatio();
     const double grow = clipAspect > 1 ? clipAspect : 1.0;
+    // The view shows the square from a whole pixel on: rows (or columns) from (S - short) / 2
+    // rounded down. When the sides differ by an odd count, that is half a pixel before the
+    // square's centre, so the projection moves by that half pixel and the picture's centre
+    // falls on the shown part's centre, as on the direct road.
+    const int side = std::max(mClipWidth, mClipHeight);
+    if (side > 0) {
+        const int rest = side - std::min(mClipWidth, mClipHeight);
+        const double shift = rest % 2 ? -1.0 / side : 0.0;  // half a pixel, in clip units
+        glTranslated(mClipWidth >= mClipHeight ? 0.0 : shift, mClipWidth >= mClipHeight ? shift : 0.0, 0.0);
+    }
     if (!mbPerspective) {
         double half = float(0.5 * pose.GetDistanceToAnc());
         glOrtho(-half * grow, half * grow, -half * grow, half * grow, -mFar, mFar);

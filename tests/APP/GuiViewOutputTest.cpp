@@ -615,6 +615,24 @@ TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
     compare(directSaved, offSaved, "saved 640x480");
 }
 
+namespace {
+// Nine markers 5 ahead of the camera, spread over the middle of its view (none on the centre lines
+// of a pixel grid by chance).
+std::vector<std::array<float, 3>> MarkersFiveAhead(const PositionAndDirection_cls& cam)
+{
+    std::vector<std::array<float, 3>> points;
+    for (double dx : {-0.25, 0.0, 0.2})
+        for (double dy : {-0.2, 0.0, 0.22}) {
+            std::array<float, 3> p{};
+            for (int k = 0; k < 3; ++k)
+                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
+                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
+            points.push_back(p);
+        }
+    return points;
+}
+}  // namespace
+
 // The depth picture and the transparent background on a plain view (no stereo, no wide angle,
 // exposure at its defaults): both come from the off-screen road and frame the markers exactly as
 // the direct road does. The depth picture shows each pixel's window depth (gluProject's z for
@@ -628,15 +646,7 @@ TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad
     v->mCCameraProperty.mCDepthMax.mValue = 10;
     Paint(v);
     const PositionAndDirection_cls cam = v->mCCamera;
-    std::vector<std::array<float, 3>> points;
-    for (double dx : {-0.25, 0.0, 0.2})
-        for (double dy : {-0.2, 0.0, 0.22}) {
-            std::array<float, 3> p{};
-            for (int k = 0; k < 3; ++k)
-                p[size_t(k)] = float(cam.mCPosition.mPos[k] +
-                                     5 * (cam.mCDirection.mView[k] + dx * cam.mCDirection.mRight[k] + dy * cam.mCDirection.mUp[k]));
-            points.push_back(p);
-        }
+    const std::vector<std::array<float, 3>> points = MarkersFiveAhead(cam);
     const float white[4] = {1, 1, 1, 1};
     ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(points), white, 9));
     struct RenderTypeGuard {
@@ -1061,4 +1071,49 @@ TEST_F(GuiViewOutput, TilesOfASquareSnapHoldTheQuartersOfTheWholePicture)
     dialog->mpCUseTiling->SetValue(false);
     check.SetInt(0);
     dialog->GetEventHandler()->ProcessEvent(check);
+}
+
+// The off-screen road shows its square eye buffer from a whole pixel on; where the view's sides
+// differ by an odd count (wider or taller than high), the picture still falls on the same pixels as
+// on the direct road.
+TEST_F(GuiViewOutput, OffscreenRoadFramesAsTheDirectRoadAtOddAndEvenViewSizes)
+{
+    MainGLCanvas_cls* v = View(0);
+    Plain(v);
+    Paint(v);
+    const float white[4] = {1, 1, 1, 1};
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(SamePositions(MarkersFiveAhead(v->mCCamera)), white, 9));
+    struct RenderTypeGuard {
+        ~RenderTypeGuard() { MainGLCanvas_cls::msCConfList.ReadStrLineAll("GLRenderType=0"); }
+    } guard;
+    const auto whiteMask = [&](int renderType, int& w, int& h) {
+        MainGLCanvas_cls::msCConfList.ReadStrLineAll(wxString::Format("GLRenderType=%d", renderType));
+        Paint(v);
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        std::vector<bool> m(rgb.size() / 3);
+        for (size_t i = size_t(w) * 80; i < m.size(); ++i)  // above the colour legend's rows
+            m[i] = rgb[i * 3] > 200 && rgb[i * 3 + 1] > 200 && rgb[i * 3 + 2] > 200;
+        return m;
+    };
+    // Frame sizes around the default that give views wider and narrower than high, with odd and
+    // even differences of their sides.
+    for (int frameWidth : {1070, 1077, 1182, 1189, 1196}) {
+        mMain->mpCFrameMain->SetSize(frameWidth, 900);
+        Pump(10);
+        int w = 0, h = 0, w2 = 0, h2 = 0;
+        const std::vector<bool> direct = whiteMask(0, w, h);
+        const std::vector<bool> offscreen = whiteMask(1, w2, h2);  // transparent: the off-screen road
+        ASSERT_TRUE(v->IsDrawingOffscreen());
+        ASSERT_EQ(w, w2);
+        ASSERT_EQ(h, h2);
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < direct.size(); ++i) {
+            lit += direct[i];
+            differ += direct[i] != offscreen[i];
+        }
+        SCOPED_TRACE(testing::Message() << "view " << w << "x" << h);
+        EXPECT_GT(lit, 9 * 40u) << "the markers are drawn";
+        EXPECT_LE(differ, lit / 20) << differ << " of " << lit << " marker pixels differ";
+    }
 }
