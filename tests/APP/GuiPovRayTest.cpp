@@ -52,14 +52,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st;
@@ -146,7 +138,7 @@ protected:
         if (pid < 0) return "cannot start povray";
         testproc::ChildGuard guard(pid);
         const int status = guard.Wait(180000);
-        const std::string text = ReadText(mWork + "/" + log);
+        const std::string text = TempDataDir::ReadFile(mWork + "/" + log);
         std::string why;
         if (status != 0) why += "exit status " + std::to_string(status) + "; ";
         why += povtest::PovLogProblems(text);
@@ -204,10 +196,10 @@ TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
     const std::string pov = mWork + "/povsnap0000.pov", ini = mWork + "/povsnap0000.ini";
     ASSERT_TRUE(Exists(pov));
     ASSERT_TRUE(Exists(ini));
-    const std::string iniText = ReadText(ini);
+    const std::string iniText = TempDataDir::ReadFile(ini);
     EXPECT_NE(iniText.find("Input_File_Name=\"povsnap0000.pov\""), std::string::npos) << iniText;
     EXPECT_NE(iniText.find("DISPLAY=off"), std::string::npos);
-    const std::string scene = ReadText(pov);
+    const std::string scene = TempDataDir::ReadFile(pov);
     EXPECT_NE(scene.find("#declare PARTICLES="), std::string::npos);
     EXPECT_NE(scene.find("camera { Camera }"), std::string::npos);
     EXPECT_NE(scene.find("light_source"), std::string::npos);
@@ -291,7 +283,7 @@ TEST_F(GuiPovRay, AnimationOfFourFramesIsExportedAndRenderedInOrder)
     EXPECT_FALSE(Exists(name(4, "pov"))) << "the region ends at frame 3";
     for (int n = 0; n < 4; ++n) EXPECT_FALSE(Exists(name(n, "png"))) << n;
     // Each frame's own scene: the particle data differ from frame to frame.
-    for (int n = 1; n < 4; ++n) EXPECT_NE(ReadText(name(n, "pov")), ReadText(name(n - 1, "pov"))) << n;
+    for (int n = 1; n < 4; ++n) EXPECT_NE(TempDataDir::ReadFile(name(n, "pov")), TempDataDir::ReadFile(name(n - 1, "pov"))) << n;
 
     // Render Animation, from the dialog's button as the user presses it.
     for (int n = 0; n < 4; ++n) std::filesystem::remove(name(n, "pov"));
@@ -304,7 +296,7 @@ TEST_F(GuiPovRay, AnimationOfFourFramesIsExportedAndRenderedInOrder)
     ASSERT_TRUE(WaitForRender(images));
     for (int n = 0; n < 4; ++n) {
         EXPECT_TRUE(Exists(name(n, "pov"))) << n;
-        EXPECT_NE(ReadText(name(n, "ini")).find("Pause_When_Done=off"), std::string::npos) << n;
+        EXPECT_NE(TempDataDir::ReadFile(name(n, "ini")).find("Pause_When_Done=off"), std::string::npos) << n;
         wxImage image(wxString::FromUTF8(name(n, "png")), wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(image.IsOk()) << n;
         EXPECT_EQ(image.GetWidth(), 80);
@@ -367,7 +359,7 @@ TEST_F(GuiPovRay, CameraPathOnTheClipboardParses)
                                       dir);
     ASSERT_GT(pid, 0);
     testproc::ChildGuard guard(pid);
-    EXPECT_EQ(guard.Wait(120000), 0) << ReadText(dir + "/path.log");
+    EXPECT_EQ(guard.Wait(120000), 0) << TempDataDir::ReadFile(dir + "/path.log");
     EXPECT_TRUE(Exists(dir + "/path.png"));
 }
 
@@ -407,7 +399,7 @@ TEST_F(GuiPovRay, SceneWithFogAndCopiesHoldsOneParticleReferencePerCopyAndRender
     mHarness.Post(MenuCommandId::PovRenderSnapshot);
     const std::string png = mWork + "/povsnap0000.png";
     ASSERT_TRUE(WaitForRender({png}));
-    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
     // The fog's own text (empty for a fog that leaves the picture as it is) is in the scene.
     const wxString fogText = static_cast<FilterFog_cls*>(world->GetPCFog())->GetStrPovFog(View0()->mdNormalisedTime);
     if (!fogText.empty()) EXPECT_NE(scene.find(std::string(fogText.utf8_str())), std::string::npos);
@@ -445,16 +437,16 @@ TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
     fog->GetPCData()->mCFogEnd.mValue = 3.0f;
     Paint(View0());
     mHarness.Post(MenuCommandId::PovExportSnapshot);
-    const std::string plain = ReadText(mWork + "/povsnap0000.pov"), plainIni = ReadText(mWork + "/povsnap0000.ini");
+    const std::string plain = TempDataDir::ReadFile(mWork + "/povsnap0000.pov"), plainIni = TempDataDir::ReadFile(mWork + "/povsnap0000.ini");
     {
         povtest::GermanLocale de;
         ASSERT_TRUE(de.Ok()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
         mHarness.Post(MenuCommandId::PovExportSnapshot);
     }
     // A decimal comma inside a vector would still parse, as two numbers: the texts must not change.
-    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
     EXPECT_TRUE(scene == plain) << "the scene differs under the comma locale";
-    EXPECT_EQ(ReadText(mWork + "/povsnap0000.ini"), plainIni);
+    EXPECT_EQ(TempDataDir::ReadFile(mWork + "/povsnap0000.ini"), plainIni);
     for (const char* piece : {"\tdistance 1.500000\n", "fog {", "#declare LOCUS_My_Trail___", "STICKS0", "matrix<"})
         EXPECT_NE(scene.find(piece), std::string::npos) << piece;
     EXPECT_EQ(scene.find("My Trail"), std::string::npos);
@@ -509,7 +501,7 @@ TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
         }
         Paint(View0());
         mHarness.Post(MenuCommandId::PovExportSnapshot);
-        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
         const size_t macro = scene.find("#macro SP0(Vpos");
         ASSERT_NE(macro, std::string::npos) << scene.substr(0, 4000);
         const std::string body = scene.substr(macro, scene.find("#end", macro) - macro);
@@ -566,7 +558,7 @@ TEST_F(GuiPovRay, ParticleGlyphTakesTheSlotItsScriptPicks)
         }
         Paint(View0());
         mHarness.Post(MenuCommandId::PovExportSnapshot);
-        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
         // Both meshes are declared, slot 0's under the object's own name.
         std::vector<std::string> meshes;
         for (size_t at = scene.find("=mesh2{"); at != std::string::npos; at = scene.find("=mesh2{", at + 1)) {
@@ -651,7 +643,7 @@ TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
     ASSERT_NO_FATAL_FAILURE(OpenExample());
     mHarness.Post(MenuCommandId::PovExportSnapshot);
     const std::string pov = mWork + "/povsnap0000.pov", ini = mWork + "/povsnap0000.ini";
-    const std::string oldScene = ReadText(pov);
+    const std::string oldScene = TempDataDir::ReadFile(pov);
     ASSERT_GT(oldScene.size(), 20000u);
     ASSERT_TRUE(mBoxes.Boxes().empty());
     mPov->mpCFormat->mCWidth.mValue = 96;  // the option file changes; the scene stays larger than the limit
@@ -664,7 +656,7 @@ TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
     for (const Case& c : {Case{"scene only", 8192, false}, Case{"option file and scene", 16, true}}) {
         SCOPED_TRACE(c.name);
         mBoxes.Clear();
-        const std::string iniBefore = ReadText(ini);
+        const std::string iniBefore = TempDataDir::ReadFile(ini);
         {
             FileSizeLimit full(c.limit);
             mHarness.Post(MenuCommandId::PovRenderSnapshot);
@@ -675,8 +667,8 @@ TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
         const std::string text(boxes[0].message.utf8_str());
         EXPECT_NE(text.find("povsnap0000.pov"), std::string::npos) << text;
         EXPECT_EQ(text.find("povsnap0000.ini") != std::string::npos, c.iniFails) << text;
-        EXPECT_TRUE(ReadText(pov) == oldScene) << "the old scene is kept whole";
-        if (c.iniFails) EXPECT_EQ(ReadText(ini), iniBefore);
+        EXPECT_TRUE(TempDataDir::ReadFile(pov) == oldScene) << "the old scene is kept whole";
+        if (c.iniFails) EXPECT_EQ(TempDataDir::ReadFile(ini), iniBefore);
         EXPECT_TRUE(mPov->IsRenderIdle());
         EXPECT_FALSE(Exists(mWork + "/povsnap0000.png"));
         for (const auto& e : std::filesystem::directory_iterator(mWork))
@@ -739,7 +731,7 @@ TEST_F(GuiPovRay, TexturesNamedByRelativePathsAreFoundByPovRay)
         SCOPED_TRACE(absolute ? "absolute names" : "relative names");
         mPov->mpCFormat->mCFileAbsolute.mValue = absolute;
         mHarness.Post(MenuCommandId::PovExportSnapshot);
-        const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
         const std::string skin = absolute ? mHarness.mDir.File("spider/skin.png") : "../spider/skin.png";
         const std::string particle = absolute ? mHarness.mDir.File("Texture/ParticleA.png") : "../Texture/ParticleA.png";
         EXPECT_NE(scene.find("png \"" + skin + "\""), std::string::npos) << scene.substr(0, 5000);
@@ -748,7 +740,7 @@ TEST_F(GuiPovRay, TexturesNamedByRelativePathsAreFoundByPovRay)
         // starts a comment there).
         const std::string why = RenderForParse("povsnap0000.pov", absolute ? "abs" : "rel");
         EXPECT_EQ(why, "");
-        EXPECT_EQ(ReadText(mWork + "/" + (absolute ? "abs" : "rel") + ".log").find("Cannot"), std::string::npos);
+        EXPECT_EQ(TempDataDir::ReadFile(mWork + "/" + (absolute ? "abs" : "rel") + ".log").find("Cannot"), std::string::npos);
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
@@ -842,7 +834,7 @@ TEST_F(GuiPovRay, LightsFollowADataBoxOfInfluenceTwo)
     ASSERT_NO_FATAL_FAILURE(OpenExample());
     mHarness.Post(MenuCommandId::PovExportSnapshot);
     double before[3];
-    ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), before));
+    ASSERT_TRUE(FirstLight(TempDataDir::ReadFile(mWork + "/povsnap0000.pov"), before));
     mHarness.Post(6095);  // Filter > DataBox
     auto* box = static_cast<FilterDataBoxData_cls*>(mMain->mpCFilterCtrl[2]->GetPCDataBox());
     ASSERT_NE(box, nullptr);
@@ -858,7 +850,7 @@ TEST_F(GuiPovRay, LightsFollowADataBoxOfInfluenceTwo)
         mMain->mpCLightSRCCtrl->lights[0]->GetLightInfo(View0()->mdNormalisedTime, 0, gl, nullptr, true, {}, &lightBox);
         mHarness.Post(MenuCommandId::PovExportSnapshot);
         double after[3];
-        ASSERT_TRUE(FirstLight(ReadText(mWork + "/povsnap0000.pov"), after));
+        ASSERT_TRUE(FirstLight(TempDataDir::ReadFile(mWork + "/povsnap0000.pov"), after));
         int flipped = 0;
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(std::fabs(after[k]), std::fabs(before[k]), 1e-3 * std::fabs(before[k]) + 1e-6) << k;
@@ -893,11 +885,11 @@ TEST_F(GuiPovRay, ConstantBackgroundWritesItsIncludeAndRewritesItAfterAChange)
     still->GetPCData()->mCBGStarNumber.mValue = 40;
     Paint(View0());
     mHarness.Post(MenuCommandId::PovExportSnapshot);
-    std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
     EXPECT_NE(scene.find("#include \"" + std::string(include.utf8_str()) + "\""), std::string::npos)
         << scene.substr(0, 3000);
     ASSERT_TRUE(Exists(includePath));
-    const std::string first = ReadText(includePath);
+    const std::string first = TempDataDir::ReadFile(includePath);
     EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg"), "");
 
     // The moving one first, then the changed constant one: its file follows the change.
@@ -906,7 +898,7 @@ TEST_F(GuiPovRay, ConstantBackgroundWritesItsIncludeAndRewritesItAfterAChange)
     still->GetPCData()->mCBGStarNumber.mValue = 80;
     Paint(View0());
     mHarness.Post(MenuCommandId::PovExportSnapshot);
-    EXPECT_TRUE(ReadText(includePath) != first) << "the include holds the new settings";
+    EXPECT_TRUE(TempDataDir::ReadFile(includePath) != first) << "the include holds the new settings";
     EXPECT_EQ(RenderForParse("povsnap0000.ini", "bg2"), "");
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
@@ -1083,13 +1075,13 @@ TEST_F(GuiSerialPovRay, OptionSlidersDraggedByThePointerReachTheSceneAndTheProje
     EXPECT_TRUE(box->GetValue().ToCDouble(&shown)) << box->GetValue();
     EXPECT_NEAR(shown, value, 1e-6);
     mHarness.Post(MenuCommandId::PovExportSnapshot);
-    const std::string scene = ReadText(mWork + "/povsnap0000.pov");
+    const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
     char line[64];
     std::snprintf(line, sizeof line, "\t\terror_bound %.6f\n", value);
     EXPECT_NE(scene.find(line), std::string::npos) << line;
     const std::string project = mHarness.mDir.File("slider.rkv");
     ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(project), true));
-    const std::string saved = ReadText(project);
+    const std::string saved = TempDataDir::ReadFile(project);
     const size_t at = saved.find("PovRadiosityError=");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(saved.substr(at + 18)), value, 1e-6);

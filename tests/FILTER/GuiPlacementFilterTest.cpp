@@ -175,6 +175,38 @@ protected:
         b->GetEventHandler()->ProcessEvent(e);
         Pump();
     }
+    // Paints view 0 and looks at the midpoints of the twelve edges of the cube [lo, hi]^3 that fall
+    // inside the view: how many show the colour `shows` accepts within two pixels; `inside` is set
+    // to how many fall inside.
+    int LitEdgeMidpoints(double lo, double hi, const std::function<bool(const unsigned char*)>& shows, int& inside)
+    {
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        Paint(&rgb, &w, &h, model, proj, port);
+        int lit = 0;
+        inside = 0;
+        for (int c = 0; c < 8; ++c)
+            for (int bit = 1; bit < 8; bit <<= 1) {
+                if (c & bit)
+                    continue;
+                double p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = lo + (hi - lo) * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
+                double wx, wy, wz;
+                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
+                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
+                    continue;
+                ++inside;
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = shows(&rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))]);
+                lit += found;
+            }
+        return lit;
+    }
     RecordingMsgBox mBoxes;
 };
 
@@ -562,36 +594,12 @@ TEST_F(GuiPlacementFilter, PeriodicAndBoxCullingPanelsOpenTheBoxAndDrawTheCell)
     // The Box Culling gizmo is the same cell: take it away to see the Periodic one alone.
     filtering->GetPCBase(1)->GetPCData()->mCFilterValid.mValue = false;
     filtering->GetPCBase(1)->GetPCData()->rootGroup->mbVisible = false;
-    MainGLCanvas_cls* v = View();
-    v->mCShowItems.mValue = true;
-    std::vector<unsigned char> rgb;
-    int w = 0, h = 0;
-    GLdouble model[16], proj[16];
-    GLint port[4];
-    Paint(&rgb, &w, &h, model, proj, port);
+    View()->mCShowItems.mValue = true;
     // Midpoints of the twelve edges of the 10-box: each lit in the gizmo's green.
-    int lit = 0, inside = 0;
-    for (int c = 0; c < 8; ++c)
-        for (int bit = 1; bit < 8; bit <<= 1) {
-            if (c & bit)
-                continue;
-            double p[3];
-            for (int k = 0; k < 3; ++k)
-                p[k] = 10.0 * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
-            double wx, wy, wz;
-            gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
-            if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
-                continue;
-            ++inside;
-            bool found = false;
-            for (int dy = -2; dy <= 2 && !found; ++dy)
-                for (int dx = -2; dx <= 2 && !found; ++dx) {
-                    const unsigned char* px =
-                        &rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))];
-                    found = px[1] > 150 && px[1] > px[0] + 60 && px[1] > px[2] + 60;
-                }
-            lit += found;
-        }
+    int inside = 0;
+    const int lit = LitEdgeMidpoints(0, 10, [](const unsigned char* px) {
+        return px[1] > 150 && px[1] > px[0] + 60 && px[1] > px[2] + 60;
+    }, inside);
     EXPECT_GE(inside, 6);
     EXPECT_EQ(lit, inside);
     EXPECT_TRUE(mBoxes.Boxes().empty());
@@ -613,35 +621,8 @@ TEST_F(GuiPlacementFilter, DataBoxCubeOnlyWhileValidAndItsGroupShown)
     // Midpoints of the unit cube's twelve edges in view, and how many show the gizmo's colour
     // (green, or yellow while selected).
     auto edges = [&](int& inside) {
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        GLdouble model[16], proj[16];
-        GLint port[4];
-        Paint(&rgb, &w, &h, model, proj, port);
-        int lit = 0;
-        inside = 0;
-        for (int c = 0; c < 8; ++c)
-            for (int bit = 1; bit < 8; bit <<= 1) {
-                if (c & bit)
-                    continue;
-                double p[3];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0 - 0.5;
-                double wx, wy, wz;
-                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
-                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
-                    continue;
-                ++inside;
-                bool found = false;
-                for (int dy = -2; dy <= 2 && !found; ++dy)
-                    for (int dx = -2; dx <= 2 && !found; ++dx) {
-                        const unsigned char* px =
-                            &rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))];
-                        found = px[1] > 150 && px[2] + 60 < px[1];
-                    }
-                lit += found;
-            }
-        return lit;
+        return LitEdgeMidpoints(-0.5, 0.5, [](const unsigned char* px) { return px[1] > 150 && px[2] + 60 < px[1]; },
+                                inside);
     };
     int inside = 0;
     EXPECT_EQ(edges(inside), inside);

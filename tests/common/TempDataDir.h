@@ -26,9 +26,11 @@ public:
     const std::string& Path() const { return mPath; }
     std::string File(const std::string& name) const { return mPath + "/" + name; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-    std::string Read(const std::string& name) const
+    std::string Read(const std::string& name) const { return ReadFile(File(name)); }
+    // The bytes of a file anywhere (empty when it cannot be read).
+    static std::string ReadFile(const std::string& path)
     {
-        std::ifstream in(File(name), std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
