@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}));
-        StartMain();
-        mMain->mpCFrameMain->Show();
-        Pump();
+        StartShownMain();
     }
     // Types the text into the field and commits it with the field's own Enter; the seconds it took.
     double Type(wxTextCtrl* field, const wxString& text)

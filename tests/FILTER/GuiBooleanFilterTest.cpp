@@ -12,6 +12,7 @@
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawBillboard.h"
+#include "PanelInput.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -400,12 +401,7 @@ TEST_F(GuiBooleanWindow, NamesWithColonsAndAmpersandsAreEditedAndSaved)
     EXPECT_EQ(header->GetLabelText(), name) << "the & is shown, not taken as a mnemonic";
 
     auto* valid = static_cast<wxCheckBox*>(panel->GetPCwxWindow(3));
-    valid->SetValue(false);
-    wxCommandEvent check(wxEVT_CHECKBOX, valid->GetId());
-    check.SetEventObject(valid);
-    check.SetInt(0);
-    valid->GetEventHandler()->ProcessEvent(check);
-    Pump();
+    panelinput::Tick(valid, false, [this] { Pump(); });
     Choose(panel, After(panel, "Operator"), 1);
     auto* keepData = static_cast<FilterBooleanData_cls*>(keep->GetPCData());
     auto* sphereData = static_cast<FilterBooleanData_cls*>(sphere->GetPCData());

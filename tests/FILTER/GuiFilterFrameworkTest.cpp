@@ -8,6 +8,7 @@
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterTypes.h"
+#include "PanelInput.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -206,12 +207,7 @@ TEST_F(GuiFilterWindow, PlacementEditsKeyTheRightFilter)
     EXPECT_FALSE(Panel(a)->GetPCwxWindow(tx(a))->IsShown());
     // The valid box is a filter value command: undoable by name.
     auto* valid = static_cast<wxCheckBox*>(Panel(b)->GetPCwxWindow(3));
-    valid->SetValue(false);
-    wxCommandEvent check(wxEVT_CHECKBOX, valid->GetId());
-    check.SetEventObject(valid);
-    check.SetInt(0);
-    valid->GetEventHandler()->ProcessEvent(check);
-    Pump();
+    panelinput::Tick(valid, false, [this] { Pump(); });
     EXPECT_FALSE(b->GetPCData()->IsValid());
     // Delete and undo bring Boolean01 back as a new object; undoing the valid edit still finds it.
     mMain->SelectFilter(b, true);

@@ -10,6 +10,7 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "BASE/UndoManager.h"
+#include "PanelInput.h"
 #include "ChildProcess.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
@@ -400,12 +401,7 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
     MultiInputPanel_cls* panel = filtering->GetPCBase(0)->mpCGUI->mpCPanel;
     auto* valid = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(3));
     ASSERT_NE(valid, nullptr);
-    valid->SetValue(false);
-    wxCommandEvent check(wxEVT_CHECKBOX, valid->GetId());
-    check.SetEventObject(valid);
-    check.SetInt(0);
-    valid->GetEventHandler()->ProcessEvent(check);
-    Pump();
+    panelinput::Tick(valid, false, [this] { Pump(); });
     ASSERT_FALSE(filtering->GetPCBase(0)->GetPCData()->IsValid());
     for (int i = 0; i < 20; ++i) {
         v->RefreshEX(true);

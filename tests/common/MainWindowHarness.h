@@ -91,6 +91,14 @@ public:
         Pump();
         return mMain;
     }
+    // The main object with its window shown and its first events run.
+    Main_cls* StartShownMain()
+    {
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        return mMain;
+    }
     // Closes the main window as the user would and deletes the main object.
     void StopMain()
     {

@@ -4,6 +4,7 @@
 #include "WIDGET/MultiInput.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
 namespace panelinput {
@@ -17,6 +18,17 @@ inline void TypeAndCommit(MultiInputPanel_cls* p, int item, const wxString& text
     enter.SetId(box->GetId());
     enter.SetEventObject(box);
     p->GetEventHandler()->ProcessEvent(enter);
+    pump();
+}
+
+// Ticks or clears a check box as a click does: its value, then its own event.
+inline void Tick(wxCheckBox* box, bool value, const std::function<void()>& pump)
+{
+    box->SetValue(value);
+    wxCommandEvent check(wxEVT_CHECKBOX, box->GetId());
+    check.SetEventObject(box);
+    check.SetInt(value ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(check);
     pump();
 }
 
