@@ -15,4 +15,4 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$BUILD" "$@" >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${P3_JOBS:-$(nproc)}"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 shift || true
-JOBS=$(nproc)
+JOBS=${P3_JOBS:-$(nproc)}
 XVFB=(xvfb-run -a -s "-screen 0 1600x1200x24")
 [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && XVFB=()
 # A test that fails is run once more and counts as failed only if it fails again: some window
