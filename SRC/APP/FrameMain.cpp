@@ -168,8 +168,12 @@ void FrameMain_cls::SetContents()
         GMessageTmp += "Fail" + configPath;
     }
 
+    // Idle and UI-update events go only to the windows that ask for them (this frame, the script
+    // editor): sent to every one of the program's many controls, each wake-up of an idle program
+    // would cost a walk over all their event tables.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    mCTimer.Start(500, wxTIMER_CONTINUOUS);
 
     mCConfList.SetTag("FrameMainConfList");
     mCConfList.Add(&mCLastFileRKV, "LastFileRKV=", "None");

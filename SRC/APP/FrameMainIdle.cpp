@@ -19,8 +19,21 @@
 #include <wx/splitter.h>
 #include <wx/time.h>
 
+namespace {
+bool AnyReaderSlotTaken()
+{
+    for (int i = 0; i < GReaderSlotCount; ++i)
+        if (GApCThreadReader[i].load(std::memory_order_acquire))
+            return true;
+    return false;
+}
+}  // namespace
+
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
 {
+    // The slot timer runs only while a reader holds a slot; at rest nothing wakes the program.
+    if (!mCTimer.IsRunning() && AnyReaderSlotTaken())
+        mCTimer.Start(500, wxTIMER_CONTINUOUS);
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     bool queuedStop = GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel);
     if (time && time->mbQueueStopPlaying) {
@@ -157,6 +170,8 @@ void FrameMain_cls::OnTimer(wxTimerEvent&)
         if (reader && GAbThreadReaderFinished[i].load(std::memory_order_acquire))
             GApCThreadReader[i].compare_exchange_strong(reader, nullptr);
     }
+    if (!AnyReaderSlotTaken())
+        mCTimer.Stop();
 }
 
 namespace {

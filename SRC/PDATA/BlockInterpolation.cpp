@@ -20,6 +20,7 @@ void BlockInterpolation_cls::ReleasePartners()
     ParticleArrayPool_cls::Release(mpPartner, mPartnerBytes.load(std::memory_order_relaxed), ParticleArrayRole::Pairing);
     mpPartner = nullptr;
     mPartnerBytes.store(0, std::memory_order_relaxed);
+    ParticleArrayPool_cls::NoteMemoryChange();
 }
 
 void BlockInterpolation_cls::Begin(int type, int count, int countNext, float dt, int periodicType,
@@ -49,6 +50,7 @@ int32_t* BlockInterpolation_cls::AllocatePartners()
     const size_t bytes = static_cast<size_t>(mCount) * sizeof(int32_t);
     mpPartner = static_cast<int32_t*>(ParticleArrayPool_cls::Acquire(bytes, ParticleArrayRole::Pairing));
     mPartnerBytes.store(bytes, std::memory_order_relaxed);
+    ParticleArrayPool_cls::NoteMemoryChange();
     return mpPartner;
 }
 

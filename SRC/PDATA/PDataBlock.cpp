@@ -91,6 +91,8 @@ void PDataBlock_cls::NewDataGeneration()
 {
     mDataGeneration.store(gDataGenerationCounter.fetch_add(1, std::memory_order_relaxed) + 1,
                           std::memory_order_release);
+    // A block filled or emptied changes what the memory policy may release.
+    ParticleArrayPool_cls::NoteMemoryChange();
 }
 
 PDataBlock_cls::PDataBlock_cls(PDataSnap_cls* owner)
@@ -341,6 +343,7 @@ void PDataBlock_cls::UpdateUsedMemory()
 {
     if (!Allocated) {
         mUsedKB.store(0, std::memory_order_relaxed);
+        ParticleArrayPool_cls::NoteMemoryChange();
         return;
     }
     size_t per = 0;
@@ -357,6 +360,7 @@ void PDataBlock_cls::UpdateUsedMemory()
     if (ID) per += 4;
     if (IDLong) per += 8;
     mUsedKB.store(static_cast<long>(mCapacity * per / 1024), std::memory_order_relaxed);
+    ParticleArrayPool_cls::NoteMemoryChange();
 }
 
 long PDataBlock_cls::GetUsedMemoryKB() const

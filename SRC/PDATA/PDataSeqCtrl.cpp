@@ -107,6 +107,13 @@ int PDataSeqCtrl_cls::CalcAndGetUsedTotalMemoryMB() const
 // released just before, instead of faulting fresh pages in.
 void PDataSeqCtrl_cls::CleanUpMemory(int current, int step)
 {
+    // Read before the work: a change made meanwhile (by a reader too) makes the next pass redo it.
+    const CleanUpKey key{ParticleArrayPool_cls::MemoryEpoch(), mSequence.get(), current, step, MemoryLimitMB,
+                         mPoolReserveMB, msTrailBytes.load(std::memory_order_relaxed),
+                         ParticleArrayPool_cls::KeptBytes()};
+    if (key == mCLastCleanUp)
+        return;
+    mCLastCleanUp = key;
     ParticleArrayPool_cls::SetBudgetBytes(static_cast<size_t>(MemoryLimitMB / 4) << 20);
     mSequence->ReleaseMemoryOutofStep(step);
     // The trails stay (they are built once per snapshot); the blocks make room for them.

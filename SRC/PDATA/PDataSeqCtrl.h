@@ -42,5 +42,19 @@ private:
     void SetPoolBudget(int loadedMB);
     // Room the blocks leave in the budget for arrays kept for reuse (see CleanUpMemory).
     int mPoolReserveMB = 0;
+    // What the last CleanUpMemory pass started from; an idle pass with the same needs nothing.
+    struct CleanUpKey {
+        unsigned long long epoch = ~0ull;
+        const PDataSequence_cls* sequence = nullptr;
+        int current = 0, step = 0, limitMB = 0, reserveMB = 0;
+        long long trailBytes = 0;
+        size_t keptBytes = 0;
+        bool operator==(const CleanUpKey& o) const
+        {
+            return epoch == o.epoch && sequence == o.sequence && current == o.current && step == o.step &&
+                   limitMB == o.limitMB && reserveMB == o.reserveMB && trailBytes == o.trailBytes &&
+                   keptBytes == o.keptBytes;
+        }
+    } mCLastCleanUp;
     std::unique_ptr<PDataSequence_cls> mSequence;
 };

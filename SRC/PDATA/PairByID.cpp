@@ -499,6 +499,7 @@ void SortedIDOrder_cls::Build(const int32_t* ids32, const int64_t* ids64, int co
     mCount = count;
     mpIds = ids64 ? static_cast<const void*>(ids64) : static_cast<const void*>(ids32);
     mBytes.store(bytes, std::memory_order_relaxed);
+    ParticleArrayPool_cls::NoteMemoryChange();
 }
 
 void SortedIDOrder_cls::Clear()
@@ -510,6 +511,7 @@ void SortedIDOrder_cls::Clear()
     mCount = 0;
     mpIds = nullptr;
     mBytes.store(0, std::memory_order_relaxed);
+    ParticleArrayPool_cls::NoteMemoryChange();
 }
 
 void JoinSortedIDs(const SortedIDOrder_cls& earlier, const SortedIDOrder_cls& later, int32_t* partner, int workers)

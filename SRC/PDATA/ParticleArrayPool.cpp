@@ -1,5 +1,6 @@
 // Pool of released particle arrays (see ParticleArrayPool.h).
 #include "PDATA/ParticleArrayPool.h"
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -161,4 +162,18 @@ void ParticleArrayPool_cls::Clear()
     const size_t budget = BudgetBytes();
     SetBudgetBytes(0);
     SetBudgetBytes(budget);
+}
+
+namespace {
+std::atomic<unsigned long long> gMemoryEpoch{0};
+}
+
+void ParticleArrayPool_cls::NoteMemoryChange()
+{
+    gMemoryEpoch.fetch_add(1, std::memory_order_release);
+}
+
+unsigned long long ParticleArrayPool_cls::MemoryEpoch()
+{
+    return gMemoryEpoch.load(std::memory_order_acquire);
 }

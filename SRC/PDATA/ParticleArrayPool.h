@@ -25,4 +25,9 @@ public:
     static size_t KeptBytes();
     // Frees everything kept.
     static void Clear();
+    // A count that moves on whenever the bytes a block, its ID order or its interpolation hold
+    // change (noted after the change is stored), so the memory policy recomputes its sum only
+    // when something changed rather than on every idle pass.
+    static void NoteMemoryChange();
+    static unsigned long long MemoryEpoch();
 };

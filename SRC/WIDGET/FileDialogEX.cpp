@@ -10,25 +10,36 @@
 wxFileDialogEX* GpCFileDialog = nullptr;
 wxColourDialogEX* GpCClrDialog = nullptr;
 
-wxFileDialogEX::wxFileDialogEX(wxWindow* parent) : mpCParent(parent), mlStyle(wxFD_OPEN), mlCreatedStyle(wxFD_OPEN)
+wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
+    : mpCParent(parent), mlStyle(wxFD_OPEN), mlCreatedStyle(wxFD_OPEN), mstrMessage("FileDialogEX"),
+      mstrWildcard(wxFileSelectorDefaultWildcardStr)
 {
-    mpCDialog = new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString,
-                                 wxFileSelectorDefaultWildcardStr, wxFD_OPEN);
 }
 
 void wxFileDialogEX::MakeDialogForStyle()
 {
     // GTK fixes a chooser's action (open or save) and its overwrite question when it is made: a
     // chooser of another kind is made anew, keeping what the caller has set.
-    if (mlCreatedStyle == mlStyle)
+    if (mpCDialog && mlCreatedStyle == mlStyle)
         return;
-    const wxString message = mpCDialog->GetMessage();
-    const wxString wildcard = mpCDialog->GetWildcard();
-    const int filter = mpCDialog->GetFilterIndex();
-    mpCDialog->Destroy();
-    mpCDialog = new wxFileDialog(mpCParent, message, mstrDir, mstrFile, wildcard, mlStyle);
-    mpCDialog->SetFilterIndex(filter);
+    if (mpCDialog) {
+        miFilterIndex = mpCDialog->GetFilterIndex();
+        mpCDialog->Destroy();
+    }
+    mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, mstrFile, mstrWildcard, mlStyle);
+    mpCDialog->SetFilterIndex(miFilterIndex);
     mlCreatedStyle = mlStyle;
+}
+
+// The GTK chooser exists only while it is set up and shown: a hidden one keeps watching its
+// folder, the mounts and the recent files, and wakes the idle program every few seconds.
+void wxFileDialogEX::DropDialog()
+{
+    if (!mpCDialog)
+        return;
+    miFilterIndex = mpCDialog->GetFilterIndex();
+    mpCDialog->Destroy();
+    mpCDialog = nullptr;
 }
 
 wxFileDialogEX::~wxFileDialogEX()
@@ -37,20 +48,30 @@ wxFileDialogEX::~wxFileDialogEX()
         mpCDialog->Destroy();
 }
 
+wxFileDialog* wxFileDialogEX::GetPDialog()
+{
+    MakeDialogForStyle();
+    return mpCDialog;
+}
+
 void wxFileDialogEX::SetMessage(wxString message)
 {
-    mpCDialog->SetMessage(message);
+    mstrMessage = message;
+    if (mpCDialog)
+        mpCDialog->SetMessage(message);
 }
 
 void wxFileDialogEX::SetInitPath(wxString dir, wxString file)
 {
     if (!dir.empty()) {
         mstrDir = dir;
-        mpCDialog->SetDirectory(dir);
+        if (mpCDialog)
+            mpCDialog->SetDirectory(dir);
     }
     if (!file.empty()) {
         mstrFile = file;
-        mpCDialog->SetFilename(file);
+        if (mpCDialog)
+            mpCDialog->SetFilename(file);
     }
 }
 
@@ -71,8 +92,10 @@ void wxFileDialogEX::SetInitPathFull(wxString path)
         return;
     mstrDir = dir;
     mstrFile = file;
-    mpCDialog->SetDirectory(dir);
-    mpCDialog->SetFilename(file);
+    if (mpCDialog) {
+        mpCDialog->SetDirectory(dir);
+        mpCDialog->SetFilename(file);
+    }
 }
 
 wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
@@ -96,7 +119,9 @@ wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
 
 void wxFileDialogEX::SetWildcard(wxString wildcard)
 {
-    mpCDialog->SetWildcard(ExpandWildcard(wildcard));
+    mstrWildcard = ExpandWildcard(wildcard);
+    if (mpCDialog)
+        mpCDialog->SetWildcard(mstrWildcard);
 }
 
 void wxFileDialogEX::SetStyle(long style)
@@ -114,8 +139,8 @@ wxFileDialogEX* GetSharedFileDialog(wxWindow* parent)
     return GpCFileDialog;
 }
 
-wxString wxFileDialogEX::GetMessage() const { return mpCDialog->GetMessage(); }
-wxString wxFileDialogEX::GetWildcard() const { return mpCDialog->GetWildcard(); }
+wxString wxFileDialogEX::GetMessage() const { return mstrMessage; }
+wxString wxFileDialogEX::GetWildcard() const { return mstrWildcard; }
 long wxFileDialogEX::GetStyle() const { return mlStyle; }
 
 int wxFileDialogEX::ShowModal()
@@ -132,11 +157,15 @@ int wxFileDialogEX::ShowModal()
         r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
     } else {
         r = mpCDialog->ShowModal();
+        mstrChosenPath = mpCDialog->GetPath();
+        mstrChosenDir = mpCDialog->GetDirectory();
+        mstrChosenFile = mpCDialog->GetFilename();
         // A chooser made anew for another kind of use opens where this one was left.
         if (r == wxID_OK) {
-            mstrDir = mpCDialog->GetDirectory();
-            mstrFile = mpCDialog->GetFilename();
+            mstrDir = mstrChosenDir;
+            mstrFile = mstrChosenFile;
         }
+        DropDialog();
     }
     mbLock = false;
     // A save style set by one caller must not leak into the next (the chooser itself is made
@@ -145,9 +174,14 @@ int wxFileDialogEX::ShowModal()
     return r;
 }
 
-wxString wxFileDialogEX::GetPath() const { return mbAnswered ? mstrAnswered : mpCDialog->GetPath(); }
-wxString wxFileDialogEX::GetDirectory() const { return mpCDialog->GetDirectory(); }
-wxString wxFileDialogEX::GetFileName() const { return mpCDialog->GetFilename(); }
+wxString wxFileDialogEX::GetPath() const
+{
+    if (mbAnswered)
+        return mstrAnswered;
+    return mpCDialog ? mpCDialog->GetPath() : mstrChosenPath;
+}
+wxString wxFileDialogEX::GetDirectory() const { return mpCDialog ? mpCDialog->GetDirectory() : mstrChosenDir; }
+wxString wxFileDialogEX::GetFileName() const { return mpCDialog ? mpCDialog->GetFilename() : mstrChosenFile; }
 
 int wxColourDialogEX::msLock = 0;
 

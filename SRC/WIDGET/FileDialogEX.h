@@ -1,5 +1,6 @@
-// The one file chooser and the one colour chooser of the run: kept alive between uses, refuse a
-// second opening while one runs, expand the image wildcard shorthands, convert float colours.
+// The one file chooser and the one colour chooser of the run: kept alive between uses (the file
+// chooser's GTK window only while it is set up and shown), refuse a second opening while one runs,
+// expand the image wildcard shorthands, convert float colours.
 #pragma once
 #include <functional>
 #include <istream>
@@ -26,7 +27,8 @@ public:
     wxString GetPath() const;
     wxString GetDirectory() const;
     wxString GetFileName() const;
-    wxFileDialog* GetPDialog() const { return mpCDialog; }
+    // The GTK chooser, made when asked for; after a showing it is gone until asked for again.
+    wxFileDialog* GetPDialog();
     wxString GetMessage() const;
     wxString GetWildcard() const;
     long GetStyle() const;
@@ -42,12 +44,16 @@ public:
 
 private:
     void MakeDialogForStyle();
+    void DropDialog();
 
     wxFileDialog* mpCDialog = nullptr;
     wxWindow* mpCParent = nullptr;
     long mlStyle;         // the style the next showing uses
     long mlCreatedStyle;  // the style the chooser was made with
     wxString mstrDir, mstrFile;  // the folder and name last set or chosen
+    wxString mstrMessage, mstrWildcard;
+    int miFilterIndex = 0;
+    wxString mstrChosenPath, mstrChosenDir, mstrChosenFile;  // what the last showing returned
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;

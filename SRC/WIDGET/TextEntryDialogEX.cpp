@@ -182,6 +182,10 @@ TextEntryDialogEX_cls::TextEntryDialogEX_cls(wxWindow* parent, wxString prompt, 
     mpCTextCtrl = new wxRichTextCtrl(this, ID_EDITOR, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxTE_PROCESS_TAB | wxWANTS_CHARS);
     mpCTextCtrl->Connect(wxEVT_KEY_DOWN, wxKeyEventHandler(TextEntryDialogEX_cls::OnKey), nullptr, this);
+    // The line-number label follows the caret in idle time, and the rich text control lays
+    // itself out there: both ask for idle events, which go only to the windows that ask.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    mpCTextCtrl->SetExtraStyle(mpCTextCtrl->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     wxStaticLine* line = new wxStaticLine(this, wxID_ANY);
     wxBitmapButton* searchButton =
         new wxBitmapButton(this, ID_SEARCH, wxArtProvider::GetBitmap("wxART_SEARCH", "wxART_OTHER_C", wxSize(16, 16)),

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <cstdlib>
+#include <cstdio>
+#include <map>
 #include <thread>
 #include <sstream>
 #include <string>
@@ -89,7 +91,23 @@ TEST(GuiProgramExample, RecentProjectKeyOpensTheExampleAndTheTitleNamesIt)
 }
 
 namespace {
-// CPU time (user and system clock ticks) the process has used so far; -1 when unknown.
+// CPU time of each of the process's threads so far, in nanoseconds (the scheduler's own count,
+// far finer than clock ticks).
+std::map<std::string, long long> ThreadCpuNanoseconds(pid_t pid)
+{
+    std::map<std::string, long long> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (in >> onCpu)
+            threads[task.path().filename().string()] = onCpu;
+    }
+    return threads;
+}
+
+// CPU time (user and system clock ticks) of the whole process, threads that have ended included;
+// -1 when unknown.
 long CpuTicks(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -105,11 +123,44 @@ long CpuTicks(pid_t pid)
     fields >> user >> system;
     return fields ? user + system : -1;
 }
+
+struct CpuUse {
+    long long nanoseconds = 0;  // of the threads that lived at the end (a new thread counts whole)
+    long ticks = 0;             // of the whole process
+};
+
+// What the process uses while the test sleeps the given milliseconds.
+CpuUse CpuUsedOver(pid_t pid, int milliseconds)
+{
+    const auto before = ThreadCpuNanoseconds(pid);
+    const long ticksBefore = CpuTicks(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    const auto after = ThreadCpuNanoseconds(pid);
+    CpuUse use;
+    use.ticks = CpuTicks(pid) - ticksBefore;
+    for (const auto& [thread, ns] : after) {
+        const auto was = before.find(thread);
+        use.nanoseconds += ns - (was == before.end() ? 0 : was->second);
+    }
+    return use;
+}
+
+// Waits until the process rests: a whole second in which it used less than 3 ms of CPU (the
+// readers and the first paints are done). A reader that still works gets its share of a core
+// even on a loaded machine, so a quiet second is the program's doing, not the machine's.
+bool WaitForRest(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds; ++i)
+        if (CpuUsedOver(pid, 1000).nanoseconds < 3'000'000)
+            return true;
+    return false;
+}
 }  // namespace
 
 // With the example open and nothing to do (no playback, no input) the program rests: at most
-// 1 % of a core over 10 s, counted in the process's own CPU ticks.
-TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostOnePercentOfACore)
+// 0.2 % of a core over 30 s, counted in the process's own CPU time, and again after the tool
+// windows were opened and closed once (hidden windows must not keep it busy).
+TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredthOfACore)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
@@ -120,14 +171,46 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostOnePercentOf
     const Window opened = StartWithTheExampleOpen(display, dir, pid);
     testproc::ChildGuard guard(pid);
     ASSERT_NE(opened, 0UL) << "the example project did not open";
-    // The series is read and drawn, the readers read ahead; then nothing is left to do.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    const long before = CpuTicks(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const long after = CpuTicks(pid);
-    ASSERT_GE(before, 0);
+    constexpr int kSeconds = 30;
+    constexpr long long kLimit = kSeconds * 1'000'000'000LL / 500;  // 0.2 % of a core
+    EXPECT_TRUE(WaitForRest(pid, 40)) << "no quiet second within 40 s after the open";
     const long perSecond = sysconf(_SC_CLK_TCK);
-    EXPECT_LE(after - before, 10 * perSecond / 100) << "CPU ticks in 10 s at rest (" << perSecond << " a second)";
+    // The ticks also count threads that end meanwhile; one more tick allows for their rounding.
+    const long tickLimit = kLimit * perSecond / 1'000'000'000LL + 1;
+    const CpuUse atRest = CpuUsedOver(pid, kSeconds * 1000);
+    EXPECT_LE(atRest.nanoseconds, kLimit) << "CPU nanoseconds in " << kSeconds << " s at rest";
+    EXPECT_LE(atRest.ticks, tickLimit) << "CPU ticks in " << kSeconds << " s at rest";
+
+    // The tool windows, opened by their keys and closed as a window manager closes them.
+    const struct {
+        KeySym key;
+        unsigned int state;
+        const char* title;
+    } tools[] = {
+        {XK_h, ControlMask, "Graph Editor"},
+        {XK_l, ControlMask, "Light Source Editor"},
+        {XK_u, ControlMask, "View and Camera Config"},
+        {XK_r, ControlMask, "Pov-Ray Rendering Configure"},
+        {XK_o, ControlMask | Mod1Mask, "Data Loader"},
+        {XK_t, ControlMask, "Texture"},
+        {XK_F8, 0, "Save Image Sequence"},
+    };
+    for (const auto& tool : tools) {
+        Window window = 0;
+        for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+            SendKey(display, opened, tool.key, tool.state);
+            window = WaitForTitle(display, tool.title, pid, 3000);
+        }
+        ASSERT_NE(window, 0UL) << tool.title << " did not open";
+        testx11::SendDeleteWindow(display, window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(WaitForRest(pid, 40)) << "no quiet second within 40 s after the tool windows";
+    const CpuUse afterTools = CpuUsedOver(pid, kSeconds * 1000);
+    EXPECT_LE(afterTools.nanoseconds, kLimit) << "CPU nanoseconds in " << kSeconds << " s at rest after the tool windows";
+    EXPECT_LE(afterTools.ticks, tickLimit) << "CPU ticks in " << kSeconds << " s at rest after the tool windows";
+    std::printf("at rest: %.3f %% of a core, after the tool windows %.3f %%\n",
+                atRest.nanoseconds * 1e-7 / kSeconds, afterTools.nanoseconds * 1e-7 / kSeconds);
     testx11::SendDeleteWindow(display, opened);
     EXPECT_EQ(guard.Wait(15000), 0);
     XCloseDisplay(display);
