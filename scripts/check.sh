@@ -16,15 +16,32 @@ BUDGET=${P3_SANITIZE_BUDGET:-900}
 echo "check: free disk here: $(df -h . | awk 'NR==2 {print $4}')"
 scripts/install-deps.sh
 scripts/build.sh build
-scripts/test.sh build 2>&1 | tee build/test-output.log
+# A failed plain run still ends with a closing line: the sanitizer runs are then not started.
+plain=0
+scripts/test.sh build 2>&1 | tee build/test-output.log || plain=$?
+# The main run's totals as the closing line.
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1)
+failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
+total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
+if [ "$plain" -ne 0 ]; then
+  echo "check took $(( $(date +%s) - START )) s"
+  if [ -n "$summary" ]; then
+    echo "check: $((total - failed)) passed, ${failed} failed; the plain tests failed (exit ${plain}), so the sanitizer runs (address gui-address thread startup) were NOT started"
+  else
+    echo "check: 0 passed, 1 failed; the plain test run ended without its totals (exit ${plain}), so the sanitizer runs (address gui-address thread startup) were NOT started"
+  fi
+  exit 1
+fi
 skipped=()
+sanitizer_failed=()
 for kind in address gui-address thread startup; do
   used=$(( $(date +%s) - START ))
   if [ "$used" -lt "$BUDGET" ]; then
+    # A failed sanitizer run is named in the closing line; the others still run.
     if [ "$kind" = startup ]; then
-      scripts/tsan-startup.sh  # threaded start-up, shutdown and frame preparation under TSan
+      scripts/tsan-startup.sh || sanitizer_failed+=("$kind")  # threaded start-up, shutdown and frame preparation under TSan
     else
-      scripts/sanitize.sh "$kind"
+      scripts/sanitize.sh "$kind" || sanitizer_failed+=("$kind")
     fi
     # The sanitizer builds are not used after their run; removing them keeps the peak disk use
     # to the main build plus one sanitizer build (P3_KEEP_BUILDS=1 keeps them for debugging).
@@ -42,10 +59,6 @@ for kind in address gui-address thread startup; do
 done
 used=$(( $(date +%s) - START ))
 echo "check took ${used} s"
-# The main run's totals as the closing line.
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1)
-failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
-total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
 # The closing line says whether every sanitizer run happened, so a skip is never mistaken for a pass.
 if [ ${#skipped[@]} -gt 0 ]; then
   by_hand=()
@@ -54,6 +67,10 @@ if [ ${#skipped[@]} -gt 0 ]; then
   done
   hint=$(printf '%s; ' "${by_hand[@]}")
   echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run by hand: ${hint%; })"
-else
+elif [ ${#sanitizer_failed[@]} -eq 0 ]; then
   echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address gui-address thread startup, all run"
+fi
+if [ ${#sanitizer_failed[@]} -gt 0 ]; then
+  echo "check: $((total - failed)) passed, ${#sanitizer_failed[@]} failed; sanitizer runs that FAILED: ${sanitizer_failed[*]}${skipped:+; skipped: ${skipped[*]}}"
+  exit 1
 fi
