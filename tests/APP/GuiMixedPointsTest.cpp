@@ -47,8 +47,12 @@ protected:
     // The view painted once more and read back (RGB rows).
     std::vector<unsigned char> Picture()
     {
+        // A loaded machine may deliver the paint after more passes than an idle one: wait for it.
+        const int before = View()->miPaintCount;
         View()->RefreshEX(true);
-        mHarness.Pump();
+        for (int i = 0; i < 200 && View()->miPaintCount == before; ++i)
+            mHarness.Pump();
+        EXPECT_GT(View()->miPaintCount, before) << "the view did not paint";
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
         EXPECT_TRUE(View()->ReadPixels(rgb, w, h));

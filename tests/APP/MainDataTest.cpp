@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <chrono>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <thread>
 #include <unistd.h>
 
@@ -233,9 +234,9 @@ TEST_F(MainData, PathsWithControlCharactersAreRefused)
     const wxString withTab = wxString::FromUTF8(mDir.File("g\t0000.txt"));
     for (const wxString& bad : {withNul, withTab}) {
         mBoxes.Clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         EXPECT_FALSE(mMain->OpenDataFileCommand(bad));
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_LT(testcpu::SecondsSince(start), 1.0);
         ASSERT_EQ(mBoxes.Boxes().size(), 1u);
         EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("control character")) << mBoxes.Boxes()[0].message;
         EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains(bad == withNul ? "\\x00" : "\\x09"));

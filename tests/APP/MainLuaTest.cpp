@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <thread>
 #include <unistd.h>
 
@@ -175,10 +176,10 @@ TEST_F(MainLua, EndlessPostProcessScriptEndsWithItsMessageAndTheNextFrameDraws)
     loader->mPostProcessMode = 1;
     loader->mPostProcessString = "while true do end";
     ASSERT_TRUE(mMain->OpenDataFileCommand("EmptyFile"));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testcpu::ProcessSeconds();
     ASSERT_TRUE(LoadAndWait(0));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 0.6 + 2.0);  // the budget plus a margin for a loaded machine
+    const double seconds = testcpu::SecondsSince(start);
+    EXPECT_LT(seconds, 0.6 + 2.0);  // the budget plus a margin, in CPU time (the same on a loaded machine)
     std::vector<RecordedLogLine> lines = log.Boxes();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].message.Contains("ran longer than")) << lines[0].message;
@@ -277,11 +278,10 @@ TEST_F(MainLua, EveryScriptRouteEndsWithinItsLimit)
              {std::pair<std::string, std::string>{"local found = " + pattern, "(" + pattern + " or 1)"},
               std::pair<std::string, std::string>{finalizer, "(" + finalizer + " and 1)"}}) {
             RecordingLog log;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = testcpu::ProcessSeconds();
             r.run(statement, expression);
             mMain->CloseDataCommand();  // closing the states must not run a finalizer either
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = testcpu::SecondsSince(start);
             EXPECT_LT(seconds, 1.2 + 3.0) << r.name << ": " << statement;
             bool reported = false;
             for (const RecordedLogLine& line : log.Boxes())

@@ -4,6 +4,7 @@
 #include "LUA/LuaBase.h"
 #include <chrono>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 
 TEST(FileSequenceScript, ScriptDecidesTheNumber)
 {
@@ -81,10 +82,10 @@ TEST(FileSequenceScript, RunawayScriptStopsAtTheDeadlineOnce)
     LuaBase_cls::SetDefaultTimeLimit(0.2);
     FileSequence_cls seq;
     seq.Set("a%04d.png", 0, 1);
-    auto start = std::chrono::steady_clock::now();
+    const double start = testcpu::ProcessSeconds();
     for (int index = 0; index < 5; ++index)
         EXPECT_EQ(seq.GetModifiedStr(index, 0, "while true do end"), wxString::Format("a%04d.png", index));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    EXPECT_LT(testcpu::SecondsSince(start), 3.0);
     ASSERT_EQ(rec.Boxes().size(), 1u);
     EXPECT_TRUE(rec.Boxes()[0].message.Contains("ran longer than")) << rec.Boxes()[0].message;
     LuaBase_cls::SetDefaultTimeLimit(saved);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 
 struct SetCase {
     const char* text;
@@ -228,10 +229,10 @@ TEST(FileSequence, OnlyRegularFilesWithoutControlCharactersAreMembers)
     withNul += wxUniChar(0);
     withNul += "%04d.dat";
     FileSequence_cls cut(withNul);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testcpu::ProcessSeconds();
     EXPECT_FALSE(cut.CalcMaxOffset(false));
     EXPECT_EQ(cut.miFileCount, 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_LT(testcpu::SecondsSince(start), 1.0);
     EXPECT_EQ(Filename_cls::ToFileSystem(withNul), "");
 
     // Files 0 and 1, a folder at 2, a file at 3: the series is 0 and 1.

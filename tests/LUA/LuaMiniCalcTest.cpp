@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <limits>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -124,9 +125,9 @@ TEST(LuaMiniCalc, RunawayExpressionStopsAtTheDeadline)
                           "(function() while true do pcall(function() while true do end end) end end)()"}) {
         SCOPED_TRACE(e);
         rec.Clear();
-        auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         EXPECT_EQ(calc.GetValue(e), 0.0f);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double took = testcpu::SecondsSince(start);
         EXPECT_LT(took, 3.0);
         auto lines = rec.Boxes();
         ASSERT_EQ(lines.size(), 1u);

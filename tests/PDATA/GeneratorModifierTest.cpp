@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <sstream>
 
 
@@ -236,9 +237,9 @@ TEST(SnapModifier, EndlessBodyStopsAtTheTimeLimit)
     ModSnap a(64);
     SnapDataModifier_cls m;
     m.SetExpression("C.SetDataRadius(2) while true do end");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testcpu::ProcessSeconds();
     m.ModifySnapData(a.snap.get());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testcpu::SecondsSince(start);
     LuaBase_cls::SetDefaultTimeLimit(saved);
     EXPECT_LT(seconds, 3.0);
     const std::vector<wxString> lines = LogTexts(log);

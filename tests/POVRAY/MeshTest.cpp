@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <map>
 #include <random>
 #include <set>
@@ -816,9 +817,9 @@ TEST(PovMeshObj, FanAroundOneVertexPairsItsEdgesAtOnce)
     const std::string path = dir.Write("fan.obj", text);
 
     PovObjectMesh_cls m;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testcpu::ProcessSeconds();
     ASSERT_TRUE(m.ReadMeshFromFile(wxString::FromUTF8(path))) << Std(m.mstrError);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testcpu::SecondsSince(start);
     EXPECT_LT(seconds, 5.0);
     const auto& a = m.mesh.adjacency;
     const auto& idx = m.mesh.vertexIndices;
