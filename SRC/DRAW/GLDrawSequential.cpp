@@ -227,8 +227,15 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
         float w = 0;
     } held;
     const float quad[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    // The sub-mesh of a particle: its sub-index byte where the object has several meshes.
-    auto subOf = [&](const ClassEntry& e, int i) {
+    // The mesh slot an object particle shows: its glyph's script, as the per-kind object drawer
+    // asks it (the atlas bytes hold cells of a grid, not slots, and exist only for atlases).
+    auto slotOf = [&](const ClassEntry& e, int i) {
+        if (!e.object || !e.object->IsUseSubIndexLua())
+            return 0;
+        return e.object->CallLuaSubIndex(i, snap->time, snap->normalizedTime);
+    };
+    // The atlas cell of a pseudo object particle: its marked byte.
+    auto cellOf = [&](const ClassEntry& e, int i) {
         if (!e.object || !e.object->IsUseSubIndexLua() || !snap->atrasIndex)
             return 0;
         return std::min<int>(snap->atrasIndex[i], 15);
@@ -332,7 +339,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                     EnableDepthMask(true);
                 }
             }
-            DrawObjectSlot(pos, s, e.object, subOf(e, i));
+            DrawObjectSlot(pos, s, e.object, slotOf(e, i));
             break;
         }
         default: {  // billboard kinds and the combined 6 / 7
@@ -373,7 +380,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 rgba[k] = static_cast<unsigned short>(std::min(65535.0f, c[k] * 4096.0f));
             float cell[8];
             if (e.atlasGrid > 0)
-                BillboardVertex_cls::AtlasCell(subOf(e, i) % (e.atlasGrid * e.atlasGrid), e.atlasGrid, cell);
+                BillboardVertex_cls::AtlasCell(cellOf(e, i) % (e.atlasGrid * e.atlasGrid), e.atlasGrid, cell);
             else
                 std::copy(quad, quad + 8, cell);
             if (e.pointSprite) {
@@ -381,7 +388,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 if (e.targeting)
                     BillboardVertex_cls::GetNormalTangentLookAtCamera(mfCameraPosTranslated, mfCameraBaseUp, pos, n3,
                                                                      t3, scale, msbDataBoxScaleInvNecessary);
-                const int sub = e.atlasGrid > 0 ? BillboardVertex_cls::PointSubIndex(e.atlasGrid, subOf(e, i)) : 0;
+                const int sub = e.atlasGrid > 0 ? BillboardVertex_cls::PointSubIndex(e.atlasGrid, cellOf(e, i)) : 0;
                 cmd.GLDrawBillboardSequentialPSprite(BillboardSequential_cls::KIND_SPRITES, pos, b, sub,
                                                      e.constantColour, rgba, e.targeting ? n3 : nullptr,
                                                      e.targeting ? t3 : nullptr);
@@ -411,7 +418,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 a->BeginShader(miLightNumber, false, false);
                 EnableLight(true);
                 EnableDepthMask(true);
-                DrawObjectSlot(pos, s, e.object, subOf(e, i));
+                DrawObjectSlot(pos, s, e.object, slotOf(e, i));
                 EnableTexture2D(true);
                 kind = -1;
             }

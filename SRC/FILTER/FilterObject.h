@@ -119,9 +119,10 @@ public:
     // POV-Ray text (FilterObjectScene.cpp).
     // A glyph (force) whose script picks slots also declares the other slots' meshes, one per file.
     void GetStrPovInclude(wxString& out, bool force);
-    // slot: the mesh slot written (its pose, and its mesh for an imported object).
+    // slot: the mesh slot written (its pose, and its mesh for an imported object). affineMap off
+    // leaves out the affine map: particle glyphs are drawn by the slot's list alone.
     void GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent, bool force,
-                             bool colourModulation, bool close, int slot = 0);
+                             bool colourModulation, bool close, int slot = 0, bool affineMap = true);
     void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float (*colours)[4], int mapKind,
                                        const wxString& finish, const wxString& normal, bool colourModulation);
     // The filter's name with the type word in English, as POV-Ray identifiers use it.

@@ -191,7 +191,7 @@ void FilterObject_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxStri
 }
 
 void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent,
-                                           bool force, bool colourModulation, bool close, int slot)
+                                           bool force, bool colourModulation, bool close, int slot, bool affineMap)
 {
     slot = std::max(0, std::min(slot, kSlots - 1));
     FilterObjectData_cls* d = GetPCData();
@@ -259,7 +259,8 @@ void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString ext
     // transforms in the order written.
     out += indent;
     d->GetStrPovModelView(out, t, {}, 0, slot);
-    out += indent + d->GetStrPovMatrix() + "\n";
+    if (affineMap)
+        out += indent + d->GetStrPovMatrix() + "\n";
     if (!extra.empty())
         out += indent + "\t" + extra + "\n";
     if (tex.mCCastShadow.mValue == 0)

@@ -96,15 +96,31 @@ wxString PovMaterialColor_cls::GetStrPovTextureFastColor(const wxString& tab, co
     return r;
 }
 
+namespace {
+// A material colour tinted by the particle's own colour clrMod (its first three components; the
+// colour's own transmit stays): each channel written as the product.
+wxString TintedMaterialColor(const float rgba[4], bool filterAlpha)
+{
+    wxString c;
+    for (int i = 0; i < 3; ++i) c += (i ? "," : "") + F6(rgba[i]) + "*clrMod." + wxString("xyz")[i];
+    if (filterAlpha) return "pigment { rgbt <" + c + ",1-" + F6(rgba[3]) + "*FilterAlpha>}";
+    if (rgba[3] == 1.0f) return "pigment { rgb <" + c + ">}";
+    return "pigment { rgbt <" + c + "," + F6(1.0f - rgba[3]) + ">}";
+}
+}  // namespace
+
 wxString PovMaterialColor_cls::GetStrPovTextureGLColor(const wxString& tab, const float colors[3][4],
                                                        float roughness, const wxString& finishExtra,
                                                        const wxString& afterFinish, const wxString& pigmentOverride,
-                                                       bool filterAlpha, bool)
+                                                       bool filterAlpha, bool clrMod)
 {
     const wxString t = tab + "\t";
     wxString a, b;
     if (!pigmentOverride.empty()) {
         a = b = "pigment { " + pigmentOverride + "}";
+    } else if (clrMod) {
+        a = TintedMaterialColor(colors[1], filterAlpha);
+        b = TintedMaterialColor(colors[2], filterAlpha);
     } else {
         GetStrPovMaterialColor(a, colors[1], filterAlpha);
         GetStrPovMaterialColor(b, colors[2], filterAlpha);
@@ -151,7 +167,7 @@ void PovSerialize_cls::GetStrPovTextureColor(wxString& out, const wxString& tab,
         if (!afterFinish.empty()) out += tab + afterFinish;
     } else {
         out += PovMaterialColor_cls::GetStrPovTextureGLColor(tab, colors, roughness, finishExtra, afterFinish,
-                                                             pigmentOverride, filterAlpha);
+                                                             pigmentOverride, filterAlpha, clrMod);
     }
     if (!closingExtra.empty()) out += closingExtra + "\n";
     out += tab + "}\n";

@@ -21,7 +21,7 @@ public:
     static void GetStrPovMaterialColor(wxString& out, const float rgba[4], bool filterAlpha);
     static wxString GetStrPovTextureGLColor(const wxString& tab, const float colors[3][4], float roughness,
                                             const wxString& finishExtra, const wxString& afterFinish,
-                                            const wxString& pigmentOverride, bool filterAlpha, bool unused = false);
+                                            const wxString& pigmentOverride, bool filterAlpha, bool clrMod = false);
     static wxString GetStrPovTextureBase(const wxString& tab, const wxString& pigment, const wxString& finish,
                                          const wxString& closingExtra);
     static void GetStrPovTextureColorFilter(wxString& out, const wxString& tab, const float rgba[4]);

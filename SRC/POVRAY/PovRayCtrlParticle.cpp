@@ -69,12 +69,27 @@ void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
         x.constColor = !a->IsColorCurve(0) && !a->IsColorCurve(1) && !a->IsColorCurve(2);
         x.noWeight = !weighted;
         const ColorCurve_cls* main = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
-        x.noClrMod = !(main && main->IsUse()) || !(x.drawType >= 3 && x.drawType <= 5);
+        // The kinds the views colour with the particle's own colour (points and billboards take
+        // it as their colour, glyphs tint their material with it); a plain sphere takes its
+        // material curves alone.
+        const bool ownColour = x.drawType != GLAttribute_cls::DRAW_SPHERE && x.drawType != GLAttribute_cls::DRAW_HIDE;
+        x.noClrMod = !(main && main->IsUse()) || !ownColour;
         x.alpha = a->mCAlphaFactorObj.mValue;
     }
 }
 
 bool IsFast() { return PovRayCtrl_cls::mspCThis && PovRayCtrl_cls::mspCThis->IsFastColor(); }
+
+// True when the type draws glyphs (Object, Pseudo Object) but no Object filter stands at its
+// "ObjectIndex=": the views draw nothing for it.
+bool LacksGlyph(const GLAttribute_cls* a)
+{
+    if (!a) return false;
+    const int drawType = a->GetDrawType();
+    if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return false;
+    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
+    return !objects || !objects->GetPCObject(a->mCObjectIndex.mValue);
+}
 
 // The Object filter a type draws as its glyph when its script picks a slot per particle (draw
 // types Object and Pseudo Object with "MultipleMesh=" on); null otherwise.
@@ -277,12 +292,14 @@ void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString& out, int objectIndex
                                                   const wxString& transform, bool clrMod, int slot)
 {
     // The glyph is the Object filter at the type's place in the Object list, written even when
-    // the filter itself is hidden; the macro closes the object.
+    // the filter itself is hidden; the macro closes the object. The views draw a glyph as the
+    // slot's list (its pose and shape) under the particle's place and size, without the object's
+    // affine map, and so does the scene.
     FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
     FilterBase_cls* f = objects ? objects->GetPCObject(objectIndex) : nullptr;
     if (!f) return;
     static_cast<FilterObject_cls*>(f)->GetStrPovRealObject(out, time, transform, false, "\t", true, clrMod, false,
-                                                           slot);
+                                                           slot, false);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
@@ -344,6 +361,10 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
             a->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT + c)->GetColor4fScaled(colors[c], 0.f);
             colors[c][3] = v[t].alpha;
         }
+        // Points and billboards show the particle's own colour and no material colour: white
+        // diffuse and specular light, tinted by clrMod, give the sphere that colour.
+        if (clrMod && (v[t].drawType == GLAttribute_cls::DRAW_POINT || v[t].drawType == GLAttribute_cls::DRAW_BILLBOARD))
+            for (int c = 1; c < 3; ++c) std::fill(colors[c], colors[c] + 3, 1.0f);
         if (!v[t].constColor)
             out += GetPovMacroSphereVariousColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
                                                  translateScale, scale);
@@ -407,6 +428,9 @@ void PovRayCtrl_cls::GetParticleTypeData(PovParticleListData& d, GLAttribute_cls
         if (drawType == GLAttribute_cls::DRAW_OBJECT || drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT)
             constColor = noWeight = true;
         if (drawType == GLAttribute_cls::DRAW_PSEUDO_SPHERE) drawType = GLAttribute_cls::DRAW_SPHERE;
+        // A glyph type without its Object filter has an empty macro: its particles get no line,
+        // so that the list holds only calls that make an object.
+        if (v[t].use && LacksGlyph(attrs[t])) drawType = GLAttribute_cls::DRAW_HIDE;
         d.drawType[t] = drawType;
         d.radiusType[t] = v[t].constRadius ? 1 : 0;
         d.size[t] = v[t].size;
