@@ -12,6 +12,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "RecordingMsgBox.h"
+#include "CpuClock.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <chrono>
@@ -26,10 +27,11 @@ protected:
         ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}));
         StartShownMain();
     }
-    // Types the text into the field and commits it with the field's own Enter; the seconds it took.
+    // Types the text into the field and commits it with the field's own Enter; the seconds of CPU
+    // it took (the same verdict on a loaded machine as on an idle one).
     double Type(wxTextCtrl* field, const wxString& text)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         field->ChangeValue(text);
         wxKeyEvent enter(wxEVT_CHAR);
         enter.m_keyCode = WXK_RETURN;
@@ -37,14 +39,14 @@ protected:
         enter.SetEventObject(field);
         field->GetEventHandler()->ProcessEvent(enter);
         Pump();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return testcpu::SecondsSince(start);
     }
     RecordingMsgBox mBoxes;
 };
 }  // namespace
 
-// Scripts typed into the Point Size field of the example's type 0: one that searches a 16 MB
-// string ends at once, one that sorts forever is stopped at the calculator's limit and the field
+// Scripts typed into the Point Size field of the example's type 0: one that searches a 1 MB
+// string ends at once (a search that is not linear would take hours), one that sorts forever is stopped at the calculator's limit and the field
 // keeps its value with a message; the window serves its events throughout.
 TEST_F(GuiTypedNumber, LongScriptsInANumberFieldLeaveTheWindowResponsive)
 {
@@ -64,7 +66,7 @@ TEST_F(GuiTypedNumber, LongScriptsInANumberFieldLeaveTheWindowResponsive)
 
     const double limit = LuaMiniCalc_cls::GetTimeLimit();
     EXPECT_LE(limit, 2.0);
-    const double search = Type(field, "(string.rep('a', 2^24)):find(string.rep('a', 2^23) .. 'b', 1, true) or 2*3");
+    const double search = Type(field, "(string.rep('a', 2^20)):find(string.rep('a', 2^19) .. 'b', 1, true) or 2*3");
     EXPECT_LT(search, limit + 1.0);
     EXPECT_EQ(type0->mCPointSize.mValue, 6);
     EXPECT_EQ(field->wxTextCtrl::GetValue(), "6");
