@@ -11,5 +11,5 @@ XVFB=(xvfb-run -a -s "-screen 0 1600x1200x24")
 # A test that fails is run once more and counts as failed only if it fails again: some window
 # tests count paints and expose events, which a heavily loaded machine can deliver late. Both
 # runs' output stays in the log.
-"${XVFB[@]}" timeout 1800 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 \
+"${XVFB[@]}" timeout 3000 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300 \
   --repeat until-pass:2 "$@"
