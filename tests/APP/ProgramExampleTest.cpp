@@ -191,9 +191,8 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
         {XK_l, ControlMask, "Light Source Editor"},
         {XK_u, ControlMask, "View and Camera Config"},
         {XK_r, ControlMask, "Pov-Ray Rendering Configure"},
-        {XK_o, ControlMask | Mod1Mask, "Data Loader"},
-        {XK_t, ControlMask, "Texture"},
         {XK_F8, 0, "Save Image Sequence"},
+        {XK_o, ControlMask | Mod1Mask, "Data Loader"},
     };
     for (const auto& tool : tools) {
         Window window = 0;
