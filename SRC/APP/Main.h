@@ -203,6 +203,8 @@ public:
     // The paths can go into POV-Ray's files and the working directory exists (the default one
     // is made); false after a message.
     bool PrepareWorkingDir();
+    // The option file and the scene of one view; the option file is committed only after the scene.
+    bool OutputPovRayPair(const wxString& base, const wxString& includeName, const wxString& writeName, int view);
     bool OutputPovRayPov(const wxString& povPath, const wxString& includeName, const wxString& writeName, int view);
     bool OutputPovRayCommonScene(bool& hasData, const wxString& path, const std::vector<FilterBase_cls*>& sticks);
     bool OutputPovRayCommonDefine(const wxString& path);

@@ -152,6 +152,22 @@ bool Main_cls::PrepareWorkingDir()
     return false;
 }
 
+bool Main_cls::OutputPovRayPair(const wxString& base, const wxString& includeName, const wxString& writeName, int view)
+{
+    PovRayCtrl_cls* pov = mpCPovRayCtrl;
+    // The option file names the scene: it replaces the old one only once the scene was written
+    // whole, so that a failed write never leaves a new option file beside an old (or no) scene.
+    AtomicFileWriter_cls ini;
+    const bool iniOk = pov->OutputPovRayIni(base + ".ini", view, ini);
+    if (!OutputPovRayPov(base + ".pov", includeName, writeName, view)) return false;
+    if (!iniOk) return false;
+    if (!ini.Commit()) {
+        pov->AddExportFailure("Cannot write the option file:\n" + base + ".ini");
+        return false;
+    }
+    return true;
+}
+
 bool Main_cls::ExportPovSnap(bool forRender)
 {
     PovRayCtrl_cls* pov = mpCPovRayCtrl;
@@ -176,8 +192,7 @@ bool Main_cls::ExportPovSnap(bool forRender)
         if (base.empty()) {
             ok = false;
         } else {
-            ok = pov->OutputPovRayIni(base + ".ini", view) && ok;
-            ok = OutputPovRayPov(base + ".pov", includeName, writeName, view) && ok;
+            ok = OutputPovRayPair(base, includeName, writeName, view) && ok;
         }
         absolute.mValue = old;
     }
@@ -206,8 +221,7 @@ void Main_cls::ExportPovAnim()
         const wxString includeName = pov->GetFileStr(2, view, -1);
         const wxString base = pov->GetFileStr(1, view, -1);
         if (!base.empty()) {
-            pov->OutputPovRayIni(base + ".ini", view);
-            OutputPovRayPov(base + ".pov", includeName, writeName, view);
+            OutputPovRayPair(base, includeName, writeName, view);
         }
         absolute.mValue = old;
     }

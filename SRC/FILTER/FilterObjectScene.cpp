@@ -143,6 +143,11 @@ void FilterObject_cls::GetStrPovInclude(wxString& out, bool force)
     const wxString finish = d->mCTexture.GetStrPovFinishOptions(false);
     const wxString normal = d->mCTexture.GetStrPovNormal(1);
     const wxString name = PovRayCtrl_cls::GetPovIdentifier(this, GetEnglishName());
+    // The object's texture replaces the meshes' own maps, as in the view's display lists.
+    const wxString file = d->mCTexture.GetStrTexFile(0, -1);
+    const wxString texture = file == "NONE" ? wxString() : file;
+    for (int k = 0; k < kSlots; ++k)
+        mCMesh[k].materials.overrideTexture = texture;
     mCMesh[0].GetStrPovInclude(out, name, d->mCMaterialType.mValue == 1, colours, finish, normal);
     if (!force || !IsUseSubIndexLua())
         return;

@@ -93,6 +93,10 @@ wxString PovColour(const float* c)
     return PovSerialize_cls::PovOut4fRGBTfromRGBA(rgba, 3, true, false);
 }
 
+// The views draw text, its background and its rim unlit, in their colours as they are: the scene
+// gives them the same look whatever the lights do.
+const char* const kUnlitFinish = "finish{ ambient 0 emission 1 diffuse 0 specular 0 }\n";
+
 
 }  // namespace
 
@@ -198,6 +202,10 @@ void FilterText_cls::MakeTextTexture(bool textures)
             item.texWidth = W > 0 ? W : 1;
             item.texHeight = H > 0 ? H : 1;
             item.descentRatio = static_cast<float>(descent) / static_cast<float>(lineHeight);
+            // POV-Ray sizes a TrueType text by its em: the em the texture's line holds, from the
+            // font's size in points at the resolution the text is drawn with.
+            const double ppi = measure.GetPPI().y > 0 ? measure.GetPPI().y : 96.0;
+            item.emRatio = static_cast<float>(font.GetFractionalPointSize() * ppi / 72.0 / lineHeight);
             if (!textures)
                 continue;
             auto tex = std::make_unique<GLTexture_cls>();
@@ -454,6 +462,7 @@ void FilterText_cls::GetStrPovColorTexture(wxString& out, int k)
         return;
     }
     out += GetTab(3) + "pigment{ " + PovColour(c) + "}\n";
+    out += GetTab(3) + kUnlitFinish;
     out += GetTab(2) + "}\n";
 }
 
@@ -519,10 +528,13 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
         for (size_t m = 0; m < lines.size(); ++m) {
             wxString line = lines[m];
             line.Trim(true);
-            out += GetTab(1) + "text { " + font + PovQuote(line) + " 0.01, 0 scale " + PovOutf(1 - dr, 4) +
+            // The em as the view's texture holds it, the baseline the descent above the line's foot.
+            const float em = item.emRatio > 0 ? item.emRatio : 1 - dr;
+            out += GetTab(1) + "text { " + font + PovQuote(line) + " 0.01, 0 scale " + PovOutf(em, 4) +
                    " translate <0," + PovOutf(dr - static_cast<float>(m), 4) + ",0>}\n";
         }
-        out += GetTab(2) + "texture{\n" + GetTab(3) + "pigment{ " + PovColour(text) + "}\n" + GetTab(2) + "}\n";
+        out += GetTab(2) + "texture{\n" + GetTab(3) + "pigment{ " + PovColour(text) + "}\n" + GetTab(3) +
+               kUnlitFinish + GetTab(2) + "}\n";
         const float centre[3] = {-0.5f * a * n, 0.5f * n - 1, 0};
         out += GetTab(2) + "translate " + PovOut3f(centre, 4) + "\n" + GetTab(1) + "}\n";
         const float shift[3] = {0, oy, 0};

@@ -193,6 +193,8 @@ struct TextItem {
     float scale[3] = {1, 1, 1};
     int texWidth = 0, texHeight = 0;
     float descentRatio = 0;
+    // The font's em over its line height: the size of the em of a line one unit high.
+    float emRatio = 0;
 };
 
 class FilterText_cls : public FilterBase_cls {

@@ -15,6 +15,7 @@
 #include <vector>
 #include <wx/string.h>
 
+class AtomicFileWriter_cls;
 class FrameMain_cls;
 class wxWindow;
 class GLAttribute_cls;
@@ -185,6 +186,9 @@ public:
     // ---- option file and render commands ----
     wxString GetStrPovIni(wxString& out, const wxString& iniPath, int view);
     bool OutputPovRayIni(const wxString& iniPath, int view);
+    // The same text written into staged (opened here) and left there for the caller to commit, so
+    // that the option file replaces the old one only after its scene was written.
+    bool OutputPovRayIni(const wxString& iniPath, int view, AtomicFileWriter_cls& staged);
     PovRenderCommand GetPovRayCommand(const wxString& base);
 
     // ---- flows ----

@@ -284,6 +284,17 @@ bool PovRayCtrl_cls::ReportExportFailures()
 
 bool PovRayCtrl_cls::OutputPovRayIni(const wxString& iniPath, int view)
 {
+    AtomicFileWriter_cls file;
+    if (!OutputPovRayIni(iniPath, view, file)) return false;
+    if (!file.Commit()) {
+        AddExportFailure("Cannot write the option file:\n" + iniPath);
+        return false;
+    }
+    return true;
+}
+
+bool PovRayCtrl_cls::OutputPovRayIni(const wxString& iniPath, int view, AtomicFileWriter_cls& staged)
+{
     if (mpCFormat->mCOutputFormat.mValue >= PovFormat_cls::OUTPUT_TYPES) {
         AddExportFailure(wxString::Format("Unknown POV-Ray output format %u.", mpCFormat->mCOutputFormat.mValue));
         return false;
@@ -296,7 +307,8 @@ bool PovRayCtrl_cls::OutputPovRayIni(const wxString& iniPath, int view)
         return false;
     }
     // The one atomic writer: a failed write leaves no partial option file.
-    if (!UseGZ_cls::SaveMemoryToFile(iniPath, bytes.data(), static_cast<long long>(bytes.length()), false)) {
+    if (!staged.Open(iniPath) || !staged.Write(bytes.data(), static_cast<long long>(bytes.length()))) {
+        staged.Fail();
         AddExportFailure("Cannot write the option file:\n" + iniPath);
         return false;
     }

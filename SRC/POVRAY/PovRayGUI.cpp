@@ -18,15 +18,18 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/settings.h>
 
 namespace {
 // A label at least minWidth wide that never cuts its own text.
@@ -184,20 +187,26 @@ void PovRayGUI_cls::SetContents()
     mpCFileAnim = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovAnim.mStr);
     r->Add(mpCFileAnim, 1, wxEXPAND);
 
-    mpCBook2 = new wxNotebook(this, kIdBook2);
+    // The option pages scroll, so that the paths and the action buttons stay on a small screen.
+    mpCScroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    mpCScroll->SetScrollRate(0, 10);
+    auto* books = new wxBoxSizer(wxVERTICAL);
+    mpCBook2 = new wxNotebook(mpCScroll, kIdBook2);
     mpCPages[2] = BuildRadiosityPage(mpCBook2);
     mpCPages[3] = BuildPhotonsPage(mpCBook2);
     mpCPages[4] = BuildFocalBlurPage(mpCBook2);
     mpCBook2->AddPage(mpCPages[2], wxGetTranslation("Radiosity"));
     mpCBook2->AddPage(mpCPages[3], wxGetTranslation("Photons"));
     mpCBook2->AddPage(mpCPages[4], wxGetTranslation("Focal Blur"));
-    top->Add(mpCBook2, 0, wxEXPAND | wxALL, 2);
-    mpCBook1 = new wxNotebook(this, kIdBook1);
+    books->Add(mpCBook2, 0, wxEXPAND | wxALL, 2);
+    mpCBook1 = new wxNotebook(mpCScroll, kIdBook1);
     mpCPages[0] = BuildFormatPage(mpCBook1);
     mpCPages[1] = BuildRenderPage(mpCBook1);
     mpCBook1->AddPage(mpCPages[0], wxGetTranslation("Format"));
     mpCBook1->AddPage(mpCPages[1], wxGetTranslation("RenderType"));
-    top->Add(mpCBook1, 0, wxEXPAND | wxALL, 2);
+    books->Add(mpCBook1, 0, wxEXPAND | wxALL, 2);
+    mpCScroll->SetSizer(books);
+    top->Add(mpCScroll, 1, wxEXPAND);
 
     auto* actions = new wxBoxSizer(wxHORIZONTAL);
     const int ids[4] = {kIdExportSnap, kIdExportAnim, kIdRenderSnap, kIdRenderAnim};
@@ -471,7 +480,7 @@ wxPanel* PovRayGUI_cls::BuildPhotonsPage(wxWindow* book)
     mpCPhotonSizer = s;
     mvPhotonRows.clear();
     const auto row = [&](const wxString& label) { return AddRow(page, s, mvPhotonRows, label); };
-    AddChoice(page, row(""), "Photons", &p->mCType, {"No photons", "Use photons"});
+    AddChoice(page, row(""), "Photon Mapping", &p->mCType, {"No Photons", "Use Photons"});
     AddInt(page, row("photon (x1000)"), "", &p->mCCount, 2, 2500, true);
     AddInt(page, row("max_trace_level"), "", &p->mCMaxTrace, 2, 10, true);
     page->SetSizer(s);
@@ -533,15 +542,44 @@ void PovRayGUI_cls::RecalcSize()
 {
     for (wxNotebook* book : {mpCBook1, mpCBook2}) {
         if (!book) continue;
-        int tallest = 0;
+        wxSize page(0, 0);
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* p = book->GetPage(i);
-            const int h = p->GetMinHeight() > 0 ? p->GetMinHeight() : p->GetBestSize().y;
-            tallest = std::max(tallest, h);
+            p->InvalidateBestSize();
+            const wxSize best = p->GetSizer() ? p->GetSizer()->GetMinSize() : p->GetBestSize();
+            page.IncTo(best);
         }
-        book->SetMinSize(wxSize(-1, tallest + 30));
+        // The tabs and the frame around the page, as the notebook itself measures them (a fixed
+        // allowance cut the last row of the Format page).
+        book->SetMinSize(wxDefaultSize);
+        book->SetMinSize(book->CalcSizeFromPage(page));
     }
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    if (!GetSizer()) return;
+    if (!mpCScroll) {
+        GetSizer()->SetSizeHints(this);
+        return;
+    }
+    // The pages at full size; when the dialog would then be taller than the screen's work area,
+    // they get the room that is left and scroll.
+    const wxSize pages = mpCScroll->GetSizer()->GetMinSize();
+    mpCScroll->SetMinSize(pages);
+    const wxSize decoration = GetSize() - GetClientSize();
+    const wxSize whole = GetSizer()->GetMinSize();
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const int room = area.height - std::max(0, decoration.y) - 8;
+    if (whole.y > room) {
+        const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+        mpCScroll->SetMinSize(wxSize(pages.x + std::max(bar, 16), std::max(80, pages.y - (whole.y - room))));
+    }
+    mpCScroll->FitInside();
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
+    // A window that grew past the bottom or the right of the work area comes back into it.
+    wxRect frame = GetScreenRect();
+    if (frame.GetBottom() > area.GetBottom()) frame.y = std::max(area.y, area.GetBottom() - frame.height + 1);
+    if (frame.GetRight() > area.GetRight()) frame.x = std::max(area.x, area.GetRight() - frame.width + 1);
+    if (frame.GetPosition() != GetScreenPosition()) Move(frame.GetPosition());
 }
 
 // ---- the controller's side ----

@@ -16,6 +16,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 class wxPanel;
+class wxScrolledWindow;
 class wxSizer;
 class ConfItem_cls;
 class PovAdvanced_cls;
@@ -54,6 +55,8 @@ public:
     wxButton* mpCOther[4] = {nullptr, nullptr, nullptr, nullptr};    // "...", "...", Advanced, Set to Defalt
     wxStaticText* mpCExpected = nullptr;
     wxGauge* mpCGauge = nullptr;
+    // The two notebooks scroll in here when the dialog would not fit on the screen.
+    wxScrolledWindow* mpCScroll = nullptr;
     wxNotebook* mpCBook1 = nullptr;  // Format, RenderType
     wxNotebook* mpCBook2 = nullptr;  // Radiosity, Photons, Focal Blur
     // The option pages; index as in EnableAllOptions: format, render, radiosity, photons, focal blur.

@@ -255,7 +255,10 @@ void WavefrontMaterialCtrl_cls::GetStrPovTextureDeclare(wxString& out, const wxS
         const wxString tex = name + "_Tex" + wxString::Format("%d", static_cast<int>(i));
         float block[3][4];
         m.GetClrInfo(block, colours);
-        if (m.mapFile.empty()) {
+        // As the view draws it: the owner's texture replaces every material's map, and a material
+        // without a map takes it too.
+        const wxString map = overrideTexture.empty() ? m.mapFile : overrideTexture;
+        if (map.empty()) {
             GetStrPovTextureDeclareNoMap(out, tex, block, finish, normal, fastColor);
             continue;
         }
@@ -263,7 +266,7 @@ void WavefrontMaterialCtrl_cls::GetStrPovTextureDeclare(wxString& out, const wxS
         float a = block[0][3];
         GetAlphaForMultiLayer2(a);
         out += "#declare " + pig + "=pigment{";
-        GetStrPovPigmentImageMap(out, m.GetStrTexDiffuse(), true, true, 0, a, textureGamma);
+        GetStrPovPigmentImageMap(out, map, true, true, 0, a, textureGamma);
         out += "}\n";
         if (fastColor) {
             out += "#declare " + tex + "=" + "\n";

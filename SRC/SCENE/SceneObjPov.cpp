@@ -47,12 +47,13 @@ void SceneObj_cls::AppendPovModelView(wxString& out, double t, const std::vector
     }
     if (T[0] != 0 || T[1] != 0 || T[2] != 0)
         out += "\t" + PovOut3d("translate", T, 4) + "\n";
-    // The parent's scale and place follow (code 6: no rotation). A chain that comes back to an
-    // object already written stops there, whatever the loop flag says.
+    // The parent's scale and place follow (code 6: no rotation). The chain is cut where the view
+    // cuts it (UpdateCurrentObj): where it comes back to an object already written, so that an
+    // object in a loop takes the parents the view gives it.
     SceneObj_cls* parent = GetPCParent();
-    if (!parent || referenceLoop || !visited.push_back(this) || visited.Contains(parent))
+    if (!parent || !visited.push_back(this) || visited.Contains(parent))
         return;
-    parent->AppendPovModelView(out, t, pivot, 6, 0, visited);
+    parent->AppendPovModelView(out, t, pivot, 6, index, visited);
 }
 
 void SceneObj_cls::GetStrPovModelViewMatrix(wxString& out) const

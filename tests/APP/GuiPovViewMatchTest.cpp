@@ -1,0 +1,497 @@
+// POV-Ray renders of the program's own export against view 0's picture at the same size, through
+// the real main window under Xvfb: an imported mesh that takes the object's texture, the Text
+// filter, two Object filters in a parent loop; the option file of a scene that could not be
+// written; the Rendering Configure window on the screen with every row shown.
+#include "ChildProcess.h"
+#include "MainWindowHarness.h"
+#include "PointerInput.h"
+#include "RecordingMsgBox.h"
+#include "SingleChoiceAnswer.h"
+#include "UnweldedCubeObj.h"
+#include "../POVRAY/PovTestSupport.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
+#include "FILTER/FilterTypes.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "POVRAY/PovOptions.h"
+#include "POVRAY/PovPhotons.h"
+#include "POVRAY/PovRadiosity.h"
+#include "POVRAY/PovRayCtrl.h"
+#include "POVRAY/PovRayGUI.h"
+#include "POVRAY/PovRender.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/Overlay.h"
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+
+namespace {
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// A picture's foreground (by default anything brighter than the black background) and its mean
+// brightness there.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;  // top row first
+    int threshold = 24;              // on the sum of the three channels
+    bool At(int x, int y) const
+    {
+        const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+        return p[0] + p[1] + p[2] > threshold;
+    }
+    int Shown() const
+    {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += At(x, y);
+        return n;
+    }
+    // Mean brightness of the whole picture: light that antialiased edges spread over more pixels
+    // counts the same.
+    double Brightness() const
+    {
+        double sum = 0;
+        for (unsigned char c : rgb) sum += c;
+        return rgb.empty() ? 0.0 : sum / rgb.size();
+    }
+    // Mean of one channel (-1: of the three) over the foreground.
+    double Mean(int channel = -1) const
+    {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (At(x, y)) {
+                    const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                    sum += channel < 0 ? (p[0] + p[1] + p[2]) / 3.0 : p[channel];
+                    ++n;
+                }
+        return n ? sum / n : 0.0;
+    }
+};
+
+// Overlap of the two foregrounds, pixel by pixel.
+double IoU(const Picture& a, const Picture& b)
+{
+    int both = 0, either = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            both += a.At(x, y) && b.At(x, y);
+            either += a.At(x, y) || b.At(x, y);
+        }
+    return either ? double(both) / either : 0.0;
+}
+
+// Makes writes past a size fail (EFBIG) while it lives, for root too: a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = mOld;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    struct rlimit mOld;
+    void (*mOldHandler)(int);
+};
+
+class GuiPovViewMatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mHarness.Begin({{"GL", false}, {"ICONS", false}, {"Example", false}}));
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        mMain = mHarness.StartMain();
+        mMain->mpCFrameMain->Show();
+        Pump();
+        mPov = mMain->mpCPovRayCtrl;
+        ASSERT_NE(mPov, nullptr);
+        mDialog = dynamic_cast<PovRayGUI_cls*>(mPov->mpCDialog);
+        ASSERT_NE(mDialog, nullptr);
+        mWork = mHarness.mDir.File("pov");
+        std::filesystem::create_directory(mWork);
+        mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+    }
+    void TearDown() override { mHarness.End(); }
+    void Pump(int rounds = 30)
+    {
+        for (int i = 0; i < rounds; i += 10) {
+            mHarness.Pump();
+            wxMilliSleep(5);
+        }
+    }
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    void Paint()
+    {
+        MainGLCanvas_cls* v = View0();
+        const int before = v->miPaintCount;
+        v->RefreshEX(true);
+        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) Pump(2);
+        ASSERT_GT(v->miPaintCount, before);
+    }
+    // The example with its particles hidden: only what a test adds is drawn.
+    void OpenExampleEmpty()
+    {
+        ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
+        mMain->UpdateGUIItems();
+        MainGLCanvas_cls* v = View0();
+        v->mCShowGrid.mValue = false;
+        v->mCShowItems.mValue = false;
+        v->mCShowNavigator.mValue = false;
+        v->mCShowMessage.mValue = false;
+        for (bool& legend : mMain->mpCOverlay->mCShowLegend.mValues) legend = false;
+        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+            v->RefreshEX(true);
+            Pump(2);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq, nullptr);
+        for (int t = 0; t < 4; ++t) seq->GetPCGLAttribute(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+        Paint();
+        mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+        mPov->mpCFormat->mCDisplay.mValue = false;
+    }
+    Picture ViewPicture()
+    {
+        Paint();
+        Paint();
+        Picture p;
+        std::vector<unsigned char> gl;
+        EXPECT_TRUE(View0()->ReadPixels(gl, p.w, p.h));
+        p.rgb.resize(gl.size());
+        for (int y = 0; y < p.h; ++y)
+            std::copy_n(&gl[size_t(p.h - 1 - y) * p.w * 3], size_t(p.w) * 3, &p.rgb[size_t(y) * p.w * 3]);
+        return p;
+    }
+    // File > Pov-Ray > Export Snapshot at the view's size, then the real POV-Ray on the option file
+    // it wrote, in the working folder; problems of the run (exit status, a parse error, a warning)
+    // go to why.
+    Picture Render(const Picture& view, const std::string& tag, std::string& why)
+    {
+        mPov->mpCFormat->mCWidth.mValue = view.w;
+        mPov->mpCFormat->mCHeight.mValue = view.h;
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        Picture out;
+        const std::string log = tag + ".log", png = tag + ".png";
+        const pid_t pid = testproc::Spawn(
+            {"/usr/bin/povray", "povsnap0000.ini", "-D", "-P", "+WT2", "+GA" + log, "+O" + png, "+FN"}, mWork);
+        if (pid < 0) {
+            why = "cannot start povray";
+            return out;
+        }
+        testproc::ChildGuard guard(pid);
+        const int status = guard.Wait(300000);
+        const std::string text = TempDataDir::ReadFile(mWork + "/" + log);
+        if (status != 0) why += "exit status " + std::to_string(status) + "; ";
+        why += povtest::PovLogProblems(text);
+        wxImage image;
+        if (!image.LoadFile(wxString::FromUTF8(mWork + "/" + png), wxBITMAP_TYPE_PNG) || image.GetWidth() != view.w ||
+            image.GetHeight() != view.h) {
+            why += "no image of the view's size; ";
+        } else {
+            out.w = view.w;
+            out.h = view.h;
+            out.rgb.assign(image.GetData(), image.GetData() + size_t(view.w) * view.h * 3);
+        }
+        if (!why.empty()) why += "\n" + text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+        return out;
+    }
+    // The view's picture and the render compared on the direct drawing road and on the off-screen
+    // one (an exposure gamma of 1.01 takes the view there): overlap of the masks of pixels above
+    // the threshold, and with brightness the mean brightness of the render within 20 % of the
+    // view's. check sees both pictures.
+    void CompareOnBothRoads(const char* tag, bool brightness, int threshold = 24, double minimum = 0.9,
+                            const std::function<void(const Picture&, const Picture&)>& check = nullptr)
+    {
+        for (const float gamma : {1.0f, 1.01f}) {
+            SCOPED_TRACE(gamma == 1.0f ? "direct road" : "off-screen road");
+            mMain->mpCExposure->mCGamma.mValue = gamma;
+            View0()->mCDrawInfo.ForceNewDraw();
+            Picture view = ViewPicture();
+            view.threshold = threshold;
+            ASSERT_EQ(View0()->IsDrawingOffscreen(), gamma != 1.0f);
+            ASSERT_GT(view.Shown(), view.w * view.h / 200) << "the view shows something";
+            std::string why;
+            Picture pov = Render(view, std::string(tag) + (gamma == 1.0f ? "-direct" : "-offscreen"), why);
+            pov.threshold = threshold;
+            ASSERT_EQ(why, "");
+            EXPECT_GE(IoU(view, pov), minimum) << "view " << view.Shown() << " pixels, render " << pov.Shown();
+            if (brightness)
+                EXPECT_NEAR(pov.Brightness(), view.Brightness(), 0.2 * view.Brightness()) << "mean brightness";
+            if (check) check(view, pov);
+        }
+        mMain->mpCExposure->mCGamma.mValue = 1.0f;
+    }
+    FilterObjectData_cls* AddObject()
+    {
+        FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+        const int before = objects->GetCount();
+        mHarness.Post(6096);  // Filter > Object
+        EXPECT_EQ(objects->GetCount(), before + 1);
+        if (objects->GetCount() != before + 1) return nullptr;
+        return static_cast<FilterObject_cls*>(objects->GetPCBase(before))->GetPCData();
+    }
+
+    MainWindowHarness mHarness;
+    RecordingMsgBox mBoxes;
+    Main_cls* mMain = nullptr;
+    PovRayCtrl_cls* mPov = nullptr;
+    PovRayGUI_cls* mDialog = nullptr;
+    std::string mWork;
+};
+
+void SavePng(const std::string& path, unsigned char r0, unsigned char g0, unsigned char b0, unsigned char r1,
+             unsigned char g1, unsigned char b1)
+{
+    wxImage image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool odd = ((x / 2) + (y / 2)) % 2;
+            image.SetRGB(x, y, odd ? r1 : r0, odd ? g1 : g0, odd ? b1 : b0);
+        }
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+}
+}  // namespace
+
+// An imported cube with texture coordinates shows the object's red-and-yellow checker in the view,
+// whether it has no material at all or a material with a blue map of its own; the render shows the
+// same checker (red and green well above blue) on the view's silhouette.
+TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    SavePng(mHarness.mDir.File("checker.png"), 230, 40, 30, 230, 220, 30);
+    SavePng(mHarness.mDir.File("blue.png"), 30, 40, 230, 30, 40, 230);
+    std::filesystem::create_directory(mHarness.mDir.File("mesh"));
+    std::ofstream(mHarness.mDir.File("mesh/plain.obj")) << UnweldedCubeObj(1.0, true);
+    std::ofstream(mHarness.mDir.File("mesh/blue.mtl")) << "newmtl skin\nKd 0.8 0.8 0.8\nmap_Kd ../blue.png\n";
+    std::ofstream(mHarness.mDir.File("mesh/mapped.obj")) << "mtllib blue.mtl\nusemtl skin\n" << UnweldedCubeObj(1.0, true);
+    FilterObjectData_cls* mesh = AddObject();
+    ASSERT_NE(mesh, nullptr);
+    mesh->mCObjectType.mValue = 6;
+    const double turn[3] = {30, 40, 0};
+    mesh->rotationGroup->SetKeyFrame(turn, true, 0.0, -1);
+    mesh->mCTexture.mCTexFormat0.mStr = "checker.png";
+    for (const char* file : {"plain", "mapped"}) {
+        SCOPED_TRACE(file);
+        mesh->mCImportPath.mStr = wxString("mesh/") + file + ".obj";
+        CompareOnBothRoads(file, false, 24, 0.9, [](const Picture& view, const Picture& pov) {
+            EXPECT_GT(view.Mean(0), 2 * view.Mean(2) + 10) << "the view shows the checker";
+            EXPECT_GT(pov.Mean(0), 2 * pov.Mean(2) + 10) << "the render shows the checker";
+            EXPECT_GT(pov.Mean(1), 2 * pov.Mean(2)) << "with its yellow squares";
+        });
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
+        EXPECT_NE(scene.find("checker.png"), std::string::npos);
+        EXPECT_EQ(scene.find("blue.png"), std::string::npos);
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// The Text filter's text is drawn unlit in the view: the render shows it as bright, where the
+// view shows it, alone and on its background box. The bare text is made large and its glyphs are
+// compared at half their brightness, with a lower overlap: the view magnifies a texture of the
+// text drawn small and hinted, whose strokes lie a pixel or two off POV-Ray's outlines.
+TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    mHarness.Post(6094 + 4);  // Filter > Text
+    ASSERT_EQ(mMain->mpCFilterCtrl[1]->GetCount(), 1);
+    // Nothing chosen, as after a click on empty space: the view draws no mover axes over the text.
+    mMain->SelectObject(-1, 0);
+    auto* text = static_cast<FilterText_cls*>(mMain->mpCFilterCtrl[1]->GetPCBase(0));
+    const double large[3] = {3, 3, 3};
+    text->GetPCData()->scaleGroup->SetKeyFrame(large, true, 0.0, -1);
+    CompareOnBothRoads("text", true, 300, 0.75);
+    text->GetPCData()->mCPaintBG.mValue = true;
+    CompareOnBothRoads("textbg", true, 24, 0.9);
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Two cubes made parents of each other with the time line's "Set Parent Object": the view cuts
+// the loop where it comes back, so each cube is placed through the other one; the render places
+// them where the view draws them.
+TEST_F(GuiPovViewMatch, ObjectsInAParentLoopRenderWhereTheViewDrawsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    FilterObjectData_cls* a = AddObject();
+    FilterObjectData_cls* b = AddObject();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const double ta[3] = {3, 0, 0}, tb[3] = {0, 2.5, 0}, half[3] = {0.5, 0.5, 0.5};
+    a->translateGroup->SetKeyFrame(ta, true, 0.0, -1);
+    b->translateGroup->SetKeyFrame(tb, true, 0.0, -1);
+    b->scaleGroup->SetKeyFrame(half, true, 0.0, -1);
+    const auto setParent = [this](FilterObjectData_cls* child, FilterObjectData_cls* parent) {
+        ParamGroupGUI_cls* header = child->rootGroup->mpCParamGroupGUI;
+        ASSERT_NE(header, nullptr);
+        AnswerChoice(parent->GetLabel(), nullptr);
+        wxCommandEvent e(wxEVT_MENU, 6124);  // "Set Parent Object"
+        e.SetEventObject(header);
+        header->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        ASSERT_EQ(child->parentObjectName.mStr, parent->GetLabel());
+    };
+    setParent(a, b);
+    setParent(b, a);
+    ASSERT_TRUE(a->referenceLoop);
+    ASSERT_TRUE(b->referenceLoop);
+    CompareOnBothRoads("loop", false);
+    for (const RecordedBox& box : mBoxes.Boxes())
+        if (!box.message.Contains(a->GetLabel())) ADD_FAILURE() << box.message;
+}
+
+// A scene that cannot be written (the disk full) leaves the option file as it was: Render
+// Snapshot keeps the old pair, and an animation into an empty folder leaves no option file.
+TEST_F(GuiPovViewMatch, FailedSceneLeavesNoNewOptionFile)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    for (int t = 0; t < 4; ++t) seq->GetPCGLAttribute(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_SPHERE;
+    Paint();
+    mPov->mpCFormat->mCWidth.mValue = 64;
+    mPov->mpCFormat->mCHeight.mValue = 48;
+    mHarness.Post(MenuCommandId::PovExportSnapshot);
+    const std::string pov = mWork + "/povsnap0000.pov", ini = mWork + "/povsnap0000.ini";
+    const std::string oldScene = TempDataDir::ReadFile(pov), oldIni = TempDataDir::ReadFile(ini);
+    ASSERT_GT(oldScene.size(), 20000u);
+    ASSERT_NE(oldIni.find("width=64"), std::string::npos);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+
+    mPov->mpCFormat->mCWidth.mValue = 96;  // a new option file, smaller than the limit; the scene is not
+    {
+        FileSizeLimit full(8192);
+        mHarness.Post(MenuCommandId::PovRenderSnapshot);
+    }
+    Pump();
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("povsnap0000.pov")) << mBoxes.Boxes()[0].message;
+    EXPECT_TRUE(TempDataDir::ReadFile(pov) == oldScene);
+    EXPECT_EQ(TempDataDir::ReadFile(ini), oldIni) << "the option file still names the old scene's size";
+    EXPECT_TRUE(mPov->IsRenderIdle());
+    EXPECT_FALSE(Exists(mWork + "/povsnap0000.png"));
+
+    // Export Animation of frames 0 to 1 into a fresh folder: nothing is left there.
+    const std::string anim = mHarness.mDir.File("anim");
+    std::filesystem::create_directory(anim);
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(anim));
+    PovRender_cls* r = mPov->mpCRender;
+    r->mCRegion.mValue = 2;
+    r->mCCustomMin.mValue = 0;
+    r->mCCustomMax.mValue = 1;
+    mBoxes.Clear();
+    {
+        FileSizeLimit full(8192);
+        mHarness.Post(MenuCommandId::PovExportAnimation);
+        for (int i = 0; i < 400 && (mPov->mbExportingAnim || mBoxes.Boxes().empty()); ++i) Pump(10);
+    }
+    Pump();
+    EXPECT_FALSE(mPov->mbExportingAnim);
+    ASSERT_GE(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("povanim0000.pov")) << mBoxes.Boxes()[0].message;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(anim)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.size() << " files, the first " << (left.empty() ? "" : left[0]);
+}
+
+namespace {
+// Tests that send real X input run alone on the display.
+class GuiSerialPovViewMatch : public GuiPovViewMatch {};
+}  // namespace
+
+// The Rendering Configure window with radiosity, its tweak rows and photons shown: every row of
+// the Format page lies inside its page, the window lies on the screen's work area with its action
+// buttons, and ExportSnap clicked with the pointer writes the scene; the photon choice reads as
+// the user knows it.
+TEST_F(GuiSerialPovViewMatch, ConfigureWindowShowsEveryRowAndItsButtonsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    mPov->ReadStrLine("PovTweaks=1");
+    mPov->mpCRadiosity->mCType.mValue = 2;
+    mPov->mpCPhotons->mCType.mValue = 1;
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShownOnScreen());
+    // The window placed low on the screen, as a user may have left it; the next layout brings it back.
+    mDialog->Move(mDialog->GetPosition().x, 900);
+    mDialog->UpdateItems();
+    Pump();
+    // Opening shows the controller's folder; the test's own is typed in again.
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+
+    // The photon row's labels.
+    wxSizer* photonRow = mDialog->mvPhotonRows[0]->GetItem(size_t(0))->GetSizer();
+    ASSERT_NE(photonRow, nullptr);
+    auto* photonLabel = dynamic_cast<wxStaticText*>(photonRow->GetItem(size_t(0))->GetWindow());
+    auto* photonChoice = dynamic_cast<wxChoice*>(photonRow->GetItem(size_t(1))->GetWindow());
+    ASSERT_NE(photonLabel, nullptr);
+    ASSERT_NE(photonChoice, nullptr);
+    EXPECT_EQ(photonLabel->GetLabel(), "Photon Mapping");
+    ASSERT_EQ(photonChoice->GetCount(), 2u);
+    EXPECT_EQ(photonChoice->GetString(0), "No Photons");
+    EXPECT_EQ(photonChoice->GetString(1), "Use Photons");
+
+    // Every control of the Format page lies inside the page the notebook shows.
+    wxWindow* format = mDialog->mpCPages[0];
+    mDialog->mpCBook1->SetSelection(0);
+    Pump();
+    const wxRect page = format->GetScreenRect();
+    for (wxWindow* c : format->GetChildren()) {
+        if (!c->IsShown()) continue;
+        const wxRect r = c->GetScreenRect();
+        EXPECT_TRUE(page.Contains(r)) << c->GetLabel() << " at " << r.y << ".." << r.GetBottom() << ", page to "
+                                      << page.GetBottom();
+    }
+    // The window and its buttons on the work area.
+    const int index = wxDisplay::GetFromWindow(mDialog);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    const wxRect frame = mDialog->GetScreenRect();
+    EXPECT_TRUE(area.Contains(frame)) << frame.y << "+" << frame.height << " on " << area.height;
+    for (wxButton* b : mDialog->mpCButtons) EXPECT_TRUE(area.Contains(b->GetScreenRect())) << b->GetLabel();
+    // The pages scroll when the window has less room than they need.
+    wxScrolledWindow* scroll = mDialog->mpCScroll;
+    ASSERT_NE(scroll, nullptr);
+    const int need = scroll->GetSizer()->GetMinSize().y;
+    if (scroll->GetClientSize().y < need) EXPECT_GE(scroll->GetVirtualSize().y, need);
+
+    // ExportSnap pressed with the pointer.
+    const std::string pov = mWork + "/povsnap0000.pov";
+    ASSERT_FALSE(Exists(pov));
+    wxButton* exportSnap = mDialog->mpCButtons[0];
+    const auto pump = [this] { Pump(); };
+    pointer::ClickAt(exportSnap, wxPoint(exportSnap->GetSize().x / 2, exportSnap->GetSize().y / 2), pump);
+    for (int i = 0; i < 200 && !Exists(pov); ++i) Pump(10);
+    EXPECT_TRUE(Exists(pov));
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
