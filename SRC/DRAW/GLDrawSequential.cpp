@@ -17,6 +17,7 @@
 #include <cstdio>
 
 int GLDrawData_cls::msPrefCachedSort = 0;
+int GLDrawData_cls::msPrefSwitchForDebug = 0;
 
 namespace {
 
@@ -213,6 +214,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     BillboardSequential_cls& cmd = mCSequentialCommands;
+    cmd.mbBufferedQuads = msPrefSwitchForDebug != 0;
     if (const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl) {
         cmd.miSizeLocation = set->mIDPointSize;
         cmd.miSubIndexLocation = set->mIDSubIndex;
