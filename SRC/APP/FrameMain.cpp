@@ -13,6 +13,7 @@
 #include "APP/AboutBox.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MsgBox.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
@@ -201,8 +202,15 @@ void FrameMain_cls::SetContents()
     mpCSplitter->SplitHorizontally(mpCTopHalfPanel, mpCBtmHalfPanel, -30);
     // View 4 in the extra window, on the same GL context as the four views above.
     mpCExtraFrame = new GLExtraFrame_cls(this, mpCTopHalfPanel->GetCanvas(0)->mpCContext.get(),
-                                         mpCPreference && mpCPreference->mCGLDepthBit.mValue == 1 ? 32 : 24);
+                                         mpCPreference && mpCPreference->mCGLDepthBit.mValue == 1 ? 32 : 24,
+                                         mpCPreference && mpCPreference->mCUseQuadBuffer.mValue == 0);
     mpCTopHalfPanel->LinkExtraView(mpCExtraFrame->mpCCanvasCtrl);
+    // A depth or quad-buffer request the display refused: said once, after the start.
+    if (!GLCanvasCtrl_cls::msStrAttributeNotice.empty()) {
+        const wxString notice = GLCanvasCtrl_cls::msStrAttributeNotice;
+        GLCanvasCtrl_cls::msStrAttributeNotice.clear();
+        CallAfter([this, notice] { MsgBox(this, notice, wxString("OpenGL")); });
+    }
     sizer->Add(mpCSplitter, 1, wxEXPAND);
 
     // The play-control row and the menus use what start-up thread A builds.
@@ -212,6 +220,7 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
     MainGLCanvas_cls::mspCInformationLink = mpCMain->mpCInformation;
     MainGLCanvas_cls::mspCCameraPathLink = mpCMain->mpCCameraPath;
+    MainGLCanvas_cls::msfnTakeDrawWarning = &UpdateStatusBar_cls::TakeWarning;
     MainGLCanvas_cls::mspCAnchorPathLink = mpCMain->mpCAnchorPath;
     InitMenu();
     BindFilterCommands();

@@ -4,11 +4,11 @@
 #include "VIEW/MainGLCanvas.h"
 #include <wx/sizer.h>
 
-GLExtraFrame_cls::GLExtraFrame_cls(wxWindow* mainWindow, const wxGLContext* shared, int depthBits)
+GLExtraFrame_cls::GLExtraFrame_cls(wxWindow* mainWindow, const wxGLContext* shared, int depthBits, bool quadBuffer)
     : wxDialogEXKey(mainWindow, -1, "Extra", wxPoint(-620, 240), wxSize(640, 120), wxNullBitmap,
                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "dialogBox")
 {
-    mpCCanvasCtrl = new GLCanvasCtrl_cls(this, wxWANTS_CHARS, "Extra", shared, 4, 0, depthBits);
+    mpCCanvasCtrl = new GLCanvasCtrl_cls(this, wxWANTS_CHARS, "Extra", shared, 4, 0, depthBits, quadBuffer);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mpCCanvasCtrl, 1, wxEXPAND);
     SetSizer(sizer);

@@ -9,7 +9,7 @@ class wxGLContext;
 class GLExtraFrame_cls : public wxDialogEXKey {
 public:
     GLCanvasCtrl_cls* mpCCanvasCtrl = nullptr;
-    GLExtraFrame_cls(wxWindow* mainWindow, const wxGLContext* shared, int depthBits);
+    GLExtraFrame_cls(wxWindow* mainWindow, const wxGLContext* shared, int depthBits, bool quadBuffer = false);
     void FullScreenMode();
     void FullScreenModeOff();
 

@@ -55,6 +55,7 @@ void Preference_cls::ApplyToConsumers() const
     GLDrawData_cls::msPrefDisplayListMax = mCDisplayListMax.mValue;
     GLDrawData_cls::msPrefBeforeInterp = static_cast<int>(mCBeforeInterp.mValue);
     GLDrawData_cls::msPrefCachedSort = static_cast<int>(mCCachedSort.mValue);
+    GLDrawData_cls::msPrefSwitchForDebug = mCSwitchForDebug.mValue;
     BillboardThreaded_cls::msPrefBillboardMulti = static_cast<int>(mCBillboardMulti.mValue);
     BillboardThreaded_cls::msPrefBillboardBufferMax = static_cast<int>(mCBillboardBufferMax.mValue);
     BillboardThreaded_cls::msPrefVertexArrayMax = static_cast<int>(mCVertexArrayMax.mValue);

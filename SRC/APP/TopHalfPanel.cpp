@@ -49,6 +49,8 @@ public:
     int GetGLDepthBit() const override { return mp->mCGLDepthBit.mValue == 1 ? 32 : 24; }
     bool IsUseShader() const override { return mp->mCUseShader.mValue != 0; }
     int GetUseTextureAlpha() const override { return int(mp->mCUseTextureAlpha.mValue); }
+    int GetBlendType() const override { return int(mp->mCBlendType.mValue); }
+    int GetFBODepth() const override { return mp->GetFBODepth(); }
 
 private:
     const Preference_cls* mp;
@@ -82,6 +84,8 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
     if (mainWindow)
         GLCanvasCtrl_cls::mspStrMemo = &mainWindow->mCMemoString.mStr;
     int depth = gPreferenceLink ? gPreferenceLink->GetGLDepthBit() : 24;
+    // "Use Quad Buffer if able" (0) asks the display for a stereo visual.
+    const bool quadBuffer = mainWindow && mainWindow->mpCPreference && mainWindow->mpCPreference->mCUseQuadBuffer.mValue == 0;
     // The views fill the panel; the play row is added under them by the time-line side.
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     mpCSplitterOuter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
@@ -96,7 +100,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
         const wxGLContext* shared = i == 0 ? nullptr : mpCGLCanvasCtrl[0]->mpCCanvas->mpCContext.get();
         mpCGLCanvasCtrl[i] = new GLCanvasCtrl_cls(mpCSplitterInner[i / 2], wxWANTS_CHARS,
                                                   wxString::Format("MainGLCanvas %d", i), shared, unsigned(i),
-                                                  modes[i], depth);
+                                                  modes[i], depth, quadBuffer);
     }
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)

@@ -59,6 +59,13 @@ bool UpdateStatusBar_cls::CheckAbortion()
     return false;
 }
 
+wxString UpdateStatusBar_cls::TakeWarning()
+{
+    wxString text;
+    text.swap(msstrWarning);
+    return text;
+}
+
 int UpdateStatusBar_cls::GetProgressInterval(int count)
 {
     mItemCount = count;

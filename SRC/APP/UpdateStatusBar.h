@@ -31,4 +31,6 @@ public:
     // The particle drawers' progress points (the drawers sit below this class): index of count
     // at a loop's progress point, true to stop; -1 only asks for an abort; -2 a paint begins.
     static bool DrawingProgress(int index, int count);
+    // The abort warnings so far, emptied: the view that paints next shows them in its message.
+    static wxString TakeWarning();
 };

@@ -82,6 +82,7 @@ public:
     // Mixed types in one depth order, each particle with the attributes of its class.
     void GLDrawSequential(int part, int sample, bool repeat, GLAttribute_cls** attrs);
     static int msPrefCachedSort;  // PREF_CACHED_SORT: 1 holds one particle back for fewer state changes
+    static int msPrefSwitchForDebug;  // PREF_SWITCH_FOR_DEBUG: not 0 gathers the sequential quads into arrays
     // The same when every drawn class is points: the order's particles as index arrays over the
     // snapshot's positions and colours (without a depth order one draw per state group, with one
     // a draw per run of a state), sizes per point through the point program, wide colours

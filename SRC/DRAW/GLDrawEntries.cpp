@@ -219,6 +219,9 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
                                                            std::max(1, BillboardThreaded_cls::msPrefVertexArrayMax),
                                                            oneColour);
         miLastPath = 7;
+        // The chunks' timing goes to the log window.
+        wxString log = wxString::FromUTF8(mstrLastBillboardLog);
+        PostLog(log);
     } else {
         DrawBillboardBlocks(src, shape, n, oneColour, mfnAbort);
     }

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 int GLDrawData_cls::msPrefCachedSort = 0;
+int GLDrawData_cls::msPrefSwitchForDebug = 0;
 
 namespace {
 
@@ -213,6 +214,7 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     BillboardSequential_cls& cmd = mCSequentialCommands;
+    cmd.mbBufferedQuads = msPrefSwitchForDebug != 0;
     if (const ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl) {
         cmd.miSizeLocation = set->mIDPointSize;
         cmd.miSubIndexLocation = set->mIDSubIndex;
@@ -374,7 +376,6 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                 std::copy(tpl, tpl + 12, corners);
             for (float& x : corners)
                 x *= b;
-            const unsigned short one[4] = {4096, 4096, 4096, 4096};
             unsigned short rgba[4];
             for (int k = 0; k < 4; ++k)
                 rgba[k] = static_cast<unsigned short>(std::min(65535.0f, c[k] * 4096.0f));
@@ -393,8 +394,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
                                                      e.constantColour, rgba, e.targeting ? n3 : nullptr,
                                                      e.targeting ? t3 : nullptr);
             } else {
-                cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent, true,
-                                              e.constantColour ? one : rgba);
+                // The immediate quads take the GL colour set above; the buffered ones (the debug
+                // switch) carry it: once per command for a class of one colour, else per quad.
+                cmd.GLDrawBillboardSequential(pos, corners, cell, normal, tangent,
+                                              e.constantColour && e.alphaType == 0, rgba);
             }
             if (e.drawType == 6) {
                 cmd.CloseGLDrawingCommands();

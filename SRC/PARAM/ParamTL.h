@@ -60,6 +60,7 @@ public:
     wxMenu* mpCMenu = nullptr;
     int miPointerX = 0, miPointerY = 0;
     int miEaseItem = -1, miVelocityItem = -1;
+    int miVelocityItemCount = 1;  // velocity rows from miVelocityItem on: one per component of a group
     int miDialogType = 0;
     bool mbCaptured = false;
     bool mbDragging = false;

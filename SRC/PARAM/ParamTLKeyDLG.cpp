@@ -76,6 +76,7 @@ bool ParamTL_cls::CreateKeyDLG(int dx, int dy, wxPoint origin)
     miEaseItem = panel->SetInputAndSlider(ITEM_DOUBLE, &v.ease, "Ease Factor", -2, -2);
     panel->SetRange(static_cast<int>(panel->GetItemCount()) - 1, 0.0, 800.0, 200);
     miVelocityItem = panel->CombinePointer(ITEM_DOUBLE, &v.velocity, "v" + p->mstrID);
+    miVelocityItemCount = 1;
     dialog.MakeGeometry();
     panel->SetHook(this, &HookItem_cls::HookFuncHS, 0, typeItem, &dialog);
     miDialogType = static_cast<int>(v.type);
@@ -140,12 +141,21 @@ bool ParamTL_cls::CreateGroupKeyDLG(int dx, int dy, wxPoint origin, int frame, d
     wxString names[5];
     for (int i = 0; i < 5; ++i)
         names[i] = KeyFrame_cls::msAstrInterp[i];
-    panel->CombinePointerList(&type, 5, names, wxGetTranslation("Interpolate Type"));
-    panel->SetInputAndSlider(ITEM_DOUBLE, &ease, "Ease Factor", -2, -2);
+    const int typeItem = panel->CombinePointerList(&type, 5, names, wxGetTranslation("Interpolate Type"));
+    miEaseItem = panel->SetInputAndSlider(ITEM_DOUBLE, &ease, "Ease Factor", -2, -2);
     panel->SetRange(static_cast<int>(panel->GetItemCount()) - 1, 0.0, 800.0, 200);
-    for (int i = 0; i < n; ++i)
-        panel->CombinePointer(ITEM_DOUBLE, &velocities[i], "v" + group->mvCParam[i].mstrID);
+    for (int i = 0; i < n; ++i) {
+        const int item = panel->CombinePointer(ITEM_DOUBLE, &velocities[i], "v" + group->mvCParam[i].mstrID);
+        if (i == 0)
+            miVelocityItem = item;
+    }
+    miVelocityItemCount = n;
     dialog.MakeGeometry();
+    // The ease factor only for HERMITE (SEMIAUTO), the velocities only for HERMITE; they follow
+    // the type chosen in the open dialog.
+    panel->SetHook(this, &HookItem_cls::HookFuncHS, 0, typeItem, &dialog);
+    miDialogType = static_cast<int>(type);
+    HideAndShowParameters(&dialog);
     dialog.UpdateValues(-3);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -174,8 +184,8 @@ void ParamTL_cls::HideAndShowParameters(void* p)
     }
     if (miEaseItem >= 0)
         panel->ShowItem(static_cast<unsigned>(miEaseItem), miDialogType == KEY_HERMITE_SEMIAUTO);
-    if (miVelocityItem >= 0)
-        panel->ShowItem(static_cast<unsigned>(miVelocityItem), miDialogType == KEY_HERMITE);
+    for (int i = 0; miVelocityItem >= 0 && i < miVelocityItemCount; ++i)
+        panel->ShowItem(static_cast<unsigned>(miVelocityItem + i), miDialogType == KEY_HERMITE);
     dialog->Layout();
     dialog->ResizeDialog();
     dialog->Fit();

@@ -333,7 +333,8 @@ void (*LightSRCCtrl_cls::msfnSelectObject)(int) = nullptr;
 void LightSRCCtrl_cls::UpdateItems(bool)
 {
     auto* dialog = static_cast<LightSRCGUI_cls*>(mpCDialog);
-    if (!dialog)
+    // Every paint asks for this: a hidden editor is brought up to date when it opens.
+    if (!dialog || !dialog->IsShown())
         return;
     if (mSelectedLight >= GetLightNumber())
         mSelectedLight = GetLightNumber() - 1;
@@ -359,6 +360,9 @@ void LightSRCCtrl_cls::OpenWindow(wxWindow* caller)
             e.Skip();
         });
     }
+    if (mSelectedLight >= GetLightNumber())
+        mSelectedLight = GetLightNumber() - 1;
+    dialog->RemakeIconList(-2);
     dialog->ReconnectParam();
     dialog->Show(true);
     dialog->Raise();

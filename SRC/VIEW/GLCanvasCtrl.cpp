@@ -9,6 +9,7 @@
 
 wxString* GLCanvasCtrl_cls::mspStrMemo = nullptr;
 std::vector<GLCanvasCtrl_cls*> GLCanvasCtrl_cls::msvpCPanels;
+wxString GLCanvasCtrl_cls::msStrAttributeNotice;
 
 namespace {
 const char* const kToggleOn[5] = {wxART_MESSAGE_ON, wxART_DATA_ON, wxART_ITEM_ON, wxART_GRID_ON, wxART_NAVIGATOR_ON};
@@ -23,12 +24,58 @@ const char* const GLCanvasCtrl_cls::msGeometryNames[8] = {"Perspective", "Orthog
                                                           "FisheyeB", "Equirectangular", "Dual Fisheye",
                                                           "Spherical Fisheye"};
 
+wxGLAttributes GLCanvasCtrl_cls::ChooseAttributes(int depthBits, bool quadBuffer, wxString* notice)
+{
+    const auto make = [](int depth, bool stencil, bool stereo) {
+        wxGLAttributes a;
+        a.PlatformDefaults().RGBA().DoubleBuffer().Depth(depth);
+        if (stencil)
+            a.Stencil(8);
+        if (stereo)
+            a.Stereo();
+        a.EndList();
+        return a;
+    };
+    // Mesa, for one, offers 32 bits of depth only without a stencil buffer, which the fish-eye
+    // masks and the shadow volumes need: 24 bits with stencil come first.
+    struct Try {
+        int depth;
+        bool stencil;
+    };
+    const Try tries[3] = {{depthBits, true}, {24, true}, {24, false}};
+    wxString said;
+    for (bool stereo : {true, false}) {
+        if (stereo && !quadBuffer)
+            continue;
+        for (const Try& t : tries) {
+            wxGLAttributes a = make(t.depth, t.stencil, stereo);
+            if (!wxGLCanvas::IsDisplaySupported(a))
+                continue;
+            if (quadBuffer && !stereo)
+                said += "The display offers no quad-buffer stereo visual: the views are drawn without quad buffers.\n";
+            if (t.depth != depthBits || !t.stencil)
+                said += wxString::Format("The display offers no %d-bit depth buffer with stencil: the views use 24 bits%s.\n",
+                                         depthBits, t.stencil ? "" : " without stencil (no fish-eye masks, no shadow volumes)");
+            if (notice)
+                *notice = said;
+            return a;
+        }
+    }
+    wxGLAttributes plain;
+    plain.PlatformDefaults().Defaults().EndList();
+    if (notice)
+        *notice = "The display refuses the views' OpenGL settings: the views use its default visual.\n";
+    return plain;
+}
+
 GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString& name, const wxGLContext* shared,
-                                   unsigned viewIndex, int initialDisplayMode, int depthBits)
+                                   unsigned viewIndex, int initialDisplayMode, int depthBits, bool quadBuffer)
     : wxPanel(parent, wxID_ANY), muViewIndex(viewIndex)
 {
-    wxGLAttributes attributes;
-    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(depthBits).Stencil(8).EndList();
+    wxString notice;
+    wxGLAttributes attributes = ChooseAttributes(depthBits, quadBuffer, &notice);
+    if (!notice.empty())
+        msStrAttributeNotice = notice;
     wxArrayString modes, geometries;
     for (int i = 0; i < (viewIndex == 4 ? 10 : 9); ++i)
         modes.Add(msModeNames[i]);

@@ -29,10 +29,16 @@ public:
     static std::vector<GLCanvasCtrl_cls*> msvpCPanels;
     static const char* const msModeNames[10];
     static const char* const msGeometryNames[8];
+    // The visual the views ask of the display: depthBits of depth with 8 of stencil, quad-buffered
+    // when asked. What the display refuses is given up, in this order: the quad buffers, then the
+    // depth (24 bits with stencil, then without); notice (when not null) says what was given up.
+    static wxGLAttributes ChooseAttributes(int depthBits, bool quadBuffer, wxString* notice);
+    // What the last panel made had to give up (empty: nothing); the main window shows it once.
+    static wxString msStrAttributeNotice;
 
     // With a context the view shares it (views 1 to 3 share view 0's); without, it makes its own.
     GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString& name, const wxGLContext* shared,
-                     unsigned viewIndex, int initialDisplayMode, int depthBits = 24);
+                     unsigned viewIndex, int initialDisplayMode, int depthBits = 24, bool quadBuffer = false);
     int GetDisplayMode() const;
     void UpdateWindow();
     void SyncDisplayModeToCombobox();

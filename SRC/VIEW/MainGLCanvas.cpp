@@ -76,6 +76,7 @@ wxString MainGLCanvas_cls::SerializeStaticMember()
 }
 
 bool MainGLCanvas_cls::msbCameraConfigShown = false;
+wxString (*MainGLCanvas_cls::msfnTakeDrawWarning)() = nullptr;
 bool MainGLCanvas_cls::msbQueueRefreshTexGUI = false;
 MainGLCanvas_cls* MainGLCanvas_cls::mspCFirstView = nullptr;
 

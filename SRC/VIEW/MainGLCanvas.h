@@ -106,6 +106,8 @@ public:
     // Set while the view and camera configuration window is shown: a view whose camera moved
     // asks it to refresh (6038) after its paint.
     static bool msbCameraConfigShown;
+    // Takes the drawing loops' abort warnings ("Forced Abort. ", "Auto Aborted. "), emptying them.
+    static wxString (*msfnTakeDrawWarning)();
     // Set by the texture window after a file change: the next paint (which loads the file and
     // makes its thumbnail) asks that window to refresh (6044).
     static bool msbQueueRefreshTexGUI;

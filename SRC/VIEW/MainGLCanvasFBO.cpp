@@ -173,7 +173,9 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
     const bool gamma = ensemble && clock->mbTimeUseGammaEnsemble;
     if (depthOutput && ensemble)
         mStrMessage += "Ensemble averaging for depth buffer output is not supported\n";
-    fishEye->MakeFishEyePrepare(edge, edge, edge, 16, parts, ensemble);
+    // "Use 16bit FBO as buffers" or "Use 8bit FBO as buffers": the channels of the part buffers.
+    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    fishEye->MakeFishEyePrepare(edge, edge, edge, prefs ? prefs->GetFBODepth() : 16, parts, ensemble);
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     mWidth = mHeight = edge;
     bool drawn = true;

@@ -106,6 +106,9 @@ void MainGLCanvas_cls::GLDrawMain()
     for (int category : {2, 1, 0})
         if (FilterCtrl_cls* ctrl = FilterCtrl_cls::GetPCCtrl(category))
             ctrl->OpenLua();
+    // "AlphaBlend" accurate (0) or classic (1): the drawers' shared blend setting, every paint.
+    if (ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink)
+        GLAttribute_cls::msBlendType = prefs->GetBlendType();
     SetCurrent(*mpCContext);
     InitializeGLIfNot();
     wxSize size = GetClientSize();
@@ -235,6 +238,10 @@ void MainGLCanvas_cls::GLDrawMain()
         GbRefreshEX = true;
     }
     ++miPaintCount;
+    // The light editor shows the lights at the frame just drawn by the view the user works in
+    // (view 0 until a view has been used with the mouse).
+    if (GpCurrentGLPanel == this || (!GpCurrentGLPanel && muPanelIndex == 0))
+        PostMenuCommand(6042);
     if (msbQueueRefreshTexGUI) {
         msbQueueRefreshTexGUI = false;
         PostMenuCommand(6044);
@@ -372,6 +379,9 @@ void MainGLCanvas_cls::TakeStatusLine()
             RecordSnapshot();
         mbRequestSnapshotTake = false;
     }
+    // An aborted drawing says so in the message of the view that drew it.
+    if (msfnTakeDrawWarning)
+        mStrMessage += msfnTakeDrawWarning();
     if (mCShowMessage.mValue)
         mStrStatusLine = NextStatusLine();
 }

@@ -26,6 +26,10 @@ public:
     virtual int GetGLDepthBit() const = 0;
     virtual bool IsUseShader() const = 0;
     virtual int GetUseTextureAlpha() const = 0;
+    // PREF_BELND_TYPE (0 accurate, 1 classic) and the colour depth of the off-screen buffers
+    // (16 or 8 bits per channel).
+    virtual int GetBlendType() const { return 0; }
+    virtual int GetFBODepth() const { return 16; }
 };
 
 class MouseCtrl_cls {

@@ -1,0 +1,487 @@
+// What the views take from the preferences and give back after a paint, in the real main window
+// under Xvfb: "AlphaBlend" and the 8-bit frame buffers of the View and Camera Config window, the
+// debug switch and the threaded billboards of the Preference window, the depth and quad-buffer
+// requests of the configuration file with their fall-back, the abort warning in the view's
+// message, the light editor following the frame, and the key dialog of a linked group.
+#include "MainWindowHarness.h"
+#include "RecordingMsgBox.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/Preference.h"
+#include "APP/PreferenceGUI.h"
+#include "APP/TopHalfPanel.h"
+#include "APP/UpdateStatusBar.h"
+#include "APP/BtmHalfPanel.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/GLAttribute.h"
+#include "BASE/UndoManager.h"
+#include "DRAW/GLDrawData.h"
+#include "PanelInput.h"
+#include "PARAM/KeyFrame.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
+#include "PARAM/Parameters.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/SnapData.h"
+#include "SCENE/CameraPath.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/CameraPathGUI.h"
+#include "SCENE/LightSRC.h"
+#include "SCENE/LightSRCCtrl.h"
+#include "SCENE/LightSRCGUI.h"
+#include "VIEW/FBO.h"
+#include "VIEW/FishEye.h"
+#include "VIEW/GLCanvasCtrl.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/ControlsEX.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
+#include <GL/gl.h>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+class GuiViewPreference : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"Example", false}, {"GL", false}, {"ICONS", false}}));
+        wxInitAllImageHandlers();  // the windows' icons
+    }
+    void TearDown() override
+    {
+        mModalCheck.reset();
+        End();
+    }
+
+    void Start()
+    {
+        StartShownMain();
+        ASSERT_NE(mMain->mpCFrameMain, nullptr);
+        GCUndoList.Clear();
+    }
+    MainGLCanvas_cls* View(int n = 0) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(n); }
+    // The example project, opened as File > Open Project does, with its first step loaded.
+    void OpenExample()
+    {
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+            View()->RefreshEX(true);
+            Pump();
+            wxMilliSleep(5);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    }
+    GLAttribute_cls** Attributes() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPPCGLAttribute(); }
+    GLDrawData_cls* Drawer() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData(); }
+    // One paint of the view, counted; then its picture read back (RGB rows).
+    std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
+    {
+        const int before = v->miPaintCount;
+        v->Refresh(false);
+        v->Update();
+        Pump();
+        EXPECT_GT(v->miPaintCount, before) << "no paint";
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        return rgb;
+    }
+    // A choice of an input panel picked as a user does: the value, then the control's event.
+    void Choose(MultiInputPanel_cls* p, int item, unsigned index)
+    {
+        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
+        ASSERT_NE(combo, nullptr) << "item " << item;
+        combo->SetValueInt(index);
+        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+        pick.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+    }
+    static int Row(MultiInputPanel_cls* panel, const wxString& label)
+    {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mstrLabel == label)
+                return int(i);
+        ADD_FAILURE() << "no row " << label;
+        return -1;
+    }
+    PreferenceGUI_cls* OpenPreferences()
+    {
+        Post(MenuCommandId::Preference);
+        return dynamic_cast<PreferenceGUI_cls*>(mMain->GetPCPreference()->GetPDialog());
+    }
+    CameraPathGUI_cls* OpenCameraConfig()
+    {
+        Post(MenuCommandId::CameraConfig);
+        return mMain->mpCCameraPathCtrl->mpCDialog;
+    }
+    // When the pointer's click has not closed the modal dialog after many timer ticks (the X
+    // server serves the click within a few): a failure, and the dialog is closed with OK so that
+    // the test goes on. A timer lets the modal loop serve the X events between the looks.
+    void CloseModalIfStillOpen(int ticks)
+    {
+        mTicksLeft = ticks;
+        mModalCheck = std::make_unique<wxTimer>();  // made once wx runs
+        mModalCheck->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            MultiInputDialog_cls* open = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<MultiInputDialog_cls*>(w))
+                    if (d->IsModal())
+                        open = d;
+            if (!open || --mTicksLeft > 0) {
+                if (!open)
+                    mModalCheck->Stop();
+                return;
+            }
+            mModalCheck->Stop();
+            ADD_FAILURE() << "the click on OK did not reach the dialog";
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(open->mpCOK);
+            open->mpCOK->GetEventHandler()->ProcessEvent(ok);
+        });
+        mModalCheck->Start(20);
+    }
+    std::unique_ptr<wxTimer> mModalCheck;
+    int mTicksLeft = 0;
+    // Runs `act` on the next modal dialog, from inside its modal loop.
+    void OnNextModal(std::function<void(MultiInputDialog_cls*)> act, int tries = 50)
+    {
+        wxTheApp->CallAfter([this, act, tries] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<MultiInputDialog_cls*>(w))
+                    if (d->IsModal()) {
+                        act(d);
+                        return;
+                    }
+            if (tries > 0)
+                OnNextModal(act, tries - 1);
+            else
+                ADD_FAILURE() << "no modal dialog";
+        });
+    }
+
+    RecordingMsgBox mBoxes;
+};
+
+int CountDiffering(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance)
+{
+    int n = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > tolerance)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+// Depth Bits "32bit" and "Use Quad Buffer if able" from the configuration file: the display
+// (Mesa under Xvfb) has neither a 32-bit depth buffer with stencil nor a stereo visual. Every
+// view still paints, with 24 bits of depth and 8 of stencil, and one box says what was given up.
+TEST_F(GuiViewPreference, RefusedDepthAndQuadBufferFallBackWithOneMessage)
+{
+    struct Case {
+        const char* config;
+        const char* said;
+    } cases[] = {
+        {"PREF_GL_DEPTH_BIT=1\n", "no 32-bit depth buffer with stencil"},
+        {"PREF_USE_QUADBUFFER=0\n", "no quad-buffer stereo visual"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        mDir.Write("Pelistra3Configure.txt", c.config);
+        mBoxes.Clear();
+        Start();
+        int shown = 0;
+        for (int n = 0; n < 4; ++n) {
+            MainGLCanvas_cls* v = View(n);
+            if (!v->IsShownOnScreen())
+                continue;  // the layout shows view 0 alone
+            ++shown;
+            const std::vector<unsigned char> rgb = Picture(v);
+            ASSERT_FALSE(rgb.empty());
+            GLint depth = 0, stencil = 0;
+            GLboolean stereo = GL_TRUE;
+            glGetIntegerv(GL_DEPTH_BITS, &depth);
+            glGetIntegerv(GL_STENCIL_BITS, &stencil);
+            glGetBooleanv(GL_STEREO, &stereo);
+            EXPECT_EQ(depth, 24) << "view " << n;
+            EXPECT_EQ(stencil, 8) << "view " << n;
+            EXPECT_FALSE(stereo);
+            // The view draws: its grid and status line differ from the background.
+            EXPECT_GT(CountDiffering(rgb, std::vector<unsigned char>(rgb.size(), rgb[0]), 30), 50) << "view " << n;
+        }
+        EXPECT_GE(shown, 1);
+        const std::vector<RecordedBox> boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << "one message for the five views";
+        EXPECT_TRUE(boxes[0].message.Contains(c.said)) << boxes[0].message;
+        StopMain();
+    }
+}
+
+// "AlphaBlend" classic on the Render page changes the picture of half-transparent particles drawn
+// in RGBA; "Use 8bit FBO as buffers" makes the part buffers 8-bit.
+TEST_F(GuiViewPreference, RenderPageBlendAndBufferDepthReachThePicture)
+{
+    Start();
+    OpenExample();
+    GLAttribute_cls** attrs = Attributes();
+    for (int t = 0; t < 2; ++t)
+        attrs[t]->mCAlphaFactor.mValue = 0.5f;
+    CameraPathGUI_cls* dialog = OpenCameraConfig();
+    ASSERT_NE(dialog, nullptr);
+    MultiInputPanel_cls* p = dialog->renderPanel;
+    Preference_cls* pref = mMain->GetPCPreference();
+    MainGLCanvas_cls* v = View();
+    Choose(p, 0, 1);  // "Use 16bit FBO as buffers"
+    Choose(p, dialog->renderTypeItem, 1);  // RGBA
+    ASSERT_TRUE(p->GetItem(dialog->alphaBlendItem)->mpCControl->IsShown());
+    v->mCShowMessage.mValue = false;  // the status line carries the paint's own timing
+    const std::vector<unsigned char> accurate = Picture(v);
+    EXPECT_EQ(GLAttribute_cls::msBlendType, 0);
+    FBO_cls* part = FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->mMadeColorDepth, 16);
+    Choose(p, dialog->alphaBlendItem, 1);  // "classic"
+    ASSERT_EQ(pref->mCBlendType.mValue, 1u);
+    const std::vector<unsigned char> classic = Picture(v);
+    EXPECT_EQ(GLAttribute_cls::msBlendType, 1);
+    EXPECT_GT(CountDiffering(accurate, classic, 6), 500) << "classic blending left the picture as it was";
+    Choose(p, dialog->alphaBlendItem, 0);
+    EXPECT_EQ(CountDiffering(accurate, Picture(v), 6), 0);
+
+    Choose(p, 0, 2);  // "Use 8bit FBO as buffers"
+    ASSERT_EQ(pref->mCUseFBO.mValue, 2u);
+    EXPECT_EQ(pref->GetFBODepth(), 8);
+    Picture(v);
+    part = FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->mMadeColorDepth, 8);
+    EXPECT_TRUE(part->IsComplete());
+    Choose(p, 0, 1);
+    Picture(v);
+    EXPECT_EQ(FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0)->mMadeColorDepth, 16);
+    Choose(p, dialog->renderTypeItem, 0);
+}
+
+// "Swith for debug" in the Preference window switches the sequential drawer's quads to buffered
+// arrays; "Billboard Multithreading" with a small buffer posts the threaded path's drawing log.
+TEST_F(GuiViewPreference, RenderingPreferencesReachTheBillboardDrawers)
+{
+    Start();
+    OpenExample();
+    GLAttribute_cls** attrs = Attributes();
+    for (int t = 0; t < 2; ++t)
+        attrs[t]->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    MainGLCanvas_cls* v = View();
+    v->mCShowMessage.mValue = false;
+    PreferenceGUI_cls* gui = OpenPreferences();
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* rendering = gui->mpCPanelRendering;
+    GLDrawData_cls* drawer = Drawer();
+    const std::vector<unsigned char> immediate = Picture(v);
+    EXPECT_EQ(drawer->miLastPath, 4) << "the example's two classes take the sequential drawer";
+    EXPECT_FALSE(drawer->mCSequentialCommands.mbBufferedQuads);
+    const int arrayDraws = drawer->mCSequentialCommands.miDrawElementsCalls;
+    Choose(rendering, Row(rendering, "Swith for debug"), 1);
+    ASSERT_EQ(mMain->GetPCPreference()->mCSwitchForDebug.mValue, 1);
+    const std::vector<unsigned char> buffered = Picture(v);
+    EXPECT_TRUE(drawer->mCSequentialCommands.mbBufferedQuads);
+    EXPECT_GT(drawer->mCSequentialCommands.miDrawElementsCalls, arrayDraws) << "no quad was drawn from arrays";
+    EXPECT_LT(CountDiffering(immediate, buffered, 30), 200) << "the buffered quads draw another picture";
+    Choose(rendering, Row(rendering, "Swith for debug"), 0);
+    Picture(v);
+    EXPECT_FALSE(drawer->mCSequentialCommands.mbBufferedQuads);
+
+    // One class (no classification): the block entry, threaded in chunks of 500 of 2000.
+    mMain->mpCDrawOption->mCClassify.mValue = 0;
+    Choose(rendering, Row(rendering, "Billboard Multithreading"), 1);
+    panelinput::TypeAndCommit(rendering, Row(rendering, "Billboard Buffer Max"), "500", [this] { Pump(); });
+    ASSERT_EQ(mMain->GetPCPreference()->mCBillboardBufferMax.mValue, 500);
+    const size_t logged = mMain->mpCFrameMain->GetLogLines().size();
+    Picture(v);
+    EXPECT_EQ(drawer->miLastPath, 7);
+    const wxArrayString& log = mMain->mpCFrameMain->GetLogLines();
+    ASSERT_GT(log.size(), logged) << "the drawing log was not posted";
+    const wxString text = log.Last();
+    EXPECT_EQ(text, wxString::FromUTF8(drawer->mstrLastBillboardLog));
+    EXPECT_TRUE(text.StartsWith("A")) << text;
+    EXPECT_EQ(text.Freq('A'), 4) << text;  // one chunk of 500 each
+    EXPECT_EQ(text.Freq('B'), 4) << text;
+}
+
+// An aborted drawing ("Auto Abort" on the play row, its limit already passed) says so in the
+// message line of the view that drew it, once: the warning is taken, not kept.
+TEST_F(GuiViewPreference, AbortWarningIsShownByTheViewAndEmptied)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    const int32_t limit = UpdateStatusBar_cls::msAbortLimitMS;
+    UpdateStatusBar_cls::msAbortLimitMS = -1;  // every check is past the limit: no waiting on the clock
+    auto toggle = [&](bool on) {
+        row->mpCAutoAbort->SetValue(on);
+        wxCommandEvent e(wxEVT_TOGGLEBUTTON, row->mpCAutoAbort->GetId());
+        e.SetEventObject(row->mpCAutoAbort);
+        e.SetInt(on);
+        row->mpCAutoAbort->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    // The message line's own rows at the bottom of the picture: red-ish text.
+    auto messagePixels = [&](const std::vector<unsigned char>& rgb) {
+        wxSize size = v->GetClientSize();
+        int n = 0;
+        for (int y = 0; y < 24 && y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned char* c = &rgb[3 * (size_t(y) * size.x + x)];
+                n += c[0] > 200 && c[1] > 90 && c[1] < 160 && c[2] > 90 && c[2] < 160;
+            }
+        return n;
+    };
+    toggle(true);
+    ASSERT_TRUE(UpdateStatusBar_cls::msbUseAbortion);
+    v->mCShowMessage.mValue = false;
+    const int quiet = messagePixels(Picture(v));  // aborted too, without the message line
+    v->mCShowMessage.mValue = true;
+    const std::vector<unsigned char> aborted = Picture(v);
+    wxString message = v->mStrLastMessage;
+    EXPECT_EQ(message.Replace("Auto Aborted. ", ""), 1u) << v->mStrLastMessage;
+    EXPECT_TRUE(UpdateStatusBar_cls::msstrWarning.empty());
+    EXPECT_GT(messagePixels(aborted), quiet + 20) << "the warning is not drawn";
+    toggle(false);
+    UpdateStatusBar_cls::msAbortLimitMS = limit;
+    Picture(v);
+    EXPECT_FALSE(v->mStrLastMessage.Contains("Aborted")) << v->mStrLastMessage;
+    EXPECT_TRUE(UpdateStatusBar_cls::msstrWarning.empty());
+}
+
+// LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,
+// after a frame step in view 0, the frame-2 value. The refresh does not start further paints.
+TEST_F(GuiViewPreference, LightEditorFollowsTheFrame)
+{
+    Start();
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    ASSERT_NE(lights, nullptr);
+    LightSRC_cls* light = lights->lights[0];
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    Parameters_cls& x = light->translateGroup->mvCParam[0];
+    x.ExecCommandSetKey(1.0 / clock->miTimeMaxFrame, 1.25, KEY_LINEAR, 0, 0);
+    x.ExecCommandSetKey(2.0 / clock->miTimeMaxFrame, 5.5, KEY_LINEAR, 0, 0);
+    clock->SetFrameCommand(1, -1);
+    MainGLCanvas_cls* v = View();
+    Picture(v);
+    Post(MenuCommandId::LightSourceEditor);
+    auto* dialog = static_cast<LightSRCGUI_cls*>(lights->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(lights->mSelectedLight, 0);
+    EXPECT_EQ(panelinput::FieldText(dialog->paramPanel, dialog->iTranslate), "1.25");
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    right.SetEventObject(v);
+    v->GetEventHandler()->ProcessEvent(right);
+    Pump();
+    ASSERT_EQ(clock->miFrame, 2);
+    Picture(v);
+    EXPECT_EQ(panelinput::FieldText(dialog->paramPanel, dialog->iTranslate), "5.5");
+    // Settled: no paint asks for another.
+    int paints = -1;
+    for (int i = 0; i < 50 && paints != v->miPaintCount; ++i) {
+        paints = v->miPaintCount;
+        Pump();
+        wxMilliSleep(20);
+    }
+    Pump();
+    EXPECT_EQ(v->miPaintCount, paints);
+    // Back to frame 1 with the editor hidden: opening it shows frame 1 again.
+    dialog->Hide();
+    clock->SetFrameCommand(1, -1);
+    Picture(v);
+    Post(MenuCommandId::LightSourceEditor);
+    EXPECT_EQ(panelinput::FieldText(dialog->paramPanel, dialog->iTranslate), "1.25");
+}
+
+// The key dialog of the camera's Translate group (linked, as every group starts): the ease factor
+// shows only for HERMITE (SEMIAUTO), the three velocities only for HERMITE, following the type
+// chosen in the open dialog; OK, clicked with the pointer, keys every component with that type.
+TEST_F(GuiViewPreference, GroupKeyDialogShowsTheRowsOfTheChosenType)
+{
+    Start();
+    ParamGroup_cls* g = mMain->mpCCameraPath->translateGroup;
+    ASSERT_TRUE(g->IsLinked());
+    ASSERT_EQ(g->GetDimension(), 3);
+    ParamTL_cls* track = g->mvCParam[1].mpCParamTL;
+    ASSERT_NE(track, nullptr) << "the camera's rows are listed in the time line";
+    bool seen = false;
+    int chosen = -1;
+    OnNextModal([&](MultiInputDialog_cls* d) {
+        seen = true;
+        MultiInputPanel_cls* p = d->mpCPanel;
+        EXPECT_EQ(d->GetTitle(), g->mStrName);
+        const int typeItem = Row(p, "Interpolate Type");
+        const int easeItem = Row(p, "Ease Factor") + 1;  // the row's number field
+        std::vector<int> velocity;
+        for (int i = 0; i < 3; ++i)
+            velocity.push_back(Row(p, "v" + g->mvCParam[i].mstrID));
+        auto* type = dynamic_cast<wxComboBox*>(p->GetPCwxWindow(typeItem));
+        ASSERT_NE(type, nullptr);
+        auto shown = [&](int item) { return p->GetPCwxWindow(item)->IsShown(); };
+        auto choose = [&](int i) {
+            type->SetSelection(i);
+            wxCommandEvent e(wxEVT_COMBOBOX, type->GetId());
+            e.SetEventObject(type);
+            e.SetInt(i);
+            type->GetEventHandler()->ProcessEvent(e);
+        };
+        // Each type shows exactly its rows, from the one the dialog opens with on.
+        const int initial = type->GetSelection();
+        int heights[5] = {0, 0, 0, 0, 0};
+        for (int t : {initial, int(KEY_HERMITE_SEMIAUTO), int(KEY_HERMITE), int(KEY_STEP), int(KEY_LINEAR)}) {
+            if (t != initial)
+                choose(t);
+            EXPECT_EQ(shown(easeItem), t == KEY_HERMITE_SEMIAUTO) << "type " << t;
+            for (int item : velocity)
+                EXPECT_EQ(shown(item), t == KEY_HERMITE) << "type " << t;
+            heights[t] = d->GetSize().y;
+        }
+        EXPECT_GT(heights[KEY_HERMITE], heights[KEY_STEP]) << "the dialog fits its rows";
+        EXPECT_GT(heights[KEY_HERMITE_SEMIAUTO], heights[KEY_STEP]);
+        EXPECT_EQ(heights[KEY_LINEAR], heights[KEY_STEP]);
+        chosen = initial == KEY_STEP ? KEY_LINEAR : KEY_STEP;
+        choose(chosen);
+        // OK with the pointer on its visible part.
+        const wxRect ok = d->mpCOK->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(ok.x + ok.width / 2, ok.y + ok.height / 2);
+        sim.MouseClick();
+        CloseModalIfStillOpen(500);
+    });
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.m_x = track->PixelOf(0.0) + 1;
+    click.m_y = 8;
+    click.m_leftDown = true;
+    click.SetEventObject(track);
+    track->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    ASSERT_TRUE(seen);
+    for (int i = 0; i < 3; ++i) {
+        const Parameters_cls& c = g->mvCParam[i];
+        const int k = c.GetKeyFrameIndexFromDouble(0.0, -1, false);
+        ASSERT_GE(k, 0) << i;
+        EXPECT_EQ(int(c.mvKey[k].mType), chosen) << i;
+    }
+}
