@@ -1,6 +1,7 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include <algorithm>
 #include "POVRAY/PovRayCtrl.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
@@ -276,17 +277,22 @@ void FrameMain_cls::SetVersionProject(const wxString& version)
 
 void FrameMain_cls::OnSize(wxSizeEvent& event)
 {
-    if (wxStatusBar* status = GetStatusBar()) {
+    // The status bar takes its new width and fields only after this handler (the frame lays it
+    // out then): the gauges are placed on its fields once that is done, not on the old ones.
+    CallAfter([this] {
+        wxStatusBar* status = GetStatusBar();
+        if (!status)
+            return;
         wxRect r;
         if (mpCGaugeDrawing && status->GetFieldRect(1, r)) {
-            mpCGaugeDrawing->SetSize(r.x, r.y + 2, r.width, r.height - 4);
+            mpCGaugeDrawing->SetSize(r.x, r.y + 2, r.width, std::max(r.height - 4, 1));
             mpCGaugeDrawing->SetRange(100);
         }
         if (mpCGaugeOutput && status->GetFieldRect(4, r)) {
-            mpCGaugeOutput->SetSize(r.x, r.y + 2, r.width, r.height - 4);
+            mpCGaugeOutput->SetSize(r.x, r.y + 2, r.width, std::max(r.height - 4, 1));
             mpCGaugeOutput->SetRange(100);
         }
-    }
+    });
     event.Skip();
 }
 
