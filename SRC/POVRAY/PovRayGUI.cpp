@@ -539,7 +539,10 @@ void PovRayGUI_cls::RecalcSize()
             const int h = p->GetMinHeight() > 0 ? p->GetMinHeight() : p->GetBestSize().y;
             tallest = std::max(tallest, h);
         }
-        book->SetMinSize(wxSize(-1, tallest + 30));
+        // The tabs take what the toolkit draws them with (more than 30 pixels under GTK 3): a
+        // page squeezed below its rows would cut its last row of check boxes.
+        const int withTabs = book->CalcSizeFromPage(wxSize(1, tallest)).y;
+        book->SetMinSize(wxSize(-1, std::max(tallest + 30, withTabs)));
     }
     if (GetSizer()) GetSizer()->SetSizeHints(this);
 }
