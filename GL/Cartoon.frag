@@ -17,6 +17,7 @@ uniform float edgeThreshold;
 //##FUNC_ENSEMBLE_DITHERING##
 //##FUNC_FOG_EFFECT##
 //##FUNC_SMOOTHCLIPPING##
+//##FUNC_SPOT_EFFECT##
 in vec3 fEyePos;
 in vec3 fNormal;
 in vec4 fColor;
@@ -41,7 +42,7 @@ void main()
             continue;
         vec4 lp = gl_LightSource[i].position;
         vec3 l = lp.w == 0.0 ? normalize(lp.xyz) : normalize(lp.xyz - fEyePos);
-        level = max(level, dot(n, l));
+        level = max(level, dot(n, l) * LightFade(i, fEyePos));
     }
     if (lightNumber == 0)
         level = 1.0;

@@ -16,7 +16,7 @@ vec3 Lighting(vec3 n, vec3 eyePos, vec3 base, float shininess)
             continue;
         vec4 lp = gl_LightSource[i].position;
         vec3 l = lp.w == 0.0 ? normalize(lp.xyz) : normalize(lp.xyz - eyePos);
-        float spot = lp.w == 0.0 ? 1.0 : SpotEffect(i, eyePos);
+        float spot = lp.w == 0.0 ? 1.0 : SpotEffect(i, eyePos) * LightFade(i, eyePos);
         float diff = max(dot(n, l), 0.0);
         float spec = diff > 0.0 ? pow(max(dot(reflect(-l, n), v), 0.0), shininess) : 0.0;
         sum += gl_LightSource[i].ambient.rgb * gl_FrontMaterial.ambient.rgb * base;

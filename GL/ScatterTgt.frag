@@ -17,6 +17,7 @@ uniform float factorAmb;
 //##FUNC_ENSEMBLE_DITHERING##
 //##FUNC_FOG_EFFECT##
 //##FUNC_SMOOTHCLIPPING##
+//##FUNC_SPOT_EFFECT##
 in vec4 fColor;
 in vec2 fTexCoord;
 in vec3 fEyePos;
@@ -36,7 +37,7 @@ void main()
         vec4 lp = gl_LightSource[i].position;
         vec3 l = lp.w == 0.0 ? normalize(lp.xyz) : normalize(lp.xyz - fEyePos);
         float phase = pow(max(dot(-l, v), 0.0), 4.0) * scatter + (1.0 - scatter) * 0.5;
-        light += gl_LightSource[i].diffuse.rgb * phase;
+        light += gl_LightSource[i].diffuse.rgb * phase * LightFade(i, fEyePos);
     }
     vec4 color = vec4(fColor.rgb * t.rgb * light, alpha);
     //##APPLY_SMOOTHCLIPPING##

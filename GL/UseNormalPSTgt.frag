@@ -15,6 +15,7 @@ uniform float clipThreshold;
 //##FUNC_ENSEMBLE_DITHERING##
 //##FUNC_FOG_EFFECT##
 //##FUNC_SMOOTHCLIPPING##
+//##FUNC_SPOT_EFFECT##
 in vec4 fColor;
 in vec2 fTexCoord;
 in vec3 fEyePos;
@@ -33,7 +34,8 @@ void main()
             continue;
         vec4 lp = gl_LightSource[i].position;
         vec3 l = lp.w == 0.0 ? normalize(lp.xyz) : normalize(lp.xyz - fEyePos);
-        light += gl_LightSource[i].ambient.rgb + gl_LightSource[i].diffuse.rgb * max(dot(n, l), 0.0);
+        light += gl_LightSource[i].ambient.rgb +
+                 gl_LightSource[i].diffuse.rgb * max(dot(n, l), 0.0) * LightFade(i, fEyePos);
     }
     if (lightNumber == 0)
         light = vec3(1.0);

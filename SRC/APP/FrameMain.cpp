@@ -1,6 +1,7 @@
 // The main window: two-step construction, layout (splitter, status bar, gauges), its settings
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
+#include <algorithm>
 #include "POVRAY/PovRayCtrl.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
@@ -46,6 +47,25 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+
+namespace {
+// Puts the status bar's gauges on fields 1 and 4 as the bar has laid them out.
+void PlaceStatusGauges(FrameMain_cls* frame)
+{
+    wxStatusBar* status = frame->GetStatusBar();
+    if (!status)
+        return;
+    wxRect r;
+    if (frame->mpCGaugeDrawing && status->GetFieldRect(1, r)) {
+        frame->mpCGaugeDrawing->SetSize(r.x, r.y + 2, r.width, std::max(r.height - 4, 1));
+        frame->mpCGaugeDrawing->SetRange(100);
+    }
+    if (frame->mpCGaugeOutput && status->GetFieldRect(4, r)) {
+        frame->mpCGaugeOutput->SetSize(r.x, r.y + 2, r.width, std::max(r.height - 4, 1));
+        frame->mpCGaugeOutput->SetRange(100);
+    }
+}
+}  // namespace
 
 bool GbInitializing = true;
 std::atomic<bool> GbQueueStopPlaying{false};
@@ -236,6 +256,12 @@ void FrameMain_cls::SetContents()
                                   wxGA_HORIZONTAL);
     mpCGaugeOutput = new wxGauge(status, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
                                  wxGA_HORIZONTAL);
+    // The bar lays its fields out on its own size event, which comes after the frame's: the
+    // gauges are placed once it has (see OnSize).
+    status->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { PlaceStatusGauges(this); });
+    });
 
     SetSizer(sizer);
     SetFocus();
@@ -289,17 +315,9 @@ void FrameMain_cls::SetVersionProject(const wxString& version)
 
 void FrameMain_cls::OnSize(wxSizeEvent& event)
 {
-    if (wxStatusBar* status = GetStatusBar()) {
-        wxRect r;
-        if (mpCGaugeDrawing && status->GetFieldRect(1, r)) {
-            mpCGaugeDrawing->SetSize(r.x, r.y + 2, r.width, r.height - 4);
-            mpCGaugeDrawing->SetRange(100);
-        }
-        if (mpCGaugeOutput && status->GetFieldRect(4, r)) {
-            mpCGaugeOutput->SetSize(r.x, r.y + 2, r.width, r.height - 4);
-            mpCGaugeOutput->SetRange(100);
-        }
-    }
+    // The status bar takes its new width and fields only after this handler: the gauges are
+    // placed on them then, not on the fields of the size before.
+    CallAfter([this] { PlaceStatusGauges(this); });
     event.Skip();
 }
 

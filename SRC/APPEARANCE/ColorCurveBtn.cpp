@@ -70,6 +70,24 @@ ColorCurveBtn_cls::ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bo
     mpCMenu = new wxMenu;
     mpCMenu->Append(ID_COPY_COLOR, _("Copy Color"));
     mpCMenu->Append(ID_PASTE_COLOR, _("Paste Color"));
+    // An undo or another window may change the curve behind the button's back: it paints again
+    // when what it shows is no longer what the curve holds.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (ShownState() != mvPainted)
+            Refresh();
+    });
+}
+
+std::vector<float> ColorCurveBtn_cls::ShownState() const
+{
+    const ColorCurve_cls* c = mpCColorCurve;
+    if (!c)
+        return {};
+    std::vector<float> state{c->IsUse() ? 1.0f : 0.0f};
+    for (int i = 0; i < 4; ++i)
+        state.push_back(c->mCConstantColor.mValues[i]);
+    return state;
 }
 
 ColorCurveBtn_cls::~ColorCurveBtn_cls()
@@ -135,6 +153,7 @@ void ColorCurveBtn_cls::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
+    mvPainted = ShownState();
     if (!mpCColorCurve) {
         dc.Clear();
         return;

@@ -6,6 +6,7 @@
 #include "WIDGET/WidgetCommon.h"
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <vector>
 
 class ColorCurve_cls;
 class ColorCurveCtrl_cls;
@@ -45,6 +46,9 @@ private:
     bool mbToggleArea;
     bool mbActsAsButton;
     wxMenu* mpCMenu;
+    std::vector<float> mvPainted;  // use flag and constant colour as last painted
+
+    std::vector<float> ShownState() const;
 
     void OnMouse(wxMouseEvent& event);
     void OnBtnRight(wxMouseEvent& event);

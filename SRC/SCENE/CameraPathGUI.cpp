@@ -62,9 +62,9 @@ bool ChooseFontByDialog(wxWindow* parent, wxString& description)
 
 // A view camera's direction (vectors and angles) set as one undoable step: an angle typed on a
 // view page turns the camera, and its undo turns it back.
-class CommandSetDirection_cls : public CommandItem_cls {
+class CommandSetPose_cls : public CommandItem_cls {
 public:
-    CommandSetDirection_cls(Direction_cls* target, const Direction_cls& value, int bits)
+    CommandSetPose_cls(PositionAndDirection_cls* target, const PositionAndDirection_cls& value, int bits)
         : CommandItem_cls(bits), mpTarget(target), mValue(value)
     {
     }
@@ -81,8 +81,8 @@ public:
     }
 
 private:
-    Direction_cls* mpTarget;
-    Direction_cls mValue;
+    PositionAndDirection_cls* mpTarget;
+    PositionAndDirection_cls mValue;
 };
 
 // Edits of the window are undo steps that redraw the views and refresh this window.
@@ -92,6 +92,8 @@ constexpr int kEditBits = UPDATE_GL | UPDATE_CAMCONF;
 bool gViewIsFishEye[5] = {false, false, false, false, false};
 unsigned gLastRenderType = 0;
 unsigned gLastFboMode = 0;
+// The stereo type and eye the Stereogram page's rows were last brought in line with.
+unsigned gLastStereo[2] = {~0u, ~0u};
 }  // namespace
 
 bool (*CameraPathGUI_cls::msfnAskText)(wxWindow*, const wxString&, const wxString&, wxString&) = &AskTextByDialog;
@@ -228,7 +230,9 @@ void CameraPathGUI_cls::BuildViewPage(int n)
         p->EnableItemAll(false);
     p->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
     p->SetHook(this, &HookItem_cls::HookFunc02, 0, -1);
-    p->SetHook(this, &HookItem_cls::HookFunc03, 6, editorButtonItem, reinterpret_cast<void*>(static_cast<intptr_t>(n)));
+    // The view travels as n + 1: a null datum would stand for the panel, and view 0 would be lost.
+    p->SetHook(this, &HookItem_cls::HookFunc03, 6, editorButtonItem,
+               reinterpret_cast<void*>(static_cast<intptr_t>(n + 1)));
     p->SetHook(this, &HookItem_cls::HookFuncAssign, 2, -1);
     p->SetHook(this, &HookItem_cls::HookFuncAssign, 4, -1);
 }
@@ -417,8 +421,18 @@ void CameraPathGUI_cls::UpdateValuesAll()
         p->UpdateValues(-3);
     for (MultiInputPanel_cls* p : {bgPanel, renderPanel, ensemblePanel, pathPanel, cameraPanel})
         p->UpdateValues(-3);
-    if (stereoPanel)
+    if (stereoPanel) {
         stereoPanel->UpdateValues();
+        // An undone stereo choice hides or shows the page's rows as the choice itself did.
+        if (const StereoGram_cls* stereo = StereoGram_cls::mspCInstance) {
+            const unsigned now[2] = {stereo->mCStereogramType.mValue, stereo->mCStereogramEye.mValue};
+            if (now[0] != gLastStereo[0] || now[1] != gLastStereo[1]) {
+                gLastStereo[0] = now[0];
+                gLastStereo[1] = now[1];
+                stereoPanel->HideAndShowItems();
+            }
+        }
+    }
     // An undone choice brings its rows back as the choice itself did.
     HookFuncHS(0, nullptr);
 }
@@ -449,26 +463,39 @@ void CameraPathGUI_cls::CheckNoteBookResize()
 
 void CameraPathGUI_cls::HookFuncAssign(int, void*)
 {
-    // An edited angle of a view turns its camera; the position and the rest are used as written.
+    // An edited angle of a view turns its camera to the angles typed. A free view keeps looking
+    // at the pivot, so its camera goes round the pivot to look along the typed direction (the
+    // view's re-aim then finds it already aimed and keeps the turn).
     for (int n = 0; n < 5; ++n) {
         MainGLCanvas_cls* v = GetView(n);
         if (!v)
             continue;
-        Direction_cls& d = v->mCFreeCamera.mCDirection;
+        PositionAndDirection_cls& pose = v->mCFreeCamera;
+        Direction_cls& d = pose.mCDirection;
         const double angles[3] = {d.mRoll, d.mPitch, d.mYaw};
         if (angles[0] != shownAngles[n][0] || angles[1] != shownAngles[n][1] || angles[2] != shownAngles[n][2]) {
             const Direction_cls turned = SceneObj_cls::DirectionFromRotation(angles);
-            Direction_cls before = d, after = d;
-            before.mRoll = shownAngles[n][0];
-            before.mPitch = shownAngles[n][1];
-            before.mYaw = shownAngles[n][2];
+            PositionAndDirection_cls before = pose, after = pose;
+            before.mCDirection.mRoll = shownAngles[n][0];
+            before.mCDirection.mPitch = shownAngles[n][1];
+            before.mCDirection.mYaw = shownAngles[n][2];
             for (int k = 0; k < 3; ++k) {
-                after.mView[k] = turned.mView[k];
-                after.mUp[k] = turned.mUp[k];
-                after.mRight[k] = turned.mRight[k];
+                after.mCDirection.mView[k] = turned.mView[k];
+                after.mCDirection.mUp[k] = turned.mUp[k];
+                after.mCDirection.mRight[k] = turned.mRight[k];
             }
-            GCUndoList.PushNewCommand(new CommandSetDirection_cls(&d, after, kEditBits),
-                                      new CommandSetDirection_cls(&d, before, kEditBits));
+            if (v->GetDisplayMode() == 0) {
+                const double* pivot = MainGLCanvas_cls::msCAnchorPos.mPos;
+                double distance = 0;
+                for (int k = 0; k < 3; ++k)
+                    distance += (pivot[k] - pose.mCPosition.mPos[k]) * (pivot[k] - pose.mCPosition.mPos[k]);
+                distance = std::sqrt(distance);
+                if (distance > 0)
+                    for (int k = 0; k < 3; ++k)
+                        after.mCPosition.mPos[k] = pivot[k] - distance * turned.mView[k];
+            }
+            GCUndoList.PushNewCommand(new CommandSetPose_cls(&pose, after, kEditBits),
+                                      new CommandSetPose_cls(&pose, before, kEditBits));
             GCUndoList.ExecCurrent();
             for (int k = 0; k < 3; ++k)
                 shownAngles[n][k] = angles[k];
@@ -488,7 +515,7 @@ void CameraPathGUI_cls::HookFunc02(int, void*)
 
 void CameraPathGUI_cls::HookFunc03(int, void* data)
 {
-    if (MainGLCanvas_cls* v = GetView(static_cast<int>(reinterpret_cast<intptr_t>(data))))
+    if (MainGLCanvas_cls* v = GetView(static_cast<int>(reinterpret_cast<intptr_t>(data)) - 1))
         v->OpenExpressionDialog();
 }
 

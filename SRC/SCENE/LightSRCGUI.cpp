@@ -8,6 +8,7 @@
 #include "SCENE/LightSRCCtrl.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
 #include <algorithm>
 #include "WIDGET/WidgetCommon.h"
 #include <wx/artprov.h>
@@ -38,6 +39,10 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoi
     SetMNumParam();
     selectorPanel->FinishSetting(nullptr);
     paramPanel->FinishSetting(nullptr);
+    // A fade over a distance below 1 (0 above all: infinite factors) is refused by the box,
+    // which keeps the value between 1 and 1000.
+    if (auto* box = dynamic_cast<AtofTextCtrl_cls*>(paramPanel->GetPCwxWindow(iFadeDistance)))
+        box->SetRange(1.0, 1000.0);
     sizer->Add(selectorPanel, 0, wxEXPAND);
     sizer->Add(paramPanel, 0, wxEXPAND);
     SetSizerAndFit(sizer);
@@ -112,8 +117,9 @@ void LightSRCGUI_cls::SetMNumParam()
     rowFadeDistance = p->SetInputAndSlider(ITEM_FLOAT, &l->fadeDistance.mValue, wxGetTranslation("Fade Distance"), 70,
                                            140);
     iFadeDistance = rowFadeDistance + 1;
-    p->SetRange(iFadeDistance, 0.01, 10.0, 100);
-    p->SetRange(iFadeDistance + 1, 1, 1000, 100);
+    p->SetRange(iFadeDistance, 1.0, 1000.0, 100);
+    // Slider units of 1/100: its track spans 1 to 10, so it never goes below the box's least value.
+    p->SetRange(iFadeDistance + 1, 100, 1000, 100);
     rowSpotAngle = p->SetInputAndSlider(ITEM_INT, &l->spotAngle.mValue, wxGetTranslation("Spot Angle"), 70, 140);
     iSpotAngle = rowSpotAngle + 1;
     p->SetRange(-5, 0, 180, 1);

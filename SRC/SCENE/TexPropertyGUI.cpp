@@ -631,9 +631,18 @@ void TexPropertyGUI_cls::UpdateValuesAll()
 {
     for (MultiInputPanel_cls* p : Pages())
         p->UpdateValues(-3);
+    // Every conditional row follows its choice again (an undone choice too), on every page.
     HideAndShowObject();
     HideAndShowBillboard();
     HideAndShowPoint();
+    HideAndShowLine();
+    HideAndShowTexFormat();
+    HideAndShowBump();
+    HideAndShowMirror();
+    HideAndShowInterior();
+    for (ColorCurveBtn_cls* button : {customButton, emissionButton, absorptionButton, scatteringButton})
+        if (button)
+            button->Refresh();
     RecalcSize();
     ResizeDialog();
 }

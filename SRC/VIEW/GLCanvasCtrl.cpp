@@ -106,6 +106,9 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString&
         mpCToggle[i]->AddBitmapStr(kToggleOn[i]);
         mpCToggle[i]->AddBitmapStr(kToggleOff[i]);
         mpCToggle[i]->SetMouseEventTarget(this);
+        // A clicked toggle holds the key focus: its keys go to the window's shortcut table, not to
+        // the toolbar panel, which has no use for them.
+        mpCToggle[i]->SetKeyEventSkipTarget(0);
         row->Add(mpCToggle[i], 0);
         mvpCToolbarItems.push_back(mpCToggle[i]);
         Bind(wxEVT_LEFT_UP, &GLCanvasCtrl_cls::OnToggle, this, mpCToggle[i]->GetId());

@@ -182,6 +182,9 @@ public:
     // The problems of the paint that ended an output run, drawn again by the repaint that
     // follows the run's end (which would otherwise wipe them at once).
     wxString mStrHeldMessage;
+    // Images that could not be written: drawn by every paint until the user's next action in
+    // the view (a click, the wheel, a key) or the next image request.
+    wxString mStrFailureMessage;
 
     GLCameraProperty_cls mCCameraProperty;
     ConfItemList_cls mCConfList;
@@ -322,6 +325,7 @@ public:
     void RequestSaveImage()
     {
         mbRequestSaveImage = true;
+        mStrFailureMessage.clear();
         Refresh(false);
     }
     void RequestClipboard()

@@ -168,6 +168,11 @@ void MainGLCanvas_cls::LinkageConnect()
 
 void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
 {
+    // A key is the user's next action: the lines of images that could not be written go.
+    if (!mStrFailureMessage.empty()) {
+        mStrFailureMessage.clear();
+        Refresh(false);
+    }
     // Keys of numeric quick input stay here; the rest (axis keys too) go to the top-level
     // window, whose shortcut table serves them.
     if (Navigators_cls::msbQuickInput && ProcQuickInput(NormalizeQuickKey(event)))

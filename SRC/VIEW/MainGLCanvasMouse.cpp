@@ -96,6 +96,11 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
         return;
     MouseCtrl_cls& mouse = *mpCMouse;
     mouse.SetMouseInformation(event);
+    // The user acts again: the lines of images that could not be written have been seen.
+    if ((event.ButtonDown() || event.GetWheelRotation() != 0) && !mStrFailureMessage.empty()) {
+        mStrFailureMessage.clear();
+        Refresh(false);
+    }
     bool changed = false;
     bool fullRepaint = false;
     // Any use of the mouse ends numeric quick input.

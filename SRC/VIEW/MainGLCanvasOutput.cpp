@@ -25,6 +25,7 @@ bool MainGLCanvas_cls::StartSaveImgSeqProcess(ImgSequence_cls* seq)
 {
     if (!seq || !seq->mbRunning)
         return false;
+    mStrFailureMessage.clear();
     // A refusal leaves the tool idle, so either button can start again.
     GLint maxTexture = 0;
     if (mpCContext && mbGLInitialized) {
@@ -221,10 +222,12 @@ void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
         reason = name + ": the folder does not exist";
     else
         reason = name + ": could not be written";
-    mStrMessage += "Image Saving Failed. " + reason + "\n";
+    const wxString line = "Image Saving Failed. " + reason + "\n";
+    mStrMessage += line;
+    mStrFailureMessage += line;
     PostMenuCommand(6057, 0, 0, "Image save failed: " + reason);
     // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
-    MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
+    MsgBox(this, wxGetTranslation("Image Saving Failed.") + "\n" + reason, wxGetTranslation("Error"));
 }
 
 void MainGLCanvas_cls::ReportWriterFailures()
@@ -238,12 +241,20 @@ void MainGLCanvas_cls::ReportWriterFailures()
     if (failed.empty())
         return;
     const size_t shown = std::min<size_t>(failed.size(), 3);
-    for (size_t i = 0; i < shown; ++i)
-        mStrMessage += "Image Saving Failed. " + failed[i] + "\n";
-    if (failed.size() > shown)
-        mStrMessage += wxString::Format("Image Saving Failed. %d more files\n", int(failed.size() - shown));
-    // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
-    MsgBox(this, wxGetTranslation("Image Saving Failed."), wxGetTranslation("Error"));
+    wxString lines, reasons;
+    for (size_t i = 0; i < shown; ++i) {
+        lines += "Image Saving Failed. " + failed[i] + "\n";
+        reasons += "\n" + failed[i];
+    }
+    if (failed.size() > shown) {
+        lines += wxString::Format("Image Saving Failed. %d more files\n", int(failed.size() - shown));
+        reasons += wxString::Format("\n%d more files", int(failed.size() - shown));
+    }
+    mStrMessage += lines;
+    mStrFailureMessage += lines;
+    // Asked for inside the paint, the box is shown after it (the paint defers its boxes); it
+    // names the files and why they could not be written.
+    MsgBox(this, wxGetTranslation("Image Saving Failed.") + reasons, wxGetTranslation("Error"));
     // A run ends at the first frame that could not be written, with the playback carrying it.
     MainGLCanvas_cls* runner = mbImgSeqRunning ? this : GetFirstView();
     if (runner && runner->mbImgSeqRunning) {

@@ -127,6 +127,9 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     mStrMessage += mStrHeldMessage;
     mStrHeldMessage.clear();
+    // (A run that ended on the failure holds its lines already.)
+    if (!mStrFailureMessage.empty() && mStrMessage.Find(mStrFailureMessage) == wxNOT_FOUND)
+        mStrMessage += mStrFailureMessage;
     SetCurrentTimeParameter();
     const bool particlesFirst = msPrefUpdateOrderType == 0;
     if (particlesFirst)

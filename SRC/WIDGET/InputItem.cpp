@@ -205,6 +205,11 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
     case ITEM_BOOL: {
         auto* c = new wxCheckBoxEX(window, wxID_ANY, mbInRow ? mstrLabel : wxString(), pos, size, 0,
                                    wxDefaultValidator, "checkBox");
+        // Never narrower or lower than the toolkit draws a check box with its label: a squeezed
+        // one has its label cut, and GTK complains of it on every layout.
+        const wxSize least = c->GetBestSize();
+        if (c->GetSize().x < least.x || c->GetSize().y < least.y)
+            c->SetInitialSize(wxSize(std::max(c->GetSize().x, least.x), std::max(c->GetSize().y, least.y)));
         c->SetValue(GetValueBool());
         mpCControl = c;
         break;

@@ -690,7 +690,7 @@ TEST_F(GuiSerialMainWindow, SnapshotIntoAFolderThatCannotBeWrittenShowsOneBox)
     }
     const std::vector<RecordedBox> boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(boxes[0].message.StartsWith("Image Saving Failed.")) << boxes[0].message;
     EXPECT_TRUE(frame->GetLogLines().Last().StartsWith("Image save failed: /proc/p3shot.png: "))
         << frame->GetLogLines().Last();
     EXPECT_FALSE(std::filesystem::exists("/proc/p3shot.png"));

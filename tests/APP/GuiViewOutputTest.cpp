@@ -259,7 +259,7 @@ TEST_F(GuiViewOutput, FailedImageSavesShowTheBoxAfterThePaintAndTheReasonInTheMe
     EXPECT_FALSE(GCClassProvider.GetPCImgSequence()->mbRunning);
     std::vector<RecordedBox> boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(boxes[0].message.StartsWith("Image Saving Failed.")) << boxes[0].message;
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
     EXPECT_NE(v->mStrLastMessage.Find("Image Saving Failed. " + wxString::FromUTF8(mDir.File("missing/frame0000.png")) +
@@ -276,7 +276,7 @@ TEST_F(GuiViewOutput, FailedImageSavesShowTheBoxAfterThePaintAndTheReasonInTheMe
     Pump();
     boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(boxes[0].message.StartsWith("Image Saving Failed.")) << boxes[0].message;
     EXPECT_FALSE(mBoxes.mInPaint[0]);
     EXPECT_NE(v->mStrLastMessage.Find("shot.png: the folder does not exist"), wxNOT_FOUND) << v->mStrLastMessage;
 }
@@ -328,7 +328,7 @@ TEST_F(GuiViewOutput, FilesThatCannotBeWrittenShowOneBoxAndStopTheRun)
         Paint(v);
         const std::vector<RecordedBox> boxes = mBoxes.Boxes();
         ASSERT_EQ(boxes.size(), 1u) << button->GetLabel();
-        EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+        EXPECT_TRUE(boxes[0].message.StartsWith("Image Saving Failed.")) << boxes[0].message;
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_FALSE(mBoxes.mInPaint[0]) << "the box waits for the end of the paint";
         EXPECT_NE(lines.all.Find("Image Saving Failed. /proc/p3frame0000.png: "), wxNOT_FOUND) << lines.all;

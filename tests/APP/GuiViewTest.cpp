@@ -359,7 +359,7 @@ TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
     EXPECT_EQ(log.back(), "Image save failed: /nonexistent-folder/shot.png: the folder does not exist");
     const std::vector<RecordedBox> boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].message, "Image Saving Failed.");
+    EXPECT_TRUE(boxes[0].message.StartsWith("Image Saving Failed.")) << boxes[0].message;
     EXPECT_EQ(boxes[0].caption, "Error");
 }
 
