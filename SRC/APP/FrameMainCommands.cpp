@@ -175,7 +175,8 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
     if (event.GetNumberOfFiles() < 1)
         return;
     wxString path = event.GetFiles()[0];
-    if (!wxFileExists(path))
+    // Anything by that name, a named pipe included: the open says why it cannot read it.
+    if (!wxFileName::Exists(path))
         return;
     if (path.EndsWith(".rkv") || path.EndsWith(".rkv.gz"))
         OpenProject(path);

@@ -339,8 +339,19 @@ bool InputItem_cls::Assign()
     switch (muType) {
     case ITEM_INT: case ITEM_INT_SPIN: case ITEM_INT_SLIDER: {
         int v;
-        if (muType == ITEM_INT)
-            v = (int)static_cast<AtoiTextCtrl_cls*>(mpCControl)->GetValueInt64();
+        if (muType == ITEM_INT) {
+            // A text committed without its field's own check (a panel closed while typing) is
+            // checked here: no wrapped or cut number reaches the variable.
+            auto* field = static_cast<AtoiTextCtrl_cls*>(mpCControl);
+            long long typed = 0;
+            wxString why;
+            if (!AtoiTextCtrl_cls::ReadTypedInteger(field->wxTextCtrl::GetValue(), typed, why)) {
+                field->SetValueInt(*static_cast<int*>(mpVariable));
+                RefuseTypedNumber(field, field->wxTextCtrl::GetValue(), why);
+                return false;
+            }
+            v = (int)typed;
+        }
         else if (muType == ITEM_INT_SPIN)
             v = static_cast<AtoiSpinCtrl_cls*>(mpCControl)->GetValue();
         else

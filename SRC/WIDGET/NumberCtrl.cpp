@@ -202,22 +202,57 @@ void AtoiTextCtrl_cls::SetValueInt(long long v)
     ChangeValue(mstrShown);
 }
 
+bool AtoiTextCtrl_cls::ReadTypedInteger(const wxString& text, long long& value, wxString& why)
+{
+    // The leading number as a float reads what strtoll would cut short or wrap ("1e39",
+    // "99999999999", "inf"): such a text is refused, never stored as some other number.
+    const wxString line = FirstLine(text);
+    const std::string ascii = line.ToStdString(wxConvLibc);
+    const char* begin = ascii.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin) {
+        why = wxString::Format("\"%s\" is not a number. The field keeps its value.", line);
+        return false;
+    }
+    if (!std::isfinite(v)) {
+        why = wxString::Format("%s is not a finite number. The field keeps its value.", line);
+        return false;
+    }
+    const double t = std::trunc(v);
+    if (t < (double)std::numeric_limits<int>::min() || t > (double)std::numeric_limits<int>::max()) {
+        why = wxString::Format("%s is too large for this field (from %d to %d). The field keeps its value.", line,
+                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        return false;
+    }
+    value = (long long)t;
+    return true;
+}
+
 void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
 {
     wxString line = FirstLine(wxTextCtrl::GetValue());
-    int v = (int)ReadLeadingInteger(line);
+    long long typed = 0;
+    wxString why;
     if (IsNumberFieldExpression(line)) {
         double value = 0;
-        wxString why;
         if (!EvaluateNumberField(line, value, why)) {
             RefuseTypedNumber(this, mstrShown, why);
             return;
         }
-        float f = (float)value;
-        v = (std::isfinite(f) && std::fabs(f) < 2147483647.0f) ? (int)f : 0;
-        ChangeValue(wxString::Format("%lld", (long long)v));
+        if (!ReadTypedInteger(AtofTextCtrl_cls::FormatExact(value), typed, why)) {
+            RefuseTypedNumber(this, mstrShown, why);
+            return;
+        }
+        ChangeValue(wxString::Format("%lld", typed));
         SetInsertionPointEnd();
+    } else if (!ReadTypedInteger(line, typed, why)) {
+        RefuseTypedNumber(this, mstrShown, why);
+        return;
+    } else if (wxString::Format("%lld", typed) != line.Strip(wxString::both)) {
+        ChangeValue(wxString::Format("%lld", typed));  // "1e3" shows as the 1000 it stores
     }
+    int v = (int)typed;
     if (!(mllMin == -1 && mllMax == -1)) {
         if ((long long)v < mllMin)
             v = (int)mllMin;

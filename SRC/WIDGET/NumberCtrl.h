@@ -71,6 +71,9 @@ public:
     void SetRange(long long min, long long max) { mllMin = min, mllMax = max; }
 
     static long long ReadLeadingInteger(const wxString& text);
+    // The typed text's value when it is a finite number within an int (a fraction is cut);
+    // false with the reason otherwise.
+    static bool ReadTypedInteger(const wxString& text, long long& value, wxString& why);
 
 private:
     long long mllMin = -1, mllMax = -1;
