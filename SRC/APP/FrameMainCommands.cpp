@@ -17,6 +17,7 @@
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
 #include "LUA/LuaTable.h"
+#include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -209,6 +210,8 @@ void FrameMain_cls::OpenProject(const wxString& path)
     if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
         time->miFrame = 0;
         time->miInterpStep = 0;
+        // The key time follows the frame: keys the project's new objects set land at frame 0.
+        Parameters_cls::msCurrentDoubleIndex = time->GetDoubleIndex(-1, 0, 0);
     }
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();

@@ -8,15 +8,28 @@
 #include "APP/Shortcut.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "DATAIO/DataLoader.h"
+#include "DRAW/GLDrawData.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "FILTER/FilterTypesGUI.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/Parameters.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
+#include <wx/combobox.h>
 
 namespace {
 class GuiUserSession : public ::testing::Test, public MainWindowHarness {
@@ -139,4 +152,100 @@ TEST_F(GuiUserSession, ANamedPipeAsAProjectIsRefusedAtOnce)
     const auto boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("is not a plain file")) << boxes[0].message;
+}
+
+namespace {
+// Particles of a snapshot of the example below the plane z = 0 (the file: a float time and an
+// int32 count, then 40 bytes per particle starting with x, y, z as float32).
+int CountBelowPlane(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[8];
+    if (!in.read(head, 8))
+        return -1;
+    int32_t n;
+    std::memcpy(&n, head + 4, 4);
+    int below = 0;
+    std::vector<char> rec(40);
+    for (int i = 0; i < n; ++i) {
+        if (!in.read(rec.data(), 40))
+            return -1;
+        float p[3];
+        std::memcpy(p, rec.data(), 12);
+        below += p[2] < 0.0f;
+    }
+    return below;
+}
+}  // namespace
+
+// A Boolean plane added from the Filter menu at the last frame (the play row's end button) keeps
+// its pose at every frame: at the first frame it keeps the particles below the plane, counted
+// from the data file, and its scale reads 1 there; the same after the example is opened again
+// while the clock stood at the last frame.
+TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
+{
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    auto drawnWhen = [&](int want) {
+        int drawn = -1;
+        for (int i = 0; i < 1000; ++i) {
+            PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+            GLDrawData_cls* d = seq ? seq->GetPCGLDrawData() : nullptr;
+            drawn = d ? d->miDrawnEntryCount : -1;
+            if (drawn == want)
+                break;
+            mMain->mpCFrameMain->Refresh();
+            Pump();
+            wxMilliSleep(10);
+        }
+        return drawn;
+    };
+    const int below = CountBelowPlane(mDir.File("Example/disc_0000.dat"));
+    ASSERT_GT(below, 100);
+    ASSERT_LT(below, 1900);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "added at the last frame" : "added after reopening at the last frame");
+        OpenExample();
+        ASSERT_EQ(drawnWhen(2000), 2000);
+        PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+        press(row->mpCButton[5]);  // the end button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 7);
+        if (round == 1) {
+            OpenExample();
+            EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+            EXPECT_EQ(Parameters_cls::msCurrentDoubleIndex, 0.0);
+            press(row->mpCButton[5]);
+            ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 7);
+        }
+        Post(6094);  // Filter > Boolean
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+        ASSERT_EQ(ctrl->GetCount(), 1);
+        auto* f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
+        auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
+        ASSERT_NE(gui, nullptr);
+        wxWindow* region = gui->mpCPanel->GetPCwxWindow(gui->miRegionType);
+        auto* choice = dynamic_cast<wxItemContainer*>(region);
+        ASSERT_NE(choice, nullptr);
+        choice->SetSelection(1);  // Plane
+        wxCommandEvent pick(dynamic_cast<wxComboBox*>(region) ? wxEVT_COMBOBOX : wxEVT_CHOICE, region->GetId());
+        pick.SetEventObject(region);
+        pick.SetInt(1);
+        region->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+        ASSERT_EQ(f->GetPCData()->mCRegionType.mValue, 1u);
+
+        press(row->mpCButton[0]);  // the start button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        EXPECT_EQ(drawnWhen(below), below);
+        ParamGroup_cls* scale = f->GetPCData()->scaleGroup;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(scale->mvCParam[k].GetInterpolatedValue(0.0, -1, false), 1.0) << k;
+        mMain->SelectFilter(f, true);
+        Post(6109);  // delete the filter
+        ASSERT_EQ(ctrl->GetCount(), 0);
+    }
 }
