@@ -48,10 +48,10 @@ void wxFileDialogEX::SetInitPath(wxString dir, wxString file)
         mstrDir = dir;
         mpCDialog->SetDirectory(dir);
     }
-    if (!file.empty()) {
-        mstrFile = file;
-        mpCDialog->SetFilename(file);
-    }
+    // An empty name is a name too: the chooser must not offer the file another use left in it.
+    mstrFile = file;
+    mpCDialog->SetFilename(file);
+    mbFileSet = true;
 }
 
 bool wxFileDialogEX::SplitInitPath(const wxString& path, wxString& dir, wxString& file)
@@ -73,6 +73,7 @@ void wxFileDialogEX::SetInitPathFull(wxString path)
     mstrFile = file;
     mpCDialog->SetDirectory(dir);
     mpCDialog->SetFilename(file);
+    mbFileSet = true;
 }
 
 wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
@@ -125,11 +126,26 @@ int wxFileDialogEX::ShowModal()
     mbLock = true;
     mbAnswered = false;
     int r;
+    // A chooser that writes and was given no name of its own proposes none: the file another
+    // use chose (a data file the loader opened) is never offered for replacing.
+    if ((mlStyle & wxFD_SAVE) && !mbFileSet)
+        mstrFile.clear();
     MakeDialogForStyle();
+    if ((mlStyle & wxFD_SAVE) && !mbFileSet)
+        mpCDialog->SetFilename(wxEmptyString);
+    mbFileSet = false;
     if (msAnswerHook) {
         mstrAnswered = msAnswerHook(*this);
         mbAnswered = true;
         r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
+        // The chooser keeps an answered path as it keeps a user's choice.
+        wxString dir, file;
+        if (r == wxID_OK && SplitInitPath(mstrAnswered, dir, file)) {
+            mstrDir = dir;
+            mstrFile = file;
+            mpCDialog->SetDirectory(dir);
+            mpCDialog->SetFilename(file);
+        }
     } else {
         r = mpCDialog->ShowModal();
         // A chooser made anew for another kind of use opens where this one was left.

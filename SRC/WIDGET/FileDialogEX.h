@@ -26,6 +26,9 @@ public:
     wxString GetPath() const;
     wxString GetDirectory() const;
     wxString GetFileName() const;
+    // The file name the next showing proposes (what the caller set, or empty).
+    wxString GetProposedFileName() const { return mstrFile; }
+    wxString GetProposedDirectory() const { return mstrDir; }
     wxFileDialog* GetPDialog() const { return mpCDialog; }
     wxString GetMessage() const;
     wxString GetWildcard() const;
@@ -51,6 +54,7 @@ private:
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;
+    bool mbFileSet = false;  // the caller set a name (or none) for this showing
 };
 
 // The shared file chooser (GpCFileDialog below), made on first use when the main object has

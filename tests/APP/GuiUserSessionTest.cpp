@@ -8,6 +8,7 @@
 #include "APP/Shortcut.h"
 #include "APPEARANCE/GLAttributeGUI.h"
 #include "DATAIO/DataLoader.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
@@ -29,7 +30,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
+#include <iterator>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 
 namespace {
 class GuiUserSession : public ::testing::Test, public MainWindowHarness {
@@ -248,4 +251,88 @@ TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
         Post(6109);  // delete the filter
         ASSERT_EQ(ctrl->GetCount(), 0);
     }
+}
+
+// A binary series opened through the Data Loader's chooser, then File > Save Project: the chooser
+// proposes a project name beside the series, never the data file the loader chose. A data file
+// chosen as the target is not replaced without a question that says it is not a project (No
+// keeps it byte for byte); a name typed without ".rkv" gets it. The layout's Save proposes a
+// layout name too.
+TEST_F(GuiUserSession, TheProjectChooserNeverOffersADataFile)
+{
+    std::vector<wxString> proposed, answers;
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX& fd) {
+        proposed.push_back(wxFileName(fd.GetProposedDirectory(), fd.GetProposedFileName()).GetFullPath());
+        const wxString a = answers.empty() ? wxString() : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    };
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    const wxString data = wxString::FromUTF8(mDir.File("Example/disc_0003.dat"));
+    std::ifstream in(mDir.File("Example/disc_0003.dat"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 10000u);
+
+    Post(6015);  // File > Load Particle Data
+    DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    answers = {wxString::FromUTF8(mDir.File("Example/Disc.grm"))};
+    press(dialog->mpCLoad);
+    answers = {data};
+    press(dialog->mpCOpen);
+    ASSERT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+
+    // Cancelled: the proposal is a project name beside the series.
+    proposed.clear();
+    Post(MenuCommandId::SaveProject);
+    ASSERT_EQ(proposed.size(), 1u);
+    const wxFileName offered(proposed[0]);
+    EXPECT_EQ(offered.GetExt(), "rkv") << proposed[0];
+    EXPECT_EQ(offered.GetPath(), wxFileName(data).GetPath()) << proposed[0];
+    EXPECT_FALSE(wxFileName::Exists(proposed[0])) << proposed[0];
+
+    // The data file as the target: a question naming it as no project; No keeps it.
+    mBoxes.Clear();
+    answers = {data};
+    Post(MenuCommandId::SaveProjectAs);
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_TRUE(boxes[0].message.Contains("is not a project file")) << boxes[0].message;
+    std::ifstream again(mDir.File("Example/disc_0003.dat"), std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == bytes);
+    EXPECT_FALSE(mMain->mpCFrameMain->mbProjectNamed);
+
+    // A bare name gets ".rkv"; saving it again offers that project.
+    mBoxes.Clear();
+    answers = {wxString::FromUTF8(mDir.File("Example/mine"))};
+    Post(MenuCommandId::SaveProjectAs);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(mDir.File("Example/mine.rkv"))));
+    EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(mDir.File("Example/mine"))));
+    EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), wxString::FromUTF8(mDir.File("Example/mine.rkv")));
+    proposed.clear();
+    Post(MenuCommandId::SaveProjectAs);
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], wxString::FromUTF8(mDir.File("Example/mine.rkv")));
+
+    // The layout's Save proposes a layout, not the data file.
+    Post(6015);
+    dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    answers = {data};
+    press(dialog->mpCOpen);  // the loader's chooser holds the data file again
+    Post(6015);
+    dialog = DataLoaderGUI_cls::mspCInstance;
+    proposed.clear();
+    press(dialog->mpCSave);
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(wxFileName(proposed[0]).GetExt(), "grm") << proposed[0];
+    wxFileDialogEX::msAnswerHook = nullptr;
 }
