@@ -10,9 +10,13 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/GLDrawData.h"
+#include "FILTER/FilterAnalytics.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
+#include "APP/TopHalfPanel.h"
+#include "LUA/LuaBase.h"
+#include "LUA/LuaMiniCalc.h"
 #include "MainWindowHarness.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -21,11 +25,15 @@
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
+#include "ScriptEditorAnswer.h"
+#include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -335,4 +343,109 @@ TEST_F(GuiUserSession, TheProjectChooserNeverOffersADataFile)
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(wxFileName(proposed[0]).GetExt(), "grm") << proposed[0];
     wxFileDialogEX::msAnswerHook = nullptr;
+}
+
+namespace {
+// The process's CPU seconds: a bound on what the program did that holds on a busy machine.
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+// A script whose one table.sort call compares two 1 MB strings n log n times.
+std::string SlowSortScript(int n)
+{
+    return "local a = string.rep('x', 2^20) .. 'a' local b = string.rep('x', 2^20) .. 'b' local t = {} for i = 1, " +
+           std::to_string(n) + " do t[i] = i % 2 == 0 and a or b end table.sort(t)";
+}
+}  // namespace
+
+// Scripts typed into Point Size (the calculator's limit) whose time goes into one library call:
+// string.rep of an empty text 2^31 - 1 times, a sort of long strings, the compiling of a 40 MB
+// chunk. Each ends within the limit and a second of the process's CPU time, and the field keeps
+// its value.
+TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
+{
+    OpenExample();
+    GLAttribute_cls* type0 = nullptr;
+    AtoiTextCtrl_cls* field = PointSizeField(type0);
+    ASSERT_NE(field, nullptr);
+    Type(field, "5");
+    ASSERT_EQ(type0->mCPointSize.mValue, 5);
+    const double limit = LuaMiniCalc_cls::GetTimeLimit();
+    const std::string scripts[] = {
+        "(function() local s = string.rep('', 2^31-1) error('x') end)() + 1",
+        "(function() " + SlowSortScript(20000) + " return 1 end)() + 1",
+        "(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(s) return 1 end)() + 1",
+        "(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(function() local p = s s = nil return p end) return 1 end)() + 1",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        mBoxes.Clear();
+        const double start = ProcessCpuSeconds();
+        Type(field, wxString::FromUTF8(script));
+        const double used = ProcessCpuSeconds() - start;
+        EXPECT_LT(used, limit + 1.0);
+        EXPECT_EQ(type0->mCPointSize.mValue, 5);
+        EXPECT_EQ(field->wxTextCtrl::GetValue(), "5");
+        EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+    }
+    // The library functions still do their work.
+    Type(field, "#string.rep('ab', 3, ',') + #table.concat({'a', 'b', 'c'}, '--') + (function() local t = {3, 1, 2} "
+                "table.sort(t) return t[1] end)() + load('return 1 + 2')()");
+    EXPECT_EQ(type0->mCPointSize.mValue, 8 + 7 + 1 + 3);
+}
+
+// An Analytics filter with a custom script committed through its editor: the commit runs the
+// script once, however often the same frame is painted after it, and a script whose one sort
+// would take far longer ends within the filter's limit and a second of CPU time.
+TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
+{
+    OpenExample();
+    Post(6103);  // Filter > Analytics
+    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+    auto* f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
+    ASSERT_NE(f, nullptr);
+    auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    int typeItem = -1;
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCAnalyticsType.mValue)
+            typeItem = int(i);
+    ASSERT_GE(typeItem, 0);
+    wxWindow* type = panel->GetPCwxWindow(typeItem);
+    dynamic_cast<wxItemContainer*>(type)->SetSelection(0);
+    wxCommandEvent pick(dynamic_cast<wxComboBox*>(type) ? wxEVT_COMBOBOX : wxEVT_CHOICE, type->GetId());
+    pick.SetEventObject(type);
+    pick.SetInt(0);
+    type->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
+    wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
+    ASSERT_NE(editor, nullptr);
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    auto commit = [&](const wxString& text) {
+        AnswerNextScriptEditor(nullptr, true, text);
+        wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
+        e.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        for (int i = 0; i < 3; ++i) {
+            view->RefreshEX(true);
+            Pump();
+        }
+    };
+    // The state keeps its globals while its text stays: the count is the number of runs.
+    commit("N = (N or 0) + 1\nreturn N");
+    EXPECT_EQ(f->GetPCData()->mfResult[0], 1.0f);
+    commit("N = (N or 0) + 1\nreturn N");
+    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a commit of the same text runs it once more";
+
+    const double start = ProcessCpuSeconds();
+    commit(wxString::FromUTF8(SlowSortScript(50000) + "\nreturn 7"));
+    const double used = ProcessCpuSeconds() - start;
+    EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
+    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a stopped script leaves the results";
 }
