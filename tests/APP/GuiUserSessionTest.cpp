@@ -12,6 +12,7 @@
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterAnalytics.h"
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "APP/TopHalfPanel.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -160,9 +162,33 @@ TEST_F(GuiUserSession, ANamedPipeAsAProjectIsRefusedAtOnce)
     // Other files named by the user: a layout and the shortcut template say no at once too.
     EXPECT_FALSE(mMain->mpCDataLoader->LoadGrammer(pipeName));
     mMain->GetPCShortcut()->ReadTemplate(pipeName);
-    const auto boxes = mBoxes.Boxes();
+    auto boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("is not a plain file")) << boxes[0].message;
+
+    // An Object filter's mesh whose material libraries are a pipe and a folder: each is named as
+    // not a plain file, not as missing; a library that is not there is "not found".
+    mBoxes.Clear();
+    ASSERT_EQ(mkfifo(mDir.File("pipe.mtl").c_str(), 0600), 0);
+    std::filesystem::create_directory(mDir.File("folder.mtl"));
+    {
+        std::ofstream obj(mDir.File("mesh.obj"));
+        obj << "mtllib pipe.mtl\nmtllib folder.mtl\nmtllib gone.mtl\nv -1 -1 0\nv 1 -1 0\nv 0 1 0\nf 1 2 3\n";
+    }
+    Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* mesh = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    mesh->mCObjectType.mValue = 6;
+    mesh->mCImportPath.mStr = "mesh.obj";
+    mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0)->RefreshEX(true);
+    Pump();
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("pipe.mtl\" is not a plain file")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("folder.mtl\" is not a plain file")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("\"gone.mtl\" of \"")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("not found")) << boxes[0].message;
 }
 
 namespace {
