@@ -174,6 +174,10 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
     switch (muType) {
     case ITEM_INT: case ITEM_UINT_SHOW: case ITEM_INT64_SHOW: {
         auto* c = new AtoiTextCtrl_cls(window, wxID_ANY, 0, pos, size);
+        if (muType == ITEM_UINT_SHOW)
+            c->SetStorableRange(0, UINT_MAX);
+        else if (muType == ITEM_INT64_SHOW)
+            c->SetStorableRange(LLONG_MIN, LLONG_MAX);
         c->SetValueInt(GetValueInt());
         mpCControl = c;
         break;

@@ -202,7 +202,8 @@ void AtoiTextCtrl_cls::SetValueInt(long long v)
     ChangeValue(mstrShown);
 }
 
-bool AtoiTextCtrl_cls::ReadTypedInteger(const wxString& text, long long& value, wxString& why)
+bool AtoiTextCtrl_cls::ReadTypedInteger(const wxString& text, long long& value, wxString& why, long long lowest,
+                                        long long highest)
 {
     // The leading number as a float reads what strtoll would cut short or wrap ("1e39",
     // "99999999999", "inf"): such a text is refused, never stored as some other number.
@@ -220,9 +221,10 @@ bool AtoiTextCtrl_cls::ReadTypedInteger(const wxString& text, long long& value, 
         return false;
     }
     const double t = std::trunc(v);
-    if (t < (double)std::numeric_limits<int>::min() || t > (double)std::numeric_limits<int>::max()) {
-        why = wxString::Format("%s is too large for this field (from %d to %d). The field keeps its value.", line,
-                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    // Compared as doubles: 2^63 itself is out, as it must be for a 64-bit field.
+    if (t < (double)lowest || t >= (double)highest + 1.0) {
+        why = wxString::Format("%s is too large for this field (from %lld to %lld). The field keeps its value.", line,
+                               lowest, highest);
         return false;
     }
     value = (long long)t;
@@ -240,25 +242,25 @@ void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
             RefuseTypedNumber(this, mstrShown, why);
             return;
         }
-        if (!ReadTypedInteger(AtofTextCtrl_cls::FormatExact(value), typed, why)) {
+        if (!ReadTypedInteger(AtofTextCtrl_cls::FormatExact(value), typed, why, mllLowest, mllHighest)) {
             RefuseTypedNumber(this, mstrShown, why);
             return;
         }
         ChangeValue(wxString::Format("%lld", typed));
         SetInsertionPointEnd();
-    } else if (!ReadTypedInteger(line, typed, why)) {
+    } else if (!ReadTypedInteger(line, typed, why, mllLowest, mllHighest)) {
         RefuseTypedNumber(this, mstrShown, why);
         return;
     } else if (wxString::Format("%lld", typed) != line.Strip(wxString::both)) {
         ChangeValue(wxString::Format("%lld", typed));  // "1e3" shows as the 1000 it stores
     }
-    int v = (int)typed;
+    long long v = typed;
     if (!(mllMin == -1 && mllMax == -1)) {
-        if ((long long)v < mllMin)
-            v = (int)mllMin;
-        if ((long long)v > mllMax)
-            v = (int)mllMax;
-        ChangeValue(wxString::Format("%lld", (long long)v));
+        if (v < mllMin)
+            v = mllMin;
+        if (v > mllMax)
+            v = mllMax;
+        ChangeValue(wxString::Format("%lld", v));
     }
     mstrShown = FirstLine(wxTextCtrl::GetValue());
     if (notify)
