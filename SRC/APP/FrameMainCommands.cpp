@@ -346,7 +346,8 @@ bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
 {
     // A name typed without the extension gets it, so the project never takes another file's name.
     const wxString lower = path.Lower();
-    if (!lower.EndsWith(".rkv") && !lower.EndsWith(".rkv.gz"))
+    const bool extended = !lower.EndsWith(".rkv") && !lower.EndsWith(".rkv.gz");
+    if (extended)
         path += ".rkv";
     if (!wxFileName::Exists(path))
         return true;
@@ -355,9 +356,11 @@ bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
         MsgBox(this, problem + "\nThe project is not saved there.", wxString("Error"));
         return false;
     }
+    // A project the chooser named was asked about by the chooser's own replace question.
     wxString text, error;
     if (mpCMain->LoadProjectText(path, text, error))
-        return MsgBoxYesno(this, std::string("Confirmation"),
+        return !extended ||
+               MsgBoxYesno(this, std::string("Confirmation"),
                            std::string(wxString::Format("The project file \"%s\" already exists.\nReplace it?", path).utf8_str()));
     // Not a project: a data file, a layout, an image. Say so; the answer defaults to No.
     const wxULongLong bytes = wxFileName::GetSize(path);
@@ -378,8 +381,9 @@ void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
     GpCFileDialog->SetMessage("Select project file name to save");
     GpCFileDialog->SetInitPath(proposed.GetPath(), proposed.GetFullName());
     GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
-    // The replace question is ours: it says when the target is not a project.
-    GpCFileDialog->SetStyle(wxFD_SAVE);
+    // The chooser asks before it replaces a file; a file that is no project gets a second
+    // question that says so (ConfirmProjectTarget).
+    GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
     wxString path = GpCFileDialog->GetPath();
