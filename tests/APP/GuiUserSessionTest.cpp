@@ -25,6 +25,7 @@
 #include "PARAM/Parameters.h"
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
+#include "GtkDialogDriver.h"
 #include "RecordingMsgBox.h"
 #include "ScriptEditorAnswer.h"
 #include "VIEW/MainGLCanvas.h"
@@ -474,4 +475,53 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
     const double used = ProcessCpuSeconds() - start;
     EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
     EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a stopped script leaves the results";
+}
+
+namespace {
+class GuiSerialUserSession : public GuiUserSession {
+};
+}  // namespace
+
+// The real GTK chooser of File > Save Project after the loader opened a data file (its
+// choosers answered by the test), clicked with the pointer on its "Save" button: the name it
+// proposed is a new project beside the series, written there without a question, and the data
+// file stays byte for byte.
+TEST_F(GuiSerialUserSession, SaveClickedOnTheProposedNameWritesAProjectBesideTheSeries)
+{
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    const std::string dataFile = mDir.File("Example/disc_0003.dat");
+    std::ifstream in(dataFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<wxString> answers = {wxString::FromUTF8(mDir.File("Example/Disc.grm")), wxString::FromUTF8(dataFile)};
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX&) {
+        const wxString a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    Post(6015);  // File > Load Particle Data
+    DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    for (wxWindow* button : {static_cast<wxWindow*>(dialog->mpCLoad), static_cast<wxWindow*>(dialog->mpCOpen)}) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    wxFileDialogEX::msAnswerHook = nullptr;
+    ASSERT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+
+    gtkdrive::ChooserClicks clicks(gtkdrive::kCancel);
+    clicks.Start();
+    Post(MenuCommandId::SaveProject);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+    EXPECT_FALSE(clicks.sawQuestion) << clicks.question;
+    const std::string written = mDir.File("Example/disc.rkv");
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(written)));
+    EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), wxString::FromUTF8(written));
+    std::ifstream again(dataFile, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == bytes);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
