@@ -141,8 +141,6 @@ void InitGroup(ParamGroup_cls* group, double x, double y, double z)
         keyed |= p.GetKeyNumber() > 1;
     if (!keyed) {
         for (int i = 0; i < group->GetDimension() && i < 3; ++i) {
-            if (!group->IsActive(i))
-                continue;
             Parameters_cls& p = group->mvCParam[i];
             p.mCurrentValue = v[i];
             p.ExecCommandInitSet(v[i], p.mvKey.empty() ? 0.0 : p.mvKey[0].mDoubleIndex);
