@@ -345,8 +345,9 @@ wxString FrameMain_cls::ProposedProjectPath() const
 bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
 {
     // A name typed without the extension gets it, so the project never takes another file's name.
+    // A file chosen by its full name is the one asked about below, whatever its extension.
     const wxString lower = path.Lower();
-    const bool extended = !lower.EndsWith(".rkv") && !lower.EndsWith(".rkv.gz");
+    const bool extended = !lower.EndsWith(".rkv") && !lower.EndsWith(".rkv.gz") && !wxFileName::Exists(path);
     if (extended)
         path += ".rkv";
     if (!wxFileName::Exists(path))

@@ -216,10 +216,10 @@ int CountBelowPlane(const std::string& path)
 }
 }  // namespace
 
-// A Boolean plane added from the Filter menu at the last frame (the play row's end button) keeps
-// its pose at every frame: at the first frame it keeps the particles below the plane, counted
-// from the data file, and its scale reads 1 there; the same after the example is opened again
-// while the clock stood at the last frame.
+// A Boolean plane (hard border) added from the Filter menu at the last frame (the play row's end
+// button) keeps its pose at every frame: at the first frame it keeps the particles below the
+// plane, counted from the data file, and its scale reads 1 there; the same after the example is
+// opened again while the clock stood at the last frame.
 TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
 {
     auto press = [&](wxWindow* button) {
@@ -275,6 +275,14 @@ TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
         region->GetEventHandler()->ProcessEvent(pick);
         Pump();
         ASSERT_EQ(f->GetPCData()->mCRegionType.mValue, 1u);
+        // A hard border, so that the plane keeps exactly the particles below it.
+        wxTextCtrl* border = nullptr;
+        for (size_t i = 0; i < gui->mpCPanel->GetItemCount(); ++i)
+            if (gui->mpCPanel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCBorderFactor.mValue)
+                border = dynamic_cast<wxTextCtrl*>(gui->mpCPanel->GetPCwxWindow(int(i)));
+        ASSERT_NE(border, nullptr);
+        Type(border, "0");
+        ASSERT_EQ(f->GetPCData()->mCBorderFactor.mValue, 0.0f);
 
         press(row->mpCButton[0]);  // the start button
         ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
@@ -401,22 +409,32 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
     Type(field, "5");
     ASSERT_EQ(type0->mCPointSize.mValue, 5);
     const double limit = LuaMiniCalc_cls::GetTimeLimit();
-    const std::string scripts[] = {
-        "(function() local s = string.rep('', 2^31-1) error('x') end)() + 1",
-        "(function() " + SlowSortScript(20000) + " return 1 end)() + 1",
-        "(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(s) return 1 end)() + 1",
-        "(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(function() local p = s s = nil return p end) return 1 end)() + 1",
+    const struct {
+        std::string script;
+        bool stopped;  // by the limit; else it fails at once (a failing calculation gives 0)
+    } cases[] = {
+        {"(function() local s = string.rep('', 2^31-1) error('x') end)() + 1", false},
+        {"(function() " + SlowSortScript(20000) + " return 1 end)() + 1", true},
+        {"(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(s) return 1 end)() + 1", true},
+        {"(function() local s = 'return {' .. string.rep('1,', 2e7) .. '1}' local f = load(function() local p = s "
+         "s = nil return p end) return 1 end)() + 1",
+         true},
     };
-    for (const std::string& script : scripts) {
-        SCOPED_TRACE(script);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Type(field, "5");
         mBoxes.Clear();
         const double start = ProcessCpuSeconds();
-        Type(field, wxString::FromUTF8(script));
+        Type(field, wxString::FromUTF8(c.script));
         const double used = ProcessCpuSeconds() - start;
         EXPECT_LT(used, limit + 1.0);
+        if (!c.stopped)
+            continue;
         EXPECT_EQ(type0->mCPointSize.mValue, 5);
         EXPECT_EQ(field->wxTextCtrl::GetValue(), "5");
-        EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+        const auto boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].message.Contains("ran longer than")) << boxes[0].message;
     }
     // The library functions still do their work.
     Type(field, "#string.rep('ab', 3, ',') + #table.concat({'a', 'b', 'c'}, '--') + (function() local t = {3, 1, 2} "
