@@ -176,11 +176,12 @@ int StrRep(lua_State* L)
         lua_pushliteral(L, "");
         return 1;
     }
-    // Larger than the memory budget cannot be made; say so before copying anything.
+    // Larger than the memory budget cannot be made; say so (as a failed allocation would)
+    // before copying anything.
     const size_t cap = LuaBase_cls::GetMemoryLimit();
     const size_t count = static_cast<size_t>(n);
     if (l > cap / count || lsep > cap / count || l * count + lsep * (count - 1) > cap)
-        return luaL_error(L, "resulting string too large");
+        return luaL_error(L, "not enough memory for the result of string.rep");
     const size_t total = l * count + lsep * (count - 1);
     luaL_Buffer b;
     char* p = luaL_buffinitsize(L, &b, total);
