@@ -42,7 +42,7 @@
 #include <wx/statusbr.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
-#include <zlib.h>
+#include "BASE/UseGZ.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -172,14 +172,8 @@ void FrameMain_cls::SetContents()
 
     // The views take these two preferences at their creation, before the configuration is read.
     wxString configPath = mpCMain->GetConfigurePath();
-    gzFile file = gzopen(configPath.fn_str(), "rb");
-    if (file) {
-        std::string bytes;
-        char buffer[65536];
-        int n;
-        while ((n = gzread(file, buffer, sizeof buffer)) > 0 && bytes.size() < (64u << 20))
-            bytes.append(buffer, static_cast<size_t>(n));
-        gzclose(file);
+    std::string bytes;
+    if (UseGZ_cls::ReadWholePlainFile(configPath, bytes, nullptr, size_t(64) << 20)) {
         wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
         std::wistringstream stream(text.ToStdWstring());
         std::wstring raw;

@@ -92,6 +92,11 @@ public:
     void SerializeForConfigure(wxString& out) const;
     void ReadStrLine(std::wistream& stream, const wxString& line);
     void SetProjectPath(const wxString& path);
+    // The name the project chooser proposes, and the check of the chosen target (the ".rkv"
+    // added to a bare name; a question before a file that is no project, or a project the
+    // chooser did not name, is replaced); false: not saved.
+    wxString ProposedProjectPath() const;
+    bool ConfirmProjectTarget(wxString& path);
     wxString GetProjectPath() const;
     void SetVersionProject(const wxString& version);
 

@@ -16,7 +16,10 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
+#include "PDATA/PDataSequence.h"
 #include "LUA/LuaTable.h"
+#include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -175,7 +178,8 @@ void FrameMain_cls::OnDropFiles(wxDropFilesEvent& event)
     if (event.GetNumberOfFiles() < 1)
         return;
     wxString path = event.GetFiles()[0];
-    if (!wxFileExists(path))
+    // Anything by that name, a named pipe included: the open says why it cannot read it.
+    if (!wxFileName::Exists(path))
         return;
     if (path.EndsWith(".rkv") || path.EndsWith(".rkv.gz"))
         OpenProject(path);
@@ -208,6 +212,8 @@ void FrameMain_cls::OpenProject(const wxString& path)
     if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
         time->miFrame = 0;
         time->miInterpStep = 0;
+        // The key time follows the frame: keys the project's new objects set land at frame 0.
+        Parameters_cls::msCurrentDoubleIndex = time->GetDoubleIndex(-1, 0, 0);
     }
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
@@ -307,24 +313,84 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent&)
     SaveProject();
 }
 
+wxString FrameMain_cls::ProposedProjectPath() const
+{
+    // A project name of its own kind: the project's own; else the series' base name beside the
+    // series; else a new name in the last project's folder. Never the file another chooser held.
+    const wxString path = GetProjectPath();
+    if (mbProjectNamed && !path.empty() && path != "None")
+        return path;
+    PDataSequence_cls* seq = mpCMain->mpCPDataSeqCtrl ? mpCMain->mpCPDataSeqCtrl->GetPCActiveFileSequence() : nullptr;
+    wxString source = seq ? seq->GetSourceName() : wxString();
+    if (!source.empty() && source != "None" && source != "NONE") {
+        wxFileName fn(source);
+        wxString base = fn.GetName();
+        if (base.Lower().EndsWith(".gz") || fn.GetExt().Lower() == "gz")
+            base = wxFileName(base).GetName();
+        const int percent = base.Find('%');
+        if (percent != wxNOT_FOUND)
+            base = base.Left(percent);
+        while (!base.empty() && (wxIsdigit(base.Last()) || base.Last() == '_' || base.Last() == '-' || base.Last() == '.'))
+            base.RemoveLast();
+        if (base.empty())
+            base = "project";
+        fn.SetFullName(base + ".rkv");
+        return fn.GetFullPath();
+    }
+    wxFileName fn(path.empty() || path == "None" ? wxString("project.rkv") : path);
+    fn.SetFullName("project.rkv");
+    return fn.GetFullPath();
+}
+
+bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
+{
+    // A name typed without the extension gets it, so the project never takes another file's name.
+    // A file chosen by its full name is the one asked about below, whatever its extension.
+    const wxString lower = path.Lower();
+    const bool extended = !lower.EndsWith(".rkv") && !lower.EndsWith(".rkv.gz") && !wxFileName::Exists(path);
+    if (extended)
+        path += ".rkv";
+    if (!wxFileName::Exists(path))
+        return true;
+    const wxString problem = UseGZ_cls::PlainFileProblem(path);
+    if (!problem.empty()) {
+        MsgBox(this, problem + "\nThe project is not saved there.", wxString("Error"));
+        return false;
+    }
+    // A project the chooser named was asked about by the chooser's own replace question.
+    wxString text, error;
+    if (mpCMain->LoadProjectText(path, text, error))
+        return !extended ||
+               MsgBoxYesno(this, std::string("Confirmation"),
+                           std::string(wxString::Format("The project file \"%s\" already exists.\nReplace it?", path).utf8_str()));
+    // Not a project: a data file, a layout, an image. Say so; the answer defaults to No.
+    const wxULongLong bytes = wxFileName::GetSize(path);
+    return MsgBoxYesno(
+        this, std::string("Confirmation"),
+        std::string(wxString::Format("\"%s\" already exists and is not a project file: it holds no project settings "
+                                     "(%s of other data, such as particle data or a layout).\n"
+                                     "Replacing it destroys that data. Replace it with the project?",
+                                     path, wxFileName::GetHumanReadableSize(bytes))
+                        .utf8_str()));
+}
+
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)
 {
     if (!GpCFileDialog)
         return;
-    wxString path = GetProjectPath();
-    wxString dir, name;
-    if (!path.empty() && path != "None") {
-        wxFileName fn(path);
-        dir = fn.GetPath();
-        name = mbProjectNamed ? fn.GetFullName() : wxString(".rkv");
-    }
+    const wxFileName proposed(ProposedProjectPath());
     GpCFileDialog->SetMessage("Select project file name to save");
-    GpCFileDialog->SetInitPath(dir, name);
+    GpCFileDialog->SetInitPath(proposed.GetPath(), proposed.GetFullName());
     GpCFileDialog->SetWildcard("Project file (*.rkv)|*.rkv");
+    // The chooser asks before it replaces a file; a file that is no project gets a second
+    // question that says so (ConfirmProjectTarget).
     GpCFileDialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (GpCFileDialog->ShowModal() != wxID_OK)
         return;
-    SaveProjectAs(GpCFileDialog->GetPath());
+    wxString path = GpCFileDialog->GetPath();
+    if (!ConfirmProjectTarget(path))
+        return;
+    SaveProjectAs(path);
 }
 
 void FrameMain_cls::OnRecent(wxCommandEvent& event)

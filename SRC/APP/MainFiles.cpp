@@ -41,32 +41,11 @@ bool EndsWithGz(const wxString& path)
     return path.Lower().EndsWith(".gz");
 }
 
-// Reads a whole file; gzip data is decompressed (zlib reads plain files unchanged).
-bool ReadWholeFile(const wxString& path, std::string& bytes)
+// Reads a whole file; gzip data is decompressed (zlib reads plain files unchanged). A named
+// pipe, folder or device is refused at once: reading one would block the program for good.
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString* why = nullptr)
 {
-    bytes.clear();
-    gzFile file = gzopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        int n = gzread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > kMaxSettingsFileBytes) {
-            ok = false;
-            break;
-        }
-    }
-    if (gzclose(file) != Z_OK)
-        ok = false;
-    return ok;
+    return UseGZ_cls::ReadWholePlainFile(path, bytes, why, kMaxSettingsFileBytes);
 }
 
 // Every settings file goes through the program's one atomic writer; gzip when the name ends in ".gz".
@@ -207,8 +186,12 @@ void Main_cls::ReadProjectText(const wxString& text, bool configure)
 bool Main_cls::LoadProjectText(const wxString& path, wxString& text, wxString& error) const
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    wxString why;
+    if (!ReadWholeFile(path, bytes, &why)) {
         error = wxString("Read Configure Fails ") + path;
+        // A missing file says no more; a pipe, a folder or a huge file says what it is.
+        if (!why.StartsWith("Can't open"))
+            error += "\n" + why;
         return false;
     }
     text = DecodeText(bytes);

@@ -4,6 +4,7 @@
 #include "APP/FrameMain.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include <fstream>
 #include <sstream>
 #include <wx/artprov.h>
@@ -356,14 +357,15 @@ void Shortcut_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 
 void Shortcut_cls::ReadTemplate(const wxString& path)
 {
-    std::ifstream file(std::string(path.fn_str()), std::ios::binary);
-    if (!file) {
-        MsgBox(nullptr, wxString("Read Configure Fails\n") + path, wxString("Warning"));
+    std::string bytes;
+    wxString why;
+    if (!UseGZ_cls::ReadWholePlainFile(path, bytes, &why)) {
+        // A missing file says no more; a pipe or a folder says what it is.
+        MsgBox(nullptr, wxString("Read Configure Fails\n") + path + (why.StartsWith("Can't open") ? wxString() : "\n" + why),
+               wxString("Warning"));
         return;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    wxString text = wxString::FromUTF8(bytes.str().c_str());
+    wxString text = wxString::FromUTF8(bytes.c_str());
     std::wistringstream stream(text.ToStdWstring());
     std::wstring raw;
     while (std::getline(stream, raw))

@@ -288,6 +288,66 @@ bool UseGZ_cls::CopyToStringGZ(std::string* out, const wxString& name)
     return true;
 }
 
+bool UseGZ_cls::ReadWholePlainFile(const wxString& name, std::string& bytes, wxString* why, size_t maxBytes)
+{
+    bytes.clear();
+    long long size = 0;
+    Filename_cls::PlainFileError error = Filename_cls::PLAIN_CANNOT_OPEN;
+    const int fd = Filename_cls::OpenPlainFile(name, size, &error);
+    if (fd < 0) {
+        if (why)
+            *why = Filename_cls::PlainFileMessage(name, error);
+        return false;
+    }
+    gzFile gz = gzdopen(fd, "rb");
+    if (!gz) {
+        close(fd);
+        if (why)
+            *why = Filename_cls::PlainFileMessage(name, Filename_cls::PLAIN_CANNOT_OPEN);
+        return false;
+    }
+    bool ok = true;
+    try {
+        char buffer[65536];
+        for (;;) {
+            const int n = gzread(gz, buffer, sizeof buffer);
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                ok = false;
+                error = Filename_cls::PLAIN_TOO_LARGE;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        error = Filename_cls::PLAIN_TOO_LARGE;
+    }
+    if (gzclose(gz) != Z_OK)
+        ok = false;
+    if (!ok) {
+        bytes.clear();
+        if (why)
+            *why = error == Filename_cls::PLAIN_TOO_LARGE ? Filename_cls::PlainFileMessage(name, error)
+                                                          : wxString::Format("Can't read \"%s\"", name);
+    }
+    return ok;
+}
+
+wxString UseGZ_cls::PlainFileProblem(const wxString& name)
+{
+    long long size = 0;
+    Filename_cls::PlainFileError error = Filename_cls::PLAIN_CANNOT_OPEN;
+    const int fd = Filename_cls::OpenPlainFile(name, size, &error);
+    if (fd < 0)
+        return Filename_cls::PlainFileMessage(name, error);
+    close(fd);
+    return wxString();
+}
+
 wchar_t* UseGZ_cls::Convert2wchar_tDeleteBuf(char* buffer)
 {
     wchar_t* result = nullptr;

@@ -54,6 +54,17 @@ public:
     static bool CopyToString(std::string* out, const wxString& name);
     static bool CopyToStringGZ(std::string* out, const wxString& name);
 
+    // Reads the whole of a file named by the user or by another file (a project, configuration,
+    // layout, script or table) into bytes, gzip data decompressed (zlib passes other data through
+    // unchanged). The name goes through the plain-file check first, so a named pipe, a folder or a
+    // device is refused at once instead of blocking the program. More than maxBytes of data is
+    // refused too. False with the reason in why ("... is not a plain file", "Can't open ...").
+    static bool ReadWholePlainFile(const wxString& name, std::string& bytes, wxString* why = nullptr,
+                                   size_t maxBytes = size_t(256) << 20);
+    // The plain-file check alone, for readers of their own: the reason the name is refused, or an
+    // empty text when it names a plain file that can be opened.
+    static wxString PlainFileProblem(const wxString& name);
+
     // Converts a zero-terminated multibyte text (the current locale's encoding) into a new wide text
     // and frees the given buffer (delete[]). Text invalid in that encoding gives an empty wide text.
     static wchar_t* Convert2wchar_tDeleteBuf(char* buffer);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <limits>
 #include <vector>
 #include <zlib.h>
 
@@ -36,6 +37,21 @@ std::string DataFileNativeName(const wxString& path)
     return Filename_cls::ToFileSystem(path);
 }
 
+namespace {
+// zlib's own open by name would wait on a named pipe for good: the plain-file check comes first.
+gzFile OpenPlainGZ(const wxString& path)
+{
+    long long size = 0;
+    const int fd = Filename_cls::OpenPlainFile(path, size);
+    if (fd < 0)
+        return nullptr;
+    gzFile gz = gzdopen(fd, "rb");
+    if (!gz)
+        ::close(fd);
+    return gz;
+}
+}  // namespace
+
 bool DataFileCanOpen(const wxString& path)
 {
     return Filename_cls::IsReadableRegularFile(path);
@@ -61,7 +77,6 @@ bool DataFileReadWhole(const wxString& path, std::string& out, wxString& err)
 bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64_t* totalSize, wxString& err)
 {
     out.clear();
-    const std::string name = DataFileNativeName(path);
     if (!UseGZ_cls::IsGZName(path)) {
         DataFileSource_cls src;
         if (!src.Open(path, err))
@@ -76,7 +91,7 @@ bool DataFileReadHead(const wxString& path, size_t len, std::string& out, uint64
             *totalSize = src.Size();
         return true;
     }
-    gzFile gz = gzopen(name.c_str(), "rb");
+    gzFile gz = OpenPlainGZ(path);
     if (!gz) {
         err = "can't open the file";
         return false;
@@ -122,13 +137,12 @@ bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, i
 {
     head.clear();
     lineCount = 0;
-    const std::string name = DataFileNativeName(path);
     if (!DataFileCanOpen(path)) {
         err = "can't open the file";
         return false;
     }
     // zlib reads plain files unchanged, so one loop serves both kinds.
-    gzFile gz = gzopen(name.c_str(), "rb");
+    gzFile gz = OpenPlainGZ(path);
     if (!gz) {
         err = "can't open the file";
         return false;
@@ -230,8 +244,7 @@ bool DataFileReadFirstLines(const wxString& path, int lines, size_t maxBytes, st
         }
         return true;
     }
-    const std::string name = DataFileNativeName(path);
-    gzFile gz = gzopen(name.c_str(), "rb");
+    gzFile gz = OpenPlainGZ(path);
     if (!gz) {
         err = "can't open the file";
         return false;
@@ -281,18 +294,16 @@ bool DataFileSource_cls::Open(const wxString& path, wxString& err)
         SetMemory(mOwned.data(), mOwned.size());
         return true;
     }
-    const std::string name = DataFileNativeName(path);
-    mFd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe would block the reader until someone writes into it.
+    long long size = 0;
+    Filename_cls::PlainFileError why = Filename_cls::PLAIN_CANNOT_OPEN;
+    mFd = Filename_cls::OpenPlainFile(path, size, &why, std::numeric_limits<long long>::max());
     if (mFd < 0) {
-        err = wxString::Format("can't open the file (%s)", std::strerror(errno));
+        err = why == Filename_cls::PLAIN_NOT_PLAIN ? wxString("not a regular file")
+                                                   : wxString::Format("can't open the file (%s)", std::strerror(errno));
         return false;
     }
-    struct stat st;
-    if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        err = "not a regular file";
-        return false;
-    }
-    mSize = static_cast<uint64_t>(st.st_size);
+    mSize = static_cast<uint64_t>(size);
     return true;
 }
 

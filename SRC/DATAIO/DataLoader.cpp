@@ -180,15 +180,9 @@ bool DataLoader_cls::SaveGrammer(const wxString& path) const
 
 bool DataLoader_cls::LoadGrammer(const wxString& path)
 {
-    const wxCharBuffer name = path.fn_str();
-    if (!name.data())
+    std::string bytes;
+    if (!UseGZ_cls::ReadWholePlainFile(path, bytes))
         return false;
-    std::ifstream file(name.data(), std::ios::binary);
-    if (!file)
-        return false;
-    std::stringstream raw;
-    raw << file.rdbuf();
-    const std::string bytes = raw.str();
     const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     // Text that is not UTF-8 decodes to nothing: that is a broken file, not an empty layout.
     if (text.empty() && !bytes.empty())

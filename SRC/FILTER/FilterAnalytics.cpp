@@ -114,6 +114,18 @@ void FilterAnalytics_cls::CalcCustom()
     if (!snapshot || !snapshot->IsBlockCurrent())
         return;
     const wxString& text = GetPCData()->mCExpression.mStr;
+    float* results = GetPCData()->mfResult;
+    if (mbCustomDone && mCustomStamp == snapshot->timeStamp && mCustomTime == snapshot->normalizedTime &&
+        mStrCustomRan == text) {
+        std::copy(mfCustom, mfCustom + 6, results);  // the results may have been another type's
+        return;
+    }
+    // Whatever the run gives (results, an error, the time limit), this frame has had its run.
+    mbCustomDone = true;
+    mCustomStamp = snapshot->timeStamp;
+    mCustomTime = snapshot->normalizedTime;
+    mStrCustomRan = text;
+    std::copy(results, results + 6, mfCustom);
     if (!GetLuaState() || text != mStrCompiled) {
         CloseLuaBase();
         OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
@@ -146,6 +158,7 @@ void FilterAnalytics_cls::CalcCustom()
         r[k] = lua_type(L, at) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, at)) : 0.0f;
     }
     lua_settop(L, 0);
+    std::copy(r, r + 6, mfCustom);
     RefreshPanel();
 }
 
@@ -175,6 +188,7 @@ void FilterAnalytics_cls::OpenExpressionDialog()
     wxString text = editor.GetValue();
     text.Trim(true);
     GetPCData()->mCExpression.mStr = text;
+    mbCustomDone = false;  // a commit runs the script once more, even with the same text
     if (parent)
         SendMenuEventToTop(parent, 6032);
 }

@@ -40,6 +40,14 @@ private:
     bool mbCenterDone = false, mbWeightedDone = false;
     // What each centre gave for its stamp: switching the type back on one snapshot shows it again.
     float mfCenter[3] = {0, 0, 0}, mfWeighted[3] = {0, 0, 0};
+    // The snapshot, time and text the custom script last ran on, and what it left: the paints
+    // of one frame (a redraw request and the window's exposure after the editor closes) run
+    // the script once, so a slow script does not freeze the window once per paint.
+    uint64_t mCustomStamp = 0;
+    double mCustomTime = 0;
+    wxString mStrCustomRan;
+    bool mbCustomDone = false;
+    float mfCustom[6] = {0, 0, 0, 0, 0, 0};
     wxString mStrCompiled;  // the text the open state was compiled from
     wxString mStrReported;  // the last text whose failure was reported
 };

@@ -60,6 +60,11 @@ void FilterText_cls::OpenEditor2()
     const wxString path = GetPCData()->mCTextImportLath.mStr;
     if (path.empty() || path == "NONE" || !wxFileName::FileExists(path))
         return;
+    const wxString problem = UseGZ_cls::PlainFileProblem(path);
+    if (!problem.empty()) {
+        MsgBox(nullptr, problem, wxString("Error!"));
+        return;
+    }
     wxTextFile file;
     if (!file.Open(path))
         return;

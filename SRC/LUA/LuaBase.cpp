@@ -276,16 +276,25 @@ int NoFinalizerSetMetatable(lua_State* L)
 }
 
 // load/loadstring for scripts: the mode argument is forced to "t" so precompiled chunks
-// (which can break the interpreter) are refused. The original function is upvalue 1.
+// (which can break the interpreter) are refused, and the text reaches the compiler in slices
+// with the deadline checked before each: compiling a long text is one library call, during
+// which no hook fires. A run stopped there stays stopped (load itself would return the error as
+// a value). The original function is upvalue 1.
 int TextOnlyLoad(lua_State* L)
 {
     if (lua_gettop(L) < 3)
         lua_settop(L, 3);  // a nil chunk name means the default name
     lua_pushliteral(L, "t");
     lua_replace(L, 3);
+    LuaBase_cls::ReplaceLoadChunkByReader(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    if (MemoryOf(L)->timedOut) {
+        lua_settop(L, 0);
+        lua_pushliteral(L, "script stopped: it ran longer than its time limit ");
+        return lua_error(L);
+    }
     return lua_gettop(L);
 }
 
@@ -329,6 +338,7 @@ int SetupSandbox(lua_State* L)
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_settop(L, 0);
     LuaBase_cls::InstallBoundedPatterns(L);
+    LuaBase_cls::InstallBoundedLibrary(L);
 
     // From os only the clock and date functions; the full table is never made global.
     lua_pushcfunction(L, luaopen_os);

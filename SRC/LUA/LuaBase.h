@@ -72,6 +72,12 @@ public:
     static void CheckScriptLimit(lua_State* state);
     // Replaces string.find/match/gmatch/gsub of the state by the bounded matcher.
     static void InstallBoundedPatterns(lua_State* state);
+    // Replaces table.sort, table.concat and string.rep of the state by versions that check the
+    // time limit as they go (LuaBoundedLib.cpp).
+    static void InstallBoundedLibrary(lua_State* state);
+    // For load: the chunk argument (a text or a reader function, stack index 1) replaced by a
+    // reader that hands the compiler slices and checks the time limit before each.
+    static void ReplaceLoadChunkByReader(lua_State* state);
     // Starts a new time budget for the next run of a sandboxed state: the run must end within the
     // state's limit from now, whatever it calls. PCall and RunChunk do it; callers of lua_pcall
     // must call it first.

@@ -3,6 +3,7 @@
 #include "LUA/LuaTable.h"
 #include "APP/FrameMain.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/UseGZ.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/MyArtProvider.h"
 #include "WIDGET/TextEntryDialogEX.h"
@@ -18,7 +19,8 @@ constexpr int kRedrawViews = 6032;
 
 bool IsReadableText(const wxString& path)
 {
-    return wxFileName::FileExists(path) && wxFileName::IsFileReadable(path);
+    // A named pipe would block the editor for good: only a plain file is read.
+    return wxFileName::FileExists(path) && UseGZ_cls::PlainFileProblem(path).empty();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "PDATA/LoaderSettings.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
@@ -108,6 +109,8 @@ void ConstantPos_cls::ReadFileIfNotYet(int dataType, PDataLoaderSettings_cls* lo
 bool ConstantPos_cls::ReadFileBinary()
 {
     const wxString name = GetFileName();
+    if (!UseGZ_cls::PlainFileProblem(name).empty())
+        return false;  // a named pipe would block the reading for good
     std::ifstream in(name.fn_str(), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
@@ -142,6 +145,8 @@ bool ConstantPos_cls::ReadFileAscii()
     if (wxFileName(name).GetExt() == "gz")
         return false;
     std::string text;
+    if (!UseGZ_cls::PlainFileProblem(name).empty())
+        return false;
     {
         std::ifstream in(name.fn_str(), std::ios::binary);
         if (!in)

@@ -3,6 +3,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UseGZ.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/BlockInterpolation.h"
 #include "PDATA/ParallelFill.h"
@@ -24,10 +25,7 @@ public:
     int StepsPerFile(const wxString&) override { return 1; }
     bool CanOpen(const wxString& path) override
     {
-        FILE* f = std::fopen(static_cast<const char*>(path.fn_str()), "rb");
-        if (f)
-            std::fclose(f);
-        return f != nullptr;
+        return UseGZ_cls::PlainFileProblem(path).empty();
     }
     wxString TwinName(const wxString& path) override
     {

@@ -115,7 +115,8 @@ bool PovObjectMesh_cls::ReadObjFile(const wxString& path)
     bool ok;
     {
         meshtext::FileLines lines(f);
-        ok = ReadObjLines(lines, path, dir + "/");
+        // A mesh named without a folder has its libraries in the working folder, not in "/".
+        ok = ReadObjLines(lines, path, dir.empty() ? wxString() : dir + "/");
     }
     std::fclose(f);
     if (!ok) ClearMesh();  // nothing of a refused file is kept, and it is not read again

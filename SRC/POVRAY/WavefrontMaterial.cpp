@@ -7,6 +7,7 @@
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRender.h"
 #include "BASE/AsciiReader.h"
+#include "BASE/UseGZ.h"
 #include "VIEW/GLTexture.h"
 #include <GL/gl.h>
 #include <algorithm>
@@ -124,7 +125,11 @@ bool WavefrontMaterialCtrl_cls::ReadMtllib(const wxString& dir, const wxString& 
     const wxString path = wxFileName(file).IsAbsolute() ? file : libraryDir + file;
     AsciiReader_cls reader;
     char* text = reader.GetMemoryBufferFromFile(path);
-    if (!text) return false;
+    if (!text) {
+        // A pipe or a folder under the library's name is not a missing library: say what it is.
+        if (wxFileName::Exists(path)) mstrError = UseGZ_cls::PlainFileProblem(path);
+        return false;
+    }
     const bool ok = ParseMtlText(text, static_cast<size_t>(reader.mLength), path, libraryDir);
     delete[] text;
     return ok;

@@ -2,6 +2,7 @@
 // bound texture through it over a view.
 #include "VIEW/Distortion.h"
 #include "BASE/MenuCommandSink.h"
+#include "BASE/UseGZ.h"
 #include "VIEW/GLPerspective.h"
 #include <GL/gl.h>
 #include <algorithm>
@@ -22,6 +23,8 @@ bool ParseCorner(const std::string& word, int& a, int& b, int& c)
 
 void Distortion_cls::ReadWavefrontObject(const wxString& path)
 {
+    if (!UseGZ_cls::PlainFileProblem(path).empty())
+        return;  // a named pipe would block the reading for good
     std::ifstream in(path.fn_str(), std::ios::binary);
     if (!in)
         return;

@@ -68,11 +68,11 @@ void wxFileDialogEX::SetInitPath(wxString dir, wxString file)
         if (mpCDialog)
             mpCDialog->SetDirectory(dir);
     }
-    if (!file.empty()) {
-        mstrFile = file;
-        if (mpCDialog)
-            mpCDialog->SetFilename(file);
-    }
+    // An empty name is a name too: the chooser must not offer the file another use left in it.
+    mstrFile = file;
+    if (mpCDialog)
+        mpCDialog->SetFilename(file);
+    mbFileSet = true;
 }
 
 bool wxFileDialogEX::SplitInitPath(const wxString& path, wxString& dir, wxString& file)
@@ -96,6 +96,7 @@ void wxFileDialogEX::SetInitPathFull(wxString path)
         mpCDialog->SetDirectory(dir);
         mpCDialog->SetFilename(file);
     }
+    mbFileSet = true;
 }
 
 wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
@@ -150,11 +151,26 @@ int wxFileDialogEX::ShowModal()
     mbLock = true;
     mbAnswered = false;
     int r;
+    // A chooser that writes and was given no name of its own proposes none: the file another
+    // use chose (a data file the loader opened) is never offered for replacing.
+    if ((mlStyle & wxFD_SAVE) && !mbFileSet)
+        mstrFile.clear();
     MakeDialogForStyle();
+    if ((mlStyle & wxFD_SAVE) && !mbFileSet)
+        mpCDialog->SetFilename(wxEmptyString);
+    mbFileSet = false;
     if (msAnswerHook) {
         mstrAnswered = msAnswerHook(*this);
         mbAnswered = true;
         r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
+        // The chooser keeps an answered path as it keeps a user's choice.
+        wxString dir, file;
+        if (r == wxID_OK && SplitInitPath(mstrAnswered, dir, file)) {
+            mstrDir = mstrChosenDir = dir;
+            mstrFile = mstrChosenFile = file;
+        }
+        mstrChosenPath = mstrAnswered;
+        DropDialog();
     } else {
         r = mpCDialog->ShowModal();
         mstrChosenPath = mpCDialog->GetPath();

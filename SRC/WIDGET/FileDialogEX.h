@@ -27,6 +27,9 @@ public:
     wxString GetPath() const;
     wxString GetDirectory() const;
     wxString GetFileName() const;
+    // The file name the next showing proposes (what the caller set, or empty).
+    wxString GetProposedFileName() const { return mstrFile; }
+    wxString GetProposedDirectory() const { return mstrDir; }
     // The GTK chooser, made when asked for; after a showing it is gone until asked for again.
     wxFileDialog* GetPDialog();
     wxString GetMessage() const;
@@ -57,6 +60,7 @@ private:
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;
+    bool mbFileSet = false;  // the caller set a name (or none) for this showing
 };
 
 // The shared file chooser (GpCFileDialog below), made on first use when the main object has

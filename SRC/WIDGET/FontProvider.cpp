@@ -1,5 +1,6 @@
 // Font slots, font list and window fitting (see FontProvider.h); used by every window class.
 #include "WIDGET/FontProvider.h"
+#include "BASE/UseGZ.h"
 #include <fstream>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
@@ -123,6 +124,8 @@ FontFile_cls FontProvider_cls::ParseFontListLine(const wxString& line)
 void FontProvider_cls::ReadFontList(const wxString& path)
 {
     msVCFontFile.clear();
+    if (!UseGZ_cls::PlainFileProblem(path).empty())
+        return;
     std::ifstream in(path.fn_str(), std::ios::binary);
     if (!in)
         return;

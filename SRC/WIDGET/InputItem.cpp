@@ -174,6 +174,10 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
     switch (muType) {
     case ITEM_INT: case ITEM_UINT_SHOW: case ITEM_INT64_SHOW: {
         auto* c = new AtoiTextCtrl_cls(window, wxID_ANY, 0, pos, size);
+        if (muType == ITEM_UINT_SHOW)
+            c->SetStorableRange(0, UINT_MAX);
+        else if (muType == ITEM_INT64_SHOW)
+            c->SetStorableRange(LLONG_MIN, LLONG_MAX);
         c->SetValueInt(GetValueInt());
         mpCControl = c;
         break;
@@ -344,8 +348,19 @@ bool InputItem_cls::Assign()
     switch (muType) {
     case ITEM_INT: case ITEM_INT_SPIN: case ITEM_INT_SLIDER: {
         int v;
-        if (muType == ITEM_INT)
-            v = (int)static_cast<AtoiTextCtrl_cls*>(mpCControl)->GetValueInt64();
+        if (muType == ITEM_INT) {
+            // A text committed without its field's own check (a panel closed while typing) is
+            // checked here: no wrapped or cut number reaches the variable.
+            auto* field = static_cast<AtoiTextCtrl_cls*>(mpCControl);
+            long long typed = 0;
+            wxString why;
+            if (!AtoiTextCtrl_cls::ReadTypedInteger(field->wxTextCtrl::GetValue(), typed, why)) {
+                field->SetValueInt(*static_cast<int*>(mpVariable));
+                RefuseTypedNumber(field, field->wxTextCtrl::GetValue(), why);
+                return false;
+            }
+            v = (int)typed;
+        }
         else if (muType == ITEM_INT_SPIN)
             v = static_cast<AtoiSpinCtrl_cls*>(mpCControl)->GetValue();
         else

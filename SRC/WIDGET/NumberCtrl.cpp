@@ -202,28 +202,65 @@ void AtoiTextCtrl_cls::SetValueInt(long long v)
     ChangeValue(mstrShown);
 }
 
+bool AtoiTextCtrl_cls::ReadTypedInteger(const wxString& text, long long& value, wxString& why, long long lowest,
+                                        long long highest)
+{
+    // The leading number as a float reads what strtoll would cut short or wrap ("1e39",
+    // "99999999999", "inf"): such a text is refused, never stored as some other number.
+    const wxString line = FirstLine(text);
+    const std::string ascii = line.ToStdString(wxConvLibc);
+    const char* begin = ascii.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin) {
+        why = wxString::Format("\"%s\" is not a number. The field keeps its value.", line);
+        return false;
+    }
+    if (!std::isfinite(v)) {
+        why = wxString::Format("%s is not a finite number. The field keeps its value.", line);
+        return false;
+    }
+    const double t = std::trunc(v);
+    // Compared as doubles: 2^63 itself is out, as it must be for a 64-bit field.
+    if (t < (double)lowest || t >= (double)highest + 1.0) {
+        why = wxString::Format("%s is too large for this field (from %lld to %lld). The field keeps its value.", line,
+                               lowest, highest);
+        return false;
+    }
+    value = (long long)t;
+    return true;
+}
+
 void AtoiTextCtrl_cls::UpdateValueFromText(bool notify)
 {
     wxString line = FirstLine(wxTextCtrl::GetValue());
-    int v = (int)ReadLeadingInteger(line);
+    long long typed = 0;
+    wxString why;
     if (IsNumberFieldExpression(line)) {
         double value = 0;
-        wxString why;
         if (!EvaluateNumberField(line, value, why)) {
             RefuseTypedNumber(this, mstrShown, why);
             return;
         }
-        float f = (float)value;
-        v = (std::isfinite(f) && std::fabs(f) < 2147483647.0f) ? (int)f : 0;
-        ChangeValue(wxString::Format("%lld", (long long)v));
+        if (!ReadTypedInteger(AtofTextCtrl_cls::FormatExact(value), typed, why, mllLowest, mllHighest)) {
+            RefuseTypedNumber(this, mstrShown, why);
+            return;
+        }
+        ChangeValue(wxString::Format("%lld", typed));
         SetInsertionPointEnd();
+    } else if (!ReadTypedInteger(line, typed, why, mllLowest, mllHighest)) {
+        RefuseTypedNumber(this, mstrShown, why);
+        return;
+    } else if (wxString::Format("%lld", typed) != line.Strip(wxString::both)) {
+        ChangeValue(wxString::Format("%lld", typed));  // "1e3" shows as the 1000 it stores
     }
+    long long v = typed;
     if (!(mllMin == -1 && mllMax == -1)) {
-        if ((long long)v < mllMin)
-            v = (int)mllMin;
-        if ((long long)v > mllMax)
-            v = (int)mllMax;
-        ChangeValue(wxString::Format("%lld", (long long)v));
+        if (v < mllMin)
+            v = mllMin;
+        if (v > mllMax)
+            v = mllMax;
+        ChangeValue(wxString::Format("%lld", v));
     }
     mstrShown = FirstLine(wxTextCtrl::GetValue());
     if (notify)

@@ -4,6 +4,7 @@
 #pragma once
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/TextCtrlEX.h"
+#include <climits>
 #include <vector>
 #include <wx/combobox.h>
 
@@ -71,9 +72,17 @@ public:
     void SetRange(long long min, long long max) { mllMin = min, mllMax = max; }
 
     static long long ReadLeadingInteger(const wxString& text);
+    // The typed text's value when it is a finite number within an int (a fraction is cut);
+    // false with the reason otherwise.
+    static bool ReadTypedInteger(const wxString& text, long long& value, wxString& why,
+                                 long long lowest = INT_MIN, long long highest = INT_MAX);
+    // The values the field's variable can hold (an int unless set): a typed text outside them is
+    // refused. The fields that only show an unsigned or 64-bit count take those.
+    void SetStorableRange(long long lowest, long long highest) { mllLowest = lowest, mllHighest = highest; }
 
 private:
     long long mllMin = -1, mllMax = -1;
+    long long mllLowest = INT_MIN, mllHighest = INT_MAX;
     wxString mstrShown;  // the text of the value last set or accepted, shown again on a refusal
 };
 

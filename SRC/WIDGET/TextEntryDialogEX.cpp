@@ -619,6 +619,11 @@ bool TextEntryDialogEX_cls::OpenFile(const wxString& path)
 {
     if (!mpCTextCtrl || !wxFileExists(path))
         return false;
+    const wxString problem = UseGZ_cls::PlainFileProblem(path);
+    if (!problem.empty()) {
+        MsgBox(this, problem, wxString("Error!"));
+        return false;
+    }
     wxTextFile file;
     if (!file.Open(path, wxConvAuto()))
         return false;
