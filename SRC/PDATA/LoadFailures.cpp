@@ -20,6 +20,7 @@ std::vector<Noted> gNoted;
 std::atomic<unsigned> gLoad{0};
 std::atomic<bool> gCollecting{false};
 bool gShowing = false;  // GUI thread only: a box of ours is open
+bool gNotedSincePass = false;  // under gMutex: a failure came since the last idle pass looked
 
 // The cause: the message without the file's name and with every number as '#', so that the
 // files of one series that fail for the same reason (each with its own count) read alike.
@@ -69,12 +70,14 @@ void NoteLoadFailure(const wxString& path, const wxString& message)
         for (Noted& n : gNoted)
             if (n.load == load && n.cause == cause) {
                 ++n.count;
+                gNotedSincePass = gNotedSincePass || !n.shown;
                 // Already told: the file is named where the user looks for it, not in a box.
                 std::fprintf(stderr, "Error!: %s (again, %d files)\n", static_cast<const char*>(message.utf8_str()),
                              n.count);
                 return;
             }
         gNoted.push_back({load, cause, message, 1, false});
+        gNotedSincePass = true;
     }
     // The main window shows it after the pass that noted it (a reader thread wakes it).
     if (wxTheApp)
@@ -89,6 +92,14 @@ void ShowNotedLoadFailures()
         wxString text;
         {
             std::lock_guard<std::mutex> lock(gMutex);
+            // The box waits for a pass that failed no further file: the frames read ahead
+            // with the first one are counted in it.
+            if (gNotedSincePass) {
+                gNotedSincePass = false;
+                if (wxTheApp)
+                    wxTheApp->WakeUpIdle();
+                return;
+            }
             // Causes of an earlier load that were told are forgotten.
             const unsigned load = gLoad.load(std::memory_order_acquire);
             for (size_t i = gNoted.size(); i-- > 0;)

@@ -9,8 +9,8 @@
 // (the same text but for the file's name and numbers) is only counted; otherwise, and without a
 // main window, the box is shown as at once.
 void NoteLoadFailure(const wxString& path, const wxString& message);
-// The main window's idle pass: shows each cause noted since, once, naming the first file and how
-// many files failed alike by then. GUI thread.
+// The main window's idle pass: once a pass has noted no further failure, shows each cause noted
+// since, once, naming the first file and how many files failed alike by then. GUI thread.
 void ShowNotedLoadFailures();
 // The main window turns the collection on while it lives (off: every failure is a box at once).
 void SetLoadFailureCollecting(bool on);
