@@ -6,6 +6,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "DATAIO/DataLoaderGUI.h"
+#include "DATAIO/GrammerBase.h"
 #include "WIDGET/ControlsEX.h"
 #include "DRAW/GLDrawData.h"
 #include "MainWindowHarness.h"
@@ -302,6 +303,31 @@ protected:
             sim.KeyUp(WXK_SHIFT);
         Settle();
     }
+    // A right click on the row (XTest) pops the list's menu up, whose "Delete item" the test
+    // chooses as the menu would.
+    void DeleteFromMenu(GrammerBaseGUI_cls* d, wxListCtrl* list, int row)
+    {
+        wxMenu* popped = nullptr;
+        DataLoaderListCtrlBase_cls::msPopupHook = [&](wxMenu* m) { popped = m; };
+        wxPoint at;
+        ASSERT_TRUE(RowPoint(list, row, at)) << row;
+        const wxPoint screen = RowsWindow(list)->ClientToScreen(at);
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen.x, screen.y);
+        Settle();
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        Settle();
+        DataLoaderListCtrlBase_cls::msPopupHook = nullptr;
+        ASSERT_NE(popped, nullptr);
+        wxMenuItem* item = popped->FindItem(6591);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabelText(), "Delete item");
+        EXPECT_TRUE(item->IsEnabled());
+        wxCommandEvent e(wxEVT_MENU, 6591);
+        e.SetEventObject(d);
+        d->GetEventHandler()->ProcessEvent(e);
+        Settle();
+    }
     void Key(int key, int modifiers = 0)
     {
         wxUIActionSimulator sim;
@@ -311,7 +337,10 @@ protected:
 };
 }  // namespace
 
-TEST_F(GuiSerialLoaderLists, RowsPickedAroundASeriesChangeStayInsideTheLists)
+// The last row of the loader's body list clicked and removed from its menu, then Shift+Up and a
+// Shift+click: the toolkit's list kept the removed row as its current one and read past its row
+// array (an assertion, then a crash). The same after a series of another layout was opened.
+TEST_F(GuiSerialLoaderLists, RowsPickedAfterARemovalAndASeriesChangeStayInsideTheLists)
 {
     // A second series with a shorter layout: positions and IDs only.
     std::string project = mDir.Read("Example/Disc.rkv");
@@ -331,28 +360,40 @@ TEST_F(GuiSerialLoaderLists, RowsPickedAroundASeriesChangeStayInsideTheLists)
     d->Raise();
     Settle();
     wxListCtrlEX* list = d->mpCListBody;
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (list->GetItemState(r, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
+                rows.push_back(r);
+        return rows;
+    };
+    auto codes = [&] {
+        d->UpdateGrammerFromList();
+        return d->mpCGrammer->GetBodyItems();
+    };
     ASSERT_EQ(list->GetItemCount(), 6);
-    // Rows picked, one removed with Delete, one added back from the list's menu.
-    ClickRow(list, 5);
-    ClickRow(list, 3, wxMOD_SHIFT);
-    ClickRow(list, 4);
-    Key(WXK_DELETE);
-    EXPECT_EQ(list->GetItemCount(), 5);
-    ClickRow(list, 4);
+    ClickRow(list, 5);  // "Value1"
+    EXPECT_EQ(selected(), std::vector<int>{5});
+    DeleteFromMenu(d, list, 5);
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(codes(), (std::vector<int>{0, 1, 5, 6, 7}));
     Key(WXK_UP, wxMOD_SHIFT);
-    // A series of the other layout opened while the loader is shown.
+    ClickRow(list, 1, wxMOD_SHIFT);
+    for (int r : selected())
+        EXPECT_LT(r, list->GetItemCount());
+    EXPECT_EQ(list->GetItemText(4, 0), "4");
+    // A series of the other layout opened while the loader is shown: its two rows, the last
+    // removed again, then a Shift+click and Shift+Down.
     Open("Example/Short.rkv");
     Settle();
-    EXPECT_EQ(list->GetItemCount(), 2);
-    ClickRow(list, 1, wxMOD_SHIFT);
-    ClickRow(list, 0, wxMOD_CONTROL);
-    Key(WXK_DOWN, wxMOD_SHIFT);
-    Key(WXK_END, wxMOD_SHIFT);
-    Key(WXK_DELETE);
-    Open("Example/Disc.rkv");
-    Settle();
-    ClickRow(list, 2, wxMOD_SHIFT);
-    Key(WXK_HOME, wxMOD_SHIFT);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ClickRow(list, 1);
+    Key(WXK_DELETE);  // the key removes as the menu does
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(codes(), std::vector<int>{0});
+    Key(WXK_UP, wxMOD_SHIFT);
+    ClickRow(list, 0, wxMOD_SHIFT);
+    EXPECT_EQ(selected(), std::vector<int>{0});
     d->Hide();
     Pump();
 }
