@@ -1,6 +1,8 @@
 // Filters in the real main window on the example series as a user meets them over a session: a
 // Locus whose expression answers with a comparison (a boolean) traces the particles it is true
-// for, counted from the data file itself.
+// for, counted from the data file itself; the Object filter's gizmo in its own form and size and
+// hidden with its eye; the Locus and Text colour buttons wide enough to show their colour; a name
+// with '&' shown whole on the time line.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -14,6 +16,17 @@
 #include "ScriptEditorAnswer.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/BitmapPanel.h"
+#include "WIDGET/TextCtrlEX.h"
+#include "APPEARANCE/ColorCurveBtn.h"
+#include "FILTER/FilterObject.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamGroupGUI.h"
+#include "SCENE/SceneObj.h"
+#include <GL/glu.h>
+#include <functional>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -84,6 +97,69 @@ protected:
         e.SetEventObject(b);
         b->GetEventHandler()->ProcessEvent(e);
         Pump();
+    }
+    void Choose(MultiInputPanel_cls* panel, int item, int choice)
+    {
+        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
+        ASSERT_NE(box, nullptr);
+        box->SetSelection(choice);
+        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(choice);
+        box->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Look(const double eye[3], const double view[3], const double up[3])
+    {
+        MainGLCanvas_cls* v = View();
+        for (int k = 0; k < 3; ++k)
+            v->mCFreeCamera.mCPosition.mPos[k] = eye[k];
+        v->mCFreeCamera.mCDirection.Setv(view, up);
+        v->mCPivotMode.mValue = false;
+        for (int k = 0; k < 3; ++k)
+            MainGLCanvas_cls::msCAnchorPos.mPos[k] = eye[k] + 10 * view[k];
+    }
+    // Paints view 0 and counts the midpoints of the twelve edges of the cube [lo, hi]^3 in view
+    // (gluProject) that show the gizmo's colour (green, or yellow while selected) within 2 px.
+    int LitEdgeMidpoints(double lo, double hi, int& inside)
+    {
+        MainGLCanvas_cls* v = View();
+        v->mCShowGrid.mValue = false;
+        v->mCShowMessage.mValue = false;
+        v->mCShowItems.mValue = true;
+        v->SetCurrent(*v->mpCContext);
+        v->GLDrawMain();
+        GLdouble model[16], proj[16];
+        GLint port[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj);
+        glGetIntegerv(GL_VIEWPORT, port);
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        if (!v->ReadPixels(rgb, w, h))
+            return -1;
+        auto shows = [](const unsigned char* px) { return px[1] > 150 && px[2] + 60 < px[1]; };
+        int lit = 0;
+        inside = 0;
+        for (int c = 0; c < 8; ++c)
+            for (int bit = 1; bit < 8; bit <<= 1) {
+                if (c & bit)
+                    continue;
+                double p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = lo + (hi - lo) * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
+                double wx, wy, wz;
+                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
+                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
+                    continue;
+                ++inside;
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = shows(&rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))]);
+                lit += found;
+            }
+        return lit;
     }
     RecordingMsgBox mBoxes;
 };
@@ -157,5 +233,101 @@ TEST_F(GuiFilterSession, LocusExpressionAnswersWithABoolean)
     }
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// An Object from the Filter menu: its gizmo is its own form at its own size (a wire box of edge 2
+// around the unit cube it draws, so the cube does not hide it), a form chosen in the panel
+// changes it (a sphere has no box edges), and the eye of its group on the time line hides it.
+TEST_F(GuiFilterSession, ObjectGizmoFollowsItsFormSizeAndEye)
+{
+    const double eye[3] = {3.2, -4.0, 2.6}, view[3] = {-0.55, 0.69, -0.47}, up[3] = {-0.3, 0.37, 0.88};
+    Look(eye, view, up);
+    Post(6096);  // Filter > Object
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    auto* f = static_cast<FilterObject_cls*>(ctrl->GetPCBase(0));
+    FilterObjectData_cls* d = f->GetPCData();
+    ASSERT_EQ(d->mCObjectType.mValue, 0);  // Cube
+    // The box's far edges may pass behind the cube: the near ones show.
+    int inside = 0;
+    const int lit = LitEdgeMidpoints(-1, 1, inside);
+    ASSERT_GE(inside, 9);
+    EXPECT_GE(lit, inside - 3) << "the box of edge 2 around the cube";
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    const int form = Item(panel, "Form");
+    ASSERT_GE(form, 0);
+    Choose(panel, form, 2);  // Sphere
+    ASSERT_EQ(d->mCObjectType.mValue, 2);
+    EXPECT_LE(LitEdgeMidpoints(-1, 1, inside), 2) << "a sphere's gizmo has no box edges";
+    Choose(panel, form, 0);
+    ParamGroupGUI_cls* row = d->rootGroup->mpCParamGroupGUI;
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->mpCEye, nullptr);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up2(wxEVT_LEFT_UP);
+    down.SetEventObject(row->mpCEye);
+    up2.SetEventObject(row->mpCEye);
+    row->mpCEye->GetEventHandler()->ProcessEvent(down);
+    row->mpCEye->GetEventHandler()->ProcessEvent(up2);
+    Pump();
+    ASSERT_FALSE(d->rootGroup->mbVisible);
+    EXPECT_EQ(LitEdgeMidpoints(-1, 1, inside), 0) << "a hidden group draws no gizmo";
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// The Locus and Text panels' colour buttons leave room right of their 20-pixel curve switch for
+// the colour they show, as the Grid's and Fog's do.
+TEST_F(GuiFilterSession, LocusAndTextColourButtonsShowTheirColour)
+{
+    for (int command : {6104, 6098}) {  // Filter > Locus, Filter > Text
+        SCOPED_TRACE(command);
+        int before[3];
+        for (int c = 0; c < 3; ++c)
+            before[c] = mMain->mpCFilterCtrl[c]->GetCount();
+        Post(command);
+        FilterBase_cls* f = nullptr;
+        for (int c = 0; c < 3; ++c)
+            if (mMain->mpCFilterCtrl[c]->GetCount() > before[c])
+                f = mMain->mpCFilterCtrl[c]->GetPCBase(mMain->mpCFilterCtrl[c]->GetCount() - 1);
+        ASSERT_NE(f, nullptr);
+        MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+        int buttons = 0;
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (auto* b = dynamic_cast<ColorCurveBtn_cls*>(panel->GetPCwxWindow(int(i)))) {
+                ++buttons;
+                EXPECT_GE(b->GetSize().x, 40) << "no room for the colour right of the switch";
+            }
+        EXPECT_GE(buttons, 1);
+    }
+}
+
+// A Boolean filter named "A&B" in a project: its time line row and its panel header show the
+// name whole (GTK takes a lone '&' for a mnemonic and drops it).
+TEST_F(GuiFilterSession, NamesWithAnAmpersandAreShownWhole)
+{
+    Post(6094);  // Filter > Boolean
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    const wxString file = wxString::FromUTF8(mDir.File("amp.rkv"));
+    mMain->mpCFrameMain->SaveProjectAs(file);
+    std::string text = mDir.Read("amp.rkv");
+    const size_t at = text.find("FilterName=Boolean00");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("FilterName=Boolean00").size(), "FilterName=A&B");
+    mDir.Write("amp.rkv", text);
+    mMain->mpCFrameMain->OpenProject(file);
+    Pump();
+    ASSERT_EQ(ctrl->GetCount(), 1);
+    FilterData_cls* d = ctrl->GetPCBase(0)->GetPCData();
+    ASSERT_EQ(d->mCFilterName.mStr, "A&B");
+    ParamGroupGUI_cls* row = d->rootGroup->mpCParamGroupGUI;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mpCLabel->GetLabelText(), "A&B");
+    MultiInputPanel_cls* panel = ctrl->GetPCBase(0)->mpCGUI->mpCPanel;
+    bool header = false;
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (auto* t = dynamic_cast<wxStaticText*>(panel->GetPCwxWindow(int(i))))
+            header = header || t->GetLabelText() == "A&B";
+    EXPECT_TRUE(header);
 }
 }  // namespace
