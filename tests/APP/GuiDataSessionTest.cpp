@@ -151,7 +151,7 @@ TEST_F(GuiDataSession, CacheRemovalCloseAndOpenWaitForTheNextFrameBuild)
         // Steps until a paint has started a build that has not been taken yet (bounded by count);
         // the command follows that paint at once, while the worker is most likely still at work.
         bool started = false;
-        for (int i = 0; i < 400 && !started; ++i) {
+        for (int i = 0; i < 3000 && !started; ++i) {
             if (!clock->mbPlaying)
                 Press(row->mpCButton[4]);
             wxTheApp->ProcessPendingEvents();
@@ -171,8 +171,10 @@ TEST_F(GuiDataSession, CacheRemovalCloseAndOpenWaitForTheNextFrameBuild)
         EXPECT_EQ(BlocksUnderAWorker(), 0) << "a block was freed while the next frame's build read it";
         if (c.command == MC::CloseParticleData) {
             Open("Example/Disc.rkv");
-            if (!clock->mbPlaying)
+            if (clock->mbPlaying)
                 Press(row->mpCButton[4]);
+            ASSERT_TRUE(WaitFor([&] { return Drawn() == 60000; })) << Drawn();
+            Press(row->mpCButton[4]);
         }
         for (int i = 0; i < 5; ++i)
             Step();
