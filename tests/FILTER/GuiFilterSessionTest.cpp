@@ -2,7 +2,7 @@
 // Locus whose expression answers with a comparison (a boolean) traces the particles it is true
 // for, counted from the data file itself; the Object filter's gizmo in its own form and size and
 // hidden with its eye; the Locus and Text colour buttons wide enough to show their colour; a name
-// with '&' shown whole on the time line.
+// with '&' shown whole on the time line; a degenerate periodic box told once per project.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/TopHalfPanel.h"
@@ -329,5 +329,41 @@ TEST_F(GuiFilterSession, NamesWithAnAmpersandAreShownWhole)
         if (auto* t = dynamic_cast<wxStaticText*>(panel->GetPCwxWindow(int(i))))
             header = header || t->GetLabelText() == "A&B";
     EXPECT_TRUE(header);
+}
+
+// A project whose periodic box has a side of 0 and a Periodic filter: its message comes once when
+// it is opened, however often the frame is drawn, and once more when it is opened again (another
+// project of the session), not once for the whole process.
+TEST_F(GuiFilterSession, ADegeneratePeriodicBoxIsToldOncePerProject)
+{
+    Open();
+    Post(6101);  // Filter > Periodic
+    ASSERT_EQ(mMain->mpCFilterCtrl[0]->GetCount(), 1);
+    const wxString file = wxString::FromUTF8(mDir.File("flat.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(file));
+    std::string text = mDir.Read("flat.rkv");
+    const size_t at = text.find("PeriodicSize=");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find('\n', at) - at, "PeriodicSize=0.000000 1.000000 1.000000");
+    mDir.Write("flat.rkv", text);
+    auto told = [&] {
+        int n = 0;
+        for (const RecordedBox& b : mBoxes.Boxes())
+            n += b.message.Contains("periodic box has zero or negative size") ? 1 : 0;
+        return n;
+    };
+    for (int project = 1; project <= 2; ++project) {
+        SCOPED_TRACE(project);
+        mMain->mpCFrameMain->OpenProject(file);
+        for (int i = 0; i < 300 && told() < project; ++i) {
+            Paint();
+            wxMilliSleep(10);
+        }
+        for (int k = 0; k < 3; ++k) {
+            mMain->mpCTimeCtrl->MoveFrameCommand(1);
+            Paint();
+        }
+        EXPECT_EQ(told(), project);
+    }
 }
 }  // namespace
