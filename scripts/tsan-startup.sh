@@ -4,7 +4,8 @@
 # chain while filters are added and removed on another thread and the Locus filter's particle
 # selection on the worker pool (test_filter), and, in the real main
 # window on an X server of its own, the next frame's preparation while the Filtering panel's edits
-# and the paints change the filters (about 30 s).
+# and the paints change the filters, and while Remove Cache, Close Particle Data and an open free
+# the blocks it reads (about 30 s).
 # Usage: scripts/tsan-startup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +27,6 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
   tests/common/own-display.sh build-tsan-app/tests/FILTER/test_filter \
   --gtest_filter='GuiFilterRange.PanelEditsWhileTheNextFrameIsPreparedStayWhole'
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
+  tests/common/own-display.sh build-tsan-app/tests/APP/test_app \
+  --gtest_filter='GuiDataSession.CacheRemovalCloseAndOpenWaitForTheNextFrameBuild'

@@ -2,6 +2,7 @@
 // block "FrameMainConfList", the status text and title.
 #include "APP/FrameMain.h"
 #include <algorithm>
+#include "PDATA/LoadFailures.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
@@ -108,6 +109,8 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
       mCTimer(this, 0)
 {
+    // The readers' failures wait for the idle pass, which shows one box per cause and load.
+    SetLoadFailureCollecting(true);
     Show(true);
     DragAcceptFiles(true);
     mpCMain = main;
@@ -134,6 +137,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, Main_cls* main, int x, int y
 
 FrameMain_cls::~FrameMain_cls()
 {
+    SetLoadFailureCollecting(false);
     if (GetMenuCommandSink() == &gFrameMainSink)
         SetMenuCommandSink(nullptr);
     mCTimer.Stop();

@@ -8,6 +8,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/LoadFailures.h"
 #include <cmath>
 #include <cstdio>
 #include "VIEW/MainGLCanvas.h"
@@ -34,6 +35,10 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     // The slot timer runs only while a reader holds a slot; at rest nothing wakes the program.
     if (!mCTimer.IsRunning() && AnyReaderSlotTaken())
         mCTimer.Start(500, wxTIMER_CONTINUOUS);
+    // The pass reads headers ahead: what failed in it is told once, after it, per cause.
+    struct ShowFailuresAfterThePass {
+        ~ShowFailuresAfterThePass() { ShowNotedLoadFailures(); }
+    } showFailures;
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     bool queuedStop = GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel);
     if (time && time->mbQueueStopPlaying) {

@@ -280,9 +280,19 @@ void GrammerBaseGUI_cls::UpdateIndexAndColor(wxListCtrl* list)
 
 void GrammerBaseGUI_cls::DeleteSelectedItem(wxListCtrl* list)
 {
-    for (long r = list->GetItemCount() - 1; r >= 0; --r)
+    // The rows left are listed anew: the toolkit's list keeps the row last clicked across a
+    // DeleteItem, and a later Shift+click or Shift+arrow from a row past the end reads out of
+    // its row array. Clearing the list forgets that row.
+    std::vector<int> kept;
+    bool any = false;
+    for (int r = 0; r < list->GetItemCount(); ++r) {
         if (list->GetItemState(r, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
-            list->DeleteItem(r);
+            any = true;
+        else
+            kept.push_back(static_cast<int>(list->GetItemData(r)));
+    }
+    if (any)
+        UpdateList(list, kept);
 }
 
 std::vector<int> GrammerBaseGUI_cls::GetVGrammer(wxListCtrl* list)

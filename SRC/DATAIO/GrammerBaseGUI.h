@@ -58,7 +58,7 @@ public:
     void UpdateList(wxListCtrl* list, const std::vector<int>& codes);
     void AddListItem(wxListCtrl* list, int position, int code);
     void UpdateIndexAndColor(wxListCtrl* list);
-    static void DeleteSelectedItem(wxListCtrl* list);
+    void DeleteSelectedItem(wxListCtrl* list);
     static std::vector<int> GetVGrammer(wxListCtrl* list);
     wxListCtrl* GetPActiveListCtrl();
     int GetListId(wxListCtrl* list) const { return list == mpCListHead ? 0 : 1; }

@@ -8,6 +8,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
 #include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include <shared_mutex>
 
@@ -19,6 +20,16 @@ void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawD
     mpbFinish = finish;
     mpCDrawer = drawer;
     mpCBlock = block;
+    // The block, and the next one its interpolation reads, keep their arrays until the end.
+    mvReadBlocks.clear();
+    if (block) {
+        mvReadBlocks.push_back(block);
+        if (offset != 0 && block->Owner && block->Owner->PNextSnap && block->Owner->PNextSnap->Block &&
+            block->Owner->PNextSnap->Block != block)
+            mvReadBlocks.push_back(block->Owner->PNextSnap->Block);
+    }
+    for (PDataBlock_cls* b : mvReadBlocks)
+        b->BeginWorkerRead();
     for (int i = 0; i < 4; ++i)
         mpCAttrs[i] = attrs[i];
     mdOffset = offset;
@@ -61,6 +72,9 @@ void ThreadPrepareNextStep_cls::Entry()
     MarkAtlasCells();
     if (mbMakeZSort)
         MakeZSortData();
+    // The drawn snapshot points into the block (IDs, types): released only now.
+    for (PDataBlock_cls* b : mvReadBlocks)
+        b->EndWorkerRead();
     // The last touch of this object: the drawer may delete it as soon as it sees the flag.
     mpbFinish->store(true, std::memory_order_release);
 }

@@ -36,6 +36,7 @@ private:
     std::atomic<bool>* mpbFinish = nullptr;
     GLDrawData_cls* mpCDrawer = nullptr;
     PDataBlock_cls* mpCBlock = nullptr;
+    std::vector<PDataBlock_cls*> mvReadBlocks;  // marked as read by this worker (a release waits)
     GLAttribute_cls* mpCAttrs[4] = {nullptr, nullptr, nullptr, nullptr};
     double mdOffset = 0;
     double mdNormalisedTime = 0;

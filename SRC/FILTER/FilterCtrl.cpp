@@ -1,6 +1,7 @@
 // Filter controller: making, naming, removing, moving and selecting filters, look-ups, and the
 // values and keys the undo commands address by filter name.
 #include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterPeriodic.h"
 #include "BASE/UndoManager.h"
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterCopy.h"
@@ -190,6 +191,8 @@ void FilterCtrl_cls::MoveFilterExe(int position, int step)
 
 void FilterCtrl_cls::ClearFilters()
 {
+    // Every open and new project clears the filters: its own degenerate box is told again.
+    PeriodicFold::ForgetDegenerateReport();
     const int n = GetCount();
     for (int i = 0; i < n; ++i)
         RemoveFilter(0);

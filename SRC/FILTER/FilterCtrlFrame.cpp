@@ -308,7 +308,7 @@ void FilterCtrl_cls::GLDraw(FilterData_cls* dataBox)
             if (f->GetType() == 13)
                 static_cast<FilterLocus_cls*>(f)->GLDraw();  // the region box, in Region mode only
             else
-                d->GLDrawWireframe(0, 1.0f);
+                static_cast<FilterObject_cls*>(f)->GLDraw();  // its own form and size, hidden with its eye
             glPopMatrix();
             break;
         }

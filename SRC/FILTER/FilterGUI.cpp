@@ -76,7 +76,7 @@ MultiInputPanel_cls* FilterGUI_cls::InitializeMInputCommon(wxWindow* parent, con
     mpCFoldButton->mbButtonMode = true;
     mpCFoldButton->SetStatus(panel->mbOpen ? 0 : 1);
     panel->CombinePointer(ITEM_WINDOW, mpCFoldButton, "");
-    panel->CombinePointer(ITEM_STATIC_TEXT, nullptr, title);
+    panel->CombinePointer(ITEM_STATIC_TEXT, nullptr, wxControl::EscapeMnemonics(title));  // '&' is a letter of the name
     panel->miUndoMode = 2;
     panel->CombinePointer(ITEM_BOOL, &data->mCFilterValid.mValue, "");
     // The fold button's presses reach the panel as button events.

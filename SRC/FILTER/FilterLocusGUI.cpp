@@ -57,8 +57,10 @@ void FilterLocusGUI_cls::SetMNumPanel(wxWindow* pane)
     panel->CombinePointerList(&d->mCLocusBlendType.mValue, 2, modes, "");
     panel->CombinePointer(ITEM_INT, &d->mCLocusLength.mValue, "");
     // The trail colour: constant or along the trail's age.
-    panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, d->GetColorCurve(), true, true, false),
-                          _("Color"));
+    // The colour is painted right of the 20-pixel curve switch: the button needs room for both.
+    auto* colour = new ColorCurveBtn_cls(panel, d->GetColorCurve(), true, true, false);
+    colour->SetInitialSize(wxSize(80, 20));
+    panel->CombinePointer(ITEM_WINDOW, colour, _("Color"));
     SetHookBasic(panel);
     panel->SetHook(this, &HookItem_cls::HookFunc01, 6, editor);
     panel->FinishSetting();

@@ -50,9 +50,12 @@ bool LuaLocusExpression_cls::ProcPCall(lua_State* L, int index, unsigned char* f
         lua_settop(L, 0);
         return false;
     }
-    // The answer is read as a number, by its integer part: anything that is not a number (a
-    // boolean included, so "return x > 0" chooses nothing) reads as 0 and does not choose.
-    flags[index] = lua_isnumber(L, -1) && static_cast<long long>(lua_tonumber(L, -1)) != 0 ? 1 : 0;
+    // A boolean answer counts as it reads (true is 1, so "return x > 0" chooses); a number by
+    // its integer part; anything else does not choose.
+    if (lua_isboolean(L, -1))
+        flags[index] = lua_toboolean(L, -1) ? 1 : 0;
+    else
+        flags[index] = lua_isnumber(L, -1) && static_cast<long long>(lua_tonumber(L, -1)) != 0 ? 1 : 0;
     lua_pop(L, 1);
     return true;
 }

@@ -17,7 +17,8 @@
 #endif
 
 namespace {
-// The degenerate box is reported once, not at every frame, until a usable box comes back.
+// The degenerate box is reported once, not at every frame, until a usable box comes back or
+// another project is opened.
 std::atomic<bool> gbDegenerateReported{false};
 
 inline void Transform(const double* m, const double* p, double* out)
@@ -267,6 +268,11 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count)
 }
 
 }  // namespace PeriodicFold
+
+void PeriodicFold::ForgetDegenerateReport()
+{
+    gbDegenerateReported.store(false);
+}
 
 void PeriodicFold::FoldOrReport(const Cell_cls& cell, bool usable, float (*positions)[3], int count)
 {

@@ -28,6 +28,8 @@ void FoldAll(const Cell_cls& cell, float (*positions)[3], int count);
 // The whole array when the cell is usable; otherwise the positions stay and the user is told once
 // (until a usable cell folds again).
 void FoldOrReport(const Cell_cls& cell, bool usable, float (*positions)[3], int count);
+// A new project (its filters cleared) hears of a degenerate box again.
+void ForgetDegenerateReport();
 }  // namespace PeriodicFold
 
 // After a drawn snapshot is built: the cells of the Filtering controller's valid Periodic filters,

@@ -174,8 +174,12 @@ void FilterTextGUI_cls::SetMNumPanel(wxWindow* pane)
         miRowScale = rows[2];
     }
     miRowColor = p->CombinePointerSizer(3, _("Color"));
-    for (size_t k = 0; k < 3; ++k)
-        p->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(p, d->mvpCColorCurve[k], true, true, false), "");
+    // Each colour is painted right of its 20-pixel curve switch: the buttons need room for both.
+    for (size_t k = 0; k < 3; ++k) {
+        auto* colour = new ColorCurveBtn_cls(p, d->mvpCColorCurve[k], true, true, false);
+        colour->SetInitialSize(wxSize(56, 20));
+        p->CombinePointer(ITEM_WINDOW, colour, "");
+    }
     miRowPaint = p->CombinePointerSizer(3, "");
     p->CombinePointer(ITEM_BOOL, &d->mCPaintBG.mValue, _("Paint"));
     p->CombinePointer(ITEM_BOOL, &d->mCPaintRim.mValue, _("Rim"));

@@ -71,7 +71,8 @@ ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* ar
     const int n = group->GetDimension();
     mpCOpen = make({"wxART_OPEN_FOLDER", "wxART_CLOSE_FOLDER"}, "wxART_CLOSE_FOLDER");
     mpCShy = make({"wxART_KILROY_HERE", "wxART_KILROY_THERE"}, nullptr);
-    mpCLabel = new wxStaticTextEX(this, wxID_ANY, label);
+    // Names are the user's text: an '&' is shown, not taken as a mnemonic.
+    mpCLabel = new wxStaticTextEX(this, wxID_ANY, wxControl::EscapeMnemonics(label));
     mpCLabel->SetFont(FontProvider_cls::GetFont(0));
     mpCParentTag = new wxStaticTextEX(this, wxID_ANY, wxEmptyString);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -176,7 +177,7 @@ void ParamGroupGUI_cls::UpdateParentTag()
             text += " +s";
         mpCParentTag->SetForegroundColour(object->referenceLoop ? wxColour(255, 96, 96) : wxColour(96, 96, 128));
     }
-    mpCParentTag->SetLabel(text);
+    mpCParentTag->SetLabel(wxControl::EscapeMnemonics(text));
     Layout();
 }
 

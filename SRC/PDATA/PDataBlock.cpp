@@ -5,9 +5,11 @@
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/LoadFailures.h"
 #include "PDATA/BlockInterpolation.h"
 #include "PDATA/ParallelFill.h"
 #include "PDATA/ParticleArrayPool.h"
+#include "BASE/WorkerPool.h"
 #include "LUA/LuaSetData.h"
 #include "PDATA/LoaderSettings.h"
 #include <algorithm>
@@ -53,7 +55,8 @@ bool PDataBlock_cls::LoadData(wxString path)
 
 bool PDataBlock_cls::HeaderFailed(const wxString& message)
 {
-    MsgBox(nullptr, message, wxString("Error!"));
+    // The prefetch meets the same fault in file after file: one box per cause and load.
+    NoteLoadFailure(Owner->LoadedPath.empty() ? Owner->FilePath : Owner->LoadedPath, message);
     ParticleNumber = -1;
     ParticleNumberOriginal = -1;
     Owner->FilenameStatus = 2;
@@ -330,6 +333,9 @@ void PDataBlock_cls::ReAllocate(int64_t n)
 
 void PDataBlock_cls::ReleaseData()
 {
+    // Remove Cache, a close or an open during playback: the next frame's build may be reading.
+    if (IsWorkerReading())
+        WorkerPool_cls::WaitUntil([this] { return !IsWorkerReading(); });
     FreeArrays();
     AsciiHeaderNumber = -1;
     ParticleNumber = -1;

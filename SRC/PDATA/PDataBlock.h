@@ -85,7 +85,13 @@ public:
     BlockInterpolation_cls& Interpolation() { return *mpInterp; }
     const BlockInterpolation_cls& Interpolation() const { return *mpInterp; }
     void ReAllocate(int64_t n);
+    // Frees the arrays; waits first while the next frame's preparation still reads them.
     void ReleaseData();
+    // The next frame's preparation marks the blocks it reads on its worker (GUI thread at the
+    // job's start, the worker at its end), so that no release frees arrays under it.
+    void BeginWorkerRead() { mWorkerReads.fetch_add(1, std::memory_order_relaxed); }
+    void EndWorkerRead() { mWorkerReads.fetch_sub(1, std::memory_order_release); }
+    bool IsWorkerReading() const { return mWorkerReads.load(std::memory_order_acquire) != 0; }
     // Bytes of the arrays held, in KB; any thread (a reader may be allocating meanwhile).
     long GetUsedMemoryKB() const;
     PDataBlock_cls* GetPCLinkedBlock(int i);
@@ -140,6 +146,7 @@ private:
     // for it on the GUI thread while a reader thread allocates an ASCII block.
     std::atomic<long> mUsedKB{0};
     std::atomic<uint64_t> mDataGeneration{0};
+    std::atomic<int> mWorkerReads{0};
     void UpdateUsedMemory();
     void FreeArrays();
     void RebuildPointers();

@@ -6,6 +6,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
+#include "PDATA/LoadFailures.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,7 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
 void PDataSeqCtrl_cls::ClearData(int sequence, int step, bool full)
 {
     msDataGeneration.fetch_add(1, std::memory_order_release);
+    NewLoadForFailures();
     if (sequence == -2 || sequence == -1)
         mSequence->Clear(step, full);
     else

@@ -8,6 +8,7 @@
 #include "BASE/MsgBox.h"
 #include "PDATA/PDataReaderLink.h"
 #include "BASE/WorkerPool.h"
+#include "PDATA/LoadFailures.h"
 #include <cstdio>
 
 std::atomic<bool> GbGLLockForLoadingData{false};
@@ -53,8 +54,8 @@ bool PDataSnap_cls::IsFileValid()
     }
     FilenameStatus = 2;
     // Said once per file: the step stays empty and playback does not wait for it.
-    MsgBox(nullptr, wxString::Format("Can't find the data file %s (nor %s).", FilePath, PDataBlock_cls::ReaderLink().TwinName(FilePath)),
-           wxString("Error!"));
+    NoteLoadFailure(FilePath, wxString::Format("Can't find the data file %s (nor %s).", FilePath,
+                                               PDataBlock_cls::ReaderLink().TwinName(FilePath)));
     return false;
 }
 
@@ -102,7 +103,7 @@ void PDataSnap_cls::TakeFailure()
         s->Block->ReleaseData();
         s->FilenameStatus = 2;
     }
-    MsgBox(nullptr, text, wxString("Error!"));
+    NoteLoadFailure(LoadedPath.empty() ? FilePath : LoadedPath, text);
 }
 
 // A file holding several steps (HDF5) is read by one reader under the index of whichever

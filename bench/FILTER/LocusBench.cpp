@@ -82,7 +82,7 @@ void BM_LocusTrails10kBy100Shuffled(benchmark::State& state) { Run(state, true);
 // A million particles in [-1, 1)^3 for the selection benchmarks, and the region box (translate
 // 0.25, -0.125, 0.0625, scale 1, 0.5, 2) and expression they use.
 constexpr int kSelectN = 1000000;
-const char* const kSelectExpression = "return (flag == 1 and x + 2 * y - z > 0.1) and 1 or 0";
+const char* const kSelectExpression = "return flag == 1 and x + 2 * y - z > 0.1";
 
 struct SelectBlock {
     std::unique_ptr<PDataSnap_cls> snap{new PDataSnap_cls(nullptr, 0)};

@@ -379,9 +379,8 @@ TEST_F(LocusFilter, AutoReleaseAndBoundaryCut)
     EXPECT_TRUE(a->mbBoundaryChecked);
 }
 
-// The expression refines the choice: 1 takes every particle, flag keeps the string's, the answer
-// is read as a number (a boolean, true or false, is not one and chooses nothing), and a run error
-// is logged once with the owner's tag.
+// The expression refines the choice: 1 takes every particle, flag keeps the string's, a boolean
+// true counts as 1 and false as 0, and a run error is logged once with the owner's tag.
 TEST_F(LocusFilter, ExpressionRefinesTheChoice)
 {
     Series s(1, 6, false);
@@ -396,8 +395,9 @@ TEST_F(LocusFilter, ExpressionRefinesTheChoice)
     };
     const Case cases[] = {{"return flag", {0, 1, 4, 5}},
                           {"return 1", {0, 1, 2, 3, 4, 5}},
-                          {"return true", {}},
-                          {"return x > 2.5", {}},
+                          {"return true", {0, 1, 2, 3, 4, 5}},
+                          {"return false", {}},
+                          {"return x > 2.5", {3, 4, 5}},
                           {"return x > 2.5 and 1 or 0", {3, 4, 5}},
                           {"return '1'", {0, 1, 2, 3, 4, 5}},
                           {"return index % 2 == 0 and flag or 0", {0, 4}}};
@@ -637,7 +637,7 @@ TEST_F(ToolLocusSelection, RegionAndExpressionOnTheWorkerPoolMatchNumpy)
     d->mCLocusRegionIndex.mValue = 0;
     d->mCLocusSearchIDNearBy.mValue = true;
     d->mCLocusUseExpression.mValue = true;
-    d->mCLocusExpression.mStr = "return (flag == 1 and x + 2 * y - z > 0.1) and 1 or 0";
+    d->mCLocusExpression.mStr = "return flag == 1 and x + 2 * y - z > 0.1";
     const float t[3] = {0.25f, -0.125f, 0.0625f}, s[3] = {1.0f, 0.5f, 2.0f};
     const double td[3] = {t[0], t[1], t[2]}, sd[3] = {s[0], s[1], s[2]};
     d->translateGroup->SetKeyFrame(td, true, 0.0, -1);

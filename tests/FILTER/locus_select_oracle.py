@@ -15,7 +15,7 @@ with open(sys.argv[1], "rb") as f:
 # as the program maps it (its scales are powers of two here, so the division is exact).
 q = (p - t) / s
 inside = np.all((q > np.float32(-0.5)) & (q < np.float32(0.5)), axis=1)
-# The expression "return (flag == 1 and x + 2 * y - z > 0.1) and 1 or 0", evaluated in double as Lua does.
+# The expression "return flag == 1 and x + 2 * y - z > 0.1", evaluated in double as Lua does.
 d = p.astype(np.float64)
 chosen = inside & (d[:, 0] + 2 * d[:, 1] - d[:, 2] > 0.1)
 out = ids[chosen].astype(np.int32)
