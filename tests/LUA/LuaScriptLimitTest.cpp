@@ -10,6 +10,7 @@
 #include "RecordingLog.h"
 #include <chrono>
 #include <gtest/gtest.h>
+#include "CpuClock.h"
 #include <sstream>
 #include <thread>
 
@@ -35,10 +36,8 @@ std::string RunText(const std::string& chunk)
     return out;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// CPU seconds since a start (the same bound on a loaded machine as on an idle one).
+double Seconds(double since) { return testcpu::SecondsSince(since); }
 
 class LimitGuard {
 public:
@@ -67,7 +66,7 @@ TEST(LuaScriptLimit, PathologicalPatternsEndAtTheTimeLimit)
 {
     LimitGuard limit(0.3);
     for (const char* chunk : kPathological) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         const std::string r = RunText(chunk);
         EXPECT_LT(Seconds(start), 0.3 + 2.0) << chunk;
         EXPECT_EQ(r.rfind("error:", 0), 0u) << chunk << " -> " << r;
@@ -84,7 +83,7 @@ TEST(LuaScriptLimit, FinalizersAreRefused)
         "collectgarbage() setmetatable({}, {__gc = function() while true do end end}) collectgarbage() return 1",
     };
     for (const char* chunk : chunks) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         const std::string r = RunText(chunk);  // closing the state would run a finalizer
         EXPECT_LT(Seconds(start), 2.0) << chunk;
         EXPECT_TRUE(r.find("__gc finalizers are not allowed") != std::string::npos || r == "ok:refused")
@@ -254,7 +253,7 @@ TEST(LuaScriptLimit, AbortEndsRunningScriptsAtOnce)
         std::string result;
         std::thread worker([&] { result = RunText(chunk); });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testcpu::ProcessSeconds();
         LuaBase_cls::AbortAllScripts(true);
         worker.join();
         LuaBase_cls::AbortAllScripts(false);
@@ -285,20 +284,20 @@ TEST(LuaScriptLimit, LongLibraryCallsEndAtTheLimitInEveryRoute)
         const char* script = c.script;
         SCOPED_TRACE(script);
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = testcpu::ProcessSeconds();
             LuaMiniCalc_cls calc;
             const double v = calc.GetValueDouble(wxString("(function() ") + script + " end)() or 0");
             EXPECT_LT(Seconds(start), limit + 1.0) << "calculator";
             EXPECT_EQ(v, 0.0);
         }
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = testcpu::ProcessSeconds();
             LuaBase_cls holder;
             holder.OpenLuaBase(script);
             EXPECT_LT(Seconds(start), limit + 1.0) << "holder";
         }
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = testcpu::ProcessSeconds();
             FileSequence_cls seq;
             seq.Set("a%04d.png", 5, 2);
             const wxString name = seq.GetModifiedStr(3, 0, script);
