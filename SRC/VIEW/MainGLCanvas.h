@@ -458,6 +458,12 @@ public:
     void ShowMenu(int x, int y);
     void ProcMenuCommand(int id);
     void LinkageConnect();
+    // Orthographic <-> perspective: in camera-path mode the camera path's "CameraGeometry=" (the
+    // camera dialog is told), otherwise the view's own "GLGeometry=".
+    void TogglePerspective();
+    // Makes a popup entry through the main window's shortcut table (label, tab, key); unset, the
+    // entry gets its plain label.
+    static std::function<void(wxMenu* menu, int menuId)> msfnShortcutMenuItem;
     // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
     bool OpenExpressionDialog();
     // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
