@@ -254,6 +254,19 @@ public:
     void UpdateDepthRange();
     void GLDrawPrepareParticleSnap();
     void PrepareDrawOrPovOut();
+    // The poses scripts of the next frame's preparation read: those of the next step.
+    void PublishSubThreadLinks();
+    // The camera of the next step: the path's next pose in camera-path mode, else the drawing pose.
+    PositionAndDirection_cls GetNextCamera() const;
+    // The scene objects' names and their current and next-step poses, camera path and anchor path
+    // first (the main object's lists; set by the main object).
+    static std::function<void(std::vector<wxString>& names, std::vector<PositionAndDirection_cls*>& current,
+                              std::vector<PositionAndDirection_cls*>& next)>
+        msfnSceneObjectLinks;
+    // Once per paint: the item manipulator reads the selected object again when the time moved
+    // (or a redraw request asked for it by setting the stamp to -1).
+    void PrepareBaseObjectSettings();
+    double mdManipulatorTime = -1;
     // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
     // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
     // per-light diffuse pass of light `light`).

@@ -130,6 +130,7 @@ void MainGLCanvas_cls::GLDrawMain()
         GLDrawPrepareParticleSnap();
     UpdateCamera();
     PrepareDrawOrPovOut();
+    PrepareBaseObjectSettings();
     if (!particlesFirst)
         GLDrawPrepareParticleSnap();
     MakeLocusTrails();
