@@ -153,6 +153,7 @@ FrameMain_cls::~FrameMain_cls()
     GpCClrDialog = nullptr;
     delete mpCGLInfo;
     delete mpCPreference;
+    MainGLCanvas_cls::msfnShortcutMenuItem = nullptr;
     delete mpCShortcut;
     delete mpCMenuFilterEdit;
     MainGLCanvas_cls::DestructStaticMembers();
@@ -465,7 +466,16 @@ void FrameMain_cls::RefreshGLPanels(bool bakeOnly)
         colours->mpCPage->UpdateTics();
 }
 
-void FrameMain_cls::ShortcutDisplayMode(int) {}
+void FrameMain_cls::ShortcutDisplayMode(int direction)
+{
+    // The view-direction keys turn view 0, whichever view is active; its "Point of View" box follows.
+    MainGLCanvas_cls* view = mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr;
+    if (!view)
+        return;
+    view->SetDisplayMode(direction, false);
+    if (view->mpCParentPanel)
+        view->mpCParentPanel->UpdateWindow();
+}
 void FrameMain_cls::ShortcutNavigatorMode(int mode)
 {
     // "Mode Rotation", "Mode Scale", "Mode Translation" start quick input on the active view.

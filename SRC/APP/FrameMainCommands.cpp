@@ -431,6 +431,13 @@ void FrameMain_cls::OnRedraw(wxCommandEvent& event)
 {
     if (GbInitializing)
         return;
+    // Every view sets its item manipulator up again at its next paint (an undone drag, a new key).
+    if (mpCTopHalfPanel)
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i))
+                view->mdManipulatorTime = -1;
+    if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl)
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->mdManipulatorTime = -1;
     // A changed table file name takes effect before the views draw again.
     if (mpCMain->mpCLuaTable)
         mpCMain->mpCLuaTable->UpdateTables(false);

@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Shortcut.h"
+#include "VIEW/MainGLCanvas.h"
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -45,6 +46,13 @@ void FrameMain_cls::InitMenu()
     mpCMenuFilterEdit->AppendSeparator();
     mpCMenuFilterEdit->Append(MenuCommandId::FilterDelete, Mnemonic("%s(&X)", "Delete"));
     SetMenuBar(mpCMenuBar);
+    // The views' popup entries with keys are made from the same table as the menu bar's.
+    MainGLCanvas_cls::msfnShortcutMenuItem = [this](wxMenu* menu, int id) {
+        if (mpCShortcut)
+            mpCShortcut->SetMenuItem(menu, id, wxString(), wxString());
+        else
+            menu->Append(id, "!!");
+    };
 }
 
 void FrameMain_cls::SetMenuItem()

@@ -53,6 +53,17 @@ void Main_cls::LinkSceneObjects()
         if (Main_cls* main = GCClassProvider.GetPCMain())
             main->SelectObject(pickName, 0);
     };
+    // The views hand every scene object's pose to the scripts under its name, for this frame and
+    // for the next step.
+    MainGLCanvas_cls::msfnSceneObjectLinks = [](std::vector<wxString>& names,
+                                                std::vector<PositionAndDirection_cls*>& current,
+                                                std::vector<PositionAndDirection_cls*>& next) {
+        if (Main_cls* main = GCClassProvider.GetPCMain()) {
+            names = main->GetVstrSceneObjects();
+            current = main->GetVpCObjectPositionLink();
+            next = main->GetVpCObjectPositionLinkSub();
+        }
+    };
     // A view's pick of a scene object selects it here.
     MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
         if (Main_cls* main = GCClassProvider.GetPCMain()) {

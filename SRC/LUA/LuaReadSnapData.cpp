@@ -4,6 +4,7 @@
 #include "LUA/LuaTable.h"
 #include "PDATA/SnapData.h"
 #include <cstring>
+#include <mutex>
 
 std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLink{nullptr};
 std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLinkSubThread{nullptr};
@@ -14,23 +15,26 @@ std::vector<wxString> LuaReadSnapData_cls::msVstrPositionTagSub;
 std::function<std::vector<float>()> LuaReadSnapData_cls::msfnAnalysisResult;
 
 namespace {
+// The sub-thread set is read by the next frame's preparation while the paint replaces it.
+std::mutex gMutexPositionLinkSub;
 
 struct LinkSet {
     const std::atomic<SnapData_cls*>* snapshot;
     const std::vector<LuaPose_cls>* poses;
     const std::vector<wxString>* tags;
+    std::mutex* guard;  // null: only the GUI thread reads and writes the set
 };
 
 LinkSet MainSet()
 {
     return {&LuaReadSnapData_cls::mspCSnapShotLink, &LuaReadSnapData_cls::msVCPositionLink,
-            &LuaReadSnapData_cls::msVstrPositionTag};
+            &LuaReadSnapData_cls::msVstrPositionTag, nullptr};
 }
 
 LinkSet SubSet()
 {
     return {&LuaReadSnapData_cls::mspCSnapShotLinkSubThread, &LuaReadSnapData_cls::msVCPositionLinkSub,
-            &LuaReadSnapData_cls::msVstrPositionTagSub};
+            &LuaReadSnapData_cls::msVstrPositionTagSub, &gMutexPositionLinkSub};
 }
 
 // Particle i of the set's snapshot, or null (no snapshot or index outside) with nothing pushed.
@@ -114,10 +118,19 @@ int GetObjectInfo(lua_State* L)
     }
     const wxString name = wxString::FromUTF8(nameText);
     const std::string what(whatText);
-    for (size_t t = 0; t < links.tags->size() && t < links.poses->size(); ++t) {
-        if ((*links.tags)[t] != name)
-            continue;
-        const LuaPose_cls& p = (*links.poses)[t];
+    bool found = false;
+    LuaPose_cls p;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (links.guard)
+            lock = std::unique_lock<std::mutex>(*links.guard);
+        for (size_t t = 0; t < links.tags->size() && t < links.poses->size() && !found; ++t)
+            if ((*links.tags)[t] == name) {
+                p = (*links.poses)[t];
+                found = true;
+            }
+    }
+    if (found) {
         lua_settop(L, 0);
         if (what == "position")
             return PushVec(L, p.mPosition);
@@ -232,8 +245,16 @@ void LuaReadSnapData_cls::ClearPositionLink()
 
 void LuaReadSnapData_cls::ClearPositionLinkSub()
 {
+    std::lock_guard<std::mutex> lock(gMutexPositionLinkSub);
     msVCPositionLinkSub.clear();
     msVstrPositionTagSub.clear();
+}
+
+void LuaReadSnapData_cls::ReplacePositionLinkSub(std::vector<LuaPose_cls> poses, std::vector<wxString> tags)
+{
+    std::lock_guard<std::mutex> lock(gMutexPositionLinkSub);
+    msVCPositionLinkSub.swap(poses);
+    msVstrPositionTagSub.swap(tags);
 }
 
 void LuaReadSnapData_cls::SetPositionLink(LuaPose_cls pose, const wxString& tag)
@@ -243,6 +264,7 @@ void LuaReadSnapData_cls::SetPositionLink(LuaPose_cls pose, const wxString& tag)
 
 void LuaReadSnapData_cls::SetPositionLinkSub(LuaPose_cls pose, const wxString& tag)
 {
+    std::lock_guard<std::mutex> lock(gMutexPositionLinkSub);
     SetPose(msVCPositionLinkSub, msVstrPositionTagSub, pose, tag);
 }
 

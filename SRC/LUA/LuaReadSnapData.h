@@ -43,6 +43,8 @@ public:
     static void ClearPositionLinkSub();
     static void SetPositionLink(LuaPose_cls pose, const wxString& tag);
     static void SetPositionLinkSub(LuaPose_cls pose, const wxString& tag);
+    // The whole sub-thread set at once, so that a script on another thread never sees it half made.
+    static void ReplacePositionLinkSub(std::vector<LuaPose_cls> poses, std::vector<wxString> tags);
 
     // Append the functions of the main / sub-thread set that the text names, in table order.
     static void AppendLibTable(std::vector<luaL_Reg>& list, const wxString& script);

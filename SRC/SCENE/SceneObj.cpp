@@ -288,9 +288,16 @@ bool SceneObj_cls::UpdateCurrentObj(double t, int index, SceneObjVisited_cls vis
     return true;
 }
 
-bool SceneObj_cls::UpdateNextObj(double t, int index, SceneObjVisited_cls)
+bool SceneObj_cls::UpdateNextObj(double t, int index, SceneObjVisited_cls visited)
 {
-    ComputePose(t, index, nullptr, nextPose);
+    // The next step's pose follows the parent's next step, as the current one follows its current.
+    SceneObj_cls* parent = GetPCParent();
+    if (!visited.empty() && visited.Contains(this))
+        return false;
+    const PositionAndDirection_cls* parentPose = nullptr;
+    if (parent && visited.push_back(this) && parent->UpdateNextObj(t, index, visited))
+        parentPose = &parent->nextPose;
+    ComputePose(t, index, parentPose, nextPose);
     return true;
 }
 

@@ -259,6 +259,19 @@ public:
     void UpdateDepthRange();
     void GLDrawPrepareParticleSnap();
     void PrepareDrawOrPovOut();
+    // The poses scripts of the next frame's preparation read: those of the next step.
+    void PublishSubThreadLinks();
+    // The camera of the next step: the path's next pose in camera-path mode, else the drawing pose.
+    PositionAndDirection_cls GetNextCamera() const;
+    // The scene objects' names and their current and next-step poses, camera path and anchor path
+    // first (the main object's lists; set by the main object).
+    static std::function<void(std::vector<wxString>& names, std::vector<PositionAndDirection_cls*>& current,
+                              std::vector<PositionAndDirection_cls*>& next)>
+        msfnSceneObjectLinks;
+    // Once per paint: the item manipulator reads the selected object again when the time moved
+    // (or a redraw request asked for it by setting the stamp to -1).
+    void PrepareBaseObjectSettings();
+    double mdManipulatorTime = -1;
     // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
     // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
     // per-light diffuse pass of light `light`).
@@ -464,6 +477,12 @@ public:
     void ShowMenu(int x, int y);
     void ProcMenuCommand(int id);
     void LinkageConnect();
+    // Orthographic <-> perspective: in camera-path mode the camera path's "CameraGeometry=" (the
+    // camera dialog is told), otherwise the view's own "GLGeometry=".
+    void TogglePerspective();
+    // Makes a popup entry through the main window's shortcut table (label, tab, key); unset, the
+    // entry gets its plain label.
+    static std::function<void(wxMenu* menu, int menuId)> msfnShortcutMenuItem;
     // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
     bool OpenExpressionDialog();
     // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose

@@ -4,6 +4,7 @@
 #include "PARAM/ParamUndo.h"
 #include "PARAM/TimeCtrl.h"
 #include "PARAM/ParamGroup.h"
+#include "FILTER/FilterCtrl.h"
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/LightSRCCtrl.h"
@@ -20,23 +21,47 @@ PositionAndDirection_cls MainGLCanvas_cls::GetSceneObjPose(SceneObj_cls* object)
     return object->currentPose;
 }
 
+namespace {
+// The normalised time of the clock's next step (in its play direction); the current time when
+// there is none (the end of a range that does not repeat).
+double NextStepTime(TimeCtrl_cls* clock)
+{
+    int frame = 0, step = 0;
+    if (!clock || !clock->GetNextStepInfo(frame, step))
+        return -1;
+    return clock->GetDoubleIndex(frame, step, clock->mCMotionBlur.GetNextStep());
+}
+}  // namespace
+
 void MainGLCanvas_cls::UpdateSceneObjects()
 {
+    // Every scene object at this frame's time and at the next step's: the next-step poses are what
+    // the scripts of the next frame's preparation read.
+    const double next = NextStepTime(mspCTimeCtrlLink);
     // The anchor first: a camera aimed at it needs its place.
     if (AnchorPath_cls* anchor = mspCAnchorPathLink) {
-        anchor->UpdateNextObj(-1, 0, SceneObjVisited_cls());
+        anchor->UpdateNextObj(next, 0, SceneObjVisited_cls());
         anchor->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
     }
     if (CameraPath_cls* camera = mspCCameraPathLink) {
-        camera->UpdateNextObj(-1, 0, SceneObjVisited_cls());
+        camera->UpdateNextObj(next, 0, SceneObjVisited_cls());
         camera->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
         if (camera->lookAnchor.mValue && mspCAnchorPathLink) {
             camera->currentPose.PointAt(mspCAnchorPathLink->currentPose.mCPosition.mPos);
             camera->nextPose.PointAt(mspCAnchorPathLink->nextPose.mCPosition.mPos);
         }
     }
-    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance)
+    if (LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         lights->UpdateCurrentObj(-1);
+        for (int i = 0; i < lights->GetLightNumber(); ++i)
+            lights->lights[i]->UpdateNextObj(next, 0, SceneObjVisited_cls());
+    }
+    // The Object filters are placed objects too; their poses are read before they are drawn.
+    if (FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1))
+        for (SceneObj_cls* o : objects->GetVpCSceneObjects()) {
+            o->UpdateCurrentObj(-1, 0, SceneObjVisited_cls());
+            o->UpdateNextObj(next, 0, SceneObjVisited_cls());
+        }
 }
 
 int MainGLCanvas_cls::GetEffectiveGeometry() const

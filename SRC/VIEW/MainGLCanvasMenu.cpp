@@ -2,6 +2,7 @@
 // projection, the editor of the depth-range expression; keys go on to the main window's
 // shortcut table.
 #include "BASE/Commands.h"
+#include "BASE/MenuCommandSink.h"
 #include "BASE/UndoManager.h"
 #include "BASE/UpdateBits.h"
 #include "PARAM/TimeCtrl.h"
@@ -53,11 +54,18 @@ void MainGLCanvas_cls::ShowMenu(int x, int y)
     menu.Append(ID_KEY_ANC, wxGetTranslation("Sey Key Anc Pos"));
     menu.Append(ID_TOGGLE_LINK, wxGetTranslation("Link/Unlink to Cam"));
     menu.Append(ID_TOGGLE_LINK2, wxGetTranslation("Unlink but view remains here"));
+    // The entries that have keys show them, as the shortcut table binds them now.
+    auto keyed = [&menu](int id, const char* label) {
+        if (msfnShortcutMenuItem)
+            msfnShortcutMenuItem(&menu, id);
+        else
+            menu.Append(id, wxGetTranslation(label));
+    };
     menu.AppendSeparator();
-    menu.Append(ID_CENTER_ORIGIN, wxGetTranslation("Center Origin"));
-    menu.Append(ID_CENTER_ITEM, wxGetTranslation("Center Item"));
+    keyed(ID_CENTER_ORIGIN, "Center Origin");
+    keyed(ID_CENTER_ITEM, "Center Item");
     menu.AppendSeparator();
-    menu.Append(ID_TOGGLE_PERSPECTIVE, wxGetTranslation("Toggle Perspective"));
+    keyed(ID_TOGGLE_PERSPECTIVE, "Toggle Perspective");
     // The view's near and far planes by script; reachable here while the camera dialog is not.
     menu.AppendSeparator();
     menu.Append(ID_DEPTH_EXPRESSION, wxGetTranslation("Depth Range Expression"));
@@ -106,7 +114,7 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
         }
         break;
     case ID_TOGGLE_PERSPECTIVE:
-        mCGLGeometry.mValue = mCGLGeometry.mValue == 0 ? 1 : 0;
+        TogglePerspective();
         break;
     case ID_CENTER_ORIGIN:
         msCAnchorPos = Position_cls();
@@ -127,6 +135,20 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
     if (mpCParentPanel)
         mpCParentPanel->UpdateWindow();
     Refresh(false);
+}
+
+std::function<void(wxMenu*, int)> MainGLCanvas_cls::msfnShortcutMenuItem;
+
+void MainGLCanvas_cls::TogglePerspective()
+{
+    // A camera-path view draws with the camera's lens: that is what the user means to switch.
+    if (GetDisplayMode() == 8 && mspCCameraPathLink) {
+        int& g = mspCCameraPathLink->cameraGeometry.mValue;
+        g = g == 0 ? 1 : 0;
+        PostMenuCommand(6038);  // the camera dialog shows the path's geometry
+    } else {
+        mCGLGeometry.mValue = mCGLGeometry.mValue == 0 ? 1 : 0;
+    }
 }
 
 bool MainGLCanvas_cls::OpenExpressionDialog()

@@ -136,6 +136,7 @@ void MainGLCanvas_cls::GLDrawMain()
         GLDrawPrepareParticleSnap();
     UpdateCamera();
     PrepareDrawOrPovOut();
+    PrepareBaseObjectSettings();
     if (!particlesFirst)
         GLDrawPrepareParticleSnap();
     MakeLocusTrails();

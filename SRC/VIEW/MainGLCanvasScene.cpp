@@ -85,6 +85,9 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
 {
     mbParticlesReady = false;
     mbWaitsForData = false;
+    // The next frame's preparation may start below: its scripts find the next step's poses.
+    UpdateSceneObjects();
+    PublishSubThreadLinks();
     PDataSequence_cls* seq = GetActiveSequence();
     if (!mCShowData.mValue || !seq || !seq->GetPCGLDrawData())
         return;
@@ -574,27 +577,95 @@ LuaPose_cls ToLuaPose(const PositionAndDirection_cls& pose)
 }
 }  // namespace
 
-void MainGLCanvas_cls::PrepareDrawOrPovOut()
+std::function<void(std::vector<wxString>&, std::vector<PositionAndDirection_cls*>&,
+                   std::vector<PositionAndDirection_cls*>&)>
+    MainGLCanvas_cls::msfnSceneObjectLinks;
+
+namespace {
+// One tagged pose of a list being built; a tag given twice keeps the later pose.
+void PutPose(std::vector<LuaPose_cls>& poses, std::vector<wxString>& tags, const LuaPose_cls& pose,
+             const wxString& tag)
 {
-    // The poses scripts read this frame ("camera", "camerapath", "anchor", "anchorpath"), for the
-    // drawing thread and for the next frame's preparation. The camera and anchor paths have no
-    // poses of their own yet: the view's path camera and the anchor stand for them.
+    for (size_t t = 0; t < tags.size(); ++t)
+        if (tags[t] == tag) {
+            poses[t] = pose;
+            return;
+        }
+    poses.push_back(pose);
+    tags.push_back(tag);
+}
+
+// The pivot as scripts see it: its place, with no direction of its own.
+LuaPose_cls AnchorPose()
+{
     LuaPose_cls anchor;
     for (int k = 0; k < 3; ++k)
-        anchor.mPosition[k] = static_cast<float>(msCAnchorPos.mPos[k]);
-    const LuaPose_cls camera = ToLuaPose(mCCamera), path = ToLuaPose(mCPathCamera);
+        anchor.mPosition[k] = static_cast<float>(MainGLCanvas_cls::msCAnchorPos.mPos[k]);
+    return anchor;
+}
+}  // namespace
+
+PositionAndDirection_cls MainGLCanvas_cls::GetNextCamera() const
+{
+    // A path camera the user moved with the mouse stays where it is until the frame changes.
+    const CameraPath_cls* path = mspCCameraPathLink;
+    if (GetDisplayMode() != 8 || !path || !mCPathCamera.mCPosition.IsNearPosition(mCPathTaken.mCPosition))
+        return mCCamera;
+    PositionAndDirection_cls next = mCCamera;
+    next.mCPosition.mPos[0] = path->nextPose.mCPosition.mPos[0];
+    next.mCPosition.mPos[1] = path->nextPose.mCPosition.mPos[1];
+    next.mCPosition.mPos[2] = path->nextPose.mCPosition.mPos[2];
+    next.mCDirection = path->nextPose.mCDirection;
+    ModifyByDomeTilt(&next);
+    return next;
+}
+
+void MainGLCanvas_cls::PublishSubThreadLinks()
+{
+    // The next frame's preparation runs its scripts at the next step: they see the poses of
+    // that step, and the whole set is replaced at once.
+    std::vector<LuaPose_cls> poses;
+    std::vector<wxString> tags;
+    const LuaPose_cls anchor = AnchorPose();
+    PutPose(poses, tags, ToLuaPose(GetNextCamera()), "camera");
+    PutPose(poses, tags, mspCCameraPathLink ? ToLuaPose(mspCCameraPathLink->nextPose) : ToLuaPose(mCPathCamera),
+            "camerapath");
+    PutPose(poses, tags, anchor, "anchor");
+    PutPose(poses, tags, mspCAnchorPathLink ? ToLuaPose(mspCAnchorPathLink->nextPose) : anchor, "anchorpath");
+    std::vector<wxString> names;
+    std::vector<PositionAndDirection_cls*> current, next;
+    if (msfnSceneObjectLinks)
+        msfnSceneObjectLinks(names, current, next);
+    // From the third on: the lights, then the Object filters (the first two are the paths).
+    for (size_t i = 2; i < names.size() && i < next.size(); ++i)
+        if (next[i])
+            PutPose(poses, tags, ToLuaPose(*next[i]), names[i]);
+    LuaReadSnapData_cls::ReplacePositionLinkSub(std::move(poses), std::move(tags));
+}
+
+void MainGLCanvas_cls::PrepareDrawOrPovOut()
+{
+    // The poses scripts read this frame ("camera", "camerapath", "anchor", "anchorpath", then every
+    // light and Object filter under its name): the frame's own for the drawing thread, the next
+    // step's for the next frame's preparation.
+    const LuaPose_cls anchor = AnchorPose();
     LuaReadSnapData_cls::ClearPositionLink();
-    LuaReadSnapData_cls::SetPositionLink(camera, "camera");
-    LuaReadSnapData_cls::SetPositionLink(path, "camerapath");
+    LuaReadSnapData_cls::SetPositionLink(ToLuaPose(mCCamera), "camera");
+    LuaReadSnapData_cls::SetPositionLink(
+        mspCCameraPathLink ? ToLuaPose(mspCCameraPathLink->currentPose) : ToLuaPose(mCPathCamera), "camerapath");
     LuaReadSnapData_cls::SetPositionLink(anchor, "anchor");
-    LuaReadSnapData_cls::SetPositionLink(anchor, "anchorpath");
-    LuaReadSnapData_cls::ClearPositionLinkSub();
-    LuaReadSnapData_cls::SetPositionLinkSub(camera, "camera");
-    LuaReadSnapData_cls::SetPositionLinkSub(path, "camerapath");
-    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchor");
-    LuaReadSnapData_cls::SetPositionLinkSub(anchor, "anchorpath");
-    // Then one pose per light in use, under the light's name: its position, and the direction
-    // it faces (the light set gives the direction back towards the light).
+    LuaReadSnapData_cls::SetPositionLink(
+        mspCAnchorPathLink ? ToLuaPose(mspCAnchorPathLink->currentPose) : anchor, "anchorpath");
+    std::vector<wxString> names;
+    std::vector<PositionAndDirection_cls*> current, next;
+    if (msfnSceneObjectLinks)
+        msfnSceneObjectLinks(names, current, next);
+    for (size_t i = 2; i < names.size() && i < current.size(); ++i)
+        if (current[i])
+            LuaReadSnapData_cls::SetPositionLink(ToLuaPose(*current[i]), names[i]);
+    PublishSubThreadLinks();
+    // A light's pose for the frame's scripts is where it shines from and the way it faces as the
+    // light set works them out (a light aimed at a target faces the target).
     if (const LightSRCCtrl_cls* lights = LightSRCCtrl_cls::mspCInstance) {
         for (int i = 0; i < lights->GetLightNumber(); ++i) {
             float position[4] = {0, 0, 0, 1}, back[4] = {0, 0, 1, 0};
@@ -610,9 +681,25 @@ void MainGLCanvas_cls::PrepareDrawOrPovOut()
             pose.mCDirection.Setv(view, up);
             const LuaPose_cls light = ToLuaPose(pose);
             LuaReadSnapData_cls::SetPositionLink(light, lights->lights[i]->GetLabel());
-            LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->GetLabel());
+            // Without the main object's lists the next frame's scripts get the light as it is now.
+            if (!msfnSceneObjectLinks)
+                LuaReadSnapData_cls::SetPositionLinkSub(light, lights->lights[i]->GetLabel());
         }
     }
+}
+
+void MainGLCanvas_cls::PrepareBaseObjectSettings()
+{
+    // The manipulator's guide and start values follow the time (a frame step, undo of a drag's keys
+    // that posted a redraw): read the selected object again when the time moved. A drag in progress
+    // keeps its own values until it ends.
+    if (mpCMoveItem && mpCMoveItem->mbDragging)
+        return;
+    const double now = mdNormalisedTime;
+    if (now == mdManipulatorTime && !std::isnan(now) && !std::isnan(mdManipulatorTime))
+        return;
+    MoveItem_cls::InitializeMoveItem();
+    mdManipulatorTime = now;
 }
 
 double MainGLCanvas_cls::GetGridStep(double distance)
