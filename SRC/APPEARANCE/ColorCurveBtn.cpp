@@ -71,7 +71,9 @@ ColorCurveBtn_cls::ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bo
     mpCMenu->Append(ID_COPY_COLOR, _("Copy Color"));
     mpCMenu->Append(ID_PASTE_COLOR, _("Paste Color"));
     // An undo or another window may change the curve behind the button's back: it paints again
-    // when what it shows is no longer what the curve holds.
+    // when what it shows is no longer what the curve holds. Idle events reach only the windows
+    // that ask for them, and the check is a few numbers.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         if (ShownState() != mvPainted)
