@@ -446,7 +446,7 @@ TEST_F(GuiSerialLightEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
     dialog->Raise();
     Pump();
     const std::vector<pointer::LabelRange> ranges = {
-        {"L. Strength", 0, 2}, {"Fade Distance", 0.01, 10}, {"Spot Angle", 0, 180}};
+        {"L. Strength", 0, 2}, {"Fade Distance", 1, 10}, {"Spot Angle", 0, 180}};  // a fade starts at 1
     const std::vector<wxString> dragged = pointer::DragEverySlider(nullptr, 0, p, ranges, [this] { Pump(); });
     for (const char* expected : {"L. Strength", "Fade Distance", "Spot Angle"})
         EXPECT_NE(std::find(dragged.begin(), dragged.end(), expected), dragged.end()) << expected << " not dragged";
