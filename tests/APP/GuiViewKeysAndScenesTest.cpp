@@ -305,6 +305,11 @@ TEST_F(GuiViewKeysAndScenes, StatusGaugesFollowEachResizeAndRenderingConfigureOp
             EXPECT_EQ(g.width, r.width) << "field " << field;
         }
     }
+    // The main window back at its default size, and its relayout done, before the capture: what
+    // GTK says about the main window's own resizes is not the dialog's.
+    mFrame->SetSize(wxSize(1280, 1000));
+    for (int i = 0; i < 10; ++i)
+        Pump();
     StderrCapture err;
     Post(MenuCommandId::PovRayConfigure);
     Pump();
