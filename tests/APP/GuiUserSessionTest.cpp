@@ -183,6 +183,9 @@ TEST_F(GuiUserSession, ANamedPipeAsAProjectIsRefusedAtOnce)
     mesh->mCObjectType.mValue = 6;
     mesh->mCImportPath.mStr = "mesh.obj";
     mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0)->RefreshEX(true);
+    // The mesh is read by the paint, which a loaded machine may deliver after more passes.
+    for (int i = 0; i < 200 && mBoxes.Boxes().empty(); ++i)
+        Pump();
     Pump();
     boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
