@@ -80,8 +80,8 @@ void NoteLoadFailure(const wxString& path, const wxString& message)
         gNotedSincePass = true;
     }
     // The main window shows it after the pass that noted it (a reader thread wakes it).
-    if (wxTheApp)
-        wxTheApp->WakeUpIdle();
+    if (wxAppConsole* app = wxAppConsole::GetInstance())  // the base class: this library needs no GUI
+        app->WakeUpIdle();
 }
 
 void ShowNotedLoadFailures()
@@ -96,8 +96,8 @@ void ShowNotedLoadFailures()
             // with the first one are counted in it.
             if (gNotedSincePass) {
                 gNotedSincePass = false;
-                if (wxTheApp)
-                    wxTheApp->WakeUpIdle();
+                if (wxAppConsole* app = wxAppConsole::GetInstance())
+                    app->WakeUpIdle();
                 return;
             }
             // Causes of an earlier load that were told are forgotten.
