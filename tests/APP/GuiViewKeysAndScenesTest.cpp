@@ -123,6 +123,45 @@ protected:
         Pump();
     }
 
+    // Picks a red through the colour button, undoes it, and checks the button paints again with
+    // the undone colour (it used to keep the chosen one until its page was switched).
+    void ChooseColourThenUndo(ColorCurveBtn_cls* button)
+    {
+        ColorCurve_cls* curve = button->GetPCColorCurve();
+        ASSERT_NE(curve, nullptr);
+        const float old = curve->mCConstantColor.mValues[0];
+        auto* chooser = ColorCurveBtn_cls::msfnChooseColour;
+        ColorCurveBtn_cls::msfnChooseColour = [](wxWindow*, float* rgb) {
+            rgb[0] = 0.9f, rgb[1] = 0.1f, rgb[2] = 0.1f;
+            return true;
+        };
+        LeftClick(button, 40, 10);
+        ColorCurveBtn_cls::msfnChooseColour = chooser;
+        ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], 0.9f);
+        Pump();
+        // Counts the button's paints from here on.
+        struct Paints : wxEventFilter {
+            wxWindow* button;
+            int count = 0;
+            int FilterEvent(wxEvent& e) override
+            {
+                if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
+                    ++count;
+                return Event_Skip;
+            }
+        } paints;
+        paints.button = button;
+        wxEvtHandler::AddFilter(&paints);
+        Post(MenuCommandId::Undo);
+        for (int i = 0; i < 20 && paints.count == 0; ++i) {
+            button->Update();
+            Pump();
+        }
+        wxEvtHandler::RemoveFilter(&paints);
+        ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], old);
+        EXPECT_GE(paints.count, 1) << "the button keeps showing the undone colour";
+    }
+
     RecordingMsgBox mBoxes;
     FrameMain_cls* mFrame = nullptr;
 };
@@ -504,39 +543,7 @@ TEST_F(GuiViewKeysAndScenes, UndoBringsTheStereoRowsAndTheBackgroundButtonBack)
     dialog->settingsBook->SetSelection(0);
     Pump();
     ColorCurveBtn_cls* button = dialog->bgButtons[0];
-    ColorCurve_cls* curve = button->GetPCColorCurve();
-    ASSERT_NE(curve, nullptr);
-    const float old = curve->mCConstantColor.mValues[0];
-    auto* chooser = ColorCurveBtn_cls::msfnChooseColour;
-    ColorCurveBtn_cls::msfnChooseColour = [](wxWindow*, float* rgb) {
-        rgb[0] = 0.9f, rgb[1] = 0.1f, rgb[2] = 0.1f;
-        return true;
-    };
-    LeftClick(button, 40, 10);
-    ColorCurveBtn_cls::msfnChooseColour = chooser;
-    ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], 0.9f);
-    Pump();
-    // Counts the button's paints from here on.
-    struct Paints : wxEventFilter {
-        wxWindow* button;
-        int count = 0;
-        int FilterEvent(wxEvent& e) override
-        {
-            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
-                ++count;
-            return Event_Skip;
-        }
-    } paints;
-    paints.button = button;
-    wxEvtHandler::AddFilter(&paints);
-    Post(MenuCommandId::Undo);
-    for (int i = 0; i < 20 && paints.count == 0; ++i) {
-        button->Update();
-        Pump();
-    }
-    wxEvtHandler::RemoveFilter(&paints);
-    ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], old);
-    EXPECT_GE(paints.count, 1) << "the button keeps showing the undone colour";
+    ChooseColourThenUndo(button);
 }
 
 // The Texture window after Undo: the Mirror page hides the rows of the undone reflection, and the
@@ -566,37 +573,6 @@ TEST_F(GuiViewKeysAndScenes, UndoBringsTheTextureWindowsRowsAndColourButtonBack)
     // The first custom shader's colour, chosen through its button, then undone.
     Choose(dialog->objectPanel, dialog->objShaderRow + 1, 5);
     ColorCurveBtn_cls* button = dialog->customButton;
-    ColorCurve_cls* curve = button->GetPCColorCurve();
-    ASSERT_NE(curve, nullptr);
-    const float old = curve->mCConstantColor.mValues[0];
-    auto* chooser = ColorCurveBtn_cls::msfnChooseColour;
-    ColorCurveBtn_cls::msfnChooseColour = [](wxWindow*, float* rgb) {
-        rgb[0] = 0.9f, rgb[1] = 0.1f, rgb[2] = 0.1f;
-        return true;
-    };
-    LeftClick(button, 40, 10);
-    ColorCurveBtn_cls::msfnChooseColour = chooser;
-    ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], 0.9f);
-    Pump();
-    struct Paints : wxEventFilter {
-        wxWindow* button;
-        int count = 0;
-        int FilterEvent(wxEvent& e) override
-        {
-            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
-                ++count;
-            return Event_Skip;
-        }
-    } paints;
-    paints.button = button;
-    wxEvtHandler::AddFilter(&paints);
-    Post(MenuCommandId::Undo);
-    for (int i = 0; i < 20 && paints.count == 0; ++i) {
-        button->Update();
-        Pump();
-    }
-    wxEvtHandler::RemoveFilter(&paints);
-    ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], old);
-    EXPECT_GE(paints.count, 1) << "the button keeps showing the undone colour";
+    ChooseColourThenUndo(button);
 }
 
