@@ -76,13 +76,7 @@ protected:
     }
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
-        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
-        ASSERT_NE(combo, nullptr);
-        combo->SetValueInt(index);
-        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
-        pick.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(pick);
-        Pump();
+        panelinput::Choose(p, item, index, [this] { Pump(); });
     }
     wxString FieldText(MultiInputPanel_cls* p, int item) { return panelinput::FieldText(p, item); }
     // The Stereogram page with stereo on (Off-Axis) and the given type chosen.

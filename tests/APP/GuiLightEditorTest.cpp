@@ -58,12 +58,7 @@ protected:
     }
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
-        auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
-        combo->SetValueInt(index);
-        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
-        pick.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(pick);
-        Pump();
+        panelinput::Choose(p, item, index, [this] { Pump(); });
     }
     // A click on light i's icon in the editor's strip.
     void Pick(LightSRCGUI_cls* dialog, int i)

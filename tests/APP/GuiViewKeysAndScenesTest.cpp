@@ -94,13 +94,7 @@ protected:
     }
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
-        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
-        ASSERT_NE(combo, nullptr);
-        combo->SetValueInt(index);
-        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
-        pick.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(pick);
-        Pump();
+        panelinput::Choose(p, item, index, [this] { Pump(); });
     }
     void Press(wxWindow* button)
     {

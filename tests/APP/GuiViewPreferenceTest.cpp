@@ -103,13 +103,7 @@ protected:
     // A choice of an input panel picked as a user does: the value, then the control's event.
     void Choose(MultiInputPanel_cls* p, int item, unsigned index)
     {
-        auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
-        ASSERT_NE(combo, nullptr) << "item " << item;
-        combo->SetValueInt(index);
-        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
-        pick.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(pick);
-        Pump();
+        panelinput::Choose(p, item, index, [this] { Pump(); });
     }
     static int Row(MultiInputPanel_cls* panel, const wxString& label)
     {

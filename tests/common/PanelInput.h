@@ -2,6 +2,7 @@
 // takes as the commit of the field.
 #pragma once
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -29,6 +30,19 @@ inline void Tick(wxCheckBox* box, bool value, const std::function<void()>& pump)
     check.SetEventObject(box);
     check.SetInt(value ? 1 : 0);
     box->GetEventHandler()->ProcessEvent(check);
+    pump();
+}
+
+// Picks entry `index` of a choice field as the user's pick does: the value, then the box's own
+// selection event.
+inline void Choose(MultiInputPanel_cls* p, int item, unsigned index, const std::function<void()>& pump)
+{
+    auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(item));
+    ASSERT_NE(combo, nullptr) << "item " << item << " is no choice";
+    combo->SetValueInt(index);
+    wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
+    pick.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(pick);
     pump();
 }
 
