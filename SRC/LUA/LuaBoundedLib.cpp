@@ -207,6 +207,17 @@ int StrRep(lua_State* L)
 
 // ---- load ----
 
+// Hands on the next slice of text from offset `at` and keeps the new offset in the reader's
+// upvalue `offsetUpvalue`.
+int PushSlice(lua_State* L, const char* text, size_t len, size_t at, int offsetUpvalue)
+{
+    const size_t n = len - at < kLoadSlice ? len - at : kLoadSlice;
+    lua_pushinteger(L, static_cast<lua_Integer>(at + n));
+    lua_replace(L, lua_upvalueindex(offsetUpvalue));
+    lua_pushlstring(L, text + at, n);
+    return 1;
+}
+
 // The reader load gets in place of a chunk text: the text in slices, the deadline checked
 // before each. Upvalues: the text, the offset reached.
 int SliceReader(lua_State* L)
@@ -219,11 +230,7 @@ int SliceReader(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    const size_t n = len - at < kLoadSlice ? len - at : kLoadSlice;
-    lua_pushinteger(L, static_cast<lua_Integer>(at + n));
-    lua_replace(L, lua_upvalueindex(2));
-    lua_pushlstring(L, text + at, n);
-    return 1;
+    return PushSlice(L, text, len, at, 2);
 }
 
 // The reader around a script's own reader function: its pieces are handed on in slices as well.
@@ -251,11 +258,7 @@ int PieceReader(lua_State* L)
             return 1;
         }
     }
-    const size_t n = len - at < kLoadSlice ? len - at : kLoadSlice;
-    lua_pushinteger(L, static_cast<lua_Integer>(at + n));
-    lua_replace(L, lua_upvalueindex(3));
-    lua_pushlstring(L, piece + at, n);
-    return 1;
+    return PushSlice(L, piece, len, at, 3);
 }
 
 }  // namespace
