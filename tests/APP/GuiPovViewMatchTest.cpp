@@ -289,7 +289,7 @@ void SavePng(const std::string& path, unsigned char r0, unsigned char g0, unsign
 
 // An imported cube with texture coordinates shows the object's red-and-yellow checker in the view,
 // whether it has no material at all or a material with a blue map of its own; the render shows the
-// same checker (red and green well above blue) on the view's silhouette.
+// same checker (red and green well above blue) on the view's silhouette, as bright as the view.
 TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
@@ -308,7 +308,7 @@ TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
     for (const char* file : {"plain", "mapped"}) {
         SCOPED_TRACE(file);
         mesh->mCImportPath.mStr = wxString("mesh/") + file + ".obj";
-        CompareOnBothRoads(file, false, 24, 0.9, [](const Picture& view, const Picture& pov) {
+        CompareOnBothRoads(file, true, 24, 0.9, [](const Picture& view, const Picture& pov) {
             EXPECT_GT(view.Mean(0), 2 * view.Mean(2) + 10) << "the view shows the checker";
             EXPECT_GT(pov.Mean(0), 2 * pov.Mean(2) + 10) << "the render shows the checker";
             EXPECT_GT(pov.Mean(1), 2 * pov.Mean(2)) << "with its yellow squares";
@@ -316,6 +316,33 @@ TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
         const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
         EXPECT_NE(scene.find("checker.png"), std::string::npos);
         EXPECT_EQ(scene.find("blue.png"), std::string::npos);
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// The Object filter's own cube with the checker image: the view multiplies the image by the
+// object's diffuse colour and lights it with its ambient and diffuse colours; the render shows the
+// checker on the view's silhouette and as bright, with "Fast Coloring" and without. The image
+// repeats: the faces along the projection then take its edge colours in both pictures (a clamped
+// image fades into its transparent border there in the view).
+TEST_F(GuiPovViewMatch, TexturedCubeRendersAsBrightAsTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    SavePng(mHarness.mDir.File("checker.png"), 230, 40, 30, 230, 220, 30);
+    FilterObjectData_cls* cube = AddObject();
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->mCObjectType.mValue, 0u);
+    const double turn[3] = {30, 40, 0};
+    cube->rotationGroup->SetKeyFrame(turn, true, 0.0, -1);
+    cube->mCTexture.mCTexFormat0.mStr = "checker.png";
+    cube->mCTexture.mCTextureWrap.mValue = 1;
+    for (const bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast colouring" : "GL colouring");
+        mPov->mpCFormat->mCFastColoring.mValue = fast;
+        CompareOnBothRoads(fast ? "cube-fast" : "cube-gl", true, 24, 0.9, [](const Picture& view, const Picture& pov) {
+            EXPECT_GT(view.Mean(0), 2 * view.Mean(2) + 10) << "the view shows the checker";
+            EXPECT_GT(pov.Mean(0), 2 * pov.Mean(2) + 10) << "the render shows the checker";
+        });
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
