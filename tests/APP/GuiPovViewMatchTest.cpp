@@ -349,8 +349,7 @@ TEST_F(GuiPovViewMatch, TexturedCubeRendersAsBrightAsTheView)
 
 // The Text filter's text is drawn unlit in the view: the render shows it as bright, where the
 // view shows it, alone and on its background box. The bare text is made large and its glyphs are
-// compared at half their brightness, with a lower overlap: the view magnifies a texture of the
-// text drawn small and hinted, whose strokes lie a pixel or two off POV-Ray's outlines.
+// compared at half their brightness.
 TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
@@ -361,7 +360,7 @@ TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
     auto* text = static_cast<FilterText_cls*>(mMain->mpCFilterCtrl[1]->GetPCBase(0));
     const double large[3] = {3, 3, 3};
     text->GetPCData()->scaleGroup->SetKeyFrame(large, true, 0.0, -1);
-    CompareOnBothRoads("text", true, 300, 0.75);
+    CompareOnBothRoads("text", true, 300, 0.9);
     text->GetPCData()->mCPaintBG.mValue = true;
     CompareOnBothRoads("textbg", true, 24, 0.9);
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
