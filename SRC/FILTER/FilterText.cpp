@@ -13,7 +13,6 @@
 #include "VIEW/Exposure.h"
 #include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
-#include "WIDGET/FontProvider.h"
 #include <GL/gl.h>
 #include <algorithm>
 #include <charconv>
@@ -470,38 +469,6 @@ void FilterText_cls::GLDrawRealText(bool isCopy, PositionAndDirection_cls camera
         shader->ClearStatus();
     }
     glPopAttrib();
-}
-
-wxString FilterText_cls::GetPovFontFile()
-{
-    if (FontProvider_cls::msVCFontFile.empty())
-        FontProvider_cls::ReadFontList("Resource/FontList.txt");
-    const wxString desc = GetPCData()->mCTextFontDesc.mStr;
-    const wxFont font = MakeFont(desc);
-    const wxString face = font.GetFaceName();
-    const bool bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
-    const bool italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
-    for (const FontFile_cls& f : FontProvider_cls::msVCFontFile) {
-        const wxString file = f.GetStrFile(face, bold, italic);
-        if (!file.empty() && wxFileName::FileExists(file))
-            return file;
-    }
-    wxString fallback;
-    for (const FontFile_cls& f : FontProvider_cls::msVCFontFile)
-        if (!f.mstrRegular.empty() && wxFileName::FileExists(f.mstrRegular)) {
-            fallback = f.mstrRegular;
-            break;
-        }
-    if (mstrReportedFont != desc) {
-        mstrReportedFont = desc;
-        const wxString used = fallback.empty() ? wxString(_("POV-Ray's internal font")) : fallback;
-        MsgBox(nullptr,
-               wxString::Format(_("No TrueType file of the font \"%s\" is listed in Resource/FontList.txt; "
-                                  "the POV-Ray text of %s uses %s."),
-                                desc, GetPCData()->GetName(), used),
-               _("Warning"));
-    }
-    return fallback;
 }
 
 void FilterText_cls::GetStrPovColorTexture(wxString& out, int k)
