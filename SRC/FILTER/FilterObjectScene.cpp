@@ -7,6 +7,7 @@
 #include "FILTER/FilterObject.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
+#include "POVRAY/PovMaterialColor.h"
 #include "POVRAY/PovRayCtrl.h"
 #include <GL/glext.h>
 #include <algorithm>
@@ -173,26 +174,15 @@ void FilterObject_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxStri
     out += "}\n";
     wxString geometry;
     tex.GetStrPovTexGeometry(geometry);
-    PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis;
-    const bool fast = pov ? pov->IsFastColor() : true;
     float c[3][4];
     for (int i = 0; i < 3; ++i)
         std::copy(colours[i], colours[i] + 4, c[i]);
-    if (fast) {
-        out += "#declare " + name + "_TEXTURE=\n";
-        GetStrPovTextureColor(out, wxString(), true, c, 0.024336f, geometry, finish, normal, pigment, false, false,
-                              colourModulation);
-        return;
-    }
-    out += "#declare " + name + "_DIFFUSE=\n";
-    GetStrPovTextureDiffuse(out, pigment, c, finish, normal);
-    out += ";\n#declare " + name + "_AMBIENT_SPECULAR=\n";
-    GetStrPovTextureAmbientSpecular(out, pigment, c, finish, normal);
-    out += ";\n#declare " + name + "_TEXTURE=\ntexture {\n\taverage\n\ttexture_map {\n\t\t[ " + name + "_DIFFUSE ]\n\t\t[ " +
-           name + "_AMBIENT_SPECULAR ]\n\t}\n";
-    if (!geometry.empty())
-        out += "\t" + geometry + "\n";
-    out += "};\n";
+    // Lit as the view lights a textured object, with fast colouring or without; a particle's
+    // colour does not tint the image.
+    (void)colourModulation;
+    out += "#declare " + name + "_TEXTURE=\n";
+    PovMaterialColor_cls::GetStrPovTextureImageLit(out, pigment, c, 0.024336f, finish, normal, geometry);
+    out += ";\n";
 }
 
 void FilterObject_cls::GetStrPovRealObject(wxString& out, double t, wxString extra, bool copyPass, wxString indent,

@@ -192,9 +192,6 @@ struct TextItem {
     float offset[3] = {0, 0, 0};
     float scale[3] = {1, 1, 1};
     int texWidth = 0, texHeight = 0;
-    float descentRatio = 0;
-    // The font's em over its line height: the size of the em of a line one unit high.
-    float emRatio = 0;
 };
 
 class FilterText_cls : public FilterBase_cls {
@@ -230,9 +227,6 @@ public:
     void MakeTextureMacro(wxString& out, const float* rgb);
     void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float* rgb, int mapType,
                                        const wxString& finish, const wxString& transform);
-    // The TrueType file of the font for POV-Ray; a font the list lacks (or whose file is missing)
-    // falls back to the first existing file of the list, reported once. Empty when none exists.
-    wxString GetPovFontFile();
 
     // Panel actions (FilterTextGUI.cpp).
     void OpenEditor();
@@ -251,7 +245,6 @@ public:
     PositionAndDirection_cls cameraPose;
     // Texture builds so far: the text is rendered only when text, font or list change.
     int mnTextureBuilds = 0;
-    wxString mstrReportedFont;  // a missing font is reported once
 };
 
 class FilterGrid_cls : public FilterBase_cls {

@@ -173,6 +173,37 @@ void PovSerialize_cls::GetStrPovTextureColor(wxString& out, const wxString& tab,
     out += tab + "}\n";
 }
 
+void PovMaterialColor_cls::GetStrPovTextureImageLit(wxString& out, const wxString& pigment,
+                                                    const float colors[3][4], float roughness,
+                                                    const wxString& finishExtra, const wxString& afterFinish,
+                                                    const wxString& closingExtra)
+{
+    // The lit programs multiply the image by the vertex colour (the diffuse colour) before the
+    // material's terms: image * diffuse * (ambient + diffuse * light), and a highlight of the
+    // specular colour on top. The image layer takes ambient / diffuse as emission and the light
+    // at full diffuse; the filtering layer over it multiplies all of that by diffuse squared.
+    // POV-Ray's default ambient would add light the views do not have.
+    const float* amb = colors[0];
+    const float* dif = colors[1];
+    float emission[3], square[3];
+    for (int i = 0; i < 3; ++i) {
+        emission[i] = dif[i] > 0.0f ? amb[i] / dif[i] : 0.0f;
+        square[i] = dif[i] * dif[i];
+    }
+    const float meanSquare = (square[0] + square[1] + square[2]) / 3.0f;
+    const float meanSpecular = (colors[2][0] + colors[2][1] + colors[2][2]) / 3.0f;
+    const float specular = meanSquare > 1e-4f ? meanSpecular / meanSquare : 0.0f;
+    out += "texture {\n\tpigment {" + pigment + "}\n\tfinish { ambient 0" + P::PovOut3f(" emission rgb ", emission, 4) +
+           " diffuse 1 specular " + F6(specular) + " roughness " + F6(roughness) + finishExtra + "}\n";
+    if (!afterFinish.empty()) out += "\t" + afterFinish + "\n";
+    if (!closingExtra.empty()) out += "\t" + closingExtra + "\n";
+    out += "}\n";
+    float a = dif[3];
+    P::GetAlphaForMultiLayer2(a);
+    const float filter[4] = {square[0], square[1], square[2], a};
+    GetStrPovTextureColorFilter(out, wxString(), filter);
+}
+
 void PovSerialize_cls::GetStrPovTextureDiffuse(wxString& out, const wxString& pigment, const float colors[3][4],
                                                const wxString& finishTail, const wxString& closingExtra)
 {

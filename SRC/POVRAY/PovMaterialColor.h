@@ -25,5 +25,10 @@ public:
     static wxString GetStrPovTextureBase(const wxString& tab, const wxString& pigment, const wxString& finish,
                                          const wxString& closingExtra);
     static void GetStrPovTextureColorFilter(wxString& out, const wxString& tab, const float rgba[4]);
+    // A texture image lit as the views light it (image pigment; ambient, diffuse, specular RGBA):
+    // a declaration's body of two layers, without a name or a closing semicolon.
+    static void GetStrPovTextureImageLit(wxString& out, const wxString& pigment, const float colors[3][4],
+                                         float roughness, const wxString& finishExtra, const wxString& afterFinish,
+                                         const wxString& closingExtra);
     static void GetStrPovMonoColor(wxString& out, const float rgba[4], int depth, const wxString& finish);
 };

@@ -273,29 +273,10 @@ void WavefrontMaterialCtrl_cls::GetStrPovTextureDeclare(wxString& out, const wxS
         out += "#declare " + pig + "=pigment{";
         GetStrPovPigmentImageMap(out, map, true, true, 0, a, textureGamma);
         out += "}\n";
-        if (fastColor) {
-            out += "#declare " + tex + "=" + "\n";
-            GetStrPovTextureColor(out, wxString(), true, block, kPovRoughness, wxString(), finish, normal, pig, false,
-                                  false, false);
-            GetAlphaForMultiLayer2(block[1][3]);
-            PovMaterialColor_cls::GetStrPovTextureColorFilter(out, wxString(), block[1]);
-            out += ";\n";
-        } else {
-            out += "#declare " + tex + "_DIFFUSE=" + "\n";
-            GetStrPovTextureDiffuse(out, pig, block, finish, normal);
-            out += ";\n";
-            out += "#declare " + tex + "_AMBIENT_SPECULAR=" + "\n";
-            GetStrPovTextureAmbientSpecular(out, pig, block, finish, normal);
-            out += ";\n";
-            out += "#declare " + tex + "=" + "\n";
-            out += "texture {\n";
-            out += "\taverage\n";
-            out += "\ttexture_map {\n";
-            out += "\t\t[ " + tex + "_DIFFUSE ]\n";
-            out += "\t\t[ " + tex + "_AMBIENT_SPECULAR ]\n";
-            out += "\t}\n";
-            out += "};\n";
-        }
+        // Lit as the view lights a textured mesh, with fast colouring or without.
+        out += "#declare " + tex + "=" + "\n";
+        PovMaterialColor_cls::GetStrPovTextureImageLit(out, pig, block, kPovRoughness, finish, normal, wxString());
+        out += ";\n";
     }
 }
 

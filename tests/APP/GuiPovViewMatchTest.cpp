@@ -289,7 +289,7 @@ void SavePng(const std::string& path, unsigned char r0, unsigned char g0, unsign
 
 // An imported cube with texture coordinates shows the object's red-and-yellow checker in the view,
 // whether it has no material at all or a material with a blue map of its own; the render shows the
-// same checker (red and green well above blue) on the view's silhouette.
+// same checker (red and green well above blue) on the view's silhouette, as bright as the view.
 TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
@@ -308,7 +308,7 @@ TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
     for (const char* file : {"plain", "mapped"}) {
         SCOPED_TRACE(file);
         mesh->mCImportPath.mStr = wxString("mesh/") + file + ".obj";
-        CompareOnBothRoads(file, false, 24, 0.9, [](const Picture& view, const Picture& pov) {
+        CompareOnBothRoads(file, true, 24, 0.9, [](const Picture& view, const Picture& pov) {
             EXPECT_GT(view.Mean(0), 2 * view.Mean(2) + 10) << "the view shows the checker";
             EXPECT_GT(pov.Mean(0), 2 * pov.Mean(2) + 10) << "the render shows the checker";
             EXPECT_GT(pov.Mean(1), 2 * pov.Mean(2)) << "with its yellow squares";
@@ -320,10 +320,36 @@ TEST_F(GuiPovViewMatch, MeshTakesTheObjectsTextureInTheRender)
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
+// The Object filter's own cube with the checker image: the view multiplies the image by the
+// object's diffuse colour and lights it with its ambient and diffuse colours; the render shows the
+// checker on the view's silhouette and as bright, with "Fast Coloring" and without. The image
+// repeats: the faces along the projection then take its edge colours in both pictures (a clamped
+// image fades into its transparent border there in the view).
+TEST_F(GuiPovViewMatch, TexturedCubeRendersAsBrightAsTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    SavePng(mHarness.mDir.File("checker.png"), 230, 40, 30, 230, 220, 30);
+    FilterObjectData_cls* cube = AddObject();
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->mCObjectType.mValue, 0u);
+    const double turn[3] = {30, 40, 0};
+    cube->rotationGroup->SetKeyFrame(turn, true, 0.0, -1);
+    cube->mCTexture.mCTexFormat0.mStr = "checker.png";
+    cube->mCTexture.mCTextureWrap.mValue = 1;
+    for (const bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast colouring" : "GL colouring");
+        mPov->mpCFormat->mCFastColoring.mValue = fast;
+        CompareOnBothRoads(fast ? "cube-fast" : "cube-gl", true, 24, 0.9, [](const Picture& view, const Picture& pov) {
+            EXPECT_GT(view.Mean(0), 2 * view.Mean(2) + 10) << "the view shows the checker";
+            EXPECT_GT(pov.Mean(0), 2 * pov.Mean(2) + 10) << "the render shows the checker";
+        });
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
 // The Text filter's text is drawn unlit in the view: the render shows it as bright, where the
 // view shows it, alone and on its background box. The bare text is made large and its glyphs are
-// compared at half their brightness, with a lower overlap: the view magnifies a texture of the
-// text drawn small and hinted, whose strokes lie a pixel or two off POV-Ray's outlines.
+// compared at half their brightness.
 TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
@@ -334,7 +360,7 @@ TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
     auto* text = static_cast<FilterText_cls*>(mMain->mpCFilterCtrl[1]->GetPCBase(0));
     const double large[3] = {3, 3, 3};
     text->GetPCData()->scaleGroup->SetKeyFrame(large, true, 0.0, -1);
-    CompareOnBothRoads("text", true, 300, 0.75);
+    CompareOnBothRoads("text", true, 300, 0.9);
     text->GetPCData()->mCPaintBG.mValue = true;
     CompareOnBothRoads("textbg", true, 24, 0.9);
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;

@@ -366,7 +366,8 @@ TEST_F(GuiTextGrid, GridFormsDrawTheirLinesAndLabels)
 }
 
 // POV-Ray: the quoted text (exported before any draw) and a grid with a zero-length range, written
-// by the Object controller, render in povray 3.7 with the DejaVu font of Resource/FontList.txt.
+// by the Object controller, render in povray 3.7; the text is the picture the view magnifies,
+// written beside the scene in POV-Ray's working folder.
 TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
 {
     Post(kAddText);
@@ -390,14 +391,33 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     auto* text = static_cast<FilterText_cls*>(Objects()->GetPCBase(0));
     EXPECT_EQ(text->GetPCData()->mCTextText.mStr, "Hello \"x\" \\");
 
+    const std::string dir = mDir.Path();
+    mMain->mpCPovRayCtrl->mCPathPovWork.mStr = wxString::FromUTF8(dir);
     PositionAndDirection_cls camera(0, 0, 6, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0, 0);
     wxString body;
     Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
     EXPECT_EQ(text->mnTextureBuilds, 0);  // nothing was drawn
     ASSERT_EQ(text->mvCItems.size(), 1u);
     EXPECT_GT(text->mvCItems[0].texWidth, 2 * text->mvCItems[0].texHeight);
-    EXPECT_NE(body.find("DejaVuSans.ttf\" \"Hello \\\"x\\\" \\\\\""), wxString::npos) << body;
-    EXPECT_EQ(body.find("ttf \"\""), wxString::npos);
+    // The picture: named relative to the working folder, of the piece's size, its text in the alpha.
+    const size_t map = body.find("image_map { png \"");
+    ASSERT_NE(map, wxString::npos) << body;
+    const size_t from = map + 17, to = body.find('"', from);
+    const wxString picture = body.substr(from, to - from);
+    EXPECT_FALSE(picture.StartsWith("/")) << picture;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage glyphs;
+    ASSERT_TRUE(glyphs.LoadFile(wxString::FromUTF8(dir) + "/" + picture, wxBITMAP_TYPE_PNG)) << picture;
+    EXPECT_EQ(glyphs.GetWidth(), text->mvCItems[0].texWidth);
+    EXPECT_EQ(glyphs.GetHeight(), text->mvCItems[0].texHeight);
+    ASSERT_TRUE(glyphs.HasAlpha());
+    int covered = 0;
+    for (int y = 0; y < glyphs.GetHeight(); ++y)
+        for (int x = 0; x < glyphs.GetWidth(); ++x)
+            covered += glyphs.GetAlpha(x, y) > 128;
+    EXPECT_GT(covered, glyphs.GetWidth() * glyphs.GetHeight() / 20);
+    EXPECT_LT(covered, glyphs.GetWidth() * glyphs.GetHeight() / 2);
 
     wxString macros;
     mMain->mpCPovRayCtrl->GetPovMacroTubeColor(macros);
@@ -406,7 +426,6 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
                               "light_source { <3,4,10> rgb 1 }\n"
                               "background { rgb 0 }\n" +
                               std::string(macros.utf8_str()) + std::string(body.utf8_str());
-    const std::string dir = mDir.Path();
     std::ofstream(dir + "/scene.pov") << scene;
     const std::vector<std::string> argv = {"/usr/bin/povray", "scene.pov", "+W120", "+H90", "-D", "-P", "+WT2",
                                            "+GAscene.log", "+Oscene.png", "+FN"};
@@ -417,8 +436,6 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     std::stringstream log;
     log << std::ifstream(dir + "/scene.log").rdbuf();
     EXPECT_EQ(povtest::PovLogProblems(log.str()), "") << log.str();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(dir + "/scene.png"), wxBITMAP_TYPE_PNG));
     // The light grey text in the middle of the picture.
@@ -431,16 +448,28 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-// A font the list lacks falls back to a listed TrueType file, with one message.
-TEST_F(GuiTextGrid, MissingFontFallsBackWithOneMessage)
+// A font the system lacks: the scene shows the picture the view draws with the font it falls
+// back to, without a message; a working folder that cannot take the picture gives one message
+// naming it, and a scene without the picture.
+TEST_F(GuiTextGrid, TextPictureWithAMissingFontOrAnUnwritableFolder)
 {
     Post(kAddText);
     auto* text = static_cast<FilterText_cls*>(Objects()->GetPCBase(0));
     text->GetPCData()->mCTextFontDesc.mStr = "Nosuchface Sans 20";
+    PovRayCtrl_cls* pov = mMain->mpCPovRayCtrl;
+    pov->mCPathPovWork.mStr = wxString::FromUTF8(mDir.Path());
     wxString body;
     PositionAndDirection_cls camera;
     Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
+    EXPECT_NE(body.find("image_map { png"), wxString::npos) << body;
+    EXPECT_FALSE(pov->ReportExportFailures());
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+
+    pov->mCPathPovWork.mStr = wxString::FromUTF8(mDir.File("missing/folder"));
+    body.clear();
     Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
-    EXPECT_NE(body.find("ttf \"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\""), wxString::npos) << body;
-    EXPECT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(body.find("image_map"), wxString::npos) << body;
+    EXPECT_TRUE(pov->ReportExportFailures());
+    ASSERT_EQ(mBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("missing/folder")) << mBoxes.Boxes()[0].message;
 }
