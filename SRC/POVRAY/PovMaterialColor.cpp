@@ -112,7 +112,6 @@ wxString PovMaterialColor_cls::GetStrPovTextureFastColor(const wxString& tab, co
     return r;
 }
 
-
 wxString PovMaterialColor_cls::GetStrPovTextureGLColor(const wxString& tab, const float colors[3][4],
                                                        float roughness, const wxString& finishExtra,
                                                        const wxString& afterFinish, const wxString& pigmentOverride,
