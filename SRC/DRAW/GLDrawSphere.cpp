@@ -105,7 +105,9 @@ void GLDrawSphere_cls::SetMaterialColor_Sphere(ColorCurve_cls* const* curves, co
     const GLenum what[3] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR};
     for (int k = 0; k < 3; ++k) {
         float c[4] = {1, 1, 1, 1};
-        if (curves[k] && curves[k]->GetDependType() == ColorCurve_cls::DEPEND_RGBA) {
+        // RGBA is the dependence of a curve in use, as for the main colour curve: a curve that is
+        // off gives its constant colour, on every drawing road.
+        if (curves[k] && curves[k]->IsUse() && curves[k]->GetDependType() == ColorCurve_cls::DEPEND_RGBA) {
             for (int i = 0; i < 4; ++i)
                 c[i] = rgba[i];
         } else if (curves[k]) {

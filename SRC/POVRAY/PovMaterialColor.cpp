@@ -51,9 +51,25 @@ wxString PovMaterialColor_cls::GetStrPovTextureFinishAmbSp(float roughness, cons
            F6(roughness) + " " + finishExtra + "}" + afterFinish;
 }
 
-void PovMaterialColor_cls::GetStrPovMaterialColor(wxString& out, const float rgba[4], bool filterAlpha)
+namespace {
+// A material colour tinted by the particle's own colour clrMod (its first three components; the
+// colour's own transmit stays): each channel written as the product.
+wxString TintedMaterialColor(const float rgba[4], bool filterAlpha)
 {
-    out += "pigment { " + P::PovOut4fRGBTfromRGBA(rgba, 4, true, filterAlpha) + "}";
+    wxString c;
+    for (int i = 0; i < 3; ++i) c += (i ? "," : "") + F6(rgba[i]) + "*clrMod." + wxString("xyz")[i];
+    if (filterAlpha) return "pigment { rgbt <" + c + ",1-" + F6(rgba[3]) + "*FilterAlpha>}";
+    if (rgba[3] == 1.0f) return "pigment { rgb <" + c + ">}";
+    return "pigment { rgbt <" + c + "," + F6(1.0f - rgba[3]) + ">}";
+}
+}  // namespace
+
+void PovMaterialColor_cls::GetStrPovMaterialColor(wxString& out, const float rgba[4], bool filterAlpha, bool clrMod)
+{
+    if (clrMod)
+        out += TintedMaterialColor(rgba, filterAlpha);
+    else
+        out += "pigment { " + P::PovOut4fRGBTfromRGBA(rgba, 4, true, filterAlpha) + "}";
 }
 
 wxString PovMaterialColor_cls::GetStrPovTextureFastColor(const wxString& tab, const float colors[3][4],
@@ -96,19 +112,6 @@ wxString PovMaterialColor_cls::GetStrPovTextureFastColor(const wxString& tab, co
     return r;
 }
 
-namespace {
-// A material colour tinted by the particle's own colour clrMod (its first three components; the
-// colour's own transmit stays): each channel written as the product.
-wxString TintedMaterialColor(const float rgba[4], bool filterAlpha)
-{
-    wxString c;
-    for (int i = 0; i < 3; ++i) c += (i ? "," : "") + F6(rgba[i]) + "*clrMod." + wxString("xyz")[i];
-    if (filterAlpha) return "pigment { rgbt <" + c + ",1-" + F6(rgba[3]) + "*FilterAlpha>}";
-    if (rgba[3] == 1.0f) return "pigment { rgb <" + c + ">}";
-    return "pigment { rgbt <" + c + "," + F6(1.0f - rgba[3]) + ">}";
-}
-}  // namespace
-
 wxString PovMaterialColor_cls::GetStrPovTextureGLColor(const wxString& tab, const float colors[3][4],
                                                        float roughness, const wxString& finishExtra,
                                                        const wxString& afterFinish, const wxString& pigmentOverride,
@@ -129,6 +132,34 @@ wxString PovMaterialColor_cls::GetStrPovTextureGLColor(const wxString& tab, cons
     r += t + "\t[" + a + " finish { emission 0 diffuse 2 specular 0" + finishExtra + "}" + afterFinish + "]\n";
     r += t + "\t[" + b + " " +
          GetStrPovTextureFinishAmbSp(roughness, colors[0], colors[2], finishExtra, afterFinish) + "]\n";
+    r += t + "}\n";
+    return r;
+}
+
+wxString PovMaterialColor_cls::GetStrPovTextureGLColorTinted(const wxString& tab, const float colors[3][4],
+                                                             float roughness, const wxString& finishExtra,
+                                                             const wxString& afterFinish, bool filterAlpha,
+                                                             const bool tint[3])
+{
+    const wxString t = tab + "\t";
+    wxString a, b;
+    GetStrPovMaterialColor(a, colors[1], filterAlpha, tint[1]);
+    GetStrPovMaterialColor(b, colors[2], filterAlpha, tint[2]);
+    wxString finish = GetStrPovTextureFinishAmbSp(roughness, colors[0], colors[2], finishExtra, afterFinish);
+    // The ambient light is the emission of the specular layer, which its pigment colours: an
+    // ambient component of the particle colour under an untinted specular one is tinted there.
+    if (tint[0] && !tint[2]) {
+        float e[3];
+        for (int i = 0; i < 3; ++i)
+            e[i] = static_cast<float>(2.0 * colors[0][i] / (static_cast<double>(colors[2][i]) + 0.002));
+        wxString c;
+        for (int i = 0; i < 3; ++i) c += (i ? "," : "") + P::PovOutf(e[i], 4) + "*clrMod." + wxString("xyz")[i];
+        finish = "finish { emission rgb <" + c + "> diffuse 0 specular 2 metallic roughness " + F6(roughness) + " " +
+                 finishExtra + "}" + afterFinish;
+    }
+    wxString r = t + "average\n" + t + "texture_map {\n";
+    r += t + "\t[" + a + " finish { emission 0 diffuse 2 specular 0" + finishExtra + "}" + afterFinish + "]\n";
+    r += t + "\t[" + b + " " + finish + "]\n";
     r += t + "}\n";
     return r;
 }

@@ -18,10 +18,16 @@ public:
     static wxString GetStrPovTextureFastColor(const wxString& tab, const float colors[3][4], float roughness,
                                               const wxString& finishExtra, const wxString& pigmentOverride,
                                               bool filterAlpha, bool noDiffuse, bool clrMod);
-    static void GetStrPovMaterialColor(wxString& out, const float rgba[4], bool filterAlpha);
+    // With clrMod the colour is tinted by the particle colour clrMod of the particle macros.
+    static void GetStrPovMaterialColor(wxString& out, const float rgba[4], bool filterAlpha, bool clrMod = false);
     static wxString GetStrPovTextureGLColor(const wxString& tab, const float colors[3][4], float roughness,
                                             const wxString& finishExtra, const wxString& afterFinish,
                                             const wxString& pigmentOverride, bool filterAlpha, bool clrMod = false);
+    // The GL-like texture with only the components tint names (ambient, diffuse, specular)
+    // tinted by the particle colour clrMod.
+    static wxString GetStrPovTextureGLColorTinted(const wxString& tab, const float colors[3][4], float roughness,
+                                                  const wxString& finishExtra, const wxString& afterFinish,
+                                                  bool filterAlpha, const bool tint[3]);
     static wxString GetStrPovTextureBase(const wxString& tab, const wxString& pigment, const wxString& finish,
                                          const wxString& closingExtra);
     static void GetStrPovTextureColorFilter(wxString& out, const wxString& tab, const float rgba[4]);

@@ -27,6 +27,7 @@ class PovPhotons_cls;
 class PovAdvanced_cls;
 class PovFocalBlur_cls;
 struct PovParticleListData;
+struct PovMaterialSettings;
 class TimeCtrl_cls;
 class PositionAndDirection_cls;
 class Position_cls;
@@ -242,6 +243,9 @@ public:
                                          const wxString& translateScale, const wxString& scale);
     void GetStrPovParticleMacroObject(wxString& out, int objectIndex, double time, const wxString& transform,
                                       bool clrMod, int slot = 0);
+    // The texture of the sphere macros with constant colours (filterAlpha: with a weight).
+    void SphereTexture(wxString& texture, const float colors[3][4], float roughness, const PovMaterialSettings& m,
+                       GLAttribute_cls* attribute, bool filterAlpha, bool clrMod);
     void GetStrPovParticle(wxString& out, PDataBlock_cls* block, GLAttribute_cls** attributes, double time);
     // The same list as ASCII parts in order (head, the workers' texts, tail), for a writer that
     // streams them to the file one after another instead of joining a copy of the whole list.

@@ -17,6 +17,7 @@
 #include "POVRAY/ThreadSPString.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 using P = PovSerialize_cls;
@@ -39,8 +40,40 @@ struct TypeValues {
     bool constColor = true;
     bool noWeight = true;
     bool noClrMod = true;
+    // The particle colour is one constant colour (the main curve off): the macro declares it as
+    // clrMod itself and the lines carry none.
+    bool constTint = false;
+    float tint[4] = {1.f, 1.f, 1.f, 1.f};
+    // Material components (ambient, diffuse, specular) that show the particle colour.
+    bool ownColour[3] = {false, false, false};
     float alpha = 1.f;
 };
+
+bool IsSphereKind(int drawType)
+{
+    return drawType == GLAttribute_cls::DRAW_SPHERE || drawType == GLAttribute_cls::DRAW_BILL_SPHERE;
+}
+
+// A material curve that takes the particle's own colour: on, with the dependence RGBA (the views
+// then give the sphere the particle colour in that component, not a colour of the curve's keys).
+bool TakesParticleColour(const GLAttribute_cls* a, int k)
+{
+    const ColorCurve_cls* c = a ? a->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT + k) : nullptr;
+    return c && c->IsUse() && c->GetDependType() == ColorCurve_cls::DEPEND_RGBA;
+}
+
+// The material components the particle colour clrMod tints: on spheres those whose curve takes
+// the particle colour, on the other kinds all.
+bool TintsComponent(const GLAttribute_cls* a, int k)
+{
+    return !a || !IsSphereKind(a->GetDrawType()) || TakesParticleColour(a, k);
+}
+
+// A material curve whose keys colour the particles by their values.
+bool Mapped(const GLAttribute_cls* a, int k)
+{
+    return a && a->IsColorCurve(k) && !TakesParticleColour(a, k);
+}
 
 // True when a filter weighs some particle of the draw order (a weight other than 1).
 bool IsWeighted()
@@ -66,14 +99,28 @@ void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
         x.drawType = a->GetDrawType();
         x.constRadius = a->mCRadiusType.mValue == 1;
         x.size = static_cast<float>(a->GetRadiusFactor() * std::sqrt(1.0 + (0.2 + 0.6 * k / 100.0) * (k - 1.0)));
-        x.constColor = !a->IsColorCurve(0) && !a->IsColorCurve(1) && !a->IsColorCurve(2);
+        x.constColor = !Mapped(a, 0) && !Mapped(a, 1) && !Mapped(a, 2);
         x.noWeight = !weighted;
         const ColorCurve_cls* main = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
-        // The kinds the views colour with the particle's own colour (points and billboards take
-        // it as their colour, glyphs tint their material with it); a plain sphere takes its
-        // material curves alone.
-        const bool ownColour = x.drawType != GLAttribute_cls::DRAW_SPHERE && x.drawType != GLAttribute_cls::DRAW_HIDE;
-        x.noClrMod = !(main && main->IsUse()) || !ownColour;
+        // The kinds the views colour with the particle's own colour: points and billboards take
+        // it as their colour, glyphs tint their material with it. Spheres (and the sphere of a
+        // billboard with a sphere) take their material curves alone, the particle colour only in
+        // a component whose curve depends on RGBA. (The billboard of that pair is not written.)
+        bool tint = false;
+        if (IsSphereKind(x.drawType)) {
+            for (int k = 0; k < 3; ++k) {
+                x.ownColour[k] = TakesParticleColour(a, k);
+                tint = tint || x.ownColour[k];
+            }
+        } else if (x.drawType != GLAttribute_cls::DRAW_HIDE) {
+            tint = true;
+            if (x.drawType == GLAttribute_cls::DRAW_POINT || x.drawType == GLAttribute_cls::DRAW_BILLBOARD)
+                x.ownColour[1] = x.ownColour[2] = true;
+        }
+        const bool perParticle = main && main->IsUse();
+        x.noClrMod = !(tint && perParticle);
+        x.constTint = tint && !perParticle && main;
+        if (x.constTint) main->GetColor4fScaled(x.tint, 0.f);
         x.alpha = a->mCAlphaFactorObj.mValue;
     }
 }
@@ -102,6 +149,14 @@ FilterObject_cls* SlotGlyph(const GLAttribute_cls* a)
     auto* o = static_cast<FilterObject_cls*>(objects ? objects->GetPCObject(a->mCObjectIndex.mValue) : nullptr);
     return o && o->IsUseSubIndexLua() ? o : nullptr;
 }
+
+// The type bytes the list is written with: none (every particle type 0) without classification,
+// as the views then draw every particle with type 0's attributes, whatever the snapshot's bytes
+// still hold from an earlier classification.
+const uint8_t* ListTypes(const SnapData_cls* snap)
+{
+    return snap && SnapData_cls::GetClassifyMode() != 0 ? snap->type : nullptr;
+}
 }  // namespace
 
 void PovRayCtrl_cls::GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLAttribute_cls** attrs)
@@ -126,8 +181,9 @@ void PovRayCtrl_cls::GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLA
     // The script sees what the view's drawers give it: the particle index and the drawn
     // snapshot's time and normalised time.
     slots.assign(static_cast<size_t>(std::max(snap->particleNum, 0)), 0);
+    const uint8_t* types = ListTypes(snap);
     for (int i = 0; i < snap->particleNum; ++i) {
-        const int t = snap->type ? (snap->type[i] & 3) : 0;
+        const int t = types ? (types[i] & 3) : 0;
         if (use[t])
             slots[i] = static_cast<uint8_t>(glyph[t]->CallLuaSubIndex(i, snap->time, snap->normalizedTime) % cells[t]);
     }
@@ -135,8 +191,8 @@ void PovRayCtrl_cls::GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLA
 
 int PovRayCtrl_cls::GetFastColorCurve(const GLAttribute_cls* a)
 {
-    if (!a || a->IsColorCurve(0)) return 0;
-    return a->IsColorCurve(1) ? 1 : 2;
+    if (!a || Mapped(a, 0)) return 0;
+    return Mapped(a, 1) ? 1 : 2;
 }
 
 void PovRayCtrl_cls::GetStrPovTexColorMap(wxString& out, const wxString& tab, const float colors[3][4],
@@ -185,17 +241,18 @@ void PovRayCtrl_cls::GetStrPovTexColorMapGL(wxString& out, const wxString& t, co
     const wxString t3 = t + "\t";
     const bool ambBlack = attribute && attribute->IsBlack(0);
     const bool spcBlack = attribute && attribute->IsBlack(2);
-    const bool ambMap = attribute && attribute->IsColorCurve(0);
-    const bool spcMap = attribute && attribute->IsColorCurve(2);
+    const bool ambMap = Mapped(attribute, 0);
+    const bool spcMap = Mapped(attribute, 2);
     auto entry = [&](int k, int n) {
-        if (attribute && attribute->IsColorCurve(k)) {
+        if (Mapped(attribute, k)) {
             out += t3 + "[\n";
             GetStrPovTexColorMapPigment(out, t3 + "\t", filterAlpha, attribute, k, clrMod);
             PovMaterialColor_cls::GetStrPovTextureFinish(out, t3, k, roughness, finishExtra, afterFinish, n);
             out += "\n" + t3 + "]\n";
         } else {
             out += t3 + "[";
-            PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[k], filterAlpha);
+            PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[k], filterAlpha,
+                                                         clrMod && TintsComponent(attribute, k));
             PovMaterialColor_cls::GetStrPovTextureFinish(out, wxString(), k, roughness, finishExtra, afterFinish, n);
             out += "]\n";
         }
@@ -207,7 +264,8 @@ void PovRayCtrl_cls::GetStrPovTexColorMapGL(wxString& out, const wxString& t, co
         PovMaterialColor_cls::GetStrPovTextureFinish(out, t3, 1, roughness, finishExtra, afterFinish, 2);
         out += "\n" + t3 + "]\n";
         out += t3 + "[";
-        PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[2], filterAlpha);
+        PovMaterialColor_cls::GetStrPovMaterialColor(out, colors[2], filterAlpha,
+                                                     clrMod && TintsComponent(attribute, 2));
         out += PovMaterialColor_cls::GetStrPovTextureFinishAmbSp(roughness, colors[0], colors[2], finishExtra,
                                                                  afterFinish) +
                t3 + "]\n";
@@ -244,6 +302,27 @@ wxString SphereBody(bool constRadius, float size, const wxString& texture, const
 }
 }  // namespace
 
+// The texture of the sphere macros with constant colours. A sphere tinted in some of its material
+// components alone takes the GL form with those tinted, in the fast mode too: the fast form's one
+// pigment would tint its ambient light with the rest.
+void PovRayCtrl_cls::SphereTexture(wxString& texture, const float colors[3][4], float roughness,
+                                   const PovMaterialSettings& m, GLAttribute_cls* attribute, bool filterAlpha,
+                                   bool clrMod)
+{
+    const wxString finish = PovMaterialText_cls::GetStrPovFinishOptions(m, false);
+    const wxString normal = PovMaterialText_cls::GetStrPovNormal(m, 1);
+    if (clrMod && attribute && IsSphereKind(attribute->GetDrawType())) {
+        const bool tint[3] = {TintsComponent(attribute, 0), TintsComponent(attribute, 1), TintsComponent(attribute, 2)};
+        texture += "\ttexture {\n" +
+                   PovMaterialColor_cls::GetStrPovTextureGLColorTinted("\t", colors, roughness, finish, normal,
+                                                                      filterAlpha, tint) +
+                   "\t}\n";
+        return;
+    }
+    GetStrPovTextureColor(texture, "\t", IsFastColor(), colors, roughness, wxString(), finish, normal, wxString(),
+                          filterAlpha, false, clrMod);
+}
+
 wxString PovRayCtrl_cls::GetPovMacroSphereVariousColor(int type, const float colors[3][4], bool constantRadius,
                                                        float size, float roughness, GLAttribute_cls* attribute,
                                                        bool clrMod, const wxString& translateScale,
@@ -267,9 +346,7 @@ wxString PovRayCtrl_cls::GetPovMacroSphereVariousAlpha(int type, const float col
 {
     const PovMaterialSettings m = MaterialSettings(attribute);
     wxString texture;
-    GetStrPovTextureColor(texture, "\t", IsFastColor(), colors, roughness, wxString(),
-                          PovMaterialText_cls::GetStrPovFinishOptions(m, false), PovMaterialText_cls::GetStrPovNormal(m, 1),
-                          wxString(), true, false, clrMod);
+    SphereTexture(texture, colors, roughness, m, attribute, true, clrMod);
     return wxString::Format("#macro SP%d", type) + SphereParams(1, constantRadius, clrMod, wxString()) + "\n" +
            SphereBody(constantRadius, size, texture, translateScale, scale);
 }
@@ -281,9 +358,7 @@ wxString PovRayCtrl_cls::GetPovMacroSphereConstColor(int type, const float color
 {
     const PovMaterialSettings m = MaterialSettings(attribute);
     wxString texture;
-    GetStrPovTextureColor(texture, "\t", IsFastColor(), colors, roughness, wxString(),
-                          PovMaterialText_cls::GetStrPovFinishOptions(m, false), PovMaterialText_cls::GetStrPovNormal(m, 1),
-                          wxString(), false, false, clrMod);
+    SphereTexture(texture, colors, roughness, m, attribute, false, clrMod);
     return wxString::Format("#macro SP%d", type) + SphereParams(2, constantRadius, clrMod, wxString()) + "\n" +
            SphereBody(constantRadius, size, texture, translateScale, scale);
 }
@@ -324,12 +399,15 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
         // Every type a list line can call gets its macro, also one with no particle now.
         if (!v[t].use || v[t].drawType == GLAttribute_cls::DRAW_HIDE) continue;
         GLAttribute_cls* a = attrs[t];
-        const bool clrMod = !v[t].noClrMod;
+        // clrMod: a parameter of the macro, or the one constant particle colour it declares.
+        const bool clrMod = !v[t].noClrMod || v[t].constTint;
+        const wxString localTint =
+            v[t].constTint ? "#local clrMod = " + P::PovOut4f("", v[t].tint, 6) + ";\n" : wxString();
         if (v[t].drawType == GLAttribute_cls::DRAW_OBJECT || v[t].drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT) {
             wxString params = v[t].constRadius ? "(Vpos" : "(Vpos,Radi";
-            if (clrMod) params += ",clrMod";
+            if (!v[t].noClrMod) params += ",clrMod";
             if (useSlot[t]) params += ",Slot";
-            out += wxString::Format("#macro SP%d", t) + params + ")\n";
+            out += wxString::Format("#macro SP%d", t) + params + ")\n" + localTint;
             const wxString transform = (v[t].constRadius ? "scale " + F6(v[t].size) : wxString("scale Radi")) + "\n" +
                                        "\ttranslate Vpos" + translateScale;
             if (!useSlot[t]) {
@@ -344,8 +422,9 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
             // The glyph's script picks a slot per particle: one case per slot a particle of the
             // type shows (slot 0 always, so the switch is never empty).
             bool shown[FilterObject_cls::kSlots] = {true};
+            const uint8_t* types = ListTypes(snap);
             for (size_t i = 0; i < slots.size(); ++i)
-                if ((snap->type ? (snap->type[i] & 3) : 0) == t) shown[slots[i]] = true;
+                if ((types ? (types[i] & 3) : 0) == t) shown[slots[i]] = true;
             out += "#switch (Slot)\n";
             for (int k = 0; k < FilterObject_cls::kSlots; ++k) {
                 if (!shown[k]) continue;
@@ -361,19 +440,31 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
             a->GetColorCurve(GLAttribute_cls::CURVE_AMBIENT + c)->GetColor4fScaled(colors[c], 0.f);
             colors[c][3] = v[t].alpha;
         }
-        // Points and billboards show the particle's own colour and no material colour: white
-        // diffuse and specular light, tinted by clrMod, give the sphere that colour.
-        if (clrMod && (v[t].drawType == GLAttribute_cls::DRAW_POINT || v[t].drawType == GLAttribute_cls::DRAW_BILLBOARD))
-            for (int c = 1; c < 3; ++c) std::fill(colors[c], colors[c] + 3, 1.0f);
+        // A component that shows the particle's own colour (all light of points and billboards,
+        // a sphere's component whose curve depends on RGBA) is white light tinted by clrMod.
+        if (clrMod)
+            for (int c = 0; c < 3; ++c)
+                if (v[t].ownColour[c]) std::fill(colors[c], colors[c] + 3, 1.0f);
+        wxString macro;
         if (!v[t].constColor)
-            out += GetPovMacroSphereVariousColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
-                                                 translateScale, scale);
+            macro = GetPovMacroSphereVariousColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                                  translateScale, scale);
         else if (!v[t].noWeight)
-            out += GetPovMacroSphereVariousAlpha(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
-                                                 translateScale, scale);
+            macro = GetPovMacroSphereVariousAlpha(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                                  translateScale, scale);
         else
-            out += GetPovMacroSphereConstColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
-                                               translateScale, scale);
+            macro = GetPovMacroSphereConstColor(t, colors, v[t].constRadius, v[t].size, kRoughness, a, clrMod,
+                                                translateScale, scale);
+        // The declared colour goes after the header line, before the sphere that uses it; the
+        // header names no clrMod then.
+        if (v[t].constTint) {
+            const size_t eol = macro.find('\n');
+            wxString header = macro.substr(0, eol);
+            for (const char* param : {", clrMod)", ",clrMod)"})
+                if (header.EndsWith(param)) header = header.substr(0, header.size() - strlen(param)) + ")";
+            macro = header + "\n" + localTint + macro.substr(eol + 1);
+        }
+        out += macro;
         const SceneObjTexture_cls& mat = a->mCMaterial;
         if (mat.GetCastShadow() == 0) out += "\tno_shadow\n";
         const PovMaterialSettings ms = MaterialSettings(a);
@@ -393,7 +484,7 @@ bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls
     d.order = order->entries;
     d.orderCount = GLDrawBillboard_cls::msDownsizedAtFBO0;
     d.particleCount = snap->particleNum;
-    d.type = snap->type;
+    d.type = ListTypes(snap);
     d.pos = snap->position;
     d.radius = snap->radius;
     // The list writes the 16-bit channels as they are (values above 1 included).
