@@ -152,8 +152,21 @@ void FilterGUI_cls::UpdateButtonName()
     if (!mpCPanel || mpCPanel->GetItemCount() < 3)
         return;
     // The name is the user's text: an "&" in it is shown, not taken as a mnemonic.
-    if (auto* w = dynamic_cast<wxControl*>(mpCPanel->GetPCwxWindow(2)))
+    if (auto* w = dynamic_cast<wxControl*>(mpCPanel->GetPCwxWindow(2))) {
         w->SetLabelText(mpCFilter->GetPCData()->GetName());
+        // The row holds the header at its size when made (the type's name pattern): it takes the
+        // width of the name it shows now, longer or shorter. The toolkit measures a label no
+        // narrower than its present size, hence the shrink first.
+        w->SetMinSize(wxDefaultSize);
+        w->SetSize(wxSize(1, w->GetSize().y));
+        w->InvalidateBestSize();
+        w->SetMinSize(w->GetBestSize());
+        mpCPanel->Layout();
+        if (wxWindow* pane = mpCPanel->GetParent(); pane && pane->GetSizer()) {
+            pane->Layout();
+            pane->FitInside();
+        }
+    }
     mpCPanel->GetItem(2)->mstrLabel = mpCFilter->GetPCData()->GetName();
 }
 
