@@ -5,7 +5,9 @@
 #include "PDATA/ParticleArrayPool.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -104,6 +106,40 @@ TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilAFileGivesDerivatives)
     EXPECT_EQ(second.Value1Rate, nullptr);  // a file's rates do not fit the new particles
     second.ReAllocate(0);
     EXPECT_EQ(second.Pos, nullptr);
+}
+
+// Remove Cache, a close or an open release a block's arrays; a next-frame build marked as reading
+// the block must have finished before they go (ThreadSanitizer sees the free against the reads
+// when the wait is missing; the plain build sees the reader still busy).
+TEST(BlockRelease, WaitsUntilTheMarkedReaderIsDone)
+{
+    const int64_t n = 4096;
+    PDataBlock_cls block(nullptr);
+    block.UseVelocity = false;
+    block.ArrayMode = 0;
+    block.Allocate(n);
+    for (int64_t i = 0; i < n; ++i)
+        block.Pos[i][0] = 1.0f;
+    std::atomic<bool> releasing{false}, readerDone{false};
+    std::atomic<double> sum{0.0};
+    block.BeginWorkerRead();  // marked when the build is handed its block, before it starts
+    std::thread reader([&] {
+        while (!releasing.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        double s = 0.0;
+        for (int pass = 0; pass < 300; ++pass)
+            for (int64_t i = 0; i < n; ++i)
+                s += block.Pos[i][0];
+        sum.store(s);
+        readerDone.store(true, std::memory_order_release);
+        block.EndWorkerRead();
+    });
+    releasing.store(true, std::memory_order_release);
+    block.ReleaseData();
+    EXPECT_TRUE(readerDone.load(std::memory_order_acquire)) << "arrays released while the build read them";
+    EXPECT_EQ(block.Pos, nullptr);
+    reader.join();
+    EXPECT_EQ(sum.load(), 300.0 * n);
 }
 
 }  // namespace
