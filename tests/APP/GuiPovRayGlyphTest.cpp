@@ -4,8 +4,7 @@
 // without an Object filter, and billboards coloured by their main colour curve; each on both
 // drawing roads (classification on: the mixed depth-ordered drawer; off: the per-kind drawers).
 #include "ChildProcess.h"
-#include "MainWindowHarness.h"
-#include "RecordingMsgBox.h"
+#include "PovViewSession.h"
 #include "UnweldedCubeObj.h"
 #include "../POVRAY/PovTestSupport.h"
 #include "APP/Main.h"
@@ -84,86 +83,10 @@ struct Pictures {
     }
 };
 
-// The share of each channel in a pixel's colour (its chromaticity: the hue, apart from the light).
-void Share(const unsigned char* p, double s[3])
-{
-    const double sum = double(p[0]) + p[1] + p[2];
-    for (int k = 0; k < 3; ++k) s[k] = sum > 0 ? p[k] / sum : 1.0 / 3;
-}
+using povview::Share;
 
-class GuiPovRayGlyph : public ::testing::Test {
+class GuiPovRayGlyph : public povview::Session {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mHarness.Begin({{"GL", false}, {"ICONS", false}, {"Example", false}, {"Texture", false}}));
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        mMain = mHarness.StartMain();
-        mMain->mpCFrameMain->Show();
-        Pump();
-        mPov = mMain->mpCPovRayCtrl;
-        ASSERT_NE(mPov, nullptr);
-        mDialog = dynamic_cast<PovRayGUI_cls*>(mPov->mpCDialog);
-        ASSERT_NE(mDialog, nullptr);
-        mWork = mHarness.mDir.File("pov");
-        std::filesystem::create_directory(mWork);
-    }
-    void TearDown() override { mHarness.End(); }
-    void Pump(int rounds = 30)
-    {
-        for (int i = 0; i < rounds; i += 10) {
-            mHarness.Pump();
-            wxMilliSleep(5);
-        }
-    }
-    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
-    void Paint()
-    {
-        MainGLCanvas_cls* v = View0();
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) Pump(2);
-        ASSERT_GT(v->miPaintCount, before);
-    }
-    void OpenExample()
-    {
-        ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
-        mMain->UpdateGUIItems();
-        MainGLCanvas_cls* v = View0();
-        v->mCShowGrid.mValue = false;
-        v->mCShowItems.mValue = false;
-        v->mCShowNavigator.mValue = false;
-        v->mCShowMessage.mValue = false;
-        for (bool& legend : mMain->mpCOverlay->mCShowLegend.mValues) legend = false;
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            v->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
-        Paint();
-        Paint();
-        mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
-        mPov->mpCFormat->mCDisplay.mValue = false;
-        mSeq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
-        ASSERT_NE(mSeq, nullptr);
-    }
-    GLAttribute_cls* Type(int t) { return mSeq->GetPCGLAttribute(t); }
-    // Chooses the draw options' "Classification" as the user does: the choice's own event.
-    void SetClassify(unsigned classify)
-    {
-        DrawOption_cls* options = mMain->mpCDrawOption;
-        ASSERT_NE(options->mpCGUI, nullptr);
-        MultiInputPanel_cls* panel = options->mpCGUI->mpCPanel;
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(options->mpCGUI->miClassification + 1));
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->GetString(0), "Use Attrib0 (fast)");
-        box->SetSelection(int(classify));
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(int(classify));
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-        ASSERT_EQ(options->mCClassify.mValue, classify);
-    }
     // An Object filter from the Filter menu, hidden itself: only the particles show it.
     FilterObjectData_cls* AddGlyph()
     {
@@ -204,14 +127,6 @@ protected:
         pictures.pov = wxImage(wxString::FromUTF8(mWork + "/" + png), wxBITMAP_TYPE_PNG);
         return pictures.pov.IsOk() && pictures.pov.GetWidth() == pictures.w && pictures.pov.GetHeight() == pictures.h;
     }
-
-    MainWindowHarness mHarness;
-    RecordingMsgBox mBoxes;
-    Main_cls* mMain = nullptr;
-    PovRayCtrl_cls* mPov = nullptr;
-    PovRayGUI_cls* mDialog = nullptr;
-    PDataSequence_cls* mSeq = nullptr;
-    std::string mWork;
 };
 }  // namespace
 
