@@ -54,6 +54,8 @@ bool (*ColorCurveBtn_cls::msfnGetClipboardText)(wxString&) = GetClipboard;
 
 BEGIN_EVENT_TABLE(ColorCurveBtn_cls, wxPanel)
 EVT_LEFT_DOWN(ColorCurveBtn_cls::OnMouse)
+// A quick second click comes as a double click (GTK drops its plain press): it is a click too.
+EVT_LEFT_DCLICK(ColorCurveBtn_cls::OnMouse)
 EVT_RIGHT_DOWN(ColorCurveBtn_cls::OnBtnRight)
 EVT_PAINT(ColorCurveBtn_cls::OnPaint)
 EVT_MENU(ColorCurveBtn_cls::ID_COPY_COLOR, ColorCurveBtn_cls::OnCopyColor)
