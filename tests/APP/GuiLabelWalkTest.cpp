@@ -12,12 +12,16 @@
 #include "FILTER/FilterCtrl.h"
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
+#include "VIEW/Exposure.h"
+#include "VIEW/ExposureGUI.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/InformationGUI.h"
 #include "VIEW/Information.h"
 #include "WIDGET/DualSlider.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -131,6 +135,20 @@ class GuiLabelWalk : public ::testing::Test, public MainWindowHarness {
 protected:
     void SetUp() override { ASSERT_TRUE(Begin({{"Example", true}, {"GL", true}})); }
     void TearDown() override { End(); }
+
+    // Opens the example with the main window at its default size shown.
+    void OpenExample()
+    {
+        StartMain();
+        mMain->mpCFrameMain->Show();
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+            Pump();
+            wxMilliSleep(5);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        Settle();
+    }
 
     void Settle()
     {
@@ -282,7 +300,8 @@ protected:
             int least = 0, natural = 0;
             preferred(tab, &least, &natural);
             if (!childVisible(tab) || !mapped(tab))
-                mFaults.push_back(name + " is hidden behind the notebook's scroll arrows");
+                mFaults.push_back(name + " is hidden behind the notebook's scroll arrows (the notebook is " +
+                                  std::to_string(bookArea.width) + " wide)");
             else if (r.width < natural || r.x < bookArea.x || r.x + r.width > bookArea.x + bookArea.width)
                 mFaults.push_back(name + " is cut");
         }
@@ -328,16 +347,8 @@ protected:
 
 TEST_F(GuiLabelWalk, EveryLabelAndChoiceReadsWholeAtTheDefaultSize)
 {
-    StartMain();
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
     FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
-    Settle();
     const wxSize size = frame->GetSize();
     ASSERT_LE(size.x, 1280);
     ASSERT_LE(size.y, 1020);
@@ -379,4 +390,82 @@ TEST_F(GuiLabelWalk, EveryLabelAndChoiceReadsWholeAtTheDefaultSize)
 
     for (const std::string& fault : mFaults)
         ADD_FAILURE() << fault;
+}
+
+// The exposure page's range slider draws its two value labels clear of both thumbs, at the
+// values the example has and at values that bring the thumbs together or to the ends: read
+// back from the screen, each thumb's box holds nothing but the thumb, the track and the
+// background.
+TEST_F(GuiLabelWalk, LevelSliderLabelsStandClearOfTheThumbs)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    wxNotebook* book = mMain->mpCFrameMain->mpCTopHalfPanel->mpCNotebookOption;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPageText(i) == "Exposure")
+            book->SetSelection(i);
+    Settle();
+    Exposure_cls* exposure = mMain->mpCExposure;
+    ASSERT_TRUE(exposure && exposure->mpCGUI && exposure->mpCGUI->mpCPanel);
+    DualSlider_cls* slider = nullptr;
+    for (wxWindow* c : static_cast<wxWindow*>(exposure->mpCGUI->mpCPanel)->GetChildren())
+        if (auto* s = dynamic_cast<DualSlider_cls*>(c))
+            slider = s;
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->IsShownOnScreen());
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const double pairs[][2] = {{0, 1}, {0, 2}, {0.5, 0.55}, {0, 0}, {2, 2}, {1.9, 2}, {0, 0.1}};
+    for (const auto& pair : pairs) {
+        exposure->mCLevel.mValues[0] = pair[0];
+        exposure->mCLevel.mValues[1] = pair[1];
+        Post(MenuCommandId::RefreshExposure);
+        slider->Refresh();
+        slider->Update();
+        Settle();
+        XSync(display, False);
+        const wxRect r = slider->GetScreenRect();
+        XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width),
+                                  unsigned(r.height), AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        // Where the thumbs stand: the track runs from pixel 5 to width - 5 over the range 0 to 2.
+        const int W = slider->GetClientSize().x;
+        int stray = 0;
+        for (double v : pair) {
+            const int p = int(v / 2.0 * (W - 10) + 5.0);
+            // Below the track (rows 11 to 18) a pixel more than a pixel and a half away from the
+            // triangle's sides is background (another thumb at the same place is a thumb).
+            for (int y = 11; y <= 18; ++y)
+                for (int x = std::max(0, p - 5); x <= std::min(W - 1, p + 5); ++x) {
+                    bool nearThumb = false;
+                    for (double u : pair) {
+                        const int q = int(u / 2.0 * (W - 10) + 5.0);
+                        nearThumb = nearThumb || std::abs(x - q) <= (y - 8) / 2.0 + 1.5;
+                    }
+                    if (nearThumb)
+                        continue;
+                    const unsigned long px = XGetPixel(image, x, y);
+                    const int red = int((px >> 16) & 255), green = int((px >> 8) & 255), blue = int(px & 255);
+                    if (std::abs(red - 191) + std::abs(green - 216) + std::abs(blue - 216) > 24)
+                        ++stray;
+                }
+        }
+        // The labels themselves are on the screen: dark text pixels away from the thumbs' boxes.
+        int text = 0;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inBox = false;
+                for (double u : pair) {
+                    const int q = int(u / 2.0 * (W - 10) + 5.0);
+                    inBox = inBox || (std::abs(x - q) <= 6 && y <= 19);
+                }
+                const unsigned long px = XGetPixel(image, x, y);
+                text += !inBox && ((px >> 16) & 255) + ((px >> 8) & 255) + (px & 255) < 200;
+            }
+        XDestroyImage(image);
+        EXPECT_GT(text, 20) << "no labels to be seen at " << pair[0] << ", " << pair[1];
+        EXPECT_EQ(stray, 0) << "label pixels over the thumbs at " << pair[0] << ", " << pair[1] << " on a slider "
+                            << W << " wide";
+    }
+    XCloseDisplay(display);
 }
