@@ -28,8 +28,13 @@ void OverlayGUI_cls::SetPanel(wxBoxSizer* sizer)
     p->SetRange(-1, 4, 200, 1);
     p->CombinePointerSizer(5, _("Legend"));
     p->CombinePointerList(&o->mCLegendPos.mValue, 5, positions, "");
+    // The four check boxes carry no text: each as narrow as the toolkit draws a box, so that the
+    // row leaves the views their room.
+    const int width = p->miControlWidth;
+    p->miControlWidth = 24;
     for (int i = 0; i < 4; ++i)
         p->CombinePointer(ITEM_BOOL, &o->mCShowLegend.mValues[i], "");
+    p->miControlWidth = width;
     p->CombinePointerList(&o->mCLegendIgnoreAlpha.mValue, 2, alpha, _("Alpha"));
     p->CombinePointerList(&o->mCLegendIgnoreTics.mValue, 2, tics, _("Tics"));
     p->FinishSetting(sizer);

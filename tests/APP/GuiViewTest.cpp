@@ -339,7 +339,6 @@ TEST_F(GuiView, ViewSettingsTravelWithTheProject)
 TEST_F(GuiView, SnapshotOfTheActiveViewAndItsFailure)
 {
     MainGLCanvas_cls* v = View(0);
-    v->mCShowGrid.mValue = false;  // the grid's lines reach the corner at some view widths
     wxString path = wxString::FromUTF8(mDir.File("shot.png"));
     GCImgIO.mStrSnapshotName = path;
     v->RequestSaveImage();
