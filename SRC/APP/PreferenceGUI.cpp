@@ -64,6 +64,7 @@ PreferenceGUI_cls::PreferenceGUI_cls(Preference_cls* owner, wxWindow* parent)
     pageSizer->Add(mpCShortcutList, 1, wxEXPAND);
     page->SetSizerAndFit(pageSizer);
     mpCNotebook->AddPage(page, T("Shortcut"), false);
+    SizeAdjuster_cls::FitTabRow(mpCNotebook);
 
     sizer->Add(mpCNotebook, 1, wxEXPAND);
     SetSizerAndFit(sizer);

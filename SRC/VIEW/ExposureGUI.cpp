@@ -14,6 +14,7 @@ void ExposureGUI_cls::SetPanel(wxBoxSizer* sizer)
     Exposure_cls* e = mpCExposure;
     MultiInputPanel_cls* p = MultiInputPanel_cls::Initialize(&mpCPanel, mpCParent);
     p->miUpdateBits = 0x202;  // exposure panel refresh, GL redraw
+    p->miControlWidth = -1;  // the range slider spans the row: its two value labels need the room
     p->CombinePointer(ITEM_DUAL_SLIDER, e->mCLevel.mValues, _("Level"));
     p->SetRange(-1, 0, 200, 100);
     p->SetInputAndSlider(ITEM_FLOAT, &e->mCGamma.mValue, _("Gamma"), -1, -1);

@@ -3,6 +3,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MyArtProvider.h"
+#include "WIDGET/FontProvider.h"
 #include <algorithm>
 #include <wx/sizer.h>
 #include <wx/valgen.h>
@@ -89,6 +90,9 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString&
     mpCGeometry = new wxComboBox(toolbar, wxID_ANY, "Perspective", wxDefaultPosition, wxSize(120, -1), geometries,
                                  wxCB_READONLY | wxCB_DROPDOWN);
     mpCGeometry->SetToolTip("Geometry");
+    // Each box as wide as its longest text beside its arrow.
+    for (auto* box : {mpCPointOfView, mpCGeometry})
+        box->SetInitialSize(wxSize(std::max(box->GetSize().x, SizeAdjuster_cls::ChoiceWidthFor(box, box->GetStrings())), -1));
     mpCCanvas = new MainGLCanvas_cls(this, this, attributes, style, name, viewIndex, initialDisplayMode, shared);
     mpCPivot = new wxCheckBox(toolbar, wxID_ANY, "Pivot Follows Anchor", wxDefaultPosition, wxDefaultSize, 0,
                               wxGenericValidator(&mpCCanvas->mCPivotMode.mValue), "checkBox");

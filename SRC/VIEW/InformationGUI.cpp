@@ -5,6 +5,7 @@
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
 #include "WIDGET/MultiInput.h"
+#include "WIDGET/NumberCtrl.h"
 #include <wx/bookctrl.h>
 
 InformationGUI_cls* InformationGUI_cls::mspCInstance = nullptr;
@@ -63,6 +64,8 @@ void InformationGUI_cls::SetPanel(wxBoxSizer* sizer)
     p->CombinePointer(ITEM_INT_SPIN, &info->mCIndex.mValue, "");
     p->SetRange(-1, 0, 500000000, 1);
     p->CombinePointerList(&info->mCType.mValue, 2, sources, "");
+    // The read-back fields show any value: each as wide as the widest text of its format.
+    p->miControlWidth = p->GetTextExtent(AtofTextCtrl_cls::FormatG(-0.000123456789)).x + 28;
     p->CombinePointerSizer(3, "x");
     int first = p->CombinePointer(ITEM_FLOAT, &s.mPos[0], "");
     p->CombinePointer(ITEM_FLOAT, &s.mPos[1], "");

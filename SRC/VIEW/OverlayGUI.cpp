@@ -28,8 +28,13 @@ void OverlayGUI_cls::SetPanel(wxBoxSizer* sizer)
     p->SetRange(-1, 4, 200, 1);
     p->CombinePointerSizer(5, _("Legend"));
     p->CombinePointerList(&o->mCLegendPos.mValue, 5, positions, "");
+    // The four check boxes carry no text: 64 pixels each keep this row, with its label and
+    // choice at their text widths, within the side column's width at the default size.
+    const int width = p->miControlWidth;
+    p->miControlWidth = 64;
     for (int i = 0; i < 4; ++i)
         p->CombinePointer(ITEM_BOOL, &o->mCShowLegend.mValues[i], "");
+    p->miControlWidth = width;
     p->CombinePointerList(&o->mCLegendIgnoreAlpha.mValue, 2, alpha, _("Alpha"));
     p->CombinePointerList(&o->mCLegendIgnoreTics.mValue, 2, tics, _("Tics"));
     p->FinishSetting(sizer);

@@ -1,5 +1,6 @@
 // Mapping, mouse dragging (one undo block per drag), typed entry and painting of the dual slider.
 #include "WIDGET/DualSlider.h"
+#include <algorithm>
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "WIDGET/InputItem.h"
@@ -26,8 +27,13 @@ DualSlider_cls::DualSlider_cls(wxWindow* parent, InputItem_cls* item, int id, in
     maiValue[1] = high;
     maiValue[2] = minimum;
     maiValue[3] = maximum;
-    if (size == wxDefaultSize)
-        SetMinSize(wxSize(-1, 24));
+    // Room for the value labels in a row under the thumbs.
+    int textHeight = 0;
+    GetTextExtent("0.00", nullptr, &textHeight, nullptr, nullptr, wxSMALL_FONT);
+    const int height = kLabelTop + textHeight + 1;
+    // The size itself, not only the least one: a sizer that fixes the least size takes the size
+    // the control has when it is added.
+    SetInitialSize(wxSize(size.x, std::max(size == wxDefaultSize ? 24 : size.y, height)));
     Connect(GetId(), wxEVT_KEY_DOWN, wxKeyEventHandler(DualSlider_cls::OnKeyDown));
 }
 
@@ -270,8 +276,36 @@ void DualSlider_cls::UpdateDisplay(wxDC& dc)
         }
         wxPoint tri[3] = {wxPoint(p, 8), wxPoint(p - 5, 18), wxPoint(p + 5, 18)};
         dc.DrawPolygon(3, tri);
+    }
+    // The labels go under the thumbs, where no thumb is, so that none is drawn over a thumb
+    // or over the other label.
+    wxRect labels[2];
+    LabelRects(labels);
+    for (int i = 0; i < 2; ++i) {
         dc.SetTextForeground(enabled ? (i == miSelected ? *wxRED : *wxBLACK) : wxColour(128, 128, 128));
-        const int x = p <= W / 2 ? p + 8 : p - 32;
-        dc.DrawText(LabelText(i), x, 8);
+        dc.DrawText(LabelText(i), labels[i].x, labels[i].y);
+    }
+}
+
+void DualSlider_cls::LabelRects(wxRect out[2]) const
+{
+    const int W = mCMemberSize.x;
+    for (int i = 0; i < 2; ++i) {
+        int w = 0, h = 0;
+        GetTextExtent(LabelText(i), &w, &h, nullptr, nullptr, wxSMALL_FONT);
+        out[i] = wxRect(0, kLabelTop, w, h);
+    }
+    // The low value's label ends under its thumb, the high value's starts under its thumb; both
+    // stay inside the control, and when they would meet they stand side by side around the
+    // middle of the two thumbs.
+    constexpr int gap = 6;
+    const int p0 = GetSliderPosition(0), p1 = GetSliderPosition(1);
+    auto clamp = [W](int x, int w) { return std::max(0, std::min(x, W - w)); };
+    out[0].x = clamp(p0 + 5 - out[0].width, out[0].width);
+    out[1].x = clamp(p1 - 5, out[1].width);
+    if (out[0].GetRight() + gap >= out[1].x) {
+        const int total = out[0].width + gap + out[1].width;
+        out[0].x = clamp((p0 + p1) / 2 - total / 2, total);
+        out[1].x = out[0].x + out[0].width + gap;
     }
 }

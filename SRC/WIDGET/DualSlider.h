@@ -30,6 +30,10 @@ public:
     static wxString CheckTypedRange(double minimum, double maximum, double low, double high, int resolution);
     // The label text of a thumb.
     wxString LabelText(int index) const;
+    // Where the two labels are drawn (low, high), in the control's pixels.
+    void LabelRects(wxRect out[2]) const;
+    // The labels' row, under the thumbs (which reach down to pixel 18).
+    static constexpr int kLabelTop = 20;
 
 private:
     void OnPaint(wxPaintEvent& event);

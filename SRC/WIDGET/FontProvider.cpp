@@ -1,9 +1,12 @@
 // Font slots, font list and window fitting (see FontProvider.h); used by every window class.
 #include "WIDGET/FontProvider.h"
 #include "BASE/UseGZ.h"
+#include <algorithm>
 #include <fstream>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/arrstr.h>
+#include <wx/bookctrl.h>
 #include <wx/window.h>
 
 wxFont FontProvider_cls::msACFont[8];
@@ -186,4 +189,28 @@ void SizeAdjuster_cls::AdjustWindowFitting(wxWindow* window)
         fitted.y = std::max(0, std::min(r.y, fitted.y));
     if (fitted.x != r.x || fitted.y != r.y)
         window->SetSize(fitted.x, fitted.y, -1, -1);
+}
+
+int SizeAdjuster_cls::ChoiceWidthFor(wxWindow* choice, const wxArrayString& texts)
+{
+    int longest = 0;
+    for (const wxString& text : texts)
+        longest = std::max(longest, choice->GetTextExtent(text).x);
+    return longest + kChoiceArrowWidth;
+}
+
+void SizeAdjuster_cls::FitTabRow(wxWindow* notebook)
+{
+    auto* book = dynamic_cast<wxBookCtrlBase*>(notebook);
+    if (!book)
+        return;
+    // Each tab takes its text and the theme's padding around it (about 12 pixels a side, and
+    // a little more for the tab's frame); the row has the notebook's frame at both ends.
+    constexpr int kTabPadding = 32;
+    int row = 40;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        row += book->GetTextExtent(book->GetPageText(i)).x + kTabPadding;
+    const wxSize least = book->GetMinSize();
+    if (least.x < row)
+        book->SetMinSize(wxSize(row, least.y));
 }

@@ -44,4 +44,12 @@ public:
     static void AdjustWindowFitting(wxWindow* window);
     // The fitting arithmetic against a given client display area.
     static wxRect FitRect(wxRect rect, const wxRect& display);
+    // The least width of a combo box that shows the longest of its texts beside its arrow.
+    static int ChoiceWidthFor(wxWindow* choice, const wxArrayString& texts);
+    // Gives a notebook the least width that shows every tab (GTK would hide the tabs that do not
+    // fit behind scroll arrows).
+    static void FitTabRow(wxWindow* notebook);
 };
+
+// Room the toolkit's combo box takes beside its text: the arrow button and the entry's frame.
+constexpr int kChoiceArrowWidth = 60;

@@ -5,6 +5,7 @@
 #include "BASE/UndoManager.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/DualSlider.h"
+#include "WIDGET/FontProvider.h"
 #include "WIDGET/NumberCtrl.h"
 #include <cmath>
 #include <cstdio>
@@ -223,14 +224,16 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
         wxString shown = idx < mvstrList.size() ? mvstrList[idx] : wxString();
         mpCControl = new AtoiComboCtrl_cls(window, wxID_ANY, shown, (unsigned)mvstrList.size(),
                                            mvstrList.empty() ? nullptr : mvstrList.data(), size);
-        if (miControlWidth == -1) {
-            // As wide as its longest text beside the toolkit's arrow button (GTK's combo box asks
-            // for no more than a short text).
-            int longest = 0;
-            for (const wxString& text : mvstrList)
-                longest = std::max(longest, mpCControl->GetTextExtent(text).x);
-            mpCControl->SetMinSize(wxSize(std::max(mpCControl->GetBestSize().x, longest + 60), -1));
-        }
+        // Never narrower than its longest text beside the toolkit's arrow button (GTK's combo box
+        // asks for no more than a short text); a fitted one is exactly that wide.
+        int longest = 0;
+        for (const wxString& text : mvstrList)
+            longest = std::max(longest, mpCControl->GetTextExtent(text).x);
+        const int least = longest + kChoiceArrowWidth;
+        if (miControlWidth == -1)
+            mpCControl->SetMinSize(wxSize(std::max(mpCControl->GetBestSize().x, least), -1));
+        else if (miControlWidth < least)
+            mpCControl->SetInitialSize(wxSize(least, -1));
         break;
     }
     case ITEM_STRING: {
@@ -259,9 +262,14 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
     case ITEM_STATIC_TEXT:
         mpCControl = new wxStaticTextEX(window, wxID_ANY, mstrLabel, pos, wxDefaultSize, 0, "staticText");
         break;
-    case ITEM_BUTTON:
+    case ITEM_BUTTON: {
         mpCControl = new wxButtonEX(window, miControlID, mstrLabel, pos, size, 0, wxDefaultValidator, "button");
+        // A given width widens when the text would not fit in it (with the frame's margins).
+        const int least = mpCControl->GetTextExtent(mstrLabel).x + 16;
+        if (miControlWidth != -1 && miControlWidth < least)
+            mpCControl->SetInitialSize(wxSize(least, -1));
         break;
+    }
     default:
         return;
     }

@@ -49,6 +49,9 @@ public:
     wxString GetValueStr() const;
     wxWindow* GetPCwxWindow() const;
     bool IsButton() const { return muType == ITEM_BUTTON; }
+    // Whether the panel puts a label of this item's text before its control (a row's own label,
+    // or a control alone on its row; check boxes in a row carry their text themselves).
+    bool MakesLabel() const { return !mstrLabel.empty() && (muType == ITEM_ROW || (!mbInRow && !IsButton())); }
     void Show(bool show);
     void Hide() { Show(false); }
     void Enable(bool enable);

@@ -131,6 +131,15 @@ void MultiInputBase_cls::SetHook(HookItem_cls* target, HookItem_cls::HookFunctio
 
 void MultiInputBase_cls::MakeGeometryBase(wxBoxSizer* mainSizer, wxWindow* window)
 {
+    // One label column as wide as the panel's widest label: the rows stay aligned and no label
+    // is cut (a fixed width cuts longer texts, or any text in a larger font).
+    int widest = 0;
+    for (const InputItem_cls& it : mvCItem)
+        if (it.MakesLabel())
+            widest = std::max(widest, window->GetTextExtent(it.mstrLabel).x + 2);
+    for (InputItem_cls& it : mvCItem)
+        if (it.miLabelWidth >= 0)
+            it.miLabelWidth = std::max(it.miLabelWidth, widest);
     for (size_t i = 0; i < mvCItem.size(); ++i) {
         InputItem_cls& it = mvCItem[i];
         if (it.muType == ITEM_ROW) {
