@@ -209,9 +209,8 @@ void FrameMain_cls::SetContents()
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     // Below the content's least size the window scrolls it: squeezed, GTK's notebooks, spin
-    // buttons, check boxes and scroll bars would be given less than they need.
-    // It starts at the window's size: a scrolled window smaller than its scroll bars would be the
-    // toolkit's next complaint.
+    // buttons, check boxes and scroll bars would be given less than they need. It starts at the
+    // window's size, not smaller than its own scroll bars.
     mpCContentScroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
                                             wxHSCROLL | wxVSCROLL | wxNO_BORDER);
     mpCContentScroll->SetScrollRate(10, 10);

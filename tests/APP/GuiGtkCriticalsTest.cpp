@@ -29,6 +29,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/window.h>
+#include <wx/splitter.h>
 
 namespace {
 // The toolkit's complaints in a capture of stderr: the lines of GTK, GDK and GLib criticals and
