@@ -208,7 +208,13 @@ void FrameMain_cls::SetContents()
     mCConfList.Add(&mCVersionProject, "VersionProject=", BuildInfo::VersionText());
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    mpCSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
+    // Below the content's least size the window scrolls it: squeezed, GTK's notebooks, spin
+    // buttons, check boxes and scroll bars would be given less than they need. It starts at the
+    // window's size, not smaller than its own scroll bars.
+    mpCContentScroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
+                                            wxHSCROLL | wxVSCROLL | wxNO_BORDER);
+    mpCContentScroll->SetScrollRate(10, 10);
+    mpCSplitter = new wxSplitterWindow(mpCContentScroll, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D,
                                        "splitter");
     mpCSplitter->SetSashGravity(0.0);
     mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &FrameMain_cls::OnSash, this);
@@ -230,7 +236,10 @@ void FrameMain_cls::SetContents()
         GLCanvasCtrl_cls::msStrAttributeNotice.clear();
         CallAfter([this, notice] { MsgBox(this, notice, wxString("OpenGL")); });
     }
-    sizer->Add(mpCSplitter, 1, wxEXPAND);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(mpCSplitter, 1, wxEXPAND);
+    mpCContentScroll->SetSizer(content);
+    sizer->Add(mpCContentScroll, 1, wxEXPAND);
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
@@ -244,6 +253,13 @@ void FrameMain_cls::SetContents()
     InitMenu();
     BindFilterCommands();
     SetTimeLineContents();
+    FitLeastSize();
+    // A sash dragged up stops where the views' half still has its least height.
+    mpCSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        if (mpCTopHalfPanel && event.GetSashPosition() < mpCTopHalfPanel->GetLeastSize().y)
+            event.SetSashPosition(mpCTopHalfPanel->GetLeastSize().y);
+        event.Skip();
+    });
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
@@ -312,8 +328,25 @@ void FrameMain_cls::SetVersionProject(const wxString& version)
     mCVersionProject.SetItem("VersionProject=", version);
 }
 
+void FrameMain_cls::FitLeastSize()
+{
+    if (!mpCSplitter || !mpCTopHalfPanel || !mpCBtmHalfPanel || !mpCBtmHalfPanel->GetSizer())
+        return;
+    // The splitter keeps its second pane at least at its own minimum height, on a resize too.
+    const wxSize bottom = mpCBtmHalfPanel->GetSizer()->GetMinSize();
+    if (mpCBtmHalfPanel->GetMinSize().y != bottom.y)
+        mpCBtmHalfPanel->SetMinSize(wxSize(-1, bottom.y));
+    const wxSize top = mpCTopHalfPanel->GetLeastSize();
+    const wxSize least(std::max(top.x, bottom.x), top.y + bottom.y + mpCSplitter->GetSashSize());
+    if (mpCSplitter->GetMinSize() != least) {
+        mpCSplitter->SetMinSize(least);
+        mpCContentScroll->FitInside();
+    }
+}
+
 void FrameMain_cls::OnSize(wxSizeEvent& event)
 {
+    FitLeastSize();
     // The status bar takes its new width and fields only after this handler: the gauges are
     // placed on them then, not on the fields of the size before.
     CallAfter([this] { PlaceStatusGauges(this); });

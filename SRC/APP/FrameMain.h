@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 
 class Main_cls;
@@ -54,6 +55,8 @@ public:
     static FrameMain_cls* mspCThis;
 
     Main_cls* mpCMain;
+    // The window's content: scrolls when the window is smaller than the content's least size.
+    wxScrolledWindow* mpCContentScroll = nullptr;
     wxSplitterWindow* mpCSplitter = nullptr;
     TopHalfPanel_cls* mpCTopHalfPanel = nullptr;
     GLExtraFrame_cls* mpCExtraFrame = nullptr;  // view 4
@@ -132,6 +135,9 @@ public:
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
+    // Gives the time-line half the least height its rows and scroll bar need, and the content the
+    // least size of both halves: a smaller window scrolls its content instead of squeezing it.
+    void FitLeastSize();
     // Redraws the shown views; bake-only lets them compose their last drawing again (6033).
     void RefreshGLPanels(bool bakeOnly = false);
 

@@ -60,6 +60,19 @@ constexpr int kSideColumnWidth = 240;
 // A folded notebook keeps only its 12-pixel fold button in the column.
 constexpr int kFoldedHeight = 12;
 
+// The length GTK needs at least for a vertical scroll bar (its arrows and slider).
+int VerticalScrollBarLength(wxWindow* parent)
+{
+    static int length = 0;
+    if (length == 0) {
+        auto* probe = new wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        probe->Hide();
+        length = std::max(1, probe->GetBestSize().y);
+        probe->Destroy();
+    }
+    return length;
+}
+
 // The fold button over a notebook of the side column.
 BitmapPanel_cls* MakeFoldButton(wxWindow* parent)
 {
@@ -219,6 +232,9 @@ void TopHalfPanel_cls::OnMouseLOpen(wxMouseEvent&)
     mpCNotebookOption->Show(mpCFoldOption->GetStatus() == 0);
     Layout();
     RecalcSize();
+    // The column's least height changed: so did the content's.
+    if (mpCFrameMain)
+        mpCFrameMain->FitLeastSize();
 }
 
 void TopHalfPanel_cls::RefreshAttrib()
@@ -249,6 +265,39 @@ GLAttribute_cls* TopHalfPanel_cls::GetPCGLAttrib(int index) const
     return a && a->mpCGUI ? a : nullptr;
 }
 
+int TopHalfPanel_cls::LowestFilterHeight() const
+{
+    // GTK does not lay a scrolled page out lower than its vertical scroll bar's length: the notebook
+    // keeps room for that below its tabs, or the toolkit complains at each layout.
+    const int length = VerticalScrollBarLength(const_cast<TopHalfPanel_cls*>(this));
+    return std::max(60, mpCNotebookFilter->CalcSizeFromPage(wxSize(0, length)).y);
+}
+
+wxSize TopHalfPanel_cls::GetLeastSize() const
+{
+    if (!mpCNotebookFilter || !mpCNotebookAttrib || !mpCNotebookOption || !GetSizer())
+        return GetSizer() ? GetSizer()->GetMinSize() : wxSize(0, 0);
+    int column = 2 * kFoldedHeight + LowestFilterHeight();
+    int columnWidth = kSideColumnWidth;
+    for (wxNotebook* book : {mpCNotebookAttrib, mpCNotebookOption}) {
+        const wxSize least = book->GetEffectiveMinSize();
+        columnWidth = std::max(columnWidth, least.x);
+        if (book->IsShown())
+            column += least.y;
+    }
+    const wxSize views = mpCSplitterOuter ? mpCSplitterOuter->GetEffectiveMinSize() : wxSize(0, 0);
+    wxSize least(views.x + columnWidth, std::max(column, views.y));
+    // Below the views and the column: the play row (added by the time-line side).
+    for (wxSizerItem* item : GetSizer()->GetChildren()) {
+        if (item->IsSizer() || !item->IsShown())
+            continue;
+        const wxSize row = item->GetMinSizeWithBorder();
+        least.x = std::max(least.x, row.x);
+        least.y += row.y;
+    }
+    return least;
+}
+
 void TopHalfPanel_cls::RecalcSize()
 {
     if (!mpCNotebookFilter || !mpCNotebookAttrib || !mpCNotebookOption)
@@ -270,17 +319,8 @@ void TopHalfPanel_cls::RecalcSize()
     }
     if (mpCFilterPanel[0])
         mpCFilterPanel[0]->EnableScrolling(false, false);
-    // GTK does not lay a scrolled page out lower than its vertical scroll bar's length: the notebook
-    // keeps room for that below its tabs, or the toolkit complains at each layout.
-    static int scrollBarLength = 0;
-    if (scrollBarLength == 0) {
-        auto* probe = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-        probe->Hide();
-        scrollBarLength = std::max(1, probe->GetBestSize().y);
-        probe->Destroy();
-    }
-    const int lowest = mpCNotebookFilter->CalcSizeFromPage(wxSize(0, scrollBarLength)).y;
-    mpCNotebookFilter->SetSizeHints(width, std::max(std::max(std::min(available, tallest), 0) + 60, lowest), -1, -1);
+    mpCNotebookFilter->SetSizeHints(width, std::max(std::max(std::min(available, tallest), 0) + 60, LowestFilterHeight()),
+                                    -1, -1);
     Layout();
     for (FilterPanelPain_cls* panel : mpCFilterPanel) {
         if (!panel)

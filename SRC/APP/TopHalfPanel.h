@@ -49,6 +49,11 @@ public:
     // Fits the filter notebook into the column (what the two upper notebooks leave, a folded one
     // counting 12 pixels) and sizes the filter panels' scroll areas.
     void RecalcSize();
+    // The least size at which nothing in this half is allocated below what the toolkit needs:
+    // the column with the filter notebook at its lowest, beside the least views, over the play row.
+    wxSize GetLeastSize() const;
+    // The filter notebook's lowest height: its tabs over a page as high as a scroll bar's least length.
+    int LowestFilterHeight() const;
     // A fold button's click: shows or hides the attribute and option notebooks.
     void OnMouseLOpen(wxMouseEvent& event);
     // Shows the attribute and draw-option values again (after an undo, a project read).

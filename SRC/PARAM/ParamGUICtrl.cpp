@@ -9,6 +9,7 @@
 #include "SCENE/SceneObj.h"
 #include <algorithm>
 #include <wx/dcclient.h>
+#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -37,6 +38,12 @@ ParamGUICtrl_cls::ParamGUICtrl_cls(Main_cls* main, TimeCtrl_cls* clock, wxWindow
     SetSizer(mpSizer);
     SetScrollRate(0, 1);
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
+    // The scroll bar is always there: the area is never laid out lower than GTK draws the bar
+    // (below that the toolkit complains at each layout); its rows are scrolled, not its height.
+    auto* probe = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    probe->Hide();
+    SetMinSize(wxSize(0, std::max(1, probe->GetBestSize().y)));
+    probe->Destroy();
     ParamGroup_cls::msfnRefreshPanels = &ParamGroupRefreshPanels;
     ParamGroup_cls::msfnForgetGUI = &ForgetGroupRows;
     ParamTL_cls::mspCTimeCtrlLink = clock;

@@ -456,6 +456,14 @@ void CameraPathGUI_cls::CheckNoteBookResize()
                                            : page->GetBestSize());
         }
         book->SetMinSize(book->CalcSizeFromPage(largest));
+        // GTK allocates every page of a notebook when the window is shown, with the rows as they
+        // were last laid out: a page laid out at its first, tiny size (its rows shown or hidden
+        // before the window had a size) would squeeze its check boxes and fields once.
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            wxWindow* page = book->GetPage(i);
+            page->SetSize(page->GetSize().x < largest.x || page->GetSize().y < largest.y ? largest : page->GetSize());
+            page->Layout();
+        }
     }
     GetSizer()->Layout();
     Fit();

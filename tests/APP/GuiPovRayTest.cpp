@@ -47,6 +47,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/image.h>
+#include <wx/splitter.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -182,6 +183,10 @@ protected:
 TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExample());
+    // The view at the height the overlap bound below was measured with: fixed-size points cover
+    // more or less of the picture than the spheres as the view's height changes.
+    mMain->mpCFrameMain->mpCSplitter->SetSashPosition(783);
+    Pump();
     MainGLCanvas_cls* v = View0();
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;

@@ -1,0 +1,275 @@
+// The toolkit stays quiet in normal use: the main window with the example open is started, grown,
+// shrunk down to a small screen's size and back (by the frame itself, and in the real program by
+// the window manager's way), the View and Camera Config window opens, and the program quits,
+// without a GTK or GLib critical or warning on stderr.
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "BASE/BuildInfo.h"
+#include "ChildProcess.h"
+#include "MainWindowHarness.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/CameraPathGUI.h"
+#include "StderrCapture.h"
+#include "TempDataDir.h"
+#include "X11Window.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <vector>
+#include <wx/window.h>
+#include <wx/splitter.h>
+
+namespace {
+// The toolkit's complaints in a capture of stderr: the lines of GTK, GDK and GLib criticals and
+// warnings ("Gtk-CRITICAL", "GLib-GObject-CRITICAL", "Gtk-WARNING", ...).
+std::string ToolkitComplaints(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        const bool level = line.find("-CRITICAL **") != std::string::npos ||
+                           line.find("-WARNING **") != std::string::npos;
+        const bool toolkit = line.find("Gtk-") != std::string::npos || line.find("Gdk-") != std::string::npos ||
+                             line.find("GLib") != std::string::npos;
+        if (level && toolkit)
+            found += line + "\n";
+    }
+    return found;
+}
+
+// Shown windows that GTK was made to allocate below their own minimum, with their parents: named
+// in a failure to say where a complaint comes from. The toolkit's functions are looked up in the
+// running program (the tests do not compile against GTK's headers).
+struct GtkSize {
+    int width, height;
+};
+void SqueezedControls(wxWindow* w, std::string& out, int depth = 0)
+{
+    using Preferred = void (*)(void*, GtkSize*, GtkSize*);
+    using Allocated = int (*)(void*);
+    static auto preferred = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_size"));
+    static auto width = reinterpret_cast<Allocated>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static auto height = reinterpret_cast<Allocated>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    if (!w || !w->IsShown() || depth > 40 || !preferred || !width || !height)
+        return;
+    if (void* widget = w->GetHandle()) {
+        GtkSize least{}, natural{};
+        preferred(widget, &least, &natural);
+        const int x = width(widget), y = height(widget);
+        if (x < least.width || y < least.height) {
+            out += std::to_string(x) + "x" + std::to_string(y) + " < " + std::to_string(least.width) + "x" +
+                   std::to_string(least.height) + ":";
+            for (wxWindow* p = w; p; p = p->GetParent())
+                out += " " + std::string(wxString(p->GetClassInfo()->GetClassName()).utf8_str()) + "(" +
+                       std::string(p->GetName().utf8_str()) + ")";
+            out += "\n";
+        }
+    }
+    for (wxWindow* child : w->GetChildren())
+        SqueezedControls(child, out, depth + 1);
+}
+
+class GuiGtkCriticals : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}));
+    }
+    void TearDown() override { End(); }
+
+    // The main window as the program starts it, shown, with the example open.
+    void StartWithTheExample()
+    {
+        StartShownMain();
+        ASSERT_NE(mMain->mpCFrameMain, nullptr);
+        mFrame = mMain->mpCFrameMain;
+        mFrame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        Settle();
+    }
+    // Lets the relayouts that a resize queues (size events, deferred calls, the time line's
+    // re-check) all run.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+    }
+    std::string Squeezed()
+    {
+        std::string out;
+        SqueezedControls(mFrame, out);
+        return out;
+    }
+
+    FrameMain_cls* mFrame = nullptr;
+};
+}  // namespace
+
+// Start, growing, shrinking down to 640x480 and back to the default size, each through the
+// frame's own SetSize: the toolkit logs nothing (no scroll bar, notebook, check box or spin button
+// allocated below its minimum).
+TEST_F(GuiGtkCriticals, StartAndResizesOfTheMainWindowLogNoToolkitComplaint)
+{
+    {
+        StderrCapture err;
+        StartWithTheExample();
+        const std::string complaints = ToolkitComplaints(err.Text());
+        EXPECT_EQ(complaints, "") << "at start\n" << Squeezed();
+    }
+    ASSERT_NE(mFrame, nullptr);
+    const wxSize sizes[] = {{1280, 1000}, {1400, 1100}, {1500, 1150}, {1280, 1000}, {1100, 900}, {900, 700},
+                            {800, 600},   {700, 520},   {640, 480},   {800, 600},   {1280, 1000}};
+    for (const wxSize& size : sizes) {
+        const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
+        StderrCapture err;
+        mFrame->SetSize(size);
+        Settle();
+        const std::string complaints = ToolkitComplaints(err.Text());
+        EXPECT_EQ(complaints, "") << "resized to " << name << "\n" << Squeezed();
+        // The content fits the default size as it did (no scroll bar); a small window scrolls it.
+        wxScrolledWindow* content = mFrame->mpCContentScroll;
+        ASSERT_NE(content, nullptr);
+        const wxSize client = content->GetClientSize(), inside = content->GetVirtualSize();
+        if (size.x >= 1280 && size.y >= 1000)
+            EXPECT_TRUE(inside.x <= client.x && inside.y <= client.y)
+                << name << ": content " << inside.x << "x" << inside.y << " in " << client.x << "x" << client.y;
+        if (size.x <= 800)
+            EXPECT_TRUE(inside.x > client.x || inside.y > client.y) << name << ": the content was squeezed";
+    }
+}
+
+// "View and Camera Config" through its menu command on the main window with the example open:
+// every page's rows fit, and the toolkit logs nothing while the window is built and shown.
+TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    StderrCapture err;
+    Post(MenuCommandId::CameraConfig);
+    Settle();
+    CameraPathGUI_cls* dialog = mMain->mpCCameraPathCtrl->mpCDialog;
+    const std::string text = err.Text();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    std::string squeezed;
+    SqueezedControls(dialog, squeezed);
+    EXPECT_EQ(ToolkitComplaints(text), "") << squeezed;
+}
+
+namespace {
+// A key press and release delivered to the window as the X server delivers them to the focus.
+void SendKey(Display* display, Window window, KeySym sym, unsigned int state)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent ev{};
+        ev.xkey.type = type;
+        ev.xkey.display = display;
+        ev.xkey.window = window;
+        ev.xkey.root = DefaultRootWindow(display);
+        ev.xkey.time = CurrentTime;
+        ev.xkey.x = ev.xkey.y = ev.xkey.x_root = ev.xkey.y_root = 10;
+        ev.xkey.same_screen = True;
+        ev.xkey.state = state;
+        ev.xkey.keycode = XKeysymToKeycode(display, sym);
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+    }
+    XFlush(display);
+}
+
+Window WaitForTitle(Display* display, const std::string& title, pid_t pid, int ms)
+{
+    Window window = 0;
+    for (int i = 0; i < ms / 20 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = testx11::FindWindowByTitle(display, title, pid);
+    }
+    return window;
+}
+
+// The window's size as the X server has it.
+bool HasSize(Display* display, Window window, int w, int h)
+{
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display, window, &a) && a.width == w && a.height == h;
+}
+
+// Starts the program in dir with its stderr going to the file; the pid or -1.
+pid_t SpawnWithStderr(const std::string& program, const std::string& dir, const std::string& errFile)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || chdir(dir.c_str()) != 0)
+        _exit(126);
+    dup2(fd, 2);
+    close(fd);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+}  // namespace
+
+// The real program: started with the example opened by its "Recent Project" key, its main window
+// resized as a window manager does (a configure request on its X window) larger, down to small
+// screen sizes and back, View and Camera Config opened by its key, then closed as the window
+// manager's close button does. Its stderr holds no toolkit critical or warning.
+TEST(GuiGtkCriticalsProgram, ResizedByTheWindowManagersWayAndQuitLogsNoToolkitComplaint)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
+    TempDataDir dir;
+    for (const char* folder : {"GL", "ICONS", "Texture"})
+        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/" + folder, dir.File(folder));
+    std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
+    dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
+    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);  // core X key events, what XSendEvent delivers
+    const std::string errFile = dir.File("stderr.txt");
+    const pid_t pid = SpawnWithStderr(std::string(P3_BINARY_DIR) + "/bin/pelistra3", dir.Path(), errFile);
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 20000);
+    ASSERT_NE(window, 0UL) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
+    Window opened = 0;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
+        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 3000);
+    }
+    ASSERT_NE(opened, 0UL) << "the example project did not open";
+    const int sizes[][2] = {{1400, 1100}, {1280, 1000}, {900, 700}, {800, 600}, {640, 480}, {1280, 1000}};
+    for (const auto& s : sizes) {
+        XResizeWindow(display, opened, unsigned(s[0]), unsigned(s[1]));
+        XSync(display, False);
+        for (int i = 0; i < 500 && !HasSize(display, opened, s[0], s[1]); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(HasSize(display, opened, s[0], s[1])) << s[0] << "x" << s[1];
+        // The program's relayouts follow the configure notice: give them time to run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    Window camera = 0;
+    for (int attempt = 0; attempt < 3 && !camera; ++attempt) {
+        SendKey(display, opened, XK_u, ControlMask);
+        camera = WaitForTitle(display, "View and Camera Config", pid, 5000);
+    }
+    EXPECT_NE(camera, 0UL) << "View and Camera Config did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    testx11::SendDeleteWindow(display, opened);
+    EXPECT_EQ(guard.Wait(30000), 0);
+    XCloseDisplay(display);
+    const std::string text = TempDataDir::ReadFile(errFile);
+    EXPECT_EQ(ToolkitComplaints(text), "") << text;
+}
