@@ -4,6 +4,7 @@
 // written; the Rendering Configure window on the screen with every row shown.
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
+#include "PovViewSession.h"
 #include "PointerInput.h"
 #include "RecordingMsgBox.h"
 #include "SingleChoiceAnswer.h"
@@ -52,59 +53,8 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-// A picture's foreground (by default anything brighter than the black background) and its mean
-// brightness there.
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;  // top row first
-    int threshold = 24;              // on the sum of the three channels
-    bool At(int x, int y) const
-    {
-        const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
-        return p[0] + p[1] + p[2] > threshold;
-    }
-    int Shown() const
-    {
-        int n = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) n += At(x, y);
-        return n;
-    }
-    // Mean brightness of the whole picture: light that antialiased edges spread over more pixels
-    // counts the same.
-    double Brightness() const
-    {
-        double sum = 0;
-        for (unsigned char c : rgb) sum += c;
-        return rgb.empty() ? 0.0 : sum / rgb.size();
-    }
-    // Mean of one channel (-1: of the three) over the foreground.
-    double Mean(int channel = -1) const
-    {
-        double sum = 0;
-        int n = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (At(x, y)) {
-                    const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
-                    sum += channel < 0 ? (p[0] + p[1] + p[2]) / 3.0 : p[channel];
-                    ++n;
-                }
-        return n ? sum / n : 0.0;
-    }
-};
-
-// Overlap of the two foregrounds, pixel by pixel.
-double IoU(const Picture& a, const Picture& b)
-{
-    int both = 0, either = 0;
-    for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x) {
-            both += a.At(x, y) && b.At(x, y);
-            either += a.At(x, y) || b.At(x, y);
-        }
-    return either ? double(both) / either : 0.0;
-}
+using povview::IoU;
+using povview::Picture;
 
 // Makes writes past a size fail (EFBIG) while it lives, for root too: a full disk.
 class FileSizeLimit {
@@ -128,107 +78,19 @@ private:
     void (*mOldHandler)(int);
 };
 
-class GuiPovViewMatch : public ::testing::Test {
+class GuiPovViewMatch : public povview::Session {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mHarness.Begin({{"GL", false}, {"ICONS", false}, {"Example", false}}));
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        mMain = mHarness.StartMain();
-        mMain->mpCFrameMain->Show();
-        Pump();
-        mPov = mMain->mpCPovRayCtrl;
-        ASSERT_NE(mPov, nullptr);
-        mDialog = dynamic_cast<PovRayGUI_cls*>(mPov->mpCDialog);
-        ASSERT_NE(mDialog, nullptr);
-        mWork = mHarness.mDir.File("pov");
-        std::filesystem::create_directory(mWork);
+        povview::Session::SetUp();
         mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
-    }
-    void TearDown() override { mHarness.End(); }
-    void Pump(int rounds = 30)
-    {
-        for (int i = 0; i < rounds; i += 10) {
-            mHarness.Pump();
-            wxMilliSleep(5);
-        }
-    }
-    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
-    void Paint()
-    {
-        MainGLCanvas_cls* v = View0();
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) Pump(2);
-        ASSERT_GT(v->miPaintCount, before);
     }
     // The example with its particles hidden: only what a test adds is drawn.
     void OpenExampleEmpty()
     {
-        ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
-        mMain->UpdateGUIItems();
-        MainGLCanvas_cls* v = View0();
-        v->mCShowGrid.mValue = false;
-        v->mCShowItems.mValue = false;
-        v->mCShowNavigator.mValue = false;
-        v->mCShowMessage.mValue = false;
-        for (bool& legend : mMain->mpCOverlay->mCShowLegend.mValues) legend = false;
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            v->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
-        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
-        ASSERT_NE(seq, nullptr);
-        for (int t = 0; t < 4; ++t) seq->GetPCGLAttribute(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
+        ASSERT_NO_FATAL_FAILURE(OpenExample());
+        for (int t = 0; t < 4; ++t) Type(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_HIDE;
         Paint();
-        mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
-        mPov->mpCFormat->mCDisplay.mValue = false;
-    }
-    Picture ViewPicture()
-    {
-        Paint();
-        Paint();
-        Picture p;
-        std::vector<unsigned char> gl;
-        EXPECT_TRUE(View0()->ReadPixels(gl, p.w, p.h));
-        p.rgb.resize(gl.size());
-        for (int y = 0; y < p.h; ++y)
-            std::copy_n(&gl[size_t(p.h - 1 - y) * p.w * 3], size_t(p.w) * 3, &p.rgb[size_t(y) * p.w * 3]);
-        return p;
-    }
-    // File > Pov-Ray > Export Snapshot at the view's size, then the real POV-Ray on the option file
-    // it wrote, in the working folder; problems of the run (exit status, a parse error, a warning)
-    // go to why.
-    Picture Render(const Picture& view, const std::string& tag, std::string& why)
-    {
-        mPov->mpCFormat->mCWidth.mValue = view.w;
-        mPov->mpCFormat->mCHeight.mValue = view.h;
-        mHarness.Post(MenuCommandId::PovExportSnapshot);
-        Picture out;
-        const std::string log = tag + ".log", png = tag + ".png";
-        const pid_t pid = testproc::Spawn(
-            {"/usr/bin/povray", "povsnap0000.ini", "-D", "-P", "+WT2", "+GA" + log, "+O" + png, "+FN"}, mWork);
-        if (pid < 0) {
-            why = "cannot start povray";
-            return out;
-        }
-        testproc::ChildGuard guard(pid);
-        const int status = guard.Wait(300000);
-        const std::string text = TempDataDir::ReadFile(mWork + "/" + log);
-        if (status != 0) why += "exit status " + std::to_string(status) + "; ";
-        why += povtest::PovLogProblems(text);
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(mWork + "/" + png), wxBITMAP_TYPE_PNG) || image.GetWidth() != view.w ||
-            image.GetHeight() != view.h) {
-            why += "no image of the view's size; ";
-        } else {
-            out.w = view.w;
-            out.h = view.h;
-            out.rgb.assign(image.GetData(), image.GetData() + size_t(view.w) * view.h * 3);
-        }
-        if (!why.empty()) why += "\n" + text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
-        return out;
     }
     // The view's picture and the render compared on the direct drawing road and on the off-screen
     // one (an exposure gamma of 1.01 takes the view there): overlap of the masks of pixels above
@@ -266,12 +128,6 @@ protected:
         return static_cast<FilterObject_cls*>(objects->GetPCBase(before))->GetPCData();
     }
 
-    MainWindowHarness mHarness;
-    RecordingMsgBox mBoxes;
-    Main_cls* mMain = nullptr;
-    PovRayCtrl_cls* mPov = nullptr;
-    PovRayGUI_cls* mDialog = nullptr;
-    std::string mWork;
 };
 
 void SavePng(const std::string& path, unsigned char r0, unsigned char g0, unsigned char b0, unsigned char r1,

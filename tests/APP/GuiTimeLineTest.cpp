@@ -948,7 +948,6 @@ TEST_F(GuiSerialTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     };
     // Other windows on a shared display may take the pointer, and with it the key focus: the
     // pointer is put back over the button before every try, and a key is tried a few times.
-    const wxRect button = row->mpCButton[3]->GetScreenRect();
     // Windows of other tests may lie over this one: it is raised and given the key focus.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -967,6 +966,8 @@ TEST_F(GuiSerialTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
             XRaiseWindow(display, top);
             XSync(display, False);
         }
+        // Read each time: the first layouts after the show may still move the row.
+        const wxRect button = row->mpCButton[3]->GetScreenRect();
         sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
         settle();
     };

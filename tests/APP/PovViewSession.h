@@ -46,6 +46,28 @@ struct Picture {
             for (int x = 0; x < w; ++x) n += Lit(x, y);
         return n;
     }
+    // Mean brightness of the whole picture: light that antialiased edges spread over more pixels
+    // counts the same.
+    double Brightness() const
+    {
+        double sum = 0;
+        for (unsigned char c : rgb) sum += c;
+        return rgb.empty() ? 0.0 : sum / rgb.size();
+    }
+    // Mean of one channel (-1: of the three) over the foreground.
+    double Mean(int channel = -1) const
+    {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Lit(x, y)) {
+                    const unsigned char* p = At(x, y);
+                    sum += channel < 0 ? (p[0] + p[1] + p[2]) / 3.0 : p[channel];
+                    ++n;
+                }
+        return n ? sum / n : 0.0;
+    }
 };
 
 // Overlap of the two foregrounds, pixel by pixel.

@@ -2,6 +2,7 @@
 // view draws exactly the particles inside it, counted here from the data file itself; with a soft
 // border the billboards fade outward across the band, as read back from the view.
 #include "APP/FrameMain.h"
+#include <wx/splitter.h>
 #include "APP/Main.h"
 #include "BASE/UndoManager.h"
 #include "DRAW/GLDrawData.h"
@@ -252,6 +253,10 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
 TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
 {
     mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    // The view at the height the brightness bounds below were measured with: billboards of a
+    // fixed world size cover other pixels as the view's height changes.
+    mMain->mpCFrameMain->mpCSplitter->SetSashPosition(783);
+    Pump();
     ASSERT_EQ(DrawnWhen(2000), 2000);
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     ASSERT_NE(seq, nullptr);
