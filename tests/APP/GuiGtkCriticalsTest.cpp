@@ -170,36 +170,6 @@ TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
 }
 
 namespace {
-// A key press and release delivered to the window as the X server delivers them to the focus.
-void SendKey(Display* display, Window window, KeySym sym, unsigned int state)
-{
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent ev{};
-        ev.xkey.type = type;
-        ev.xkey.display = display;
-        ev.xkey.window = window;
-        ev.xkey.root = DefaultRootWindow(display);
-        ev.xkey.time = CurrentTime;
-        ev.xkey.x = ev.xkey.y = ev.xkey.x_root = ev.xkey.y_root = 10;
-        ev.xkey.same_screen = True;
-        ev.xkey.state = state;
-        ev.xkey.keycode = XKeysymToKeycode(display, sym);
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-    }
-    XFlush(display);
-}
-
-Window WaitForTitle(Display* display, const std::string& title, pid_t pid, int ms)
-{
-    Window window = 0;
-    for (int i = 0; i < ms / 20 && !window; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        window = testx11::FindWindowByTitle(display, title, pid);
-    }
-    return window;
-}
-
 // The window's size as the X server has it.
 bool HasSize(Display* display, Window window, int w, int h)
 {
@@ -241,13 +211,13 @@ TEST(GuiGtkCriticalsProgram, ResizedByTheWindowManagersWayAndQuitLogsNoToolkitCo
     const pid_t pid = SpawnWithStderr(std::string(P3_BINARY_DIR) + "/bin/pelistra3", dir.Path(), errFile);
     ASSERT_GT(pid, 0);
     testproc::ChildGuard guard(pid);
-    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 20000);
+    Window window = testx11::WaitForTitle(display, BuildInfo::TitleText(), pid, 20000);
     ASSERT_NE(window, 0UL) << "the main window did not appear";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
     Window opened = 0;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
-        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 3000);
+        testx11::SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
+        opened = testx11::WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 3000);
     }
     ASSERT_NE(opened, 0UL) << "the example project did not open";
     const int sizes[][2] = {{1400, 1100}, {1280, 1000}, {900, 700}, {800, 600}, {640, 480}, {1280, 1000}};
@@ -262,8 +232,8 @@ TEST(GuiGtkCriticalsProgram, ResizedByTheWindowManagersWayAndQuitLogsNoToolkitCo
     }
     Window camera = 0;
     for (int attempt = 0; attempt < 3 && !camera; ++attempt) {
-        SendKey(display, opened, XK_u, ControlMask);
-        camera = WaitForTitle(display, "View and Camera Config", pid, 5000);
+        testx11::SendKey(display, opened, XK_u, ControlMask);
+        camera = testx11::WaitForTitle(display, "View and Camera Config", pid, 5000);
     }
     EXPECT_NE(camera, 0UL) << "View and Camera Config did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

@@ -20,37 +20,6 @@
 #include <string>
 
 namespace {
-// A key press and release as the X server would deliver them to the focused window.
-void SendKey(Display* display, Window window, KeySym sym, unsigned int state)
-{
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent ev{};
-        ev.xkey.type = type;
-        ev.xkey.display = display;
-        ev.xkey.window = window;
-        ev.xkey.root = DefaultRootWindow(display);
-        ev.xkey.subwindow = 0;
-        ev.xkey.time = CurrentTime;
-        ev.xkey.x = ev.xkey.y = ev.xkey.x_root = ev.xkey.y_root = 10;
-        ev.xkey.same_screen = True;
-        ev.xkey.state = state;
-        ev.xkey.keycode = XKeysymToKeycode(display, sym);
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-    }
-    XFlush(display);
-}
-
-Window WaitForTitle(Display* display, const std::string& title, pid_t pid, int ms)
-{
-    Window window = 0;
-    for (int i = 0; i < ms / 20 && !window; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        window = testx11::FindWindowByTitle(display, title, pid);
-    }
-    return window;
-}
-
 // Starts the real program in dir (the example copied in, first on the recent list) and opens the
 // example with the shipped "Recent Project" key, Alt-Shift-Ctrl-P; the window, or 0.
 Window StartWithTheExampleOpen(Display* display, TempDataDir& dir, pid_t& pid)
@@ -62,14 +31,14 @@ Window StartWithTheExampleOpen(Display* display, TempDataDir& dir, pid_t& pid)
     pid = testproc::Spawn({std::string(P3_BINARY_DIR) + "/bin/pelistra3"}, dir.Path());
     if (pid <= 0)
         return 0;
-    Window window = WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
+    Window window = testx11::WaitForTitle(display, BuildInfo::TitleText(), pid, 10000);
     if (!window)
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // start-up's second idle pass
     Window opened = 0;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
-        opened = WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
+        testx11::SendKey(display, window, XK_p, ControlMask | ShiftMask | Mod1Mask);
+        opened = testx11::WaitForTitle(display, "Pelistra3 - Example/Disc.rkv", pid, 2000);
     }
     return opened;
 }
@@ -197,8 +166,8 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
     for (const auto& tool : tools) {
         Window window = 0;
         for (int attempt = 0; attempt < 3 && !window; ++attempt) {
-            SendKey(display, opened, tool.key, tool.state);
-            window = WaitForTitle(display, tool.title, pid, 3000);
+            testx11::SendKey(display, opened, tool.key, tool.state);
+            window = testx11::WaitForTitle(display, tool.title, pid, 3000);
         }
         ASSERT_NE(window, 0UL) << tool.title << " did not open";
         testx11::SendDeleteWindow(display, window);

@@ -2,6 +2,8 @@
 #include "X11Window.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace testx11 {
@@ -83,6 +85,36 @@ void SendDeleteWindow(Display* display, Window window)
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &ev);
     XFlush(display);
+}
+
+void SendKey(Display* display, Window window, KeySym sym, unsigned int state)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent ev{};
+        ev.xkey.type = type;
+        ev.xkey.display = display;
+        ev.xkey.window = window;
+        ev.xkey.root = DefaultRootWindow(display);
+        ev.xkey.subwindow = 0;
+        ev.xkey.time = CurrentTime;
+        ev.xkey.x = ev.xkey.y = ev.xkey.x_root = ev.xkey.y_root = 10;
+        ev.xkey.same_screen = True;
+        ev.xkey.state = state;
+        ev.xkey.keycode = XKeysymToKeycode(display, sym);
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+    }
+    XFlush(display);
+}
+
+Window WaitForTitle(Display* display, const std::string& title, long pid, int ms)
+{
+    Window window = 0;
+    for (int i = 0; i < ms / 20 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = FindWindowByTitle(display, title, pid);
+    }
+    return window;
 }
 
 }  // namespace testx11

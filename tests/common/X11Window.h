@@ -10,4 +10,8 @@ namespace testx11 {
 Window FindWindowByTitle(Display* display, const std::string& title, long pid);
 // Sends WM_DELETE_WINDOW, as a window manager's close button does.
 void SendDeleteWindow(Display* display, Window window);
+// A key press and release delivered to the window as the X server delivers them to the focus.
+void SendKey(Display* display, Window window, KeySym sym, unsigned int state);
+// FindWindowByTitle tried every 20 ms for up to ms milliseconds; 0 when the window did not come.
+Window WaitForTitle(Display* display, const std::string& title, long pid, int ms);
 }  // namespace testx11
