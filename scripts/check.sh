@@ -19,30 +19,41 @@ scripts/build.sh build
 # A failed plain run still ends with a closing line: the sanitizer runs are then not started.
 plain=0
 scripts/test.sh build 2>&1 | tee build/test-output.log || plain=$?
-# The main run's totals as the closing line.
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1)
-failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
-total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
-if [ "$plain" -ne 0 ]; then
+# The main run's totals. ctest cut off by the time limit, an X server that did not start or no
+# tests found leave none: that run counts as failed, and the closing line still comes.
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build/test-output.log | tail -1 || true)
+passed=0
+failed=1
+if [ -n "$summary" ]; then
+  failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\1/')
+  total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)/\2/')
+  passed=$((total - failed))
+fi
+ALL_KINDS="address gui-address thread startup"
+if [ "$plain" -ne 0 ] || [ -z "$summary" ] || [ "$failed" -ne 0 ]; then
   echo "check took $(( $(date +%s) - START )) s"
   if [ -n "$summary" ]; then
-    echo "check: $((total - failed)) passed, ${failed} failed; the plain tests failed (exit ${plain}), so the sanitizer runs (address gui-address thread startup) were NOT started"
+    why="the plain tests failed (exit ${plain})"
   else
-    echo "check: 0 passed, 1 failed; the plain test run ended without its totals (exit ${plain}), so the sanitizer runs (address gui-address thread startup) were NOT started"
+    why="the plain test run ended without its totals (exit ${plain})"
   fi
+  echo "check: ${passed} passed, ${failed} failed; ${why}, so the sanitizer runs (${ALL_KINDS}) were NOT started"
   exit 1
 fi
+ran_ok=()
+ran_failed=()
 skipped=()
-sanitizer_failed=()
-for kind in address gui-address thread startup; do
+for kind in $ALL_KINDS; do
   used=$(( $(date +%s) - START ))
   if [ "$used" -lt "$BUDGET" ]; then
     # A failed sanitizer run is named in the closing line; the others still run.
+    status=0
     if [ "$kind" = startup ]; then
-      scripts/tsan-startup.sh || sanitizer_failed+=("$kind")  # threaded start-up, shutdown and frame preparation under TSan
+      scripts/tsan-startup.sh || status=$?  # threaded start-up, shutdown and frame preparation under TSan
     else
-      scripts/sanitize.sh "$kind" || sanitizer_failed+=("$kind")
+      scripts/sanitize.sh "$kind" || status=$?
     fi
+    if [ "$status" -eq 0 ]; then ran_ok+=("$kind"); else ran_failed+=("$kind"); fi
     # The sanitizer builds are not used after their run; removing them keeps the peak disk use
     # to the main build plus one sanitizer build (P3_KEEP_BUILDS=1 keeps them for debugging).
     if [ "${P3_KEEP_BUILDS:-0}" != 1 ]; then
@@ -57,20 +68,19 @@ for kind in address gui-address thread startup; do
     skipped+=("$kind")
   fi
 done
-used=$(( $(date +%s) - START ))
-echo "check took ${used} s"
-# The closing line says whether every sanitizer run happened, so a skip is never mistaken for a pass.
+echo "check took $(( $(date +%s) - START )) s"
+# One closing line, last: the plain tests' counts, then every sanitizer run as passed, failed
+# or skipped, so a skip is never mistaken for a pass and a failed run never for a failed test.
+names() { if [ $# -eq 0 ]; then echo none; else echo "$*"; fi; }
+line="check: ${passed} passed, ${failed} failed; sanitizer runs passed: $(names ${ran_ok[@]+"${ran_ok[@]}"})"
+line+=", failed: $(names ${ran_failed[@]+"${ran_failed[@]}"}), skipped: $(names ${skipped[@]+"${skipped[@]}"})"
 if [ ${#skipped[@]} -gt 0 ]; then
   by_hand=()
   for kind in "${skipped[@]}"; do
     if [ "$kind" = startup ]; then by_hand+=("scripts/tsan-startup.sh"); else by_hand+=("scripts/sanitize.sh $kind"); fi
   done
   hint=$(printf '%s; ' "${by_hand[@]}")
-  echo "check: $((total - failed)) passed, ${failed} failed; SKIPPED to stay within ${BUDGET} s: ${skipped[*]} (run by hand: ${hint%; })"
-elif [ ${#sanitizer_failed[@]} -eq 0 ]; then
-  echo "check: $((total - failed)) passed, ${failed} failed; sanitizer runs: address gui-address thread startup, all run"
+  line+=" (SKIPPED to stay within ${BUDGET} s; run by hand: ${hint%; })"
 fi
-if [ ${#sanitizer_failed[@]} -gt 0 ]; then
-  echo "check: $((total - failed)) passed, ${#sanitizer_failed[@]} failed; sanitizer runs that FAILED: ${sanitizer_failed[*]}${skipped:+; skipped: ${skipped[*]}}"
-  exit 1
-fi
+echo "$line"
+if [ ${#ran_failed[@]} -gt 0 ]; then exit 1; fi

@@ -4,6 +4,7 @@
 # tests with AddressSanitizer+UBSan (build-asan-gui/) and runs the window tests labelled gui-asan
 # (P3_GUI_ASAN_ALL=1: every window test).
 # Usage: scripts/sanitize.sh [address|thread|gui-address]...
+# P3_JOBS=N limits the build and the test run to N jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KINDS=("$@")
@@ -35,5 +36,5 @@ for kind in "${KINDS[@]}"; do
   ASAN_OPTIONS=detect_leaks=$leaks:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 600 "${repeat[@]}" -L "$labels"
+    ctest --test-dir "$dir" -j "${P3_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "${repeat[@]}" -L "$labels"
 done

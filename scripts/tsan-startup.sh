@@ -6,7 +6,7 @@
 # window on an X server of its own, the next frame's preparation while the Filtering panel's edits
 # and the paints change the filters, and while Remove Cache, Close Particle Data and an open free
 # the blocks it reads (about 30 s).
-# Usage: scripts/tsan-startup.sh
+# Usage: scripts/tsan-startup.sh (P3_JOBS=N limits the build to N jobs; default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -17,7 +17,7 @@ command -v ninja >/dev/null && GEN=(-G Ninja)
 cmake -S . -B build-tsan-app ${GEN_ARGS[@]+"${GEN_ARGS[@]}"} -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DP3_SANITIZE=thread \
   -DP3_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan-app -j "$(nproc)" --target test_app test_filter
+cmake --build build-tsan-app -j "${P3_JOBS:-$(nproc)}" --target test_app test_filter
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
