@@ -1,7 +1,8 @@
 // The example data set in Example/: its layout file is the Data Loader's own text, its project
-// is the main object's own text and opens the eight-step rotating disc, whose particles read back
-// as fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=1 the project is (re)written
-// by the program itself instead of compared.
+// is what the program writes when the layout is loaded, the first file opened and the project
+// saved, and it opens the eight-step rotating disc, whose particles read back as
+// fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=DIR (set by that script) the tests
+// use the set in DIR instead, and the project is written there by the program itself.
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "POVRAY/PovRadiosity.h"
@@ -19,7 +20,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -35,14 +36,55 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
+// The lines in which two texts differ (at most a few, with their numbers), empty when equal.
+std::string DifferentLines(const std::string& got, const std::string& want)
+{
+    std::istringstream a(got), b(want);
+    std::ostringstream out;
+    std::string la, lb;
+    int line = 0, shown = 0, differ = 0;
+    for (;;) {
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        const bool moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB)
+            break;
+        ++line;
+        if (moreA && moreB && la == lb)
+            continue;
+        ++differ;
+        if (++shown <= 8)
+            out << "line " << line << ": saved \"" << (moreA ? la : "(end)") << "\", committed \""
+                << (moreB ? lb : "(end)") << "\"\n";
+    }
+    if (differ == 0 && got != want)
+        return "the line ends differ\n";
+    if (differ > 0)
+        out << differ << " lines differ\n";
+    return out.str();
+}
+
+// The tests run in a fresh working folder that holds the run-time data and the example as
+// links: the program reads its configuration from its working folder, so a configuration left in
+// the repository root by a run cannot change what is written here, and nothing is written into
+// the repository. The link is always called Example, so the project names its series as the
+// committed one does.
 class ExampleData : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        namespace fs = std::filesystem;
         char buffer[4096];
         mOldDir = getcwd(buffer, sizeof buffer) ? buffer : ".";
-        // The example's paths are relative to the repository root, where the program runs.
-        ASSERT_EQ(chdir(P3_SOURCE_DIR), 0);
+        std::string pattern = (fs::temp_directory_path() / "p3exampleXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mWorkDir = pattern;
+        for (const char* data : {"GL", "ICONS", "Texture", "Resource"})
+            fs::create_directory_symlink(fs::path(P3_SOURCE_DIR) / data, fs::path(mWorkDir) / data);
+        const char* target = std::getenv("P3_WRITE_EXAMPLE");
+        mWriting = target && *target;
+        fs::create_directory_symlink(mWriting ? fs::absolute(target) : fs::path(P3_SOURCE_DIR) / "Example",
+                                     fs::path(mWorkDir) / "Example");
+        ASSERT_EQ(chdir(mWorkDir.c_str()), 0);
         GbQuitApplication.store(false);  // a window closed by an earlier test stops no reader here
         mMain = std::make_unique<Main_cls>(false);
     }
@@ -50,6 +92,9 @@ protected:
     {
         mMain.reset();
         (void)chdir(mOldDir.c_str());
+        std::error_code ec;
+        if (!mWorkDir.empty())
+            std::filesystem::remove_all(mWorkDir, ec);  // the links only, never what they name
     }
     PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
     bool LoadAndWait(int index)
@@ -65,6 +110,8 @@ protected:
     }
 
     std::string mOldDir;
+    std::string mWorkDir;
+    bool mWriting = false;
     RecordingMsgBox mBoxes;
     std::unique_ptr<Main_cls> mMain;
 };
@@ -88,13 +135,22 @@ TEST_F(ExampleData, LayoutFileIsTheLoadersOwnText)
 
 TEST_F(ExampleData, ProjectIsTheProgramsOwnTextAndOpensTheSeries)
 {
-    if (const char* write = std::getenv("P3_WRITE_EXAMPLE"); write && std::strcmp(write, "1") == 0) {
-        // What a user does: load the layout in the Data Loader, open the first file, save.
-        ASSERT_TRUE(mMain->mpCDataLoader->LoadGrammer("Example/Disc.grm"));
-        mMain->mpCDataLoader->SetLoadInfo();
-        ASSERT_TRUE(mMain->OpenDataFileCommand("Example/disc_0000.dat"));
-        ASSERT_TRUE(mMain->SaveProjectFile("Example/Disc.rkv", true));
+    // What a user does: load the layout in the Data Loader, open the first file, save. The
+    // result is the committed project (or, for the script, becomes it).
+    ASSERT_TRUE(mMain->mpCDataLoader->LoadGrammer("Example/Disc.grm"));
+    mMain->mpCDataLoader->SetLoadInfo();
+    ASSERT_TRUE(mMain->OpenDataFileCommand("Example/disc_0000.dat"));
+    const char* saved = mWriting ? "Example/Disc.rkv" : "Saved.rkv";
+    ASSERT_TRUE(mMain->SaveProjectFile(saved, true));
+    if (!mWriting) {
+        const std::string differ = DifferentLines(ReadBytes(saved), ReadBytes("Example/Disc.rkv"));
+        EXPECT_TRUE(differ.empty()) << "Example/Disc.rkv is not what the program saves "
+                                       "(fixtures/make_example.py writes it again):\n" << differ;
     }
+
+    // The project read by a fresh main object opens the series and is written back unchanged.
+    mMain.reset();
+    mMain = std::make_unique<Main_cls>(false);
     ASSERT_TRUE(mMain->ReadProjectFile("Example/Disc.rkv"));
     mMain->UpdateGUIItems();
     EXPECT_EQ(std::string(mMain->BuildProjectText(true).utf8_str()), ReadBytes("Example/Disc.rkv"));
