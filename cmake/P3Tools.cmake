@@ -12,6 +12,13 @@ if(P3_LLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The programs, the tests and the benchmarks build without a warning, so a new one fails the build
+# and is seen at once. Not in the sanitizer builds: there GCC's flow warnings look at the
+# instrumented code and may differ from the plain build's.
+option(P3_WERROR "A compiler warning fails the build (not in sanitizer builds)" ON)
+if(P3_WERROR AND P3_SANITIZE STREQUAL "")
+  add_compile_options(-Werror)
+endif()
 add_compile_definitions(_FILE_OFFSET_BITS=64 GL_GLEXT_PROTOTYPES)
 
 if(P3_SANITIZE STREQUAL "address")
@@ -25,7 +32,7 @@ elseif(NOT P3_SANITIZE STREQUAL "")
 endif()
 
 # p3_library(NAME FILES... [GUI] [LIBS ...])
-# One static library per SRC folder. GUI libraries get the wx core/gl headers in their
+# A static library of a SRC folder (one to four per folder). GUI libraries get the wx core/gl headers in their
 # precompiled header; the others only see wxBase.
 function(p3_library name)
   cmake_parse_arguments(A "GUI" "" "FILES;LIBS" ${ARGN})

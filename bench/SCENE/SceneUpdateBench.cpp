@@ -19,15 +19,18 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t n)
+// The replacements are not inlined: inlined, GCC pairs the malloc or free inside with the
+// standard operator new or delete it assumes at the other end and warns of a mismatch
+// (-Wmismatched-new-delete), though both ends are the replacements here.
+[[gnu::noinline]] void* operator new(std::size_t n)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 std::vector<SceneObj_cls*> gAll;

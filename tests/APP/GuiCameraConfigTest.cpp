@@ -521,8 +521,9 @@ TEST_F(GuiCameraConfig, EveryViewAndCameraEditIsOneUndoStep)
         Post(MenuCommandId::Undo);
         EXPECT_EQ(GCUndoList.muPosition, 0u) << c.what << ": not one undo step";
         EXPECT_NEAR(c.value(), before, 1e-9) << c.what << " not restored";
-        if (c.field >= 0)
+        if (c.field >= 0) {
             EXPECT_EQ(FieldText(c.panel, c.field), shown) << c.what << ": the field shows another value";
+        }
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

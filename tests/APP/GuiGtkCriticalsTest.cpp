@@ -143,11 +143,13 @@ TEST_F(GuiGtkCriticals, StartAndResizesOfTheMainWindowLogNoToolkitComplaint)
         wxScrolledWindow* content = mFrame->mpCContentScroll;
         ASSERT_NE(content, nullptr);
         const wxSize client = content->GetClientSize(), inside = content->GetVirtualSize();
-        if (size.x >= 1280 && size.y >= 1000)
+        if (size.x >= 1280 && size.y >= 1000) {
             EXPECT_TRUE(inside.x <= client.x && inside.y <= client.y)
                 << name << ": content " << inside.x << "x" << inside.y << " in " << client.x << "x" << client.y;
-        if (size.x <= 800)
+        }
+        if (size.x <= 800) {
             EXPECT_TRUE(inside.x > client.x || inside.y > client.y) << name << ": the content was squeezed";
+        }
     }
 }
 

@@ -412,8 +412,9 @@ TEST_F(GuiLightEditor, UndoShowsTheRestoredValueInTheEditorAndTheView)
         double typed = 0;
         ASSERT_TRUE(wxString(c.typed).ToCDouble(&typed));
         EXPECT_NEAR(c.value(), typed, 1e-6) << c.what;
-        if (c.item == dialog->iTranslate)
+        if (c.item == dialog->iTranslate) {
             EXPECT_NE(Picture(), picture) << "the moved light did not change the view";
+        }
         Post(MenuCommandId::Undo);
         EXPECT_EQ(GCUndoList.muPosition, 0u) << c.what << ": one edit, one undo step";
         EXPECT_NEAR(c.value(), before, 1e-9) << c.what;

@@ -148,8 +148,9 @@ TEST_F(GuiMainWindowPanels, FoldButtonsGiveTheUpperNotebooksRoomToTheFilterNoteb
     // the tabs' 60 pixels) is the filter notebook's, down to the foot of the views.
     const int before = height();
     EXPECT_EQ(before, std::max(views - 24 - attrib - option, 60));
-    if (views - 24 - attrib - option > 60)
+    if (views - 24 - attrib - option > 60) {
         EXPECT_EQ(bottom(), views);
+    }
 
     Click(top->mpCFoldAttrib);
     Pump();

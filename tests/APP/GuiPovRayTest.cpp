@@ -407,7 +407,9 @@ TEST_F(GuiPovRay, SceneWithFogAndCopiesHoldsOneParticleReferencePerCopyAndRender
     const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
     // The fog's own text (empty for a fog that leaves the picture as it is) is in the scene.
     const wxString fogText = static_cast<FilterFog_cls*>(world->GetPCFog())->GetStrPovFog(View0()->mdNormalisedTime);
-    if (!fogText.empty()) EXPECT_NE(scene.find(std::string(fogText.utf8_str())), std::string::npos);
+    if (!fogText.empty()) {
+        EXPECT_NE(scene.find(std::string(fogText.utf8_str())), std::string::npos);
+    }
     size_t refs = 0;
     for (size_t at = scene.find("\tPARTICLES\n"); at != std::string::npos; at = scene.find("\tPARTICLES\n", at + 1))
         ++refs;
@@ -513,7 +515,9 @@ TEST_F(GuiPovRay, ParticlesDrawnAsObjectsExportAGlyphMacroThatRenders)
         EXPECT_NE(body.find(c.form == 6 ? "object {\n\tMESH_" : "box { <-1, -1, -1>, <1, 1, 1>"), std::string::npos)
             << body;
         EXPECT_NE(body.find("\ttranslate Vpos"), std::string::npos) << body;
-        if (c.form == 6) EXPECT_NE(scene.find("#declare MESH_"), std::string::npos);
+        if (c.form == 6) {
+            EXPECT_NE(scene.find("#declare MESH_"), std::string::npos);
+        }
         EXPECT_EQ(RenderForParse("povsnap0000.ini", "glyph" + std::to_string(n++)), "") << body;
     }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
@@ -673,7 +677,9 @@ TEST_F(GuiPovRay, WriteFailuresGiveOneBoxLeaveTheOldFilesAndStartNothing)
         EXPECT_NE(text.find("povsnap0000.pov"), std::string::npos) << text;
         EXPECT_EQ(text.find("povsnap0000.ini") != std::string::npos, c.iniFails) << text;
         EXPECT_TRUE(TempDataDir::ReadFile(pov) == oldScene) << "the old scene is kept whole";
-        if (c.iniFails) EXPECT_EQ(TempDataDir::ReadFile(ini), iniBefore);
+        if (c.iniFails) {
+            EXPECT_EQ(TempDataDir::ReadFile(ini), iniBefore);
+        }
         EXPECT_TRUE(mPov->IsRenderIdle());
         EXPECT_FALSE(Exists(mWork + "/povsnap0000.png"));
         for (const auto& e : std::filesystem::directory_iterator(mWork))
@@ -993,8 +999,9 @@ TEST_F(GuiPovRay, DialogLabelsAreNotCut)
     Pump();
     std::function<void(wxWindow*)> check = [&](wxWindow* w) {
         for (wxWindow* c : w->GetChildren()) {
-            if (auto* t = dynamic_cast<wxStaticText*>(c); t && t->IsShownOnScreen())
+            if (auto* t = dynamic_cast<wxStaticText*>(c); t && t->IsShownOnScreen()) {
                 EXPECT_GE(t->GetSize().GetWidth(), t->GetBestSize().GetWidth()) << t->GetLabel();
+            }
             check(c);
         }
     };

@@ -112,8 +112,9 @@ protected:
             pov.threshold = threshold;
             ASSERT_EQ(why, "");
             EXPECT_GE(IoU(view, pov), minimum) << "view " << view.Shown() << " pixels, render " << pov.Shown();
-            if (brightness)
+            if (brightness) {
                 EXPECT_NEAR(pov.Brightness(), view.Brightness(), 0.2 * view.Brightness()) << "mean brightness";
+            }
             if (check) check(view, pov);
         }
         mMain->mpCExposure->mCGamma.mValue = 1.0f;
@@ -365,7 +366,9 @@ TEST_F(GuiSerialPovViewMatch, ConfigureWindowShowsEveryRowAndItsButtonsOnTheScre
     wxScrolledWindow* scroll = mDialog->mpCScroll;
     ASSERT_NE(scroll, nullptr);
     const int need = scroll->GetSizer()->GetMinSize().y;
-    if (scroll->GetClientSize().y < need) EXPECT_GE(scroll->GetVirtualSize().y, need);
+    if (scroll->GetClientSize().y < need) {
+        EXPECT_GE(scroll->GetVirtualSize().y, need);
+    }
 
     // ExportSnap pressed with the pointer.
     const std::string pov = mWork + "/povsnap0000.pov";

@@ -223,8 +223,9 @@ TEST(TriangleAdjacency, PlaneFlatGridAndWinding)
     for (int t = 0; t < grid.TriangleCount(); ++t)
         for (int k = 0; k < 3; ++k) {
             unsigned x = adj[6 * t + 2 * k], y = adj[6 * t + (2 * k + 2) % 6], n = adj[6 * t + 2 * k + 1];
-            if (n != grid.triangle[3 * t + (k + 2) % 3])
+            if (n != grid.triangle[3 * t + (k + 2) % 3]) {
                 ASSERT_TRUE(directed.count({y, x, n})) << t;
+            }
         }
 
     // Two triangles holding their shared edge the same way round are no neighbours.
@@ -257,9 +258,10 @@ TEST(IcosphereLists, VerticesNormalsAndSeam)
         for (size_t v = 0; v < vertices; ++v) {
             const float* p = &rec[8 * v + 5];
             ASSERT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 1e-6);
-            if (level == 0)
+            if (level == 0) {
                 for (int k = 0; k < 3; ++k)
                     ASSERT_NEAR(rec[8 * v + k], p[k], 1e-6);
+            }
         }
         // Seam rule: s values of one triangle lie within half the texture.
         for (size_t t = 0; t < vertices / 3; ++t) {

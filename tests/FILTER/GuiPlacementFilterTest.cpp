@@ -273,8 +273,9 @@ TEST_F(GuiPlacementFilter, BoxCullingOnALatticeDrawsWhatGluProjectSees)
         const std::set<int> want = OracleDrawn(lattice, n, f->GetPCData()->mCMargin.mValue, f->mdLastModelView,
                                                f->mdLastProjection, f->miLastViewport);
         EXPECT_GT(want.size(), 0u);
-        if (n == 4)
+        if (n == 4) {
             EXPECT_LT(want.size(), lattice.size() * 9 / 10);  // the view does cull
+        }
         EXPECT_EQ(d->miDrawnEntryCount, static_cast<int>(want.size())) << n;
         EXPECT_EQ(d->miCulledEntryCount, static_cast<int>(lattice.size() - want.size())) << n;
         std::set<int> drawn;

@@ -119,8 +119,9 @@ TEST_F(GuiSerialFilterPanel, HeaderTakesTheWidthOfTheNameGiven)
         const int wide = header->GetTextExtent(name).x;
         EXPECT_GE(header->GetSize().x, wide) << "the header kept the width of the first name";
         const int pattern = header->GetTextExtent("Boolean%02d").x;
-        if (wide < pattern)
+        if (wide < pattern) {
             EXPECT_LT(header->GetMinSize().x, pattern) << "the header keeps the width of the name pattern it was built with";
+        }
         EXPECT_GE(valid->GetPosition().x, header->GetPosition().x + wide) << "the check box covers the name";
         // The last letters of the name, where the text ends on the screen.
         const wxRect shown = header->GetScreenRect();

@@ -541,8 +541,9 @@ TEST_F(ToolLocusPovRay, RendersTheTrails)
         struct stat st;
         EXPECT_EQ(stat((dir + "/" + name + ".png").c_str(), &st), 0) << all.str();
     }
-    if (!::testing::Test::HasFailure())
+    if (!::testing::Test::HasFailure()) {
         EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    }
 }
 
 // A trail that would pass the data's memory budget stops growing, with a message for the view;

@@ -144,8 +144,9 @@ TEST_F(GuiExrDialog, RenderSnapWritesTheViewsFrameAsOpenExr)
         EXPECT_EQ(names, c.channels) << file;
         // The coefficients travel as floats: at a far plane thousands of times the near one
         // that leaves a relative error of some 1e-3.
-        if (c.renderType == 2 && p.channels.count("Y"))
+        if (c.renderType == 2 && p.channels.count("Y")) {
             EXPECT_NEAR(p.At("Y", 1, 1), view->mCPerspective.mFar, 1e-2 * view->mCPerspective.mFar) << header;
+        }
     }
     MainGLCanvas_cls::msCRenderType.mValue = keepType;
 }

@@ -280,8 +280,9 @@ TEST(ColorForm, ChosenPerPassAndEqualToTheWideResult)
                         ASSERT_NEAR(got[k], want[k], 1.0f / 255.0f) << what << " particle " << i;
                 }
             }
-            if (c.reasons == SnapData_cls::WIDE_OUT_OF_RANGE && c.step == 1 && !c.modifierBody)
+            if (c.reasons == SnapData_cls::WIDE_OUT_OF_RANGE && c.step == 1 && !c.modifierBody) {
                 EXPECT_GT(s.color[7][3], 4096) << what << ": the value above 1 is kept";
+            }
         }
     }
     // The data's own bytes are drawn as they are.

@@ -546,10 +546,12 @@ TEST(PovMeshWriter, ObjToMesh2ToReaderRoundTripIsEqual)
         EXPECT_EQ(ta, tb);
         EXPECT_EQ(Triangles(a.mesh, a.mesh.normalIndices.empty() ? a.mesh.vertexIndices : a.mesh.normalIndices).size(),
                   tb.size());
-        if (!a.mesh.normalIndices.empty())
+        if (!a.mesh.normalIndices.empty()) {
             EXPECT_EQ(Triangles(a.mesh, a.mesh.normalIndices), Triangles(b.mesh, b.mesh.normalIndices));
-        if (!a.mesh.uvIndices.empty())
+        }
+        if (!a.mesh.uvIndices.empty()) {
             EXPECT_EQ(Triangles(a.mesh, a.mesh.uvIndices), Triangles(b.mesh, b.mesh.uvIndices));
+        }
         EXPECT_EQ(b.materials.items.size(), a.materials.items.size());
     }
 }

@@ -102,7 +102,9 @@ TEST_F(PovExport, NumberedNamesHoldOneFieldAndNoFolderIsATemplate)
         wxString out;
         const bool ok = PovRayCtrl_cls::FormatNumberedName(c.pattern, c.number, c.marker, out);
         EXPECT_EQ(ok, c.expected != nullptr) << c.pattern;
-        if (ok && c.expected) EXPECT_EQ(out, c.expected) << c.pattern;
+        if (ok && c.expected) {
+            EXPECT_EQ(out, c.expected) << c.pattern;
+        }
     }
     // The controller's names: the working folder, eye markers, the current numbers.
     mCtrl->mCPathPovWork.mStr = "/w/a%d b";

@@ -138,7 +138,9 @@ TEST(StickSearch, CellGridEqualsBruteForce)
                                        << " threads " << threads;
             for (signed char code : s.stickImage) EXPECT_EQ(code, 0);
         }
-        if (c.crit == 1 && c.A == c.B) EXPECT_TRUE(want.empty());
+        if (c.crit == 1 && c.A == c.B) {
+            EXPECT_TRUE(want.empty());
+        }
     }
     // Enough sticks that the cases mean something.
     EXPECT_GT(BruteForce(l, 1, 1.f, 1.8f, 0, 0, 0).size(), 1000u);
@@ -454,8 +456,12 @@ TEST(StickDraw, EnsembleShadowShareFollowsOpacity)
             for (int pass = 0; pass < passes; ++pass) cast += PovObjectSticks_cls::CastsShadowInPass(c.alpha, c.factor, pass, stick);
             const double want = static_cast<double>(c.alpha) * c.factor;
             EXPECT_NEAR(cast / double(passes), want, 0.03) << c.alpha << " " << c.factor << " stick " << stick;
-            if (want == 0.0) EXPECT_EQ(cast, 0);
-            if (want == 1.0) EXPECT_EQ(cast, passes);
+            if (want == 0.0) {
+                EXPECT_EQ(cast, 0);
+            }
+            if (want == 1.0) {
+                EXPECT_EQ(cast, passes);
+            }
         }
     }
     int same = 0;

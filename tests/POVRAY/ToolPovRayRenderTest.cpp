@@ -374,11 +374,12 @@ TEST(ToolPovRay, ParticleMacrosAndLines)
         const std::vector<int> types = k.classify == 0 ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
         const std::string body = ps.Text(c, k.n, types, k.weighted);
         const std::string scene = Head(c) + Camera(c) + Lights() + body;
-        if (k.n > 0 && k.classify != 0)
+        if (k.n > 0 && k.classify != 0) {
             for (const char* piece : {" reflection{0.200000,0.500000 metallic 1 fresnel on}", "\t\tbumps 0.300000 scale",
                                       " ior 1.330000\t\tmedia{", "\temission 0.300000*<1.000,1.000,1.000>",
                                       "f_ridged_mf(x, y, z, 0.07, 2.2,  7, 0.6, 0.9, 1)", "\tno_shadow\n"})
                 EXPECT_NE(scene.find(piece), std::string::npos) << k.name << ": " << piece;
+        }
         WriteFile(dir + "/" + k.name + ".pov", scene);
         EXPECT_EQ(Render(dir, k.name, std::string(k.name) + ".pov"), "") << k.name << "\n" << scene;
     }

@@ -136,8 +136,9 @@ TEST_F(GuiFBO, RemakesOnlyWhenSettingsChange)
     std::vector<float> px = ReadFloats(64, 32);
     fbo.End();
     for (size_t i = 0; i < px.size(); ++i)
-        if (i % 4 != 3)  // a buffer without alpha reads alpha 1
+        if (i % 4 != 3) {  // a buffer without alpha reads alpha 1
             ASSERT_EQ(px[i], 0.0f) << i;
+        }
 }
 
 TEST_F(GuiFBO, FailedBuildIsReportedAndNothingIsBound)

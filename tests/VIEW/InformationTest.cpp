@@ -62,8 +62,9 @@ TEST(Information, BlockIdsConstantPositionsAndShrunkReload)
     ASSERT_TRUE(Information_cls::TakeFromBlock(b, 2, v));
     EXPECT_EQ(v.mID, 1000000000002LL);
     EXPECT_EQ(v.mType, 2);
-    if (b->Vel)
+    if (b->Vel) {
         EXPECT_FLOAT_EQ(v.mVel[2], 0.5f);
+    }
 
     // Without IDs the index is the ID.
     int64_t* ids = b->IDLong;

@@ -130,14 +130,18 @@ protected:
         };
         // Outside the box: scene grey.
         for (int c = 0; c < 3; ++c) {
-            if (x > 0)
+            if (x > 0) {
                 EXPECT_EQ(px(x - 1, y + bh / 2, c), 50) << what;
-            if (x + bw < image.GetWidth())
+            }
+            if (x + bw < image.GetWidth()) {
                 EXPECT_EQ(px(x + bw, y + bh / 2, c), 50) << what;
-            if (y > 0)
+            }
+            if (y > 0) {
                 EXPECT_EQ(px(x + bw / 2, y - 1, c), 50) << what;
-            if (y + bh < H)
+            }
+            if (y + bh < H) {
                 EXPECT_EQ(px(x + bw / 2, y + bh, c), 50) << what;
+            }
         }
         // The strip fills the lower 0.55 / 0.93 of the box; sample a row a quarter up its height.
         int stripH = int(0.55 * bh), ticsH = int(0.38 * bh);

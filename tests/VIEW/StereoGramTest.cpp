@@ -27,8 +27,9 @@ TEST(StereoGram, RendersAndEyesPerStereoType)
         s.mCStereogramEye.mValue = r.type;
         EXPECT_EQ(s.GetStereoNum(), r.renders) << r.camera << " " << r.type;
         EXPECT_EQ(s.GetStereoEye(0), r.eye0) << r.camera << " " << r.type;
-        if (r.renders == 2)
+        if (r.renders == 2) {
             EXPECT_EQ(s.GetStereoEye(1), r.eye1) << r.camera << " " << r.type;
+        }
     }
     s.mCStereogramEye.mValue = 6;
     s.mCDualOutput.mValue = 1;
