@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of a build: unit, tool and gui (the latter under one Xvfb server).
+# Runs every test of a build: unit, tool and gui. Each window test starts an X server of its own
+# (tests/common/own-display.sh); the run as a whole stays under xvfb-run, a display for anything
+# that does not start its own.
 # Usage: scripts/test.sh [build-dir] [ctest args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,7 @@
 // Each of the three programs starts in a temporary copy of the run-time data folder, shows its
 // main window with the program title, and exits with status 0 when the window is asked to close,
-// leaving its configuration and recent-files files in that folder; the toolkit logs no layout
-// complaint (GTK's criticals and warnings on stderr) while the window starts.
+// leaving its configuration and recent-files files in that folder; it writes no line on stderr
+// while it starts and quits (no toolkit critical or warning, no message of its own).
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
@@ -9,6 +9,7 @@
 #include "StderrCapture.h"
 #include "TempDataDir.h"
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -20,6 +21,11 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     std::string program = std::string(P3_BINARY_DIR) + "/bin/" + GetParam();
     TempDataDir dir;
+    // The whole run-time data folder, as the run script gives it (GL/'s shaders, the icons and
+    // textures read at start), so that nothing it lacks is said on stderr.
+    for (const char* data : {"GL", "ICONS", "Texture"})
+        std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/" + data, dir.File(data),
+                              std::filesystem::copy_options::recursive);
     StderrCapture toolkit;  // the program's stderr, which it inherits
     pid_t pid = testproc::Spawn({program}, dir.Path());
     ASSERT_GT(pid, 0);
@@ -37,13 +43,9 @@ TEST_P(GuiProgramStart, ShowsTitledWindowAndQuitsCleanly)
     // Closing joins the program's workers and writes its files; a loaded machine needs a while.
     EXPECT_EQ(guard.Wait(60000), 0);
     EXPECT_TRUE(dir.Exists("Pelistra3Configure.txt"));
-    // One complaint remains and is let through: the time line's scroll bar is laid out once lower
-    // than its length before the first idle pass fits the time-line half.
     std::istringstream lines(toolkit.Text());
     for (std::string line; std::getline(lines, line);)
-        if ((line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) &&
-            line.find("in GtkScrollbar") == std::string::npos)
-            ADD_FAILURE() << line;
+        ADD_FAILURE() << "on stderr: " << line;
     XCloseDisplay(display);
 }
 
