@@ -14,8 +14,17 @@ BUDGET=${P3_SANITIZE_BUDGET:-900}
 # A full check needs about 6 GB of disk at its peak; say what there is, so a full disk is
 # recognised as such when a compiler fails to write its output.
 echo "check: free disk here: $(df -h . | awk 'NR==2 {print $4}')"
-scripts/install-deps.sh
-scripts/build.sh build
+# A step that fails before the tests still gives the closing line.
+before_tests() {
+  local status=0
+  "$@" || status=$?
+  [ "$status" -eq 0 ] && return 0
+  echo "check took $(( $(date +%s) - START )) s"
+  echo "check: 0 passed, 1 failed; $* failed (exit ${status}), so no test was run"
+  exit 1
+}
+before_tests scripts/install-deps.sh
+before_tests scripts/build.sh build
 # A failed plain run still ends with a closing line: the sanitizer runs are then not started.
 plain=0
 scripts/test.sh build 2>&1 | tee build/test-output.log || plain=$?

@@ -67,7 +67,7 @@ copy() {
   printf '#!/usr/bin/env bash\necho "own-display $*" >>"$STUB_LOG"\n' >"$dir/tests/common/own-display.sh"
   for step in "$@"; do
     case "$step" in
-      build) printf '#!/usr/bin/env bash\ncd "$(dirname "$0")/.."\nmkdir -p "${1:-build}"\n' ;;
+      build) printf '#!/usr/bin/env bash\ncd "$(dirname "$0")/.."\nmkdir -p "${1:-build}"\nexit "${STUB_BUILD_EXIT:-0}"\n' ;;
       test) printf '#!/usr/bin/env bash\nprintf "%%b" "$STUB_TEST_OUT"\nexit "$STUB_TEST_EXIT"\n' ;;
       sanitize|tsan-startup)
         printf '#!/usr/bin/env bash\nkind=${1:-startup}\n'
@@ -89,12 +89,14 @@ run() {
 }
 
 # Case table: name | plain run's output | its exit | failing runs | late run | check's exit (0/1)
-# | the closing line.
+# | the closing line. The build fails in the case named build-failed.
 TOTALS='100% tests passed, 0 tests failed out of 1221\n'
 while IFS='|' read -r name out texit sfail late want_exit want_line; do
   [ -z "$name" ] && continue
   copy "$WORK/$name" build test sanitize tsan-startup
-  STUB_TEST_OUT=$out STUB_TEST_EXIT=$texit STUB_FAIL=$sfail STUB_LATE=$late P3_SANITIZE_BUDGET=900 \
+  build_exit=0
+  [ "$name" = build-failed ] && build_exit=2
+  STUB_BUILD_EXIT=$build_exit STUB_TEST_OUT=$out STUB_TEST_EXIT=$texit STUB_FAIL=$sfail STUB_LATE=$late P3_SANITIZE_BUDGET=900 \
     P3_JOBS= run "$name"
   output=$WORK/$name.out
   if [ "$want_exit" = 0 ] && [ "$code" -ne 0 ]; then fail "$name: exit $code, expected 0"; fi
@@ -107,6 +109,7 @@ while IFS='|' read -r name out texit sfail late want_exit want_line; do
   got:      $last
   expected: $want_line"
 done <<TABLE
+build-failed|${TOTALS}|0|||1|check: 0 passed, 1 failed; scripts/build.sh build failed (exit 2), so no test was run
 no-totals|ctest cut off\nTerminated\n|124|||1|check: 0 passed, 1 failed; the plain test run ended without its totals (exit 124), so the sanitizer runs (address gui-address thread startup) were NOT started
 no-tests|No tests were found!!!\n|0|||1|check: 0 passed, 1 failed; the plain test run ended without its totals (exit 0), so the sanitizer runs (address gui-address thread startup) were NOT started
 tests-failed|99% tests passed, 2 tests failed out of 300\n|8|||1|check: 298 passed, 2 failed; the plain tests failed (exit 8), so the sanitizer runs (address gui-address thread startup) were NOT started
