@@ -206,6 +206,17 @@ TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(Seq()->GetSnap(k)->FilePath, names[size_t(k)]) << "step " << k;
     expectLastStep("project after a restart");
+
+    // Longer data opened by hand into that project: the play range that ended at the project's
+    // end now ends at the new last step.
+    const std::string longer = mDir.File("long");
+    std::filesystem::create_directory(longer);
+    ASSERT_TRUE(RunFixture("make_md_series.py", {longer, "--atoms", "30", "--dumps", "9", "--per-file", "3", "--no-ascii"}));
+    OpenHdf5("long/md0000.h5", 1, 0);
+    ASSERT_EQ(Seq()->GetStepCount(), 9);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 8);
+    Press(Row()->mpCButton[5]);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 8) << "the end button stops short of the last step";
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.message;
 }
