@@ -453,6 +453,11 @@ wxString FrameMain_cls::StatusFileText() const
         text = ".." + text.Right(50);
     if (empty)
         text += wxGetTranslation(" (0 particles)");
+    // What the open found, so that a series of one file is told apart from a name that gave
+    // no series.
+    const wxString series = sequence ? sequence->GetSeriesSummary() : wxString();
+    if (!series.empty())
+        text += "  [" + series + "]";
     return text;
 }
 

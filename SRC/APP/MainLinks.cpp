@@ -404,6 +404,9 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
                 if (path.EndsWith("\r"))
                     path.RemoveLast();
                 if (!path.empty() && !RefuseControlCharacters(path)) {
+                    // The loader block came first: its layout (data type, HDF5 steps per file)
+                    // is the one this series is opened and read with, as on an open by hand.
+                    mpCDataLoader->SetLoadInfo();
                     int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
                     mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
                 }
@@ -505,9 +508,14 @@ void Main_cls::OpenDataFile(const wxString& path)
         mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
     const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
-    // The sequence itself caps the file count at its snapshot slots and says so.
-    int m = mpCPDataSeqCtrl->GetActiveFileSequenceLength() - 1;
-    int length = (m >= 0 && m * steps != 0) ? m * steps : (steps == 1 ? 100 : steps);
+    // The sequence itself caps the file count at its snapshot slots and says so. The scene runs
+    // from the first step of the first file to the last step of the last one; a single file of
+    // one step gets a default length to animate the view over.
+    const int files = mpCPDataSeqCtrl->GetActiveFileSequenceLength();
+    const int perFile = steps > 1 ? steps : 1;
+    int length = files * perFile - 1;
+    if (length <= 0)
+        length = 100;
     if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
         mpCTimeCtrl->SetMaxFrameNative(length);
     PostMenuCommand(MenuCommandId::RedrawViews);

@@ -36,6 +36,16 @@ bool NameOrTwinExists(const wxString& name)
     return CanOpen(name + wxT(".gz"));
 }
 
+bool IsDigitsOnly(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool FileSequence_cls::FindNumberField(const wxString& pattern, size_t& pos, size_t& len, int& digits)
@@ -88,14 +98,21 @@ void FileSequence_cls::SetFromExampleName(const wxString& text)
 {
     wxString dir, name;
     SplitDirectory(text, dir, name);
-    // Peel every extension off: snap0012.dat.gz gives snap0012 and ".dat.gz".
+    // Peel every extension off: snap0012.dat.gz gives snap0012 and ".dat.gz". A segment of
+    // digits alone is the file's number, not an extension (dump.50.txt.gz: file 50, ".txt.gz"),
+    // as simulation codes name their dumps.
     wxString extText;
+    bool dotNumber = false;
     for (;;) {
         wxString stem, ext;
         bool hasExt = false;
         Filename_cls::SplitPath(name, nullptr, &stem, &ext, &hasExt);
         if (!hasExt || stem.empty())
             break;
+        if (IsDigitsOnly(ext)) {
+            dotNumber = true;
+            break;
+        }
         extText = wxT(".") + ext + extText;
         name = stem;
     }
@@ -120,11 +137,19 @@ void FileSequence_cls::SetFromExampleName(const wxString& text)
         return;
     }
     mstrPrefix = base.substr(0, base.length() - run);
+    const wxString digits = base.substr(base.length() - run);
     long value = 0;
-    base.substr(base.length() - run).ToLong(&value);
+    digits.ToLong(&value);
     miInitialNumber = static_cast<int>(value);
-    miDigits = static_cast<int>(run);
     mstrExtension = extText;
+    // A number of its own between dots without a leading zero (dump.0.txt, dump.50.txt) is
+    // written unpadded; padded numbers keep their width.
+    if (dotNumber && (run == 1 || digits[0] != '0') && run == name.length() - name.rfind('.') - 1) {
+        miDigits = 0;
+        mstrFormat = mstrPrefix + wxT("%d") + extText;
+        return;
+    }
+    miDigits = static_cast<int>(run);
     mstrFormat = mstrPrefix + wxString::Format(wxT("%%0%dd"), miDigits) + extText;
 }
 

@@ -15,6 +15,13 @@ void MakePage(DataLoaderListCtrlBase_cls& page, wxWindow* dialog, int width, con
     page.mpCListHead = new wxListCtrlEX(dialog, wxID_ANY, wxDefaultPosition, wxSize(width, 180));
     page.mpCListBody = new wxListCtrlEX(dialog, wxID_ANY, wxDefaultPosition, wxSize(width, 180));
 }
+// What each role marker of a listed name means.
+const char* RoleMarkerHelp()
+{
+    return "[xyz] positions, [v] velocities, [a] accelerations, [j] jerks,\n"
+           "[rad] radius, [drad] radius rate, [val1] Value1, [dval1] Value1 rate,\n"
+           "[ID] particle ID, [type] particle type (0-3).";
+}
 }  // namespace
 
 HDF5GUI_cls::HDF5GUI_cls(wxWindow* dialog, int width)
@@ -22,6 +29,11 @@ HDF5GUI_cls::HDF5GUI_cls(wxWindow* dialog, int width)
     MakePage(*this, dialog, width, wxGetTranslation("Attribute"), wxGetTranslation("Data Structure"));
     SetColumnAttr(mpCListHead);
     SetColumnBody(mpCListBody);
+    // The markers before a name say which role it is read for; the tips spell them out.
+    mpCListHead->SetToolTip(wxGetTranslation("[time] the step's time, [num] its particle count.\n"
+                                             "Right click to connect an attribute."));
+    mpCListBody->SetToolTip(wxGetTranslation(RoleMarkerHelp()) + "\n" + wxGetTranslation("[index] rows stored by the step.") +
+                            "\n" + wxGetTranslation("Every group is one time step. Right click to connect a dataset."));
 }
 
 void HDF5GUI_cls::SetColumnAttr(wxListCtrl* list)
@@ -145,6 +157,8 @@ PDCGUI_cls::PDCGUI_cls(wxWindow* dialog, int width)
     MakePage(*this, dialog, width, wxGetTranslation("Header"), wxGetTranslation("Attribute"));
     SetColumnHeader(mpCListHead);
     SetColumnBody(mpCListBody);
+    mpCListBody->SetToolTip(wxGetTranslation(RoleMarkerHelp()) + "\n" +
+                            wxGetTranslation("Right click to connect an attribute."));
 }
 
 void PDCGUI_cls::SetColumnHeader(wxListCtrl* list)

@@ -179,6 +179,10 @@ void ThreadFileReader_cls::Entry()
                 PDataSnap_cls* s = snaps[k];
                 mBlock = s->Block;
                 TakeArrays();
+                // "Read and Sort" pairs steps by a merge over ascending IDs: every step of an
+                // HDF5 file is put in ID order here, as a file of the other readers is above.
+                if (hdf5 && mSort)
+                    SortById();
                 if (mLoader)
                     mLoader->DoPostProcess(mBlock, hdf5 && k < mPostProcessInFile.size() ? mPostProcessInFile[k]
                                                                                          : mPostProcess);
@@ -298,6 +302,11 @@ void SortArrays(const BasicDataPointers_cls& a, int64_t n, const Key* key)
     permute(a.Radius);
     permute(a.Value1);
     permute(a.Type);
+    // Rates and higher terms a file may bring (HDF5 radius rates, TOKI accelerations).
+    permute(a.RadiusRate);
+    permute(a.Value1Rate);
+    permute(a.HermiteC2);
+    permute(a.HermiteC3);
     // Colours and the ID array of the other width follow their particles too.
     permute(a.ColorRGBA);
     permute(a.ID);

@@ -136,6 +136,9 @@ void TimeCtrl_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     if (line.EndsWith("\r")) line.RemoveLast();
     if (mCConfList.ReadStrLineAllWithTag(in, line)) {
         ItemsToValues();
+        // The work and active areas read are measured against this length: data opened next
+        // moves an area that ended at the scene's end to the new end.
+        msPrevMaxFrame = miTimeMaxFrame;
         Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
         RefreshGUI();
         mvCMarkers.clear();

@@ -6,6 +6,7 @@
 #include "BASE/MsgBox.h"
 #include "PDATA/PDataReaderLink.h"
 #include <algorithm>
+#include <wx/filename.h>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,7 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
 {
     mNames.Set(path, initial, step);
     mScript = script;
+    mReadAsSequence = readAsSequence;
     int count;
     if (path == "EmptyFile") {
         count = readAsSequence ? frames : 1;
@@ -89,6 +91,29 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
     mFileCount = count < 0 ? 0 : count;
     SetIndividualFilenames();
     return mStepsPerFile;
+}
+
+wxString PDataSequence_cls::GetSeriesSummary() const
+{
+    if (mFileCount <= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
+        return wxString();
+    if (mNames.miDigits < 0)
+        return "1 file, no number in its name";
+    wxString text = mFileCount == 1 ? wxString("1 file") : wxString::Format("%d files", mFileCount);
+    if (!mReadAsSequence)
+        return text + ", not read as a series";
+    wxString pattern = mNames.GetFormat();
+    const size_t sep = pattern.find_last_of(wxFileName::GetPathSeparators());
+    if (sep != wxString::npos)
+        pattern = pattern.substr(sep + 1);
+    text += " " + pattern;
+    if (!mScript.empty())
+        text += ", named by script";
+    else if (mNames.miStep != 1)
+        text += wxString::Format(", every %d", mNames.miStep);
+    if (mStepsPerFile > 1)
+        text += wxString::Format(", %d steps each", mStepsPerFile);
+    return text;
 }
 
 // Regular series are counted by the file sequence; an irregular one asks its script for

@@ -47,6 +47,10 @@ public:
     void SetIndividualFilenamesHDF5(int steps);
     int GetStepCount() const;
     const wxString& GetSourceName() const { return mNames.mstrSource; }
+    // What the open found, for the status line: "21 files dump.%d.txt, every 50" (the count,
+    // the name pattern without its folder, the number step when not 1, the steps per file when
+    // more than 1), "1 file, no number in its name", or empty when nothing is open.
+    wxString GetSeriesSummary() const;
 
     // Drawing attributes of particle types 0-3 (owned; saved with the project).
     GLAttribute_cls** GetPPCGLAttribute() { return mpCGLAttribute; }
@@ -78,4 +82,5 @@ private:
     wxString mScript;  // the irregular series' naming script (empty: regular numbering)
     int mFileCount = 0;
     int mStepsPerFile = 1;
+    bool mReadAsSequence = false;  // the open asked for a numbered series
 };

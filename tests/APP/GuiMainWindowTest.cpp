@@ -202,7 +202,8 @@ TEST_F(GuiMainWindow, ExampleOpensFromTheMenuAndAgainFromTheRecentListAfterARest
     EXPECT_TRUE(frame->GetProjectPath().EndsWith("Example/Disc.rkv"));
     mMain->mpCTimeCtrl->miFrame = 3;
     frame->UpdateStatusText();
-    EXPECT_EQ(Field(0), "Example/disc_0003.dat");
+    // The current step's file, then what the open found.
+    EXPECT_EQ(Field(0), "Example/disc_0003.dat  [8 files disc_%04d.dat]");
     const wxString opened = frame->GetProjectPath();
     Stop();
 
@@ -275,7 +276,7 @@ TEST_F(GuiMainWindow, StatusFieldsShowDrawingReadingAndTheFile)
     std::filesystem::copy_file(mDir.File("Example/disc_0000.dat"), mDir.File(longName));
     ASSERT_TRUE(mMain->mpCFrameMain->mpCMain->OpenDataFileCommand(wxString::FromUTF8(longName)));
     frame->UpdateStatusText();
-    EXPECT_EQ(Field(0), ".." + wxString::FromUTF8(longName).Right(50));
+    EXPECT_EQ(Field(0), ".." + wxString::FromUTF8(longName).Right(50) + "  [1 file " + std::string(56, 'n') + "%04d.dat]");
     GDrawingPercentage = 100;
 }
 
@@ -300,7 +301,7 @@ TEST_F(GuiMainWindow, StatusFieldSaysWhenTheStepsFileHoldsNoParticle)
     }
     ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     frame->UpdateStatusText();
-    EXPECT_TRUE(Field(0).EndsWith("none_0000.dat (0 particles)")) << Field(0);
+    EXPECT_TRUE(Field(0).EndsWith("none_0000.dat (0 particles)  [1 file none_%04d.dat]")) << Field(0);
 }
 
 // Filters are added from the Filter menu as one undo step each, selected, and then reached by

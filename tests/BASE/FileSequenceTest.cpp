@@ -63,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"/o/f%09d.x", 0, 1, 9, 0, "/o/f%09d.x", "/o/f", ".x", 42, "/o/f000000042.x"},
         // names without number
         SetCase{"out.txt", 3, 1, -1, 0, "out.txt", "out", ".txt", 5, "out.txt"},
-        SetCase{"snap.0012", 0, 1, -1, 0, "snap.0012", "snap", ".0012", 1, "snap.0012"},
+        // a segment of digits alone between dots is the number, not an extension; unpadded
+        // numbers give "%d", padded ones keep their width
+        SetCase{"dump.0.txt", 0, 50, 0, 0, "dump.%d.txt", "dump.", ".txt", 2, "dump.100.txt"},
+        SetCase{"/md/dump.50.txt.gz", 0, 50, 0, 50, "/md/dump.%d.txt.gz", "/md/dump.", ".txt.gz", 1,
+                "/md/dump.100.txt.gz"},
+        SetCase{"run.1.dat", 0, 1, 0, 1, "run.%d.dat", "run.", ".dat", 9, "run.10.dat"},
+        SetCase{"dump.0000.txt", 0, 1, 4, 0, "dump.%04d.txt", "dump.", ".txt", 12, "dump.0012.txt"},
+        SetCase{"snap.0012", 0, 1, 4, 12, "snap.%04d", "snap.", "", 1, "snap.0013"},
+        SetCase{"v1.2.x10.dat", 0, 1, 0, 2, "v1.%d.x10.dat", "v1.", ".x10.dat", 1, "v1.3.x10.dat"},
         // a '%' in a folder is a plain character, in names and in patterns
         SetCase{"/tmp/50%/snap0012.dat", 0, 1, 4, 12, "/tmp/50%/snap%04d.dat", "/tmp/50%/snap", ".dat", 1,
                 "/tmp/50%/snap0013.dat"},

@@ -1,0 +1,263 @@
+// Series as a simulation code writes them, opened in the real main window of the HDF5 build
+// (fixtures/make_md_series.py): multi-step HDF5 files whose rows change order from step to step,
+// paired by ID halfway between steps on both interpolations; every step of the last file
+// reached by the play row; a saved project reopened after a restart with the same steps; and
+// numbered ASCII dumps (dump.0.txt, dump.50.txt, ...) found as a series and named so in the
+// status line. Drawn positions are checked against numpy's analytic motion.
+#include "MainWindowHarness.h"
+#include "LoaderHarness.h"
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
+#include "DATAIO/DataLoader.h"
+#include "DATAIO/ReadAttributeBase.h"
+#include "DRAW/GLDrawData.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
+#include "PDATA/PDataBlock.h"
+#include "PDATA/PDataSeqCtrl.h"
+#include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
+#include "PDATA/SnapData.h"
+#include "VIEW/MainGLCanvas.h"
+#include "WIDGET/ControlsEX.h"
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+
+namespace {
+
+class GuiMdSeries : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"GL", false}, {"ICONS", false}}, "test_dataio"));
+        StartShownMain();
+        ReadHDF5Data_cls fresh;
+        GetSharedReadHDF5().CopyTagsFrom(fresh);
+    }
+    void TearDown() override { End(); }
+
+    bool Make(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), mDir.Path());
+        return RunFixture("make_md_series.py", args);
+    }
+    wxString File(const std::string& name) { return wxString::FromUTF8(mDir.File(name)); }
+    // The atoms' raw float32 positions of a truth file, by atom (IDs 1 + 3k).
+    std::vector<float> Truth(const std::string& name)
+    {
+        const std::vector<char> raw = ReadRaw(mDir.File(name));
+        std::vector<float> out(raw.size() / sizeof(float));
+        std::memcpy(out.data(), raw.data(), out.size() * sizeof(float));
+        return out;
+    }
+    MainGLCanvas_cls* View() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
+    PlayCtrlGUI_cls* Row() { return mMain->mpCTimeCtrl->mpCPlayCtrlGUI; }
+    void PumpAndWait()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Pump();
+            wxMilliSleep(5);
+        }
+    }
+    void Press(wxWindow* button)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        PumpAndWait();
+    }
+    // Frames per data step, as the play row's "Interval" field sets it.
+    void SetInterval(int frames)
+    {
+        wxSpinCtrl* spin = Row()->mpCSpinInterp;
+        spin->SetValue(frames);
+        wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+        e.SetEventObject(spin);
+        spin->GetEventHandler()->ProcessEvent(e);
+        PumpAndWait();
+    }
+    // Paints until the drawn snapshot is the one of data time t (bounded by paints, not time).
+    const SnapData_cls* WaitForDrawnTime(double t)
+    {
+        for (int i = 0; i < 400; ++i) {
+            const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+            if (s && std::fabs(s->time - t) < 1e-9 && s->particleNum > 0)
+                return s;
+            View()->RefreshEX(true);
+            PumpAndWait();
+        }
+        return nullptr;
+    }
+    // Drawn positions against the truth by ID, the difference taken modulo the box (a crosser
+    // may be drawn just beyond the face it crossed). Returns the number of atoms off.
+    int CountOff(const SnapData_cls* s, const std::vector<float>& truth, float box, const char* what)
+    {
+        const PDataBlock_cls* b = s->block;
+        EXPECT_EQ(size_t(s->particleNum) * 3, truth.size()) << what;
+        int off = 0;
+        for (int i = 0; i < s->particleNum && b && b->ID; ++i) {
+            const size_t k = size_t((b->ID[i] - 1) / 3);
+            if (3 * k + 2 >= truth.size())
+                return -1;
+            for (int c = 0; c < 3; ++c) {
+                float d = s->position[i][c] - truth[3 * k + size_t(c)];
+                if (box > 0)
+                    d -= box * std::round(d / box);
+                if (std::fabs(d) > 2e-4f) {
+                    if (off < 3)
+                        ADD_FAILURE() << what << ": ID " << b->ID[i] << " axis " << c << " drawn "
+                                      << s->position[i][c] << ", true " << truth[3 * k + size_t(c)];
+                    ++off;
+                    break;
+                }
+            }
+        }
+        return off;
+    }
+    void OpenHdf5(const std::string& first, int particleNumberMode, int interpolation)
+    {
+        DataLoader_cls* loader = mMain->mpCDataLoader;
+        loader->GetGrammer().SetDataType(2);
+        loader->mReadAsSequence = 1;
+        loader->mSequenceMax = -1;
+        loader->mSequenceInterval = 1;
+        loader->mVariableNumber = particleNumberMode;
+        loader->mInterpolateType = interpolation;
+        ASSERT_TRUE(loader->OpenDataFileHDF5(File(first)));
+        PumpAndWait();
+    }
+
+    RecordingMsgBox mBoxes;
+};
+
+}  // namespace
+
+// Step 1 lists the atoms backwards. Halfway between the steps every atom is where its own motion
+// puts it, whichever way the pairing mode finds its partner.
+TEST_F(GuiMdSeries, HalfwayBetweenHdf5StepsOfChangedRowOrderOnBothInterpolations)
+{
+    ASSERT_TRUE(Make({"--atoms", "40", "--dumps", "2", "--per-file", "2", "--accel", "4e-4", "--order", "reversed",
+                      "--inner", "--no-ascii"}));
+    const std::vector<float> lin = Truth("md.0.mid.lin"), herm = Truth("md.0.mid.herm");
+    struct Case {
+        int mode, interpolation;
+        const char* name;
+    } cases[] = {{3, 0, "Read and Sort, linear"}, {3, 1, "Read and Sort, Hermite"},
+                 {1, 0, "Variable, linear"},      {1, 1, "Variable, Hermite"}};
+    for (const Case& c : cases) {
+        OpenHdf5("md0000.h5", c.mode, c.interpolation);
+        ASSERT_EQ(Seq()->GetStepCount(), 2) << c.name;
+        ASSERT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 1) << c.name << ": one file of two steps";
+        Press(Row()->mpCButton[0]);
+        SetInterval(2);
+        Press(Row()->mpCButton[3]);  // one frame on: halfway to step 1
+        const SnapData_cls* s = WaitForDrawnTime(25.0);
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_EQ(CountOff(s, c.interpolation == 1 ? herm : lin, 0.0f, c.name), 0) << c.name;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}
+
+// Two files of three steps: the scene ends at frame 5, the second file's third step, which the
+// play row's end button shows; the same steps come back from a saved project after a restart.
+TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
+{
+    ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "6", "--per-file", "3", "--no-ascii"}));
+    OpenHdf5("md0000.h5", 1, 0);
+    ASSERT_EQ(Seq()->GetSeqLength(), 2);
+    ASSERT_EQ(Seq()->GetStepCount(), 6);
+    std::vector<wxString> names;
+    for (int k = 0; k < 6; ++k)
+        names.push_back(Seq()->GetSnap(k)->FilePath);
+    EXPECT_EQ(names[5], File("md0001.h5"));
+
+    auto expectLastStep = [&](const char* what) {
+        EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 5) << what;
+        Press(Row()->mpCButton[5]);
+        EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 5) << what;
+        const SnapData_cls* s = WaitForDrawnTime(250.0);
+        ASSERT_NE(s, nullptr) << what << ": the third step of the second file is not drawn";
+        EXPECT_EQ(CountOff(s, Truth("md.5.pos"), 0.0f, what), 0) << what;
+        const wxString status = mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
+        EXPECT_TRUE(status.Contains("md0001.h5")) << what << ": " << status;
+        EXPECT_TRUE(status.Contains("[2 files md%04d.h5, 3 steps each]")) << what << ": " << status;
+    };
+    expectLastStep("opened by hand");
+
+    const wxString project = File("md.rkv");
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(project));
+    // A start on another machine (or after data of another type): the program starts without
+    // this session's configuration and opens the project.
+    StopMain();
+    std::filesystem::remove(mDir.File("Pelistra3Configure.txt"));
+    StartShownMain();
+    mMain->mpCFrameMain->OpenProject(project);
+    PumpAndWait();
+    ASSERT_EQ(Seq()->GetStepCount(), 6) << "project after a restart";
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(Seq()->GetSnap(k)->FilePath, names[size_t(k)]) << "step " << k;
+    expectLastStep("project after a restart");
+
+    // Longer data opened by hand into that project: the play range that ended at the project's
+    // end now ends at the new last step.
+    const std::string longer = mDir.File("long");
+    std::filesystem::create_directory(longer);
+    ASSERT_TRUE(RunFixture("make_md_series.py", {longer, "--atoms", "30", "--dumps", "9", "--per-file", "3", "--no-ascii"}));
+    OpenHdf5("long/md0000.h5", 1, 0);
+    ASSERT_EQ(Seq()->GetStepCount(), 9);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 8);
+    Press(Row()->mpCButton[5]);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 8) << "the end button stops short of the last step";
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}
+
+// Dumps named dump.0.txt, dump.50.txt, ... with a nine-line header, opened from the first one with
+// interval 50: one series of every dump, said so in the status line, drawn at each dump.
+TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
+{
+    ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "5", "--no-hdf5"}));
+    DataLoader_cls* loader = mMain->mpCDataLoader;
+    GrammerBase_cls& g = loader->GetGrammer();
+    g.SetDataType(1);
+    // ITEM line, step, ITEM line, count, ITEM line, three bound lines, ITEM line.
+    g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});
+    g.SetBodyGrammer({6, 7, 0, 1});
+    loader->mReadAsSequence = 1;
+    loader->mSequenceMax = -1;
+    loader->mSequenceInterval = 50;
+    loader->mVariableNumber = 1;
+    loader->mInterpolateType = 0;
+    loader->OpenDataFile(File("dump.0.txt"));
+    PumpAndWait();
+    ASSERT_EQ(Seq()->GetSeqLength(), 5);
+    EXPECT_EQ(Seq()->GetSnap(4)->FilePath, File("dump.200.txt"));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 4);
+    Press(Row()->mpCButton[5]);
+    const SnapData_cls* s = WaitForDrawnTime(200.0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(CountOff(s, Truth("md.4.pos"), 0.0f, "dump.200.txt"), 0);
+    const wxString status = mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
+    EXPECT_TRUE(status.EndsWith("dump.200.txt  [5 files dump.%d.txt, every 50]")) << status;
+
+    // Not read as a series: the status line says so.
+    loader->mReadAsSequence = 0;
+    loader->OpenDataFile(File("dump.50.txt"));
+    PumpAndWait();
+    ASSERT_EQ(Seq()->GetSeqLength(), 1);
+    View()->RefreshEX(true);
+    PumpAndWait();
+    EXPECT_TRUE(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0).EndsWith("[1 file, not read as a series]"))
+        << mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}
