@@ -203,7 +203,11 @@ void FilterText_cls::MakeTextTexture(bool textures)
         for (size_t i = 0; i < mvCItems.size(); ++i) {
             TextItem& item = mvCItems[i];
             wxCoord w1 = 0, h1 = 0, descent = 0;
-            measure.GetTextExtent(item.text.empty() ? wxString(" ") : item.text, &w1, &h1, &descent);
+            measure.GetTextExtent(item.text.empty() ? wxString(" ") : item.text, &w1, &h1);
+            // The descent is the font's, measured on one line (a text of several lines reports
+            // the depth of all lines below the first baseline).
+            wxCoord w2 = 0, h2 = 0;
+            measure.GetTextExtent("Ag", &w2, &h2, &descent);
             wxCoord W = 0, H = 0, lineHeight = 0;
             measure.GetMultiLineTextExtent(item.text, &W, &H, &lineHeight);
             if (lineHeight <= 0)
