@@ -442,9 +442,15 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
             GLDrawPointArrayElement(miDrawnEntryCount, sample, snap, attr);
         break;
     }
+    case GLAttribute_cls::DRAW_PSEUDO_OBJECT:
+        // A pseudo object shows its Object filter's picture: with no filter at its index there is
+        // nothing to show (and no shadow to cast), as for an object glyph.
+        if (!msfnGetObject || !msfnGetObject(attr->mCObjectIndex.mValue))
+            break;
+        GLDrawBillboardAll(miDrawnEntryCount, snap, attr, sample);
+        break;
     case GLAttribute_cls::DRAW_BILLBOARD:
     case GLAttribute_cls::DRAW_PSEUDO_SPHERE:
-    case GLAttribute_cls::DRAW_PSEUDO_OBJECT:
         GLDrawBillboardAll(miDrawnEntryCount, snap, attr, sample);
         break;
     case GLAttribute_cls::DRAW_SPHERE:

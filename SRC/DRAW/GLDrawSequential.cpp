@@ -179,6 +179,10 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             c.drawType = e.castDrawType;
             c.cast = c.drawType != GLAttribute_cls::DRAW_POINT && c.drawType != GLAttribute_cls::DRAW_HIDE &&
                      material.IsCastShadow(miLightIndex) && material.IsLightRecieve(miLightIndex);
+            // A glyph kind with no Object filter at its index shows nothing and casts nothing.
+            if ((c.drawType == GLAttribute_cls::DRAW_OBJECT || c.drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT) &&
+                !(msfnGetObject && msfnGetObject(e.attr->mCObjectIndex.mValue)))
+                c.cast = false;
             c.radiusType = e.radiusType;
             c.sizeFactor = e.sizeFactor;
             c.billboardKind = IsBillboardType(c.drawType);
@@ -345,6 +349,8 @@ void GLDrawData_cls::GLDrawSequential(int part, int sample, bool repeat, GLAttri
             break;
         }
         default: {  // billboard kinds and the combined 6 / 7
+            if (e.drawType == GLAttribute_cls::DRAW_PSEUDO_OBJECT && !e.object)
+                return;  // no Object filter at its index: nothing to show
             const float b = (e.drawType == 6 || e.drawType == 7) ? 2 * s : s;
             float c[4];
             colourOf(i, A * w, c);

@@ -83,7 +83,13 @@ wxString FilterStick_cls::GetStrPovCylinderMacro()
     d->mpCSticks->IsConstantFactor();
     const SceneObjTexture_cls& tex = *d->mpCTexture;
     wxString out = "#macro " + MacroName(GetStickSlot()) + "(VPos0,VPos1,FilterAlpha)\n";
-    out += "cylinder{ VPos0,VPos1," + PovSerialize_cls::PovOutd(d->mCStickRadius.mValue, 6) + " open\n";
+    // Cylinder sticks have their radius; line sticks are as thick as their line width, turned
+    // into a tube radius as the grid's and the locus's lines are.
+    const double radius = d->mCStickType.mValue == 1
+                              ? double(d->mCStickRadius.mValue)
+                              : double(d->mCStickWidth.mValue) *
+                                    (FilterGrid_cls::mspLineWidthBase ? *FilterGrid_cls::mspLineWidthBase : 0.001f);
+    out += "cylinder{ VPos0,VPos1," + PovSerialize_cls::PovOutd(radius, 6) + " open\n";
     float colours[3][4] = {{0.2f, 0.16f, 0.04f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.7f, 0.7f, 0.7f, 1}};
     for (size_t k = 0; k < 3 && k < d->mvpCColorCurve.size(); ++k)
         d->mvpCColorCurve[k]->GetColor4fNormal(colours[k], 0.f);

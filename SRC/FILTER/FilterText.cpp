@@ -7,12 +7,12 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "BASE/AsciiReader.h"
 #include "BASE/MsgBox.h"
-#include "BASE/UseGZ.h"
 #include "PARAM/ParamGroup.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "VIEW/Exposure.h"
 #include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/FontProvider.h"
 #include <GL/gl.h>
 #include <algorithm>
 #include <charconv>
@@ -21,7 +21,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/mstream.h>
 
 namespace {
 
@@ -103,57 +102,6 @@ void DrawPiece(wxDC& dc, const TextItem& item, const wxFont& font)
     dc.SetTextForeground(*wxWHITE);
     dc.SetFont(font);
     dc.DrawLabel(item.text, wxRect(0, 0, item.texWidth, item.texHeight), wxALIGN_LEFT | wxALIGN_TOP);
-}
-
-// The same picture as a PNG file's bytes: white, with the text's coverage as alpha, as the view's
-// texture holds it.
-bool PiecePng(const TextItem& item, const wxFont& font, wxMemoryOutputStream& png)
-{
-    wxBitmap bitmap(std::max(item.texWidth, 1), std::max(item.texHeight, 1));
-    {
-        wxMemoryDC dc(bitmap);
-        DrawPiece(dc, item, font);
-    }
-    wxImage drawn = bitmap.ConvertToImage();
-    if (!drawn.IsOk())
-        return false;
-    const int w = drawn.GetWidth(), h = drawn.GetHeight();
-    wxImage picture(w, h);
-    picture.SetAlpha();
-    unsigned char* rgb = picture.GetData();
-    unsigned char* alpha = picture.GetAlpha();
-    const unsigned char* source = drawn.GetData();
-    for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
-        rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = 255;
-        alpha[i] = source[i * 3];
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    return picture.SaveFile(png, wxBITMAP_TYPE_PNG);
-}
-
-// Writes the picture of piece i of the text into POV-Ray's working folder, beside the scene: the
-// name the scene gives it (as it names its other files there), or an empty text after a failure
-// handed to the exporter's report.
-wxString WritePicture(FilterText_cls* owner, size_t i, const wxFont& font)
-{
-    PovRayCtrl_cls* pov = PovRayCtrl_cls::mspCThis;
-    if (!pov || i >= owner->mvCItems.size())
-        return wxString();
-    const wxString name = FilterData_cls::ChangeCustomNameText(owner->GetPCData()->GetName(), 0);
-    const wxString file =
-        PovRayCtrl_cls::GetPovIdentifier(owner, name) + wxString::Format("_TEXT%d.png", static_cast<int>(i));
-    const wxString path = pov->GetWorkingDirWithSep(true) + file;
-    wxMemoryOutputStream png;
-    const size_t size = PiecePng(owner->mvCItems[i], font, png) ? static_cast<size_t>(png.GetLength()) : 0;
-    std::vector<char> bytes(size);
-    if (size > 0)
-        png.CopyTo(bytes.data(), size);
-    if (size == 0 || !UseGZ_cls::SaveMemoryToFile(path, bytes.data(), static_cast<long long>(size), false)) {
-        pov->AddExportFailure(_("Can't write the text picture:") + "\n" + path);
-        return wxString();
-    }
-    return pov->IsFileAbsolute() ? path : file;
 }
 
 // The views draw text, its background and its rim unlit, in their colours as they are: the scene
@@ -254,8 +202,12 @@ void FilterText_cls::MakeTextTexture(bool textures)
         measure.SetFont(font);
         for (size_t i = 0; i < mvCItems.size(); ++i) {
             TextItem& item = mvCItems[i];
-            wxCoord w1 = 0, h1 = 0;
+            wxCoord w1 = 0, h1 = 0, descent = 0;
             measure.GetTextExtent(item.text.empty() ? wxString(" ") : item.text, &w1, &h1);
+            // The descent is the font's, measured on one line (a text of several lines reports
+            // the depth of all lines below the first baseline).
+            wxCoord w2 = 0, h2 = 0;
+            measure.GetTextExtent("Ag", &w2, &h2, &descent);
             wxCoord W = 0, H = 0, lineHeight = 0;
             measure.GetMultiLineTextExtent(item.text, &W, &H, &lineHeight);
             if (lineHeight <= 0)
@@ -264,6 +216,7 @@ void FilterText_cls::MakeTextTexture(bool textures)
                 H = lineHeight * CountLines(item.text);
             item.texWidth = W > 0 ? W : 1;
             item.texHeight = H > 0 ? H : 1;
+            item.descentRatio = static_cast<float>(descent) / static_cast<float>(lineHeight);
             if (!textures)
                 continue;
             auto tex = std::make_unique<GLTexture_cls>();
@@ -507,6 +460,29 @@ void FilterText_cls::GetStrPovRealObjectTexDeclare(wxString& out, const wxString
     out += GetTab(1) + transform + "\n}\n";
 }
 
+wxString FilterText_cls::GetPovFontFile()
+{
+    if (FontProvider_cls::msVCFontFile.empty())
+        FontProvider_cls::ReadFontList("Resource/FontList.txt");
+    const wxString desc = GetPCData()->mCTextFontDesc.mStr;
+    const wxFont font = MakeFont(desc);
+    const wxString file = FontProvider_cls::GetFontFileFromList(font.GetFaceName(), font.GetWeight() == wxFONTWEIGHT_BOLD,
+                                                                font.GetStyle() == wxFONTSTYLE_ITALIC);
+    if (!file.empty() && wxFileName::FileExists(file))
+        return file;
+    // POV-Ray stops at a font file it cannot open: the text then takes POV-Ray's own font, and
+    // the user learns why it looks different.
+    if (mstrReportedFont != desc) {
+        mstrReportedFont = desc;
+        MsgBox(nullptr,
+               wxString::Format(_("Resource/FontList.txt gives no existing TrueType file for the font \"%s\" "
+                                  "(%s); the POV-Ray text of %s uses POV-Ray's internal font."),
+                                desc, file.empty() ? wxString(_("no entry")) : file, GetPCData()->GetName()),
+               _("Warning"));
+    }
+    return wxString();
+}
+
 void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, PositionAndDirection_cls camera)
 {
     if (isCopy)
@@ -527,6 +503,8 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
     CheckAndPrepare(false);
     d->UpdateCurrentObj(t, 0, SceneObjVisited_cls());
 
+    const wxString fontFile = GetPovFontFile();
+    const wxString font = fontFile.empty() ? wxString("internal 1 ") : "ttf " + PovQuote(PovFilePath(fontFile)) + " ";
     if (d->mCPaintBG.mValue && d->mCTexture.mCTexFormat0.mStr != "NONE") {
         float bg[4];
         d->mvpCColorCurve[1]->GetColor4fNormal(bg, 0);
@@ -535,27 +513,27 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
     float text[4];
     d->mvpCColorCurve[0]->GetColor4fNormal(text, 0);
     const float sx = d->mCPaintScaleX.mValue, sy = d->mCPaintScaleY.mValue, oy = d->mCPaintOffsetY.mValue;
-    const wxFont font = MakeFont(d->mCTextFontDesc.mStr);
-    for (size_t i = 0; i < mvCItems.size(); ++i) {
-        const TextItem& item = mvCItems[i];
+    for (const TextItem& item : mvCItems) {
         const int n = CountLines(item.text);
+        const float dr = item.descentRatio;
         const float a = item.texHeight > 0 ? static_cast<float>(item.texWidth) / item.texHeight : 1.0f;
-        // The very picture the views magnify, on the square they draw it on: the text keeps the
-        // view's glyph shapes, hinting and edges at any size. It lies a little in front of the
-        // background and the rim, which the views draw first.
-        const wxString picture = WritePicture(this, i, font);
+        const wxArrayString lines = wxSplit(item.text, '\n', '\0');
+        // The lines in one group, which goes with the background box and the rim. A group of one
+        // is a plain object: POV-Ray warns of a union with a single member.
         const bool rim = d->mCPaintRim.mValue && a * sx != 0 && sy != 0;
-        const size_t parts = (picture.empty() ? 0 : 1) + (d->mCPaintBG.mValue ? 1 : 0) + (rim ? 1 : 0);
-        out += UnionOpen(parts) + wxString("\n");
-        if (!picture.empty()) {
-            const float size[3] = {a * n, static_cast<float>(n), 1};
-            out += GetTab(1) + "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0>\n";
-            out += GetTab(2) + "texture{\n" + GetTab(3) + "pigment{ image_map { png " + PovQuote(picture) +
-                   " gamma 1.0 interpolate 2 once } }\n";
-            out += GetTab(3) + "finish{ ambient 0 emission " + PovColour(text) + " diffuse 0 specular 0 }\n";
-            out += GetTab(2) + "}\n";
-            out += GetTab(2) + "translate <-0.5,-0.5,0.0005> scale " + PovOut3f(size, 4) + "\n" + GetTab(1) + "}\n";
+        const size_t parts = 1 + (d->mCPaintBG.mValue ? 1 : 0) + (rim ? 1 : 0);
+        out += UnionOpen(parts) + wxString("\n") + GetTab(1) + UnionOpen(lines.size()) + "\n";
+        for (size_t m = 0; m < lines.size(); ++m) {
+            wxString line = lines[m];
+            line.Trim(true);
+            // Each line one unit high, its baseline the font's descent above the line's foot.
+            out += GetTab(1) + "text { " + font + PovQuote(line) + " 0.01, 0 scale " + PovOutf(1 - dr, 4) +
+                   " translate <0," + PovOutf(dr - static_cast<float>(m), 4) + ",0>}\n";
         }
+        out += GetTab(2) + "texture{\n" + GetTab(3) + "pigment{ " + PovColour(text) + "}\n" + GetTab(3) +
+               kUnlitFinish + GetTab(2) + "}\n";
+        const float centre[3] = {-0.5f * a * n, 0.5f * n - 1, 0};
+        out += GetTab(2) + "translate " + PovOut3f(centre, 4) + "\n" + GetTab(1) + "}\n";
         const float shift[3] = {0, oy, 0};
         const float boxScale[3] = {a * sx * n, n * sy, 1};
         if (d->mCPaintBG.mValue) {

@@ -192,6 +192,8 @@ struct TextItem {
     float offset[3] = {0, 0, 0};
     float scale[3] = {1, 1, 1};
     int texWidth = 0, texHeight = 0;
+    // The font's descent over the height of one line: where the baseline sits in a line.
+    float descentRatio = 0;
 };
 
 class FilterText_cls : public FilterBase_cls {
@@ -227,6 +229,9 @@ public:
     void MakeTextureMacro(wxString& out, const float* rgb);
     void GetStrPovRealObjectTexDeclare(wxString& out, const wxString& name, const float* rgb, int mapType,
                                        const wxString& finish, const wxString& transform);
+    // The TrueType file of the text's font from the font list, as the scene names it; empty when
+    // the list gives no file that exists (reported once per font).
+    wxString GetPovFontFile();
 
     // Panel actions (FilterTextGUI.cpp).
     void OpenEditor();
@@ -245,6 +250,7 @@ public:
     PositionAndDirection_cls cameraPose;
     // Texture builds so far: the text is rendered only when text, font or list change.
     int mnTextureBuilds = 0;
+    wxString mstrReportedFont;  // a font without a file is reported once
 };
 
 class FilterGrid_cls : public FilterBase_cls {

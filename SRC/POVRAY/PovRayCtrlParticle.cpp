@@ -49,6 +49,15 @@ struct TypeValues {
     float alpha = 1.f;
 };
 
+// The draw type the scene writes for a type: a billboard with an object is written as its object
+// (the glyph), as a billboard with a sphere is written as its sphere; the billboard half has no
+// counterpart in the scene.
+int SceneDrawType(const GLAttribute_cls* a)
+{
+    const int d = a->GetDrawType();
+    return d == GLAttribute_cls::DRAW_BILL_OBJECT ? int(GLAttribute_cls::DRAW_OBJECT) : d;
+}
+
 bool IsSphereKind(int drawType)
 {
     return drawType == GLAttribute_cls::DRAW_SPHERE || drawType == GLAttribute_cls::DRAW_BILL_SPHERE;
@@ -96,7 +105,7 @@ void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
         if (!a) continue;
         TypeValues& x = v[t];
         x.use = true;
-        x.drawType = a->GetDrawType();
+        x.drawType = SceneDrawType(a);
         x.constRadius = a->mCRadiusType.mValue == 1;
         x.size = static_cast<float>(a->GetRadiusFactor() * std::sqrt(1.0 + (0.2 + 0.6 * k / 100.0) * (k - 1.0)));
         x.constColor = !Mapped(a, 0) && !Mapped(a, 1) && !Mapped(a, 2);
@@ -127,12 +136,12 @@ void GetTypeValues(TypeValues v[4], GLAttribute_cls** attrs)
 
 bool IsFast() { return PovRayCtrl_cls::mspCThis && PovRayCtrl_cls::mspCThis->IsFastColor(); }
 
-// True when the type draws glyphs (Object, Pseudo Object) but no Object filter stands at its
+// True when the type draws glyphs (Object, Pseudo Object, the object of Bill+Object) but no Object filter stands at its
 // "ObjectIndex=": the views draw nothing for it.
 bool LacksGlyph(const GLAttribute_cls* a)
 {
     if (!a) return false;
-    const int drawType = a->GetDrawType();
+    const int drawType = SceneDrawType(a);
     if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return false;
     FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
     return !objects || !objects->GetPCObject(a->mCObjectIndex.mValue);
@@ -143,7 +152,7 @@ bool LacksGlyph(const GLAttribute_cls* a)
 FilterObject_cls* SlotGlyph(const GLAttribute_cls* a)
 {
     if (!a) return nullptr;
-    const int drawType = a->GetDrawType();
+    const int drawType = SceneDrawType(a);
     if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return nullptr;
     FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
     auto* o = static_cast<FilterObject_cls*>(objects ? objects->GetPCObject(a->mCObjectIndex.mValue) : nullptr);

@@ -1,7 +1,8 @@
 // The POV-Ray image shows what view 0 shows, judged by the installed POV-Ray on the program's own
 // export (Pov-Ray menu of the real main window, example project): particle glyphs whose script
 // picks mesh slots, a glyph under its Object's affine map, particles of a type drawn as Object
-// without an Object filter, and billboards coloured by their main colour curve; each on both
+// without an Object filter, types drawn as Bill+Object, types drawn as Pseudo Object without an
+// Object filter, and billboards coloured by their main colour curve; each on both
 // drawing roads (classification on: the mixed depth-ordered drawer; off: the per-kind drawers).
 #include "ChildProcess.h"
 #include "PovViewSession.h"
@@ -25,6 +26,7 @@
 #include "POVRAY/PovOptions.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "POVRAY/PovRayGUI.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include <cmath>
@@ -251,6 +253,85 @@ TEST_F(GuiPovRayGlyph, ObjectTypesWithoutAnObjectFilterParseAndDrawNothing)
             EXPECT_EQ(render, 0);
         }
     }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Types drawn as Bill+Object with a cube Object filter: the view draws each particle's cube and
+// its billboard. The render shows the cubes (the billboard half has no counterpart in the scene):
+// the cubes the view draws for the same types drawn as Object, inside the view's own picture; its
+// particle macros are the cube, not spheres. On both roads.
+TEST_F(GuiPovRayGlyph, BillObjectTypesRenderTheirGlyph)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    FilterObjectData_cls* glyph = AddGlyph();
+    ASSERT_EQ(glyph->mCObjectType.mValue, 0u);  // a cube
+    for (int t = 0; t < 4; ++t) {
+        GLAttribute_cls* a = Type(t);
+        a->mCObjectIndex.mValue = 0;
+        a->mCRadiusType.mValue = 1;
+        a->mCRadiusFactorForConst.mValue = 0.03f;
+    }
+    for (unsigned classify : {1u, 0u}) {
+        SCOPED_TRACE(classify ? "classified" : "one class");
+        ASSERT_NO_FATAL_FAILURE(SetClassify(classify));
+        Pictures cubes, both;
+        std::string problems;
+        for (int t = 0; t < 4; ++t) Type(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_OBJECT;
+        ASSERT_TRUE(ExportAndRender("object" + std::to_string(classify), cubes, problems)) << problems;
+        for (int t = 0; t < 4; ++t) Type(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_BILL_OBJECT;
+        ASSERT_TRUE(ExportAndRender("billobject" + std::to_string(classify), both, problems)) << problems;
+        EXPECT_EQ(problems, "");
+        ASSERT_EQ(cubes.w, both.w);
+        ASSERT_EQ(cubes.h, both.h);
+        int common = 0, either = 0, rendered = 0, inView = 0, cubePixels = 0;
+        for (int y = 0; y < both.h; ++y)
+            for (int x = 0; x < both.w; ++x) {
+                const bool cube = Lit(cubes.View(x, y)), render = Lit(both.Render(x, y));
+                common += cube && render;
+                either += cube || render;
+                cubePixels += cube;
+                rendered += render;
+                inView += render && Lit(both.View(x, y));
+            }
+        EXPECT_GT(cubePixels, both.w * both.h / 50) << "the view shows the cubes";
+        EXPECT_GE(double(common) / std::max(either, 1), 0.9) << "cubes " << cubePixels << ", render " << rendered;
+        EXPECT_GE(double(inView) / std::max(rendered, 1), 0.95) << "the render lies inside the view's picture";
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
+        const size_t macro = scene.find("#macro SP0");
+        ASSERT_NE(macro, std::string::npos);
+        const std::string body = scene.substr(macro, scene.find("#end", macro) - macro);
+        EXPECT_EQ(body.find("sphere{"), std::string::npos) << body;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// Types drawn as Pseudo Object with no Object filter at their "ObjectIndex=": the view draws
+// nothing for them on every road (one class or classified; drawn straight or off screen), and
+// the render shows nothing either.
+TEST_F(GuiPovRayGlyph, PseudoObjectTypesWithoutAnObjectFilterShowNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    for (int t = 0; t < 4; ++t) {
+        Type(t)->mCDrawType.mValue = GLAttribute_cls::DRAW_PSEUDO_OBJECT;
+        Type(t)->mCObjectIndex.mValue = 0;
+    }
+    int n = 0;
+    for (unsigned classify : {0u, 1u})
+        for (float gamma : {1.0f, 1.01f}) {
+            SCOPED_TRACE((classify ? std::string("classified, ") : std::string("one class, ")) +
+                         (gamma == 1.0f ? "direct" : "off screen"));
+            ASSERT_NO_FATAL_FAILURE(SetClassify(classify));
+            mMain->mpCExposure->mCGamma.mValue = gamma;
+            View0()->mCDrawInfo.ForceNewDraw();
+            Pictures p;
+            std::string problems;
+            ASSERT_TRUE(ExportAndRender("pseudo" + std::to_string(n++), p, problems)) << problems;
+            ASSERT_EQ(View0()->IsDrawingOffscreen(), gamma != 1.0f);
+            EXPECT_EQ(problems, "");
+            EXPECT_LT(p.LitPixels(false), p.w * p.h / 2000) << "the view shows no particle";
+            EXPECT_EQ(p.LitPixels(true), 0) << "nor does the render";
+        }
+    mMain->mpCExposure->mCGamma.mValue = 1.0f;
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 

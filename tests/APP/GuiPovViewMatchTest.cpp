@@ -1,6 +1,7 @@
 // POV-Ray renders of the program's own export against view 0's picture at the same size, through
 // the real main window under Xvfb: an imported mesh that takes the object's texture, the Text
-// filter, two Object filters in a parent loop; the option file of a scene that could not be
+// filter's text objects, the Stick filter's lines and cylinders, two Object filters in a parent
+// loop; the option file of a scene that could not be
 // written; the Rendering Configure window on the screen with every row shown.
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
@@ -204,10 +205,39 @@ TEST_F(GuiPovViewMatch, TexturedCubeRendersAsBrightAsTheView)
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
-// The Text filter's text is drawn unlit in the view: the render shows it as bright, where the
-// view shows it, alone and on its background box. The bare text is made large and its glyphs are
-// compared at half their brightness.
-TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
+// The box of the lit pixels of a picture: left, top, right, bottom; -1 when nothing is lit.
+struct LitBox {
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+};
+LitBox BoxOf(const Picture& p)
+{
+    LitBox b;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.Lit(x, y)) {
+                if (b.x0 < 0 || x < b.x0) b.x0 = x;
+                if (x > b.x1) b.x1 = x;
+                if (b.y0 < 0) b.y0 = y;
+                b.y1 = y;
+            }
+    return b;
+}
+
+// The lines of the text objects of a scene ("text { ttf "<file>" ...").
+std::vector<std::string> TextObjects(const std::string& scene)
+{
+    std::vector<std::string> lines;
+    for (size_t at = scene.find("text { "); at != std::string::npos; at = scene.find("text { ", at + 1))
+        lines.push_back(scene.substr(at, scene.find('\n', at) - at));
+    return lines;
+}
+
+// A three-line text of the Text filter, bare and on its background box with its rim: the render
+// shows it as bright as the view does and where the view does (the box of its lit pixels within
+// a few pixels of the view's; the glyph outlines are POV-Ray's font, not the screen's). The scene
+// holds one text object per line in a font file that exists and no picture; at four times the
+// view's size the text is drawn as sharply as at the view's size, not as a magnified raster.
+TEST_F(GuiPovViewMatch, TextRendersAsTextObjectsWhereTheViewShowsIt)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
     mHarness.Post(6094 + 4);  // Filter > Text
@@ -215,11 +245,112 @@ TEST_F(GuiPovViewMatch, TextRendersAsBrightAsTheView)
     // Nothing chosen, as after a click on empty space: the view draws no mover axes over the text.
     mMain->SelectObject(-1, 0);
     auto* text = static_cast<FilterText_cls*>(mMain->mpCFilterCtrl[1]->GetPCBase(0));
-    const double large[3] = {3, 3, 3};
-    text->GetPCData()->scaleGroup->SetKeyFrame(large, true, 0.0, -1);
-    CompareOnBothRoads("text", true, 300, 0.9);
-    text->GetPCData()->mCPaintBG.mValue = true;
-    CompareOnBothRoads("textbg", true, 24, 0.9);
+    FilterTextData_cls* d = text->GetPCData();
+    d->mCTextText.mStr = "Pelistra\nthree\nlines";
+    const double large[3] = {1.2, 1.2, 1.2};
+    d->scaleGroup->SetKeyFrame(large, true, 0.0, -1);
+    struct Case {
+        const char* tag;
+        bool box;       // the background box and its rim
+        int threshold;  // bare text: the glyphs at half their brightness
+        int slack;      // pixels the box of lit pixels may differ by on each side
+    };
+    const Case cases[] = {{"text", false, 300, 6}, {"textbox", true, 24, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        d->mCPaintBG.mValue = c.box;
+        d->mCPaintRim.mValue = c.box;
+        CompareOnBothRoads(c.tag, true, c.threshold, 0.0, [&](const Picture& view, const Picture& pov) {
+            const LitBox v = BoxOf(view), r = BoxOf(pov);
+            ASSERT_GE(v.x0, 0);
+            EXPECT_NEAR(r.x0, v.x0, c.slack) << "left";
+            // POV-Ray sizes a line's em as the line height less the descent, a little more than
+            // the screen font's em: the lines may end a little earlier or later.
+            EXPECT_NEAR(r.x1, v.x1, c.slack + 0.1 * (v.x1 - v.x0)) << "right";
+            EXPECT_NEAR(r.y0, v.y0, c.slack) << "top";
+            EXPECT_NEAR(r.y1, v.y1, c.slack) << "bottom";
+            EXPECT_GT(v.y1 - v.y0, view.h / 5) << "three lines of large text";
+        });
+        const std::string scene = Scene();
+        const std::vector<std::string> objects = TextObjects(scene);
+        EXPECT_EQ(objects.size(), 3u) << scene;
+        for (const std::string& line : objects) {
+            const size_t from = line.find("ttf \"");
+            ASSERT_NE(from, std::string::npos) << line;
+            const std::string font = line.substr(from + 5, line.find('"', from + 5) - from - 5);
+            EXPECT_TRUE(Exists(font.front() == '/' ? font : mWork + "/" + font)) << line;
+        }
+        if (objects.size() == 3) EXPECT_NE(objects[1].find("\"three\""), std::string::npos) << objects[1];
+        EXPECT_EQ(scene.find("image_map"), std::string::npos) << "no picture of the text";
+        for (const auto& e : std::filesystem::directory_iterator(mWork))
+            EXPECT_EQ(e.path().filename().string().find("_TEXT"), std::string::npos) << e.path();
+    }
+
+    // The bare text at four times the view's size: the pixels at the glyphs' edges (between a
+    // fifth and four fifths of the text's brightness) are few against the glyphs' own, as at the
+    // view's size; a magnified picture blurs its edges over many pixels.
+    d->mCPaintBG.mValue = false;
+    d->mCPaintRim.mValue = false;
+    Picture view = ViewPicture();
+    const auto edgeShare = [](const Picture& p) {
+        int edge = 0, full = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const unsigned char* q = p.At(x, y);
+                const int sum = q[0] + q[1] + q[2];
+                edge += sum > 122 && sum < 490;  // of 612, the text's 0.8 grey
+                full += sum >= 490;
+            }
+        return full ? double(edge) / full : 1.0;
+    };
+    Picture large4;
+    large4.w = 4 * view.w;
+    large4.h = 4 * view.h;
+    std::string why;
+    Picture pov4 = Render(large4, "text4x", why);
+    ASSERT_EQ(why, "");
+    EXPECT_LT(edgeShare(pov4), 0.12) << "the text at four times the size has sharp edges";
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// A Stick filter that finds the example's neighbours (Calculate, CritA 0.6) over hidden
+// particles: drawn as lines of "StickWidth=" pixels, the render's tubes are about as thin as the
+// view's lines (their radius the width times "PovLineWidthBase="); drawn as cylinders, the tubes
+// take "StickRadius=" in both.
+TEST_F(GuiPovViewMatch, SticksRenderAsThickAsTheViewDrawsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleEmpty());
+    mHarness.Post(6107);  // Filter > Stick
+    const std::vector<FilterBase_cls*> sticks = mMain->mpCFilterCtrl[1]->GetVpCSticks();
+    ASSERT_EQ(sticks.size(), 1u);
+    auto* d = static_cast<FilterStickData_cls*>(sticks[0]->GetPCData());
+    d->mCCalcType.mValue = 1;
+    d->mCCritA.mValue = 0.6f;
+    ASSERT_EQ(d->mCStickWidth.mValue, 10);
+    ASSERT_FLOAT_EQ(d->mCStickRadius.mValue, 0.5f);
+    mMain->SelectObject(-1, 0);
+    struct Case {
+        const char* tag;
+        unsigned type;       // 0 line, 1 cylinder
+        float stickRadius;   // "StickRadius=" (its row shows for cylinders only: the default for lines)
+        const char* radius;  // in the scene's macro
+        double overlap;      // of the view's and the render's sticks
+        double fewest, most; // the render's lit pixels against the view's
+    };
+    // The view draws lines of a fixed pixel width, the render tubes in perspective: their pixels
+    // agree within a factor; tubes of radius 0.5 would cover the disc.
+    const Case cases[] = {{"sticks-line", 0, 0.5f, "cylinder{ VPos0,VPos1,0.010000 open", 0.0, 0.3, 1.5},
+                          {"sticks-cylinder", 1, 0.03f, "cylinder{ VPos0,VPos1,0.030000 open", 0.8, 0.7, 1.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        d->mCStickType.mValue = c.type;
+        d->mCStickRadius.mValue = c.stickRadius;
+        CompareOnBothRoads(c.tag, false, 24, c.overlap, [&c](const Picture& view, const Picture& pov) {
+            EXPECT_GT(pov.Shown(), c.fewest * view.Shown()) << "view " << view.Shown() << ", render " << pov.Shown();
+            EXPECT_LT(pov.Shown(), c.most * view.Shown()) << "view " << view.Shown() << ", render " << pov.Shown();
+        });
+        EXPECT_NE(Scene().find(c.radius), std::string::npos) << c.radius;
+    }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 

@@ -17,6 +17,7 @@
 #include "ScriptEditorAnswer.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/FontProvider.h"
 #include "WIDGET/MultiInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -366,8 +367,8 @@ TEST_F(GuiTextGrid, GridFormsDrawTheirLinesAndLabels)
 }
 
 // POV-Ray: the quoted text (exported before any draw) and a grid with a zero-length range, written
-// by the Object controller, render in povray 3.7; the text is the picture the view magnifies,
-// written beside the scene in POV-Ray's working folder.
+// by the Object controller, render in povray 3.7; the text is a text object in the font list's
+// TrueType file.
 TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
 {
     Post(kAddText);
@@ -399,25 +400,11 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     EXPECT_EQ(text->mnTextureBuilds, 0);  // nothing was drawn
     ASSERT_EQ(text->mvCItems.size(), 1u);
     EXPECT_GT(text->mvCItems[0].texWidth, 2 * text->mvCItems[0].texHeight);
-    // The picture: named relative to the working folder, of the piece's size, its text in the alpha.
-    const size_t map = body.find("image_map { png \"");
-    ASSERT_NE(map, wxString::npos) << body;
-    const size_t from = map + 17, to = body.find('"', from);
-    const wxString picture = body.substr(from, to - from);
-    EXPECT_FALSE(picture.StartsWith("/")) << picture;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxImage glyphs;
-    ASSERT_TRUE(glyphs.LoadFile(wxString::FromUTF8(dir) + "/" + picture, wxBITMAP_TYPE_PNG)) << picture;
-    EXPECT_EQ(glyphs.GetWidth(), text->mvCItems[0].texWidth);
-    EXPECT_EQ(glyphs.GetHeight(), text->mvCItems[0].texHeight);
-    ASSERT_TRUE(glyphs.HasAlpha());
-    int covered = 0;
-    for (int y = 0; y < glyphs.GetHeight(); ++y)
-        for (int x = 0; x < glyphs.GetWidth(); ++x)
-            covered += glyphs.GetAlpha(x, y) > 128;
-    EXPECT_GT(covered, glyphs.GetWidth() * glyphs.GetHeight() / 20);
-    EXPECT_LT(covered, glyphs.GetWidth() * glyphs.GetHeight() / 2);
+    // One text object in the listed TrueType file, the text quoted for POV-Ray; no picture.
+    EXPECT_NE(body.find("text { ttf \"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\" \"Hello \\\"x\\\" \\\\\" 0.01, 0 "),
+              wxString::npos)
+        << body;
+    EXPECT_EQ(body.find("image_map"), wxString::npos) << body;
 
     wxString macros;
     mMain->mpCPovRayCtrl->GetPovMacroTubeColor(macros);
@@ -436,6 +423,8 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     std::stringstream log;
     log << std::ifstream(dir + "/scene.log").rdbuf();
     EXPECT_EQ(povtest::PovLogProblems(log.str()), "") << log.str();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(dir + "/scene.png"), wxBITMAP_TYPE_PNG));
     // The light grey text in the middle of the picture.
@@ -448,28 +437,43 @@ TEST_F(GuiTextGrid, TextAndDegenerateGridRenderInPovRay)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-// A font the system lacks: the scene shows the picture the view draws with the font it falls
-// back to, without a message; a working folder that cannot take the picture gives one message
-// naming it, and a scene without the picture.
-TEST_F(GuiTextGrid, TextPictureWithAMissingFontOrAnUnwritableFolder)
+// The text object's font file comes from Resource/FontList.txt: a face the list lacks takes its
+// first entry's regular file, a bold face the bold file, both without a message; a list whose
+// file does not exist gives POV-Ray's internal font and one message naming the font, however
+// often the scene is written.
+TEST_F(GuiTextGrid, TextFontFileComesFromTheFontList)
 {
     Post(kAddText);
     auto* text = static_cast<FilterText_cls*>(Objects()->GetPCBase(0));
-    text->GetPCData()->mCTextFontDesc.mStr = "Nosuchface Sans 20";
     PovRayCtrl_cls* pov = mMain->mpCPovRayCtrl;
     pov->mCPathPovWork.mStr = wxString::FromUTF8(mDir.Path());
-    wxString body;
-    PositionAndDirection_cls camera;
-    Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
-    EXPECT_NE(body.find("image_map { png"), wxString::npos) << body;
-    EXPECT_FALSE(pov->ReportExportFailures());
+    const auto scene = [&] {
+        wxString body;
+        PositionAndDirection_cls camera;
+        Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
+        return std::string(body.utf8_str());
+    };
+    struct Case {
+        const char* font;
+        const char* file;
+    };
+    const Case cases[] = {{"Nosuchface Sans 20", "\"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\""},
+                          {"DejaVu Sans Bold 20", "\"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\""},
+                          {"DejaVu Serif 20", "\"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\""}};
+    for (const Case& c : cases) {
+        text->GetPCData()->mCTextFontDesc.mStr = c.font;
+        EXPECT_NE(scene().find("text { ttf " + std::string(c.file)), std::string::npos) << c.font;
+    }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 
-    pov->mCPathPovWork.mStr = wxString::FromUTF8(mDir.File("missing/folder"));
-    body.clear();
-    Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
-    EXPECT_EQ(body.find("image_map"), wxString::npos) << body;
-    EXPECT_TRUE(pov->ReportExportFailures());
+    std::ofstream(mDir.File("Resource/FontList.txt"), std::ios::trunc) << "Gone Sans, /nonexistent/gone.ttf, , , \n";
+    FontProvider_cls::ReadFontList("Resource/FontList.txt");
+    text->GetPCData()->mCTextFontDesc.mStr = "Gone Sans 20";
+    const std::string body = scene();
+    EXPECT_NE(body.find("text { internal 1 \"Text\""), std::string::npos) << body;
+    EXPECT_EQ(body.find("gone.ttf"), std::string::npos) << body;
+    scene();
     ASSERT_EQ(mBoxes.Boxes().size(), 1u);
-    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("missing/folder")) << mBoxes.Boxes()[0].message;
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("Gone Sans")) << mBoxes.Boxes()[0].message;
+    EXPECT_TRUE(mBoxes.Boxes()[0].message.Contains("/nonexistent/gone.ttf")) << mBoxes.Boxes()[0].message;
 }
