@@ -76,6 +76,20 @@ void StopRecentWatch()
     }
 }
 
+// The folder a GTK chooser shows now (after Cancel too, where the toolkit keeps only the folder
+// it was made with); empty when it shows none of its own (the "Recent" place).
+wxString ShownFolder(wxFileDialog* dialog)
+{
+    auto current = GtkSymbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder");
+    auto gfree = GtkSymbol<void (*)(void*)>("g_free");
+    if (!current || !gfree || !dialog->GetHandle())
+        return wxString();
+    char* folder = current(dialog->GetHandle());
+    const wxString s = folder ? wxString(folder, *wxConvFileName) : wxString();
+    gfree(folder);
+    return s;
+}
+
 // Before a chooser shows the recent files again: the list as it is now (the watch would have
 // followed the changes).
 void RefreshRecentList()
@@ -343,7 +357,7 @@ int wxFileDialogEX::ShowModal()
         r = mpCDialog->ShowModal();
         filterIndex = mpCDialog->GetFilterIndex();
         mstrChosenPath = mpCDialog->GetPath();
-        mstrChosenDir = mpCDialog->GetDirectory();
+        mstrChosenDir = r == wxID_OK ? mpCDialog->GetDirectory() : ShownFolder(mpCDialog);
         mstrChosenFile = mpCDialog->GetFilename();
         // The next use opens where this one was left, whether it ended with a choice or with
         // Cancel; only a choice names the file.
