@@ -280,6 +280,10 @@ bool FrameMain_cls::SaveProject()
     }
     if (GbGLLockModalDialog)
         return false;
+    // The file the project was opened from may be no project (a layout opened as one): it is
+    // not replaced without the question that names it.
+    if (!ConfirmReplaceOtherKind(this, GetProjectPath(), FileKind_e::Project))
+        return false;
     GbGLLockModalDialog = true;
     bool ok;
     {

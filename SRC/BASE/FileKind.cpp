@@ -10,10 +10,15 @@ namespace {
 // Larger files are not settings text of this program: their kind is judged by their head.
 constexpr size_t kMaxLookedAtBytes = size_t(64) << 20;
 
-// Heads of the sections only a project writes (the scene's clock, camera, anchor, lights and
-// filters): the configuration and a layout hold none of them.
-const char* const kProjectHeads[] = {"---CameraPath", "---AnchorPath", "---AllLightSource",
-                                     "-BeginConfItemAllLightSource", "---FilterCtrl", "-BeginConfItemTimeLine"};
+// Heads (or the start of heads) of the sections only a project writes: the scene's clock,
+// views, camera, anchor, lights, filters, attributes, tables and scene preferences. The
+// configuration and a layout hold none of them.
+const char* const kProjectHeads[] = {
+    "---CameraPath", "---AnchorPath", "---AllLightSource", "---LightSRC", "---FilterCtrl",
+    "-BeginConfItemAllLightSource", "-BeginConfItemTimeLine", "-BeginConfItemPanel", "-BeginConfItemSEQ",
+    "-BeginConfItemGLCanvasStatic", "-BeginConfItemGraphEditorPanel", "-BeginConfItemLuaTables",
+    "-BeginConfItemPREF_MOUSE", "-BeginConfItemPREF_PARAM", "-BeginConfItemPovRayScene",
+    "-BeginConfItemShaderCtrl", "-BeginConfItemSnapModifier"};
 // The blocks of a layout file, which also open every project and the configuration.
 const char* const kLayoutBlocks[] = {"DataLoader", "GrammerHDF5", "GrammerPDC", "ReadHDF5", "ReadPDC"};
 

@@ -44,6 +44,7 @@ TEST(FileKind, SettingsTextsAreToldApartByTheirSections)
          FileKind_e::Configure},
         {layout + "-BeginConfItemTimeLine\nTimeMaxFrame=10\n-EndConfItem\n---CameraPath\n", FileKind_e::Project},
         {layout + "---AllLightSource\n---AllLightSourceEnd\n", FileKind_e::Project},
+        {"-BeginConfItemLuaTables\nLuaTable5=t.txt\n-EndConfItem\n", FileKind_e::Project},
         {"-ShortcutBegin\r\n0 83 0\r\n-ShortcutEnd\r\n", FileKind_e::Shortcut},
         {layout + "-BeginConfItemPREF_PARAM\n-EndConfItem\n", FileKind_e::Settings},
         {"/home/u/melt.rkv\n/home/u/old.rkv.gz\n", FileKind_e::Recent},
