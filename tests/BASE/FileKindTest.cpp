@@ -46,7 +46,7 @@ TEST(FileKind, SettingsTextsAreToldApartByTheirSections)
         {layout + "---AllLightSource\n---AllLightSourceEnd\n", FileKind_e::Project},
         {"-BeginConfItemLuaTables\nLuaTable5=t.txt\n-EndConfItem\n", FileKind_e::Project},
         {"-ShortcutBegin\r\n0 83 0\r\n-ShortcutEnd\r\n", FileKind_e::Shortcut},
-        {layout + "-BeginConfItemPREF_PARAM\n-EndConfItem\n", FileKind_e::Settings},
+        {layout + "-BeginConfItemPovRayConfigure\n-EndConfItem\n", FileKind_e::Settings},
         {"/home/u/melt.rkv\n/home/u/old.rkv.gz\n", FileKind_e::Recent},
         {"return 6*7\n", FileKind_e::Text},
         {std::string("\x01\x00\x00\x00 particles", 13), FileKind_e::Data},
