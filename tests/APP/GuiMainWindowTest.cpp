@@ -729,6 +729,35 @@ TEST_F(GuiSerialMainWindow, GrammerSaveProposesTheProjectsLayoutAndKeepsAProject
     dialog->Hide();
 }
 
+// Save Snapshot (F7) onto the project's own file, with the chooser's "Save" and "Replace": the
+// question names it as a project, and No keeps it byte for byte (no image is written over it).
+TEST_F(GuiSerialMainWindow, SnapshotOntoAProjectNamesItAndNoKeepsIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    ASSERT_TRUE(OpenExampleAndWaitForFirstStep());
+    const std::string project = mDir.File("Example/Disc.rkv");
+    const std::string before = FileBytes(project);
+    GCImgIO.mStrSnapshotName = wxString::FromUTF8(project);
+    gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+    clicks.Start();
+    Post(MenuCommandId::SaveSnapshot);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.proposedName, "Disc.rkv");
+    EXPECT_TRUE(clicks.sawQuestion);
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_TRUE(boxes[0].message.Contains("is a project file, not an image")) << boxes[0].message;
+    EXPECT_TRUE(FileBytes(project) == before) << "No changed the project";
+}
+
 // "Z-Sort Algorithm" picked as a hand picks it in the Preference window: a click on the box's arrow
 // opens its list, Down, Down and Return choose "Approximate 100"; the view paints again by itself
 // and the drawer builds its order with that choice.
