@@ -15,6 +15,7 @@
 #include "APPEARANCE/GraphEditorCtrl.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "BASE/FileKind.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "PDATA/PDataSequence.h"
@@ -279,6 +280,10 @@ bool FrameMain_cls::SaveProject()
     }
     if (GbGLLockModalDialog)
         return false;
+    // The file the project was opened from may be no project (a layout opened as one): it is
+    // not replaced without the question that names it.
+    if (!ConfirmReplaceOtherKind(this, GetProjectPath(), FileKind_e::Project))
+        return false;
     GbGLLockModalDialog = true;
     bool ok;
     {
@@ -357,21 +362,14 @@ bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
         MsgBox(this, problem + "\nThe project is not saved there.", wxString("Error"));
         return false;
     }
-    // A project the chooser named was asked about by the chooser's own replace question.
-    wxString text, error;
-    if (mpCMain->LoadProjectText(path, text, error))
-        return !extended ||
-               MsgBoxYesno(this, std::string("Confirmation"),
-                           std::string(wxString::Format("The project file \"%s\" already exists.\nReplace it?", path).utf8_str()));
-    // Not a project: a data file, a layout, an image. Say so; the answer defaults to No.
-    const wxULongLong bytes = wxFileName::GetSize(path);
-    return MsgBoxYesno(
-        this, std::string("Confirmation"),
-        std::string(wxString::Format("\"%s\" already exists and is not a project file: it holds no project settings "
-                                     "(%s of other data, such as particle data or a layout).\n"
-                                     "Replacing it destroys that data. Replace it with the project?",
-                                     path, wxFileName::GetHumanReadableSize(bytes))
-                        .utf8_str()));
+    // A project the chooser named was asked about by the chooser's own replace question; a
+    // layout, the configuration or anything else that is no project is named as what it is (the
+    // answer defaults to No).
+    if (FileKindOf(path) != FileKind_e::Project)
+        return ConfirmReplaceOtherKind(this, path, FileKind_e::Project);
+    return !extended ||
+           MsgBoxYesno(this, std::string("Confirmation"),
+                       std::string(wxString::Format("The project file \"%s\" already exists.\nReplace it?", path).utf8_str()));
 }
 
 void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&)

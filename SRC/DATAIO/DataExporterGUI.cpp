@@ -197,6 +197,7 @@ void DataExporterGUI_cls::OnButtonReference(wxCommandEvent&)
     DataExporter_cls& ex = *mpCExporter;
     wxFileDialogEX* fd = GetSharedFileDialog(this);
     fd->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    fd->SetWriteKind(FileKind_e::Data);
     fd->SetMessage("Select filename to export data");
     fd->SetWildcard(T("data(*.*)|*.*"));
     fd->SetInitPathFull(ex.mCFileSequence.mstrSource);
@@ -226,7 +227,7 @@ void DataExporterGUI_cls::OnButtonLoadGrammer(wxCommandEvent&)
     fd->SetStyle(wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     fd->SetMessage(T("Choose grammer file to load"));
     fd->SetWildcard(T("Grammer file (*.grm)|*.grm"));
-    if (mspCLastFileGRM && !mspCLastFileGRM->mStr.empty() && mspCLastFileGRM->mStr != "NONE")
+    if (mspCLastFileGRM && !mspCLastFileGRM->mStr.empty() && mspCLastFileGRM->mStr.CmpNoCase("None") != 0)
         fd->SetInitPathFull(mspCLastFileGRM->mStr);
     if (fd->ShowModal() != wxID_OK)
         return;

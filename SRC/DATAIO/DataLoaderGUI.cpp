@@ -612,16 +612,23 @@ void DataLoaderGUI_cls::OnBtnDefault(wxCommandEvent&)
 void DataLoaderGUI_cls::SetLayoutFileStart()
 {
     wxFileDialogEX* fd = GetSharedFileDialog(this);
+    // The settings write "None" (older files "NONE") for a file not yet chosen.
+    const auto unset = [](const wxString& s) { return s.empty() || s.CmpNoCase("None") == 0; };
     wxString remembered = mspCLastFileGRM ? mspCLastFileGRM->mStr : wxString();
-    if (remembered.empty() || remembered == "NONE")
+    if (unset(remembered))
         remembered = mspCLastFileRKV ? mspCLastFileRKV->mStr : wxString();
-    if (remembered.empty() || remembered == "NONE")
+    if (unset(remembered))
         return;
     wxFileName fn(remembered);
-    if (fn.GetExt() == "grm")
+    if (fn.GetExt() == "grm") {
         fd->SetInitPath(fn.GetPath(), fn.GetFullName());
-    else
-        fd->SetInitPath(fn.GetPath(), ".grm");
+        return;
+    }
+    // The project's layout is named after the project, beside it ("melt.rkv.gz" gives "melt.grm").
+    wxString base = fn.GetName();
+    if (fn.GetExt().Lower() == "gz" && base.Lower().EndsWith(".rkv"))
+        base = base.Left(base.length() - 4);
+    fd->SetInitPath(fn.GetPath(), base.empty() ? wxString("layout.grm") : base + ".grm");
 }
 
 void DataLoaderGUI_cls::RememberLayoutFile(const wxString& path)
@@ -657,6 +664,7 @@ void DataLoaderGUI_cls::OnBtnSave(wxCommandEvent&)
     fd->SetMessage("Select grammer file name to save");
     fd->SetWildcard("Grammer file (*.grm)|*.grm");
     fd->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    fd->SetWriteKind(FileKind_e::Layout);
     SetLayoutFileStart();
     if (fd->ShowModal() != wxID_OK)
         return;

@@ -109,6 +109,7 @@ bool ImageIO_cls::SelectFile(const wxString& path, wxWindow* parent)
     dialog->SetMessage(wxGetTranslation("Select a image file to save"));
     dialog->SetWildcard("IMAGE");
     dialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog->SetWriteKind(FileKind_e::Image);
     if (path == "None")
         dialog->SetInitPath(wxEmptyString, "snapshot.png");
     else if (!path.empty())

@@ -273,6 +273,7 @@ void ImgSequenceGUI_cls::OnButtonReference(wxCommandEvent&)
     wxFileDialogEX* dialog = GetSharedFileDialog(this);
     dialog->SetMessage("Select a image file to save");
     dialog->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog->SetWriteKind(FileKind_e::Image);
     dialog->SetWildcard(ExrWriterAvailable() ? "IMAGE|EXR" : "IMAGE");
     dialog->SetInitPathFull(mpCPattern->GetValue());
     if (dialog->ShowModal() != wxID_OK)

@@ -1,6 +1,10 @@
 // Shared file and colour choosers (see FileDialogEX.h).
 #include "WIDGET/FileDialogEX.h"
+#include "BASE/MsgBox.h"
+#include <cstring>
+#include <dlfcn.h>
 #include <sstream>
+#include <wx/tokenzr.h>
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -9,6 +13,95 @@
 
 wxFileDialogEX* GpCFileDialog = nullptr;
 wxColourDialogEX* GpCClrDialog = nullptr;
+
+namespace {
+// GTK makes one recent-files manager for the process when a chooser first shows its "Recent"
+// place, and never frees it: it watches the user's recently-used.xbel for good, and every write
+// of another program to that file wakes the GUI thread, which reads the whole list again. The
+// watch ends with the chooser; a chooser made later has the list read afresh. The toolkit's
+// GTK is reached through the symbols it has loaded (the program links no GTK headers); the
+// manager's private part is touched only once its file name proves the layout is the one of
+// this GTK 3.
+template <typename F>
+F GtkSymbol(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct RecentPrivate {  // GtkRecentManagerPrivate of GTK 3.24
+    char* filename;
+    unsigned dirty;
+    int size;
+    void* items;
+    void* monitor;
+};
+struct RecentInstance {  // GObject, then the private pointer
+    void* typeClass;
+    unsigned refs;
+    void* qdata;
+    RecentPrivate* priv;
+};
+
+bool gRecentWatchStopped = false;
+
+void* RecentManagerMonitor(void*& manager)
+{
+    auto getDefault = GtkSymbol<void* (*)()>("gtk_recent_manager_get_default");
+    auto get = GtkSymbol<void (*)(void*, const char*, ...)>("g_object_get");
+    auto gfree = GtkSymbol<void (*)(void*)>("g_free");
+    auto isA = GtkSymbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto monitorType = GtkSymbol<unsigned long (*)()>("g_file_monitor_get_type");
+    if (!getDefault || !get || !gfree || !isA || !monitorType)
+        return nullptr;
+    manager = getDefault();
+    if (!manager)
+        return nullptr;
+    char* filename = nullptr;
+    get(manager, "filename", &filename, nullptr);
+    RecentPrivate* priv = static_cast<RecentInstance*>(manager)->priv;
+    const bool same = filename && priv && priv->filename && std::strcmp(filename, priv->filename) == 0;
+    gfree(filename);
+    if (!same || !priv->monitor || !isA(priv->monitor, monitorType()))
+        return nullptr;
+    return priv->monitor;
+}
+
+void StopRecentWatch()
+{
+    auto cancel = GtkSymbol<int (*)(void*)>("g_file_monitor_cancel");
+    void* manager = nullptr;
+    if (void* monitor = cancel ? RecentManagerMonitor(manager) : nullptr) {
+        cancel(monitor);
+        gRecentWatchStopped = true;
+    }
+}
+
+// The folder a GTK chooser shows now (after Cancel too, where the toolkit keeps only the folder
+// it was made with); empty when it shows none of its own (the "Recent" place).
+wxString ShownFolder(wxFileDialog* dialog)
+{
+    auto current = GtkSymbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder");
+    auto gfree = GtkSymbol<void (*)(void*)>("g_free");
+    if (!current || !gfree || !dialog->GetHandle())
+        return wxString();
+    char* folder = current(dialog->GetHandle());
+    const wxString s = folder ? wxString(folder, *wxConvFileName) : wxString();
+    gfree(folder);
+    return s;
+}
+
+// Before a chooser shows the recent files again: the list as it is now (the watch would have
+// followed the changes).
+void RefreshRecentList()
+{
+    if (!gRecentWatchStopped)
+        return;
+    auto emit = GtkSymbol<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
+    auto getDefault = GtkSymbol<void* (*)()>("gtk_recent_manager_get_default");
+    if (emit && getDefault)
+        emit(getDefault(), "changed");
+}
+}  // namespace
 
 wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
     : mpCParent(parent), mlStyle(wxFD_OPEN), mlCreatedStyle(wxFD_OPEN), mstrMessage("FileDialogEX"),
@@ -23,12 +116,41 @@ void wxFileDialogEX::MakeDialogForStyle()
     if (mpCDialog && mlCreatedStyle == mlStyle)
         return;
     if (mpCDialog) {
-        miFilterIndex = mpCDialog->GetFilterIndex();
+        KeepFilterIndex();
         mpCDialog->Destroy();
     }
+    RefreshRecentList();
     mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, mstrFile, mstrWildcard, mlStyle);
-    mpCDialog->SetFilterIndex(miFilterIndex);
+    if (const int index = GetProposedFilterIndex())
+        mpCDialog->SetFilterIndex(index);
     mlCreatedStyle = mlStyle;
+}
+
+int wxFileDialogEX::CountFilters(const wxString& wildcard)
+{
+    if (wildcard.empty())
+        return 0;
+    // Pairs of description and patterns; a bare pattern ("*.txt") is one filter.
+    const int bars = static_cast<int>(wildcard.Freq('|'));
+    return bars == 0 ? 1 : (bars + 1) / 2;
+}
+
+int wxFileDialogEX::GetProposedFilterIndex() const
+{
+    const auto kept = mmFilterIndex.find(mstrWildcard);
+    if (kept == mmFilterIndex.end())
+        return 0;
+    return kept->second >= 0 && kept->second < CountFilters(mstrWildcard) ? kept->second : 0;
+}
+
+// The filter the user left the chooser on belongs to the wildcard the chooser was made with.
+void wxFileDialogEX::KeepFilterIndex()
+{
+    if (!mpCDialog)
+        return;
+    const int index = mpCDialog->GetFilterIndex();
+    if (index >= 0 && index < CountFilters(mpCDialog->GetWildcard()))
+        mmFilterIndex[mpCDialog->GetWildcard()] = index;
 }
 
 // The GTK chooser exists only while it is set up and shown: a hidden one keeps watching its
@@ -37,9 +159,10 @@ void wxFileDialogEX::DropDialog()
 {
     if (!mpCDialog)
         return;
-    miFilterIndex = mpCDialog->GetFilterIndex();
+    KeepFilterIndex();
     mpCDialog->Destroy();
     mpCDialog = nullptr;
+    StopRecentWatch();
 }
 
 wxFileDialogEX::~wxFileDialogEX()
@@ -120,9 +243,16 @@ wxString wxFileDialogEX::ExpandWildcard(const wxString& w)
 
 void wxFileDialogEX::SetWildcard(wxString wildcard)
 {
-    mstrWildcard = ExpandWildcard(wildcard);
-    if (mpCDialog)
+    const wxString expanded = ExpandWildcard(wildcard);
+    if (expanded == mstrWildcard)
+        return;
+    mstrWildcard = expanded;
+    if (mpCDialog) {
+        // The chooser's filter list changes: the index it shows must be one of the new list.
+        KeepFilterIndex();
         mpCDialog->SetWildcard(mstrWildcard);
+        mpCDialog->SetFilterIndex(GetProposedFilterIndex());
+    }
 }
 
 void wxFileDialogEX::SetStyle(long style)
@@ -144,6 +274,56 @@ wxString wxFileDialogEX::GetMessage() const { return mstrMessage; }
 wxString wxFileDialogEX::GetWildcard() const { return mstrWildcard; }
 long wxFileDialogEX::GetStyle() const { return mlStyle; }
 
+wxString wxFileDialogEX::KeepExtensionOnce(const wxString& path, const wxString& wildcard, int filterIndex)
+{
+    // The patterns of the filter in use: every second field of the wildcard (a bare pattern
+    // list is its own filter).
+    wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    wxString patterns;
+    if (fields.size() == 1)
+        patterns = fields[0];
+    else if (filterIndex >= 0 && size_t(2 * filterIndex + 1) < fields.size())
+        patterns = fields[2 * filterIndex + 1];
+    wxStringTokenizer each(patterns, ";");
+    const wxString lower = path.Lower();
+    while (each.HasMoreTokens()) {
+        const wxString pattern = each.GetNextToken().Trim().Trim(false).Lower();
+        if (!pattern.StartsWith("*.") || pattern.find_first_of("*?[", 1) != wxString::npos)
+            continue;
+        const wxString ext = pattern.Mid(1);  // ".rkv"
+        const wxString name = wxFileName(path).GetFullName().Lower();
+        if (name.length() > 2 * ext.length() && name.EndsWith(ext + ext) && !wxFileName::Exists(path))
+            return path.Left(path.length() - ext.length());
+    }
+    return path;
+}
+
+// What a saving use chose, checked before the caller writes: the extension typed twice is kept
+// once (the chooser then has not asked about that name, so a file there brings the question),
+// and a file of another kind than the one written is named in a question of its own.
+int wxFileDialogEX::CheckSaveTarget(int result, int filterIndex)
+{
+    if (result != wxID_OK || !(mlStyle & wxFD_SAVE))
+        return result;
+    const wxString chosen = mstrChosenPath;
+    mstrChosenPath = KeepExtensionOnce(chosen, mstrWildcard, filterIndex);
+    const bool renamed = mstrChosenPath != chosen;
+    if (renamed) {
+        wxString dir, file;
+        SplitInitPath(mstrChosenPath, dir, file);
+        mstrChosenFile = mstrFile = file;
+    }
+    if (!wxFileName::Exists(mstrChosenPath))
+        return result;
+    if (mWriteKind != FileKind_e::Missing && !IsOwnKind(mWriteKind, FileKindOf(mstrChosenPath)))
+        return ConfirmReplaceOtherKind(mpCParent, mstrChosenPath, mWriteKind) ? result : wxID_CANCEL;
+    if (renamed && (mlStyle & wxFD_OVERWRITE_PROMPT) &&
+        !MsgBoxYesno(mpCParent, std::string("Confirmation"),
+                     std::string(wxString::Format("\"%s\" already exists.\nReplace it?", mstrChosenPath).utf8_str())))
+        return wxID_CANCEL;
+    return result;
+}
+
 int wxFileDialogEX::ShowModal()
 {
     if (mbLock)
@@ -151,6 +331,7 @@ int wxFileDialogEX::ShowModal()
     mbLock = true;
     mbAnswered = false;
     int r;
+    int filterIndex = 0;
     // A chooser that writes and was given no name of its own proposes none: the file another
     // use chose (a data file the loader opened) is never offered for replacing.
     if ((mlStyle & wxFD_SAVE) && !mbFileSet)
@@ -160,6 +341,7 @@ int wxFileDialogEX::ShowModal()
         mpCDialog->SetFilename(wxEmptyString);
     mbFileSet = false;
     if (msAnswerHook) {
+        filterIndex = GetProposedFilterIndex();
         mstrAnswered = msAnswerHook(*this);
         mbAnswered = true;
         r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
@@ -173,20 +355,27 @@ int wxFileDialogEX::ShowModal()
         DropDialog();
     } else {
         r = mpCDialog->ShowModal();
+        filterIndex = mpCDialog->GetFilterIndex();
         mstrChosenPath = mpCDialog->GetPath();
-        mstrChosenDir = mpCDialog->GetDirectory();
+        mstrChosenDir = r == wxID_OK ? mpCDialog->GetDirectory() : ShownFolder(mpCDialog);
         mstrChosenFile = mpCDialog->GetFilename();
-        // A chooser made anew for another kind of use opens where this one was left.
-        if (r == wxID_OK) {
+        // The next use opens where this one was left, whether it ended with a choice or with
+        // Cancel; only a choice names the file.
+        if (!mstrChosenDir.empty())
             mstrDir = mstrChosenDir;
+        if (r == wxID_OK)
             mstrFile = mstrChosenFile;
-        }
         DropDialog();
     }
+    r = CheckSaveTarget(r, filterIndex);
+    // GetPath gives what this use chose (checked above), not what a chooser made later holds.
+    mstrAnswered = mstrChosenPath;
+    mbAnswered = true;
     mbLock = false;
     // A save style set by one caller must not leak into the next (the chooser itself is made
     // again only when a later caller shows it).
     mlStyle = wxFD_OPEN;
+    mWriteKind = FileKind_e::Missing;
     return r;
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 #include <functional>
 #include <istream>
+#include <map>
 #include <string>
 #include <wx/colourdata.h>
 #include <wx/colour.h>
 #include <wx/string.h>
+#include "BASE/FileKind.h"
 
 class wxFileDialog;
 class wxColourDialog;
@@ -22,6 +24,10 @@ public:
     void SetInitPathFull(wxString path);
     void SetWildcard(wxString wildcard);
     void SetStyle(long style);
+    // For a saving use: the kind of file the caller writes. A chosen file that exists and is of
+    // another kind (a layout where an image is written) brings a question naming what it is; No
+    // ends the use as Cancel. Like the style, it holds for the next showing only.
+    void SetWriteKind(FileKind_e kind) { mWriteKind = kind; }
     int ShowModal();
     void UnLock() { mbLock = false; }
     wxString GetPath() const;
@@ -35,6 +41,11 @@ public:
     wxString GetMessage() const;
     wxString GetWildcard() const;
     long GetStyle() const;
+    // The filter the next showing starts on: the one last used with the wildcard in use (0 for a
+    // wildcard not used before).
+    int GetProposedFilterIndex() const;
+    // Number of filters (description|patterns pairs) in a wildcard.
+    static int CountFilters(const wxString& wildcard);
 
     // Tests answer the chooser instead of a user: the hook gets the chooser (message, wildcard
     // and style as set) and returns the chosen path, or an empty text for Cancel.
@@ -44,10 +55,15 @@ public:
     static wxString ExpandWildcard(const wxString& wildcard);
     // Folder and file name of a full path ("None" gives false: nothing to set).
     static bool SplitInitPath(const wxString& path, wxString& dir, wxString& file);
+    // A name typed over the proposed one keeps the filter's extension once: "melt.rkv.rkv" in a
+    // "*.rkv" filter gives "melt.rkv". Other names come back unchanged.
+    static wxString KeepExtensionOnce(const wxString& path, const wxString& wildcard, int filterIndex);
 
 private:
     void MakeDialogForStyle();
     void DropDialog();
+    void KeepFilterIndex();
+    int CheckSaveTarget(int result, int filterIndex);
 
     wxFileDialog* mpCDialog = nullptr;
     wxWindow* mpCParent = nullptr;
@@ -55,12 +71,14 @@ private:
     long mlCreatedStyle;  // the style the chooser was made with
     wxString mstrDir, mstrFile;  // the folder and name last set or chosen
     wxString mstrMessage, mstrWildcard;
-    int miFilterIndex = 0;
+    // The filter last used with each wildcard: an index means something only in its own list.
+    std::map<wxString, int> mmFilterIndex;
     wxString mstrChosenPath, mstrChosenDir, mstrChosenFile;  // what the last showing returned
     bool mbLock = false;
     wxString mstrAnswered;  // the hook's answer, returned by GetPath
     bool mbAnswered = false;
     bool mbFileSet = false;  // the caller set a name (or none) for this showing
+    FileKind_e mWriteKind = FileKind_e::Missing;  // Missing: the caller checks the target itself
 };
 
 // The shared file chooser (GpCFileDialog below), made on first use when the main object has

@@ -2,6 +2,7 @@
 // insertions, OK/Cancel/close, and Open/Save of script files. Colouring and search are in
 // TextEntryDialogEXHilit.cpp.
 #include "WIDGET/TextEntryDialogEX.h"
+#include "BASE/FileKind.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "WIDGET/FontProvider.h"
@@ -605,7 +606,9 @@ bool TextEntryDialogEX_cls::AskPath(bool save, wxString& path)
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath();
-    return true;
+    // The chooser asked its own question about an existing file; one that is no script (a
+    // project, a layout, the configuration) is named as what it is.
+    return !save || ConfirmReplaceOtherKind(this, path, FileKind_e::Text);
 }
 
 void TextEntryDialogEX_cls::OnOpen(wxCommandEvent&)

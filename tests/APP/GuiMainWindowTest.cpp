@@ -3,6 +3,8 @@
 // the status fields, and the filter menus, Edit routing and filter panels with their undo.
 #include "WxTestSupport.h"
 #include "APP/FilterPanelPain.h"
+#include "APP/Shortcut.h"
+#include "DATAIO/DataLoaderGUI.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MyApp.h"
@@ -614,6 +616,147 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
         }
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Save Project As onto a file of the program's that is no project, chosen with the real chooser's
+// "Save" and its "Replace": a second question names what the file is, and its default No keeps the
+// file byte for byte. The configuration, recent list and shortcut text are the ones the program
+// writes; a real project is replaced after the chooser's question alone.
+TEST_F(GuiSerialMainWindow, SaveAsOntoASettingsFileThatIsNoProjectNamesItAndNoKeepsIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const std::string project = mDir.File("Example/Disc.rkv");
+    const std::string projectBytes = FileBytes(project);
+    frame->OpenProject(wxString::FromUTF8(project));
+    ASSERT_EQ(SeriesLength(), 8);
+    const std::string recent = mDir.File("recent.txt");
+    mMain->PushBackRecent(wxString::FromUTF8(project));
+    ASSERT_TRUE(mMain->SaveRecentFile(wxString::FromUTF8(recent)));
+    const std::string configuration = mMain->BuildProjectText(false).utf8_string();
+    const std::string shortcuts = mMain->GetPCShortcut()->SerializeForConfigure().utf8_string();
+    const struct {
+        std::string bytes;
+        const char* named;  // nullptr: a project, replaced
+    } rows[] = {
+        {FileBytes(mDir.File("Example/Disc.grm")), "is a layout file, not a project"},
+        {configuration, "is the configuration file, not a project"},
+        {FileBytes(recent), "is the recent-projects list, not a project"},
+        {shortcuts, "is a shortcut file, not a project"},
+        {projectBytes, nullptr},
+    };
+    for (const auto& row : rows) {
+        std::ofstream(project, std::ios::binary | std::ios::trunc) << row.bytes;  // under the project's name
+        mBoxes.Clear();
+        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+        clicks.Start();
+        Post(MenuCommandId::SaveProjectAs);
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(clicks.proposedName, "Disc.rkv");
+        EXPECT_TRUE(clicks.sawQuestion) << "the chooser's own question";
+        const auto boxes = mBoxes.Boxes();
+        if (row.named) {
+            ASSERT_EQ(boxes.size(), 1u) << row.named;
+            EXPECT_TRUE(boxes[0].question);
+            EXPECT_TRUE(boxes[0].message.Contains(row.named)) << boxes[0].message;
+            EXPECT_TRUE(FileBytes(project) == row.bytes) << row.named << ": No changed the file";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(FileBytes(project) != row.bytes) << "the project was not replaced";
+        }
+    }
+}
+
+// A name typed over the part of the proposal the chooser selects ("Disc" of "Disc.rkv"), with
+// its extension: the project is saved under that name, the extension once.
+TEST_F(GuiSerialMainWindow, SaveAsWithATypedNameAndExtensionKeepsTheExtensionOnce)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    ASSERT_EQ(SeriesLength(), 8);
+    gtkdrive::ChooserClicks clicks(gtkdrive::kCancel, "melt.rkv");
+    clicks.Start();
+    Post(MenuCommandId::SaveProjectAs);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_FALSE(clicks.sawQuestion);
+    EXPECT_TRUE(std::filesystem::exists(mDir.File("Example/melt.rkv")));
+    EXPECT_FALSE(std::filesystem::exists(mDir.File("Example/melt.rkv.rkv")));
+    EXPECT_EQ(frame->GetProjectPath(), wxString::FromUTF8(mDir.File("Example/melt.rkv")));
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// After Save Project, the Data Loader's "Grammer Save" proposes the project's name as a layout
+// beside it. A project under that name is named as such, and No keeps it.
+TEST_F(GuiSerialMainWindow, GrammerSaveProposesTheProjectsLayoutAndKeepsAProjectOnNo)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const std::string project = mDir.File("Example/Disc.rkv");
+    frame->OpenProject(wxString::FromUTF8(project));
+    ASSERT_EQ(SeriesLength(), 8);
+    Post(MenuCommandId::SaveProject);
+    ASSERT_TRUE(mBoxes.Boxes().empty());
+    const std::string layout = mDir.File("Example/Disc.grm");
+    std::filesystem::copy_file(project, layout, std::filesystem::copy_options::overwrite_existing);
+    const std::string before = FileBytes(layout);
+    Post(6015);  // File > Load Particle Data
+    DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+    clicks.Start();
+    wxCommandEvent press(wxEVT_BUTTON, dialog->mpCSave->GetId());
+    press.SetEventObject(dialog->mpCSave);
+    dialog->mpCSave->GetEventHandler()->ProcessEvent(press);
+    Pump();
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+    EXPECT_EQ(clicks.proposedName, "Disc.grm");
+    EXPECT_EQ(clicks.proposedFolder, std::filesystem::canonical(mDir.File("Example")).string());
+    EXPECT_TRUE(clicks.sawQuestion);
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("is a project file, not a layout file")) << boxes[0].message;
+    EXPECT_TRUE(FileBytes(layout) == before) << "No changed the project";
+    dialog->Hide();
+}
+
+// Save Snapshot (F7) onto the project's own file, with the chooser's "Save" and "Replace": the
+// question names it as a project, and No keeps it byte for byte (no image is written over it).
+TEST_F(GuiSerialMainWindow, SnapshotOntoAProjectNamesItAndNoKeepsIt)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    ASSERT_TRUE(OpenExampleAndWaitForFirstStep());
+    const std::string project = mDir.File("Example/Disc.rkv");
+    const std::string before = FileBytes(project);
+    GCImgIO.mStrSnapshotName = wxString::FromUTF8(project);
+    gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+    clicks.Start();
+    Post(MenuCommandId::SaveSnapshot);
+    EXPECT_FALSE(clicks.timedOut);
+    ASSERT_TRUE(clicks.sawChooser);
+    EXPECT_EQ(clicks.proposedName, "Disc.rkv");
+    EXPECT_TRUE(clicks.sawQuestion);
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_TRUE(boxes[0].message.Contains("is a project file, not an image")) << boxes[0].message;
+    EXPECT_TRUE(FileBytes(project) == before) << "No changed the project";
 }
 
 // "Z-Sort Algorithm" picked as a hand picks it in the Preference window: a click on the box's arrow

@@ -350,7 +350,7 @@ TEST_F(GuiUserSession, TheProjectChooserNeverOffersADataFile)
     auto boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].question);
-    EXPECT_TRUE(boxes[0].message.Contains("is not a project file")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("is a data file, not a project")) << boxes[0].message;
     std::ifstream again(mDir.File("Example/disc_0003.dat"), std::ios::binary);
     EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == bytes);
     EXPECT_FALSE(mMain->mpCFrameMain->mbProjectNamed);

@@ -124,11 +124,44 @@ bool WaitForRest(pid_t pid, int seconds)
             return true;
     return false;
 }
+
+// Bytes the process has read so far (files, pipes and sockets), or -1.
+long long BytesRead(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (in >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// A recently-used list as another program writes it: a new file renamed over the old one.
+std::string WriteRecentlyUsed(const std::string& folder, int entries)
+{
+    std::string xbel = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+                       "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+                       "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (int i = 0; i < entries; ++i)
+        xbel += "<bookmark href=\"file:///tmp/other" + std::to_string(i) +
+                ".txt\" added=\"2026-01-01T00:00:00Z\" modified=\"2026-01-01T00:00:00Z\" "
+                "visited=\"2026-01-01T00:00:00Z\"><info><metadata owner=\"http://freedesktop.org\">"
+                "<mime:mime-type type=\"text/plain\"/><bookmark:applications><bookmark:application "
+                "name=\"other\" exec=\"other %u\" modified=\"2026-01-01T00:00:00Z\" count=\"1\"/>"
+                "</bookmark:applications></metadata></info></bookmark>\n";
+    xbel += "</xbel>\n";
+    std::ofstream(folder + "/recently-used.xbel.new") << xbel;
+    std::filesystem::rename(folder + "/recently-used.xbel.new", folder + "/recently-used.xbel");
+    return xbel;
+}
 }  // namespace
 
 // With the example open and nothing to do (no playback, no input) the program rests: at most
 // 0.2 % of a core over 30 s, counted in the process's own CPU time, and again after the tool
-// windows were opened and closed once (hidden windows must not keep it busy).
+// windows were opened and closed once (hidden windows must not keep it busy). A file chooser has
+// been shown and cancelled before: nothing it made keeps watching, so the user's recent-files
+// list, rewritten by other programs, is not read again.
 TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredthOfACore)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -136,10 +169,36 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
     TempDataDir dir;
     for (const char* folder : {"GL", "ICONS", "Texture"})  // Resource/ comes with the folder
         std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/" + folder, dir.File(folder));
+    // The program's own data folder, with a recent-files list of the size a desktop keeps.
+    std::filesystem::create_directory(dir.File("data"));
+    const size_t xbelBytes = WriteRecentlyUsed(dir.File("data"), 600).size();
+    const char* oldData = getenv("XDG_DATA_HOME");
+    const std::string keptData = oldData ? oldData : "";
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
     pid_t pid = -1;
     const Window opened = StartWithTheExampleOpen(display, dir, pid);
+    if (oldData)
+        setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     testproc::ChildGuard guard(pid);
     ASSERT_NE(opened, 0UL) << "the example project did not open";
+
+    // File > Open Project (Ctrl+O) shows the chooser; Escape cancels it.
+    Window chooser = 0;
+    for (int attempt = 0; attempt < 3 && !chooser; ++attempt) {
+        testx11::SendKey(display, opened, XK_o, ControlMask);
+        chooser = testx11::WaitForTitle(display, "Select a project file", pid, 3000);
+    }
+    ASSERT_NE(chooser, 0UL) << "the project chooser did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it lists its folder and places
+    for (int attempt = 0; attempt < 5 && testx11::FindWindowByTitle(display, "Select a project file", pid); ++attempt) {
+        testx11::SendKey(display, chooser, XK_Escape, 0);
+        for (int i = 0; i < 50 && testx11::FindWindowByTitle(display, "Select a project file", pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(testx11::FindWindowByTitle(display, "Select a project file", pid), 0UL) << "the chooser stayed";
+
     constexpr int kSeconds = 30;
     constexpr long long kLimit = kSeconds * 1'000'000'000LL / 500;  // 0.2 % of a core
     EXPECT_TRUE(WaitForRest(pid, 40)) << "no quiet second within 40 s after the open";
@@ -149,6 +208,18 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
     const CpuUse atRest = CpuUsedOver(pid, kSeconds * 1000);
     EXPECT_LE(atRest.nanoseconds, kLimit) << "CPU nanoseconds in " << kSeconds << " s at rest";
     EXPECT_LE(atRest.ticks, tickLimit) << "CPU ticks in " << kSeconds << " s at rest";
+
+    // Another program rewrites the recent-files list a few times; the program reads none of them.
+    const long long readBefore = BytesRead(pid);
+    for (int i = 0; i < 4; ++i) {
+        WriteRecentlyUsed(dir.File("data"), 600 + i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const long long readAfter = BytesRead(pid);
+    ASSERT_GE(readBefore, 0);
+    EXPECT_LT(readAfter - readBefore, static_cast<long long>(xbelBytes))
+        << "the recent-files list was read again after the chooser had gone";
 
     // The tool windows, opened by their keys and closed as a window manager closes them.
     const struct {

@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -450,4 +451,145 @@ TEST_F(GuiWidget, SharedChooserIsASaveChooserWithTheQuestionWhenAskedFor)
     chooserOwner.reset();
     frame->Destroy();
     Pump();
+}
+
+namespace {
+// One showing of the real chooser: what the caller sets, what the chooser must show, and what the
+// user does in it before Cancel (pick a filter, browse into a folder).
+struct ChooserUse {
+    wxString wildcard;
+    std::string setFolder;     // the caller's folder, or empty to leave it
+    std::string showsFilter;   // the filter the chooser starts on
+    std::string showsFolder;   // the folder it starts in
+    int pickFilter;            // -1: leave it
+    std::string browseTo;      // empty: stay
+};
+
+// Runs the use's checks and actions inside the chooser's modal loop and ends it with a click on
+// its Cancel button.
+class ChooserUser {
+public:
+    explicit ChooserUser(const ChooserUse& use) : mUse(use)
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        mTimer.Start(50);
+    }
+    ~ChooserUser() { mTimer.Stop(); }
+    bool saw = false, clickLost = false;
+    std::string filter, folder, afterBrowse;
+
+private:
+    void Tick()
+    {
+        void* shown = gtkdrive::VisibleFileChooser();
+        ++mTicks;
+        if (!shown)
+            return;
+        if (!saw) {
+            saw = true;
+            mSince = mTicks;
+            return;
+        }
+        if (mTicks - mSince == 4) {  // the chooser has listed its folder
+            filter = FilterName(shown);
+            folder = Folder(shown);
+            if (mUse.pickFilter >= 0) {
+                auto list = gtkdrive::Symbol<GSList_s* (*)(void*)>("gtk_file_chooser_list_filters");
+                auto set = gtkdrive::Symbol<void (*)(void*, void*)>("gtk_file_chooser_set_filter");
+                auto freeList = gtkdrive::Symbol<void (*)(GSList_s*)>("g_slist_free");
+                GSList_s* all = list(shown);
+                GSList_s* l = all;
+                for (int i = 0; l && i < mUse.pickFilter; ++i)
+                    l = l->next;
+                if (l)
+                    set(shown, l->data);
+                freeList(all);
+            }
+            if (!mUse.browseTo.empty())
+                gtkdrive::Symbol<int (*)(void*, const char*)>("gtk_file_chooser_set_current_folder")(
+                    shown, mUse.browseTo.c_str());
+        } else if (mTicks - mSince == 8) {
+            afterBrowse = Folder(shown);
+            int x, y;
+            if (gtkdrive::ButtonCentre(shown, gtkdrive::kCancel, x, y))
+                mPointer.MoveTo(x, y);
+        } else if (mTicks - mSince == 10) {
+            mPointer.Click();
+        } else if (mTicks - mSince > 80) {  // the click did not reach the button
+            clickLost = true;
+            gtkdrive::Respond(shown, gtkdrive::kCancel);
+        }
+    }
+    struct GSList_s {
+        void* data;
+        GSList_s* next;
+    };
+    static std::string FilterName(void* chooser)
+    {
+        void* f = gtkdrive::Symbol<void* (*)(void*)>("gtk_file_chooser_get_filter")(chooser);
+        const char* name = f ? gtkdrive::Symbol<const char* (*)(void*)>("gtk_file_filter_get_name")(f) : nullptr;
+        return name ? name : "";
+    }
+    static std::string Folder(void* chooser)
+    {
+        char* dir = gtkdrive::Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder")(chooser);
+        std::string s = dir ? dir : "";
+        gtkdrive::Symbol<void (*)(void*)>("g_free")(dir);
+        return s;
+    }
+    ChooserUse mUse;
+    int mTicks = 0, mSince = 0;
+    gtkdrive::Pointer mPointer;
+    wxTimer mTimer;
+};
+}  // namespace
+
+// The shared chooser, shown for real again and again with different wildcards: each use starts on
+// the filter last used with its own wildcard (the first for a new one, never an index of another
+// list, which the toolkit refuses with an assertion), and in the folder the last use was left in,
+// Cancel included, unless the caller names a folder.
+TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    char tmpl[] = "/tmp/p3chooser.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl, first = base + "/first", second = base + "/second";
+    std::filesystem::create_directory(first);
+    std::filesystem::create_directory(second);
+    const wxString text = "Text file (*.txt)|*.txt|all|*", layout = "Grammer file (*.grm)|*.grm";
+    const ChooserUse uses[] = {
+        {"IMAGE", first, "image (*.png, *.jpg, *.tiff, *.tga, *.bmp)", first, 1, second},
+        {text, "", "Text file (*.txt)", second, -1, ""},
+        {"IMAGE", "", "png (*.png)", second, 6, ""},
+        {layout, "", "Grammer file (*.grm)", second, -1, ""},
+        {text, "", "Text file (*.txt)", second, 1, first},
+        {"IMAGE", "", "all", first, -1, ""},
+        {text, second, "all", second, -1, ""},
+    };
+    {
+        auto chooserOwner = std::make_unique<wxFileDialogEX>(frame);
+        wxFileDialogEX& chooser = *chooserOwner;
+        int n = 0;
+        for (const ChooserUse& use : uses) {
+            ChooserUser user(use);
+            chooser.SetMessage("Pick");
+            chooser.SetWildcard(use.wildcard);
+            if (!use.setFolder.empty())
+                chooser.SetInitPath(use.setFolder, wxEmptyString);
+            EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL) << n;
+            ASSERT_TRUE(user.saw) << n;
+            EXPECT_FALSE(user.clickLost) << n;
+            EXPECT_EQ(user.filter, use.showsFilter) << "use " << n;
+            EXPECT_EQ(user.folder, use.showsFolder) << "use " << n;
+            if (!use.browseTo.empty())
+                EXPECT_EQ(user.afterBrowse, use.browseTo) << "use " << n;
+            ++n;
+        }
+    }
+    frame->Destroy();
+    Pump();
+    std::filesystem::remove_all(base);
 }

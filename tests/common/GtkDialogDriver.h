@@ -6,7 +6,9 @@
 #pragma once
 #include <dlfcn.h>
 #include <string>
+#include <utility>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <wx/timer.h>
 
 namespace gtkdrive {
@@ -121,6 +123,20 @@ public:
             move(mDisplay, -1, x, y, CurrentTime);
         XFlush(mDisplay);
     }
+    // Types lowercase letters, digits and '.' as key presses (into the focused entry).
+    void Type(const std::string& text)
+    {
+        auto key = Symbol<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+        if (!key)
+            return;
+        for (char c : text) {
+            const std::string name = c == '.' ? std::string("period") : std::string(1, c);
+            const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name.c_str()));
+            key(mDisplay, code, True, CurrentTime);
+            key(mDisplay, code, False, CurrentTime);
+            XFlush(mDisplay);
+        }
+    }
     void Click()
     {
         if (auto button = Symbol<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeButtonEvent")) {
@@ -140,7 +156,8 @@ private:
 // command that shows the chooser, and read what was seen.
 class ChooserClicks {
 public:
-    explicit ChooserClicks(int answer = kCancel) : mAnswer(answer)
+    // typed: a name typed over the proposed one (its selected part) before the click.
+    explicit ChooserClicks(int answer = kCancel, std::string typed = "") : mAnswer(answer), mTyped(std::move(typed))
     {
         mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
     }
@@ -152,6 +169,8 @@ public:
     bool sawQuestion = false;
     std::string question;       // the question's text
     bool timedOut = false;
+    std::string proposedName;   // the name the chooser proposed
+    std::string proposedFolder; // and its folder
 
 private:
     void MoveToButton(void* dialog, int response)
@@ -179,6 +198,17 @@ private:
                 sawChooser = true;
                 chooserAction = ChooserAction(chooser);
                 mSince = mTicks;
+            }
+            if (chooser && mTicks - mSince == 4 && proposedFolder.empty()) {
+                proposedFolder = CurrentFolder(chooser);
+                if (chooserAction == kActionSave)
+                    if (auto name = Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_name")) {
+                        char* n = name(chooser);
+                        proposedName = n ? n : "";
+                        Symbol<void (*)(void*)>("g_free")(n);
+                    }
+                if (!mTyped.empty())
+                    mPointer.Type(mTyped);
             }
             if (chooser && mTicks - mSince >= 6) {
                 MoveToButton(chooser, kAccept);
@@ -231,7 +261,17 @@ private:
         }
     }
 
+    static std::string CurrentFolder(void* chooser)
+    {
+        auto current = Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder");
+        char* dir = current ? current(chooser) : nullptr;
+        std::string s = dir ? dir : "";
+        if (dir)
+            Symbol<void (*)(void*)>("g_free")(dir);
+        return s;
+    }
     int mAnswer;
+    std::string mTyped;
     int mState = 0;
     int mTicks = 0;
     int mSince = 0;
