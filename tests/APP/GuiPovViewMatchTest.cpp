@@ -280,7 +280,7 @@ TEST_F(GuiPovViewMatch, TextRendersAsTextObjectsWhereTheViewShowsIt)
             const std::string font = line.substr(from + 5, line.find('"', from + 5) - from - 5);
             EXPECT_TRUE(Exists(font.front() == '/' ? font : mWork + "/" + font)) << line;
         }
-        if (objects.size() == 3) EXPECT_NE(objects[1].find("\"three\""), std::string::npos) << objects[1];
+        if (objects.size() == 3) { EXPECT_NE(objects[1].find("\"three\""), std::string::npos) << objects[1]; }
         EXPECT_EQ(scene.find("image_map"), std::string::npos) << "no picture of the text";
         for (const auto& e : std::filesystem::directory_iterator(mWork))
             EXPECT_EQ(e.path().filename().string().find("_TEXT"), std::string::npos) << e.path();

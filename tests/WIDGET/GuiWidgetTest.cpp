@@ -584,8 +584,9 @@ TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
             EXPECT_FALSE(user.clickLost) << n;
             EXPECT_EQ(user.filter, use.showsFilter) << "use " << n;
             EXPECT_EQ(user.folder, use.showsFolder) << "use " << n;
-            if (!use.browseTo.empty())
+            if (!use.browseTo.empty()) {
                 EXPECT_EQ(user.afterBrowse, use.browseTo) << "use " << n;
+            }
             ++n;
         }
     }
