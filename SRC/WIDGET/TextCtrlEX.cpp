@@ -52,12 +52,14 @@ void TextCtrlEX_cls::PostEnterToParent()
 
 void TextCtrlEX_cls::OnSetFocus(wxFocusEvent& event)
 {
+    mbEditing = true;
     SelectAll();
     event.Skip();
 }
 
 void TextCtrlEX_cls::OnKillFocus(wxFocusEvent& event)
 {
+    mbEditing = false;
     UpdateValueFromText(true);
     event.Skip();
 }

@@ -25,6 +25,10 @@ public:
     virtual void UpdateValueFromText(bool notify) = 0;
     void EnableHookSpace(bool on) { mbHookSpace = on; }
     void SetEventOnTab(wxWindow* target, short type, int id);
+    // From the focus coming in until the text is committed (or the focus leaves) the user is
+    // editing the field: refreshes of its value leave it alone.
+    bool IsBeingEdited() const { return mbEditing; }
+    void EndEditing() { mbEditing = false; }
 
     bool mbUpdateOnTab = true;
     bool mbUpdateOnEnter = true;
@@ -39,6 +43,7 @@ protected:
     void OnChar(wxKeyEvent& event);
 
     bool mbHookSpace = true;
+    bool mbEditing = false;
     bool mbEventOnTab = false;
     wxWindow* mpEventTarget = nullptr;
     int miEventType = 0;
