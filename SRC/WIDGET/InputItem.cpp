@@ -383,7 +383,7 @@ bool InputItem_cls::Assign()
     TextCtrlEX_cls* field = TextField();
     if (field && mbDisplayedKnown && field->GetValue() == mstrDisplayed) {
         // Nothing typed since the panel wrote the field: its text may be a value the variable no
-        // longer holds (a refresh left the focused field alone), never an edit to store.
+        // longer holds (a refresh left the clicked field alone), never an edit to store.
         field->EndEditing();
         UpdateDisplay(true);
         return false;

@@ -64,8 +64,8 @@ public:
     void ApplyRange();
 
     // Assign writes only what the user typed: a text field showing what the panel last put in it
-    // is shown again instead. UpdateDisplay leaves a field the user is editing (focus, or typed
-    // text not committed yet) unless told to.
+    // is shown again instead. UpdateDisplay leaves a field the user is editing (clicked or typed
+    // into and not yet committed, or holding typed text) unless told to.
     bool Assign();
     void UpdateDisplay(bool evenWhileEdited = false);
     bool IsBeingEdited() const;
