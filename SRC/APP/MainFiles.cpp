@@ -215,8 +215,10 @@ void Main_cls::ApplyProjectText(const wxString& path, const wxString& text)
     if (!IsConfigureFile(path))
         ClearFilters();
     ReadProjectText(text, IsConfigureFile(path));
-    for (FilterCtrl_cls* f : mpCFilterCtrl)
+    for (FilterCtrl_cls* f : mpCFilterCtrl) {
         f->UpdateInterpolatedValue(-1);
+        f->UpdateValuesOnPanel();
+    }
     ReportSkippedFilterRecords();
 }
 

@@ -484,9 +484,12 @@ void FilterCtrl_cls::SetParamInit(wxString name, wxString tag, int dimension, co
 
 void FilterCtrl_cls::UpdateValuesOnPanel()
 {
-    for (FilterBase_cls* f : mvpCFilters)
+    // The panels show the keyed values at the current frame, whatever frame they showed before.
+    for (FilterBase_cls* f : mvpCFilters) {
+        f->GetPCData()->UpdateCurrentValues(-1);
         if (f->mpCGUI && f->mpCGUI->mpCPanel)
             f->mpCGUI->mpCPanel->UpdateValues(-3);
+    }
 }
 
 void FilterCtrl_cls::HideAndShowOnPanel()

@@ -34,17 +34,27 @@ void ParamGroup_cls::SetKeyFrame(const double* values, int count) {
 }
 
 void ParamGroup_cls::SetKeyFrameIfChanged(double t) {
+    // Only a value written since its component was last posed is the user's edit. The others may
+    // still hold another frame's pose (a panel not yet refreshed after a frame change or an open):
+    // they are posed at t, never keyed with what they held.
+    bool any = false;
+    for (auto& p : mvCParam) {
+        if (!p.IsCurrentValueEdited())
+            p.CalcInterpolatedValue(t, -1, false);
+        else if (p.IsValueChanged(t))
+            any = true;
+        else
+            p.CalcInterpolatedValue(t, -1, false);  // typed what the curve holds: nothing to key
+    }
+    if (!any) return;
     if (IsLinked()) {
-        bool any = false;
-        for (auto& p : mvCParam) any |= p.IsValueChanged(t);
-        if (!any) return;
         ParamUndo::OpenBlock("");
         for (auto& p : mvCParam) p.SetChangedValueKey(t, 0, 0, -1, -1);
         ParamUndo::CloseBlock("");
         return;
     }
     for (auto& p : mvCParam)
-        if (p.IsValueChanged(t)) p.SetChangedValueKey(t, 0, 0, -1, -1);
+        if (p.IsCurrentValueEdited()) p.SetChangedValueKey(t, 0, 0, -1, -1);
 }
 
 void ParamGroup_cls::InsertKey(int component, double t, double value, double tolerance) {

@@ -79,7 +79,8 @@ Parameters_cls::Parameters_cls(const Parameters_cls& other)
       mLastSelectedKey(other.mLastSelectedKey),
       mpCParamTL(other.mpCParamTL),
       mChangeCounter(other.mChangeCounter),
-      mCurrentValue(other.mCurrentValue) {
+      mCurrentValue(other.mCurrentValue),
+      mPosedValue(other.mPosedValue) {
     DefineConfList();
     Register();
 }
@@ -110,6 +111,7 @@ void Parameters_cls::CopyFromP(const Parameters_cls* p, bool keepNames) {
     mCTimeDepend = p->mCTimeDepend;
     mCPeriodic = p->mCPeriodic;
     mCurrentValue = p->mCurrentValue;
+    mPosedValue = p->mPosedValue;
     mvKey = p->mvKey;
 }
 
@@ -376,6 +378,7 @@ double Parameters_cls::EvalAt(double t, double tolerance, bool wrap) const {
 
 double Parameters_cls::CalcInterpolatedValue(double t, double tolerance, bool wrap) {
     mCurrentValue = EvalAt(t, tolerance, wrap);
+    mPosedValue = mCurrentValue;
     return mCurrentValue;
 }
 
@@ -420,6 +423,12 @@ double Parameters_cls::GetVelocityValue(double t) const {
     if (IsHermiteType(type)) return GetInterpolateVelocityHermite(s, seg);
     if (type == KEY_STEP) return 0.0;
     return mvKey[seg].mD1;
+}
+
+bool Parameters_cls::IsCurrentValueEdited() const {
+    if (std::isnan(mCurrentValue) || std::isnan(mPosedValue))
+        return std::isnan(mCurrentValue) != std::isnan(mPosedValue);
+    return mCurrentValue != mPosedValue;
 }
 
 bool Parameters_cls::IsValueChanged(double t) const {

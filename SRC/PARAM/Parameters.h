@@ -33,6 +33,9 @@ public:
     ParamTL_cls* mpCParamTL = nullptr;  // timeline track; the window side sets it
     int mChangeCounter = 0;             // raised by every executed undo command
     double mCurrentValue = 0.0;
+    // mCurrentValue as it was last brought to a time or keyed. A different mCurrentValue was
+    // written since (a panel's field, a drag) and is an edit that is not keyed yet.
+    double mPosedValue = 0.0;
 
     // Shared scene-time state.
     static double msCurrentDoubleIndex;
@@ -99,6 +102,7 @@ public:
     double GetInterpolatedValueFast(double t) const;
     double GetVelocityValue(double t) const;
     bool IsValueChanged(double t) const;
+    bool IsCurrentValueEdited() const;
     void AdjustAutoControl();
     void SortKey();
     double CalcVelocity(int i, int j) const;

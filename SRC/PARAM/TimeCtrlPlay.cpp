@@ -29,10 +29,14 @@ void TimeCtrl_cls::SetFrameNative(int frame, int bits) {
     Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
     CommandItem_cls::UpdateBit(bits);
     PostMenuCommand(kRefreshGraph);
+    // The filter panels show the values of the new time after every step, drag, undo and play.
+    PostMenuCommand(kFilterRefresh);
 }
 
 void TimeCtrl_cls::SetInterpStepNative(int step, int bits) {
     miInterpStep = step;
+    // The step is part of the scene time (an undo restores it after the frame).
+    Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
     CommandItem_cls::UpdateBit(bits);
     PostMenuCommand(kRefreshGraph);
 }
@@ -529,8 +533,8 @@ bool TimeCtrl_cls::ProcPlaying() {
     Wait();
     // Step first, so that the frame applier publishes the scene time of the new position.
     SetInterpStepNative(k, 6);
-    SetFrameNative(f, 0x4006);
-    RefreshGLPanels();
+    SetFrameNative(f, 0x4006);  // asks for the filter panels' refresh itself
+    PostMenuCommand(kRefreshGL);
     if (miFrame == miTimeMaxFrame) mbQueueStopPlaying = true;
     return true;
 }

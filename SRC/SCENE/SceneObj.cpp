@@ -126,6 +126,21 @@ void SceneObj_cls::AssignSceneObjParam()
         g->SetKeyFrameIfChanged(-1);
 }
 
+void SceneObj_cls::UpdateCurrentValues(double t)
+{
+    auto pose = [t](ParamGroup_cls* g) {
+        if (g)
+            for (Parameters_cls& p : g->mvCParam)
+                p.CalcInterpolatedValue(t, -1, false);
+    };
+    for (ParamGroup_cls* g : {translateGroup, rotationGroup, scaleGroup})
+        pose(g);
+    if (rootGroup)
+        for (ParamGroup_cls* g : rootGroup->mvpCChild)
+            if (g != translateGroup && g != rotationGroup && g != scaleGroup)
+                pose(g);
+}
+
 namespace {
 void InitGroup(ParamGroup_cls* group, double x, double y, double z)
 {

@@ -60,6 +60,8 @@ public:
 
     // Current values edited in a panel become keys at the current time.
     virtual void AssignSceneObjParam();
+    // Brings the values the panels show (every group's current values) to time t (-1: now).
+    void UpdateCurrentValues(double t);
     // The pose at time t (normalised scene time, -1 the current one), following the parent's
     // position and scale. False, pose untouched, when this object is already in visited.
     virtual bool UpdateCurrentObj(double t, int index, SceneObjVisited_cls visited);

@@ -146,8 +146,6 @@ void MainGLCanvas_cls::GLDrawMain()
     mCDrawInfo.mCCamera = mCCamera;
     if (muPanelIndex == 0 && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
         RefreshCopyViews();
-    if (msbCameraConfigShown && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
-        PostMenuCommand(6038);
     // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
@@ -242,9 +240,14 @@ void MainGLCanvas_cls::GLDrawMain()
         GbRefreshEX = true;
     }
     ++miPaintCount;
-    // The light editor shows the lights at the frame just drawn by the view the user works in
-    // (view 0 until a view has been used with the mouse).
-    if (GpCurrentGLPanel == this || (!GpCurrentGLPanel && muPanelIndex == 0))
+    // The camera configuration and the light editor show the frame just drawn by the view the
+    // user works in (view 0 until a view has been used with the mouse): its camera and settings
+    // (a projection toggled by key leaves the pose as it was) and the lights.
+    // Another view's page follows its camera when that moved.
+    const bool current = GpCurrentGLPanel == this || (!GpCurrentGLPanel && muPanelIndex == 0);
+    if (msbCameraConfigShown && (current || !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera)))
+        PostMenuCommand(6038);
+    if (current)
         PostMenuCommand(6042);
     if (msbQueueRefreshTexGUI) {
         msbQueueRefreshTexGUI = false;

@@ -275,6 +275,33 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
     }
     if (mpCControl)
         AddControlToSizer(sizer);
+    NoteDisplayed();
+}
+
+TextCtrlEX_cls* InputItem_cls::TextField() const
+{
+    switch (muType) {
+    case ITEM_INT: case ITEM_UINT_SHOW: case ITEM_INT64_SHOW: case ITEM_FLOAT: case ITEM_DOUBLE: case ITEM_STRING:
+        return static_cast<TextCtrlEX_cls*>(mpCControl);
+    default:
+        return nullptr;
+    }
+}
+
+void InputItem_cls::NoteDisplayed()
+{
+    if (TextCtrlEX_cls* field = mpCControl ? TextField() : nullptr) {
+        mstrDisplayed = field->GetValue();
+        mbDisplayedKnown = true;
+    }
+}
+
+bool InputItem_cls::IsBeingEdited() const
+{
+    TextCtrlEX_cls* field = mpCControl ? TextField() : nullptr;
+    if (!field)
+        return false;
+    return field->IsBeingEdited() || (mbDisplayedKnown && field->GetValue() != mstrDisplayed);
 }
 
 void InputItem_cls::ApplyRange()
@@ -353,6 +380,24 @@ bool InputItem_cls::Assign()
 {
     if (!mpVariable || !mpCControl)
         return false;
+    TextCtrlEX_cls* field = TextField();
+    if (field && mbDisplayedKnown && field->GetValue() == mstrDisplayed) {
+        // Nothing typed since the panel wrote the field: its text may be a value the variable no
+        // longer holds (a refresh left the clicked field alone), never an edit to store.
+        field->EndEditing();
+        UpdateDisplay(true);
+        return false;
+    }
+    const bool changed = AssignValue();
+    if (field) {
+        field->EndEditing();
+        NoteDisplayed();
+    }
+    return changed;
+}
+
+bool InputItem_cls::AssignValue()
+{
     switch (muType) {
     case ITEM_INT: case ITEM_INT_SPIN: case ITEM_INT_SLIDER: {
         int v;
@@ -452,9 +497,12 @@ bool InputItem_cls::Assign()
     }
 }
 
-void InputItem_cls::UpdateDisplay()
+void InputItem_cls::UpdateDisplay(bool evenWhileEdited)
 {
     if (!mpCControl)
+        return;
+    // A value being typed is the user's: no refresh (a paint, a frame change) replaces it.
+    if (!evenWhileEdited && IsBeingEdited())
         return;
     switch (muType) {
     case ITEM_INT: case ITEM_INT64_SHOW: {
@@ -532,4 +580,5 @@ void InputItem_cls::UpdateDisplay()
     default:
         break;
     }
+    NoteDisplayed();
 }

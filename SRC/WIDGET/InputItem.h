@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxStaticTextEX;
+class TextCtrlEX_cls;
 class wxWindow;
 class FilterCtrl_cls;
 
@@ -62,8 +63,12 @@ public:
     void ItemConnect(wxBoxSizer* sizer, wxWindow* window);
     void ApplyRange();
 
+    // Assign writes only what the user typed: a text field showing what the panel last put in it
+    // is shown again instead. UpdateDisplay leaves a field the user is editing (clicked or typed
+    // into and not yet committed, or holding typed text) unless told to.
     bool Assign();
-    void UpdateDisplay();
+    void UpdateDisplay(bool evenWhileEdited = false);
+    bool IsBeingEdited() const;
 
     wxString mstrLabel;
     wxStaticTextEX* mpCLabel = nullptr;
@@ -95,6 +100,11 @@ public:
     int miTextStyle = 0;
 
 private:
+    TextCtrlEX_cls* TextField() const;
+    void NoteDisplayed();
+    bool AssignValue();
+    wxString mstrDisplayed;  // the text field's text as the panel last wrote or took it
+    bool mbDisplayedKnown = false;
     // False (the variable's value shown again, and the reason given) when a float or double
     // field's text is no number the variable can hold.
     bool StorableText(bool doublePrecision);

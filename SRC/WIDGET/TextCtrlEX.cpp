@@ -27,6 +27,7 @@ TextCtrlEX_cls::TextCtrlEX_cls(wxWindow* parent, int id, wxString value, wxPoint
     Connect(myId, wxEVT_SET_FOCUS, wxFocusEventHandler(TextCtrlEX_cls::OnSetFocus));
     Connect(myId, wxEVT_KILL_FOCUS, wxFocusEventHandler(TextCtrlEX_cls::OnKillFocus));
     Connect(myId, wxEVT_KEY_DOWN, wxKeyEventHandler(TextCtrlEX_cls::OnKeyDown));
+    Connect(myId, wxEVT_LEFT_DOWN, wxMouseEventHandler(TextCtrlEX_cls::OnLeftDown));
     Connect(myId, wxEVT_CHAR, wxKeyEventHandler(TextCtrlEX_cls::OnChar));
 }
 
@@ -58,12 +59,23 @@ void TextCtrlEX_cls::OnSetFocus(wxFocusEvent& event)
 
 void TextCtrlEX_cls::OnKillFocus(wxFocusEvent& event)
 {
+    mbEditing = false;
     UpdateValueFromText(true);
+    event.Skip();
+}
+
+void TextCtrlEX_cls::OnLeftDown(wxMouseEvent& event)
+{
+    mbEditing = true;
     event.Skip();
 }
 
 void TextCtrlEX_cls::OnKeyDown(wxKeyEvent& event)
 {
+    // A command key (Ctrl+Z, a menu shortcut) is no edit of the text; a typed or pasted text
+    // shows as a text that differs from the one shown.
+    if (event.GetKeyCode() != WXK_TAB && !event.ControlDown() && !event.AltDown())
+        mbEditing = true;
     event.Skip();
     if (event.GetKeyCode() == WXK_TAB && mbEventOnTab && mpEventTarget) {
         wxCommandEvent e(miEventType, miEventId);

@@ -25,6 +25,11 @@ public:
     virtual void UpdateValueFromText(bool notify) = 0;
     void EnableHookSpace(bool on) { mbHookSpace = on; }
     void SetEventOnTab(wxWindow* target, short type, int id);
+    // From the user's click or key in the field until its text is committed (or the focus leaves)
+    // the user is editing it: refreshes of its value leave it alone. A focus the program gave
+    // (the window's first field) is no edit.
+    bool IsBeingEdited() const { return mbEditing; }
+    void EndEditing() { mbEditing = false; }
 
     bool mbUpdateOnTab = true;
     bool mbUpdateOnEnter = true;
@@ -36,9 +41,11 @@ protected:
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
 
     bool mbHookSpace = true;
+    bool mbEditing = false;
     bool mbEventOnTab = false;
     wxWindow* mpEventTarget = nullptr;
     int miEventType = 0;

@@ -679,3 +679,72 @@ TEST_F(GuiSerialCameraConfig, EverySliderDraggedByThePointerGivesItsLabelRange)
     EXPECT_NEAR(mMain->mpCCameraPath->propertyGroup->mvCParam[0].mCurrentValue, 90.5, 180 * 0.03);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// View 0 clicked and "5" typed there: the view draws orthographic, and its page's "Geometry"
+// follows after the paint, with the pose unchanged. A position being typed on the page stays
+// through the paints until Enter moves the view's camera.
+TEST_F(GuiSerialCameraConfig, ViewPageFollowsATypedToggleOfThePerspective)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    ASSERT_EQ(v->GetDisplayMode(), 0);
+    MultiInputPanel_cls* page = dialog->viewPanels[0];
+    auto* geometry = dynamic_cast<wxItemContainer*>(page->GetPCwxWindow(dialog->geometryItem));
+    ASSERT_NE(geometry, nullptr);
+    const auto pump = [this] { Pump(); };
+    auto paints = [&](int count) {
+        const int until = v->miPaintCount + count;
+        v->RefreshEX(true);
+        for (int i = 0; i < 2000 && v->miPaintCount < until; ++i) {
+            Pump();
+            if (i % 50 == 49)
+                v->RefreshEX(true);
+            wxMilliSleep(2);
+        }
+        ASSERT_GE(v->miPaintCount, until) << "view 0 did not paint";
+        Pump();
+    };
+    const int before = v->mCGLGeometry.mValue;
+    ASSERT_EQ(geometry->GetSelection(), before);
+    const std::vector<unsigned char> shown = Picture(v);
+    // A point of the view that the window does not cover.
+    const wxRect covered = dialog->GetScreenRect();
+    wxPoint at(-1, -1);
+    for (const wxPoint& p : {wxPoint(v->GetClientSize().x / 2, v->GetClientSize().y / 2), wxPoint(20, 20),
+                              wxPoint(v->GetClientSize().x - 20, v->GetClientSize().y - 20),
+                              wxPoint(20, v->GetClientSize().y - 20)})
+        if (!covered.Contains(v->ClientToScreen(p))) {
+            at = p;
+            break;
+        }
+    ASSERT_NE(at.x, -1) << "the window covers view 0";
+    pointer::ClickAt(v, at, pump);
+    ASSERT_EQ(GpCurrentGLPanel, v) << "the click did not reach view 0";
+    wxUIActionSimulator sim;
+    sim.Char('5');
+    for (int i = 0; i < 500 && v->mCGLGeometry.mValue == before; ++i)
+        pointer::Settle(pump, 1);
+    ASSERT_NE(v->mCGLGeometry.mValue, before) << "the key did not reach view 0";
+    ASSERT_NO_FATAL_FAILURE(paints(2));
+    EXPECT_EQ(geometry->GetSelection(), v->mCGLGeometry.mValue) << "the page shows the old projection";
+    EXPECT_NE(Picture(v), shown) << "the view did not change its projection";
+
+    // Translate x of the page, typed without Enter, outlives the paints (each refreshes the page).
+    const int translateX = dialog->rotateItem - 4;
+    auto* box = dynamic_cast<wxTextCtrl*>(page->GetPCwxWindow(translateX));
+    ASSERT_NE(box, nullptr);
+    const double x = v->mCFreeCamera.mCPosition.mPos[0];
+    dialog->Raise();
+    pointer::ClickAt(box, wxPoint(box->GetClientSize().x / 2, box->GetClientSize().y / 2), pump);
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Text("3.5");
+    pointer::Settle(pump);
+    ASSERT_EQ(box->GetValue().ToStdString(), "3.5") << "the typing did not reach the box";
+    ASSERT_NO_FATAL_FAILURE(paints(3));
+    EXPECT_EQ(box->GetValue().ToStdString(), "3.5") << "a paint replaced the value being typed";
+    EXPECT_EQ(v->mCFreeCamera.mCPosition.mPos[0], x);
+    sim.Char(WXK_RETURN);
+    pointer::Settle(pump);
+    EXPECT_DOUBLE_EQ(v->mCFreeCamera.mCPosition.mPos[0], 3.5);
+}

@@ -12,6 +12,8 @@
 #include "PointerInput.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "SCENE/LightSRCGUI.h"
@@ -26,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 class GuiLightEditor : public ::testing::Test, public MainWindowHarness {
@@ -458,4 +461,103 @@ TEST_F(GuiSerialLightEditor, EverySliderDraggedByThePointerGivesItsLabelRange)
     Post(MenuCommandId::Undo);
     EXPECT_EQ(GCUndoList.muPosition, 0u) << "one drag, one undo step";
     EXPECT_EQ(light->spotAngle.mValue, angle);
+}
+
+namespace {
+// The editor over the example series, with real X input: the views paint its frames.
+class GuiSerialLightTyping : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}, {"Texture", false}}));
+        wxInitAllImageHandlers();
+        StartShownMain();
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        Pump();
+        GCUndoList.Clear();
+    }
+    void TearDown() override { End(); }
+    MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
+    // Serves events until the view has painted `count` more times (or a bounded number of rounds).
+    void WaitPaints(int count)
+    {
+        const int until = View0()->miPaintCount + count;
+        for (int i = 0; i < 2000 && View0()->miPaintCount < until; ++i) {
+            if (i % 50 == 0)
+                View0()->RefreshEX(true);
+            Pump();
+            wxMilliSleep(2);
+        }
+        EXPECT_GE(View0()->miPaintCount, until) << "the view did not paint";
+    }
+    void PressPlayRow(int button)
+    {
+        wxWindow* b = mMain->mpCTimeCtrl->mpCPlayCtrlGUI->mpCButton[button];
+        wxCommandEvent click(wxEVT_BUTTON, b->GetId());
+        click.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    }
+};
+}  // namespace
+
+// Translate x clicked and typed with the keyboard, without Enter: the value stays in the box while
+// the main window is resized and while the series plays (the editor refreshes after every paint),
+// more can be typed during playback, and nothing is keyed until Enter keys what was typed at the
+// frame then shown.
+TEST_F(GuiSerialLightTyping, ValueTypedWithoutEnterSurvivesAResizeAndPlayback)
+{
+    Post(MenuCommandId::LightSourceEditor);
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    auto* dialog = static_cast<LightSRCGUI_cls*>(lights->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    Parameters_cls& x = lights->lights[lights->mSelectedLight]->translateGroup->mvCParam[0];
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
+    ASSERT_NE(box, nullptr);
+    dialog->Raise();
+    WaitPaints(1);
+    const auto pump = [this] { Pump(); };
+    const std::vector<KeyFrame_cls> keys = x.mvKey;
+    pointer::ClickAt(box, wxPoint(box->GetClientSize().x / 2, box->GetClientSize().y / 2), pump);
+    wxUIActionSimulator sim;
+    sim.Char('a', wxMOD_CONTROL);
+    pointer::Settle(pump);
+    sim.Text("777");
+    pointer::Settle(pump);
+    ASSERT_EQ(box->GetValue().ToStdString(), "777") << "the typing did not reach the box";
+
+    wxFrame* frame = mMain->mpCFrameMain;
+    const wxSize size = frame->GetSize();
+    frame->SetSize(wxSize(size.x - 300, size.y - 200));
+    WaitPaints(2);
+    frame->SetSize(size);
+    WaitPaints(2);
+    EXPECT_EQ(box->GetValue().ToStdString(), "777") << "a resize replaced the value being typed";
+
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    PressPlayRow(6);  // repeat
+    PressPlayRow(4);  // play
+    ASSERT_TRUE(clock->mbPlaying);
+    const int from = clock->miFrame;
+    for (int i = 0; i < 4000 && clock->miFrame == from; ++i)
+        WaitPaints(1);
+    EXPECT_EQ(box->GetValue().ToStdString(), "777") << "playback replaced the value being typed";
+    sim.Text("1");
+    pointer::Settle(pump);
+    WaitPaints(3);
+    EXPECT_TRUE(clock->mbPlaying);
+    PressPlayRow(4);  // stop
+    PressPlayRow(6);
+    EXPECT_FALSE(clock->mbPlaying);
+    EXPECT_EQ(box->GetValue().ToStdString(), "7771") << "typing during playback";
+    EXPECT_EQ(x.mvKey.size(), keys.size()) << "a key was written before Enter";
+
+    sim.Char(WXK_RETURN);
+    pointer::Settle(pump);
+    const double now = Parameters_cls::msCurrentDoubleIndex;
+    EXPECT_DOUBLE_EQ(x.GetInterpolatedValue(now, -1, false), 7771.0);
+    EXPECT_TRUE(x.IsKeyFrame(now, -1));
+    WaitPaints(2);
+    EXPECT_EQ(box->GetValue().ToStdString(), "7771");
 }

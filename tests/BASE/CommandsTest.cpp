@@ -125,8 +125,9 @@ TEST_F(Commands, FrameChangeRefreshes)
     TimeCtrl_cls clock;
     RecordingMenuSink sink;
     Apply(new CommandSetTimeCtrlValue_cls(&clock, 0, 12), new CommandSetTimeCtrlValue_cls(&clock, 0, 0));
-    // At once: time line, status bar, graph; at the refresh: 0x4006 in refresh order.
-    EXPECT_EQ(sink.Ids(), (std::vector<int>{6034, 6035, 6045, 6034, 6035, 6032}));
+    // At once: time line, status bar, graph and the filter panels (they show the values of the
+    // new time); at the refresh: 0x4006 in refresh order.
+    EXPECT_EQ(sink.Ids(), (std::vector<int>{6034, 6035, 6045, 6091, 6034, 6035, 6032}));
 }
 
 TEST_F(Commands, MarkersAddRemoveMoveAndTag)

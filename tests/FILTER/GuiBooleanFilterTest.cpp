@@ -18,6 +18,9 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/SnapData.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
@@ -32,6 +35,8 @@
 #include <vector>
 #include <string>
 #include <iterator>
+#include <sstream>
+#include <utility>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -154,8 +159,48 @@ protected:
         }
         return drawn;
     }
+    // A button of the play row pressed (0 first frame, 2 step back, 5 last frame).
+    void PressPlayRow(int button)
+    {
+        wxWindow* b = mMain->mpCTimeCtrl->mpCPlayCtrlGUI->mpCButton[button];
+        wxCommandEvent click(wxEVT_BUTTON, b->GetId());
+        click.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(click);
+        Pump();
+    }
     RecordingMsgBox mBoxes;
 };
+
+// The keys (position, value) of one component of a group as a saved project holds them.
+std::vector<std::pair<double, double>> SavedKeys(const std::string& text, const wxString& group, const char* id)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool inGroup = false;
+    const std::string header = "-ParamGroup=" + group.ToStdString();
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("-ParamGroup=", 0) == 0) {
+            inGroup = line == header;
+            continue;
+        }
+        if (!inGroup || line != std::string("Parameter_") + id)
+            continue;
+        while (std::getline(in, line) && line.rfind("itemnum ", 0) != 0) {
+        }
+        std::vector<std::pair<double, double>> keys;
+        const int n = line.size() > 8 ? std::atoi(line.c_str() + 8) : 0;
+        for (int i = 0; i < n && std::getline(in, line); ++i) {
+            std::istringstream key(line);
+            double at = -1, type = -1, value = 0;  // position, interpolation type, value, ...
+            key >> at >> type >> value;
+            keys.emplace_back(at, value);
+        }
+        return keys;
+    }
+    return {};
+}
 }  // namespace
 
 // The panel of a Boolean filter added from the Filter menu on the example series: the choices
@@ -470,6 +515,80 @@ TEST_F(GuiBooleanWindow, HugeWedgeAnglesDrawAtOnce)
     for (int i = 0; i < 3; ++i) {
         mMain->mpCFrameMain->Refresh();
         Pump();
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A Boolean region keyed at two frames (S x 1 at the first, 8 at the last), saved, then opened in
+// a second program start and again in the same one. At the last frame the panel shows the pose
+// drawn there; an Operator change there keys nothing of the pose, so the project saved after it
+// holds both keys as they were. An undo and a step back show the values of the frame; a value
+// being typed stays in its field across a frame change.
+TEST_F(GuiBooleanWindow, KeyedPoseSurvivesAnEditAtAnotherFrameAfterAnOpen)
+{
+    FilterBoolean_cls* f = AddBooleanOnExample();
+    ASSERT_NE(f, nullptr);
+    MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+    const int s = After(panel, "S"), op = After(panel, "Operator");
+    ASSERT_GT(s, 0);
+    ASSERT_GT(op, 0);
+    PressPlayRow(0);
+    ASSERT_EQ(panelinput::FieldText(panel, s).ToStdString(), "1");
+    PressPlayRow(5);
+    const int last = mMain->mpCTimeCtrl->miFrame;
+    ASSERT_GT(last, 1);
+    Type(panel, s, "8");
+    const wxString group = f->GetPCData()->scaleGroup->mStrName;
+    const std::vector<std::pair<double, double>> keyed = {{0, 1}, {1, 8}};
+    const wxString saved = wxString::FromUTF8(mDir.File("Example/Keyed.rkv"));
+    ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(saved));
+    ASSERT_EQ(SavedKeys(TempDataDir::ReadFile(mDir.File("Example/Keyed.rkv")), group, "x"), keyed);
+
+    for (const char* how : {"a second program start", "a second open"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "a second program start") {
+            StopMain();
+            StartShownMain();
+            PressPlayRow(0);
+        }
+        mMain->mpCFrameMain->OpenProject(saved);
+        Pump();
+        FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+        ASSERT_EQ(ctrl->GetCount(), 1);
+        f = static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0));
+        panel = f->mpCGUI->mpCPanel;
+        Parameters_cls& sx = f->GetPCData()->scaleGroup->mvCParam[0];
+        PressPlayRow(5);
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, last);
+        EXPECT_EQ(panelinput::FieldText(panel, s).ToStdString(), "8") << "the panel shows another frame's pose";
+        GCUndoList.Clear();
+        Choose(panel, op, 1);  // Difference
+        ASSERT_EQ(f->GetPCData()->mCOperatorType.mValue, 1u);
+        const std::string again = mDir.File("Example/Again.rkv");
+        ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(wxString::FromUTF8(again)));
+        EXPECT_EQ(SavedKeys(TempDataDir::ReadFile(again), group, "x"), keyed) << "the operator change keyed the pose";
+        EXPECT_EQ(panelinput::FieldText(panel, s).ToStdString(), "8");
+        // Undo of the operator change: the panel still shows the keyed 8 of this frame.
+        Post(6023);  // Edit > Undo
+        EXPECT_EQ(f->GetPCData()->mCOperatorType.mValue, 0u);
+        EXPECT_EQ(panelinput::FieldText(panel, s).ToStdString(), "8");
+        EXPECT_EQ(sx.GetKeyNumber(), 2);
+
+        // One frame back the field shows that frame's value; a value typed into S y (not yet
+        // committed) stays while the frame changes.
+        auto* sy = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(s + 1));
+        ASSERT_NE(sy, nullptr);
+        sy->ChangeValue("4");
+        PressPlayRow(2);
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, last - 1);
+        double shown = 0;
+        ASSERT_TRUE(panelinput::FieldText(panel, s).ToCDouble(&shown)) << panelinput::FieldText(panel, s);
+        const double between = sx.GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false);
+        EXPECT_GT(between, 1.0);
+        EXPECT_LT(between, 8.0);
+        EXPECT_NEAR(shown, between, 1e-5);
+        EXPECT_EQ(sy->GetValue().ToStdString(), "4") << "a frame change replaced the value being typed";
+        sy->ChangeValue("1");  // as shown: nothing typed
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -86,3 +86,31 @@ TEST_F(Group, FolderDetectorAndDrag) {
     });
     EXPECT_DOUBLE_EQ(child.mvCParam[2].mvKey[1].mDoubleIndex, 0.55);
 }
+
+// A value written at a frame is keyed there; the others still hold the pose of the frame they were
+// last brought to (a panel not refreshed since) and are never keyed with it: unlinked, they get no
+// key; linked, their key at the time is the curve's own value. A write of nothing keys nothing.
+TEST_F(Group, OnlyTheWrittenValueIsKeyedAtAnotherFrame) {
+    const wxString kXYZ[3] = {"x", "y", "z"};
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "unlinked");
+        ParamGroup_cls g("Obj Scale", 3, kXYZ, 0, true);
+        g.mCLink.mValue = linked;
+        for (auto& p : g.mvCParam) p.mvKey[0].mValue = 1;
+        Parameters_cls& x = g.mvCParam[0];
+        x.InsertKey(1.0, 8, 0, 0, -1, -1);
+        for (auto& p : g.mvCParam) p.CalcInterpolatedValue(0.0, -1, false);  // shown at frame 0
+        Parameters_cls::msCurrentDoubleIndex = 1.0;
+        ExpectUndoRedo([&] { return GroupState(g); }, [&] { g.SetKeyFrameIfChanged(-1); }, false);
+        EXPECT_EQ(x.mCurrentValue, 8);  // brought to the time instead
+        g.mvCParam[1].mCurrentValue = 5;
+        g.SetKeyFrameIfChanged(-1);
+        ASSERT_EQ(x.GetKeyNumber(), 2);
+        EXPECT_EQ(x.mvKey[1].mValue, 8);
+        EXPECT_EQ(g.mvCParam[1].GetInterpolatedValue(1.0, -1, false), 5);
+        EXPECT_EQ(g.mvCParam[1].GetInterpolatedValue(0.0, -1, false), 1);
+        EXPECT_EQ(g.mvCParam[2].GetKeyNumber(), linked ? 2 : 1);
+        EXPECT_EQ(g.mvCParam[2].GetInterpolatedValue(1.0, -1, false), 1);
+        Parameters_cls::msCurrentDoubleIndex = 0;
+    }
+}
