@@ -17,6 +17,13 @@
 
 namespace {
 std::atomic<long> gAllocations{0};
+
+// Out of line, so that GCC does not pair the free with its own operator new and warn about a
+// mismatched release: both operators below use malloc and free.
+[[gnu::noinline]] void ReleaseBlock(void* p) noexcept
+{
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t n)
@@ -26,8 +33,8 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { ReleaseBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { ReleaseBlock(p); }
 
 namespace {
 std::vector<SceneObj_cls*> gAll;
