@@ -127,12 +127,15 @@ def run():
     files = write_files()
     project = write_project(files[0])
     file_mb = os.path.getsize(files[0]) / 2**20
-    display = ":%d" % (90 + os.getpid() % 100)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display itself and writes its number to the pipe.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        display = ":" + f.readline().strip()
     home = os.path.join(WORK, "home")
     os.makedirs(home, exist_ok=True)
-    time.sleep(1.5)
     env = dict(os.environ, DISPLAY=display, HOME=home)
     prog = subprocess.Popen([os.path.join(REPO, "build/bin/pelistra3")], cwd=REPO, env=env,
                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "stderr.txt"), "w"))
