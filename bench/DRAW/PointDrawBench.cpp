@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <memory>
@@ -191,39 +192,97 @@ void BM_RawVBOPoints(benchmark::State& state)
     state.SetLabel("raw static buffers, size " + std::to_string(state.range(1)));
 }
 
-// The drawer's point path of a preference (0: the index array up to GL_MAX_ELEMENTS_VERTICES / 3
-// points, immediate points above, as at these sizes; 2: buffer objects), snapshot unchanged
-// between paints as in an interactive view: the buffer cache replays.
+// The middle of a set of figures (the upper one of the two middle figures of an even count).
+double MedianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The drawer's point path of a preference (0: the index array with one colour; 2: buffer
+// objects; 3: the program's default preference 0 with a colour curve, the per-particle colours
+// from client arrays), snapshot unchanged between
+// paints as in an interactive view: the buffer cache replays. The raw reference of the same
+// points (size 1, as the drawer draws them) runs in the same process, GL context and frame:
+// every iteration is one round of both draws, in turns (the raw draw first in even rounds, the
+// drawer first in odd ones), each from a cleared frame until glFinish. The machine's load moves
+// both draws of a round alike, so a round's ratio (drawer over raw) is what to read: x_raw_min
+// and x_raw_med over the rounds. The iteration time is the drawer's draw; one untimed round
+// before the first fills the caches and checks that both drew the same picture.
 void BM_DrawerPoints(benchmark::State& state)
 {
     Scene& sc = TheScene();
     const int n = static_cast<int>(state.range(0));
     const int pref = static_cast<int>(state.range(1));
     auto block = MakeBlock(n, false);
-    // Arguments 0 and 2 as before; 3 is the program's default preference (0) with a colour curve,
-    // the per-particle colour path.
+    const RawPoints raw(block->Block->Pos, n);
     GLDrawData_cls::msPrefUseDisplayList = pref == 3 ? 0 : pref;
+    sc.a0.mCPointSize.mValue = 1;
     sc.a0.GetColorCurve(GLAttribute_cls::CURVE_COL)->mCUseColorCurve.mValue = pref != 0;
     auto drawer = std::make_unique<GLDrawData_cls>();
     const double eye[3] = {0, 0, 300}, dir[3] = {0, 0, -1};
     drawer->SetCameraPos(eye);
     drawer->SetCameraDir(dir);
     drawer->GLDrawPrepareParticleSnap(block->Block, sc.attrs, 0, 0, 0, nullptr);
-    int lit = -1;
-    for (auto _ : state) {
+    // One draw from a cleared frame, timed until glFinish; lit pixels counted when asked.
+    auto round = [&](bool rawDraw, int* lit) {
         sc.BeginFrame();
-        drawer->GLDraw(0, 0, false, sc.attrs);
-        drawer->GLDrawEnd();
         glFinish();
-        if (lit < 0)
-            lit = LitPixels();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (rawDraw) {
+            raw.Draw(1);
+        } else {
+            drawer->GLDraw(0, 0, false, sc.attrs);
+            drawer->GLDrawEnd();
+        }
+        glFinish();
+        const double ms = 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (lit)
+            *lit = LitPixels();
         sc.EndFrame();
+        return ms;
+    };
+    int litRaw = 0, litDrawer = 0;
+    round(true, &litRaw);
+    round(false, &litDrawer);
+    // Which road a preference takes at these sizes (see GLDrawPoint.cpp).
+    const int wantedPath = pref == 2 ? 3 : pref == 3 ? 11 : 1;
+    std::string error;
+    if (litRaw == 0 || litDrawer == 0)
+        error = "nothing drawn";
+    else if (drawer->miDrawnEntryCount != n)
+        error = "not every particle drawn";
+    else if (drawer->miLastPath != wantedPath)
+        error = "not the road of the preference (path " + std::to_string(drawer->miLastPath) + ")";
+    else if (std::abs(litDrawer - litRaw) > litRaw / 100)
+        error = "not the raw draw's picture (" + std::to_string(litDrawer) + " against " + std::to_string(litRaw) +
+                " lit pixels)";
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    if (lit == 0)
-        state.SkipWithError("nothing drawn");
+    std::vector<double> rawMs, drawerMs, ratio;
+    for (auto _ : state) {
+        const bool rawFirst = ratio.size() % 2 == 0;
+        double ms[2];  // [0] the drawer, [1] the raw draw
+        ms[rawFirst ? 1 : 0] = round(rawFirst, nullptr);
+        ms[rawFirst ? 0 : 1] = round(!rawFirst, nullptr);
+        state.SetIterationTime(ms[0] / 1000);
+        drawerMs.push_back(ms[0]);
+        rawMs.push_back(ms[1]);
+        ratio.push_back(ms[0] / ms[1]);
+    }
+    state.counters["rounds"] = static_cast<double>(ratio.size());
+    state.counters["raw_ms"] = MedianOf(rawMs);
+    state.counters["drawer_ms"] = MedianOf(drawerMs);
+    state.counters["x_raw_min"] = *std::min_element(ratio.begin(), ratio.end());
+    state.counters["x_raw_med"] = MedianOf(ratio);
+    state.counters["x_raw_max"] = *std::max_element(ratio.begin(), ratio.end());
+    state.counters["lit"] = litDrawer;
     state.SetLabel(drawer->miLastPath == 3   ? "buffer objects"
                    : drawer->miLastPath == 1 ? "index array"
-                   : drawer->miLastPath == 2  ? "immediate points"
                    : drawer->miLastPath == 11 ? "client arrays"
                                               : "other");
     drawer.reset();
@@ -753,15 +812,21 @@ BENCHMARK(BM_RawVBOPoints)
     ->Args({10000000, 10})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Rounds of the raw draw and the drawer in turns: a fixed count, so that 10M gets enough of them.
 BENCHMARK(BM_DrawerPoints)
     ->Args({1000000, 2})
-    ->Args({10000000, 2})
     ->Args({1000000, 0})
-    ->Args({10000000, 0})
     ->Args({1000000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
+BENCHMARK(BM_DrawerPoints)
+    ->Args({10000000, 2})
+    ->Args({10000000, 0})
     ->Args({10000000, 3})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime()
+    ->Iterations(7);
 BENCHMARK(BM_MixedTypePoints)
     ->Args({10000000, 0, 1})
     ->Args({10000000, 1, 1})
