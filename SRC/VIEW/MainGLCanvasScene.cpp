@@ -108,30 +108,13 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     if (!snap || !snap->Block)
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
-    // camera take the camera in the box's coordinates, and glyphs undo the box's scale.
-    PositionAndDirection_cls camera = mCCamera;
-    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
-    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
-        box->UpdateCurrentObj(-1.0);
-        box->CalcRelativePositionAll(camera, -1.0);
-        world->GetMatrixDataboxScaleInvd(scaleInv);
-    }
-    bool scaled = false;
-    for (int i = 0; i < 16; ++i) {
-        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
-        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
-    }
-    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
-    drawer->SetCameraPos(camera.mCPosition.mPos);
-    drawer->SetCameraDir(camera.mCDirection.mView);
-    drawer->SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
+    // Prepared before the camera is updated ("Particle First"), the drawer checks its prepared
+    // depth order and starts the next frame's preparation when the paint gives it the cameras.
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
-                                      mspCTimeCtrlLink);
+                                      mspCTimeCtrlLink, msPrefUpdateOrderType == 0);
     mbParticlesReady = true;
     // The first valid Analytics filter reads the drawn snapshot once per paint.
-    if (world)
+    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
         if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
             analytics->Analysis(GLDrawData_cls::mspCSnapShot);
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
@@ -693,13 +676,39 @@ void MainGLCanvas_cls::PrepareBaseObjectSettings()
     // The manipulator's guide and start values follow the time (a frame step, undo of a drag's keys
     // that posted a redraw): read the selected object again when the time moved. A drag in progress
     // keeps its own values until it ends.
-    if (mpCMoveItem && mpCMoveItem->mbDragging)
-        return;
     const double now = mdNormalisedTime;
-    if (now == mdManipulatorTime && !std::isnan(now) && !std::isnan(mdManipulatorTime))
-        return;
-    MoveItem_cls::InitializeMoveItem();
-    mdManipulatorTime = now;
+    if (!(mpCMoveItem && mpCMoveItem->mbDragging) &&
+        (now != mdManipulatorTime || std::isnan(now) || std::isnan(mdManipulatorTime))) {
+        MoveItem_cls::InitializeMoveItem();
+        mdManipulatorTime = now;
+    }
+    MakeRelativeCameras();
+}
+
+void MainGLCanvas_cls::MakeRelativeCameras()
+{
+    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
+    // camera take the camera in the box's coordinates, and glyphs undo the box's scale. The next
+    // step's camera goes into the box as it stands at the next step, so that the next frame's
+    // preparation sorts for the very camera that frame will draw from.
+    mCRelativeCamera = mCCamera;
+    mCRelativeNextCamera = GetNextCamera();
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
+        const double next = GetNextStepTime();
+        box->UpdateCurrentObj(next);
+        box->CalcRelativePositionAll(mCRelativeNextCamera, next);
+        box->UpdateCurrentObj(-1.0);
+        box->CalcRelativePositionAll(mCRelativeCamera, -1.0);
+        world->GetMatrixDataboxScaleInvd(scaleInv);
+    }
+    bool scaled = false;
+    for (int i = 0; i < 16; ++i) {
+        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
+        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
+    }
+    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
 }
 
 double MainGLCanvas_cls::GetGridStep(double distance)
