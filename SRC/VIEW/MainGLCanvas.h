@@ -428,6 +428,8 @@ public:
     // An image-sequence frame drawn as one tile of the tool's mosaic (its tiling fields).
     bool mbDrawTile = false;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
+    // The colour depth of the view's off-screen buffers (the preference's 8 or 16 bits).
+    static int GetBufferDepth();
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part
     std::unique_ptr<FBO_cls> mpCFBOLightDark;  // the same pass with that light dark

@@ -37,6 +37,8 @@
 #include "VIEW/FishEye.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include "DRAW/ShadowVolume.h"
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
@@ -269,6 +271,59 @@ TEST_F(GuiViewPreference, RenderPageBlendAndBufferDepthReachThePicture)
     Picture(v);
     EXPECT_EQ(FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0)->mMadeColorDepth, 16);
     Choose(p, dialog->renderTypeItem, 0);
+}
+
+// "Use 16bit FBO as buffers" and "Use 8bit FBO as buffers" set the channels of every buffer the
+// view draws its picture through: in a fish-eye view with two shadow-casting lights, the part
+// buffer, the composition (gather) buffer, both light buffers and the eye buffer.
+TEST_F(GuiViewPreference, EveryOffscreenBufferOfTheViewFollowsTheBufferDepth)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    ASSERT_NE(lights->lights[1], nullptr);
+    const unsigned shadowType = ShadowVolume_cls::msCShadowType.mValue;
+    const int lightNumber = lights->lightNumber.mValue;
+    const unsigned geometry = v->mCGLGeometry.mValue;
+    lights->lightNumber.mValue = 2;
+    for (int i = 0; i < 2; ++i) {
+        lights->lights[i]->enable.mValue = true;
+        lights->lights[i]->castShadow.mValue = true;
+    }
+    ShadowVolume_cls::msCShadowType.mValue = 1;
+    v->mCGLGeometry.mValue = 2;  // Fisheye: the parts are gathered into the composition buffer
+    CameraPathGUI_cls* dialog = OpenCameraConfig();
+    ASSERT_NE(dialog, nullptr);
+    MultiInputPanel_cls* p = dialog->renderPanel;
+    const struct {
+        unsigned choice;
+        int bits;
+    } cases[] = {{2, 8}, {1, 16}, {2, 8}};
+    for (const auto& c : cases) {
+        Choose(p, 0, c.choice);
+        ASSERT_EQ(mMain->GetPCPreference()->GetFBODepth(), c.bits);
+        Picture(v);
+        SCOPED_TRACE(c.bits);
+        const struct {
+            const char* name;
+            FBO_cls* buffer;
+        } buffers[] = {{"part", FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0)},
+                       {"gather", v->mpCFBOGather.get()},
+                       {"light", v->mpCFBOLight.get()},
+                       {"light dark", v->mpCFBOLightDark.get()},
+                       {"eye", StereoGram_cls::mspCInstance->GetFBO(0)}};
+        for (const auto& b : buffers) {
+            ASSERT_NE(b.buffer, nullptr) << b.name;
+            EXPECT_EQ(b.buffer->mMadeColorDepth, c.bits) << b.name;
+            EXPECT_TRUE(b.buffer->IsComplete()) << b.name;
+        }
+    }
+    EXPECT_FALSE(v->mStrLastMessage.Contains("FBO")) << v->mStrLastMessage;
+    Choose(p, 0, 1);
+    v->mCGLGeometry.mValue = geometry;
+    ShadowVolume_cls::msCShadowType.mValue = shadowType;
+    lights->lightNumber.mValue = lightNumber;
 }
 
 // "Swith for debug" in the Preference window switches the sequential drawer's quads to buffered
