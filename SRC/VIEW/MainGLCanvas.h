@@ -251,6 +251,10 @@ public:
     // Once per paint: the item manipulator reads the selected object again when the time moved
     // (or a redraw request asked for it by setting the stamp to -1).
     void PrepareBaseObjectSettings();
+    // The paint's abort (the abort button, or "Auto Abort" past its limit): asked between the
+    // passes; a progress point also shows the progress and looks at the abort button.
+    static bool IsDrawingAborted();
+    static bool DrawingProgressPoint(int index, int count);
     // The drawing pose and the next step's camera in the data box's coordinates (at this frame's
     // and at the next step's time), and the box's inverse scale for the glyphs.
     void MakeRelativeCameras();

@@ -209,6 +209,9 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
             miEnsemblePass = 0;
             glStencilMask(~0u);
             fishEye->MakeFishEyeProcessLH(part, ensemble, gamma, pass, passes);
+            // An aborted drawing ends after this pass: the picture shows what was drawn.
+            if (DrawingProgressPoint(part * passes + pass + 1, parts * passes))
+                break;
         }
     }
     miWideAnglePart = -1;

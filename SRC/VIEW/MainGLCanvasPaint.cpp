@@ -334,7 +334,8 @@ void MainGLCanvas_cls::DrawScene()
     const double* pivot = GetPivot()->mPos;
     const double distance = std::sqrt((eye[0] - pivot[0]) * (eye[0] - pivot[0]) + (eye[1] - pivot[1]) * (eye[1] - pivot[1]) +
                                       (eye[2] - pivot[2]) * (eye[2] - pivot[2]));
-    DrawOtherObjects(distance, GetGridStep(distance));
+    if (!IsDrawingAborted())
+        DrawOtherObjects(distance, GetGridStep(distance));
     // The manipulator's guide and drag line belong to the view on screen, not to saved pictures.
     if (!mbRequestSaveImage && !mbImgSeqRunning)
         DrawItemPass();

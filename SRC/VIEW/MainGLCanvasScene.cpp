@@ -299,8 +299,26 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light, boo
     DrawShadowStages(part, ensemble, 0, light);
 }
 
+bool MainGLCanvas_cls::IsDrawingAborted()
+{
+    return GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0);
+}
+
+bool MainGLCanvas_cls::DrawingProgressPoint(int index, int count)
+{
+    // A draw call returns long before its points are drawn: the work queued so far is set going,
+    // so that the drawing's clock and the abort button are read while it runs, not all at once
+    // when the picture is swapped after the loops have ended.
+    glFlush();
+    if (GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(index, count))
+        return true;
+    return IsDrawingAborted();
+}
+
 void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble)
 {
+    if (IsDrawingAborted())
+        return;
     // Objects and sticks take the lights of the light set, as the particles do, whatever the
     // shadow setting; a single light's pass lights with that one light in the programs' first
     // slot.
@@ -433,6 +451,9 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         bool earlier = false;
         std::vector<int> drawnCopies;
         for (int k = 0; k < copies; ++k) {
+            // Each copy is a step of the drawing's progress; an abort ends the loop.
+            if (earlier && DrawingProgressPoint(k, copies))
+                break;
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
                 continue;
             glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -453,7 +474,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             glPopAttrib();
         }
         // The sticks of every drawn copy, each copy with its periodic images by its boundary bits.
-        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+        if (!sticks.empty() && !IsDrawingAborted()) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             bool first = true;
             for (int k : drawnCopies) {
@@ -476,7 +497,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         draw(false);
         ++miDrawnCopies;
         glPopAttrib();
-        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+        if (!sticks.empty() && !IsDrawingAborted()) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             glEnable(GL_DEPTH_TEST);
             DrawSticks(sticks, true, 0, lightCount, shadowStage, ensemble);
