@@ -424,6 +424,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             drawer->GLDraw(part, ensemble, repeat, attrs);
     };
     miDrawnCopies = 0;
+    const int passes = mspCTimeCtrlLink ? std::max(1, mspCTimeCtrlLink->GetEnsembleSampleNum()) : 1;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
     FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
@@ -450,9 +451,13 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                                             copy->mpCData->GetName());
         bool earlier = false;
         std::vector<int> drawnCopies;
+        // Each copy (with its sticks) is its share of the paint's progress, over the ensemble passes.
+        const int shares = static_cast<int>(sticks.size()) + 1;
         for (int k = 0; k < copies; ++k) {
-            // Each copy is a step of the drawing's progress; an abort ends the loop.
-            if (earlier && DrawingProgressPoint(k, copies))
+            if (GLDrawData_cls::msfnDrawFactor)
+                GLDrawData_cls::msfnDrawFactor((ensemble * copies + k) * shares, copies * passes * shares);
+            // An abort ends the loop.
+            if (earlier && DrawingProgressPoint(0, 1))
                 break;
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
                 continue;
@@ -489,6 +494,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         }
         copy->ZSortEnd();
     } else {
+        if (GLDrawData_cls::msfnDrawFactor)
+            GLDrawData_cls::msfnDrawFactor(ensemble, passes);
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         if (culling)
             culling->MakeValidityList();
