@@ -1,9 +1,10 @@
 // Frames of a 10M-particle series in the program's own main window under Xvfb, timed as a user
-// sees them (also played along a camera path, with the depth order prepared for the next frame): from the click on the play row's step button to the changed picture (the drawn
-// snapshot of the new time painted), against a raw static-buffer draw of the same points at the
-// same size in the view's own context, in the same run. Points of size 10 as the example draws
-// them, two frames per file step (every other frame in between two files). Needs an X display
-// (xvfb-run); figures in bench/README.md.
+// sees them: from the click on the play row's step button to the changed picture (the drawn
+// snapshot of the new time painted), against a raw static-buffer draw of the same points with the
+// view's camera and at the view's drawing size in its own context, in the same run; and frames
+// played along a camera path, whose depth orders are prepared for the next frame's camera.
+// Points of size 10 as the example draws them, two frames per file step (every other frame in
+// between two files). Needs an X display (xvfb-run); figures in bench/README.md.
 #include "MainWindowHarness.h"
 #include "TwoPointTypes.h"
 #include "APP/FrameMain.h"
@@ -21,7 +22,9 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
+#include "VIEW/FBO.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/MoveItem.h"
 #include "WIDGET/ControlsEX.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -52,6 +55,7 @@ struct Window {
     Main_cls* main = nullptr;
     int n = 0;
     std::vector<float> first;  // the first file's positions, for the raw draw
+    int rawWidth = 0, rawHeight = 0;  // the size the raw draw took from the view
     bool ok = false;
 
     Window()
@@ -146,19 +150,26 @@ struct Window {
         } while (DrawnTime() != 0.0 && MsSince(t0) < 120000);
     }
     // The raw reference in the view's own context: the first file's positions in a static buffer
-    // object, one glDrawArrays of points of size 10 into the back buffer (median of three).
+    // object, one glDrawArrays of points of size 10 (median of three), drawn as the view draws its
+    // picture: with the projection and model-view of the view's last scene pass and into a buffer
+    // of that pass's size and colour depth (the view's part buffer when it draws off screen).
     double RawDrawMs()
     {
         MainGLCanvas_cls* v = View();
         v->SetCurrent(*v->mpCContext);
-        const wxSize size = v->GetClientSize();
-        glViewport(0, 0, size.x, size.y);
+        const int w = std::max(1, MoveItem_cls::mMatrixViewport[2]), h = std::max(1, MoveItem_cls::mMatrixViewport[3]);
+        rawWidth = w;
+        rawHeight = h;
+        FBO_cls target(w, h);
+        target.SetDepth(MainGLCanvas_cls::GetBufferDepth());
+        if (!target.MakeFBO(true, false))
+            return -1;
+        target.Begin(true, false);
+        glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, double(size.x) / std::max(1, size.y), 0.1, 100.0);
+        glLoadMatrixd(MoveItem_cls::mMatrixProjection);
         glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0, 0, 4, 0, 0, 0, 0, 1, 0);
+        glLoadMatrixd(MoveItem_cls::mMatrixModelView);
         GLuint buf = 0;
         glGenBuffers(1, &buf);
         glBindBuffer(GL_ARRAY_BUFFER, buf);
@@ -181,6 +192,7 @@ struct Window {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glDeleteBuffers(1, &buf);
         glPointSize(1);
+        target.End();
         std::sort(ms.begin(), ms.end());
         return ms[1];
     }
@@ -216,6 +228,10 @@ void BM_StepClickToPicture(benchmark::State& state)
     w.Step();  // the first frames of a setting pay its first paint
     w.GoToStart();
     const double raw = w.RawDrawMs();
+    if (raw < 0) {
+        state.SkipWithError("the raw draw's buffer could not be made");
+        return;
+    }
     double inBetween = 0, onStep = 0;
     int inBetweenCount = 0, onStepCount = 0;
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
@@ -236,6 +252,8 @@ void BM_StepClickToPicture(benchmark::State& state)
         }
     }
     state.counters["raw_ms"] = raw;
+    state.counters["raw_w"] = w.rawWidth;
+    state.counters["raw_h"] = w.rawHeight;
     if (inBetweenCount)
         state.counters["in_between_x_raw"] = inBetween / inBetweenCount / raw;
     if (onStepCount)
