@@ -259,6 +259,7 @@ void Main_cls::LinkedLinkStatics()
     }
     GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
     GLDrawBillboard_cls::msfnDrawProgress = &UpdateStatusBar_cls::DrawingProgress;
+    GLDrawBillboard_cls::msfnDrawFactor = &UpdateStatusBar_cls::SetFactor;
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
     GLDrawBillboard_cls::mspCFilterCtrlWorldLink = GCClassProvider.GetPCFilterCtrlFromType(1);
     // Scripts read the Analytics results the World controller holds.
@@ -298,6 +299,7 @@ void Main_cls::LinkedDelete()
     DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
+    DropLink(GLDrawBillboard_cls::msfnDrawFactor, &UpdateStatusBar_cls::SetFactor);
     GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
     GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
     LuaReadSnapData_cls::msfnAnalysisResult = nullptr;

@@ -23,6 +23,7 @@ FilterCtrl_cls* GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
 FilterCtrl_cls* GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
 TimeCtrl_cls* GLDrawBillboard_cls::mspCTimeCtrlLink = nullptr;
 bool (*GLDrawBillboard_cls::msfnDrawProgress)(int, int) = nullptr;
+void (*GLDrawBillboard_cls::msfnDrawFactor)(int, int) = nullptr;
 
 GLDrawPointVBO_cls::GLDrawPointVBO_cls()
 {

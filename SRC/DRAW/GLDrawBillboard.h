@@ -81,6 +81,8 @@ public:
     // and the abort button sit above the drawers): (index, count) at a loop's progress point,
     // true stops the loop; (-1, 0) only asks whether the paint was aborted; (-2, 0) a paint begins.
     static bool (*msfnDrawProgress)(int index, int count);
+    // The share of the paint the next loops cover: the part-th of parts (a copy of the data).
+    static void (*msfnDrawFactor)(int part, int parts);
 
     float mfCameraPos[3] = {0, 0, 0};
     float mfCameraDir[3] = {0, 0, -1};

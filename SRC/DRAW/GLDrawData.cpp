@@ -104,6 +104,7 @@ GLDrawData_cls::~GLDrawData_cls()
 
 void GLDrawData_cls::SetCameraPos(const double* p)
 {
+    mbNextCamera = false;  // a camera given alone: the next frame is prepared for it too
     for (int i = 0; i < 3; ++i)
         mfCameraPos[i] = mfCameraPosTranslated[i] = static_cast<float>(p[i]);
 }
@@ -215,9 +216,28 @@ bool GLDrawData_cls::PreparedIsOf(const PDataBlock_cls* block)
     return mpCSnapShotPrepare && mpCSnapShotPrepare->block == block && mpCSnapShotPrepare->IsBlockCurrent();
 }
 
-void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
-                                               double time, int frame, TimeCtrl_cls* clock)
+void GLDrawData_cls::SetCameraInfo(const StructDrawInfo& info)
 {
+    const PositionAndDirection_cls& camera = info.mCRelativeCamera;
+    SetCameraPos(camera.mCPosition.mPos);
+    SetCameraDir(camera.mCDirection.mView);
+    SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
+    const PositionAndDirection_cls& next = info.mCRelativeNextCamera;
+    for (int i = 0; i < 3; ++i) {
+        mfNextCameraPos[i] = static_cast<float>(next.mCPosition.mPos[i]);
+        mfNextCameraDir[i] = static_cast<float>(next.mCDirection.mView[i]);
+    }
+    mbNextCamera = true;
+    if (mCPendingFinish.pending)
+        FinishPreparation();
+}
+
+void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset,
+                                               double time, int frame, TimeCtrl_cls* clock, bool cameraFollows)
+{
+    // A paint that never gave its camera: its half is finished with the camera there is.
+    if (mCPendingFinish.pending)
+        FinishPreparation();
     wxString log;
     if (msfnDrawProgress)
         msfnDrawProgress(-2, 0);  // the paint begins: its progress and abort start afresh
@@ -236,6 +256,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
         changed |= filtering->IsDifferenceExist();
         filtering->Memorize();
     }
+    bool orderWaiting = false;
     if (changed) {
         if (playing && miPreparedFrame == frame && mdPreparedTime == time && mdPreparedOffset == offset &&
             mpCThreadPrepare && PreparedIsOf(block)) {
@@ -246,20 +267,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             LuaReadSnapData_cls::SetSnapshotLink(mspCSnapShot);
             ForgetPrepared();
             ++miPrecalcSuccess;
-            const int downsizeType = mspCSnapShot->id ? SnapData_cls::msPrefDownsizeType.load() : 0;
-            if (mpCZSortPrepare->IsConditionSame(mspCSnapShot, option, mfCameraPos, mfCameraDir, miKeyMode,
-                                                 downsizeType)) {
-                std::swap(mspIndexAndZ, mspIndexAndZPrepare);
-                std::swap(mpCZSort, mpCZSortPrepare);
-                msDownsizedAtFBO0 = mpCZSort->GetKeptCount();
-                mOrderSnapStamp = mspCSnapShot->timeStamp;
-                mbOrderHasStamp = true;
-                log += wxString::Format(" : ZSort Success Sorted - type %d", miKeyMode);
-            } else {
-                log += wxString::Format(" Zsort Failed :%d @ ", mpCZSortPrepare->GetReason()) +
-                       mpCZSortPrepare->GetReasonText();
-            }
-            PostLog(log);
+            // Its depth order is checked against this frame's camera (below or when it comes).
+            orderWaiting = true;
         } else {
             if (playing && msPrefBeforeInterp == 1) {
                 log = wxString::Format("Precalc Fail%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
@@ -289,7 +298,48 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
         ForgetPrepared();
 
-    if (!playing || !clock || mpCThreadPrepare || msPrefBeforeInterp == 0 || !mpCSequence)
+    mCPendingFinish.pending = true;
+    mCPendingFinish.orderWaiting = orderWaiting;
+    mCPendingFinish.block = block;
+    mCPendingFinish.attrs = attrs;
+    mCPendingFinish.offset = offset;
+    mCPendingFinish.frame = frame;
+    mCPendingFinish.clock = clock;
+    mCPendingFinish.log = log;
+    if (!cameraFollows)
+        FinishPreparation();
+}
+
+void GLDrawData_cls::FinishPreparation()
+{
+    PendingFinish job = mCPendingFinish;
+    mCPendingFinish = PendingFinish();
+    wxString log = job.log;
+    DrawOption_cls* option = Options();
+    const int downSizing = option ? std::max(1, option->mCDownSizing.mValue) : 1;
+    if (job.orderWaiting && mspCSnapShot) {
+        // The prepared order was built for the camera the view expected at this frame: it is
+        // used when this frame's camera is that one.
+        const int downsizeType = mspCSnapShot->id ? SnapData_cls::msPrefDownsizeType.load() : 0;
+        if (mpCZSortPrepare->IsConditionSame(mspCSnapShot, option, mfCameraPos, mfCameraDir, miKeyMode,
+                                             downsizeType)) {
+            std::swap(mspIndexAndZ, mspIndexAndZPrepare);
+            std::swap(mpCZSort, mpCZSortPrepare);
+            msDownsizedAtFBO0 = mpCZSort->GetKeptCount();
+            mOrderSnapStamp = mspCSnapShot->timeStamp;
+            mbOrderHasStamp = true;
+            ++miPreparedOrderUsed;
+            log += wxString::Format(" : ZSort Success Sorted - type %d", miKeyMode);
+        } else {
+            log += wxString::Format(" Zsort Failed :%d @ ", mpCZSortPrepare->GetReason()) +
+                   mpCZSortPrepare->GetReasonText();
+        }
+    }
+    PDataBlock_cls* block = job.block;
+    GLAttribute_cls** attrs = job.attrs;
+    TimeCtrl_cls* clock = job.clock;
+    const bool playing = clock && clock->mbPlaying;
+    if (!block || !attrs || !playing || mpCThreadPrepare || msPrefBeforeInterp == 0 || !mpCSequence)
         return PostLog(log);
     int nextFrame = 0, nextStep = 0;
     if (!clock->GetNextStepInfo(nextFrame, nextStep))
@@ -305,7 +355,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
         return PostLog(log);
     PDataBlock_cls* nextBlock = nextSnap->Block;
     const int classify = option ? static_cast<int>(option->mCClassify.mValue) : 0;
-    if (!(nextBlock != block || nextOffset != offset || (classify == 2 && nextFrame != frame)))
+    if (!(nextBlock != block || nextOffset != job.offset || (classify == 2 && nextFrame != job.frame)))
         return PostLog(log);
 
     // Key kind and downsize type as the depth sort of that frame will ask for them.
@@ -317,9 +367,12 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     }
     if (!mspIndexAndZPrepare)
         mspIndexAndZPrepare = new ZSortOrder_cls;
+    // Sorted for the camera of that frame as the view expects it; without one, for this one.
+    const float* cameraPos = mbNextCamera ? mfNextCameraPos : mfCameraPos;
+    const float* cameraDir = mbNextCamera ? mfNextCameraDir : mfCameraDir;
     mbPrepareDone.store(false, std::memory_order_relaxed);
     mpCThreadPrepare = std::make_unique<ThreadPrepareNextStep_cls>();
-    mpCThreadPrepare->SetParameters(&mbPrepareDone, this, mfCameraPos, mfCameraDir, nextBlock, attrs, nextOffset,
+    mpCThreadPrepare->SetParameters(&mbPrepareDone, this, cameraPos, cameraDir, nextBlock, attrs, nextOffset,
                                     nextTime, downSizing, nextFrame, keyMode,
                                     SnapData_cls::msPrefDownsizeType.load(std::memory_order_relaxed));
     mdPreparedTime = nextTime;
@@ -333,6 +386,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
 int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
 {
     (void)attr;
+    if (mCPendingFinish.pending)
+        FinishPreparation();  // the prepared order first, if it fits the camera there is
     if (!mspIndexAndZ)
         mspIndexAndZ = new ZSortOrder_cls;  // another sequence's drawer went with the shared orders
     DrawOption_cls* option = Options();

@@ -7,6 +7,7 @@
 #include "DRAW/BillboardThreaded.h"
 #include "DRAW/GLDrawSphere.h"
 #include "DRAW/ShadowVolume.h"
+#include "VIEW/DrawInfo.h"
 #include <atomic>
 #include <memory>
 #include <string>
@@ -42,11 +43,17 @@ public:
     // The same with the two light angles taken from the vector (ShadowVolume_cls::GetLightAngles).
     void SetLightSourceInfo(int light, const float* v);
 
+    // The view's cameras of this paint: the depth sort's camera is the record's relative camera;
+    // the next frame is prepared for its relative next camera. Finishes a preparation that was
+    // told the camera follows.
+    void SetCameraInfo(const StructDrawInfo& info);
     // Makes the drawn snapshot match the frame (block, offset within the step, normalised time,
-    // frame number). The camera setters come first: the preparation of the next frame takes the
-    // camera from them.
+    // frame number). The camera comes first (SetCameraInfo, or the setters above, which prepare
+    // the next frame for the same camera), unless cameraFollows: then the check of the prepared
+    // depth order and the start of the next preparation wait for SetCameraInfo (a view that
+    // prepares its particles before it updates its camera).
     void GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribute_cls** attrs, double offset, double time,
-                                   int frame, TimeCtrl_cls* clock);
+                                   int frame, TimeCtrl_cls* clock, bool cameraFollows = false);
     // Draws the drawn snapshot for one part of the picture.
     void GLDraw(int part, int sample, bool repeat, GLAttribute_cls** attrs);
     void GLDrawEnd();
@@ -55,6 +62,8 @@ public:
     // Frames whose prepared snapshot was swapped in / rebuilt although playing (for the views' log and tests).
     int miPrecalcSuccess = 0;
     int miPrecalcFail = 0;
+    // Frames whose prepared depth order was used (not sorted again on the GUI thread).
+    int miPreparedOrderUsed = 0;
 
     int ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr);
     static float GetSteppingAlphaFactor(int k);
@@ -181,6 +190,24 @@ public:
     int miPreparedFrame = -1;
     double mdPreparedTime = -1;
     double mdPreparedOffset = -1;
+    // The camera the next frame is prepared for (the view's relative next camera); without one
+    // the current camera.
+    bool mbNextCamera = false;
+    float mfNextCameraPos[3] = {0, 0, 0};
+    float mfNextCameraDir[3] = {0, 0, -1};
+    // The second half of a preparation whose camera follows: the prepared order swapped in with
+    // the snapshot waits for its check, the frame's inputs for the next preparation's start.
+    struct PendingFinish {
+        bool pending = false;
+        bool orderWaiting = false;
+        PDataBlock_cls* block = nullptr;
+        GLAttribute_cls** attrs = nullptr;
+        double offset = 0;
+        int frame = 0;
+        TimeCtrl_cls* clock = nullptr;
+        wxString log;
+    } mCPendingFinish;
+    void FinishPreparation();
     int miLightIndex = 0;
     std::unique_ptr<ShadowVolume_cls> mpCShadowVolume;
     // The snapshot the current draw order was built for: a shadow pass before any normal pass

@@ -10,6 +10,7 @@
 #include "VIEW/GLPerspective.h"
 #include "VIEW/HitTest.h"
 #include "VIEW/Distortion.h"
+#include "VIEW/DrawInfo.h"
 #include "VIEW/TagObject.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/MoveItem.h"
@@ -56,27 +57,6 @@ extern bool GbRefreshEX;
 extern class MainGLCanvas_cls* GpCurrentGLPanel;
 // Scene pass being drawn: 0 normal, 1 shadow volumes into the stencil, 2 inside the shadow.
 extern int GDrawingStage;
-
-// What a view drew: its camera, and whether the next picture must be prepared anew.
-struct StructDrawInfo {
-    bool mbForceNewDraw = false;
-    PositionAndDirection_cls mCCamera;
-    PositionAndDirection_cls mCRelativeCamera;
-    PositionAndDirection_cls mCRelativeNextCamera;
-    void ForceNewDraw() { mbForceNewDraw = true; }
-    int GetDifference(const StructDrawInfo& other) const
-    {
-        if (mbForceNewDraw)
-            return 999;
-        if (other.mbForceNewDraw)
-            return 998;
-        return mCCamera == other.mCCamera ? 0 : 1;
-    }
-    bool operator==(const StructDrawInfo& o) const
-    {
-        return !mbForceNewDraw && !o.mbForceNewDraw && mCCamera == o.mCCamera;
-    }
-};
 
 class MainGLCanvas_cls : public wxGLCanvas {
 public:
@@ -271,6 +251,16 @@ public:
     // Once per paint: the item manipulator reads the selected object again when the time moved
     // (or a redraw request asked for it by setting the stamp to -1).
     void PrepareBaseObjectSettings();
+    // The paint's abort (the abort button, or "Auto Abort" past its limit): asked between the
+    // passes; a progress point also shows the progress and looks at the abort button.
+    static bool IsDrawingAborted();
+    static bool DrawingProgressPoint(int index, int count);
+    // The drawing pose and the next step's camera in the data box's coordinates (at this frame's
+    // and at the next step's time), and the box's inverse scale for the glyphs.
+    void MakeRelativeCameras();
+    PositionAndDirection_cls mCRelativeCamera, mCRelativeNextCamera;
+    // This paint's draw-info record; the active sequence's drawer gets its cameras.
+    void TakeDrawInfo();
     double mdManipulatorTime = -1;
     // Scene passes: particles (and, once they exist, objects) with the copies of the CopyBox
     // filter; the shadow stages (light -1: the first shadow-casting light's pass, else the
@@ -442,6 +432,8 @@ public:
     // An image-sequence frame drawn as one tile of the tool's mosaic (its tiling fields).
     bool mbDrawTile = false;
     int miEnsemblePass = 0;    // ensemble pass being drawn: the particles' sample of this pass
+    // The colour depth of the view's off-screen buffers (the preference's 8 or 16 bits).
+    static int GetBufferDepth();
     std::unique_ptr<FBO_cls> mpCFBOGather;  // the parts gathered, before the exposure pass
     std::unique_ptr<FBO_cls> mpCFBOLight;   // one shadow-casting light's share of a part
     std::unique_ptr<FBO_cls> mpCFBOLightDark;  // the same pass with that light dark
@@ -494,6 +486,8 @@ public:
     // The frame's poses of the anchor, the camera (aimed at the anchor with "CareraLookAnchor=")
     // and the lights in use.
     static void UpdateSceneObjects();
+    // The normalised time of the scene clock's next step; -1 (now) when there is none.
+    static double GetNextStepTime();
     // The geometry drawn: in camera-path mode the camera's "CameraGeometry=", else the view's.
     int GetEffectiveGeometry() const;
     // The light gizmos and visible lights, the camera and anchor glyphs with their paths; in

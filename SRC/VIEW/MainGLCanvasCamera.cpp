@@ -21,23 +21,22 @@ PositionAndDirection_cls MainGLCanvas_cls::GetSceneObjPose(SceneObj_cls* object)
     return object->currentPose;
 }
 
-namespace {
-// The normalised time of the clock's next step (in its play direction); the current time when
-// there is none (the end of a range that does not repeat).
-double NextStepTime(TimeCtrl_cls* clock)
+double MainGLCanvas_cls::GetNextStepTime()
 {
+    // The clock's next step in its play direction; -1 (the current time) when there is none
+    // (the end of a range that does not repeat).
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
     int frame = 0, step = 0;
     if (!clock || !clock->GetNextStepInfo(frame, step))
         return -1;
     return clock->GetDoubleIndex(frame, step, clock->mCMotionBlur.GetNextStep());
 }
-}  // namespace
 
 void MainGLCanvas_cls::UpdateSceneObjects()
 {
     // Every scene object at this frame's time and at the next step's: the next-step poses are what
     // the scripts of the next frame's preparation read.
-    const double next = NextStepTime(mspCTimeCtrlLink);
+    const double next = GetNextStepTime();
     // The anchor first: a camera aimed at it needs its place.
     if (AnchorPath_cls* anchor = mspCAnchorPathLink) {
         anchor->UpdateNextObj(next, 0, SceneObjVisited_cls());

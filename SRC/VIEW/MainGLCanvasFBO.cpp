@@ -161,6 +161,14 @@ void MainGLCanvas_cls::SetUpWideAnglePart()
     }
 }
 
+int MainGLCanvas_cls::GetBufferDepth()
+{
+    // "Use 16bit FBO as buffers" or "Use 8bit FBO as buffers": the channels of every buffer a
+    // view draws its picture through (part, light, composition and eye buffers).
+    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
+    return prefs ? prefs->GetFBODepth() : 16;
+}
+
 bool MainGLCanvas_cls::DrawOnFBO(int edge)
 {
     FishEye_cls* fishEye = FishEye_cls::GetPCFishEye();
@@ -173,9 +181,7 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
     const bool gamma = ensemble && clock->mbTimeUseGammaEnsemble;
     if (depthOutput && ensemble)
         mStrMessage += "Ensemble averaging for depth buffer output is not supported\n";
-    // "Use 16bit FBO as buffers" or "Use 8bit FBO as buffers": the channels of the part buffers.
-    ViewPreferenceLink_cls* prefs = MouseCtrl_cls::mspCPreferenceLink;
-    fishEye->MakeFishEyePrepare(edge, edge, edge, prefs ? prefs->GetFBODepth() : 16, parts, ensemble);
+    fishEye->MakeFishEyePrepare(edge, edge, edge, GetBufferDepth(), parts, ensemble);
     ShaderCtrl_cls* shaders = GLAttribute_cls::mspCShaderCtrl;
     mWidth = mHeight = edge;
     bool drawn = true;
@@ -203,6 +209,9 @@ bool MainGLCanvas_cls::DrawOnFBO(int edge)
             miEnsemblePass = 0;
             glStencilMask(~0u);
             fishEye->MakeFishEyeProcessLH(part, ensemble, gamma, pass, passes);
+            // An aborted drawing ends after this pass: the picture shows what was drawn.
+            if (DrawingProgressPoint(part * passes + pass + 1, parts * passes))
+                break;
         }
     }
     miWideAnglePart = -1;
@@ -220,7 +229,7 @@ void MainGLCanvas_cls::DrawOnFBOShadow(int part, int ensemble, int edge)
         if (!*buffer)
             *buffer = std::make_unique<FBO_cls>(edge, edge);
         (*buffer)->SetGeometryBuffer(edge, edge);
-        (*buffer)->SetDepth(16);
+        (*buffer)->SetDepth(GetBufferDepth());
         if (!(*buffer)->MakeFBO(true, false)) {
             mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
             return;
@@ -343,7 +352,7 @@ bool MainGLCanvas_cls::GatherFBOMultiPanel(int width, int height, int pass)
     if (!mpCFBOGather)
         mpCFBOGather = std::make_unique<FBO_cls>(width, height);
     mpCFBOGather->SetGeometryBuffer(width, height);
-    mpCFBOGather->SetDepth(16);
+    mpCFBOGather->SetDepth(GetBufferDepth());
     if (!mpCFBOGather->MakeFBO(true, false)) {
         mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         return false;
@@ -451,7 +460,7 @@ bool MainGLCanvas_cls::FBODraw(int pass, bool bakeOnly)
         drawn = GatherFBOMultiPanel(side, side, pass);
     if (!drawn)
         return false;
-    if (!stereo->DrawOnFBOBegin(pass)) {
+    if (!stereo->DrawOnFBOBegin(pass, GetBufferDepth())) {
         mStrMessage += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         return false;
     }

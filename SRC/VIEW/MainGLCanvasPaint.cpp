@@ -19,6 +19,8 @@
 #include "FILTER/FilterCtrl.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ZSort.h"
+#include "DRAW/GLDrawData.h"
+#include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -137,13 +139,11 @@ void MainGLCanvas_cls::GLDrawMain()
     UpdateCamera();
     PrepareDrawOrPovOut();
     PrepareBaseObjectSettings();
+    TakeDrawInfo();
     if (!particlesFirst)
         GLDrawPrepareParticleSnap();
     MakeLocusTrails();
     UpdateDepthRange();
-    mCDrawInfoPrev = mCDrawInfo;
-    mCDrawInfo.mbForceNewDraw = false;
-    mCDrawInfo.mCCamera = mCCamera;
     if (muPanelIndex == 0 && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))
         RefreshCopyViews();
     // Programs on or off by the preference, every frame; the shader set reads fog once per frame.
@@ -337,7 +337,8 @@ void MainGLCanvas_cls::DrawScene()
     const double* pivot = GetPivot()->mPos;
     const double distance = std::sqrt((eye[0] - pivot[0]) * (eye[0] - pivot[0]) + (eye[1] - pivot[1]) * (eye[1] - pivot[1]) +
                                       (eye[2] - pivot[2]) * (eye[2] - pivot[2]));
-    DrawOtherObjects(distance, GetGridStep(distance));
+    if (!IsDrawingAborted())
+        DrawOtherObjects(distance, GetGridStep(distance));
     // The manipulator's guide and drag line belong to the view on screen, not to saved pictures.
     if (!mbRequestSaveImage && !mbImgSeqRunning)
         DrawItemPass();
@@ -362,6 +363,18 @@ void MainGLCanvas_cls::DrawScene()
     }
     // Overlays over the view; exposure needs the frame-buffer road, which this direct picture is not.
     DrawOverlayStep();
+}
+
+void MainGLCanvas_cls::TakeDrawInfo()
+{
+    mCDrawInfoPrev = mCDrawInfo;
+    mCDrawInfo.mbForceNewDraw = false;
+    mCDrawInfo.mCCamera = mCCamera;
+    mCDrawInfo.mCRelativeCamera = mCRelativeCamera;
+    mCDrawInfo.mCRelativeNextCamera = mCRelativeNextCamera;
+    PDataSequence_cls* seq = GetActiveSequence();
+    if (GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr)
+        drawer->SetCameraInfo(mCDrawInfo);
 }
 
 void MainGLCanvas_cls::SetUpSceneView()

@@ -108,30 +108,13 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     if (!snap || !snap->Block)
         return;
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
-    // camera take the camera in the box's coordinates, and glyphs undo the box's scale.
-    PositionAndDirection_cls camera = mCCamera;
-    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
-    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
-        box->UpdateCurrentObj(-1.0);
-        box->CalcRelativePositionAll(camera, -1.0);
-        world->GetMatrixDataboxScaleInvd(scaleInv);
-    }
-    bool scaled = false;
-    for (int i = 0; i < 16; ++i) {
-        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
-        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
-    }
-    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
-    drawer->SetCameraPos(camera.mCPosition.mPos);
-    drawer->SetCameraDir(camera.mCDirection.mView);
-    drawer->SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
+    // Prepared before the camera is updated ("Particle First"), the drawer checks its prepared
+    // depth order and starts the next frame's preparation when the paint gives it the cameras.
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
-                                      mspCTimeCtrlLink);
+                                      mspCTimeCtrlLink, msPrefUpdateOrderType == 0);
     mbParticlesReady = true;
     // The first valid Analytics filter reads the drawn snapshot once per paint.
-    if (world)
+    if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
         if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
             analytics->Analysis(GLDrawData_cls::mspCSnapShot);
     InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
@@ -316,8 +299,26 @@ void MainGLCanvas_cls::DrawDataLitDiffuse(int part, int ensemble, int light, boo
     DrawShadowStages(part, ensemble, 0, light);
 }
 
+bool MainGLCanvas_cls::IsDrawingAborted()
+{
+    return GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0);
+}
+
+bool MainGLCanvas_cls::DrawingProgressPoint(int index, int count)
+{
+    // A draw call returns long before its points are drawn: the work queued so far is set going,
+    // so that the drawing's clock and the abort button are read while it runs, not all at once
+    // when the picture is swapped after the loops have ended.
+    glFlush();
+    if (GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(index, count))
+        return true;
+    return IsDrawingAborted();
+}
+
 void MainGLCanvas_cls::DrawObjectAndData(int part, int ensemble)
 {
+    if (IsDrawingAborted())
+        return;
     // Objects and sticks take the lights of the light set, as the particles do, whatever the
     // shadow setting; a single light's pass lights with that one light in the programs' first
     // slot.
@@ -423,6 +424,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             drawer->GLDraw(part, ensemble, repeat, attrs);
     };
     miDrawnCopies = 0;
+    const int passes = mspCTimeCtrlLink ? std::max(1, mspCTimeCtrlLink->GetEnsembleSampleNum()) : 1;
     FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
     FilterCopy_cls* copy = world ? world->GetPCCopy() : nullptr;
     FilterCtrl_cls* objects = FilterCtrl_cls::GetPCCtrl(1);
@@ -449,7 +451,14 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
                                             copy->mpCData->GetName());
         bool earlier = false;
         std::vector<int> drawnCopies;
+        // Each copy (with its sticks) is its share of the paint's progress, over the ensemble passes.
+        const int shares = static_cast<int>(sticks.size()) + 1;
         for (int k = 0; k < copies; ++k) {
+            if (GLDrawData_cls::msfnDrawFactor)
+                GLDrawData_cls::msfnDrawFactor((ensemble * copies + k) * shares, copies * passes * shares);
+            // An abort ends the loop.
+            if (earlier && DrawingProgressPoint(0, 1))
+                break;
             if (!copy->GetBValidity(k, mdSceneTime, true, 0))
                 continue;
             glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -470,7 +479,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
             glPopAttrib();
         }
         // The sticks of every drawn copy, each copy with its periodic images by its boundary bits.
-        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+        if (!sticks.empty() && !IsDrawingAborted()) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             bool first = true;
             for (int k : drawnCopies) {
@@ -485,6 +494,8 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         }
         copy->ZSortEnd();
     } else {
+        if (GLDrawData_cls::msfnDrawFactor)
+            GLDrawData_cls::msfnDrawFactor(ensemble, passes);
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         if (culling)
             culling->MakeValidityList();
@@ -493,7 +504,7 @@ void MainGLCanvas_cls::DrawDataCopyLoop(int part, int ensemble, int lightCount, 
         draw(false);
         ++miDrawnCopies;
         glPopAttrib();
-        if (!sticks.empty() && !(GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-1, 0))) {
+        if (!sticks.empty() && !IsDrawingAborted()) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             glEnable(GL_DEPTH_TEST);
             DrawSticks(sticks, true, 0, lightCount, shadowStage, ensemble);
@@ -693,13 +704,39 @@ void MainGLCanvas_cls::PrepareBaseObjectSettings()
     // The manipulator's guide and start values follow the time (a frame step, undo of a drag's keys
     // that posted a redraw): read the selected object again when the time moved. A drag in progress
     // keeps its own values until it ends.
-    if (mpCMoveItem && mpCMoveItem->mbDragging)
-        return;
     const double now = mdNormalisedTime;
-    if (now == mdManipulatorTime && !std::isnan(now) && !std::isnan(mdManipulatorTime))
-        return;
-    MoveItem_cls::InitializeMoveItem();
-    mdManipulatorTime = now;
+    if (!(mpCMoveItem && mpCMoveItem->mbDragging) &&
+        (now != mdManipulatorTime || std::isnan(now) || std::isnan(mdManipulatorTime))) {
+        MoveItem_cls::InitializeMoveItem();
+        mdManipulatorTime = now;
+    }
+    MakeRelativeCameras();
+}
+
+void MainGLCanvas_cls::MakeRelativeCameras()
+{
+    // The particles are drawn inside the data box: the depth sort and the glyphs facing the
+    // camera take the camera in the box's coordinates, and glyphs undo the box's scale. The next
+    // step's camera goes into the box as it stands at the next step, so that the next frame's
+    // preparation sorts for the very camera that frame will draw from.
+    mCRelativeCamera = mCCamera;
+    mCRelativeNextCamera = GetNextCamera();
+    FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
+    double scaleInv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (auto* box = static_cast<FilterDataBoxData_cls*>(world ? world->GetPCDataBox() : nullptr)) {
+        const double next = GetNextStepTime();
+        box->UpdateCurrentObj(next);
+        box->CalcRelativePositionAll(mCRelativeNextCamera, next);
+        box->UpdateCurrentObj(-1.0);
+        box->CalcRelativePositionAll(mCRelativeCamera, -1.0);
+        world->GetMatrixDataboxScaleInvd(scaleInv);
+    }
+    bool scaled = false;
+    for (int i = 0; i < 16; ++i) {
+        GLDrawBillboard_cls::msDataBoxScaleInvMatrix[i] = static_cast<float>(scaleInv[i]);
+        scaled |= scaleInv[i] != ((i % 5 == 0) ? 1.0 : 0.0);
+    }
+    GLDrawBillboard_cls::msbDataBoxScaleInvNecessary = scaled;
 }
 
 double MainGLCanvas_cls::GetGridStep(double distance)

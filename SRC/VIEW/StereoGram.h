@@ -70,7 +70,8 @@ public:
     // Buffer of a render, made or resized to the current side (the size takes effect when made).
     void PrepareStereogram(int render);
     // Binds the render's buffer for drawing; false (and the buffer unbound) when it is incomplete.
-    bool DrawOnFBOBegin(int render);
+    // depth: the colour depth of the eye buffer, 8 or 16 (the views' "Use 8bit/16bit FBO").
+    bool DrawOnFBOBegin(int render, int depth = 8);
     void DrawOnFBOEnd(int render);
     FBO_cls* GetFBO(int render) const { return render >= 0 && render < 2 ? mpCFBO[render].get() : nullptr; }
     void ClearFBO();

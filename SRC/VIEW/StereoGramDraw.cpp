@@ -19,13 +19,13 @@ void StereoGram_cls::PrepareStereogram(int render)
     mpCFBO[render]->SetGeometryBuffer(miSide, miSide);
 }
 
-bool StereoGram_cls::DrawOnFBOBegin(int render)
+bool StereoGram_cls::DrawOnFBOBegin(int render, int depth)
 {
     FBO_cls* fbo = GetFBO(render);
     if (!fbo)
         return false;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    fbo->SetDepth(8);
+    fbo->SetDepth(depth == 16 ? 16 : 8);
     if (!fbo->MakeFBO(true, false)) {
         glPopAttrib();
         return false;

@@ -1,9 +1,10 @@
 // Frames of a 10M-particle series in the program's own main window under Xvfb, timed as a user
 // sees them: from the click on the play row's step button to the changed picture (the drawn
-// snapshot of the new time painted), against a raw static-buffer draw of the same points at the
-// same size in the view's own context, in the same run. Points of size 10 as the example draws
-// them, two frames per file step (every other frame in between two files). Needs an X display
-// (xvfb-run); figures in bench/README.md.
+// snapshot of the new time painted), against a raw static-buffer draw of the same points with the
+// view's camera and at the view's drawing size in its own context, in the same run; and frames
+// played along a camera path, whose depth orders are prepared for the next frame's camera.
+// Points of size 10 as the example draws them, two frames per file step (every other frame in
+// between two files). Needs an X display (xvfb-run); figures in bench/README.md.
 #include "MainWindowHarness.h"
 #include "TwoPointTypes.h"
 #include "APP/FrameMain.h"
@@ -14,12 +15,16 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "DATAIO/DataLoader.h"
 #include "DRAW/GLDrawData.h"
+#include "PARAM/ParamGroup.h"
 #include "PARAM/PlayCtrlGUI.h"
+#include "SCENE/CameraPath.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
+#include "VIEW/FBO.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/MoveItem.h"
 #include "WIDGET/ControlsEX.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -50,6 +55,7 @@ struct Window {
     Main_cls* main = nullptr;
     int n = 0;
     std::vector<float> first;  // the first file's positions, for the raw draw
+    int rawWidth = 0, rawHeight = 0;  // the size the raw draw took from the view
     bool ok = false;
 
     Window()
@@ -144,19 +150,26 @@ struct Window {
         } while (DrawnTime() != 0.0 && MsSince(t0) < 120000);
     }
     // The raw reference in the view's own context: the first file's positions in a static buffer
-    // object, one glDrawArrays of points of size 10 into the back buffer (median of three).
+    // object, one glDrawArrays of points of size 10 (median of three), drawn as the view draws its
+    // picture: with the projection and model-view of the view's last scene pass and into a buffer
+    // of that pass's size and colour depth (the view's part buffer when it draws off screen).
     double RawDrawMs()
     {
         MainGLCanvas_cls* v = View();
         v->SetCurrent(*v->mpCContext);
-        const wxSize size = v->GetClientSize();
-        glViewport(0, 0, size.x, size.y);
+        const int w = std::max(1, MoveItem_cls::mMatrixViewport[2]), h = std::max(1, MoveItem_cls::mMatrixViewport[3]);
+        rawWidth = w;
+        rawHeight = h;
+        FBO_cls target(w, h);
+        target.SetDepth(MainGLCanvas_cls::GetBufferDepth());
+        if (!target.MakeFBO(true, false))
+            return -1;
+        target.Begin(true, false);
+        glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, double(size.x) / std::max(1, size.y), 0.1, 100.0);
+        glLoadMatrixd(MoveItem_cls::mMatrixProjection);
         glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0, 0, 4, 0, 0, 0, 0, 1, 0);
+        glLoadMatrixd(MoveItem_cls::mMatrixModelView);
         GLuint buf = 0;
         glGenBuffers(1, &buf);
         glBindBuffer(GL_ARRAY_BUFFER, buf);
@@ -179,6 +192,7 @@ struct Window {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glDeleteBuffers(1, &buf);
         glPointSize(1);
+        target.End();
         std::sort(ms.begin(), ms.end());
         return ms[1];
     }
@@ -214,6 +228,10 @@ void BM_StepClickToPicture(benchmark::State& state)
     w.Step();  // the first frames of a setting pay its first paint
     w.GoToStart();
     const double raw = w.RawDrawMs();
+    if (raw < 0) {
+        state.SkipWithError("the raw draw's buffer could not be made");
+        return;
+    }
     double inBetween = 0, onStep = 0;
     int inBetweenCount = 0, onStepCount = 0;
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
@@ -234,6 +252,8 @@ void BM_StepClickToPicture(benchmark::State& state)
         }
     }
     state.counters["raw_ms"] = raw;
+    state.counters["raw_w"] = w.rawWidth;
+    state.counters["raw_h"] = w.rawHeight;
     if (inBetweenCount)
         state.counters["in_between_x_raw"] = inBetween / inBetweenCount / raw;
     if (onStepCount)
@@ -246,7 +266,86 @@ void BM_StepClickToPicture(benchmark::State& state)
     o->mCSortOrder.mValue = 0;
 }
 
+// Playback frames along the camera path with the exact depth sort ("Zsort Type" 1, one type),
+// the view following the path ("Move to Cam Pos"): argument 0 is 1 for a path whose keys turn the
+// camera by 135 degrees over the series, 0 for the same path standing still. Each iteration is
+// one played frame, timed from the paint of one frame to the paint of the next; the counter
+// prepared_orders counts the frames whose depth order the next-frame worker had built (none is
+// then sorted on the GUI thread), and the run fails when a turning path's frames are not served
+// that way.
+void BM_CameraPathStep(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    if (!w.ok) {
+        state.SkipWithError("the series did not load");
+        return;
+    }
+    DrawOption_cls* o = w.main->mpCDrawOption;
+    o->mCClassify.mValue = 0;
+    o->mCSortOrder.mValue = 1;
+    CameraPath_cls* path = w.main->mpCCameraPath;
+    const double r0[3] = {0, 0, 0}, r1[3] = {0, state.range(0) ? 135.0 : 0.0, 0};
+    path->rotationGroup->SetKeyFrame(r0, true, 0.0, -1);
+    path->rotationGroup->SetKeyFrame(r1, true, 1.0, -1);
+    MainGLCanvas_cls* view = w.View();
+    wxCommandEvent follow(wxEVT_MENU, 6138);  // the view's popup: "Move to Cam Pos"
+    follow.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(follow);
+    w.GoToStart();
+    TimeCtrl_cls* clock = w.main->mpCTimeCtrl;
+    if (!clock->mbTimeRepeat)
+        w.Press(6);  // repeat
+    GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
+    w.Press(4);  // play
+    // The frame painted: the drawn snapshot's frame changed and the view has painted since.
+    auto nextFrame = [&]() {
+        const int frame = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->frame : -1;
+        const int paints = view->miPaintCount;
+        const auto t0 = Clock::now();
+        // One play step as the program meets it: the idle pass, then the paint it asked for.
+        while ((!GLDrawData_cls::mspCSnapShot || GLDrawData_cls::mspCSnapShot->frame == frame ||
+                view->miPaintCount == paints) &&
+               MsSince(t0) < 120000) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            w.main->mpCFrameMain->Update();
+            w.harness.mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        }
+        return MsSince(t0);
+    };
+    nextFrame();
+    nextFrame();  // the first prepared frame is under way
+    const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
+    int frames = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(nextFrame() / 1000.0);
+        ++frames;
+        if (drawer->miDrawnEntryCount != w.n) {
+            state.SkipWithError("not every particle drawn");
+            break;
+        }
+    }
+    w.Press(4);  // stop
+    if (drawer->IsPreparingNext())
+        drawer->WaitThreadPreparingNext();
+    const int orders = drawer->miPreparedOrderUsed - used;
+    state.counters["prepared_frames"] = drawer->miPrecalcSuccess - swapped;
+    state.counters["prepared_orders"] = orders;
+    if (state.range(0) && orders < frames - 1)
+        state.SkipWithError("frames along the turning path sorted again on the GUI thread");
+    state.SetLabel(state.range(0) ? "turning camera path, exact sort" : "still camera, exact sort");
+    path->rotationGroup->SetKeyFrame(r0, true, 1.0, -1);
+    wxCommandEvent unlink(wxEVT_MENU, 6142);  // "Link/Unlink to Cam": the free camera again
+    unlink.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(unlink);
+    o->mCClassify.mValue = 1;
+    o->mCSortOrder.mValue = 0;
+    w.GoToStart();
+}
+
 }  // namespace
+
+BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
 BENCHMARK(BM_StepClickToPicture)
     ->Args({1, 0})

@@ -17,6 +17,15 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
 #include "RecordingMsgBox.h"
+#include "APP/TopHalfPanel.h"
+#include "APPEARANCE/DrawOption.h"
+#include "DRAW/ZSort.h"
+#include "PARAM/ParamGroup.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterData.h"
+#include "PDATA/SnapData.h"
+#include "SCENE/CameraPath.h"
+#include "VIEW/MainGLCanvas.h"
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -185,6 +194,87 @@ TEST_F(GuiDataSession, CacheRemovalCloseAndOpenWaitForTheNextFrameBuild)
     EXPECT_FALSE(clock->mbPlaying);
     Pump();
     EXPECT_TRUE(WaitFor([&] { return Drawn() == 60000; })) << Drawn();
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// Playing the example in view 0 along the camera path with "Zsort (desc.)", while the path's keys
+// turn the camera, and again with the camera still and a DataBox filter whose keys turn the data:
+// each frame's depth order was built on the next-frame worker for the camera of that frame in the
+// data's own coordinates (the path's next-step pose inside the box at the next step's time), so
+// the paint takes it and sorts nothing itself; and the order it takes is back to front for the
+// camera the frame is drawn from. Under both data update orders (the particles prepared before
+// or after the camera is updated).
+TEST_F(GuiDataSession, PlaybackAlongATurningCameraPathUsesThePreparedDepthOrder)
+{
+    StartShownMain();
+    Open("Example/Disc.rkv");
+    ASSERT_TRUE(WaitFor([&] { return Drawn() > 0; }));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    CameraPath_cls* path = mMain->mpCCameraPath;
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    {
+        wxCommandEvent e(wxEVT_MENU, 6138);  // the view's popup: "Move to Cam Pos"
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    }
+    ASSERT_EQ(view->GetDisplayMode(), 8);
+    mMain->mpCDrawOption->mCSortOrder.mValue = ZSort_cls::SORT_DESCENDING;
+    PlayCtrlGUI_cls* row = clock->mpCPlayCtrlGUI;
+    Press(row->mpCButton[6]);  // repeat
+    const double zero[3] = {0, 0, 0}, pitch[3] = {0, 135, 0}, yaw[3] = {0, 0, 120};
+    for (bool box : {false, true}) {
+        SCOPED_TRACE(box ? "turning data box" : "turning camera path");
+        path->rotationGroup->SetKeyFrame(zero, true, 0.0, -1);
+        path->rotationGroup->SetKeyFrame(box ? zero : pitch, true, 1.0, -1);
+        if (box) {
+            Command(6095);  // Filter > World > DataBox
+            FilterData_cls* data = FilterCtrl_cls::GetPCCtrl(2)->GetPCDataBox();
+            ASSERT_NE(data, nullptr);
+            data->rotationGroup->SetKeyFrame(zero, true, 0.0, -1);
+            data->rotationGroup->SetKeyFrame(yaw, true, 1.0, -1);
+        }
+        // A paint while stopped forgets a next frame prepared before the change.
+        view->Refresh(false);
+        Step();
+        for (int order : {0, 1}) {
+            SCOPED_TRACE(order ? "Object First" : "Particle First");
+            MainGLCanvas_cls::msPrefUpdateOrderType = order;
+            GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+            const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
+            Press(row->mpCButton[4]);  // play
+            ASSERT_TRUE(clock->mbPlaying);
+            int checked = 0;
+            for (int i = 0; i < 3000 && drawer->miPrecalcSuccess - swapped < 4; ++i) {
+                const int frame = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->frame : -1;
+                Step();
+                const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+                if (!s || s->frame == frame || checked >= 4)
+                    continue;
+                // The drawn order, back to front for the frame's own camera in the data's coordinates.
+                const double* v = view->mCDrawInfo.mCRelativeCamera.mCDirection.mView;
+                const ArrayAndIndex_cls* e = GLDrawBillboard_cls::mspIndexAndZ->entries;
+                int wrong = 0;
+                double last = 1e30;
+                for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j) {
+                    const float* p = s->position[e[j].index];
+                    const double d = p[0] * v[0] + p[1] * v[1] + p[2] * v[2];
+                    wrong += d > last + 1e-4 ? 1 : 0;
+                    last = d;
+                }
+                EXPECT_EQ(wrong, 0) << "frame " << s->frame;
+                ++checked;
+            }
+            Press(row->mpCButton[4]);  // stop
+            ASSERT_FALSE(clock->mbPlaying);
+            if (drawer->IsPreparingNext())
+                drawer->WaitThreadPreparingNext();
+            const int frames = drawer->miPrecalcSuccess - swapped;
+            ASSERT_GE(frames, 2) << "prepared frames shown";
+            EXPECT_EQ(drawer->miPreparedOrderUsed - used, frames) << "prepared orders taken";
+        }
+    }
+    MainGLCanvas_cls::msPrefUpdateOrderType = 0;
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.caption << ": " << b.message;
 }

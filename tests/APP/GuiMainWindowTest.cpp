@@ -897,10 +897,11 @@ TEST_F(GuiMainWindow, PlaybackDrawsEveryFrameAndTheRowsFollowTheClock)
     EXPECT_TRUE(row->mpCKeyBox->GetValue()) << "the key at frame 0 again";
 }
 
-// "Data Update Order" chosen in the Preference window decides which camera a paint's depth order
-// is prepared with: "Particle First" the last frame's (the particles are prepared before the
-// camera takes this frame's pose), "Object First" this frame's.
-TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
+// "Data Update Order" chosen in the Preference window reaches the paint; under either choice the
+// depth order is made for the camera of the frame being drawn: with "Particle First" the
+// particles are prepared before the camera takes this frame's pose, and the drawer gets the
+// camera only when the paint has it.
+TEST_F(GuiMainWindow, DataUpdateOrderKeepsTheFramesCameraForTheDepthOrder)
 {
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
@@ -935,7 +936,7 @@ TEST_F(GuiMainWindow, DataUpdateOrderDecidesWhichCameraTheDepthOrderTakes)
         paintOnce();
         const double* now = v->mCCamera.mCPosition.mPos;
         ASSERT_GT(std::fabs(now[0] - last[0]), 1.0);
-        const double* expected = choice == 0 ? last : now;
+        const double* expected = now;
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(drawer->mfCameraPos[k], expected[k], 1e-4) << "choice " << choice << " axis " << k;
     }

@@ -18,6 +18,7 @@
 #include "BASE/UndoManager.h"
 #include "DRAW/GLDrawData.h"
 #include "PanelInput.h"
+#include "PointerInput.h"
 #include "PARAM/KeyFrame.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
@@ -37,6 +38,12 @@
 #include "VIEW/FishEye.h"
 #include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include "FILTER/FilterCopy.h"
+#include "FILTER/FilterCtrl.h"
+#include "FILTER/FilterTypes.h"
+#include "PDATA/PeriodicBoundary.h"
+#include "DRAW/ShadowVolume.h"
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
@@ -271,6 +278,59 @@ TEST_F(GuiViewPreference, RenderPageBlendAndBufferDepthReachThePicture)
     Choose(p, dialog->renderTypeItem, 0);
 }
 
+// "Use 16bit FBO as buffers" and "Use 8bit FBO as buffers" set the channels of every buffer the
+// view draws its picture through: in a fish-eye view with two shadow-casting lights, the part
+// buffer, the composition (gather) buffer, both light buffers and the eye buffer.
+TEST_F(GuiViewPreference, EveryOffscreenBufferOfTheViewFollowsTheBufferDepth)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    ASSERT_NE(lights->lights[1], nullptr);
+    const unsigned shadowType = ShadowVolume_cls::msCShadowType.mValue;
+    const int lightNumber = lights->lightNumber.mValue;
+    const unsigned geometry = v->mCGLGeometry.mValue;
+    lights->lightNumber.mValue = 2;
+    for (int i = 0; i < 2; ++i) {
+        lights->lights[i]->enable.mValue = true;
+        lights->lights[i]->castShadow.mValue = true;
+    }
+    ShadowVolume_cls::msCShadowType.mValue = 1;
+    v->mCGLGeometry.mValue = 2;  // Fisheye: the parts are gathered into the composition buffer
+    CameraPathGUI_cls* dialog = OpenCameraConfig();
+    ASSERT_NE(dialog, nullptr);
+    MultiInputPanel_cls* p = dialog->renderPanel;
+    const struct {
+        unsigned choice;
+        int bits;
+    } cases[] = {{2, 8}, {1, 16}, {2, 8}};
+    for (const auto& c : cases) {
+        Choose(p, 0, c.choice);
+        ASSERT_EQ(mMain->GetPCPreference()->GetFBODepth(), c.bits);
+        Picture(v);
+        SCOPED_TRACE(c.bits);
+        const struct {
+            const char* name;
+            FBO_cls* buffer;
+        } buffers[] = {{"part", FishEye_cls::GetPCFishEye()->GetPCFBO(false, 0)},
+                       {"gather", v->mpCFBOGather.get()},
+                       {"light", v->mpCFBOLight.get()},
+                       {"light dark", v->mpCFBOLightDark.get()},
+                       {"eye", StereoGram_cls::mspCInstance->GetFBO(0)}};
+        for (const auto& b : buffers) {
+            ASSERT_NE(b.buffer, nullptr) << b.name;
+            EXPECT_EQ(b.buffer->mMadeColorDepth, c.bits) << b.name;
+            EXPECT_TRUE(b.buffer->IsComplete()) << b.name;
+        }
+    }
+    EXPECT_FALSE(v->mStrLastMessage.Contains("FBO")) << v->mStrLastMessage;
+    Choose(p, 0, 1);
+    v->mCGLGeometry.mValue = geometry;
+    ShadowVolume_cls::msCShadowType.mValue = shadowType;
+    lights->lightNumber.mValue = lightNumber;
+}
+
 // "Swith for debug" in the Preference window switches the sequential drawer's quads to buffered
 // arrays; "Billboard Multithreading" with a small buffer posts the threaded path's drawing log.
 TEST_F(GuiViewPreference, RenderingPreferencesReachTheBillboardDrawers)
@@ -362,6 +422,81 @@ TEST_F(GuiViewPreference, AbortWarningIsShownByTheViewAndEmptied)
     Picture(v);
     EXPECT_FALSE(v->mStrLastMessage.Contains("Aborted")) << v->mStrLastMessage;
     EXPECT_TRUE(UpdateStatusBar_cls::msstrWarning.empty());
+}
+
+// A paint of 30000 copies of the example (CopyBox, all in view) takes seconds. With "Auto Abort"
+// switched on at the play row (clicked), the paint stops at the first check after its limit;
+// with the row's abort button held down (real X input) while the view paints, at the first
+// check after the press is seen. Either way the loop over the copies ends early and the view's
+// message line says why, once; a short paint afterwards is whole and says nothing.
+TEST_F(GuiViewPreference, ALongPaintStopsByItsLimitOrByTheAbortButton)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    // The copies stand a thousandth apart: every one of them is inside the view.
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) {
+            box->mCBaseVector[k].mValues[j] = k == j ? 0.001f : 0.0f;
+            box->mCBoxSize.mValues[j] = 1;
+        }
+    Post(6106);  // Filter > World > CopyBox
+    FilterCopy_cls* copy = FilterCtrl_cls::GetPCCtrl(2)->GetPCCopy();
+    ASSERT_NE(copy, nullptr);
+    FilterCopyData_cls* d = copy->GetPCData();
+    d->mCArrayMin[0].mValue = 0;
+    d->mCArrayMax[0].mValue = 10;
+    Picture(v);
+    ASSERT_EQ(v->miDrawnCopies, 10);
+    const int copies = 30000;
+    d->mCArrayMax[0].mValue = copies;
+    auto center = [](wxWindow* w) {
+        const wxRect r = w->GetScreenRect();
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    auto click = [&](wxWindow* w) { pointer::ClickAt(w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2), [this] { Pump(); }); };
+    const struct {
+        const char* said;
+        const char* notSaid;
+        bool autoAbort;
+    } cases[] = {{"Auto Aborted. ", "Forced Abort. ", true}, {"Forced Abort. ", "Auto Aborted. ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        wxUIActionSimulator sim;
+        if (c.autoAbort) {
+            click(row->mpCAutoAbort);
+            ASSERT_TRUE(UpdateStatusBar_cls::msbUseAbortion);
+        } else {
+            ASSERT_FALSE(UpdateStatusBar_cls::msbUseAbortion);
+            const wxPoint at = center(row->mpCAbort);
+            sim.MouseMove(at.x, at.y);
+            Pump();
+            sim.MouseDown();  // held while the view paints
+        }
+        Picture(v);
+        if (!c.autoAbort) {
+            sim.MouseUp();
+            Pump();
+        }
+        wxString message = v->mStrLastMessage;
+        EXPECT_EQ(message.Replace(c.said, ""), 1u) << v->mStrLastMessage;
+        EXPECT_FALSE(message.Contains(c.notSaid)) << v->mStrLastMessage;
+        EXPECT_GT(v->miDrawnCopies, 0);
+        EXPECT_LT(v->miDrawnCopies, copies) << "the copy loop went on after the abort";
+        if (c.autoAbort) {
+            click(row->mpCAutoAbort);
+            ASSERT_FALSE(UpdateStatusBar_cls::msbUseAbortion);
+        }
+    }
+    d->mCArrayMax[0].mValue = 10;
+    Picture(v);
+    EXPECT_EQ(v->miDrawnCopies, 10);
+    EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
 }
 
 // LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,
