@@ -36,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -296,6 +297,145 @@ TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
         mMain->SelectFilter(f, true);
         Post(6109);  // delete the filter
         ASSERT_EQ(ctrl->GetCount(), 0);
+    }
+}
+
+namespace {
+// The keys of one component of a saved parameter group ("-ParamGroup=<group>", then
+// "Parameter_<id>", "itemnum n" and n lines "time ... value ..."): (time, value) pairs.
+std::vector<std::pair<double, double>> SavedKeys(const std::string& text, const std::string& group,
+                                                 const std::string& id)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool inGroup = false;
+    std::vector<std::pair<double, double>> keys;
+    while (std::getline(in, line)) {
+        if (line.rfind("-ParamGroup=", 0) == 0) {
+            inGroup = line == "-ParamGroup=" + group;
+            continue;
+        }
+        if (!inGroup || line != "Parameter_" + id)
+            continue;
+        while (std::getline(in, line) && line.rfind("itemnum ", 0) != 0) {
+        }
+        const int n = std::atoi(line.c_str() + 8);
+        for (int k = 0; k < n && std::getline(in, line); ++k) {
+            std::istringstream key(line);
+            double t = 0, unused = 0, v = 0;
+            key >> t >> unused >> v;
+            keys.push_back({t, v});
+        }
+        return keys;
+    }
+    return keys;
+}
+}  // namespace
+
+// Every entry of the Filter menu (its three sub-menus, fifteen types) chosen at the last frame
+// (the play row's end button): at the first frame the view shows what the same filter added at
+// the first frame shows, the scale reads 1 on every axis, and the saved project keys the scale 1
+// at every key (an added filter is not scaled to nothing before the frame it was added at).
+TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirst)
+{
+    wxMenuBar* bar = mMain->mpCFrameMain->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
+    ASSERT_NE(at, wxNOT_FOUND);
+    struct Entry {
+        int id;
+        wxString label;
+    };
+    std::vector<Entry> entries;
+    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
+        if (wxMenu* m = sub->GetSubMenu())
+            for (wxMenuItem* item : m->GetMenuItems())
+                if (!item->IsSeparator())
+                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    ASSERT_EQ(entries.size(), 15u);
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    // The view's picture once the frame's data is read and drawn (bounded by passes, not time).
+    auto picture = [&](std::vector<unsigned char>& rgb) {
+        for (int i = 0; i < 300; ++i) {
+            view->RefreshEX(true);
+            Pump();
+            if (i > 5 && mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                view->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && view->mbParticlesReady)
+                break;
+            wxMilliSleep(5);
+        }
+        view->RefreshEX(true);
+        Pump();
+        int w = 0, h = 0;
+        return view->ReadPixels(rgb, w, h);
+    };
+    // The filter the entry made: the last of its controller.
+    auto added = [&](int before[3]) -> FilterBase_cls* {
+        for (int c = 0; c < 3; ++c)
+            if (mMain->mpCFilterCtrl[c]->GetCount() == before[c] + 1)
+                return mMain->mpCFilterCtrl[c]->GetPCBase(before[c]);
+        return nullptr;
+    };
+    // The entry as the menu bar holds it now (opening a project makes the menus anew).
+    auto choose = [&](const Entry& e) {
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mMain->mpCFrameMain->GetMenuBar()->FindItem(e.id, &menu), nullptr);
+        ASSERT_NE(menu, nullptr);
+        menu->SendEvent(e.id);
+        Pump();
+    };
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.label.utf8_str()));
+        std::vector<unsigned char> reference, shown;
+        // The same filter added at the first frame, for the picture it gives there.
+        OpenExample();
+        int before[3];
+        for (int c = 0; c < 3; ++c)
+            before[c] = mMain->mpCFilterCtrl[c]->GetCount();
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        choose(e);
+        ASSERT_NE(added(before), nullptr);
+        ASSERT_TRUE(picture(reference));
+
+        OpenExample();
+        press(row->mpCButton[5]);  // the end button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 7);
+        ASSERT_TRUE(picture(shown));
+        choose(e);
+        FilterBase_cls* f = added(before);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(picture(shown));  // drawn at the frame it was added at
+        press(row->mpCButton[0]);  // the start button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        ASSERT_TRUE(picture(shown));
+        ASSERT_EQ(shown.size(), reference.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += std::abs(int(shown[i]) - int(reference[i])) > 24;
+        EXPECT_LT(differing, shown.size() / 1000) << "the picture at frame 0 differs in " << differing << " of "
+                                                  << shown.size() << " channels";
+        FilterData_cls* data = f->GetPCData();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(data->mpCScale->mvCParam[k].GetInterpolatedValue(0.0, -1, false), 1.0) << k;
+            EXPECT_EQ(data->mpCTranslate->mvCParam[k].GetInterpolatedValue(0.0, -1, false), 0.0) << k;
+        }
+        const wxString saved = wxString::FromUTF8(mDir.File("added.rkv"));
+        ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(saved));
+        const std::string text = TempDataDir::ReadFile(mDir.File("added.rkv"));
+        const std::string group = std::string(data->mpCScale->mStrName.utf8_str());
+        for (const char* id : {"x", "y", "z"}) {
+            const auto keys = SavedKeys(text, group, id);
+            ASSERT_FALSE(keys.empty()) << group << " " << id << " not saved";
+            for (const auto& key : keys)
+                EXPECT_EQ(key.second, 1.0) << group << " " << id << " key at " << key.first;
+        }
     }
 }
 
