@@ -139,6 +139,7 @@ void MainGLCanvas_cls::GLDrawMain()
     PrepareBaseObjectSettings();
     if (!particlesFirst)
         GLDrawPrepareParticleSnap();
+    RunAnalytics();
     MakeLocusTrails();
     UpdateDepthRange();
     mCDrawInfoPrev = mCDrawInfo;

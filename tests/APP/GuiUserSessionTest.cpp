@@ -32,6 +32,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -585,10 +586,11 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
     EXPECT_EQ(type0->mCPointSize.mValue, 8 + 7 + 1 + 3);
 }
 
-// An Analytics filter with a custom script committed through its editor: the commit runs the
-// script once, however often the same frame is painted after it, and a script whose one sort
-// would take far longer ends within the filter's limit and a second of CPU time.
-TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
+// An Analytics filter with a custom script committed through its editor: the script runs once
+// for every paint of a view with the frame's particles (never twice for one paint), a script
+// that reads the camera follows it when the wheel over the view moves it, and a script whose one
+// sort would take far longer ends within the filter's limit and a second of CPU time.
+TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsAtItsLimit)
 {
     OpenExample();
     Post(6103);  // Filter > Analytics
@@ -613,29 +615,88 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
     ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
     wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
     ASSERT_NE(editor, nullptr);
-    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
+    MainGLCanvas_cls* view = top->GetCanvas(0);
+    // Paints of every view so far, and the paints with the frame's particles (bounded by passes).
+    auto paints = [&] {
+        int n = 0;
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* v = top->GetCanvas(i))
+                n += v->miPaintCount;
+        return n;
+    };
+    auto ready = [&] {
+        for (int i = 0; i < 300 && !(mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                                       view->mbParticlesReady);
+             ++i) {
+            view->RefreshEX(true);
+            Pump();
+            wxMilliSleep(5);
+        }
+        return view->mbParticlesReady;
+    };
+    ASSERT_TRUE(ready());
     auto commit = [&](const wxString& text) {
         AnswerNextScriptEditor(nullptr, true, text);
         wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
         e.SetEventObject(editor);
         editor->GetEventHandler()->ProcessEvent(e);
         Pump();
-        for (int i = 0; i < 3; ++i) {
+    };
+    // The state keeps its globals while its text stays: the count is the number of runs.
+    commit("N = (N or 0) + 1\nlocal x, y, z = C.GetObjectInfo('camera', 'position')\nreturn N, x, y, z");
+    const float* r = f->GetPCData()->mfResult;
+    ASSERT_TRUE(ready());
+    const float runs0 = r[0];
+    const int paints0 = paints();
+    EXPECT_GE(runs0, 1.0f);
+    for (int i = 0; i < 200 && paints() - paints0 < 4; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(view->mbParticlesReady);
+    EXPECT_GE(paints() - paints0, 4);
+    EXPECT_EQ(r[0] - runs0, float(paints() - paints0)) << "one run for each paint";
+    // The wheel over view 0 moves its camera: the next paint's run reads where it is now.
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const float before[3] = {r[1], r[2], r[3]};
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_x = wheel.m_y = 40;
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(view);
+        const int p0 = paints();
+        view->GetEventHandler()->ProcessEvent(wheel);
+        for (int i = 0; i < 200 && paints() == p0; ++i) {
             view->RefreshEX(true);
             Pump();
         }
-    };
-    // The state keeps its globals while its text stays: the count is the number of runs.
-    commit("N = (N or 0) + 1\nreturn N");
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 1.0f);
-    commit("N = (N or 0) + 1\nreturn N");
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a commit of the same text runs it once more";
+        const double* camera = view->mCCamera.mCPosition.mPos;
+        const bool moved = before[0] != r[1] || before[1] != r[2] || before[2] != r[3];
+        EXPECT_TRUE(moved) << "the result stayed at the camera's old place";
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r[1 + k], camera[k], 1e-4 * (1 + std::abs(camera[k]))) << k;
+    }
 
+    // The slow script is stopped once: the paints after it do not wait for it again.
+    const float kept = r[0];
     const double start = ProcessCpuSeconds();
-    commit(wxString::FromUTF8(SlowSortScript(50000) + "\nreturn 7"));
+    const int paintsBefore = paints();
+    commit(wxString::FromUTF8(SlowSortScript(400000) + "\nreturn 7"));
+    for (int i = 0; i < 200 && paints() - paintsBefore < 3; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
     const double used = ProcessCpuSeconds() - start;
+    EXPECT_GE(paints() - paintsBefore, 3);
     EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a stopped script leaves the results";
+    EXPECT_EQ(r[0], kept) << "a stopped script leaves the results";
+    // The editor's OK on a quick text runs it at once.
+    commit("return 42");
+    view->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(r[0], 42.0f);
 }
 
 namespace {
