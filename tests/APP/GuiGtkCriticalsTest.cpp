@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/BtmHalfPanel.h"
 #include "APP/MenuCommandId.h"
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
+#include "PARAM/ParamGUICtrl.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
 #include "StderrCapture.h"
@@ -29,6 +31,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/window.h>
+#include <wx/menu.h>
 #include <wx/splitter.h>
 
 namespace {
@@ -167,6 +170,78 @@ TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
     std::string squeezed;
     SqueezedControls(dialog, squeezed);
     EXPECT_EQ(ToolkitComplaints(text), "") << squeezed;
+}
+
+namespace {
+// XTest's fake button, looked up in the running program (the toolkit's action simulator links it).
+using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+}  // namespace
+
+// Forty wheel clicks (X input) over the time line's parameter rows, down and back up: the rows
+// scroll, and the toolkit logs nothing (no allocation of the hidden rows of folded groups).
+TEST_F(GuiGtkCriticals, WheelOverTheTimeLinesRowsLogsNoToolkitComplaint)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    auto button = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    auto motion = reinterpret_cast<FakeMotion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+    ASSERT_TRUE(button && motion) << "XTest is not in the program";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis ? BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl : nullptr;
+    ASSERT_NE(rows, nullptr);
+    const wxRect r = rows->GetScreenRect();
+    ASSERT_GT(r.height, 40);
+    motion(display, -1, r.x + r.width / 3, r.y + r.height / 2, 0);
+    XSync(display, False);
+    Settle();
+    StderrCapture err;
+    int x = 0, top = 0, lowest = 0;
+    rows->GetViewStart(&x, &top);
+    for (int wheel : {5, 4}) {
+        for (int i = 0; i < 20; ++i) {
+            button(display, unsigned(wheel), True, 0);
+            button(display, unsigned(wheel), False, 0);
+            XSync(display, False);
+            Pump();
+        }
+        Settle();
+        if (wheel == 5)
+            rows->GetViewStart(&x, &lowest);
+    }
+    const std::string complaints = ToolkitComplaints(err.Text());
+    XCloseDisplay(display);
+    EXPECT_GT(lowest, top) << "the wheel did not scroll the rows";
+    rows->GetViewStart(&x, &lowest);
+    EXPECT_EQ(lowest, top) << "back up where they started";
+    EXPECT_EQ(complaints.size() > 2000 ? complaints.substr(0, 2000) : complaints, "") << Squeezed();
+}
+
+// Every entry of the Filter menu added to the example: the toolkit logs nothing while the panels
+// are made and laid out.
+TEST_F(GuiGtkCriticals, AddingEveryFilterTypeLogsNoToolkitComplaint)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    wxMenuBar* bar = mFrame->GetMenuBar();
+    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
+    ASSERT_NE(at, wxNOT_FOUND);
+    std::vector<std::pair<int, wxString>> entries;
+    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
+        if (wxMenu* m = sub->GetSubMenu())
+            for (wxMenuItem* item : m->GetMenuItems())
+                if (!item->IsSeparator())
+                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    ASSERT_EQ(entries.size(), 15u);
+    for (const auto& e : entries) {
+        StderrCapture err;
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mFrame->GetMenuBar()->FindItem(e.first, &menu), nullptr);
+        menu->SendEvent(e.first);
+        Settle();
+        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << e.second << "\n" << Squeezed();
+    }
 }
 
 namespace {
