@@ -7,6 +7,8 @@
 #include "APP/Main.h"
 #include "APP/BtmHalfPanel.h"
 #include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "VIEW/MainGLCanvas.h"
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
@@ -32,6 +34,7 @@
 #include <vector>
 #include <wx/window.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 
 namespace {
@@ -151,6 +154,35 @@ TEST_F(GuiGtkCriticals, StartAndResizesOfTheMainWindowLogNoToolkitComplaint)
                 << name << ": content " << inside.x << "x" << inside.y << " in " << client.x << "x" << client.y;
         if (size.x <= 800)
             EXPECT_TRUE(inside.x > client.x || inside.y > client.y) << name << ": the content was squeezed";
+    }
+}
+
+// The main window shrunk to 700x500 and grown back to 1280x1000 (the frame's own SetSize): the
+// views and the Filtering/Object/World pane get back the room they had before the shrink.
+TEST_F(GuiGtkCriticals, AShrinkAndGrowGiveTheViewsAndTheFilterPaneTheirRoomBack)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    mFrame->SetSize(wxSize(1280, 1000));
+    Settle();
+    TopHalfPanel_cls* top = mFrame->mpCTopHalfPanel;
+    ASSERT_NE(top, nullptr);
+    wxWindow* view = top->GetCanvas(0);
+    wxWindow* pane = top->mpCNotebookFilter;
+    ASSERT_TRUE(view && pane);
+    const wxSize view0 = view->GetSize(), pane0 = pane->GetSize();
+    ASSERT_GT(view0.y, 300);
+    ASSERT_GT(pane0.y, 60);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        mFrame->SetSize(wxSize(700, 500));
+        Settle();
+        mFrame->SetSize(wxSize(1280, 1000));
+        Settle();
+        EXPECT_EQ(view->GetSize(), view0) << "view " << view->GetSize().x << "x" << view->GetSize().y << ", was "
+                                          << view0.x << "x" << view0.y;
+        EXPECT_EQ(pane->GetSize(), pane0) << "filter pane " << pane->GetSize().x << "x" << pane->GetSize().y
+                                          << ", was " << pane0.x << "x" << pane0.y;
     }
 }
 
