@@ -173,17 +173,38 @@ TEST_F(GuiGtkCriticals, AShrinkAndGrowGiveTheViewsAndTheFilterPaneTheirRoomBack)
     const wxSize view0 = view->GetSize(), pane0 = pane->GetSize();
     ASSERT_GT(view0.y, 300);
     ASSERT_GT(pane0.y, 60);
+    // The X window of the frame, for a resize as a window manager makes it (a configure
+    // request, which GTK answers with several size events).
+    using WidgetWindow = void* (*)(void*);
+    using WindowXid = unsigned long (*)(void*);
+    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto windowXid = reinterpret_cast<WindowXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    ASSERT_TRUE(widgetWindow && windowXid);
+    const Window frameWindow = windowXid(widgetWindow(mFrame->GetHandle()));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto resize = [&](bool byServer, int w, int h) {
+        if (!byServer) {
+            mFrame->SetSize(wxSize(w, h));
+            Settle();
+            return;
+        }
+        XResizeWindow(display, frameWindow, unsigned(w), unsigned(h));
+        XSync(display, False);
+        for (int i = 0; i < 200 && mFrame->GetSize() != wxSize(w, h); ++i)
+            Settle();
+        Settle();
+    };
     for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        mFrame->SetSize(wxSize(700, 500));
-        Settle();
-        mFrame->SetSize(wxSize(1280, 1000));
-        Settle();
+        SCOPED_TRACE(round == 0 ? "the frame's SetSize" : "a configure request on its X window");
+        resize(round == 1, 700, 500);
+        resize(round == 1, 1280, 1000);
         EXPECT_EQ(view->GetSize(), view0) << "view " << view->GetSize().x << "x" << view->GetSize().y << ", was "
                                           << view0.x << "x" << view0.y;
         EXPECT_EQ(pane->GetSize(), pane0) << "filter pane " << pane->GetSize().x << "x" << pane->GetSize().y
                                           << ", was " << pane0.x << "x" << pane0.y;
     }
+    XCloseDisplay(display);
 }
 
 // "View and Camera Config" through its menu command on the main window with the example open:
