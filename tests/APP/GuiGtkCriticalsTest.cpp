@@ -33,6 +33,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/window.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -295,6 +296,40 @@ TEST_F(GuiGtkCriticals, AddingEveryFilterTypeLogsNoToolkitComplaint)
         Settle();
         EXPECT_EQ(ToolkitComplaints(err.Text()), "") << e.second << "\n" << Squeezed();
     }
+}
+
+// Every scene window of the Dialog menu opened from its menu entry on the example, one after the
+// other (each stays open, as a user leaves them): the toolkit logs nothing while each is built,
+// shown and laid out beside the others, nor when the main window is then resized.
+TEST_F(GuiGtkCriticals, EverySceneWindowOpensWithoutToolkitComplaint)
+{
+    wxInitAllImageHandlers();  // the icons of the windows, as the program's start has them
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    const std::pair<int, const char*> windows[] = {
+        {MenuCommandId::CameraConfig, "View and Camera Config"}, {MenuCommandId::LightSourceEditor, "Light Source Editor"},
+        {MenuCommandId::ColorCurveEditor, "Color Curve Editor"},  {MenuCommandId::GraphEditor, "Graph Editor"},
+        {MenuCommandId::TextureEditor, "Texture Editor"},         {MenuCommandId::StereogramConfig, "Stereogram"}};
+    for (const auto& w : windows) {
+        StderrCapture err;
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mFrame->GetMenuBar()->FindItem(w.first, &menu), nullptr) << w.second;
+        const size_t before = wxTopLevelWindows.size();
+        menu->SendEvent(w.first);
+        Settle();
+        EXPECT_GE(wxTopLevelWindows.size(), before) << w.second;
+        std::string squeezed;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top != mFrame && top->IsShown())
+                SqueezedControls(top, squeezed);
+        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << w.second << "\n" << squeezed;
+    }
+    StderrCapture err;
+    mFrame->SetSize(wxSize(1000, 800));
+    Settle();
+    mFrame->SetSize(wxSize(1280, 1000));
+    Settle();
+    EXPECT_EQ(ToolkitComplaints(err.Text()), "") << "resized with the scene windows open";
 }
 
 namespace {
