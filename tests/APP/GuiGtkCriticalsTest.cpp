@@ -13,6 +13,9 @@
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGUICtrl.h"
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
+#include "WIDGET/MultiInput.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
 #include "StderrCapture.h"
@@ -330,6 +333,65 @@ TEST_F(GuiGtkCriticals, EverySceneWindowOpensWithoutToolkitComplaint)
     mFrame->SetSize(wxSize(1280, 1000));
     Settle();
     EXPECT_EQ(ToolkitComplaints(err.Text()), "") << "resized with the scene windows open";
+}
+
+// The key dialog of a linked group (the camera's translation, linked), opened by a double click
+// on its track in the scrolled rows and closed with OK, then the Light Source Editor from its
+// menu entry (its lights' rows join the time line, which keeps its scroll place): the toolkit
+// logs nothing.
+TEST_F(GuiGtkCriticals, TheLightEditorAfterAGroupKeyDialogLogsNoToolkitComplaint)
+{
+    wxInitAllImageHandlers();
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl;
+    ParamGroup_cls* group = nullptr;
+    for (ParamGroup_cls* g : rows->mvGroups)
+        if (g->mStrName == "Camera Translate")
+            group = g;
+    ASSERT_NE(group, nullptr);
+    group->mCLink.mValue = true;
+    ParamTL_cls* track = group->mvCParam[0].mpCParamTL;
+    ASSERT_NE(track, nullptr);
+    // The rows scrolled a little down by the wheel, as a user reaches a group's track.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(wheel);
+    Settle();
+    int x = 0, y = 0;
+    rows->GetViewStart(&x, &y);
+    ASSERT_GT(y, 0);
+    StderrCapture err;
+    bool seen = false;
+    std::function<void(int)> answer = [&](int tries) {
+        wxTheApp->CallAfter([&, tries] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<MultiInputDialog_cls*>(w); d && d->IsModal()) {
+                    seen = true;
+                    Settle();
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    ok.SetEventObject(d->mpCOK);
+                    d->mpCOK->GetEventHandler()->ProcessEvent(ok);
+                    return;
+                }
+            if (tries > 0)
+                answer(tries - 1);
+        });
+    };
+    answer(200);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.m_x = track->PixelOf(0.0) + 1;
+    click.m_y = 6;
+    click.SetEventObject(track);
+    track->GetEventHandler()->ProcessEvent(click);
+    Settle();
+    ASSERT_TRUE(seen) << "the group's key dialog did not open";
+    Post(MenuCommandId::LightSourceEditor);
+    Settle();
+    const std::string text = ToolkitComplaints(err.Text());
+    EXPECT_EQ(text.size() > 2000 ? text.substr(0, 2000) : text, "");
 }
 
 namespace {
