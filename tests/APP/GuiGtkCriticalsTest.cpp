@@ -13,6 +13,10 @@
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
 #include "PARAM/ParamGUICtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "ScriptEditorAnswer.h"
+#include <wx/combobox.h>
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
 #include "WIDGET/MultiInput.h"
@@ -390,6 +394,51 @@ TEST_F(GuiGtkCriticals, TheLightEditorAfterAGroupKeyDialogLogsNoToolkitComplaint
     ASSERT_TRUE(seen) << "the group's key dialog did not open";
     Post(MenuCommandId::LightSourceEditor);
     Settle();
+    const std::string text = ToolkitComplaints(err.Text());
+    EXPECT_EQ(text.size() > 2000 ? text.substr(0, 2000) : text, "");
+}
+
+// With the time line's rows scrolled, an Object filter added from the Filter menu, then the
+// Option page's Classification set to "Expression" and a script confirmed in its editor: the
+// toolkit logs nothing.
+TEST_F(GuiGtkCriticals, AClassificationScriptAfterAnObjectFilterLogsNoToolkitComplaint)
+{
+    wxInitAllImageHandlers();
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    // The time line's rows a little scrolled, as in use.
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(wheel);
+    Settle();
+    StderrCapture err;
+    Post(6096);  // Filter > Object > Object
+    Settle();
+    DrawOptionGUI_cls* gui = mMain->mpCDrawOption ? mMain->mpCDrawOption->mpCGUI : nullptr;
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    wxWindow* choice = panel->GetPCwxWindow(gui->miClassification + 1);
+    auto* items = dynamic_cast<wxItemContainer*>(choice);
+    ASSERT_NE(items, nullptr);
+    items->SetSelection(2);
+    wxCommandEvent pick(dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE, choice->GetId());
+    pick.SetEventObject(choice);
+    pick.SetInt(2);
+    choice->GetEventHandler()->ProcessEvent(pick);
+    Settle();
+    ASSERT_EQ(mMain->mpCDrawOption->GetClassify(), 2);
+    wxWindow* editor = panel->GetPCwxWindow(gui->miEditor);
+    ASSERT_NE(editor, nullptr);
+    bool seen = false;
+    AnswerNextScriptEditor([&](TextEntryDialogEX_cls&) { seen = true; }, true, "return 0");
+    wxCommandEvent press(wxEVT_BUTTON, editor->GetId());
+    press.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(press);
+    Settle();
+    EXPECT_TRUE(seen) << "the script editor did not open";
     const std::string text = ToolkitComplaints(err.Text());
     EXPECT_EQ(text.size() > 2000 ? text.substr(0, 2000) : text, "");
 }
