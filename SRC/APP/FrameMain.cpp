@@ -260,6 +260,19 @@ void FrameMain_cls::SetContents()
             event.SetSashPosition(mpCTopHalfPanel->GetLeastSize().y);
         event.Skip();
     });
+    // A window too small for the views' half pushes the sash up; once there is room again the
+    // sash goes back where it was put, so the views and the filter pane get their room back.
+    mpCSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        // A sash that moved since the last look was put there (a drag, the start's fit, a
+        // project): that is the place to keep. One the window's shrink pushed up sits at the
+        // lowest place the time-line half allows.
+        const int sash = mpCSplitter->GetSashPosition();
+        if (sash != mSashSeen && sash < LowestSash())
+            mSashWanted = sash;
+        mSashSeen = sash;
+        event.Skip();
+        CallAfter([this] { RestoreSash(); });
+    });
 
     wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     const int widths[5] = {-1, 180, 180, 240, 90};
@@ -375,6 +388,25 @@ void FrameMain_cls::FitSplitterWindow(bool force)
         mpCSplitter->SetSashPosition(height - mSashOffset);
         Refresh();
     }
+}
+
+int FrameMain_cls::LowestSash() const
+{
+    if (!mpCSplitter || !mpCBtmHalfPanel)
+        return 0;
+    const int bottom = std::max(mpCSplitter->GetMinimumPaneSize(), mpCBtmHalfPanel->GetMinSize().y);
+    return mpCSplitter->GetClientSize().y - mpCSplitter->GetSashSize() - bottom;
+}
+
+void FrameMain_cls::RestoreSash()
+{
+    if (!mpCSplitter || !mpCSplitter->IsSplit() || mSashWanted <= 0)
+        return;
+    // As low as the wanted place, as long as the time-line half keeps its least height.
+    const int position = std::min(mSashWanted, LowestSash());
+    if (position > 0 && position != mpCSplitter->GetSashPosition())
+        mpCSplitter->SetSashPosition(position);
+    mSashSeen = mpCSplitter->GetSashPosition();
 }
 
 void FrameMain_cls::UpdateStatusText()

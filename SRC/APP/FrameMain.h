@@ -78,6 +78,10 @@ public:
     wxLogWindow* mpCLogWindow = nullptr;
     HelpLauncher_cls* mpCHelpLauncher = nullptr;  // the running help viewer, if any
     int mSashOffset = 150;
+    // Where the sash was last put (a drag, the start's fit) and where the last resize left it: a
+    // resize that had to move it puts it back once the window has room again.
+    int mSashWanted = -1;
+    int mSashSeen = -1;
     bool mbPlayStateHandled = false;
     long long mllPlayWaitStart = 0;  // when the last play step began to wait for its paint (ms)
     bool mbProjectNamed = false;
@@ -135,6 +139,9 @@ public:
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
+    void RestoreSash();
+    // The lowest sash place that leaves the time-line half its least height.
+    int LowestSash() const;
     // Gives the time-line half the least height its rows and scroll bar need, and the content the
     // least size of both halves: a smaller window scrolls its content instead of squeezing it.
     void FitLeastSize();

@@ -114,18 +114,11 @@ void FilterAnalytics_cls::CalcCustom()
     if (!snapshot || !snapshot->IsBlockCurrent())
         return;
     const wxString& text = GetPCData()->mCExpression.mStr;
-    float* results = GetPCData()->mfResult;
-    if (mbCustomDone && mCustomStamp == snapshot->timeStamp && mCustomTime == snapshot->normalizedTime &&
-        mStrCustomRan == text) {
-        std::copy(mfCustom, mfCustom + 6, results);  // the results may have been another type's
+    // A text stopped by its time limit would hold every paint for as long: it waits for a new
+    // text or the editor's next OK.
+    if (mbTimedOut && text == mStrTimedOut)
         return;
-    }
-    // Whatever the run gives (results, an error, the time limit), this frame has had its run.
-    mbCustomDone = true;
-    mCustomStamp = snapshot->timeStamp;
-    mCustomTime = snapshot->normalizedTime;
-    mStrCustomRan = text;
-    std::copy(results, results + 6, mfCustom);
+    mbTimedOut = false;
     if (!GetLuaState() || text != mStrCompiled) {
         CloseLuaBase();
         OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
@@ -141,6 +134,10 @@ void FilterAnalytics_cls::CalcCustom()
     lua_pushnumber(L, snapshot->normalizedTime);
     lua_pushnumber(L, snapshot->frame);
     if (PCall(L, 4, 6) != LUA_OK) {
+        if (IsTimedOut(L)) {
+            mbTimedOut = true;
+            mStrTimedOut = text;
+        }
         // The next frame tries again with a fresh state (the script may fail only on some
         // snapshots), but one text is reported once, not once per paint.
         if (text != mStrReported) {
@@ -158,7 +155,6 @@ void FilterAnalytics_cls::CalcCustom()
         r[k] = lua_type(L, at) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, at)) : 0.0f;
     }
     lua_settop(L, 0);
-    std::copy(r, r + 6, mfCustom);
     RefreshPanel();
 }
 
@@ -188,7 +184,7 @@ void FilterAnalytics_cls::OpenExpressionDialog()
     wxString text = editor.GetValue();
     text.Trim(true);
     GetPCData()->mCExpression.mStr = text;
-    mbCustomDone = false;  // a commit runs the script once more, even with the same text
+    mbTimedOut = false;  // an OK runs the text again, even one that was stopped
     if (parent)
         SendMenuEventToTop(parent, 6032);
 }

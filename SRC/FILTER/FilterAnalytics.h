@@ -23,8 +23,10 @@ public:
     // centre without values.
     void CalcCenterWeighted(SnapData_cls* snapshot);
     // The script "function script(PNum, time, nt, frame)" on the linked snapshot; results 1-6.
+    // It runs on every call (the views call once per paint: a script may read the camera).
     // The script is compiled again only when its text changes or after it failed; a failure
-    // leaves the results and is tried again on the next call, and each text is reported once.
+    // leaves the results and is tried again on the next call, and each text is reported once;
+    // a text stopped by its time limit runs again only after the editor's OK or a new text.
     void CalcCustom();
     // The script editor; OK stores the text and redraws.
     void OpenExpressionDialog();
@@ -40,14 +42,9 @@ private:
     bool mbCenterDone = false, mbWeightedDone = false;
     // What each centre gave for its stamp: switching the type back on one snapshot shows it again.
     float mfCenter[3] = {0, 0, 0}, mfWeighted[3] = {0, 0, 0};
-    // The snapshot, time and text the custom script last ran on, and what it left: the paints
-    // of one frame (a redraw request and the window's exposure after the editor closes) run
-    // the script once, so a slow script does not freeze the window once per paint.
-    uint64_t mCustomStamp = 0;
-    double mCustomTime = 0;
-    wxString mStrCustomRan;
-    bool mbCustomDone = false;
-    float mfCustom[6] = {0, 0, 0, 0, 0, 0};
     wxString mStrCompiled;  // the text the open state was compiled from
     wxString mStrReported;  // the last text whose failure was reported
+    // The text whose last run its time limit stopped: not run again until a new text or OK.
+    wxString mStrTimedOut;
+    bool mbTimedOut = false;
 };

@@ -478,7 +478,7 @@ void FilterCtrl_cls::SetParamInit(wxString name, wxString tag, int dimension, co
         return;
     ParamGroup_cls* group = f->GetPCData()->GetPCParamGroupFromTag(tag);
     if (group && group->GetDimension() == dimension)
-        group->SetKeyFrame(values, dimension);
+        group->SetInitialValue(values, dimension);
     mStructureCounter.fetch_add(1, std::memory_order_relaxed);
 }
 

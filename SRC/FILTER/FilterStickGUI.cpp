@@ -49,9 +49,10 @@ void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
     panel->CombinePointer(ITEM_INT, &d->mCSpecB.mValue, "");
     int two = 2;
     miPath = panel->CombinePointer(ITEM_ROW, &two, "");
-    panel->miControlWidth = 232;
+    // The button no narrower than GTK draws a button ("..": padding and border take 34 px).
+    panel->miControlWidth = 222;
     panel->CombinePointer(ITEM_STRING, &d->mCStickPath.mStr, "");
-    panel->miControlWidth = 24;
+    panel->miControlWidth = 34;
     miPathButton = panel->CombinePointerButton(-1, "..");
     panel->miControlWidth = defaultWidth;
     // The three material curves as colour-curve buttons.

@@ -218,6 +218,13 @@ void ParamGUICtrl_cls::ProcWheel(float notches)
     Scroll(0, static_cast<int>(y - notches * 16));
 }
 
+void ParamGUICtrl_cls::ScrollWindow(int, int, const wxRect*)
+{
+    // The view start has moved already: the sizer puts the rows at the new origin.
+    Layout();
+    Refresh(false);
+}
+
 void ParamGUICtrl_cls::RefreshPanels()
 {
     ParametersPanel_cls::SetDoubleIndex();

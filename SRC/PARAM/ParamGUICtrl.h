@@ -24,6 +24,9 @@ public:
     void ResizeTL();
     void RecheckSize();
     void ProcWheel(float notches);
+    // Scrolling places the shown rows through the sizer: GTK's own scroll would give every child
+    // a new allocation, the hidden rows too, and it refuses that with a critical per hidden row.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
     void RefreshPanels();
     SceneObj_cls* SelectObject(SceneObj_cls* object);
     // The time-remap group's rows follow "TimeUseTimeRemap=" and the shy switch.

@@ -118,6 +118,9 @@ public:
     void SetKeyFrame(const double* values, bool force, double t, double tolerance);
     // Keys every component at the current time with count values (the filter's "ParamInit").
     void SetKeyFrame(const double* values, int count);
+    // A new object's pose: while the group holds only its default key the values replace it
+    // (the pose holds at every frame); a keyed group gets a key at the current time.
+    void SetInitialValue(const double* values, int count);
     void SetKeyFrameIfChanged(double t);
     void InsertKey(int component, double t, double value, double tolerance);
     void DeleteSelectedKey();

@@ -33,6 +33,25 @@ void ParamGroup_cls::SetKeyFrame(const double* values, int count) {
     SetKeyFrame(values, true, -1, -1);
 }
 
+void ParamGroup_cls::SetInitialValue(const double* values, int count) {
+    if (count != GetDimension()) return;
+    bool keyed = false;
+    for (const Parameters_cls& p : mvCParam) keyed |= p.GetKeyNumber() > 1;
+    if (keyed) {
+        SetKeyFrame(values, count);
+        return;
+    }
+    // A second key at the current time would leave the default value (a scale of 0) at the
+    // frames before the one the object was added at.
+    mvdValues.assign(values, values + count);
+    for (int i = 0; i < count; ++i) {
+        Parameters_cls& p = mvCParam[i];
+        p.mCurrentValue = values[i];
+        p.ExecCommandInitSet(values[i], p.mvKey.empty() ? 0.0 : p.mvKey[0].mDoubleIndex);
+        p.CalcInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false);
+    }
+}
+
 void ParamGroup_cls::SetKeyFrameIfChanged(double t) {
     // Only a value written since its component was last posed is the user's edit. The others may
     // still hold another frame's pose (a panel not yet refreshed after a frame change or an open):

@@ -6,6 +6,7 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamGroupGUI.h"
 #include "PARAM/ParamUndo.h"
+#include <algorithm>
 #include <cmath>
 
 Main_cls* SceneObj_cls::mspCMainLink = nullptr;
@@ -148,23 +149,8 @@ void InitGroup(ParamGroup_cls* group, double x, double y, double z)
         return;
     // A new object's place is not an edit the user could undo.
     const double v[3] = {x, y, z};
-    // A group the user has not keyed holds only its default key: the initial value replaces it,
-    // so a filter or object added at a later frame has its pose at every frame (a second key at
-    // the current time would leave the default 0, a scale of 0, at the earlier frames).
-    bool keyed = false;
-    for (const Parameters_cls& p : group->mvCParam)
-        keyed |= p.GetKeyNumber() > 1;
-    if (!keyed) {
-        for (int i = 0; i < group->GetDimension() && i < 3; ++i) {
-            Parameters_cls& p = group->mvCParam[i];
-            p.mCurrentValue = v[i];
-            p.ExecCommandInitSet(v[i], p.mvKey.empty() ? 0.0 : p.mvKey[0].mDoubleIndex);
-            p.CalcInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false);
-        }
-        return;
-    }
     ParamUndo::Mute(true);
-    group->SetKeyFrame(v, true, -1, -1);
+    group->SetInitialValue(v, std::min(group->GetDimension(), 3));
     ParamUndo::Mute(false);
 }
 }  // namespace

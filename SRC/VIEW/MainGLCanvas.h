@@ -238,6 +238,8 @@ public:
     // Near and far planes of this frame from the view's depth settings or expression.
     void UpdateDepthRange();
     void GLDrawPrepareParticleSnap();
+    // The Analytics filter's one run of this paint, on the drawn snapshot.
+    void RunAnalytics();
     void PrepareDrawOrPovOut();
     // The poses scripts of the next frame's preparation read: those of the next step.
     void PublishSubThreadLinks();

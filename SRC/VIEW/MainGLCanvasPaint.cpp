@@ -142,6 +142,7 @@ void MainGLCanvas_cls::GLDrawMain()
     TakeDrawInfo();
     if (!particlesFirst)
         GLDrawPrepareParticleSnap();
+    RunAnalytics();
     MakeLocusTrails();
     UpdateDepthRange();
     if (muPanelIndex == 0 && !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera))

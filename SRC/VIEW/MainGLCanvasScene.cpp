@@ -113,11 +113,18 @@ void MainGLCanvas_cls::GLDrawPrepareParticleSnap()
     drawer->GLDrawPrepareParticleSnap(snap->Block, seq->GetPPCGLAttribute(), mdFraction, mdNormalisedTime, miFrameNow,
                                       mspCTimeCtrlLink, msPrefUpdateOrderType == 0);
     mbParticlesReady = true;
-    // The first valid Analytics filter reads the drawn snapshot once per paint.
+    InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
+}
+
+void MainGLCanvas_cls::RunAnalytics()
+{
+    // The first valid Analytics filter reads the drawn snapshot once per paint, after the
+    // frame's poses are published: a script that reads the camera sees the one being drawn.
+    if (!mbParticlesReady)
+        return;
     if (FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2))
         if (auto* analytics = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics()))
             analytics->Analysis(GLDrawData_cls::mspCSnapShot);
-    InformationGUI_cls::UpdateFromDraw(GLDrawData_cls::mspCSnapShot, snap->Block);  // the information panel
 }
 
 void MainGLCanvas_cls::MakeLocusTrails()

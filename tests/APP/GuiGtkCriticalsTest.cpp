@@ -5,10 +5,21 @@
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/BtmHalfPanel.h"
 #include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "VIEW/MainGLCanvas.h"
 #include "BASE/BuildInfo.h"
 #include "ChildProcess.h"
 #include "MainWindowHarness.h"
+#include "PARAM/ParamGUICtrl.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "ScriptEditorAnswer.h"
+#include <wx/combobox.h>
+#include "PARAM/ParamGroup.h"
+#include "PARAM/ParamTL.h"
+#include "WIDGET/MultiInput.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
 #include "StderrCapture.h"
@@ -29,6 +40,9 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/window.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 
 namespace {
@@ -153,6 +167,56 @@ TEST_F(GuiGtkCriticals, StartAndResizesOfTheMainWindowLogNoToolkitComplaint)
     }
 }
 
+// The main window shrunk to 700x500 and grown back to 1280x1000 (the frame's own SetSize): the
+// views and the Filtering/Object/World pane get back the room they had before the shrink.
+TEST_F(GuiGtkCriticals, AShrinkAndGrowGiveTheViewsAndTheFilterPaneTheirRoomBack)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    mFrame->SetSize(wxSize(1280, 1000));
+    Settle();
+    TopHalfPanel_cls* top = mFrame->mpCTopHalfPanel;
+    ASSERT_NE(top, nullptr);
+    wxWindow* view = top->GetCanvas(0);
+    wxWindow* pane = top->mpCNotebookFilter;
+    ASSERT_TRUE(view && pane);
+    const wxSize view0 = view->GetSize(), pane0 = pane->GetSize();
+    ASSERT_GT(view0.y, 300);
+    ASSERT_GT(pane0.y, 60);
+    // The X window of the frame, for a resize as a window manager makes it (a configure
+    // request, which GTK answers with several size events).
+    using WidgetWindow = void* (*)(void*);
+    using WindowXid = unsigned long (*)(void*);
+    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto windowXid = reinterpret_cast<WindowXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    ASSERT_TRUE(widgetWindow && windowXid);
+    const Window frameWindow = windowXid(widgetWindow(mFrame->GetHandle()));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto resize = [&](bool byServer, int w, int h) {
+        if (!byServer) {
+            mFrame->SetSize(wxSize(w, h));
+            Settle();
+            return;
+        }
+        XResizeWindow(display, frameWindow, unsigned(w), unsigned(h));
+        XSync(display, False);
+        for (int i = 0; i < 200 && mFrame->GetSize() != wxSize(w, h); ++i)
+            Settle();
+        Settle();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the frame's SetSize" : "a configure request on its X window");
+        resize(round == 1, 700, 500);
+        resize(round == 1, 1280, 1000);
+        EXPECT_EQ(view->GetSize(), view0) << "view " << view->GetSize().x << "x" << view->GetSize().y << ", was "
+                                          << view0.x << "x" << view0.y;
+        EXPECT_EQ(pane->GetSize(), pane0) << "filter pane " << pane->GetSize().x << "x" << pane->GetSize().y
+                                          << ", was " << pane0.x << "x" << pane0.y;
+    }
+    XCloseDisplay(display);
+}
+
 // "View and Camera Config" through its menu command on the main window with the example open:
 // every page's rows fit, and the toolkit logs nothing while the window is built and shown.
 TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
@@ -169,6 +233,216 @@ TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
     std::string squeezed;
     SqueezedControls(dialog, squeezed);
     EXPECT_EQ(ToolkitComplaints(text), "") << squeezed;
+}
+
+namespace {
+// XTest's fake button, looked up in the running program (the toolkit's action simulator links it).
+using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+}  // namespace
+
+// Forty wheel clicks (X input) over the time line's parameter rows, down and back up: the rows
+// scroll, and the toolkit logs nothing (no allocation of the hidden rows of folded groups).
+TEST_F(GuiGtkCriticals, WheelOverTheTimeLinesRowsLogsNoToolkitComplaint)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    auto button = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    auto motion = reinterpret_cast<FakeMotion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+    ASSERT_TRUE(button && motion) << "XTest is not in the program";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis ? BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl : nullptr;
+    ASSERT_NE(rows, nullptr);
+    const wxRect r = rows->GetScreenRect();
+    ASSERT_GT(r.height, 40);
+    motion(display, -1, r.x + r.width / 3, r.y + r.height / 2, 0);
+    XSync(display, False);
+    Settle();
+    StderrCapture err;
+    int x = 0, top = 0, lowest = 0;
+    rows->GetViewStart(&x, &top);
+    for (int wheel : {5, 4}) {
+        for (int i = 0; i < 20; ++i) {
+            button(display, unsigned(wheel), True, 0);
+            button(display, unsigned(wheel), False, 0);
+            XSync(display, False);
+            Pump();
+        }
+        Settle();
+        if (wheel == 5)
+            rows->GetViewStart(&x, &lowest);
+    }
+    const std::string complaints = ToolkitComplaints(err.Text());
+    XCloseDisplay(display);
+    EXPECT_GT(lowest, top) << "the wheel did not scroll the rows";
+    rows->GetViewStart(&x, &lowest);
+    EXPECT_EQ(lowest, top) << "back up where they started";
+    EXPECT_EQ(complaints.size() > 2000 ? complaints.substr(0, 2000) : complaints, "") << Squeezed();
+}
+
+// Every entry of the Filter menu added to the example: the toolkit logs nothing while the panels
+// are made and laid out.
+TEST_F(GuiGtkCriticals, AddingEveryFilterTypeLogsNoToolkitComplaint)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    wxMenuBar* bar = mFrame->GetMenuBar();
+    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
+    ASSERT_NE(at, wxNOT_FOUND);
+    std::vector<std::pair<int, wxString>> entries;
+    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
+        if (wxMenu* m = sub->GetSubMenu())
+            for (wxMenuItem* item : m->GetMenuItems())
+                if (!item->IsSeparator())
+                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    ASSERT_EQ(entries.size(), 15u);
+    for (const auto& e : entries) {
+        StderrCapture err;
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mFrame->GetMenuBar()->FindItem(e.first, &menu), nullptr);
+        menu->SendEvent(e.first);
+        Settle();
+        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << e.second << "\n" << Squeezed();
+    }
+}
+
+// Every scene window of the Dialog menu opened from its menu entry on the example, one after the
+// other (each stays open, as a user leaves them): the toolkit logs nothing while each is built,
+// shown and laid out beside the others, nor when the main window is then resized.
+TEST_F(GuiGtkCriticals, EverySceneWindowOpensWithoutToolkitComplaint)
+{
+    wxInitAllImageHandlers();  // the icons of the windows, as the program's start has them
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    const std::pair<int, const char*> windows[] = {
+        {MenuCommandId::CameraConfig, "View and Camera Config"}, {MenuCommandId::LightSourceEditor, "Light Source Editor"},
+        {MenuCommandId::ColorCurveEditor, "Color Curve Editor"},  {MenuCommandId::GraphEditor, "Graph Editor"},
+        {MenuCommandId::TextureEditor, "Texture Editor"},         {MenuCommandId::StereogramConfig, "Stereogram"}};
+    for (const auto& w : windows) {
+        StderrCapture err;
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mFrame->GetMenuBar()->FindItem(w.first, &menu), nullptr) << w.second;
+        const size_t before = wxTopLevelWindows.size();
+        menu->SendEvent(w.first);
+        Settle();
+        EXPECT_GE(wxTopLevelWindows.size(), before) << w.second;
+        std::string squeezed;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top != mFrame && top->IsShown())
+                SqueezedControls(top, squeezed);
+        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << w.second << "\n" << squeezed;
+    }
+    StderrCapture err;
+    mFrame->SetSize(wxSize(1000, 800));
+    Settle();
+    mFrame->SetSize(wxSize(1280, 1000));
+    Settle();
+    EXPECT_EQ(ToolkitComplaints(err.Text()), "") << "resized with the scene windows open";
+}
+
+// The key dialog of a linked group (the camera's translation, linked), opened by a double click
+// on its track in the scrolled rows and closed with OK, then the Light Source Editor from its
+// menu entry (its lights' rows join the time line, which keeps its scroll place): the toolkit
+// logs nothing.
+TEST_F(GuiGtkCriticals, TheLightEditorAfterAGroupKeyDialogLogsNoToolkitComplaint)
+{
+    wxInitAllImageHandlers();
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl;
+    ParamGroup_cls* group = nullptr;
+    for (ParamGroup_cls* g : rows->mvGroups)
+        if (g->mStrName == "Camera Translate")
+            group = g;
+    ASSERT_NE(group, nullptr);
+    group->mCLink.mValue = true;
+    ParamTL_cls* track = group->mvCParam[0].mpCParamTL;
+    ASSERT_NE(track, nullptr);
+    // The rows scrolled a little down by the wheel, as a user reaches a group's track.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(wheel);
+    Settle();
+    int x = 0, y = 0;
+    rows->GetViewStart(&x, &y);
+    ASSERT_GT(y, 0);
+    StderrCapture err;
+    bool seen = false;
+    std::function<void(int)> answer = [&](int tries) {
+        wxTheApp->CallAfter([&, tries] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<MultiInputDialog_cls*>(w); d && d->IsModal()) {
+                    seen = true;
+                    Settle();
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    ok.SetEventObject(d->mpCOK);
+                    d->mpCOK->GetEventHandler()->ProcessEvent(ok);
+                    return;
+                }
+            if (tries > 0)
+                answer(tries - 1);
+        });
+    };
+    answer(200);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.m_x = track->PixelOf(0.0) + 1;
+    click.m_y = 6;
+    click.SetEventObject(track);
+    track->GetEventHandler()->ProcessEvent(click);
+    Settle();
+    ASSERT_TRUE(seen) << "the group's key dialog did not open";
+    Post(MenuCommandId::LightSourceEditor);
+    Settle();
+    const std::string text = ToolkitComplaints(err.Text());
+    EXPECT_EQ(text.size() > 2000 ? text.substr(0, 2000) : text, "");
+}
+
+// With the time line's rows scrolled, an Object filter added from the Filter menu, then the
+// Option page's Classification set to "Expression" and a script confirmed in its editor: the
+// toolkit logs nothing.
+TEST_F(GuiGtkCriticals, AClassificationScriptAfterAnObjectFilterLogsNoToolkitComplaint)
+{
+    wxInitAllImageHandlers();
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    // The time line's rows a little scrolled, as in use.
+    ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(wheel);
+    Settle();
+    StderrCapture err;
+    Post(6096);  // Filter > Object > Object
+    Settle();
+    DrawOptionGUI_cls* gui = mMain->mpCDrawOption ? mMain->mpCDrawOption->mpCGUI : nullptr;
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->mpCPanel;
+    wxWindow* choice = panel->GetPCwxWindow(gui->miClassification + 1);
+    auto* items = dynamic_cast<wxItemContainer*>(choice);
+    ASSERT_NE(items, nullptr);
+    items->SetSelection(2);
+    wxCommandEvent pick(dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE, choice->GetId());
+    pick.SetEventObject(choice);
+    pick.SetInt(2);
+    choice->GetEventHandler()->ProcessEvent(pick);
+    Settle();
+    ASSERT_EQ(mMain->mpCDrawOption->GetClassify(), 2);
+    wxWindow* editor = panel->GetPCwxWindow(gui->miEditor);
+    ASSERT_NE(editor, nullptr);
+    bool seen = false;
+    AnswerNextScriptEditor([&](TextEntryDialogEX_cls&) { seen = true; }, true, "return 0");
+    wxCommandEvent press(wxEVT_BUTTON, editor->GetId());
+    press.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(press);
+    Settle();
+    EXPECT_TRUE(seen) << "the script editor did not open";
+    const std::string text = ToolkitComplaints(err.Text());
+    EXPECT_EQ(text.size() > 2000 ? text.substr(0, 2000) : text, "");
 }
 
 namespace {

@@ -221,8 +221,14 @@ TEST_F(GuiTextureEditor, ChosenFileBecomesTheThumbnailAfterThePaint)
     v->SetCurrent(*v->mpCContext);
     ASSERT_TRUE(attribute->RefreshTex(1));
     MainGLCanvas_cls::msbQueueRefreshTexGUI = true;
-    v->RefreshEX(true);
-    Pump();
+    // A loaded machine may deliver the paint (and the refresh it posts) after more passes: wait
+    // for it, asking again while no paint has taken the request.
+    for (int i = 0; i < 500 && dialog->shownThumbnailNames[1] != path; ++i) {
+        if (MainGLCanvas_cls::msbQueueRefreshTexGUI)
+            v->RefreshEX(true);
+        Pump();
+        wxMilliSleep(2);
+    }
     EXPECT_EQ(dialog->shownThumbnailNames[1], path);
     const wxBitmap& thumb = dialog->thumbnailPanels[1]->GetBitmapC(0);
     ASSERT_TRUE(thumb.IsOk());

@@ -32,10 +32,12 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -299,6 +301,145 @@ TEST_F(GuiUserSession, AFilterAddedAtTheLastFrameHasItsPoseAtTheFirst)
     }
 }
 
+namespace {
+// The keys of one component of a saved parameter group ("-ParamGroup=<group>", then
+// "Parameter_<id>", "itemnum n" and n lines "time ... value ..."): (time, value) pairs.
+std::vector<std::pair<double, double>> SavedKeys(const std::string& text, const std::string& group,
+                                                 const std::string& id)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool inGroup = false;
+    std::vector<std::pair<double, double>> keys;
+    while (std::getline(in, line)) {
+        if (line.rfind("-ParamGroup=", 0) == 0) {
+            inGroup = line == "-ParamGroup=" + group;
+            continue;
+        }
+        if (!inGroup || line != "Parameter_" + id)
+            continue;
+        while (std::getline(in, line) && line.rfind("itemnum ", 0) != 0) {
+        }
+        const int n = std::atoi(line.c_str() + 8);
+        for (int k = 0; k < n && std::getline(in, line); ++k) {
+            std::istringstream key(line);
+            double t = 0, unused = 0, v = 0;
+            key >> t >> unused >> v;
+            keys.push_back({t, v});
+        }
+        return keys;
+    }
+    return keys;
+}
+}  // namespace
+
+// Every entry of the Filter menu (its three sub-menus, fifteen types) chosen at the last frame
+// (the play row's end button): at the first frame the view shows what the same filter added at
+// the first frame shows, the scale reads 1 on every axis, and the saved project keys the scale 1
+// at every key (an added filter is not scaled to nothing before the frame it was added at).
+TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirst)
+{
+    wxMenuBar* bar = mMain->mpCFrameMain->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
+    ASSERT_NE(at, wxNOT_FOUND);
+    struct Entry {
+        int id;
+        wxString label;
+    };
+    std::vector<Entry> entries;
+    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
+        if (wxMenu* m = sub->GetSubMenu())
+            for (wxMenuItem* item : m->GetMenuItems())
+                if (!item->IsSeparator())
+                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    ASSERT_EQ(entries.size(), 15u);
+    auto press = [&](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    // The view's picture once the frame's data is read and drawn (bounded by passes, not time).
+    auto picture = [&](std::vector<unsigned char>& rgb) {
+        for (int i = 0; i < 300; ++i) {
+            view->RefreshEX(true);
+            Pump();
+            if (i > 5 && mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                view->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && view->mbParticlesReady)
+                break;
+            wxMilliSleep(5);
+        }
+        view->RefreshEX(true);
+        Pump();
+        int w = 0, h = 0;
+        return view->ReadPixels(rgb, w, h);
+    };
+    // The filter the entry made: the last of its controller.
+    auto added = [&](int before[3]) -> FilterBase_cls* {
+        for (int c = 0; c < 3; ++c)
+            if (mMain->mpCFilterCtrl[c]->GetCount() == before[c] + 1)
+                return mMain->mpCFilterCtrl[c]->GetPCBase(before[c]);
+        return nullptr;
+    };
+    // The entry as the menu bar holds it now (opening a project makes the menus anew).
+    auto choose = [&](const Entry& e) {
+        wxMenu* menu = nullptr;
+        ASSERT_NE(mMain->mpCFrameMain->GetMenuBar()->FindItem(e.id, &menu), nullptr);
+        ASSERT_NE(menu, nullptr);
+        menu->SendEvent(e.id);
+        Pump();
+    };
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.label.utf8_str()));
+        std::vector<unsigned char> reference, shown;
+        // The same filter added at the first frame, for the picture it gives there.
+        OpenExample();
+        int before[3];
+        for (int c = 0; c < 3; ++c)
+            before[c] = mMain->mpCFilterCtrl[c]->GetCount();
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        choose(e);
+        ASSERT_NE(added(before), nullptr);
+        ASSERT_TRUE(picture(reference));
+
+        OpenExample();
+        press(row->mpCButton[5]);  // the end button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 7);
+        ASSERT_TRUE(picture(shown));
+        choose(e);
+        FilterBase_cls* f = added(before);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(picture(shown));  // drawn at the frame it was added at
+        press(row->mpCButton[0]);  // the start button
+        ASSERT_EQ(mMain->mpCTimeCtrl->miFrame, 0);
+        ASSERT_TRUE(picture(shown));
+        ASSERT_EQ(shown.size(), reference.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += std::abs(int(shown[i]) - int(reference[i])) > 24;
+        EXPECT_LT(differing, shown.size() / 1000) << "the picture at frame 0 differs in " << differing << " of "
+                                                  << shown.size() << " channels";
+        FilterData_cls* data = f->GetPCData();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(data->mpCScale->mvCParam[k].GetInterpolatedValue(0.0, -1, false), 1.0) << k;
+            EXPECT_EQ(data->mpCTranslate->mvCParam[k].GetInterpolatedValue(0.0, -1, false), 0.0) << k;
+        }
+        const wxString saved = wxString::FromUTF8(mDir.File("added.rkv"));
+        ASSERT_TRUE(mMain->mpCFrameMain->SaveProjectAs(saved));
+        const std::string text = TempDataDir::ReadFile(mDir.File("added.rkv"));
+        const std::string group = std::string(data->mpCScale->mStrName.utf8_str());
+        for (const char* id : {"x", "y", "z"}) {
+            const auto keys = SavedKeys(text, group, id);
+            ASSERT_FALSE(keys.empty()) << group << " " << id << " not saved";
+            for (const auto& key : keys)
+                EXPECT_EQ(key.second, 1.0) << group << " " << id << " key at " << key.first;
+        }
+    }
+}
+
 // A binary series opened through the Data Loader's chooser, then File > Save Project: the chooser
 // proposes a project name beside the series, never the data file the loader chose. A data file
 // chosen as the target is not replaced without a question that says it is not a project (No
@@ -445,10 +586,11 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
     EXPECT_EQ(type0->mCPointSize.mValue, 8 + 7 + 1 + 3);
 }
 
-// An Analytics filter with a custom script committed through its editor: the commit runs the
-// script once, however often the same frame is painted after it, and a script whose one sort
-// would take far longer ends within the filter's limit and a second of CPU time.
-TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
+// An Analytics filter with a custom script committed through its editor: the script runs once
+// for every paint of a view with the frame's particles (never twice for one paint), a script
+// that reads the camera follows it when the wheel over the view moves it, and a script whose one
+// sort would take far longer ends within the filter's limit and a second of CPU time.
+TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsAtItsLimit)
 {
     OpenExample();
     Post(6103);  // Filter > Analytics
@@ -473,29 +615,88 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
     ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
     wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
     ASSERT_NE(editor, nullptr);
-    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
+    MainGLCanvas_cls* view = top->GetCanvas(0);
+    // Paints of every view so far, and the paints with the frame's particles (bounded by passes).
+    auto paints = [&] {
+        int n = 0;
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* v = top->GetCanvas(i))
+                n += v->miPaintCount;
+        return n;
+    };
+    auto ready = [&] {
+        for (int i = 0; i < 300 && !(mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
+                                       view->mbParticlesReady);
+             ++i) {
+            view->RefreshEX(true);
+            Pump();
+            wxMilliSleep(5);
+        }
+        return view->mbParticlesReady;
+    };
+    ASSERT_TRUE(ready());
     auto commit = [&](const wxString& text) {
         AnswerNextScriptEditor(nullptr, true, text);
         wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
         e.SetEventObject(editor);
         editor->GetEventHandler()->ProcessEvent(e);
         Pump();
-        for (int i = 0; i < 3; ++i) {
+    };
+    // The state keeps its globals while its text stays: the count is the number of runs.
+    commit("N = (N or 0) + 1\nlocal x, y, z = C.GetObjectInfo('camera', 'position')\nreturn N, x, y, z");
+    const float* r = f->GetPCData()->mfResult;
+    ASSERT_TRUE(ready());
+    const float runs0 = r[0];
+    const int paints0 = paints();
+    EXPECT_GE(runs0, 1.0f);
+    for (int i = 0; i < 200 && paints() - paints0 < 4; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
+    ASSERT_TRUE(view->mbParticlesReady);
+    EXPECT_GE(paints() - paints0, 4);
+    EXPECT_EQ(r[0] - runs0, float(paints() - paints0)) << "one run for each paint";
+    // The wheel over view 0 moves its camera: the next paint's run reads where it is now.
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const float before[3] = {r[1], r[2], r[3]};
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_x = wheel.m_y = 40;
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(view);
+        const int p0 = paints();
+        view->GetEventHandler()->ProcessEvent(wheel);
+        for (int i = 0; i < 200 && paints() == p0; ++i) {
             view->RefreshEX(true);
             Pump();
         }
-    };
-    // The state keeps its globals while its text stays: the count is the number of runs.
-    commit("N = (N or 0) + 1\nreturn N");
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 1.0f);
-    commit("N = (N or 0) + 1\nreturn N");
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a commit of the same text runs it once more";
+        const double* camera = view->mCCamera.mCPosition.mPos;
+        const bool moved = before[0] != r[1] || before[1] != r[2] || before[2] != r[3];
+        EXPECT_TRUE(moved) << "the result stayed at the camera's old place";
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r[1 + k], camera[k], 1e-4 * (1 + std::abs(camera[k]))) << k;
+    }
 
+    // The slow script is stopped once: the paints after it do not wait for it again.
+    const float kept = r[0];
     const double start = ProcessCpuSeconds();
-    commit(wxString::FromUTF8(SlowSortScript(50000) + "\nreturn 7"));
+    const int paintsBefore = paints();
+    commit(wxString::FromUTF8(SlowSortScript(400000) + "\nreturn 7"));
+    for (int i = 0; i < 200 && paints() - paintsBefore < 3; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
     const double used = ProcessCpuSeconds() - start;
+    EXPECT_GE(paints() - paintsBefore, 3);
     EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
-    EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a stopped script leaves the results";
+    EXPECT_EQ(r[0], kept) << "a stopped script leaves the results";
+    // The editor's OK on a quick text runs it at once.
+    commit("return 42");
+    view->RefreshEX(true);
+    Pump();
+    EXPECT_EQ(r[0], 42.0f);
 }
 
 namespace {
