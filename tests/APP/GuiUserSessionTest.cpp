@@ -36,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -80,6 +81,46 @@ protected:
             return nullptr;
         GLAttributeGUI_cls* gui = type0->mpCGUI;
         return dynamic_cast<AtoiTextCtrl_cls*>(gui->mpCPanel->GetPCwxWindow(gui->miPointSize + 1));
+    }
+    // The example with an Analytics filter (Filter > Analytics) set to a custom script; commit
+    // hands a text to its script editor and commits it, then paints the view a few times.
+    void AddCustomAnalytics(FilterAnalytics_cls*& f, std::function<void(const wxString&)>& commit)
+    {
+        OpenExample();
+        Post(6103);  // Filter > Analytics
+        FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+        f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
+        ASSERT_NE(f, nullptr);
+        auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
+        ASSERT_NE(gui, nullptr);
+        MultiInputPanel_cls* panel = gui->mpCPanel;
+        int typeItem = -1;
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCAnalyticsType.mValue)
+                typeItem = int(i);
+        ASSERT_GE(typeItem, 0);
+        wxWindow* type = panel->GetPCwxWindow(typeItem);
+        dynamic_cast<wxItemContainer*>(type)->SetSelection(0);
+        wxCommandEvent pick(dynamic_cast<wxComboBox*>(type) ? wxEVT_COMBOBOX : wxEVT_CHOICE, type->GetId());
+        pick.SetEventObject(type);
+        pick.SetInt(0);
+        type->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+        ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
+        wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
+        ASSERT_NE(editor, nullptr);
+        MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+        commit = [this, editor, view](const wxString& text) {
+            AnswerNextScriptEditor(nullptr, true, text);
+            wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
+            e.SetEventObject(editor);
+            editor->GetEventHandler()->ProcessEvent(e);
+            Pump();
+            for (int i = 0; i < 3; ++i) {
+                view->RefreshEX(true);
+                Pump();
+            }
+        };
     }
     RecordingMsgBox mBoxes;
 };
@@ -450,41 +491,9 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
 // would take far longer ends within the filter's limit and a second of CPU time.
 TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
 {
-    OpenExample();
-    Post(6103);  // Filter > Analytics
-    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
-    auto* f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
-    ASSERT_NE(f, nullptr);
-    auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
-    ASSERT_NE(gui, nullptr);
-    MultiInputPanel_cls* panel = gui->mpCPanel;
-    int typeItem = -1;
-    for (size_t i = 0; i < panel->GetItemCount(); ++i)
-        if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCAnalyticsType.mValue)
-            typeItem = int(i);
-    ASSERT_GE(typeItem, 0);
-    wxWindow* type = panel->GetPCwxWindow(typeItem);
-    dynamic_cast<wxItemContainer*>(type)->SetSelection(0);
-    wxCommandEvent pick(dynamic_cast<wxComboBox*>(type) ? wxEVT_COMBOBOX : wxEVT_CHOICE, type->GetId());
-    pick.SetEventObject(type);
-    pick.SetInt(0);
-    type->GetEventHandler()->ProcessEvent(pick);
-    Pump();
-    ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
-    wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
-    ASSERT_NE(editor, nullptr);
-    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-    auto commit = [&](const wxString& text) {
-        AnswerNextScriptEditor(nullptr, true, text);
-        wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
-        e.SetEventObject(editor);
-        editor->GetEventHandler()->ProcessEvent(e);
-        Pump();
-        for (int i = 0; i < 3; ++i) {
-            view->RefreshEX(true);
-            Pump();
-        }
-    };
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
     // The state keeps its globals while its text stays: the count is the number of runs.
     commit("N = (N or 0) + 1\nreturn N");
     EXPECT_EQ(f->GetPCData()->mfResult[0], 1.0f);
@@ -496,6 +505,64 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerCommitAndEndsAtItsLimit)
     const double used = ProcessCpuSeconds() - start;
     EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
     EXPECT_EQ(f->GetPCData()->mfResult[0], 2.0f) << "a stopped script leaves the results";
+}
+
+namespace {
+// Loops whose every turn is one string or table call that grows with its text and runs in C
+// without a Lua instruction: %q of 10^8 NULs (8 s with the stock library), a function or table
+// replacement at each of 10^8 places, a back reference compared over megabytes at each place,
+// upper over 300 MB. Each loop can only end by the script's limit.
+const char* const kLongCalls[] = {
+    "local z = string.rep(string.char(0), 1e8) while true do local s = string.format('%q', z) end",
+    "local s = string.rep('a', 1e8) while true do s:gsub('.', string.upper) end",
+    "local s = string.rep('a', 1e8) while true do s:gsub('.', {a = 'b'}) end",
+    "local s = string.rep('a', 1e7) while true do s:find('(.*)%1b') end",
+    "local s = string.rep('a', 3e8) while true do local u = s:upper() end",
+};
+}  // namespace
+
+// The calls above typed into Point Size and committed as an Analytics script: each ends within
+// the field's limit and half a second of the process's CPU time, says once that it ran too long,
+// and leaves the field's value and the filter's results as they were.
+TEST_F(GuiUserSession, LongStringCallsEndAtThePointSizeAndAnalyticsLimits)
+{
+    GLAttribute_cls* type0 = nullptr;
+    {
+        OpenExample();
+        AtoiTextCtrl_cls* field = PointSizeField(type0);
+        ASSERT_NE(field, nullptr);
+        const double limit = LuaMiniCalc_cls::GetTimeLimit();
+        for (const char* script : kLongCalls) {
+            SCOPED_TRACE(script);
+            Type(field, "5");
+            ASSERT_EQ(type0->mCPointSize.mValue, 5);
+            mBoxes.Clear();
+            const double start = ProcessCpuSeconds();
+            Type(field, wxString::FromUTF8(std::string("(function() ") + script + " return 1 end)() + 1"));
+            const double used = ProcessCpuSeconds() - start;
+            EXPECT_LT(used, limit + 0.5);
+            RecordProperty(script, std::to_string(used));
+            EXPECT_EQ(type0->mCPointSize.mValue, 5);
+            const auto boxes = mBoxes.Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].message.Contains("ran longer than")) << boxes[0].message;
+        }
+    }
+    // The filter's limit is longer: the calls that take longest with the stock library.
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
+    commit("return 3");
+    ASSERT_EQ(f->GetPCData()->mfResult[0], 3.0f);
+    for (const char* script : {kLongCalls[0], kLongCalls[1], kLongCalls[3]}) {
+        SCOPED_TRACE(script);
+        const double start = ProcessCpuSeconds();
+        commit(wxString::FromUTF8(std::string(script) + "\nreturn 7"));
+        const double used = ProcessCpuSeconds() - start;
+        EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 0.5);
+        RecordProperty(std::string("Analytics ") + script, std::to_string(used));
+        EXPECT_EQ(f->GetPCData()->mfResult[0], 3.0f) << "a stopped script leaves the results";
+    }
 }
 
 namespace {
