@@ -202,7 +202,8 @@ void FrameMain_cls::OpenProject(const wxString& path)
 {
     wxBusyCursor busy;
     // Read and decode first: a file that cannot be opened as a project changes nothing.
-    wxString text, error;
+    std::string text;
+    wxString error;
     if (!mpCMain->LoadProjectText(path, text, error)) {
         MsgBox(nullptr, error, wxString("Warning"));
         return;
@@ -358,7 +359,8 @@ bool FrameMain_cls::ConfirmProjectTarget(wxString& path)
         return false;
     }
     // A project the chooser named was asked about by the chooser's own replace question.
-    wxString text, error;
+    std::string text;
+    wxString error;
     if (mpCMain->LoadProjectText(path, text, error))
         return !extended ||
                MsgBoxYesno(this, std::string("Confirmation"),

@@ -1,6 +1,7 @@
 // A user's files, fields and scripts in the real main window: what is typed into an integer
 // field, what the project chooser proposes and replaces, filters added at a later frame,
-// named pipes given as projects, and scripts whose one library call would outrun their limit.
+// named pipes given as projects, projects too large or damaged to read, and scripts whose one
+// library call would outrun their limit.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -16,6 +17,7 @@
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaMiniCalc.h"
 #include "MainWindowHarness.h"
@@ -45,6 +47,7 @@
 #include <iterator>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <zlib.h>
 
 namespace {
 class GuiUserSession : public ::testing::Test, public MainWindowHarness {
@@ -439,6 +442,110 @@ std::string SlowSortScript(int n)
            std::to_string(n) + " do t[i] = i % 2 == 0 and a or b end table.sort(t)";
 }
 }  // namespace
+
+namespace {
+// Loader sections, the one section a project repeats when a script writes it in a loop.
+std::string LoaderSections(size_t bytes)
+{
+    const std::string block = "-BeginConfItemDataLoader\nDataLoadDataType=0\nInterpolateType=1\nReadAsSequence=1\n"
+                              "SearchLimit=3\nLoaderTranslate=0.000000 0.000000 0.000000\nLoaderSequenceScript=return "
+                              "index\nLoaderPostProcessString=return\n-EndConfItem\n";
+    std::string text;
+    text.reserve(bytes + block.size());
+    while (text.size() < bytes)
+        text += block;
+    return text;
+}
+
+// Writes the text as gzip data, its 1 MB piece repeated until the whole is that long.
+void WriteGzip(const std::string& path, const std::string& piece, size_t total)
+{
+    gzFile gz = gzopen(path.c_str(), "wb1");
+    ASSERT_NE(gz, nullptr);
+    for (size_t done = 0; done < total; done += piece.size())
+        ASSERT_EQ(gzwrite(gz, piece.data(), unsigned(piece.size())), int(piece.size()));
+    ASSERT_EQ(gzclose(gz), Z_OK);
+}
+}  // namespace
+
+// Ctrl+O on a project larger than any real one: the 250 MB gzip project is refused once 64 MiB
+// are inflated, with the size its gzip data states; one whose gzip trailer hides its length the
+// same way; a plain one of 65 MiB by its size, before it is read. A damaged gzip project says so. Each
+// time the open project, its scene, its path and the undo history stay as they were, and the
+// refusal takes a small part of a second of the process's CPU time.
+TEST_F(GuiUserSession, AProjectTooLargeOrDamagedIsRefusedAndChangesNothing)
+{
+    OpenExample();
+    GLAttribute_cls* type0 = nullptr;
+    AtoiTextCtrl_cls* field = PointSizeField(type0);
+    ASSERT_NE(field, nullptr);
+    Type(field, "7");  // an edit to undo
+    ASSERT_EQ(type0->mCPointSize.mValue, 7);
+    const wxString example = mMain->mpCFrameMain->GetProjectPath();
+    const size_t undoCount = GCUndoList.GetCount();
+    const size_t undoPosition = GCUndoList.muPosition;
+    ASSERT_GT(undoCount, 0u);
+
+    const std::string piece = LoaderSections(1 << 20);
+    WriteGzip(mDir.File("huge.rkv.gz"), piece, size_t(250) << 20);
+    WriteGzip(mDir.File("hidden.rkv.gz"), piece, size_t(80) << 20);
+    {
+        // The trailer of the last member says 1000 bytes.
+        std::fstream f(mDir.File("hidden.rkv.gz"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-4, std::ios::end);
+        const char small[4] = {char(0xe8), 3, 0, 0};
+        f.write(small, 4);
+    }
+    {
+        std::ofstream f(mDir.File("plain.rkv"), std::ios::binary);
+        for (int i = 0; i < 65; ++i)
+            f << piece;
+        f << "x";
+    }
+    {
+        std::ifstream in(mDir.File("Example/Disc.rkv"), std::ios::binary);
+        const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WriteGzip(mDir.File("whole.rkv.gz"), project, project.size());
+        const std::string bytes = TempDataDir::ReadFile(mDir.File("whole.rkv.gz"));
+        mDir.Write("damaged.rkv.gz", bytes.substr(0, bytes.size() / 2));
+    }
+    const struct {
+        const char* file;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"huge.rkv.gz", {"is too large to read", "states 250.0 MiB of text", "64.0 MiB"}},
+        {"hidden.rkv.gz", {"is too large to read", "more than 64.0 MiB of text when inflated"}},
+        {"plain.rkv", {"is too large to read", "65.0 MiB of text", "64.0 MiB"}},
+        {"damaged.rkv.gz", {"the gzip data is damaged or truncated"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        mBoxes.Clear();
+        const double start = ProcessCpuSeconds();
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File(c.file)));
+        Pump();
+        EXPECT_LT(ProcessCpuSeconds() - start, 0.8);
+        const auto boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].message.Contains(wxString::FromUTF8(mDir.File(c.file)))) << boxes[0].message;
+        for (const char* words : c.says)
+            EXPECT_TRUE(boxes[0].message.Contains(words)) << boxes[0].message;
+        EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), example);
+        EXPECT_EQ(GCUndoList.GetCount(), undoCount);
+        EXPECT_EQ(GCUndoList.muPosition, undoPosition);
+        ASSERT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+        EXPECT_EQ(type0->mCPointSize.mValue, 7);
+        EXPECT_NE(mMain->mpCDataLoader->mSearchLimit, 3u);
+    }
+    // The same loader sections as a project of 8 MB open, and the last one is read.
+    mDir.Write("many.rkv", TempDataDir::ReadFile(mDir.File("Example/Disc.rkv")) + LoaderSections(size_t(8) << 20));
+    mBoxes.Clear();
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("many.rkv")));
+    Pump();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 3u);
+    EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), wxString::FromUTF8(mDir.File("many.rkv")));
+}
 
 // Scripts typed into Point Size (the calculator's limit) whose time goes into one library call:
 // string.rep of an empty text 2^31 - 1 times, a sort of long strings, the compiling of a 40 MB
