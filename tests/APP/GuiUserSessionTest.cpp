@@ -239,6 +239,57 @@ TEST_F(GuiUserSession, ANamedPipeAsAProjectIsRefusedAtOnce)
     EXPECT_TRUE(boxes[0].message.Contains("not found")) << boxes[0].message;
 }
 
+// A named pipe given as the first file of a series (the loader's Open File Sequence) and as an
+// Object filter's texture: each is said once to be no plain file, not to be missing or skipped
+// without a word, and the open series stays.
+TEST_F(GuiUserSession, ANamedPipeAsDataOrTextureIsNamedAsNoPlainFile)
+{
+    OpenExample();
+    const wxString series = mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath();
+    ASSERT_FALSE(series.empty());
+    const std::string pipe = mDir.File("pipe_0000.dat");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Post(6015);  // File > Load Particle Data
+    DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    mBoxes.Clear();
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX&) { return wxString::FromUTF8(pipe); };
+    wxCommandEvent open(wxEVT_BUTTON, dialog->mpCOpen->GetId());
+    open.SetEventObject(dialog->mpCOpen);
+    dialog->mpCOpen->GetEventHandler()->ProcessEvent(open);
+    wxFileDialogEX::msAnswerHook = nullptr;
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("pipe_0000.dat\" is not a plain file")) << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("Can't find")) << boxes[0].message;
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), series);
+    if (dialog->IsShown())
+        dialog->Hide();
+
+    const std::string texture = mDir.File("pipe.png");
+    ASSERT_EQ(mkfifo(texture.c_str(), 0600), 0);
+    Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* object = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    mBoxes.Clear();
+    object->mCTexture.mCTexFormat0.mStr = wxString::FromUTF8(texture);
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    // The texture is read by the paint, which a loaded machine may deliver after more passes.
+    view->RefreshEX(true);
+    for (int i = 0; i < 200 && mBoxes.Boxes().empty(); ++i)
+        Pump();
+    for (int i = 0; i < 3; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("pipe.png\" is not a plain file")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("texture")) << boxes[0].message;
+}
+
 namespace {
 // Particles of a snapshot of the example below the plane z = 0 (the file: a float time and an
 // int32 count, then 40 bytes per particle starting with x, y, z as float32).
