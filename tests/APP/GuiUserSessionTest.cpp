@@ -264,8 +264,6 @@ TEST_F(GuiUserSession, ANamedPipeAsDataOrTextureIsNamedAsNoPlainFile)
     EXPECT_TRUE(boxes[0].message.Contains("pipe_0000.dat\" is not a plain file")) << boxes[0].message;
     EXPECT_FALSE(boxes[0].message.Contains("Can't find")) << boxes[0].message;
     EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), series);
-    if (dialog->IsShown())
-        dialog->Hide();
 
     const std::string texture = mDir.File("pipe.png");
     ASSERT_EQ(mkfifo(texture.c_str(), 0600), 0);
