@@ -203,7 +203,8 @@ void FrameMain_cls::OpenProject(const wxString& path)
 {
     wxBusyCursor busy;
     // Read and decode first: a file that cannot be opened as a project changes nothing.
-    wxString text, error;
+    std::string text;
+    wxString error;
     if (!mpCMain->LoadProjectText(path, text, error)) {
         MsgBox(nullptr, error, wxString("Warning"));
         return;

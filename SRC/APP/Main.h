@@ -131,11 +131,12 @@ public:
     bool SaveProjectFile(const wxString& path, bool bProject);
     // False (after its message, for a project) when the file could not be read; nothing changes then.
     bool ReadProjectFile(const wxString& path);
-    // The first half of an open: reads and decodes the file without changing anything. False,
-    // with the reason in error, when it cannot be read or (for a project) holds no settings block.
-    bool LoadProjectText(const wxString& path, wxString& text, wxString& error) const;
+    // The first half of an open: reads the file's text as UTF-8 (older Latin-1 text converted)
+    // without changing anything. False, with the reason in error, when it cannot be read, is
+    // larger than any project (64 MiB of text) or (for a project) holds no settings block.
+    bool LoadProjectText(const wxString& path, std::string& text, wxString& error) const;
     // The second half: applies the text (and, for a project, puts the path on the recent list).
-    void ApplyProjectText(const wxString& path, const wxString& text);
+    void ApplyProjectText(const wxString& path, const std::string& text);
     void ReadRecentList(const wxString& path);
     bool SaveRecentFile(const wxString& path);
     void PushBackRecent(const wxString& path);
@@ -144,6 +145,8 @@ public:
     // configure: the text is the configuration file, whose user-only settings (the POV-Ray
     // program and working folder) a project never sets.
     void ReadProjectText(const wxString& text, bool configure = false);
+    // The same for UTF-8 text, read in one pass without a second copy of it.
+    void ReadProjectBytes(const std::string& text, bool configure = false);
     wxString GetConfigurePath() const;
     wxString GetRecentPath() const;
 

@@ -477,7 +477,13 @@ bool Main_cls::OpenDataFileCommand(const wxString& path)
         const wxString script = mpCDataLoader->mSequenceType == 1 ? mpCDataLoader->mSequenceScript : wxString();
         const wxString first = mpCDataLoader->mReadAsSequence == 1 ? names.GetModifiedStr(0, 0, script) : path;
         if (path.empty() || (!DataFileCanOpen(first) && !DataFileCanOpen(DataFileTwinName(first)))) {
-            MsgBox(mpCFrameMain, wxString::Format("Can't find the data file %s (nor %s).", first, DataFileTwinName(first)),
+            // A name that is there but is a named pipe or a folder is named as such, not as missing.
+            wxString why = path.empty() ? wxString() : Filename_cls::NotPlainFileMessage(first);
+            if (why.empty() && !path.empty())
+                why = Filename_cls::NotPlainFileMessage(DataFileTwinName(first));
+            MsgBox(mpCFrameMain,
+                   why.empty() ? wxString::Format("Can't find the data file %s (nor %s).", first, DataFileTwinName(first))
+                               : wxString::Format("Can't read the data file: %s.", why),
                    wxString("Error!"));
             return false;
         }

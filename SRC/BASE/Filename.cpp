@@ -121,6 +121,16 @@ wxString Filename_cls::PlainFileMessage(const wxString& fullName, PlainFileError
     }
 }
 
+wxString Filename_cls::NotPlainFileMessage(const wxString& fullName)
+{
+    long long size = 0;
+    PlainFileError error = PLAIN_CANNOT_OPEN;
+    const int fd = OpenPlainFile(fullName, size, &error);
+    if (fd >= 0)
+        ::close(fd);
+    return error == PLAIN_NOT_PLAIN || error == PLAIN_TOO_LARGE ? PlainFileMessage(fullName, error) : wxString();
+}
+
 std::string Filename_cls::ToFileSystem(const wxString& fullName)
 {
     // A NUL would end the native name early and open another file.

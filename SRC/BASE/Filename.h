@@ -52,6 +52,10 @@ public:
                                 long long maxBytes = kPlainFileMax);
     // A message naming the file for a refusal ("Can't open ...", "... is not a plain file", ...).
     static wxString PlainFileMessage(const wxString& fullName, PlainFileError error);
+    // The refusal message when the name is there but is no plain file to read (a named pipe, a
+    // folder, a device, or too large); empty when it is a readable plain file or cannot be opened
+    // at all (missing), which the caller words as it words a missing file.
+    static wxString NotPlainFileMessage(const wxString& fullName);
 
     std::wstring mstrName;
 };

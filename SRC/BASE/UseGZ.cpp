@@ -288,6 +288,13 @@ bool UseGZ_cls::CopyToStringGZ(std::string* out, const wxString& name)
     return true;
 }
 
+namespace {
+wxString MiB(unsigned long long bytes)
+{
+    return wxString::Format("%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+}
+}  // namespace
+
 bool UseGZ_cls::ReadWholePlainFile(const wxString& name, std::string& bytes, wxString* why, size_t maxBytes)
 {
     bytes.clear();
@@ -299,6 +306,25 @@ bool UseGZ_cls::ReadWholePlainFile(const wxString& name, std::string& bytes, wxS
             *why = Filename_cls::PlainFileMessage(name, error);
         return false;
     }
+    // The length of the text: a plain file's size, which refuses a text longer than maxBytes
+    // before anything is read. Gzip data states its length at its end (modulo 4 GiB); that comes
+    // from the file and is wrong in a damaged one, so it only sizes the buffer and names the
+    // length in the message, and inflating stops at maxBytes.
+    unsigned char head[2] = {0, 0};
+    unsigned char tail[4] = {0, 0, 0, 0};
+    const bool gzip = size >= 18 && pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
+    unsigned long long stated = static_cast<unsigned long long>(size);
+    if (gzip) {
+        stated = 0;
+        if (pread(fd, tail, 4, static_cast<off_t>(size - 4)) == 4)
+            stated = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<unsigned long long>(tail[3]) << 24);
+    } else if (stated > maxBytes) {
+        close(fd);
+        if (why)
+            *why = wxString::Format("\"%s\" is too large to read: it holds %s of text, more than the %s read at most.",
+                                    name, MiB(stated), MiB(maxBytes));
+        return false;
+    }
     gzFile gz = gzdopen(fd, "rb");
     if (!gz) {
         close(fd);
@@ -307,7 +333,9 @@ bool UseGZ_cls::ReadWholePlainFile(const wxString& name, std::string& bytes, wxS
         return false;
     }
     bool ok = true;
+    bool tooLarge = false;
     try {
+        bytes.reserve(static_cast<size_t>(std::min<unsigned long long>(stated, maxBytes)));
         char buffer[65536];
         for (;;) {
             const int n = gzread(gz, buffer, sizeof buffer);
@@ -317,22 +345,33 @@ bool UseGZ_cls::ReadWholePlainFile(const wxString& name, std::string& bytes, wxS
             }
             if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
                 ok = false;
-                error = Filename_cls::PLAIN_TOO_LARGE;
+                tooLarge = true;
                 break;
             }
             bytes.append(buffer, static_cast<size_t>(n));
         }
     } catch (const std::bad_alloc&) {
         ok = false;
-        error = Filename_cls::PLAIN_TOO_LARGE;
+        tooLarge = true;
     }
-    if (gzclose(gz) != Z_OK)
+    // A stream that ends early shows at the close (Z_BUF_ERROR); unread rest is no error then.
+    if (gzclose(gz) != Z_OK && !tooLarge)
         ok = false;
     if (!ok) {
-        bytes.clear();
-        if (why)
-            *why = error == Filename_cls::PLAIN_TOO_LARGE ? Filename_cls::PlainFileMessage(name, error)
-                                                          : wxString::Format("Can't read \"%s\"", name);
+        bytes = std::string();
+        if (why) {
+            if (tooLarge && gzip && stated > maxBytes)
+                *why = wxString::Format("\"%s\" is too large to read: its gzip data states %s of text, more than "
+                                        "the %s read at most.",
+                                        name, MiB(stated), MiB(maxBytes));
+            else if (tooLarge)
+                *why = wxString::Format("\"%s\" is too large to read: it holds more than %s of text%s.", name,
+                                        MiB(maxBytes), gzip ? " when inflated" : "");
+            else if (gzip)
+                *why = wxString::Format("Can't read \"%s\": the gzip data is damaged or truncated.", name);
+            else
+                *why = wxString::Format("Can't read \"%s\"", name);
+        }
     }
     return ok;
 }

@@ -292,10 +292,10 @@ wxString ConfItem_cls::UnescapeValue(const wxString& text) {
 
 bool ConfItem_cls::TakeLine(const wxString& line, wxString& rest) const {
   if (!line.StartsWith(mKey)) return false;
-  rest = line.Mid(mKey.length());
+  rest.assign(line, mKey.length(), wxString::npos);  // into rest's own storage: no new string
   // CRLF files read like LF ones.
   if (!rest.empty() && rest.Last() == '\r') rest.RemoveLast();
-  rest = UnescapeValue(rest);
+  if (rest.find('\\') != wxString::npos) rest = UnescapeValue(rest);
   return true;
 }
 

@@ -7,8 +7,10 @@
 
 namespace {
 
-const char* const kBeginLine = "-BeginConfItem";
-const char* const kEndLine = "-EndConfItem";
+// Wide literals: a line is compared with them without converting them each time.
+const wchar_t* const kBeginLine = L"-BeginConfItem";
+constexpr size_t kBeginLength = 14;
+const wchar_t* const kEndLine = L"-EndConfItem";
 
 // CRLF files read like LF ones.
 void DropTrailingCR(wxString& line) {
@@ -64,19 +66,38 @@ void ConfItemList_cls::SerializeAllWithTag(wxString& text) const {
 }
 
 bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
+  // An item takes only lines that begin with its key: one whose key is longer than the line, or
+  // differs from it in the first or the last character of the key (the "=" of most keys), is
+  // passed over without a call (every line of a project is offered to hundreds of lists).
+  const size_t length = line.length();
+  const wchar_t* text = line.wx_str();
   bool taken = false;
-  for (ConfItem_cls* item : mItems)
+  for (ConfItem_cls* item : mItems) {
+    const wxString& key = item->mKey;
+    const size_t n = key.length();
+    if (n > 0) {
+      if (n > length) continue;
+      const wchar_t* k = key.wx_str();
+      if (k[0] != text[0] || k[n - 1] != text[n - 1]) continue;
+    }
     if (item->ReadStrLine(line)) taken = true;
+  }
   return taken;
 }
 
+bool ConfItemList_cls::IsBeginLine(const wxString& line) const {
+  size_t length = line.length();
+  if (length && line.wx_str()[length - 1] == L'\r') --length;
+  return length == kBeginLength + mTag.length() && line.compare(0, kBeginLength, kBeginLine) == 0 &&
+         line.compare(kBeginLength, mTag.length(), mTag) == 0;
+}
+
 bool ConfItemList_cls::ReadStrLineAllWithTag(std::wistream& in, const wxString& line) {
-  wxString begin = line;
-  DropTrailingCR(begin);
-  if (begin != wxString(kBeginLine) + mTag) return false;
+  if (!IsBeginLine(line)) return false;
   std::wstring raw;
+  wxString l;
   while (std::getline(in, raw)) {
-    wxString l(raw);
+    l = raw;
     DropTrailingCR(l);
     if (l == kEndLine) break;
     if (mLineCheck && !mLineCheck(l)) continue;

@@ -37,6 +37,8 @@ class ConfItemList_cls {
 
   // Offers the line to every item (all of them); true when at least one took it.
   bool ReadStrLineAll(const wxString& line);
+  // True when line (CR at its end or not) opens this list's block.
+  bool IsBeginLine(const wxString& line) const;
   // When line opens this list's block, reads the block's lines from the stream up to
   // "-EndConfItem" or the end of the stream and returns true; otherwise reads nothing.
   bool ReadStrLineAllWithTag(std::wistream& in, const wxString& line);

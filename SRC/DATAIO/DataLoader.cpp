@@ -156,8 +156,9 @@ void DataLoader_cls::Serialize(wxString& text) const
 
 void DataLoader_cls::ReadStrLine(std::wistream& in, const wxString& line)
 {
-    FieldsToItems();  // lines the block lacks keep the current values
-    if (mGrammer.GetList().ReadStrLineAllWithTag(in, line)) {
+    if (mGrammer.GetList().IsBeginLine(line)) {
+        FieldsToItems();  // lines the block lacks keep the current values
+        mGrammer.GetList().ReadStrLineAllWithTag(in, line);
         ItemsToFields();
         return;
     }

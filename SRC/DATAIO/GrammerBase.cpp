@@ -51,11 +51,14 @@ bool GrammerBase_cls::SetBodyGrammer(const std::vector<int>& codes)
 
 bool GrammerBase_cls::CheckLine(const wxString& line, wxString& error) const
 {
+    // Only the lines of the four layout keys are checked; every other line passes at once.
+    if (!line.StartsWith(mPrefix) || line.compare(mPrefix.length(), 7, L"Grammer") != 0)
+        return true;
     wxString value;
     wxString text = line;
     if (!text.empty() && text.Last() == '\r')
         text.RemoveLast();
-    for (const char* name : {"GrammerBaseHead=", "GrammerBaseBody="}) {
+    for (const wchar_t* name : {L"GrammerBaseHead=", L"GrammerBaseBody="}) {
         if (!text.StartsWith(mPrefix + name, &value))
             continue;
         value.Trim(true).Trim(false);
@@ -68,7 +71,7 @@ bool GrammerBase_cls::CheckLine(const wxString& line, wxString& error) const
         }
         return true;
     }
-    for (const char* name : {"GrammerHead=", "GrammerBody="}) {
+    for (const wchar_t* name : {L"GrammerHead=", L"GrammerBody="}) {
         if (!text.StartsWith(mPrefix + name, &value))
             continue;
         value.Trim(true).Trim(false);

@@ -64,6 +64,9 @@ wxString FilterCtrl_cls::GetStrSerialSelectedFilter() const
 
 bool FilterCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn, bool paste)
 {
+    // Every line of a project comes here: only one that opens a filter list is looked at closer.
+    if (!lineIn.StartsWith(L"---FilterCtrl"))
+        return false;
     wxString line = lineIn;
     line.Trim(true);
     if (line != BeginLine(miCategory))

@@ -1,6 +1,8 @@
 // The Object filter in GL: its gizmo, the solid object of the scene pass, the display-list cache
 // shared with the particle glyphs (geometry only: poses are applied at call time), material,
 // texture and shader set-up. GUI thread, with the views' context current.
+#include "BASE/MsgBox.h"
+#include "BASE/Filename.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/GLDrawSphere.h"
@@ -298,9 +300,18 @@ void FilterObject_cls::GLDrawSetTexture()
         mCTexture.mMinFilter = mCTexture.mMagFilter = static_cast<unsigned>(tex.GetGLTexFilter());
         mCTexture.mWrap = static_cast<unsigned>(tex.GetGLTexWrap());
         wxImage image;
-        if (mCTexture.LoadImage(file, true, image) == GLTexture_cls::LoadResult::Loaded && image.IsOk())
+        const GLTexture_cls::LoadResult result = mCTexture.LoadImage(file, true, image);
+        if (result == GLTexture_cls::LoadResult::Loaded && image.IsOk()) {
             tex.UpdateThumbnail(0, image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, image.GetWidth(),
                                 image.GetHeight(), 64, 64, file);
+        } else if (result == GLTexture_cls::LoadResult::Failed) {
+            // Once per name: the texture keeps the name it failed with, and a paint asks again
+            // only for another one. The box waits until the paint is over.
+            const wxString why = Filename_cls::NotPlainFileMessage(file);
+            if (!why.empty())
+                MsgBox(nullptr, wxString::Format("The Object filter's texture is not used: %s.", why),
+                       wxString("Warning"));
+        }
     } else if (mstrLastTexFile != file) {
         tex.UpdateThumbnail(0, nullptr, nullptr, 0, 0, 0, 0, wxString());
     }

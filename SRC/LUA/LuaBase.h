@@ -72,8 +72,8 @@ public:
     static void CheckScriptLimit(lua_State* state);
     // Replaces string.find/match/gmatch/gsub of the state by the bounded matcher.
     static void InstallBoundedPatterns(lua_State* state);
-    // Replaces table.sort, table.concat and string.rep of the state by versions that check the
-    // time limit as they go (LuaBoundedLib.cpp).
+    // Replaces table.sort/concat/insert/remove/maxn and string.rep/format/upper/lower/reverse
+    // of the state by versions that check the time limit as they go (LuaBoundedLib.cpp).
     static void InstallBoundedLibrary(lua_State* state);
     // For load: the chunk argument (a text or a reader function, stack index 1) replaced by a
     // reader that hands the compiler slices and checks the time limit before each.

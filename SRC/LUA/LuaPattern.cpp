@@ -41,6 +41,17 @@ inline void Step(MatchState* ms)
         LuaBase_cls::CheckScriptLimit(ms->L);
 }
 
+// Work that grows with a length inside one step (comparing a back reference, copying a
+// replacement text) counts one step per 64 bytes, so a long capture or replacement repeated
+// at every place cannot pass the deadline between two looks.
+inline void StepBytes(MatchState* ms, size_t bytes)
+{
+    const unsigned before = ms->steps;
+    ms->steps += static_cast<unsigned>(bytes / 64);
+    if (ms->steps / kStepsPerCheck != before / kStepsPerCheck)
+        LuaBase_cls::CheckScriptLimit(ms->L);
+}
+
 const char* DoMatch(MatchState* ms, const char* s, const char* p);
 
 int CheckCapture(MatchState* ms, int l)
@@ -214,6 +225,7 @@ const char* MatchCapture(MatchState* ms, const char* s, int l)
 {
     l = CheckCapture(ms, l);
     const size_t len = static_cast<size_t>(ms->capture[l].len);
+    StepBytes(ms, len);
     if (static_cast<size_t>(ms->srcEnd - s) >= len && std::memcmp(ms->capture[l].init, s, len) == 0)
         return s + len;
     return nullptr;
@@ -491,6 +503,7 @@ void AddString(MatchState* ms, luaL_Buffer* b, const char* s, const char* e)
     size_t l = 0;
     lua_State* L = ms->L;
     const char* news = lua_tolstring(L, 3, &l);
+    StepBytes(ms, l);
     for (size_t i = 0; i < l; i++) {
         if (news[i] != kEsc) {
             luaL_addchar(b, news[i]);
@@ -502,6 +515,7 @@ void AddString(MatchState* ms, luaL_Buffer* b, const char* s, const char* e)
                 luaL_error(L, "invalid use of '%c' in replacement string", kEsc);
             luaL_addchar(b, news[i]);
         } else if (news[i] == '0') {
+            StepBytes(ms, static_cast<size_t>(e - s));
             luaL_addlstring(b, s, static_cast<size_t>(e - s));
         } else {
             PushOneCapture(ms, news[i] - '1', s, e);

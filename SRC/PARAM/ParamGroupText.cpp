@@ -25,8 +25,11 @@ wxString ParamGroup_cls::SerializeChilds() const {
 }
 
 bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
+    // Most lines of a project are offered to every group: those that open no group at all are
+    // passed over at once.
+    if (!lineIn.StartsWith(L"-ParamGroup=")) return false;
     wxString line = lineIn;
-    if (line.EndsWith("\r")) line.RemoveLast();
+    if (line.EndsWith(L"\r")) line.RemoveLast();
     if (line != "-ParamGroup=" + mStrName && line != "-ParamGroup=ANY") return false;
 
     // Settings as they were, to put back when the block turns out to be broken.

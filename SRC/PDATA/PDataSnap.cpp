@@ -1,5 +1,6 @@
 // One time step of the particle sequence (see PDataSnap.h).
 #include "PDATA/PDataSnap.h"
+#include "BASE/Filename.h"
 #include "BASE/ThreadCommon.h"
 #include "PDATA/PDataBlock.h"
 #include "BASE/MenuCommandSink.h"
@@ -53,9 +54,14 @@ bool PDataSnap_cls::IsFileValid()
         return true;
     }
     FilenameStatus = 2;
-    // Said once per file: the step stays empty and playback does not wait for it.
-    NoteLoadFailure(FilePath, wxString::Format("Can't find the data file %s (nor %s).", FilePath,
-                                               PDataBlock_cls::ReaderLink().TwinName(FilePath)));
+    // Said once per file: the step stays empty and playback does not wait for it. A name that is
+    // there but is a named pipe or a folder is named as such, not as missing.
+    const wxString twin = PDataBlock_cls::ReaderLink().TwinName(FilePath);
+    wxString why = Filename_cls::NotPlainFileMessage(FilePath);
+    if (why.empty())
+        why = Filename_cls::NotPlainFileMessage(twin);
+    NoteLoadFailure(FilePath, why.empty() ? wxString::Format("Can't find the data file %s (nor %s).", FilePath, twin)
+                                          : wxString::Format("Can't read the data file: %s.", why));
     return false;
 }
 

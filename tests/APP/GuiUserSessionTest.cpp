@@ -1,6 +1,7 @@
 // A user's files, fields and scripts in the real main window: what is typed into an integer
 // field, what the project chooser proposes and replaces, filters added at a later frame,
-// named pipes given as projects, and scripts whose one library call would outrun their limit.
+// named pipes given as projects, projects too large or damaged to read, and scripts whose one
+// library call would outrun their limit.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -16,6 +17,7 @@
 #include "FILTER/FilterTypes.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "APP/TopHalfPanel.h"
+#include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaMiniCalc.h"
 #include "MainWindowHarness.h"
@@ -37,6 +39,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <fstream>
@@ -46,6 +49,7 @@
 #include <iterator>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <zlib.h>
 
 namespace {
 class GuiUserSession : public ::testing::Test, public MainWindowHarness {
@@ -82,6 +86,46 @@ protected:
             return nullptr;
         GLAttributeGUI_cls* gui = type0->mpCGUI;
         return dynamic_cast<AtoiTextCtrl_cls*>(gui->mpCPanel->GetPCwxWindow(gui->miPointSize + 1));
+    }
+    // The example with an Analytics filter (Filter > Analytics) set to a custom script; commit
+    // hands a text to its script editor and commits it, then paints the view a few times.
+    void AddCustomAnalytics(FilterAnalytics_cls*& f, std::function<void(const wxString&)>& commit)
+    {
+        OpenExample();
+        Post(6103);  // Filter > Analytics
+        FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
+        f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
+        ASSERT_NE(f, nullptr);
+        auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
+        ASSERT_NE(gui, nullptr);
+        MultiInputPanel_cls* panel = gui->mpCPanel;
+        int typeItem = -1;
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCAnalyticsType.mValue)
+                typeItem = int(i);
+        ASSERT_GE(typeItem, 0);
+        wxWindow* type = panel->GetPCwxWindow(typeItem);
+        dynamic_cast<wxItemContainer*>(type)->SetSelection(0);
+        wxCommandEvent pick(dynamic_cast<wxComboBox*>(type) ? wxEVT_COMBOBOX : wxEVT_CHOICE, type->GetId());
+        pick.SetEventObject(type);
+        pick.SetInt(0);
+        type->GetEventHandler()->ProcessEvent(pick);
+        Pump();
+        ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
+        wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
+        ASSERT_NE(editor, nullptr);
+        MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+        commit = [this, editor, view](const wxString& text) {
+            AnswerNextScriptEditor(nullptr, true, text);
+            wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
+            e.SetEventObject(editor);
+            editor->GetEventHandler()->ProcessEvent(e);
+            Pump();
+            for (int i = 0; i < 3; ++i) {
+                view->RefreshEX(true);
+                Pump();
+            }
+        };
     }
     RecordingMsgBox mBoxes;
 };
@@ -195,6 +239,55 @@ TEST_F(GuiUserSession, ANamedPipeAsAProjectIsRefusedAtOnce)
     EXPECT_TRUE(boxes[0].message.Contains("folder.mtl\" is not a plain file")) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("\"gone.mtl\" of \"")) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("not found")) << boxes[0].message;
+}
+
+// A named pipe given as the first file of a series (the loader's Open File Sequence) and as an
+// Object filter's texture: each is said once to be no plain file, not to be missing or skipped
+// without a word, and the open series stays.
+TEST_F(GuiUserSession, ANamedPipeAsDataOrTextureIsNamedAsNoPlainFile)
+{
+    OpenExample();
+    const wxString series = mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath();
+    ASSERT_FALSE(series.empty());
+    const std::string pipe = mDir.File("pipe_0000.dat");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Post(6015);  // File > Load Particle Data
+    DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+    ASSERT_NE(dialog, nullptr);
+    mBoxes.Clear();
+    wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX&) { return wxString::FromUTF8(pipe); };
+    wxCommandEvent open(wxEVT_BUTTON, dialog->mpCOpen->GetId());
+    open.SetEventObject(dialog->mpCOpen);
+    dialog->mpCOpen->GetEventHandler()->ProcessEvent(open);
+    wxFileDialogEX::msAnswerHook = nullptr;
+    Pump();
+    auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("pipe_0000.dat\" is not a plain file")) << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("Can't find")) << boxes[0].message;
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetStrActiveFileSequencePath(), series);
+
+    const std::string texture = mDir.File("pipe.png");
+    ASSERT_EQ(mkfifo(texture.c_str(), 0600), 0);
+    Post(6096);  // Filter > Object
+    FilterCtrl_cls* objects = mMain->mpCFilterCtrl[1];
+    ASSERT_EQ(objects->GetCount(), 1);
+    FilterObjectData_cls* object = static_cast<FilterObject_cls*>(objects->GetPCBase(0))->GetPCData();
+    mBoxes.Clear();
+    object->mCTexture.mCTexFormat0.mStr = wxString::FromUTF8(texture);
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    // The texture is read by the paint, which a loaded machine may deliver after more passes.
+    view->RefreshEX(true);
+    for (int i = 0; i < 200 && mBoxes.Boxes().empty(); ++i)
+        Pump();
+    for (int i = 0; i < 3; ++i) {
+        view->RefreshEX(true);
+        Pump();
+    }
+    boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("pipe.png\" is not a plain file")) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("texture")) << boxes[0].message;
 }
 
 namespace {
@@ -540,6 +633,110 @@ std::string SlowSortScript(int n)
 }
 }  // namespace
 
+namespace {
+// Loader sections, the one section a project repeats when a script writes it in a loop.
+std::string LoaderSections(size_t bytes)
+{
+    const std::string block = "-BeginConfItemDataLoader\nDataLoadDataType=0\nInterpolateType=1\nReadAsSequence=1\n"
+                              "SearchLimit=3\nLoaderTranslate=0.000000 0.000000 0.000000\nLoaderSequenceScript=return "
+                              "index\nLoaderPostProcessString=return\n-EndConfItem\n";
+    std::string text;
+    text.reserve(bytes + block.size());
+    while (text.size() < bytes)
+        text += block;
+    return text;
+}
+
+// Writes the text as gzip data, its 1 MB piece repeated until the whole is that long.
+void WriteGzip(const std::string& path, const std::string& piece, size_t total)
+{
+    gzFile gz = gzopen(path.c_str(), "wb1");
+    ASSERT_NE(gz, nullptr);
+    for (size_t done = 0; done < total; done += piece.size())
+        ASSERT_EQ(gzwrite(gz, piece.data(), unsigned(piece.size())), int(piece.size()));
+    ASSERT_EQ(gzclose(gz), Z_OK);
+}
+}  // namespace
+
+// Ctrl+O on a project larger than any real one: the 250 MB gzip project is refused once 64 MiB
+// are inflated, with the size its gzip data states; one whose gzip trailer hides its length the
+// same way; a plain one of 65 MiB by its size, before it is read. A damaged gzip project says so. Each
+// time the open project, its scene, its path and the undo history stay as they were, and the
+// refusal takes a small part of a second of the process's CPU time.
+TEST_F(GuiUserSession, AProjectTooLargeOrDamagedIsRefusedAndChangesNothing)
+{
+    OpenExample();
+    GLAttribute_cls* type0 = nullptr;
+    AtoiTextCtrl_cls* field = PointSizeField(type0);
+    ASSERT_NE(field, nullptr);
+    Type(field, "7");  // an edit to undo
+    ASSERT_EQ(type0->mCPointSize.mValue, 7);
+    const wxString example = mMain->mpCFrameMain->GetProjectPath();
+    const size_t undoCount = GCUndoList.GetCount();
+    const size_t undoPosition = GCUndoList.muPosition;
+    ASSERT_GT(undoCount, 0u);
+
+    const std::string piece = LoaderSections(1 << 20);
+    WriteGzip(mDir.File("huge.rkv.gz"), piece, size_t(250) << 20);
+    WriteGzip(mDir.File("hidden.rkv.gz"), piece, size_t(80) << 20);
+    {
+        // The trailer of the last member says 1000 bytes.
+        std::fstream f(mDir.File("hidden.rkv.gz"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-4, std::ios::end);
+        const char small[4] = {char(0xe8), 3, 0, 0};
+        f.write(small, 4);
+    }
+    {
+        std::ofstream f(mDir.File("plain.rkv"), std::ios::binary);
+        for (int i = 0; i < 65; ++i)
+            f << piece;
+        f << "x";
+    }
+    {
+        std::ifstream in(mDir.File("Example/Disc.rkv"), std::ios::binary);
+        const std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WriteGzip(mDir.File("whole.rkv.gz"), project, project.size());
+        const std::string bytes = TempDataDir::ReadFile(mDir.File("whole.rkv.gz"));
+        mDir.Write("damaged.rkv.gz", bytes.substr(0, bytes.size() / 2));
+    }
+    const struct {
+        const char* file;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"huge.rkv.gz", {"is too large to read", "states 250.0 MiB of text", "64.0 MiB"}},
+        {"hidden.rkv.gz", {"is too large to read", "more than 64.0 MiB of text when inflated"}},
+        {"plain.rkv", {"is too large to read", "65.0 MiB of text", "64.0 MiB"}},
+        {"damaged.rkv.gz", {"the gzip data is damaged or truncated"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        mBoxes.Clear();
+        const double start = ProcessCpuSeconds();
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File(c.file)));
+        Pump();
+        EXPECT_LT(ProcessCpuSeconds() - start, 0.8);
+        const auto boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].message.Contains(wxString::FromUTF8(mDir.File(c.file)))) << boxes[0].message;
+        for (const char* words : c.says)
+            EXPECT_TRUE(boxes[0].message.Contains(words)) << boxes[0].message;
+        EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), example);
+        EXPECT_EQ(GCUndoList.GetCount(), undoCount);
+        EXPECT_EQ(GCUndoList.muPosition, undoPosition);
+        ASSERT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+        EXPECT_EQ(type0->mCPointSize.mValue, 7);
+        EXPECT_NE(mMain->mpCDataLoader->mSearchLimit, 3u);
+    }
+    // The same loader sections as a project of 8 MB open, and the last one is read.
+    mDir.Write("many.rkv", TempDataDir::ReadFile(mDir.File("Example/Disc.rkv")) + LoaderSections(size_t(8) << 20));
+    mBoxes.Clear();
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("many.rkv")));
+    Pump();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+    EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 3u);
+    EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), wxString::FromUTF8(mDir.File("many.rkv")));
+}
+
 // Scripts typed into Point Size (the calculator's limit) whose time goes into one library call:
 // string.rep of an empty text 2^31 - 1 times, a sort of long strings, the compiling of a 40 MB
 // chunk. Each ends within the limit and a second of the process's CPU time, and the field keeps
@@ -592,29 +789,9 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
 // sort would take far longer ends within the filter's limit and a second of CPU time.
 TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsAtItsLimit)
 {
-    OpenExample();
-    Post(6103);  // Filter > Analytics
-    FilterCtrl_cls* world = mMain->mpCFilterCtrl[2];
-    auto* f = static_cast<FilterAnalytics_cls*>(world->GetPCAnalytics());
-    ASSERT_NE(f, nullptr);
-    auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
-    ASSERT_NE(gui, nullptr);
-    MultiInputPanel_cls* panel = gui->mpCPanel;
-    int typeItem = -1;
-    for (size_t i = 0; i < panel->GetItemCount(); ++i)
-        if (panel->GetItem(int(i))->mpVariable == &f->GetPCData()->mCAnalyticsType.mValue)
-            typeItem = int(i);
-    ASSERT_GE(typeItem, 0);
-    wxWindow* type = panel->GetPCwxWindow(typeItem);
-    dynamic_cast<wxItemContainer*>(type)->SetSelection(0);
-    wxCommandEvent pick(dynamic_cast<wxComboBox*>(type) ? wxEVT_COMBOBOX : wxEVT_CHOICE, type->GetId());
-    pick.SetEventObject(type);
-    pick.SetInt(0);
-    type->GetEventHandler()->ProcessEvent(pick);
-    Pump();
-    ASSERT_EQ(f->GetPCData()->mCAnalyticsType.mValue, 0u);
-    wxWindow* editor = wxWindow::FindWindowById(gui->miEditorButton, panel);
-    ASSERT_NE(editor, nullptr);
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
     TopHalfPanel_cls* top = mMain->mpCFrameMain->mpCTopHalfPanel;
     MainGLCanvas_cls* view = top->GetCanvas(0);
     // Paints of every view so far, and the paints with the frame's particles (bounded by passes).
@@ -636,13 +813,6 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
         return view->mbParticlesReady;
     };
     ASSERT_TRUE(ready());
-    auto commit = [&](const wxString& text) {
-        AnswerNextScriptEditor(nullptr, true, text);
-        wxCommandEvent e(wxEVT_BUTTON, editor->GetId());
-        e.SetEventObject(editor);
-        editor->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    };
     // The state keeps its globals while its text stays: the count is the number of runs.
     commit("N = (N or 0) + 1\nlocal x, y, z = C.GetObjectInfo('camera', 'position')\nreturn N, x, y, z");
     const float* r = f->GetPCData()->mfResult;
@@ -697,6 +867,64 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
     view->RefreshEX(true);
     Pump();
     EXPECT_EQ(r[0], 42.0f);
+}
+
+namespace {
+// Loops whose every turn is one string or table call that grows with its text and runs in C
+// without a Lua instruction: %q of 10^8 NULs (8 s with the stock library), a function or table
+// replacement at each of 10^8 places, a back reference compared over megabytes at each place,
+// upper over 300 MB. Each loop can only end by the script's limit.
+const char* const kLongCalls[] = {
+    "local z = string.rep(string.char(0), 1e8) while true do local s = string.format('%q', z) end",
+    "local s = string.rep('a', 1e8) while true do s:gsub('.', string.upper) end",
+    "local s = string.rep('a', 1e8) while true do s:gsub('.', {a = 'b'}) end",
+    "local s = string.rep('a', 1e7) while true do s:find('(.*)%1b') end",
+    "local s = string.rep('a', 3e8) while true do local u = s:upper() end",
+};
+}  // namespace
+
+// The calls above typed into Point Size and committed as an Analytics script: each ends within
+// the field's limit and half a second of the process's CPU time, says once that it ran too long,
+// and leaves the field's value and the filter's results as they were.
+TEST_F(GuiUserSession, LongStringCallsEndAtThePointSizeAndAnalyticsLimits)
+{
+    GLAttribute_cls* type0 = nullptr;
+    {
+        OpenExample();
+        AtoiTextCtrl_cls* field = PointSizeField(type0);
+        ASSERT_NE(field, nullptr);
+        const double limit = LuaMiniCalc_cls::GetTimeLimit();
+        for (const char* script : kLongCalls) {
+            SCOPED_TRACE(script);
+            Type(field, "5");
+            ASSERT_EQ(type0->mCPointSize.mValue, 5);
+            mBoxes.Clear();
+            const double start = ProcessCpuSeconds();
+            Type(field, wxString::FromUTF8(std::string("(function() ") + script + " return 1 end)() + 1"));
+            const double used = ProcessCpuSeconds() - start;
+            EXPECT_LT(used, limit + 0.5);
+            RecordProperty(script, std::to_string(used));
+            EXPECT_EQ(type0->mCPointSize.mValue, 5);
+            const auto boxes = mBoxes.Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].message.Contains("ran longer than")) << boxes[0].message;
+        }
+    }
+    // The filter's limit is longer: the calls that take longest with the stock library.
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
+    commit("return 3");
+    ASSERT_EQ(f->GetPCData()->mfResult[0], 3.0f);
+    for (const char* script : {kLongCalls[0], kLongCalls[1], kLongCalls[3]}) {
+        SCOPED_TRACE(script);
+        const double start = ProcessCpuSeconds();
+        commit(wxString::FromUTF8(std::string(script) + "\nreturn 7"));
+        const double used = ProcessCpuSeconds() - start;
+        EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 0.5);
+        RecordProperty(std::string("Analytics ") + script, std::to_string(used));
+        EXPECT_EQ(f->GetPCData()->mfResult[0], 3.0f) << "a stopped script leaves the results";
+    }
 }
 
 namespace {

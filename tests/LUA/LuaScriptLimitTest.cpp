@@ -13,6 +13,7 @@
 #include "CpuClock.h"
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 // The results of a chunk as one text: "ok:" and every returned value, or "error:" and the message.
@@ -50,6 +51,39 @@ public:
 private:
     double mSaved;
 };
+
+// Runs each case (a function body) in the interpreter and in a sandboxed state and expects the
+// same results, errors included. Control characters and backslashes in a result are written as
+// decimal escapes, so each case gives one line.
+void ExpectSameAsInterpreter(const std::vector<std::string>& cases)
+{
+    const std::string prelude =
+        "local function ser(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+        "return select('#', ...) .. ':' .. table.concat(t, ',') end "
+        "local function try(f) return ser(pcall(f)) end "
+        "local function all(s, p) local t = {} for a, b in string.gmatch(s, p) do t[#t + 1] = tostring(a) .. '/' .. tostring(b) end return table.concat(t, ' ') end "
+        "local function sum(s) local h = 0 for i = 1, #s, 3 do h = (h * 31 + s:byte(i)) % 4294967296 end "
+        "return #s .. '/' .. h .. '/' .. s:sub(-12) end "
+        "local out = {} local function c(f) out[#out + 1] = (try(f):gsub('[%c\\\\]', function(x) return '\\\\' .. x:byte() end)) end ";
+    std::string body;
+    for (const std::string& c : cases)
+        body += "c(function() " + c + " end) ";
+    const std::string chunk = prelude + body + "return table.concat(out, '\\n')";
+
+    std::string interpreter;
+    ASSERT_EQ(RunLuaInterpreter("io.write((function() " + chunk + " end)())", interpreter), 0);
+    const std::string ours = RunText(chunk);
+    ASSERT_EQ(ours.rfind("ok:", 0), 0u) << ours;
+    std::istringstream a(interpreter), b(ours.substr(3));
+    std::string la, lb;
+    for (const std::string& c : cases) {
+        std::getline(a, la);
+        std::getline(b, lb);
+        for (size_t at; (at = la.find("(command line):")) != std::string::npos;)
+            la.replace(at, 15, "case:");  // the chunk names differ
+        EXPECT_EQ(lb, la) << c;
+    }
+}
 
 // Every pattern function, called as a library function and as a string method; each takes
 // exponential time with a backtracking matcher.
@@ -102,13 +136,7 @@ TEST(ToolLuaScriptLimit, PatternFunctionsMatchTheInterpreter)
 {
     if (access("/usr/bin/lua5.2", X_OK) != 0)
         GTEST_SKIP() << "lua5.2 is not installed";
-    const std::string prelude =
-        "local function ser(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
-        "return select('#', ...) .. ':' .. table.concat(t, ',') end "
-        "local function try(f) return ser(pcall(f)) end "
-        "local function all(s, p) local t = {} for a, b in string.gmatch(s, p) do t[#t + 1] = tostring(a) .. '/' .. tostring(b) end return table.concat(t, ' ') end "
-        "local out = {} local function c(f) out[#out + 1] = try(f) end ";
-    const char* const cases[] = {
+    const std::vector<std::string> cases = {
         "return string.find('hello world', 'o w')",
         "return string.find('hello world', 'l+')",
         "return string.find('hello', 'l', 1, true)",
@@ -174,24 +202,49 @@ TEST(ToolLuaScriptLimit, PatternFunctionsMatchTheInterpreter)
         "return ('method'):find('th')",
         "return ('x'):rep(3):gsub('x', 'y')",
     };
-    std::string body;
-    for (const char* c : cases)
-        body += std::string("c(function() ") + c + " end) ";
-    const std::string chunk = prelude + body + "return table.concat(out, '\\n')";
+    ExpectSameAsInterpreter(cases);
+}
 
-    std::string interpreter;
-    ASSERT_EQ(RunLuaInterpreter("io.write((function() " + chunk + " end)())", interpreter), 0);
-    const std::string ours = RunText(chunk);
-    ASSERT_EQ(ours.rfind("ok:", 0), 0u) << ours;
-    std::istringstream a(interpreter), b(ours.substr(3));
-    std::string la, lb;
-    for (const char* c : cases) {
-        std::getline(a, la);
-        std::getline(b, lb);
-        for (size_t at; (at = la.find("(command line):")) != std::string::npos;)
-            la.replace(at, 15, "case:");  // the chunk names differ
-        EXPECT_EQ(lb, la) << c;
-    }
+// The bounded string and table functions give what the interpreter's own library gives.
+TEST(ToolLuaScriptLimit, BoundedLibraryFunctionsMatchTheInterpreter)
+{
+    if (access("/usr/bin/lua5.2", X_OK) != 0)
+        GTEST_SKIP() << "lua5.2 is not installed";
+    const std::vector<std::string> cases = {
+        "return string.format('%q', 'a\\0b\\0001\\r\\n\\\\\"\\127\\31x\\2009')",
+        "return sum(string.format('%q', string.rep('ab\\1', 100000) .. '\\0009'))",
+        "return string.format('%q', 1 / 3)",
+        "return string.format('%5.2s|%-8s|%s|%.3s', 'abc', 'left', string.rep('x', 150), string.rep('y', 150))",
+        "return string.format('%99s', 'w')",
+        "return string.format('%d %5i %-5d| %x %X %o %u %c', 42, -7, 3, 255, 255, 8, 9, 65)",
+        "return string.format('%e %.3f %g %G %a %A %+.1e % f %#x %05d', 1e10, math.pi, 1e-5, 1e20, 1, 0.5, 12, 3, 255, 42)",
+        "return string.format('100%% %s %s', true, nil)",
+        "return string.format('%s', setmetatable({}, {__tostring = function() return 'meta' end}))",
+        "return sum(string.format(string.rep('%%', 70000) .. string.rep('z', 300000) .. '%s', 'end'))",
+        "return string.format('%d', 1.5)",
+        "return string.format('%x', -1)",
+        "return string.format('%100d', 1)",
+        "return string.format('%------d', 1)",
+        "return string.format('%y', 1)",
+        "return string.format('%d')",
+        "return string.format('%s %s', 1)",
+        "return ('%d-%d'):format(1, 2)",
+        "return string.upper('Hello, World! \\200'), string.lower('Hello, World! \\200'), string.reverse('abc\\0d')",
+        "return sum(string.upper(string.rep('ab', 300000) .. 'c')), sum(string.lower(string.rep('AB', 300000) .. 'C'))",
+        "return sum(string.reverse(string.rep('abc', 200000) .. 'd')), string.reverse(''), string.upper(12)",
+        "return string.upper()",
+        "local t = {1, 2, 3} table.insert(t, 4) table.insert(t, 1, 0) table.insert(t, 3, 'x') return table.concat(t, ' ')",
+        "local t = {1, 2, 3} table.insert(t, 5, 9) return #t",
+        "local t = {1, 2, 3} table.insert(t, 1, 2, 3) return #t",
+        "local t = {} for i = 1, 300000 do t[i] = i end table.insert(t, 1, 0) return #t, t[1], t[2], t[300001]",
+        "local t = {1, 2, 3} return table.remove(t), table.remove(t, 1), #t, t[1]",
+        "local t = {} return table.remove(t), table.remove(t, 0), table.remove(t, 1), #t",
+        "local t = {1, 2} return table.remove(t, 5)",
+        "local t = {} for i = 1, 300000 do t[i] = i end return table.remove(t, 1), #t, t[1], t[299999]",
+        "return table.maxn({1, 2, [10] = 3, [2.5] = 4, x = 5}), table.maxn({}), table.maxn({[-3] = 1})",
+        "return table.insert(1, 2)",
+    };
+    ExpectSameAsInterpreter(cases);
 }
 
 // Sixteen worker states of one expression hold at most the cap together.
