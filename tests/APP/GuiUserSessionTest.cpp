@@ -975,3 +975,25 @@ TEST_F(GuiSerialUserSession, SaveClickedOnTheProposedNameWritesAProjectBesideThe
     EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == bytes);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// Two wx sessions in one process, as a test program that runs several window tests runs them:
+// the Data Loader's list headers are painted by the toolkit's renderer in each. The second
+// session must not call into renderer state the first session's cleanup deleted.
+TEST(GuiUserSessionsInOneProcess, TheDataLoaderPaintsItsListHeadersInEachSession)
+{
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        MainWindowHarness h;
+        ASSERT_TRUE(h.Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}));
+        h.StartShownMain();
+        h.Post(6015);  // File > Load Particle Data
+        DataLoaderGUI_cls* dialog = DataLoaderGUI_cls::mspCInstance;
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->mpCListHead, nullptr);
+        EXPECT_TRUE(dialog->mpCListHead->IsShownOnScreen());
+        dialog->mpCListHead->Refresh();
+        dialog->mpCListHead->Update();  // paints the header now
+        h.Pump();
+        h.End();
+    }
+}
