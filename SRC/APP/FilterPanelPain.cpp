@@ -2,7 +2,7 @@
 // the main window for the add-filter menu of the panel's category, the wheel scrolls.
 #include "APP/FilterPanelPain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "FILTER/FilterCtrl.h"
 #include <wx/sizer.h>
 

@@ -16,7 +16,7 @@
 #include "APP/Main.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APP/UpdateStatusBar.h"

@@ -2,7 +2,7 @@
 #include "APP/AboutBox.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
 #include "VIEW/GLInfo.h"

@@ -3,7 +3,7 @@
 // window's side of the export controller (enabling, status bar, menu items, wake-up).
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "PARAM/TimeCtrl.h"
 #include "POVRAY/PovRayCtrl.h"

@@ -6,7 +6,7 @@
 #include "APP/InitializeParallel.h"
 #include "DRAW/GLDrawData.h"
 #include "BASE/MenuCommandSink.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurve.h"

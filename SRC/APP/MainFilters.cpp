@@ -6,7 +6,7 @@
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "SCENE/TexPropertyCtrl.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "FILTER/FilterCtrl.h"

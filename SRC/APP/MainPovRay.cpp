@@ -3,7 +3,7 @@
 // the copy loops and the camera path declarations. The main window's POV-Ray commands call them.
 #include "APP/Main.h"
 #include "APP/FrameMain.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
