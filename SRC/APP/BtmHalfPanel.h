@@ -5,6 +5,7 @@
 #include "PARAM/Scene.h"
 #include <vector>
 #include <wx/panel.h>
+#include "BASE/MenuCommandId.h"
 
 class FrameMain_cls;
 class ParamGUICtrl_cls;
@@ -16,7 +17,7 @@ public:
 
     void RecheckSize();
     void RefreshTLPanels();
-    // The Scene Config dialog (menu command 6073).
+    // The Scene Config dialog (menu command SceneConfig).
     void OpenSceneConfig();
 
     static BtmHalfPanel_cls* mspCThis;

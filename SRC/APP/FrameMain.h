@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
+#include "BASE/MenuCommandId.h"
 
 class Main_cls;
 class Preference_cls;
@@ -145,7 +146,7 @@ public:
     // Gives the time-line half the least height its rows and scroll bar need, and the content the
     // least size of both halves: a smaller window scrolls its content instead of squeezing it.
     void FitLeastSize();
-    // Redraws the shown views; bake-only lets them compose their last drawing again (6033).
+    // Redraws the shown views; bake-only lets them compose their last drawing again (RebakeViews).
     void RefreshGLPanels(bool bakeOnly = false);
 
     // Direct shortcut actions on the main view and the time control.
@@ -179,7 +180,7 @@ public:
     static int GetFilterTypeFromEnum(int id);
     void ProcAddFilter(FilterCtrl_cls* ctrl, int type);
 
-    // The log window's recent lines (also what 6057 appended), newest last.
+    // The log window's recent lines (also what LogLine appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
 
 private:
@@ -219,7 +220,7 @@ private:
     void OnSaveProjectAs(wxCommandEvent& event);
     void OnRecent(wxCommandEvent& event);
     void OnRedraw(wxCommandEvent& event);
-    // 6033: the shown views compose their last render again instead of drawing the scene.
+    // RebakeViews: the shown views compose their last render again instead of drawing the scene.
     void OnRebake(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnRefreshTimeLine(wxCommandEvent& event);

@@ -3,7 +3,7 @@
 #include "APP/FrameMain.h"
 #include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
@@ -748,15 +748,16 @@ void FrameMain_cls::OnSnapshot(wxCommandEvent& event)
 void FrameMain_cls::OnViewCommand(wxCommandEvent& event)
 {
     // View commands act on the active view. Keys of the camera path and anchor come from the
-    // active view by its menu (6139 to 6141) and from view 0 by the play row (6084 to 6086).
+    // active view by its menu (ViewKeyPosition to ViewKeyAnchor) and from view 0 by the play row
+    // (SetKeyPosition to SetKeyAnchor).
     int id = event.GetId();
     MainGLCanvas_cls* view = MainGLCanvas_cls::mspCActiveCanvas;
     if (!view && mpCTopHalfPanel)
         view = mpCTopHalfPanel->GetCanvas(0);
     const bool playRow = id >= MC::SetKeyPosition && id <= MC::SetKeyAnchor;
-    if (playRow || (id >= 6139 && id <= 6141)) {
+    if (playRow || (id >= MenuCommandId::ViewKeyPosition && id <= MenuCommandId::ViewKeyAnchor)) {
         MainGLCanvas_cls* keyed = playRow ? (mpCTopHalfPanel ? mpCTopHalfPanel->GetCanvas(0) : nullptr) : view;
-        const int which = playRow ? id - MC::SetKeyPosition : id - 6139;
+        const int which = playRow ? id - MC::SetKeyPosition : id - MenuCommandId::ViewKeyPosition;
         if (keyed) {
             if (which == 0)
                 keyed->SetKeyPos();

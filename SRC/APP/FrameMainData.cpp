@@ -1,11 +1,11 @@
 // The main window's data commands: the Data Loader dialog ("load data") and the Data Exporter
-// dialog (command 6016), both reaching the main object's loader and exporter.
+// dialog (command ExportParticleData), both reaching the main object's loader and exporter.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "DATAIO/DataExporter.h"
 #include "DATAIO/DataExporterGUI.h"
 #include "DATAIO/DataLoaderGUI.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/TimeCtrl.h"
@@ -33,7 +33,7 @@ void FrameMain_cls::StopDataExport()
         mpCMain->mpCDataExporter->ExportFinish();
 }
 
-// Request 6040 (the exporter's refresh bit, e.g. after an undone name change).
+// Request RefreshDataExporter (the exporter's refresh bit, e.g. after an undone name change).
 void FrameMain_cls::RefreshDataExporter()
 {
     if (mpCMain && mpCMain->mpCDataExporterCtrl && mpCMain->mpCDataExporterCtrl->GetPDialog())
@@ -50,9 +50,9 @@ MainGLCanvas_cls* ActiveView(TopHalfPanel_cls* top)
 }
 }  // namespace
 
-// Request 6088 (the exporter's Export button): the active view writes every frame of the
+// Request BeginDataExport (the exporter's Export button): the active view writes every frame of the
 // working area through the exporter in its paints, while playback runs through the area from
-// its start at one step per frame; playback's stop at its end (6083) ends the run. The clock's
+// its start at one step per frame; playback's stop at its end (StopPlayback) ends the run. The clock's
 // changes are one undo step.
 void FrameMain_cls::OnBeginDataExport(wxCommandEvent&)
 {
@@ -74,8 +74,9 @@ void FrameMain_cls::OnBeginDataExport(wxCommandEvent&)
     RefreshGLPanels();
 }
 
-// The time line's snapshot buttons: 6054 records the active view's next picture, 6055 shows the
-// recording while the button is held, 6056 (released) draws the scene again.
+// The time line's snapshot buttons: TakeSnapshot records the active view's next picture,
+// ShowSnapshot shows the recording while the button is held, ShowSnapshotReleased draws the
+// scene again.
 void FrameMain_cls::OnSnapshotCompare(wxCommandEvent& event)
 {
     MainGLCanvas_cls* view = ActiveView(mpCTopHalfPanel);

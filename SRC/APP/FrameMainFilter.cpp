@@ -5,7 +5,7 @@
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "BASE/UndoManager.h"
 #include "FILTER/CommandsFilter.h"
@@ -23,7 +23,8 @@ namespace MC = MenuCommandId;
 int FrameMain_cls::GetFilterTypeFromEnum(int id)
 {
     static const int types[14] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 7, 8, 9};
-    return id >= 6095 && id <= 6108 ? types[id - 6095] : 0;
+    const int first = MC::AddFilterDataBox;
+    return id >= first && id <= MC::AddFilterLast ? types[id - first] : 0;
 }
 
 void FrameMain_cls::BindFilterCommands()

@@ -2,7 +2,7 @@
 #include "APP/FrameMain.h"
 #include "POVRAY/PovRayCtrl.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
@@ -129,7 +129,7 @@ void FrameMain_cls::ProcPlayback()
     // An output run (image sequence, data export, POV-Ray text) writes every frame from its
     // view's paint: the next step waits until the current frame is written (its particles may
     // still be read), so that no frame of the working area is skipped and the last one is
-    // written before the stop at its end (6083) ends the run.
+    // written before the stop at its end (StopPlayback) ends the run.
     MainGLCanvas_cls* output = GetOutputRunView();
     if (output && output->IsOutputFramePending()) {
         output->Refresh(false);

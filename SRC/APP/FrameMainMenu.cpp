@@ -2,7 +2,7 @@
 // accelerators follow the bindings; the recent-projects submenu; the filter pop-up menu.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/Shortcut.h"
 #include "VIEW/MainGLCanvas.h"
 #include <wx/filename.h>
@@ -111,15 +111,25 @@ void FrameMain_cls::SetMenuItem()
         const char* text;
         int id;
     };
-    const FilterEntry filtering[] = {{"%s(&B)", "Boolean", 6094}, {"%s(&T)", "Filtering", 6100},
-                                     {"%s(&P)", "Periodic", 6101}, {"%s(&C)", "Box Culling", 6102},
-                                     {"%s(&I)", "Information", 6105}};
-    const FilterEntry object[] = {{"%s(&O)", "Object", 6096}, {"%s(&T)", "Text", 6098},
-                                  {"%s(&S)", "Stick", 6107}, {"%s(&G)", "Grid", 6097},
-                                  {"%s(&L)", "Locus", 6104}};
-    const FilterEntry world[] = {{"%s(&D)", "DataBox", 6095}, {"%s(&C)", "CopyBox", 6106},
-                                 {"%s(&F)", "Fog", 6099}, {"%s(&B)", "BG", 6108},
-                                 {"%s(&A)", "Analytics", 6103}};
+    namespace MC = MenuCommandId;
+    const FilterEntry filtering[] = {
+        {"%s(&B)", "Boolean", MC::AddFilterBoolean},
+        {"%s(&T)", "Filtering", MC::AddFilterFiltering},
+        {"%s(&P)", "Periodic", MC::AddFilterPeriodic},
+        {"%s(&C)", "Box Culling", MC::AddFilterBoxCulling},
+        {"%s(&I)", "Information", MC::AddFilterInformation}};
+    const FilterEntry object[] = {
+        {"%s(&O)", "Object", MC::AddFilterObject},
+        {"%s(&T)", "Text", MC::AddFilterText},
+        {"%s(&S)", "Stick", MC::AddFilterStick},
+        {"%s(&G)", "Grid", MC::AddFilterGrid},
+        {"%s(&L)", "Locus", MC::AddFilterLocus}};
+    const FilterEntry world[] = {
+        {"%s(&D)", "DataBox", MC::AddFilterDataBox},
+        {"%s(&C)", "CopyBox", MC::AddFilterCopyBox},
+        {"%s(&F)", "Fog", MC::AddFilterFog},
+        {"%s(&B)", "BG", MC::AddFilterBG},
+        {"%s(&A)", "Analytics", MC::AddFilterAnalytics}};
     const FilterEntry* lists[3] = {filtering, object, world};
     const FilterEntry titles[3] = {{"%s(&F)", "Filtering", 0}, {"%s(&O)", "Object", 0},
                                    {"%s(&W)", "World", 0}};

@@ -4,7 +4,7 @@
 #include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -117,7 +117,7 @@ void FrameMain_cls::OnMenuEditToTrack(wxCommandEvent& event)
                 if (!track && p.mStrName == mActiveSelection && p.mpCParamTL)
                     track = p.mpCParamTL;
     if (track) {
-        wxCommandEvent request(wxEVT_MENU, 6118 + (id - MC::Copy));
+        wxCommandEvent request(wxEVT_MENU, MenuCommandId::TimeLineCopyKeys + (id - MC::Copy));
         track->GetEventHandler()->ProcessEvent(request);
     } else if (id == MC::Paste) {
         post(MC::FilterPaste);

@@ -8,7 +8,7 @@
 #include "APP/CommandLoadData.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
-#include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandId.h"
 #include "APP/Preference.h"
 #include "APP/UpdateStatusBar.h"
 #include "BASE/FileSequence.h"
@@ -103,7 +103,7 @@ void RefreshTimeLinePanels(TimeCtrl_cls*)
             frame->mpCBtmHalfPanel->Refresh(false);
 }
 
-// Called whenever the clock starts, stops or steps playback: the stop request (6083) that it
+// Called whenever the clock starts, stops or steps playback: the stop request (StopPlayback) that it
 // posts then ends output runs without stopping playback a second time.
 void PlayStateChanged(TimeCtrl_cls* clock)
 {

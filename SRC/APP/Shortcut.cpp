@@ -10,6 +10,7 @@
 #include <wx/artprov.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 struct SpecialKey {
@@ -115,15 +116,23 @@ const DefaultItem kDefaults[] = {
     {72, "Recent Project", 80, true, true, true},
 };
 
+namespace MC = MenuCommandId;
+
 const MenuCommandItem_cls kMenuCommands[] = {
-    {1, 6000},  {2, 6001},  {3, 6002},  {4, 6015},  {5, 6018},  {6, 6019},  {7, 6020},
-    {8, 6016},  {9, 6017},  {10, 6021}, {11, 5006}, {12, 6023}, {13, 6024}, {14, 6025},
-    {15, 6026}, {16, 6027}, {17, 6028}, {18, 6029}, {19, 6030}, {20, 6031}, {21, 6047},
-    {22, 6048}, {23, 6073}, {24, 6074}, {39, 6070}, {25, 6058}, {26, 6059}, {27, 6060},
-    {28, 6061}, {29, 6062}, {30, 6063}, {31, 6065}, {32, 6066}, {33, 6067}, {34, 6068},
-    {35, 6069}, {36, 6071}, {37, 6072}, {38, 6075}, {40, 6077}, {41, 6078}, {42, 5014},
-    {43, 6081}, {44, 6082}, {70, 6136}, {71, 6137}, {50, 6144}, {46, 6146}, {45, 6145},
-    {72, 6004},
+    {1, MC::OpenProject}, {2, MC::SaveProject}, {3, MC::SaveProjectAs}, {4, MC::LoadParticleData},
+    {5, MC::SaveSnapshot}, {6, MC::CopySnapshot}, {7, MC::SaveImageSequence},
+    {8, MC::ExportParticleData}, {9, MC::ExportPathClipboard}, {10, MC::CloseParticleData},
+    {11, MC::Quit}, {12, MC::Undo}, {13, MC::Redo}, {14, MC::MoveFrame}, {15, MC::TimeRemap},
+    {16, MC::Copy}, {17, MC::Paste}, {18, MC::Cut}, {19, MC::SelectAll}, {20, MC::DeselectAll},
+    {21, MC::RemoveCacheSnapshot}, {22, MC::RemoveCacheAll}, {23, MC::SceneConfig},
+    {24, MC::Preference}, {39, MC::PovRayConfigure}, {25, MC::SplitFirst}, {26, MC::SplitFirst + 1},
+    {27, MC::SplitFirst + 2}, {28, MC::SplitFirst + 3}, {29, MC::SplitLast}, {30, MC::ExtraPanel},
+    {31, MC::CameraConfig}, {32, MC::LightSourceEditor}, {33, MC::ColorCurveEditor},
+    {34, MC::GraphEditor}, {35, MC::TextureEditor}, {36, MC::StereogramConfig},
+    {37, MC::PeriodicBoundary}, {38, MC::LogDialog}, {40, MC::TablesForLua}, {41, MC::Help},
+    {42, MC::About}, {43, MC::AboutOpenGL}, {44, MC::AboutNetwork}, {70, MC::FullScreen},
+    {71, MC::FullScreenOff}, {50, MC::ViewTogglePerspective}, {46, MC::ViewCenterItem},
+    {45, MC::ViewCenterOrigin}, {72, MC::RecentFirst},
 };
 
 const char* const kBegin = "-ShortcutBegin";

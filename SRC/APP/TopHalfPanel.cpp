@@ -28,6 +28,7 @@
 #include "VIEW/Information.h"
 #include "VIEW/InformationGUI.h"
 #include "WIDGET/BitmapPanel.h"
+#include "BASE/MenuCommandId.h"
 
 namespace {
 // The views' window onto the preferences.
@@ -160,7 +161,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, FrameMain_cls* mainWindow)
         event.Skip();
         // The main window selects the shown attribute set (for the Edit menu and the views).
         if (wxWindow* top = wxGetTopLevelParent(this))
-            top->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 6049));
+            top->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, MenuCommandId::SelectShownAttribute));
     });
     column->Add(mpCNotebookAttrib, 0, wxEXPAND);
     mpCFoldOption = MakeFoldButton(this);

@@ -7,13 +7,18 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <vector>
+#include "BASE/MenuCommandId.h"
 
 class ColorCurve_cls;
 class ColorCurveCtrl_cls;
 
 class ColorCurveBtn_cls : public wxPanel, public WidgetCommon_cls {
 public:
-    enum { ID_COPY_COLOR = 6132, ID_PASTE_COLOR = 6133, ID_COLOR_CURVE_EDITOR = 6067 };
+    enum {
+        ID_COPY_COLOR = MenuCommandId::CopyColor,
+        ID_PASTE_COLOR = MenuCommandId::PasteColor,
+        ID_COLOR_CURVE_EDITOR = MenuCommandId::ColorCurveEditor
+    };
     static constexpr int kUpdateBits = 0xC03;
 
     ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bool editable, bool toggleArea, bool actsAsButton);

@@ -11,9 +11,9 @@
 #include "PARAM/ParamGroup.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRefresh = 6134;
 constexpr int kExpressionUpdateBits = 0x1002;
 }  // namespace
 
@@ -55,7 +55,7 @@ void ColorCurveCtrl_cls::LinkColorCurve(ColorCurve_cls* curve)
         page->mpCTics->Refresh(false);
         page->SetTabText(wxGetTranslation("Color Curve Editor") + " : " + curve->mStrName);
         graph->SetFocus();
-        WidgetCommon_cls::SendMenuEvent(page, kRefresh);
+        WidgetCommon_cls::SendMenuEvent(page, MenuCommandId::RefreshEditorPage);
     } else {
         graph->SetParamGroup(nullptr);
         page->SetTabText(wxGetTranslation("Color Curve Editor") + " : NULL");

@@ -12,6 +12,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 enum {
@@ -23,7 +24,6 @@ enum {
     ID_LEFT = 6582,
     ID_RIGHT = 6583,
 };
-constexpr int kRefresh = 6134;
 constexpr long long kMappingUpdateBits = 0x1823;
 }  // namespace
 
@@ -59,7 +59,7 @@ void ColorCurveTics_cls::OnPaint(wxPaintEvent&)
 // clang-format off
 wxBEGIN_EVENT_TABLE(ColorCurvePanel_cls, wxPanel)
     EVT_PAINT(ColorCurvePanel_cls::OnPaint)
-    EVT_MENU(kRefresh, ColorCurvePanel_cls::OnMenuRefreshButton)
+    EVT_MENU(MenuCommandId::RefreshEditorPage, ColorCurvePanel_cls::OnMenuRefreshButton)
     EVT_BUTTON(ID_ADD_KEY, GraphEditorPanelBase_cls::OnButtonAddKey)
     EVT_BUTTON(ID_REM_KEY, GraphEditorPanelBase_cls::OnButtonRemKey)
     EVT_BUTTON(ID_COLOR, ColorCurvePanel_cls::OnButtonColor)

@@ -6,6 +6,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "BASE/MenuCommandId.h"
 
 namespace {
 // The script editor with Lua colouring, the Particle, Basic Obj., Math and Ctrl snippets and the
@@ -165,7 +166,7 @@ void GLAttributeGUI_cls::HookFuncMouse(int, void* data)
 {
     auto* event = static_cast<wxMouseEvent*>(data);
     if (event && event->LeftDown() && mpCPanel)
-        SendMenuEventToTop(mpCPanel, 6049);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::SelectShownAttribute);
 }
 
 void GLAttributeGUI_cls::HookFunc01(int, void*)

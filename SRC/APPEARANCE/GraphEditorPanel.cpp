@@ -15,6 +15,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 enum {
@@ -31,8 +32,6 @@ enum {
     ID_ZOOM_AUTO = 6589,
     ID_SNAP = 6590,
 };
-constexpr int kRefresh = 6134;
-constexpr int kRefreshFromTics = 6135;
 
 // Ids of the link icon and the three time icons: their releases come back to the page.
 const int kLinkIconId = wxWindow::NewControlId();
@@ -166,7 +165,7 @@ void GraphEditorTics_cls::OnMouse(wxMouseEvent& event)
     mpCMouse->SetPreviousPosition();
     if (changed) {
         Refresh(false);
-        SendMenuEvent(mpCOwner, kRefreshFromTics);
+        SendMenuEvent(mpCOwner, MenuCommandId::RefreshGraphFromTics);
     }
 }
 
@@ -174,8 +173,8 @@ void GraphEditorTics_cls::OnMouse(wxMouseEvent& event)
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(GraphEditorPanel_cls, wxPanel)
-    EVT_MENU(kRefresh, GraphEditorPanel_cls::OnMenuRefresh)
-    EVT_MENU(kRefreshFromTics, GraphEditorPanel_cls::OnMenuRefreshFromTics)
+    EVT_MENU(MenuCommandId::RefreshEditorPage, GraphEditorPanel_cls::OnMenuRefresh)
+    EVT_MENU(MenuCommandId::RefreshGraphFromTics, GraphEditorPanel_cls::OnMenuRefreshFromTics)
     EVT_BUTTON(ID_ADD_KEY, GraphEditorPanelBase_cls::OnButtonAddKey)
     EVT_BUTTON(ID_REM_KEY, GraphEditorPanelBase_cls::OnButtonRemKey)
     EVT_BUTTON(ID_RESCALE, GraphEditorPanel_cls::OnButtonRescale)
@@ -526,7 +525,7 @@ void GraphEditorPanel_cls::OnButtonZoom(wxCommandEvent& event)
     s->mfLabelMin = mid - half;
     s->mfLabelMax = mid + half;
     s->Refresh(false);
-    SendMenuEvent(this, kRefreshFromTics);
+    SendMenuEvent(this, MenuCommandId::RefreshGraphFromTics);
 }
 
 void GraphEditorPanel_cls::OnButtonZoomAuto(wxCommandEvent&)

@@ -18,11 +18,10 @@
 #include <wx/artprov.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 enum { ID_INSERT = 6569, ID_DELETE = 6570, ID_EDIT = 6571, ID_COLOR = 6572 };
-constexpr int kNotifyPage = 6134;
-constexpr int kRefreshTimeLine = 6034;
 }  // namespace
 
 wxColour GraphPanel_cls::msColorRGBA[4] = {wxColour(255, 0, 0), wxColour(0, 255, 0), wxColour(0, 0, 255),
@@ -487,9 +486,9 @@ void GraphPanel_cls::OnMouse(wxMouseEvent& event)
     if (refresh)
         Refresh(false);
     if (notify) {
-        SendMenuEvent(GetParent(), kNotifyPage);
+        SendMenuEvent(GetParent(), MenuCommandId::RefreshEditorPage);
         // The graph sits in a tool window: the time line's refresh goes to the main window.
-        PostMenuCommand(kRefreshTimeLine);
+        PostMenuCommand(MenuCommandId::RefreshTimeLine);
     }
 }
 
@@ -514,7 +513,7 @@ void GraphPanel_cls::OnKeyDown(wxKeyEvent& event)
             mpCParamGroup->mActiveComponent = -1;
         if (code == WXK_DELETE)
             mpCParamGroup->DeleteSelectedKey();
-        SendMenuEvent(GetParent(), kNotifyPage);
+        SendMenuEvent(GetParent(), MenuCommandId::RefreshEditorPage);
         Refresh(false);
     }
     if (event.GetModifiers() == wxMOD_CONTROL && (code == 'Y' || code == 'Z'))
@@ -567,7 +566,7 @@ void GraphPanel_cls::OnMenu(wxCommandEvent& event)
         break;
     }
     Refresh(false);
-    SendMenuEvent(GetParent(), kNotifyPage);
+    SendMenuEvent(GetParent(), MenuCommandId::RefreshEditorPage);
 }
 
 void GraphPanel_cls::InsertKey()
@@ -644,7 +643,7 @@ void GraphPanel_cls::EditKey()
             p->SetKeyType(index, miEditType);
         undo.CloseBlock("Edit Key");
         Refresh(false);
-        SendMenuEvent(GetParent(), kNotifyPage);
+        SendMenuEvent(GetParent(), MenuCommandId::RefreshEditorPage);
     }
     SetFocusIgnoringChildren();
 }

@@ -8,13 +8,14 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include <vector>
+#include "BASE/MenuCommandId.h"
 
 void PostLuaLogText(const wxString& text)
 {
     // The log request is queued, so worker threads may post it; without a main window the
     // text goes to stderr.
     if (HasMenuCommandSink())
-        PostMenuCommand(kRequestLogText, 0, 0, text);
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
     else
         std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
 }

@@ -6,12 +6,11 @@
 #include "LUA/LuaOptimize.h"
 #include <atomic>
 #include <cstdint>
+#include "BASE/MenuCommandId.h"
 
 class ColorCurve_cls;
 class GLAttribute_cls;
 
-// Menu request that appends a text to the log.
-constexpr int kRequestLogText = 6057;
 // A script error for the log: "message" + the owner's tag; callable from any thread.
 void PostLuaLogText(const wxString& text);
 

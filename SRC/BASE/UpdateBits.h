@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "BASE/MenuCommandId.h"
 
 using UpdateBits = long long;
 
@@ -29,22 +30,22 @@ enum : long long {
 
 // Main-window requests that the bits turn into.
 enum : int {
-    REQUEST_REFRESH_GL = 6032,
-    REQUEST_REFRESH_GL_SKIP = 6033,
-    REQUEST_REFRESH_TL = 6034,
-    REQUEST_REFRESH_SB = 6035,
-    REQUEST_REFRESH_ATTRIB = 6036,
-    REQUEST_REFRESH_IMGSEQ = 6037,
-    REQUEST_REFRESH_CAMCONF = 6038,
-    REQUEST_REFRESH_COLOR = 6039,
-    REQUEST_REFRESH_EXPORTER = 6040,
-    REQUEST_REFRESH_DRAWOPTIONS = 6041,
-    REQUEST_REFRESH_LIGHT = 6042,
-    REQUEST_REFRESH_EXPOSURE = 6043,
-    REQUEST_REFRESH_TEXTURE = 6044,
-    REQUEST_REFRESH_GRAPH = 6045,
-    REQUEST_FILTER_REFRESH = 6091,
-    REQUEST_FILTER_RESIZE = 6093,
+    REQUEST_REFRESH_GL = MenuCommandId::RedrawViews,
+    REQUEST_REFRESH_GL_SKIP = MenuCommandId::RebakeViews,
+    REQUEST_REFRESH_TL = MenuCommandId::RefreshTimeLine,
+    REQUEST_REFRESH_SB = MenuCommandId::RefreshStatusBar,
+    REQUEST_REFRESH_ATTRIB = MenuCommandId::RefreshAttributes,
+    REQUEST_REFRESH_IMGSEQ = MenuCommandId::RefreshImgSequence,
+    REQUEST_REFRESH_CAMCONF = MenuCommandId::RefreshCamera,
+    REQUEST_REFRESH_COLOR = MenuCommandId::RefreshColorCurve,
+    REQUEST_REFRESH_EXPORTER = MenuCommandId::RefreshDataExporter,
+    REQUEST_REFRESH_DRAWOPTIONS = MenuCommandId::RefreshDrawOption,
+    REQUEST_REFRESH_LIGHT = MenuCommandId::RefreshLights,
+    REQUEST_REFRESH_EXPOSURE = MenuCommandId::RefreshExposure,
+    REQUEST_REFRESH_TEXTURE = MenuCommandId::RefreshTexture,
+    REQUEST_REFRESH_GRAPH = MenuCommandId::RefreshGraphEditor,
+    REQUEST_FILTER_REFRESH = MenuCommandId::RefreshFilters,
+    REQUEST_FILTER_RESIZE = MenuCommandId::RelayoutFilters,
 };
 
 // One bit of the mask and what it becomes: a request id, or 0 for the two bits that set a flag.

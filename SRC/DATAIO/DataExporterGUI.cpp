@@ -11,11 +11,11 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 constexpr int kExport = 6518, kInitSeq = 6519, kReference = 6520, kCopyFromLoader = 6521, kLoadGrammer = 6522,
               kDefault = 6508;
-constexpr int kRequestBeginExport = 6088, kRequestStop = 6083;
 constexpr int kRefreshBitExporter = 0x40;
 wxString T(const char* s)
 {
@@ -165,7 +165,7 @@ void DataExporterGUI_cls::OnButtonExport(wxCommandEvent&)
         }
     }
     UpdateGrammerFromList();
-    PostMenuCommand(kRequestBeginExport);
+    PostMenuCommand(MenuCommandId::BeginDataExport);
     mpCExport->SetLabel("Abort Export");
     mpCExport->SetBackgroundColour(wxColour("RED"));
     mpCExport->SetForegroundColour(wxColour("WHITE"));
@@ -174,7 +174,7 @@ void DataExporterGUI_cls::OnButtonExport(wxCommandEvent&)
 
 void DataExporterGUI_cls::AbortExport()
 {
-    PostMenuCommand(kRequestStop);
+    PostMenuCommand(MenuCommandId::StopPlayback);
     ExportFinish();
 }
 

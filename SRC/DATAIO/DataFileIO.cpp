@@ -13,9 +13,7 @@
 #include <limits>
 #include <vector>
 #include <zlib.h>
-
-// The main window's request that appends a line to its log.
-static constexpr int GRequestLogLine = 6057;
+#include "BASE/MenuCommandId.h"
 
 wxString DataFileTwinName(const wxString& path)
 {
@@ -27,7 +25,7 @@ wxString DataFileTwinName(const wxString& path)
 void DataPostLog(const wxString& text)
 {
     if (HasMenuCommandSink())
-        PostMenuCommand(GRequestLogLine, 0, 0, text);
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
     else
         std::fprintf(stderr, "Log::%s\n", static_cast<const char*>(text.utf8_str()));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <wx/string.h>
+#include "BASE/MenuCommandId.h"
 
 // The ".gz" twin: a "gz" name loses its last three characters, any other name gets ".gz".
 wxString DataFileTwinName(const wxString& path);
@@ -33,7 +34,7 @@ bool DataFileReadHeadLines(const wxString& path, int lines, std::string& head, i
 bool DataFileReadFirstLines(const wxString& path, int lines, size_t maxBytes, std::string& head, bool& complete,
                             wxString& err);
 
-// Posts a warning line to the main window's log (request 6057); without a main window the
+// Posts a warning line to the main window's log (request LogLine); without a main window the
 // line goes to standard error.
 void DataPostLog(const wxString& text);
 

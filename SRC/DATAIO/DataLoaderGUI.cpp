@@ -19,12 +19,12 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 constexpr int kOpen = 6500, kCheckHDF5 = 6501, kCheckPDC = 6502, kExternal = 6503, kDefault = 6508, kLoad = 6509,
               kSave = 6510, kPeriodic = 6511, kPostEditor = 6512, kModifier = 6513, kScriptOnly = 6514,
               kModifierClear = 6515, kBitReduction = 6516, kSeqEditor = 6517;
-constexpr int kRequestPeriodicDialog = 6072;
 
 wxString T(const char* s)
 {
@@ -678,7 +678,7 @@ void DataLoaderGUI_cls::OnBtnSave(wxCommandEvent&)
 
 void DataLoaderGUI_cls::OnBtnPeriodic(wxCommandEvent&)
 {
-    PostMenuCommand(kRequestPeriodicDialog);
+    PostMenuCommand(MenuCommandId::PeriodicBoundary);
 }
 
 void DataLoaderGUI_cls::OnBtnModifierClear(wxCommandEvent&)

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include "BASE/MenuCommandId.h"
 
 int GLDrawData_cls::msPrefUseDisplayList = 0;
 int GLDrawData_cls::msPrefDisplayListMax = 10000000;
@@ -191,7 +192,7 @@ void GLDrawData_cls::EnableDepthMask(bool on)
 void GLDrawData_cls::PostLog(wxString& text)
 {
     if (!text.empty())
-        PostMenuCommand(6057, 0, 0, text);  // the main window's log line
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);  // the main window's log line
     text.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 #include <wx/intl.h>
+#include "BASE/MenuCommandId.h"
 
 FilterAnalytics_cls::FilterAnalytics_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
 {
@@ -186,5 +187,5 @@ void FilterAnalytics_cls::OpenExpressionDialog()
     GetPCData()->mCExpression.mStr = text;
     mbTimedOut = false;  // an OK runs the text again, even one that was stopped
     if (parent)
-        SendMenuEventToTop(parent, 6032);
+        SendMenuEventToTop(parent, MenuCommandId::RedrawViews);
 }

@@ -11,13 +11,11 @@
 #include "WIDGET/MultiInput.h"
 #include <wx/artprov.h>
 #include <wx/control.h>
+#include "BASE/MenuCommandId.h"
 
 void (*FilterGUI_cls::msfnSelectFilter)(FilterBase_cls* filter) = nullptr;
 
 namespace {
-constexpr int kRedraw = 6032;
-constexpr int kFilterEditPopup = 6092;
-constexpr int kFilterResize = 6093;
 constexpr int kFirstTypeItem = 4;
 }  // namespace
 
@@ -189,7 +187,7 @@ void FilterGUI_cls::HideAndShowEnd()
     }
     mpCPanel->Layout();
     mpCPanel->Thaw();
-    SendMenuEventToTop(mpCPanel, kFilterResize);
+    SendMenuEventToTop(mpCPanel, MenuCommandId::RelayoutFilters);
 }
 
 void FilterGUI_cls::SetOpen(bool open)
@@ -209,7 +207,7 @@ void FilterGUI_cls::HookFuncAssign(int item, void* p)
     FilterData_cls* data = mpCFilter->GetPCData();
     data->AssignSceneObjParam();
     if (mpCPanel && mpCPanel->GetItemCount() > 3 && item == mpCPanel->GetItemId(3))
-        SendMenuEventToTop(mpCPanel, kRedraw);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
 }
 
 void FilterGUI_cls::HookFuncHideButton(int item, void* p)
@@ -221,7 +219,7 @@ void FilterGUI_cls::HookFuncHideButton(int item, void* p)
     mpCFilter->GetPCData()->mCFilterGUIOpen.mValue = mpCPanel->mbOpen;
     if (mpCPanel->mbOpen)
         mpCFilter->CallHideAndShow();
-    SendMenuEventToTop(mpCPanel, kFilterResize);
+    SendMenuEventToTop(mpCPanel, MenuCommandId::RelayoutFilters);
 }
 
 void FilterGUI_cls::HookFuncMouse(int item, void* p)
@@ -234,10 +232,10 @@ void FilterGUI_cls::HookFuncMouse(int item, void* p)
         if (msfnSelectFilter)
             msfnSelectFilter(mpCFilter);
         mpCPanel->UpdateValues(-3);
-        SendMenuEventToTop(mpCPanel, kRedraw);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
         mpCPanel->SetFocus();
         if (type == wxEVT_RIGHT_DOWN)
-            SendMenuEventToTop(mpCPanel, kFilterEditPopup);
+            SendMenuEventToTop(mpCPanel, MenuCommandId::FilterEditPopup);
     } else if (type == wxEVT_MOUSEWHEEL && mpCPanel->GetParent()) {
         wxMouseEvent* copy = static_cast<wxMouseEvent*>(event->Clone());
         copy->SetId(mpCPanel->GetParent()->GetId());

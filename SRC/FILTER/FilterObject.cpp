@@ -8,14 +8,11 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <wx/filefn.h>
+#include "BASE/MenuCommandId.h"
 
 VBOShapeBuilder_cls* FilterObject_cls::mspCShapeBuilder[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 int FilterObject_cls::msIDPointSize = -1;
 long long FilterObject_cls::mslListCompiles = 0;
-
-namespace {
-constexpr int kRequestLogLine = 6057;
-}  // namespace
 
 void FilterObjectData_cls::CopyFilterDataFromP(FilterData_cls* source, ParamGroup_cls* translate,
                                                ParamGroup_cls* rotation, ParamGroup_cls* scale, ParamGroup_cls* extra)
@@ -130,7 +127,7 @@ int FilterObject_cls::GetCurrentSlot() const
 void FilterObject_cls::PostLog(const wxString& text) const
 {
     if (HasMenuCommandSink())
-        PostMenuCommand(kRequestLogLine, 0, 0, text);
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
 }
 
 void FilterObject_cls::OpenLua()

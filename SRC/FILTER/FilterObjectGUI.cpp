@@ -15,9 +15,9 @@
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/intl.h>
 #include <wx/settings.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedraw = 6032;
 FilterObject_cls* ObjectOf(FilterGUI_cls* gui)
 {
     return static_cast<FilterObject_cls*>(gui->mpCFilter);
@@ -138,7 +138,7 @@ void FilterObjectGUI_cls::HookFuncAssign(int item, void* p)
                    _("Object"));
     }
     HideAndShow();
-    SendMenuEventToTop(mpCPanel, kRedraw);
+    SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
 }
 
 void FilterObjectGUI_cls::HookFuncHideButton(int item, void* p)

@@ -16,10 +16,9 @@
 #include <vector>
 #include <wx/intl.h>
 #include <wx/window.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedraw = 6032;
-constexpr int kPeriodicBoundary = 6072;
 
 // Opens a row of the given number of items (a label counts as one).
 void Row(MultiInputPanel_cls* panel, int items)
@@ -66,7 +65,7 @@ void FilterDataBoxGUI_cls::HookFuncAssign(int item, void* p)
     // The base keys every group under the root, the anchor included, and redraws for the valid box.
     FilterGUI_cls::HookFuncAssign(item, p);
     if (mpCPanel)
-        SendMenuEventToTop(mpCPanel, kRedraw);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
 }
 
 // ---- CopyBox ----
@@ -123,7 +122,7 @@ void FilterCopyGUI_cls::SetMNumPanel(wxWindow* pane)
 void FilterCopyGUI_cls::HookFuncHideButton(int item, void* p)
 {
     if (item == miBoundaryButton && mpCPanel)
-        SendMenuEventToTop(mpCPanel, kPeriodicBoundary);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::PeriodicBoundary);
     else if (item == miEditorButton)
         static_cast<FilterCopy_cls*>(mpCFilter)->OpenExpressionDialog();
     else
@@ -148,7 +147,7 @@ void FilterPeriodicGUI_cls::SetMNumPanel(wxWindow* pane)
 void FilterPeriodicGUI_cls::HookFunc01(int, void*)
 {
     if (mpCPanel)
-        SendMenuEventToTop(mpCPanel, kPeriodicBoundary);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::PeriodicBoundary);
 }
 
 void FilterPeriodicGUI_cls::HookFunc02(int, void*)
@@ -200,7 +199,7 @@ void FilterBoxCullingGUI_cls::SetMNumPanel(wxWindow* pane)
 void FilterBoxCullingGUI_cls::HookFuncHideButton(int item, void* p)
 {
     if (item == miBoundaryButton && mpCPanel)
-        SendMenuEventToTop(mpCPanel, kPeriodicBoundary);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::PeriodicBoundary);
     else if (item == miCenteringButton)
         mpCFilter->Centering();
     else

@@ -5,9 +5,9 @@
 #include "FILTER/FilterTypesGUI.h"
 #include "WIDGET/MultiInput.h"
 #include <wx/intl.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedraw = 6032;
 
 // Choices and the list row after the common header; returns the list item.
 int AddRangeInputs(FilterGUI_cls* gui, MultiInputPanel_cls* panel, ConfItemUINT_cls* type, ConfItemUINT_cls* index,
@@ -42,7 +42,7 @@ void FilterFilteringGUI_cls::HookFuncAssign(int item, void* p)
 {
     FilterGUI_cls::HookFuncAssign(item, p);
     if (mpCPanel && miListItem >= 0 && item == mpCPanel->GetItemId(miListItem))
-        SendMenuEventToTop(mpCPanel, kRedraw);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
 }
 
 void FilterInfoGUI_cls::SetMNumPanel(wxWindow* pane)
@@ -56,5 +56,5 @@ void FilterInfoGUI_cls::HookFuncAssign(int item, void* p)
 {
     FilterGUI_cls::HookFuncAssign(item, p);
     if (mpCPanel && miListItem >= 0 && item == mpCPanel->GetItemId(miListItem))
-        SendMenuEventToTop(mpCPanel, kRedraw);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
 }

@@ -17,6 +17,7 @@
 #include <wx/fontdlg.h>
 #include <wx/intl.h>
 #include <wx/textfile.h>
+#include "BASE/MenuCommandId.h"
 
 ConfItemSTR_cls* FilterTextGUI_cls::mspCLastFileTXT = nullptr;
 
@@ -218,7 +219,7 @@ void FilterTextGUI_cls::HookFunc01(int item, void*)
         return;
     if (mpCPanel) {
         mpCPanel->UpdateValues(-1);
-        SendMenuEventToTop(mpCPanel, 6032);
+        SendMenuEventToTop(mpCPanel, MenuCommandId::RedrawViews);
     }
 }
 

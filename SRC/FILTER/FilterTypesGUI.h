@@ -3,6 +3,7 @@
 #pragma once
 #include "FILTER/FilterGUI.h"
 #include <vector>
+#include "BASE/MenuCommandId.h"
 
 class ColorCurveBtn_cls;
 
@@ -153,7 +154,7 @@ class FilterPeriodicGUI_cls : public FilterGUI_cls {
 public:
     using FilterGUI_cls::FilterGUI_cls;
     void SetMNumPanel(wxWindow* pane) override;
-    // "Boundary Size": the periodic box window (menu command 6072).
+    // "Boundary Size": the periodic box window (menu command PeriodicBoundary).
     void HookFunc01(int item, void* p) override;
     // "Centering": the cell centred on a chosen point.
     void HookFunc02(int item, void* p) override;

@@ -4,9 +4,9 @@
 #include "BASE/MenuCommandSink.h"
 #include <cmath>
 #include <exception>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kLogLine = 6057;
 
 // Sets the slot's done flag when Entry leaves, however it leaves: the ring waits on it.
 struct DoneOnExit {
@@ -126,7 +126,7 @@ int ThreadHDRISave_cls::Entry()
         if (mfnOnFailure)
             mfnOnFailure(fileName, mStrError);
         else
-            PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + fileName + ": " + mStrError);
+            PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Image save failed: " + fileName + ": " + mStrError);
     }
     delete[] pixels;
     pixels = nullptr;

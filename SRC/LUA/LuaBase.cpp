@@ -17,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_set>
+#include "BASE/MenuCommandId.h"
 
 wxString LuaTimeVariables_cls::msstrVariables;
 
@@ -33,9 +34,6 @@ std::atomic<size_t> gMemoryLimit{size_t(1) << 30};
 
 // Set when the program quits: every running script ends at its next hook or pattern step.
 std::atomic<bool> gAbortAllScripts{false};
-
-// The main window's request that appends a line to its log.
-constexpr int kRequestLogLine = 6057;
 
 // How often (in VM instructions) the time hook looks at the clock: rare enough to cost nothing
 // measurable, often enough to stop a runaway loop within a few milliseconds of its deadline.
@@ -633,7 +631,7 @@ void LuaBase_cls::CheckErrorMessage(lua_State* state, const wxString& tag)
     // queued to the main window's log, so any thread may report and no box ever blocks.
     const wxString text = GetErrorText(state) + tag;
     if (HasMenuCommandSink())
-        PostMenuCommand(kRequestLogLine, 0, 0, text);
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
     else
         std::fprintf(stderr, "Log::%s\n", static_cast<const char*>(text.utf8_str()));
 }

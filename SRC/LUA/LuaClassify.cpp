@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "BASE/MenuCommandId.h"
 
 uint8_t LuaClassify_cls::ToClass(double v)
 {
@@ -21,9 +22,9 @@ void LuaClassify_cls::Report(const wxString& text, std::atomic<bool>* errorRepor
     if (errorReported && errorReported->exchange(true, std::memory_order_acq_rel))
         return;
     const wxString line = text + "Classify::";
-    // The log request (6057) is queued, so worker threads may post it.
+    // The log request (LogLine) is queued, so worker threads may post it.
     if (HasMenuCommandSink())
-        PostMenuCommand(6057, 0, 0, line);
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, line);
     else
         std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
 }

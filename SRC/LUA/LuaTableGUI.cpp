@@ -12,11 +12,9 @@
 #include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/textfile.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-// The redraw request, after which the next paint re-reads a changed table.
-constexpr int kRedrawViews = 6032;
-
 bool IsReadableText(const wxString& path)
 {
     // A named pipe would block the editor for good: only a plain file is read.
@@ -111,7 +109,7 @@ void LuaTableGUI_cls::HideAndShow()
 void LuaTableGUI_cls::AfterChange()
 {
     mpCPanel->UpdateValues(-3);
-    PostMenuCommand(kRedrawViews);
+    PostMenuCommand(MenuCommandId::RedrawViews);
     HideAndShow();
 }
 

@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 void ForgetGroupRows(ParamGroup_cls* group)
@@ -198,7 +199,7 @@ void ParamGUICtrl_cls::ResizeTL()
         mPendingScrollY = y;
         Freeze();
     }
-    SendMenuEventToTop(this, 6046);
+    SendMenuEventToTop(this, MenuCommandId::TimeLineResized);
 }
 
 void ParamGUICtrl_cls::RecheckSize()
@@ -239,8 +240,8 @@ SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls* object)
         changed |= g->SelectObject(object);
     if (!changed)
         return nullptr;
-    SendMenuEventToTop(this, 6032);
-    SendMenuEventToTop(this, 6034);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
+    SendMenuEventToTop(this, MenuCommandId::RefreshTimeLine);
     return object && object->IsSelected() ? object : nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 Main_cls* ParamGroupGUI_cls::mspCMainLink = nullptr;
 void (*ParamGroupGUI_cls::msfnObjectChosen)(SceneObj_cls* object) = nullptr;
@@ -52,7 +53,11 @@ bool NamesParent(const SceneObj_cls* object)
     return !object->parentObjectName.mStr.empty() && object->parentObjectName.mStr != "NONE";
 }
 
-enum { kMenuSetParentObj = 6124, kMenuUseParentScale = 6125, kMenuDetachFromParent = 6126 };
+enum {
+    kMenuSetParentObj = MenuCommandId::ParamSetParentObject,
+    kMenuUseParentScale = MenuCommandId::ParamUseParentScale,
+    kMenuDetachFromParent = MenuCommandId::ParamDetachFromParent
+};
 }  // namespace
 
 ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* area, wxString label, int level,
@@ -194,13 +199,13 @@ void ParamGroupGUI_cls::OnMouseLOpen(wxMouseEvent&)
 void ParamGroupGUI_cls::OnMouseLLink(wxMouseEvent&)
 {
     SetGroupFlagCommand(&mpCGroup->mCLink.mValue, mpCLink->GetStatus() != 1, UPDATE_TIMELINE | UPDATE_GRAPH);
-    SendMenuEventToTop(this, 6045);
+    SendMenuEventToTop(this, MenuCommandId::RefreshGraphEditor);
 }
 
 void ParamGroupGUI_cls::OnMouseLVisible(wxMouseEvent&)
 {
     mpCGroup->mbVisible = mpCEye->GetStatus() == 0;
-    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 void ParamGroupGUI_cls::OnMouseLKilroy(wxMouseEvent&)
@@ -212,14 +217,14 @@ void ParamGroupGUI_cls::OnMouseLExpression(wxMouseEvent&)
 {
     SetGroupFlagCommand(&mpCGroup->mCExpression.mValue, mpCExpression->GetStatus() == 1, UPDATE_TIMELINE | UPDATE_GL);
     ShowButtons(true);
-    SendMenuEventToTop(this, 6034);
-    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, MenuCommandId::RefreshTimeLine);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 void ParamGroupGUI_cls::OnMouseLInput(wxMouseEvent&)
 {
     mpCGroup->OpenExpressionDialog();
-    SendMenuEventToTop(this, 6034);
+    SendMenuEventToTop(this, MenuCommandId::RefreshTimeLine);
 }
 
 void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
@@ -231,7 +236,7 @@ void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
         mpCArea->SelectObject(object);
         if (msfnObjectChosen)
             msfnObjectChosen(object->selected ? object : nullptr);
-        SendMenuEventToTop(this, 6052);
+        SendMenuEventToTop(this, MenuCommandId::SelectFilterOfObject);
         SetFocus();
     }
     event.Skip();
@@ -248,7 +253,7 @@ void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
     mpCArea->SelectObject(object);
     if (msfnObjectChosen)
         msfnObjectChosen(object->selected ? object : nullptr);
-    SendMenuEventToTop(this, 6052);
+    SendMenuEventToTop(this, MenuCommandId::SelectFilterOfObject);
     wxMenu menu;
     menu.Append(kMenuSetParentObj, wxGetTranslation("Set Parent Object"));
     if (NamesParent(object)) {
@@ -278,7 +283,7 @@ void ParamGroupGUI_cls::OnMenuSetParentObj(wxCommandEvent&)
     object->parentObjectName.mStr = chosen;
     if (msfnCheckReferenceLoop)
         msfnCheckReferenceLoop();
-    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 void ParamGroupGUI_cls::OnMenuUseParentScale(wxCommandEvent& event)
@@ -286,7 +291,7 @@ void ParamGroupGUI_cls::OnMenuUseParentScale(wxCommandEvent& event)
     if (SceneObj_cls* object = mpCGroup->mpCSceneObj)
         object->useParentScale.mValue = event.IsChecked();
     UpdateParentTag();
-    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 void ParamGroupGUI_cls::OnMenuDetachFromParent(wxCommandEvent&)
@@ -297,7 +302,7 @@ void ParamGroupGUI_cls::OnMenuDetachFromParent(wxCommandEvent&)
     object->parentObjectName.mStr.clear();
     if (msfnCheckReferenceLoop)
         msfnCheckReferenceLoop();
-    SendMenuEventToTop(this, 6032);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 // ---- the group's window operations ----

@@ -11,6 +11,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include "BASE/MenuCommandId.h"
 
 TimeCtrl_cls* ParamTL_cls::mspCTimeCtrlLink = nullptr;
 int ParamTL_cls::msMaxFrame = 100;
@@ -37,16 +38,16 @@ wxBEGIN_EVENT_TABLE(ParamTL_cls, wxPanel)
     EVT_PAINT(ParamTL_cls::OnPaint)
     EVT_MOUSE_EVENTS(ParamTL_cls::OnMouse)
     EVT_KEY_DOWN(ParamTL_cls::OnKeyDown)
-    EVT_MENU(6114, ParamTL_cls::OnMenuInsert)
-    EVT_MENU(6115, ParamTL_cls::OnMenuEditKey)
-    EVT_MENU(6123, ParamTL_cls::OnMenuExport)
-    EVT_MENU(6116, ParamTL_cls::OnMenuCopyTL)
-    EVT_MENU(6117, ParamTL_cls::OnMenuPasteTL)
-    EVT_MENU(6118, ParamTL_cls::OnMenuCopyKeys)
-    EVT_MENU(6119, ParamTL_cls::OnMenuPasteKeys)
-    EVT_MENU(6120, ParamTL_cls::OnMenuCutKeys)
-    EVT_MENU(6121, ParamTL_cls::OnMenuSelectAll)
-    EVT_MENU(6122, ParamTL_cls::OnMenuDeselectAll)
+    EVT_MENU(MenuCommandId::TimeLineInsertKey, ParamTL_cls::OnMenuInsert)
+    EVT_MENU(MenuCommandId::TimeLineEditKey, ParamTL_cls::OnMenuEditKey)
+    EVT_MENU(MenuCommandId::TimeLineExport, ParamTL_cls::OnMenuExport)
+    EVT_MENU(MenuCommandId::TimeLineCopy, ParamTL_cls::OnMenuCopyTL)
+    EVT_MENU(MenuCommandId::TimeLinePaste, ParamTL_cls::OnMenuPasteTL)
+    EVT_MENU(MenuCommandId::TimeLineCopyKeys, ParamTL_cls::OnMenuCopyKeys)
+    EVT_MENU(MenuCommandId::TimeLinePasteKeys, ParamTL_cls::OnMenuPasteKeys)
+    EVT_MENU(MenuCommandId::TimeLineCutKeys, ParamTL_cls::OnMenuCutKeys)
+    EVT_MENU(MenuCommandId::TimeLineSelectAll, ParamTL_cls::OnMenuSelectAll)
+    EVT_MENU(MenuCommandId::TimeLineDeselectAll, ParamTL_cls::OnMenuDeselectAll)
 wxEND_EVENT_TABLE()
 
 template <class F>
@@ -72,12 +73,12 @@ ParamTL_cls::ParamTL_cls(Parameters_cls* parameter, ParametersPanel_cls* row, wx
         mstrName = mpCParameter->mstrID;
     }
     mpCMenu = new wxMenu;
-    mpCMenu->Append(6114, wxGetTranslation("Insert/Remove Key"));
-    mpCMenu->Append(6115, wxGetTranslation("Edit Key"));
-    mpCMenu->Append(6116, wxGetTranslation("Copy timelile"));
-    mpCMenu->Append(6117, wxGetTranslation("Paste timeline"));
+    mpCMenu->Append(MenuCommandId::TimeLineInsertKey, wxGetTranslation("Insert/Remove Key"));
+    mpCMenu->Append(MenuCommandId::TimeLineEditKey, wxGetTranslation("Edit Key"));
+    mpCMenu->Append(MenuCommandId::TimeLineCopy, wxGetTranslation("Copy timelile"));
+    mpCMenu->Append(MenuCommandId::TimeLinePaste, wxGetTranslation("Paste timeline"));
     mpCMenu->AppendSeparator();
-    mpCMenu->Append(6123, wxGetTranslation("Export to clipborad (.pov)"));
+    mpCMenu->Append(MenuCommandId::TimeLineExport, wxGetTranslation("Export to clipborad (.pov)"));
     if (!msbIsLoadIcon) {
         msCIcon.CopyFromBitmap(wxArtProvider::GetBitmap("wxART_INPUT", "wxART_OTHER_C"));
         msCPenVeryLightGrey = wxPen(wxColour(236, 236, 236), 1, wxPENSTYLE_SOLID);
@@ -269,7 +270,7 @@ void ParamTL_cls::OnMouse(wxMouseEvent& event)
     if (finish) {
         mpCParameter->GroupRefresh();
         ForEachGroupTrack([](ParamTL_cls* t) { t->Refresh(false); });
-        SendMenuEventToTop(this, 6045);
+        SendMenuEventToTop(this, MenuCommandId::RefreshGraphEditor);
     } else if (mbDragging) {
         Refresh(false);
     }
@@ -375,19 +376,19 @@ void ParamTL_cls::SetRegionOrigin(double origin, int component)
 
 void ParamTL_cls::GrayOutUnusedMenu()
 {
-    mpCMenu->SetLabel(6115, wxGetTranslation("Edit Key"));
+    mpCMenu->SetLabel(MenuCommandId::TimeLineEditKey, wxGetTranslation("Edit Key"));
     bool insert = false, edit = false;
     if (mpCParameter) {
         if (!mpCParameter->IsTimeDependent()) {
             edit = true;
-            mpCMenu->SetLabel(6115, wxGetTranslation("Edit Value"));
+            mpCMenu->SetLabel(MenuCommandId::TimeLineEditKey, wxGetTranslation("Edit Value"));
         } else {
             insert = true;
             edit = miDragTarget >= 0 && mpCParameter->GetSelectedKeyNum() == 1;
         }
     }
-    mpCMenu->Enable(6114, insert);
-    mpCMenu->Enable(6115, edit);
+    mpCMenu->Enable(MenuCommandId::TimeLineInsertKey, insert);
+    mpCMenu->Enable(MenuCommandId::TimeLineEditKey, edit);
 }
 
 void ParamTL_cls::OnMenuInsert(wxCommandEvent&)

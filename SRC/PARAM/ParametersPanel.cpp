@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 double ParametersPanel_cls::msCurrentDoubleIndex = 0.0;
 
@@ -164,7 +165,7 @@ void ParametersPanel_cls::OnMouseL(wxMouseEvent& event)
         mpCParameter->SetTimeDependent(on);
     mpCParameter->GroupRefresh();
     UpdateDisplay();
-    SendMenuEventToTop(this, 6045);
+    SendMenuEventToTop(this, MenuCommandId::RefreshGraphEditor);
 }
 
 void ParametersPanel_cls::OnMouseR(wxMouseEvent& event)

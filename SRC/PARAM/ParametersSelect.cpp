@@ -2,6 +2,7 @@
 #include "BASE/MenuCommandSink.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
+#include "BASE/MenuCommandId.h"
 
 int Parameters_cls::GetSelectedKeyNum() const {
     int n = 0;
@@ -56,7 +57,7 @@ int Parameters_cls::SelectKeyFrame(double t, double tolerance, bool keepOnMiss, 
 
 void Parameters_cls::SelectKeyFrameQueue(double t, double tolerance, bool keepOnMiss, bool exclusive) {
     // The main window records the scalar as its active selection (Edit menu target).
-    PostMenuCommand(6053, 0, 0, mStrName);
+    PostMenuCommand(MenuCommandId::ActiveSelectionChanged, 0, 0, mStrName);
     if (mpCParamGroup && mpCParamGroup->IsLinked()) {
         mpCParamGroup->SelectKeyFrame(t, tolerance, keepOnMiss, exclusive);
         return;

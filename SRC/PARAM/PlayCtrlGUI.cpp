@@ -11,6 +11,7 @@
 #include <wx/spinctrl.h>
 #include <wx/toplevel.h>
 #include <wx/tglbtn.h>
+#include "BASE/MenuCommandId.h"
 
 bool* PlayCtrlGUI_cls::mspbForceAbort = nullptr;
 bool* PlayCtrlGUI_cls::mspbUseAbortion = nullptr;
@@ -104,8 +105,8 @@ void PlayCtrlGUI_cls::SetStaticText(wxBoxSizer* sizer, wxString text)
 
 void PlayCtrlGUI_cls::RefreshGLPanels()
 {
-    SendMenuEventToTop(this, 6032);
-    SendMenuEventToTop(this, 6091);
+    SendMenuEventToTop(this, MenuCommandId::RedrawViews);
+    SendMenuEventToTop(this, MenuCommandId::RefreshFilters);
 }
 
 void PlayCtrlGUI_cls::OnButtonStepBCK2(wxCommandEvent&)

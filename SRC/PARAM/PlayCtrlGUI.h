@@ -3,6 +3,7 @@
 #pragma once
 #include "WIDGET/WidgetCommon.h"
 #include <wx/panel.h>
+#include "BASE/MenuCommandId.h"
 
 class TimeCtrl_cls;
 class wxButtonEX;
@@ -38,9 +39,9 @@ public:
     wxSpinCtrl* mpCSpinPrefetch = nullptr;
 
 private:
-    void OnButtonSetKeyPos(wxCommandEvent&) { SendMenuEventToTop(this, 6084); }
-    void OnButtonSetKeyPosRot(wxCommandEvent&) { SendMenuEventToTop(this, 6085); }
-    void OnButtonSetKeyAnc(wxCommandEvent&) { SendMenuEventToTop(this, 6086); }
+    void OnButtonSetKeyPos(wxCommandEvent&) { SendMenuEventToTop(this, MenuCommandId::SetKeyPosition); }
+    void OnButtonSetKeyPosRot(wxCommandEvent&) { SendMenuEventToTop(this, MenuCommandId::SetKeyPositionRotation); }
+    void OnButtonSetKeyAnc(wxCommandEvent&) { SendMenuEventToTop(this, MenuCommandId::SetKeyAnchor); }
     void OnButtonStepBCK2(wxCommandEvent&);
     void OnButtonPlayBCK1(wxCommandEvent&);
     void OnButtonStepBCK1(wxCommandEvent&);

@@ -5,6 +5,7 @@
 #include "WIDGET/WidgetCommon.h"
 #include <algorithm>
 #include <wx/dc.h>
+#include "BASE/MenuCommandId.h"
 
 wxBEGIN_EVENT_TABLE(TLPanelBase_cls, wxPanel)
     EVT_KEY_DOWN(TLPanelBase_cls::OnKeyDown)
@@ -214,7 +215,7 @@ void TLPanelBase_cls::ProcMouseEventBase(wxMouseEvent& event)
             if (!HasCapture())
                 CaptureMouse();
         } else {
-            WidgetCommon_cls::SendMenuEventToTop(this, 6064);
+            WidgetCommon_cls::SendMenuEventToTop(this, MenuCommandId::DeselectObject);
         }
     } else if (event.LeftUp()) {
         ProcReleaseMouse();

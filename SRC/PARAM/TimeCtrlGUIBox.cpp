@@ -5,6 +5,7 @@
 #include "WIDGET/NumberCtrl.h"
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 // ---- frame and step entry ----
 
@@ -164,17 +165,17 @@ void TimeCtrlGUIButtons_cls::OnMouseLKilroy(wxMouseEvent&)
 
 void TimeCtrlGUIButtons_cls::OnMouseLSnapTake(wxMouseEvent&)
 {
-    SendMenuEventToTop(this, 6054);
+    SendMenuEventToTop(this, MenuCommandId::TakeSnapshot);
 }
 
 void TimeCtrlGUIButtons_cls::OnMouseLSnapShow(wxMouseEvent&)
 {
-    SendMenuEventToTop(this, 6055);
+    SendMenuEventToTop(this, MenuCommandId::ShowSnapshot);
 }
 
 void TimeCtrlGUIButtons_cls::OnMouseLSnapShowUp(wxMouseEvent&)
 {
-    SendMenuEventToTop(this, 6056);
+    SendMenuEventToTop(this, MenuCommandId::ShowSnapshotReleased);
 }
 
 // ---- zoom strip ----

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include "BASE/MenuCommandId.h"
 
 wxBEGIN_EVENT_TABLE(TimeCtrlGUITics_cls, TLPanelBase_cls)
     EVT_KEY_DOWN(TLPanelBase_cls::OnKeyDown)
@@ -147,7 +148,7 @@ void TimeCtrlGUITics_cls::OnMouse(wxMouseEvent& event)
                 CaptureMouse();
             Refresh(true);
         } else {
-            WidgetCommon_cls::SendMenuEventToTop(this, 6064);
+            WidgetCommon_cls::SendMenuEventToTop(this, MenuCommandId::DeselectObject);
         }
     } else if (event.LeftUp()) {
         ProcReleaseMouseMarker();

@@ -8,17 +8,13 @@
 #include "PARAM/CommandsTimeCtrl.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRefreshTL = 6034;
-constexpr int kRefreshGraph = 6045;
-constexpr int kRefreshGL = 6032;
-constexpr int kFilterRefresh = 6091;
-constexpr int kStopPlaying = 6083;
 
 void RefreshGLPanels() {
-    PostMenuCommand(kRefreshGL);
-    PostMenuCommand(kFilterRefresh);
+    PostMenuCommand(MenuCommandId::RedrawViews);
+    PostMenuCommand(MenuCommandId::RefreshFilters);
 }
 }  // namespace
 
@@ -28,9 +24,9 @@ void TimeCtrl_cls::SetFrameNative(int frame, int bits) {
     miFrame = frame;
     Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
     CommandItem_cls::UpdateBit(bits);
-    PostMenuCommand(kRefreshGraph);
+    PostMenuCommand(MenuCommandId::RefreshGraphEditor);
     // The filter panels show the values of the new time after every step, drag, undo and play.
-    PostMenuCommand(kFilterRefresh);
+    PostMenuCommand(MenuCommandId::RefreshFilters);
 }
 
 void TimeCtrl_cls::SetInterpStepNative(int step, int bits) {
@@ -38,60 +34,60 @@ void TimeCtrl_cls::SetInterpStepNative(int step, int bits) {
     // The step is part of the scene time (an undo restores it after the frame).
     Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
     CommandItem_cls::UpdateBit(bits);
-    PostMenuCommand(kRefreshGraph);
+    PostMenuCommand(MenuCommandId::RefreshGraphEditor);
 }
 
 void TimeCtrl_cls::SetWAMinNative(int frame) {
     miTimeWorkAreaMin = frame;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetWAMaxNative(int frame) {
     miTimeWorkAreaMax = frame;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetWASubMinNative(int step) {
     miTimeWorkAreaSubMin = step;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetWASubMaxNative(int step) {
     miTimeWorkAreaSubMax = step;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetAAMinNative(int frame) {
     miTimeActiveAreaMin = frame;
-    PostMenuCommand(kRefreshTL);
-    PostMenuCommand(kRefreshGraph);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
+    PostMenuCommand(MenuCommandId::RefreshGraphEditor);
 }
 
 void TimeCtrl_cls::SetAAMaxNative(int frame) {
     miTimeActiveAreaMax = frame;
-    PostMenuCommand(kRefreshTL);
-    PostMenuCommand(kRefreshGraph);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
+    PostMenuCommand(MenuCommandId::RefreshGraphEditor);
 }
 
 void TimeCtrl_cls::SetRepeatNative(bool repeat) {
     mbTimeRepeat = repeat;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetAnimStepNative(int frames) {
     miTimeAnimStep = frames > 0 ? frames : 1;  // divides every position rule
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetAnimInterpNative(int steps) {
     miTimeAnimInterp = steps > 0 ? steps : 1;
     Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetPrefetchNative(int frames) {
     miPrefetch = frames;
-    PostMenuCommand(kRefreshTL);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
 }
 
 void TimeCtrl_cls::SetMaxFrameNative(int frame) {
@@ -506,7 +502,7 @@ void TimeCtrl_cls::ProcStopPlaying() {
     }
     if (msHooks.updateButtonColor) msHooks.updateButtonColor(this);
     // Integer 1: the clock has already stopped; the main window only ends output runs.
-    PostMenuCommand(kStopPlaying, 1);
+    PostMenuCommand(MenuCommandId::StopPlayback, 1);
 }
 
 bool TimeCtrl_cls::ProcPlaying() {
@@ -534,7 +530,7 @@ bool TimeCtrl_cls::ProcPlaying() {
     // Step first, so that the frame applier publishes the scene time of the new position.
     SetInterpStepNative(k, 6);
     SetFrameNative(f, 0x4006);  // asks for the filter panels' refresh itself
-    PostMenuCommand(kRefreshGL);
+    PostMenuCommand(MenuCommandId::RedrawViews);
     if (miFrame == miTimeMaxFrame) mbQueueStopPlaying = true;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "PDATA/LoaderSettings.h"
 #include "BASE/WorkerPool.h"
 #include <cstdio>
+#include "BASE/MenuCommandId.h"
 
 std::atomic<bool> GbGLLockForInterplateData{false};
 
@@ -25,7 +26,7 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
     // The block's own flags, set from the loader's layout when it was loaded.
     const bool hasIds = (UseID && ID) || (UseIDLong && IDLong);
     if (v != 0 && !hasIds) {
-        PostMenuCommand(6057, 0, 0, wxString("Data does not have ID. Interpolate is based on index"));  // a log line
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, wxString("Data does not have ID. Interpolate is based on index"));  // a log line
         v = 0;
     }
     Owner->InterpolationFinished.store(false, std::memory_order_release);

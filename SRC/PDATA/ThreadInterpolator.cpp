@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "BASE/MenuCommandId.h"
 
 std::atomic<ThreadInterpolator_cls*> GpCThreadInterpolate{nullptr};
 std::atomic<bool> GbThreadInterpolateFinished{true};
@@ -152,7 +153,7 @@ void ThreadInterpolator_cls::Entry()
         workers.clear();
         if (job)
             job->Drop(false);
-        PostMenuCommand(6057, 0, 0, "Interpolation stopped: not enough memory for the particle pairing.");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Interpolation stopped: not enough memory for the particle pairing.");
     }
     map.reset();
     // Release stores: a poller that sees either flag also sees the job published above.

@@ -30,6 +30,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/settings.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 // A label at least minWidth wide that never cuts its own text.
@@ -56,8 +57,8 @@ enum {
     kIdBook1 = 9006,
     kIdBook2 = 9007,
 };
-constexpr int kPovRenderDone = 6131;
-const int kPostedCommand[4] = {6127, 6128, 6129, 6130};
+const int kPostedCommand[4] = {MenuCommandId::PovExportSnapshot, MenuCommandId::PovExportAnimation,
+                               MenuCommandId::PovRenderSnapshot, MenuCommandId::PovRenderAnimation};
 const char* const kActionLabel[4] = {"ExportSnap", "ExportAnim", "RenderSnap", "RenderAnim"};
 
 wxString FirstLine(const wxTextCtrl* t)
@@ -153,7 +154,7 @@ PovRayGUI_cls::PovRayGUI_cls(PovRayCtrl_cls* ctrl, wxWindow* parent)
     Bind(wxEVT_BUTTON, &PovRayGUI_cls::OnButton, this);
     Bind(wxEVT_TEXT, &PovRayGUI_cls::OnTextRefPov, this, kIdPathPov);
     Bind(wxEVT_TEXT, &PovRayGUI_cls::OnTextRefWorkdir, this, kIdWorkDir);
-    Bind(wxEVT_MENU, &PovRayGUI_cls::OnMenuPovUpdateLabel, this, kPovRenderDone);
+    Bind(wxEVT_MENU, &PovRayGUI_cls::OnMenuPovUpdateLabel, this, MenuCommandId::PovRenderDone);
 }
 
 void PovRayGUI_cls::SetContents()

@@ -26,12 +26,10 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedrawViews = 6032;
-constexpr int kSyncViewControls = 6051;
 constexpr int kViewDefault = 6554;
-constexpr int kRelayout = 6076;
 wxString gGeometries[8] = {"Perspective", "Orthographic", "Fisheye",         "Panoramic",
                            "FisheyeB",    "Equirectangular", "Dual Fisheye", "Spherical Fisheye"};
 
@@ -102,7 +100,7 @@ bool (*CameraPathGUI_cls::msfnChooseFont)(wxWindow*, wxString&) = &ChooseFontByD
 wxBEGIN_EVENT_TABLE(CameraPathGUI_cls, wxDialogEXKey)
     EVT_NOTEBOOK_PAGE_CHANGED(9004, CameraPathGUI_cls::OnNotebookChanged)
     EVT_BUTTON(kViewDefault, CameraPathGUI_cls::OnButtonViewDefault)
-    EVT_MENU(kRelayout, CameraPathGUI_cls::OnMenuResize)
+    EVT_MENU(MenuCommandId::RelayoutDialog, CameraPathGUI_cls::OnMenuResize)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls* CameraPathGUI_cls::GetView(int n)
@@ -513,12 +511,12 @@ void CameraPathGUI_cls::HookFuncAssign(int, void*)
     for (ParamGroup_cls* g : {cam->translateGroup, cam->rotationGroup, cam->scaleGroup, cam->propertyGroup,
                               ctrl->mpCAnchor->translateGroup})
         g->SetKeyFrameIfChanged(-1);
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::RedrawViews);
 }
 
 void CameraPathGUI_cls::HookFunc02(int, void*)
 {
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kSyncViewControls);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::UpdateViewControls);
 }
 
 void CameraPathGUI_cls::HookFunc03(int, void* data)
@@ -570,7 +568,7 @@ void CameraPathGUI_cls::HookFunc05(int, void*)
     }
     anc->translateGroup->SetKeyFrameIfChanged(-1);
     UpdateValuesAll();
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::RedrawViews);
 }
 
 void CameraPathGUI_cls::HookFuncHS(int, void*)
@@ -628,7 +626,7 @@ void CameraPathGUI_cls::OnButtonViewDefault(wxCommandEvent&)
             v->mCFreeCamera.mCDirection.UpdateYPR(true);
         }
     UpdateValuesAll();
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::RedrawViews);
 }
 
 void CameraPathGUI_cls::OnMenuResize(wxCommandEvent&)

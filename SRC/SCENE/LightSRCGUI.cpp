@@ -14,9 +14,9 @@
 #include <wx/artprov.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedrawViews = 6032;
 }
 
 LightSRCGUI_cls::LightSRCGUI_cls(LightSRCCtrl_cls* ctrl, wxWindow* parent, wxPoint pos, wxSize size)
@@ -233,7 +233,7 @@ void LightSRCGUI_cls::HookFuncAssign(int, void*)
         for (ParamGroup_cls* g : {l->translateGroup, l->rotationGroup, l->scaleGroup, l->strengthGroup})
             g->SetKeyFrameIfChanged(-1);
     }
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::RedrawViews);
 }
 
 // The strip's choice (the panel has written it into selectedIndex already): the light is chosen

@@ -5,6 +5,7 @@
 #include "CONFITEM/ConfItemList.h"
 #include <istream>
 #include <wx/string.h>
+#include "BASE/MenuCommandId.h"
 
 class FrameMain_cls;
 class SceneObjTexture_cls;
@@ -25,7 +26,7 @@ public:
     void ReadStrLine(std::wistream& stream, const wxString& line);
     wxWindow* mpCDialog = nullptr;
     void InitGUI(FrameMain_cls* frame);
-    // The window's values and thumbnails after a change made elsewhere (6044).
+    // The window's values and thumbnails after a change made elsewhere (RefreshTexture).
     void UpdateItems(bool all);
     void OpenWindow(wxWindow* caller);
 };

@@ -20,9 +20,9 @@
 #include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRedrawViews = 6032;
 constexpr int kPageBits = 0x2803;
 // Colour-curve buttons paint their colour right of a 20-pixel curve switch: room for both.
 constexpr int kColourButtonWidth = 60;
@@ -651,7 +651,7 @@ void TexPropertyGUI_cls::UpdateValuesAll()
 
 void TexPropertyGUI_cls::RequestRedrawAndRefresh()
 {
-    WidgetCommon_cls::SendMenuEventToTopParent(this, kRedrawViews);
+    WidgetCommon_cls::SendMenuEventToTopParent(this, MenuCommandId::RedrawViews);
     MainGLCanvas_cls::msbQueueRefreshTexGUI = true;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 // "a/b/c" with three integers and nothing else.
@@ -89,7 +90,7 @@ void Distortion_cls::ReadWavefrontObject(const wxString& path)
     CheckGeometry();
     mbLoaded = true;
     if (miSkippedFaces > 0)
-        PostMenuCommand(6057, 0, 0,
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0,
                         wxString::Format("Distortion mesh %s: %d face(s) skipped (each needs four corners "
                                          "v/vt/vn within the read vertices and texture coordinates)",
                                          path, miSkippedFaces));

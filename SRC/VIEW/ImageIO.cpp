@@ -26,10 +26,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kLogLine = 6057;
-constexpr int kRedrawViews = 6032;
 // Larger buffers than this (a 4K frame's RGBA is 33 MB) are given back after their image.
 constexpr size_t kKeptBufferBytes = size_t(40) << 20;
 void Sleep3ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
@@ -173,9 +172,9 @@ void ImageIO_cls::NoteWriteFailure(const wxString& name, const wxString& reason)
         mvFailures.push_back(name + ": " + reason);
     }
     mbWriteFailed.store(true, std::memory_order_release);
-    PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+    PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Image save failed: " + name + ": " + reason);
     // A view reports it in its next paint; at rest nothing else would paint.
-    PostMenuCommand(kRedrawViews);
+    PostMenuCommand(MenuCommandId::RedrawViews);
 }
 
 std::vector<wxString> ImageIO_cls::TakeWriteFailures()
@@ -288,14 +287,14 @@ bool ImageIO_cls::SaveEXRFromFBO(FBO_cls* fbo, FBO_cls*, int outWidth, int outHe
     if (depth)
         channels = 1;
     if (!texture || texture->mTexture == 0 || w <= 0 || h <= 0) {
-        PostMenuCommand(kLogLine, 0, 0,
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0,
                         "Image save failed: " + name + ": the frame buffer has no " +
                             (depth ? "depth texture" : "colour texture"));
         return false;
     }
     float* pixels = new (std::nothrow) float[size_t(w) * h * channels];
     if (!pixels) {
-        PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": not enough memory for the frame");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Image save failed: " + name + ": not enough memory for the frame");
         return false;
     }
     glPushAttrib(GL_TEXTURE_BIT);
@@ -618,7 +617,7 @@ void ThreadSave_cls::Entry()
             if (mpCOwner)
                 mpCOwner->NoteWriteFailure(name, reason);
             else
-                PostMenuCommand(kLogLine, 0, 0, "Image save failed: " + name + ": " + reason);
+                PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Image save failed: " + name + ": " + reason);
         }
     }
     // The buffers keep their memory for the slot's next image, unless a frame was very large.

@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include "BASE/MenuCommandId.h"
 
 ImgSequence_cls* ImgSequence_cls::mspCInstance = nullptr;
 
@@ -154,7 +155,7 @@ bool ImgSequence_cls::SaveImageFromFBO(ImageIO_cls* writer, FBO_cls* colour, FBO
     miFrameCounter = offset;
     miEye = eye;
     if (!FBO_cls::msbSupported) {
-        PostMenuCommand(6057, 0, 0, "Tried image from FBO but FBO is not supported. ");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Tried image from FBO but FBO is not supported. ");
         return false;
     }
     float a = 0, b = 0;
@@ -192,7 +193,7 @@ bool ImgSequence_cls::RenderSnap(wxString* reason)
     }
     mbRunning = true;
     mbSingleFrame = true;
-    PostMenuCommand(6087);
+    PostMenuCommand(MenuCommandId::BeginImgSequence);
     return true;
 }
 
@@ -200,7 +201,7 @@ bool ImgSequence_cls::RenderAnim(wxString* reason)
 {
     if (mbRunning) {
         // The button reads "Abort Anim": stop the run.
-        PostMenuCommand(6083);
+        PostMenuCommand(MenuCommandId::StopPlayback);
         OutputFinish();
         return false;
     }
@@ -213,7 +214,7 @@ bool ImgSequence_cls::RenderAnim(wxString* reason)
     }
     mbRunning = true;
     mbSingleFrame = false;
-    PostMenuCommand(6087);
+    PostMenuCommand(MenuCommandId::BeginImgSequence);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "VIEW/FBO.h"
 #include "VIEW/ImgSequence.h"
 #include <algorithm>
+#include "BASE/MenuCommandId.h"
 
 std::atomic<bool> GbGLLockProjectLoading{false};
 bool GbGLLockPlayWait = false;
@@ -98,7 +99,7 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_SIZE(MainGLCanvas_cls::OnSize)
     EVT_ERASE_BACKGROUND(MainGLCanvas_cls::OnEraseBackground)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
-    EVT_MENU_RANGE(6138, 6147, MainGLCanvas_cls::OnMenu)
+    EVT_MENU_RANGE(MenuCommandId::ViewPopupFirst, MenuCommandId::ViewDepthExpression, MainGLCanvas_cls::OnMenu)
     EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
 wxEND_EVENT_TABLE()
 

@@ -24,6 +24,7 @@
 #include <vector>
 #include <wx/glcanvas.h>
 #include <wx/string.h>
+#include "BASE/MenuCommandId.h"
 
 class Overlay_cls;
 class FilterBase_cls;
@@ -84,12 +85,12 @@ public:
     static MainGLCanvas_cls* GetFirstView();
     static MainGLCanvas_cls* mspCFirstView;
     // Set while the view and camera configuration window is shown: a view whose camera moved
-    // asks it to refresh (6038) after its paint.
+    // asks it to refresh (RefreshCamera) after its paint.
     static bool msbCameraConfigShown;
     // Takes the drawing loops' abort warnings ("Forced Abort. ", "Auto Aborted. "), emptying them.
     static wxString (*msfnTakeDrawWarning)();
     // Set by the texture window after a file change: the next paint (which loads the file and
-    // makes its thumbnail) asks that window to refresh (6044).
+    // makes its thumbnail) asks that window to refresh (RefreshTexture).
     static bool msbQueueRefreshTexGUI;
     static Distortion_cls* mspCDistortion;
     // Tiled behind a transparent-background picture (GLRenderType= 1) on the window.
@@ -297,7 +298,7 @@ public:
     static PDataSequence_cls* GetActiveSequence();
     // Image-sequence runs (MainGLCanvasOutput.cpp): the start links the sequence and starts
     // playback from the working-area start (one frame from the current one for a single-frame
-    // render); each played frame is saved by the paint; the stop (6083) ends the run.
+    // render); each played frame is saved by the paint; the stop (StopPlayback) ends the run.
     bool mbImgSeqRunning = false;
     std::unique_ptr<FBO_cls> mpCFBOImage;
     bool StartSaveImgSeqProcess(ImgSequence_cls* seq);

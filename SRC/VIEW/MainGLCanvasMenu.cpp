@@ -11,19 +11,20 @@
 #include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/menu.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 enum {
-    ID_MOVE_TO_CAM = 6138,
-    ID_KEY_POS = 6139,
-    ID_KEY_POS_ROT = 6140,
-    ID_KEY_ANC = 6141,
-    ID_TOGGLE_LINK = 6142,
-    ID_TOGGLE_LINK2 = 6143,
-    ID_TOGGLE_PERSPECTIVE = 6144,
-    ID_CENTER_ORIGIN = 6145,
-    ID_CENTER_ITEM = 6146,
-    ID_DEPTH_EXPRESSION = 6147
+    ID_MOVE_TO_CAM = MenuCommandId::ViewMoveToCamera,
+    ID_KEY_POS = MenuCommandId::ViewKeyPosition,
+    ID_KEY_POS_ROT = MenuCommandId::ViewKeyPositionRotation,
+    ID_KEY_ANC = MenuCommandId::ViewKeyAnchor,
+    ID_TOGGLE_LINK = MenuCommandId::ViewToggleLink,
+    ID_TOGGLE_LINK2 = MenuCommandId::ViewToggleLink2,
+    ID_TOGGLE_PERSPECTIVE = MenuCommandId::ViewTogglePerspective,
+    ID_CENTER_ORIGIN = MenuCommandId::ViewCenterOrigin,
+    ID_CENTER_ITEM = MenuCommandId::ViewCenterItem,
+    ID_DEPTH_EXPRESSION = MenuCommandId::ViewDepthExpression
 };
 }  // namespace
 
@@ -145,7 +146,7 @@ void MainGLCanvas_cls::TogglePerspective()
     if (GetDisplayMode() == 8 && mspCCameraPathLink) {
         int& g = mspCCameraPathLink->cameraGeometry.mValue;
         g = g == 0 ? 1 : 0;
-        PostMenuCommand(6038);  // the camera dialog shows the path's geometry
+        PostMenuCommand(MenuCommandId::RefreshCamera);  // the camera dialog shows the path's geometry
     } else {
         mCGLGeometry.mValue = mCGLGeometry.mValue == 0 ? 1 : 0;
     }

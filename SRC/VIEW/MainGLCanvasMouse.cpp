@@ -5,6 +5,7 @@
 #include "BASE/UpdateBits.h"
 #include "VIEW/MainGLCanvas.h"
 #include <wx/utils.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
 // A press landed on a navigator button: drags are ignored until the next release.
@@ -160,7 +161,7 @@ void MainGLCanvas_cls::ProcessMouseEvent(wxMouseEvent& event)
             other->Refresh(false);
         // Filter views follow a moved object.
         if (wxWindow* top = wxGetTopLevelParent(this)) {
-            wxCommandEvent refresh(wxEVT_MENU, 6091);
+            wxCommandEvent refresh(wxEVT_MENU, MenuCommandId::RefreshFilters);
             wxPostEvent(top->GetEventHandler(), refresh);
         }
     }

@@ -3,7 +3,7 @@
 // off-screen frame, or the picture drawn again at the output size) with the overlays in a buffer
 // of their own, while playback steps through the working area; with motion blur every paint
 // renders one sample, summed into a buffer of its own and saved at the last one.
-// Started by the main window's 6087 and ended by its 6083.
+// Started by the main window's BeginImgSequence and ended by its StopPlayback.
 #include "VIEW/MainGLCanvas.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/app.h>
 #include <wx/intl.h>
+#include "BASE/MenuCommandId.h"
 
 bool MainGLCanvas_cls::StartSaveImgSeqProcess(ImgSequence_cls* seq)
 {
@@ -36,12 +37,12 @@ bool MainGLCanvas_cls::StartSaveImgSeqProcess(ImgSequence_cls* seq)
     }
     if (!seq->IsSizeValid(maxTexture)) {
         seq->OutputFinish();
-        PostMenuCommand(6057, 0, 0, "Size over flow. Open GL Texture size limit is reached,");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Size over flow. Open GL Texture size limit is reached,");
         return false;
     }
     if (!FBO_cls::msbSupported) {
         seq->OutputFinish();
-        PostMenuCommand(6057, 0, 0, "Tried image from FBO but FBO is not supported. ");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Tried image from FBO but FBO is not supported. ");
         return false;
     }
     seq->InitializeOutputState();
@@ -66,7 +67,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
     ImgSequence_cls* seq = ImgSequence_cls::mspCInstance;
     if (!mbImgSeqRunning || !seq)
         return;
-    if (!seq->mbRunning) {  // aborted from the tool; its 6083 stops playback
+    if (!seq->mbRunning) {  // aborted from the tool; its StopPlayback stops playback
         mbImgSeqRunning = false;
         mbOutputFramePending = false;
         if (mspCTimeCtrlLink)
@@ -201,7 +202,7 @@ void MainGLCanvas_cls::ProcessImageSequence()
         glPopAttrib();
     }
     // This frame (or motion-blur sample) is done: playback may take its next step, and stops
-    // at the end of the working area, which ends the run through 6083.
+    // at the end of the working area, which ends the run through StopPlayback.
     mbOutputFramePending = false;
     if (seq->mbSingleFrame && lastSample) {
         // One image: the run ends with it, and so does the playback that carried it.
@@ -225,7 +226,7 @@ void MainGLCanvas_cls::ReportImageSavingFailure(const wxString& name)
     const wxString line = "Image Saving Failed. " + reason + "\n";
     mStrMessage += line;
     mStrFailureMessage += line;
-    PostMenuCommand(6057, 0, 0, "Image save failed: " + reason);
+    PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Image save failed: " + reason);
     // Asked for inside the paint, the box is shown after it (the paint defers its boxes).
     MsgBox(this, wxGetTranslation("Image Saving Failed.") + "\n" + reason, wxGetTranslation("Error"));
 }

@@ -31,6 +31,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <wx/app.h>
+#include "BASE/MenuCommandId.h"
 
 bool MainGLCanvas_cls::InitializeGLIfNot()
 {
@@ -247,12 +248,12 @@ void MainGLCanvas_cls::GLDrawMain()
     // Another view's page follows its camera when that moved.
     const bool current = GpCurrentGLPanel == this || (!GpCurrentGLPanel && muPanelIndex == 0);
     if (msbCameraConfigShown && (current || !(mCDrawInfo.mCCamera == mCDrawInfoPrev.mCCamera)))
-        PostMenuCommand(6038);
+        PostMenuCommand(MenuCommandId::RefreshCamera);
     if (current)
-        PostMenuCommand(6042);
+        PostMenuCommand(MenuCommandId::RefreshLights);
     if (msbQueueRefreshTexGUI) {
         msbQueueRefreshTexGUI = false;
-        PostMenuCommand(6044);
+        PostMenuCommand(MenuCommandId::RefreshTexture);
     }
     mStrLastMessage = mStrMessage;
     mStrMessage.clear();
@@ -261,7 +262,7 @@ void MainGLCanvas_cls::GLDrawMain()
     if (mbSelectionChanged && !(mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying)) {
         mbSelectionChanged = false;
         if (mCPaintWatch.Time() <= 999)
-            PostMenuCommand(6032);
+            PostMenuCommand(MenuCommandId::RedrawViews);
     }
     EndPaint();
 }

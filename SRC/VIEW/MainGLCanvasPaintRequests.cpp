@@ -1,7 +1,8 @@
 // Output requests a view's paint serves besides the picture: a particle-data export run (each
 // frame of the working area written by the main object's exporter instead of being drawn), and
 // the recorded picture that the time line's snapshot buttons take and show for comparison.
-// Started by the main window's 6088, 6054, 6055 and 6056; the paint of MainGLCanvasPaint.cpp calls them.
+// Started by the main window's BeginDataExport, TakeSnapshot, ShowSnapshot and ShowSnapshotReleased;
+// the paint of MainGLCanvasPaint.cpp calls them.
 #include "VIEW/MainGLCanvas.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <GL/gl.h>
 #include <wx/app.h>
+#include "BASE/MenuCommandId.h"
 
 void MainGLCanvas_cls::StartExportDataProcess(DataExporter_cls* exporter)
 {
@@ -87,7 +89,7 @@ void MainGLCanvas_cls::ProcessDataExport()
         return;
     }
     // Written: playback takes its next step; its stop at the end of the working area ends the
-    // run through 6083.
+    // run through StopPlayback.
     mbOutputFramePending = false;
     wxWakeUpIdle();
 }

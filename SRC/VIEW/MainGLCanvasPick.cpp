@@ -12,6 +12,7 @@
 #include "VIEW/InformationGUI.h"
 #include "VIEW/MainGLCanvas.h"
 #include <GL/gl.h>
+#include "BASE/MenuCommandId.h"
 
 Information_cls* MainGLCanvas_cls::mspCInformationLink = nullptr;
 void (*MainGLCanvas_cls::msfnSelectObject)(int pickName) = nullptr;
@@ -76,7 +77,7 @@ bool MainGLCanvas_cls::PickParticle()
     GLDrawPick_cls::DrawParticleNames();
     msCHittest.EndHitTest();
     if (msCHittest.mbOverflow) {
-        PostMenuCommand(6057, 0, 0, "Particle pick: too many particles under the pointer; zoom in to pick one");
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, "Particle pick: too many particles under the pointer; zoom in to pick one");
         return false;
     }
     const int picked = msCHittest.GetFirstObject();

@@ -9,9 +9,9 @@
 #include "VIEW/StereoGram.h"
 #include "WIDGET/MultiInput.h"
 #include <wx/intl.h>
+#include "BASE/MenuCommandId.h"
 
 namespace {
-constexpr int kRelayoutDialog = 6076;
 }
 
 StereoGramPanel_cls::StereoGramPanel_cls(StereoGram_cls* stereo, wxWindow* parent) : mpCStereo(stereo)
@@ -87,5 +87,5 @@ void StereoGramPanel_cls::HideAndShowItems()
     p->ShowItem(static_cast<unsigned>(miOutput), on && type > 2);
     p->ShowItem(static_cast<unsigned>(miFlip), on && type >= 3 && type <= 7);
     p->Layout();
-    SendMenuEventToTop(p, kRelayoutDialog);
+    SendMenuEventToTop(p, MenuCommandId::RelayoutDialog);
 }

@@ -5,11 +5,7 @@
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/NumberCtrl.h"
 #include <wx/combobox.h>
-
-namespace {
-// Key requests to the main window run its keyboard-shortcut lookup.
-constexpr int kMenuShortcutKey = 6050;
-}  // namespace
+#include "BASE/MenuCommandId.h"
 
 MultiInputBase_cls::MultiInputBase_cls(wxWindow* parent) : mpCParent(parent), mpCHook(new HookCtrl_cls) {}
 
@@ -413,7 +409,7 @@ void MultiInputBase_cls::OnKeyDownBase(wxKeyEvent& event)
     // Modifier mask: bit 0 Alt, bit 1 Ctrl, bit 2 Shift, bit 3 Meta; the key code travels along.
     int modifiers = (event.AltDown() ? 1 : 0) | (event.ControlDown() ? 2 : 0) | (event.ShiftDown() ? 4 : 0) |
                     (event.MetaDown() ? 8 : 0);
-    PostMenuCommand(kMenuShortcutKey, modifiers, event.GetKeyCode());
+    PostMenuCommand(MenuCommandId::ForwardedShortcut, modifiers, event.GetKeyCode());
 }
 
 void MultiInputPanel_cls::OnKeyDown(wxKeyEvent& event)
