@@ -31,11 +31,16 @@ bool MyApp::OnInit()
     mCLocale.AddCatalog("Pelistra2");
     std::ios::sync_with_stdio(false);
 
-    wxImage::AddHandler(new wxBMPHandler);
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxTIFFHandler);
-    wxImage::AddHandler(new wxTGAHandler);
+    // The toolkit brings its BMP reader itself: a handler is added only for a type it lacks (a
+    // second one is logged as a duplicate and never used).
+    wxImageHandler* handlers[] = {new wxBMPHandler, new wxPNGHandler, new wxJPEGHandler, new wxTIFFHandler,
+                                  new wxTGAHandler};
+    for (wxImageHandler* handler : handlers) {
+        if (wxImage::FindHandler(handler->GetType()))
+            delete handler;
+        else
+            wxImage::AddHandler(handler);
+    }
 
     // Message boxes become modal dialogs; a sink installed before start (a test) is kept.
     if (!GetMsgBoxSink())
