@@ -567,6 +567,17 @@ TEST_F(GuiMainWindow, PeriodicBoundaryCalibratesFromTheDrawnParticles)
 namespace {
 // Real X input goes to whatever lies under the pointer: these tests run alone on the display.
 class GuiSerialMainWindow : public GuiMainWindow {
+protected:
+    // The main window shown, with the example project opened through it.
+    FrameMain_cls* ShowWithTheExample()
+    {
+        Start();
+        FrameMain_cls* frame = mMain->mpCFrameMain;
+        frame->Show();
+        Pump();
+        frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        return frame;
+    }
 };
 
 std::string FileBytes(const std::string& path)
@@ -581,13 +592,9 @@ std::string FileBytes(const std::string& path)
 // the chooser) leaves the file byte for byte as it was, "Replace" writes the project over it.
 TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
 {
-    Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    Pump();
-    const std::string project = mDir.File("Example/Disc.rkv");
-    frame->OpenProject(wxString::FromUTF8(project));
+    FrameMain_cls* frame = ShowWithTheExample();
     ASSERT_EQ(SeriesLength(), 8);
+    const std::string project = mDir.File("Example/Disc.rkv");
     gtkdrive::Pointer pointer;
     ASSERT_TRUE(pointer.Ok()) << "needs XTest";
     const struct {
@@ -624,14 +631,10 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
 // writes; a real project is replaced after the chooser's question alone.
 TEST_F(GuiSerialMainWindow, SaveAsOntoASettingsFileThatIsNoProjectNamesItAndNoKeepsIt)
 {
-    Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    Pump();
+    ShowWithTheExample();
+    ASSERT_EQ(SeriesLength(), 8);
     const std::string project = mDir.File("Example/Disc.rkv");
     const std::string projectBytes = FileBytes(project);
-    frame->OpenProject(wxString::FromUTF8(project));
-    ASSERT_EQ(SeriesLength(), 8);
     const std::string recent = mDir.File("recent.txt");
     mMain->PushBackRecent(wxString::FromUTF8(project));
     ASSERT_TRUE(mMain->SaveRecentFile(wxString::FromUTF8(recent)));
@@ -674,11 +677,7 @@ TEST_F(GuiSerialMainWindow, SaveAsOntoASettingsFileThatIsNoProjectNamesItAndNoKe
 // its extension: the project is saved under that name, the extension once.
 TEST_F(GuiSerialMainWindow, SaveAsWithATypedNameAndExtensionKeepsTheExtensionOnce)
 {
-    Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    Pump();
-    frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+    FrameMain_cls* frame = ShowWithTheExample();
     ASSERT_EQ(SeriesLength(), 8);
     gtkdrive::ChooserClicks clicks(gtkdrive::kCancel, "melt.rkv");
     clicks.Start();
@@ -696,13 +695,9 @@ TEST_F(GuiSerialMainWindow, SaveAsWithATypedNameAndExtensionKeepsTheExtensionOnc
 // beside it. A project under that name is named as such, and No keeps it.
 TEST_F(GuiSerialMainWindow, GrammerSaveProposesTheProjectsLayoutAndKeepsAProjectOnNo)
 {
-    Start();
-    FrameMain_cls* frame = mMain->mpCFrameMain;
-    frame->Show();
-    Pump();
-    const std::string project = mDir.File("Example/Disc.rkv");
-    frame->OpenProject(wxString::FromUTF8(project));
+    ShowWithTheExample();
     ASSERT_EQ(SeriesLength(), 8);
+    const std::string project = mDir.File("Example/Disc.rkv");
     Post(MenuCommandId::SaveProject);
     ASSERT_TRUE(mBoxes.Boxes().empty());
     const std::string layout = mDir.File("Example/Disc.grm");
