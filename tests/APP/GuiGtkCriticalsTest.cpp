@@ -3,6 +3,7 @@
 // the window manager's way), the View and Camera Config window opens, and the program quits,
 // without a GTK or GLib critical or warning on stderr.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
+#include "FilterMenuEntries.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/BtmHalfPanel.h"
@@ -120,6 +121,16 @@ protected:
             Pump();
             wxMilliSleep(10);
         }
+    }
+    // One wheel click down over the time line's rows, as a user scrolls to a group's track.
+    void WheelDownOver(wxWindow* rows)
+    {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(wheel);
+        Settle();
     }
     std::string Squeezed()
     {
@@ -287,23 +298,15 @@ TEST_F(GuiGtkCriticals, AddingEveryFilterTypeLogsNoToolkitComplaint)
 {
     StartWithTheExample();
     ASSERT_NE(mFrame, nullptr);
-    wxMenuBar* bar = mFrame->GetMenuBar();
-    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
-    ASSERT_NE(at, wxNOT_FOUND);
-    std::vector<std::pair<int, wxString>> entries;
-    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
-        if (wxMenu* m = sub->GetSubMenu())
-            for (wxMenuItem* item : m->GetMenuItems())
-                if (!item->IsSeparator())
-                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    const std::vector<FilterMenuEntry> entries = FilterMenuEntries(mFrame->GetMenuBar());
     ASSERT_EQ(entries.size(), 15u);
     for (const auto& e : entries) {
         StderrCapture err;
         wxMenu* menu = nullptr;
-        ASSERT_NE(mFrame->GetMenuBar()->FindItem(e.first, &menu), nullptr);
-        menu->SendEvent(e.first);
+        ASSERT_NE(mFrame->GetMenuBar()->FindItem(e.id, &menu), nullptr);
+        menu->SendEvent(e.id);
         Settle();
-        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << e.second << "\n" << Squeezed();
+        EXPECT_EQ(ToolkitComplaints(err.Text()), "") << e.label << "\n" << Squeezed();
     }
 }
 
@@ -360,12 +363,7 @@ TEST_F(GuiGtkCriticals, TheLightEditorAfterAGroupKeyDialogLogsNoToolkitComplaint
     ParamTL_cls* track = group->mvCParam[0].mpCParamTL;
     ASSERT_NE(track, nullptr);
     // The rows scrolled a little down by the wheel, as a user reaches a group's track.
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.SetEventObject(rows);
-    rows->GetEventHandler()->ProcessEvent(wheel);
-    Settle();
+    WheelDownOver(rows);
     int x = 0, y = 0;
     rows->GetViewStart(&x, &y);
     ASSERT_GT(y, 0);
@@ -410,12 +408,7 @@ TEST_F(GuiGtkCriticals, AClassificationScriptAfterAnObjectFilterLogsNoToolkitCom
     ASSERT_NE(mFrame, nullptr);
     // The time line's rows a little scrolled, as in use.
     ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl;
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.SetEventObject(rows);
-    rows->GetEventHandler()->ProcessEvent(wheel);
-    Settle();
+    WheelDownOver(rows);
     StderrCapture err;
     Post(6096);  // Filter > Object > Object
     Settle();

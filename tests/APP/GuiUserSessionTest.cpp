@@ -2,6 +2,7 @@
 // field, what the project chooser proposes and replaces, filters added at a later frame,
 // named pipes given as projects, projects too large or damaged to read, and scripts whose one
 // library call would outrun their limit.
+#include "FilterMenuEntries.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -432,20 +433,7 @@ std::vector<std::pair<double, double>> SavedKeys(const std::string& text, const 
 // at every key (an added filter is not scaled to nothing before the frame it was added at).
 TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirst)
 {
-    wxMenuBar* bar = mMain->mpCFrameMain->GetMenuBar();
-    ASSERT_NE(bar, nullptr);
-    const int at = bar->FindMenu(wxGetTranslation("Filter(&L)"));
-    ASSERT_NE(at, wxNOT_FOUND);
-    struct Entry {
-        int id;
-        wxString label;
-    };
-    std::vector<Entry> entries;
-    for (wxMenuItem* sub : bar->GetMenu(size_t(at))->GetMenuItems())
-        if (wxMenu* m = sub->GetSubMenu())
-            for (wxMenuItem* item : m->GetMenuItems())
-                if (!item->IsSeparator())
-                    entries.push_back({item->GetId(), sub->GetItemLabelText() + " > " + item->GetItemLabelText()});
+    const std::vector<FilterMenuEntry> entries = FilterMenuEntries(mMain->mpCFrameMain->GetMenuBar());
     ASSERT_EQ(entries.size(), 15u);
     auto press = [&](wxWindow* button) {
         wxCommandEvent e(wxEVT_BUTTON, button->GetId());
@@ -477,7 +465,7 @@ TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirs
         return nullptr;
     };
     // The entry as the menu bar holds it now (opening a project makes the menus anew).
-    auto choose = [&](const Entry& e) {
+    auto choose = [&](const FilterMenuEntry& e) {
         wxMenu* menu = nullptr;
         ASSERT_NE(mMain->mpCFrameMain->GetMenuBar()->FindItem(e.id, &menu), nullptr);
         ASSERT_NE(menu, nullptr);
@@ -485,7 +473,7 @@ TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirs
         Pump();
     };
     PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
-    for (const Entry& e : entries) {
+    for (const FilterMenuEntry& e : entries) {
         SCOPED_TRACE(std::string(e.label.utf8_str()));
         std::vector<unsigned char> reference, shown;
         // The same filter added at the first frame, for the picture it gives there.
