@@ -162,7 +162,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
     GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
     // Draw types Object and Pseudo Object find their glyph by its place in the Object list.
-    GLDrawSphere_cls::msfnGetObject = [](int n) -> FilterObject_cls* {
+    GLDrawSphere_cls::msfnGetObject = [](int n) -> ObjectGlyph_cls* {
         FilterCtrl_cls* ctrl = GLAttribute_cls::mspCFilterCtrlObjectLink;
         return ctrl ? static_cast<FilterObject_cls*>(ctrl->GetPCObject(n)) : nullptr;
     };

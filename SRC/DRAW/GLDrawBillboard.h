@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class SnapData_cls;
+class DrawFilterSource_cls;
 class FilterCtrl_cls;
 class TimeCtrl_cls;
 
@@ -71,9 +72,9 @@ public:
     static float* msTexCoordArray;
     static int* mspIndicesForMulti;
     static float* mspTexBasicCoord;
-    // The filtering controller (Boolean filters of the draw order) and the world controller
-    // (the data-box scale); set by the main object.
-    static FilterCtrl_cls* mspCFilterCtrlFilteringLink;
+    // The filtering controller (Boolean filters of the draw order), through the drawer's view of
+    // it, and the world controller (the data-box scale); set by the main object.
+    static DrawFilterSource_cls* mspCFilterCtrlFilteringLink;
     static FilterCtrl_cls* mspCFilterCtrlWorldLink;
     // The scene clock (ensemble samples); set by the main object.
     static TimeCtrl_cls* mspCTimeCtrlLink;

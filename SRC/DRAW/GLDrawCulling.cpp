@@ -1,21 +1,20 @@
 // The particle drawer's BoxCulling skip: the depth order without the particles whose sub-box
 // lies outside the view, built per drawn copy from the BoxCulling filter's marks and list.
 #include "DRAW/GLDrawData.h"
-#include "FILTER/FilterBoxCulling.h"
-#include "FILTER/FilterCtrl.h"
+#include "DRAW/DrawFilters.h"
 #include "PDATA/SnapData.h"
 #include <algorithm>
 
 int GLDrawData_cls::CullOrderByBoxes(const SnapData_cls* snap, int n)
 {
-    FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink;
+    DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink;
     if (!filtering || !snap || n <= 0 || !mspIndexAndZ || !mspIndexAndZ->entries)
         return -1;
-    auto* f = static_cast<FilterBoxCulling_cls*>(filtering->GetPCBoxCulling());
     // Marks for other box counts (or none) would index the wrong boxes: then nothing is culled.
-    if (!f || !f->IsCullingReady(snap))
+    const std::vector<uint8_t>* validity = filtering->GetBoxCullingValidity(snap);
+    if (!validity)
         return -1;
-    const std::vector<uint8_t>& valid = f->GetValidityList();
+    const std::vector<uint8_t>& valid = *validity;
     const uint16_t* marks = snap->boxIndex;
     const size_t boxes = valid.size();
     if (mCCulledOrder.capacity < n + 1) {

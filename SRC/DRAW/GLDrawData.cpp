@@ -2,8 +2,7 @@
 // next-frame preparation's results, the per-part dispatch, the depth-sort step, the stepping
 // factors and the cached GL switches.
 #include "DRAW/GLDrawData.h"
-#include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterFrameCopy.h"
+#include "DRAW/DrawFilters.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
 #include "APPEARANCE/DrawOption.h"
@@ -217,16 +216,14 @@ bool GLDrawData_cls::PreparedIsOf(const PDataBlock_cls* block)
     return mpCSnapShotPrepare && mpCSnapShotPrepare->block == block && mpCSnapShotPrepare->IsBlockCurrent();
 }
 
-void GLDrawData_cls::SetCameraInfo(const StructDrawInfo& info)
+void GLDrawData_cls::SetCameraInfo(const DrawCameras_cls& cameras)
 {
-    const PositionAndDirection_cls& camera = info.mCRelativeCamera;
-    SetCameraPos(camera.mCPosition.mPos);
-    SetCameraDir(camera.mCDirection.mView);
-    SetCameraBaseDir(camera.mCDirection.mView, camera.mCDirection.mUp);
-    const PositionAndDirection_cls& next = info.mCRelativeNextCamera;
+    SetCameraPos(cameras.position);
+    SetCameraDir(cameras.view);
+    SetCameraBaseDir(cameras.view, cameras.up);
     for (int i = 0; i < 3; ++i) {
-        mfNextCameraPos[i] = static_cast<float>(next.mCPosition.mPos[i]);
-        mfNextCameraDir[i] = static_cast<float>(next.mCDirection.mView[i]);
+        mfNextCameraPos[i] = static_cast<float>(cameras.nextPosition[i]);
+        mfNextCameraDir[i] = static_cast<float>(cameras.nextView[i]);
     }
     mbNextCamera = true;
     if (mCPendingFinish.pending)
@@ -253,7 +250,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             attrs[i]->Memorize();
         }
     // A change of the filtering (settings, keys, order, count) makes a new snapshot too.
-    if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
+    if (DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink) {
         changed |= filtering->IsDifferenceExist();
         filtering->Memorize();
     }
@@ -286,11 +283,9 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                 mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
             }
             // The Periodic filters fold the new positions before anything reads them.
-            if (FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink) {
+            if (DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink) {
                 filtering->UpdateInterpolatedValue(time);
-                const FilterFrameCopy_cls filters = filtering->CopyFrameSettings(time);
-                FoldSnapshotPeriodic(filters, mspCSnapShot);
-                MarkSnapshotBoxCulling(filters, mspCSnapShot);
+                filtering->CopyDrawFilterFrame(time)->FoldAndMark(mspCSnapShot);
             }
         }
     }
@@ -402,12 +397,11 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
         diag[2] = msDataBoxScaleInvMatrix[10];
         scale = diag;
     }
-    FilterFrameCopy_cls filters;
+    std::unique_ptr<DrawFilterFrame_cls> filters;
     if (mspCFilterCtrlFilteringLink)
-        filters = mspCFilterCtrlFilteringLink->CopyFrameSettings(msCurrentDoubleIndex);
+        filters = mspCFilterCtrlFilteringLink->CopyDrawFilterFrame(msCurrentDoubleIndex);
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
-                                             mfCameraDir, miKeyMode, miDownsizeType,
-                                             mspCFilterCtrlFilteringLink ? &filters : nullptr, scale, true,
+                                             mfCameraDir, miKeyMode, miDownsizeType, filters.get(), scale, true,
                                              miSortAlgorithm);
     mOrderSnapStamp = snap ? snap->timeStamp : 0;
     mbOrderHasStamp = snap != nullptr;

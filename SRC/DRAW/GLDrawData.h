@@ -5,9 +5,9 @@
 #pragma once
 #include "DRAW/BillboardSequential.h"
 #include "DRAW/BillboardThreaded.h"
+#include "DRAW/DrawCameras.h"
 #include "DRAW/GLDrawSphere.h"
 #include "DRAW/ShadowVolume.h"
-#include "VIEW/DrawInfo.h"
 #include <atomic>
 #include <memory>
 #include <string>
@@ -43,10 +43,10 @@ public:
     // The same with the two light angles taken from the vector (ShadowVolume_cls::GetLightAngles).
     void SetLightSourceInfo(int light, const float* v);
 
-    // The view's cameras of this paint: the depth sort's camera is the record's relative camera;
-    // the next frame is prepared for its relative next camera. Finishes a preparation that was
-    // told the camera follows.
-    void SetCameraInfo(const StructDrawInfo& info);
+    // The view's cameras of this paint (its draw record's relative camera and relative next
+    // camera, StructDrawInfo::GetDrawCameras). Finishes a preparation that was told the camera
+    // follows.
+    void SetCameraInfo(const DrawCameras_cls& cameras);
     // Makes the drawn snapshot match the frame (block, offset within the step, normalised time,
     // frame number). The camera comes first (SetCameraInfo, or the setters above, which prepare
     // the next frame for the same camera), unless cameraFollows: then the check of the prepared

@@ -6,9 +6,9 @@
 #include "APPEARANCE/ShaderCtrl.h"
 #include "DRAW/BillboardSprite.h"
 #include "DRAW/BillboardThreaded.h"
+#include "DRAW/DrawFilters.h"
 #include "DRAW/GLDrawData.h"
-#include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterObject.h"
+#include "DRAW/ObjectGlyph.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <algorithm>
@@ -46,7 +46,7 @@ bool GLDrawData_cls::FiltersChangeColour()
 {
     // A soft Boolean border weights particles one by one: their colours (and alphas) can then no
     // longer be one colour for the whole type.
-    const FilterCtrl_cls* filtering = mspCFilterCtrlFilteringLink;
+    const DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink;
     return filtering && filtering->IsBooleanChangeConstantColor();
 }
 
@@ -125,7 +125,7 @@ std::string GLDrawData_cls::AtlasMemo(const void* object, int grid, const wxStri
 
 int GLDrawData_cls::MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr)
 {
-    FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
+    ObjectGlyph_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
     if (!object)
         return 0;
     const int g = object->GetTexGridSize();
@@ -135,7 +135,7 @@ int GLDrawData_cls::MarkAtlasCells(SnapData_cls* snap, GLAttribute_cls* attr)
     const int type = attr->miType;
     // A snapshot prepared ahead comes with its cells marked by the worker's own script state.
     if (type >= 0 && type < 4 && !snap->atrasMemo[type].empty() &&
-        snap->atrasMemo[type] == AtlasMemo(object, g, object->GetPCData()->mCSubIndexExpression.mStr, snap->timeStamp))
+        snap->atrasMemo[type] == AtlasMemo(object, g, object->GetSubIndexExpression(), snap->timeStamp))
         return g;
     // Each particle of this type gets its slot from the object's script (clamped to 0..15).
     for (int i = 0; i < snap->particleNum; ++i)
@@ -315,7 +315,7 @@ void GLDrawData_cls::GLDrawSphereAll(int n, SnapData_cls* snap, GLAttribute_cls*
 void GLDrawData_cls::GLDrawObjectAll(int n, SnapData_cls* snap, GLAttribute_cls* attr, int sample)
 {
     miLastPath = 9;
-    FilterObject_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
+    ObjectGlyph_cls* object = msfnGetObject ? msfnGetObject(attr->mCObjectIndex.mValue) : nullptr;
     if (!object)
         return;  // no object filter of that index: nothing to draw
     if (mbShadowPass) {

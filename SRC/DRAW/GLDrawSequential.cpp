@@ -8,7 +8,7 @@
 #include "DRAW/BillboardVertex.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/Sphere.h"
-#include "FILTER/FilterObject.h"
+#include "DRAW/ObjectGlyph.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
@@ -40,7 +40,7 @@ struct ClassEntry {
     bool lightReceive[7] = {true, true, true, true, true, true, true};
     bool depthMaskBillboard = false, depthMaskPoint = false;
     std::string textureKey;
-    FilterObject_cls* object = nullptr;
+    ObjectGlyph_cls* object = nullptr;
     int atlasGrid = 0;  // textures of several meshes in one image: 2 x 2 or 4 x 4 cells
     ColorCurve_cls* materials[3] = {nullptr, nullptr, nullptr};
 };

@@ -1,16 +1,16 @@
 // Sphere and object blocks: relative placement inside blocks of 1600, per-particle materials
 // from the three material curves, and single placements for the sequential drawer.
 #include "DRAW/GLDrawSphere.h"
+#include "DRAW/ObjectGlyph.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/Sphere.h"
-#include "FILTER/FilterObject.h"
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <algorithm>
 
 Sphere_cls* GLDrawSphere_cls::mspCSphereLink = nullptr;
-FilterObject_cls* (*GLDrawSphere_cls::msfnGetObject)(int) = nullptr;
+ObjectGlyph_cls* (*GLDrawSphere_cls::msfnGetObject)(int) = nullptr;
 
 void GLDrawSphere_cls::MakeDList(int* table, const int* objectLists, bool textured, int quality)
 {
@@ -25,12 +25,12 @@ void GLDrawSphere_cls::MakeDList(int* table, const int* objectLists, bool textur
     std::fill(table, table + 16, list);
 }
 
-bool GLDrawSphere_cls::IsUseSubIndexLua(const FilterObject_cls* object)
+bool GLDrawSphere_cls::IsUseSubIndexLua(const ObjectGlyph_cls* object)
 {
     return object && object->IsUseSubIndexLua();
 }
 
-int GLDrawSphere_cls::GetSubIndex(bool use, int particle, const FilterObject_cls* object) const
+int GLDrawSphere_cls::GetSubIndex(bool use, int particle, const ObjectGlyph_cls* object) const
 {
     if (!use)
         return 0;
@@ -53,7 +53,7 @@ void GLDrawSphere_cls::CallList(int list, bool wrap)
     glScalef(1 / sx, 1 / sy, 1 / sz);
 }
 
-void GLDrawSphere_cls::CallSlot(const int* table, int slot, bool wrap, const FilterObject_cls* object)
+void GLDrawSphere_cls::CallSlot(const int* table, int slot, bool wrap, const ObjectGlyph_cls* object)
 {
     // An object's list holds its geometry; its slot's pose is applied here unless it is the identity.
     if (!object || object->mbIdentity) {
@@ -124,7 +124,7 @@ void GLDrawSphere_cls::SetMaterialColor_Sphere(ColorCurve_cls* const* curves, co
 
 void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, const float (*pos)[3], float size,
                                                          int quality, const int* lists,
-                                                         const FilterObject_cls* object)
+                                                         const ObjectGlyph_cls* object)
 {
     miListCalls = 0;
     if (size == 0)
@@ -156,7 +156,7 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
                                                             float* const* values, SnapColor_cls rgba,
                                                             float size, int quality, float alphaFactor,
                                                             const GLAttribute_cls* attr, const int* lists,
-                                                            const FilterObject_cls* object)
+                                                            const ObjectGlyph_cls* object)
 {
     miListCalls = 0;
     if (size == 0)
@@ -172,12 +172,15 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
     const float objAlpha = attr->mCAlphaFactorObj.mValue, base = attr->mCAlphaDependBase.mValue,
                 maxAlpha = attr->mCAlphaMax.mValue;
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    ObjectGlyph_cls::Material glyph{};
+    if (object)
+        object->GetGlyphMaterial(glyph);  // once: only its scale changes per particle
     auto material = [&](int p, float w) {
         if (object) {
             float c[4];
             rgba.Get4f(static_cast<size_t>(p), c);
             c[3] *= w;
-            object->GLDrawSetMaterial(c);
+            ObjectGlyph_cls::GLSetMaterial(glyph, c);
         } else {
             float v[3] = {values && values[0] ? values[0][p] : 0, values && values[1] ? values[1][p] : 0,
                           values && values[2] ? values[2][p] : 0};
@@ -209,7 +212,7 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
 
 void GLDrawSphere_cls::GLDrawSOAll_VariableRadiusConstColor(int n, bool textured, const float (*pos)[3],
                                                             const float* radii, float size, int quality,
-                                                            const int* lists, const FilterObject_cls* object)
+                                                            const int* lists, const ObjectGlyph_cls* object)
 {
     miListCalls = 0;
     int table[16];
@@ -255,7 +258,7 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
                                                                const float* radii, float* const* values,
                                                                SnapColor_cls rgba, float size, float quality,
                                                                float alphaFactor, const GLAttribute_cls* attr,
-                                                               const int* lists, const FilterObject_cls* object)
+                                                               const int* lists, const ObjectGlyph_cls* object)
 {
     miListCalls = 0;
     int table[16];
@@ -269,6 +272,9 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
     const float objAlpha = attr->mCAlphaFactorObj.mValue, base = attr->mCAlphaDependBase.mValue,
                 maxAlpha = attr->mCAlphaMax.mValue;
     const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    ObjectGlyph_cls::Material glyph{};
+    if (object)
+        object->GetGlyphMaterial(glyph);  // once: only its scale changes per particle
     const int interval = n > 2000000 ? n / 20 : 100000;
     for (int i = 0; i < n; ++i) {
         if (i % interval == 0 && mfnAbort && mfnAbort(i))
@@ -280,7 +286,7 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
             float c[4];
             rgba.Get4f(static_cast<size_t>(p), c);
             c[3] *= w;
-            object->GLDrawSetMaterial(c);
+            ObjectGlyph_cls::GLSetMaterial(glyph, c);
         } else {
             float v[3] = {values && values[0] ? values[0][p] : 0, values && values[1] ? values[1][p] : 0,
                           values && values[2] ? values[2][p] : 0};
@@ -296,7 +302,7 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
     }
 }
 
-void GLDrawSphere_cls::DrawObjectSlot(const float* pos, float size, const FilterObject_cls* object, int slot)
+void GLDrawSphere_cls::DrawObjectSlot(const float* pos, float size, const ObjectGlyph_cls* object, int slot)
 {
     glPushMatrix();
     glTranslatef(pos[0], pos[1], pos[2]);

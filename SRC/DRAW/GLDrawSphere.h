@@ -8,7 +8,7 @@
 #include <functional>
 
 class ColorCurve_cls;
-class FilterObject_cls;
+class ObjectGlyph_cls;
 class GLAttribute_cls;
 class Sphere_cls;
 
@@ -18,8 +18,9 @@ public:
 
     // The shared sphere lists (GpCSphere), set by the registry.
     static Sphere_cls* mspCSphereLink;
-    // The object of ObjectIndex= n, given by the object filters' controller once it exists.
-    static FilterObject_cls* (*msfnGetObject)(int objectIndex);
+    // The glyph of ObjectIndex= n (an Object filter), given by the main object once the Object
+    // filters' controller exists.
+    static ObjectGlyph_cls* (*msfnGetObject)(int objectIndex);
     // Progress and abort: asked at block starts that are multiples of 160000 (index).
     std::function<bool(int)> mfnAbort;
     // Display-list calls made by the last operation (for the views' messages and the tests).
@@ -27,22 +28,22 @@ public:
 
     static int GetPackNumberForBlock(int start, int n) { return n - start < 1600 ? n - start : 1600; }
     static void MakeDList(int* table, const int* objectLists, bool textured, int quality);
-    static bool IsUseSubIndexLua(const FilterObject_cls* object);
-    int GetSubIndex(bool use, int particle, const FilterObject_cls* object) const;
+    static bool IsUseSubIndexLua(const ObjectGlyph_cls* object);
+    int GetSubIndex(bool use, int particle, const ObjectGlyph_cls* object) const;
 
     void GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, const float (*pos)[3], float size, int quality,
-                                           const int* lists, const FilterObject_cls* object);
+                                           const int* lists, const ObjectGlyph_cls* object);
     void GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured, const float (*pos)[3], float* const* values,
                                               SnapColor_cls rgba, float size, int quality, float alphaFactor,
                                               const GLAttribute_cls* attr, const int* lists,
-                                              const FilterObject_cls* object);
+                                              const ObjectGlyph_cls* object);
     void GLDrawSOAll_VariableRadiusConstColor(int n, bool textured, const float (*pos)[3], const float* radii,
                                               float size, int quality, const int* lists,
-                                              const FilterObject_cls* object);
+                                              const ObjectGlyph_cls* object);
     void GLDrawSphereVariableRadiusVariableColor(int n, bool textured, const float (*pos)[3], const float* radii,
                                                  float* const* values, SnapColor_cls rgba, float size,
                                                  float quality, float alphaFactor, const GLAttribute_cls* attr,
-                                                 const int* lists, const FilterObject_cls* object);
+                                                 const int* lists, const ObjectGlyph_cls* object);
     // rgba: the particle's colour channels (1.0 = full), as SnapColor_cls::Get4f gives them.
     static void SetMaterialColor_Sphere(ColorCurve_cls* const* curves, const float* values, const float* rgba,
                                         float alphaFactor, int alphaType, float dependBase, float alphaMax, float w,
@@ -52,10 +53,10 @@ public:
                                float alphaMax, float w, float r);
     void DrawDList(const float* pos, float size, int list);
     // One object glyph: its slot's list under the slot's pose.
-    void DrawObjectSlot(const float* pos, float size, const FilterObject_cls* object, int slot);
+    void DrawObjectSlot(const float* pos, float size, const ObjectGlyph_cls* object, int slot);
 
 private:
     void CallList(int list, bool wrap);
-    void CallSlot(const int* table, int slot, bool wrap, const FilterObject_cls* object);
+    void CallSlot(const int* table, int slot, bool wrap, const ObjectGlyph_cls* object);
     bool Interval(int i);
 };

@@ -53,7 +53,7 @@ void StepOf(double min, double max, int n, double& step)
     step = d / (n < 1 ? 1 : n);
 }
 
-void AddCornerTag(std::vector<TagObject_cls>* tags, float x, float y, float z)
+void AddCornerTag(std::vector<GridTag_cls>* tags, float x, float y, float z)
 {
     wxString text = wxString::Format("(%g, %g, %g)", double(x), double(y), double(z));
     if (Grid_cls::IsSameTagExist(tags, text))
@@ -158,7 +158,7 @@ void Grid_cls::DrawGridCircular(double scale, int levels)
     glPopMatrix();
 }
 
-void Grid_cls::DrawBasicGridZ(double min, double max, int n, double pos, std::vector<TagObject_cls>* tags)
+void Grid_cls::DrawBasicGridZ(double min, double max, int n, double pos, std::vector<GridTag_cls>* tags)
 {
     PlaneLines(min, max, n, [](int dir, float t, float lo, float hi) {
         if (dir == 0)
@@ -175,7 +175,7 @@ void Grid_cls::DrawBasicGridZ(double min, double max, int n, double pos, std::ve
     AddCornerTag(tags, b, b, p);
 }
 
-void Grid_cls::DrawBasicGridX(double min, double max, int n, double pos, std::vector<TagObject_cls>* tags)
+void Grid_cls::DrawBasicGridX(double min, double max, int n, double pos, std::vector<GridTag_cls>* tags)
 {
     PlaneLines(min, max, n, [](int dir, float t, float lo, float hi) {
         if (dir == 0)
@@ -192,7 +192,7 @@ void Grid_cls::DrawBasicGridX(double min, double max, int n, double pos, std::ve
     AddCornerTag(tags, p, b, b);
 }
 
-void Grid_cls::DrawBasicGridY(double min, double max, int n, double pos, std::vector<TagObject_cls>* tags)
+void Grid_cls::DrawBasicGridY(double min, double max, int n, double pos, std::vector<GridTag_cls>* tags)
 {
     PlaneLines(min, max, n, [](int dir, float t, float lo, float hi) {
         if (dir == 0)
@@ -209,9 +209,9 @@ void Grid_cls::DrawBasicGridY(double min, double max, int n, double pos, std::ve
     AddCornerTag(tags, b, p, b);
 }
 
-void Grid_cls::DrawCubicGrid(double min, double max, int n, const float* v, std::vector<TagObject_cls>* tags)
+void Grid_cls::DrawCubicGrid(double min, double max, int n, const float* v, std::vector<GridTag_cls>* tags)
 {
-    using Plane = void (*)(double, double, int, double, std::vector<TagObject_cls>*);
+    using Plane = void (*)(double, double, int, double, std::vector<GridTag_cls>*);
     const Plane planes[3] = {DrawBasicGridZ, DrawBasicGridX, DrawBasicGridY};
     const int axes[3] = {2, 0, 1};
     for (int k = 0; k < 3; ++k) {
@@ -231,15 +231,15 @@ void Grid_cls::DrawCubicGrid(double min, double max, int n, const float* v, std:
     }
 }
 
-bool Grid_cls::IsSameTagExist(std::vector<TagObject_cls>* tags, const wxString& text)
+bool Grid_cls::IsSameTagExist(std::vector<GridTag_cls>* tags, const wxString& text)
 {
-    for (const TagObject_cls& t : *tags)
+    for (const GridTag_cls& t : *tags)
         if (t.mStrText == text)
             return true;
     return false;
 }
 
-void Circle_cls::DrawCircles(double rmin, double rmax, int n, std::vector<TagObject_cls>* tags)
+void Circle_cls::DrawCircles(double rmin, double rmax, int n, std::vector<GridTag_cls>* tags)
 {
     UnitCircle circle;
     double d = rmax - rmin;

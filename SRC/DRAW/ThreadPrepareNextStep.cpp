@@ -5,12 +5,10 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/ThreadCommon.h"
 #include "DRAW/GLDrawData.h"
-#include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterObject.h"
+#include "DRAW/ObjectGlyph.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/SnapData.h"
-#include <shared_mutex>
 
 void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawData_cls* drawer,
                                               const float* cameraPos, const float* cameraDir, PDataBlock_cls* block,
@@ -46,18 +44,16 @@ void ThreadPrepareNextStep_cls::SetParameters(std::atomic<bool>* finish, GLDrawD
     miSortAlgorithm = ZSort_cls::msPrefSortType.load(std::memory_order_acquire);
     // The panels write filter settings and the paint poses the filters on the GUI thread without
     // the list lock: the worker gets them as they are now.
-    FilterCtrl_cls* filtering = GLDrawBillboard_cls::mspCFilterCtrlFilteringLink;
-    mbFilters = filtering != nullptr;
-    mCFilters = filtering ? filtering->CopyFrameSettings(normalisedTime) : FilterFrameCopy_cls();
+    DrawFilterSource_cls* filtering = GLDrawBillboard_cls::mspCFilterCtrlFilteringLink;
+    mpCFilters = filtering ? filtering->CopyDrawFilterFrame(normalisedTime) : nullptr;
     mvAtlasJobs.clear();
     for (int i = 0; i < 4; ++i) {
         GLAttribute_cls* a = attrs[i];
         if (!a || !a->IsAtrasNeeded() || !GLDrawSphere_cls::msfnGetObject)
             continue;
         const int index = a->mCObjectIndex.mValue;
-        if (FilterObject_cls* o = GLDrawSphere_cls::msfnGetObject(index))
-            mvAtlasJobs.push_back({a->miType, index, o, o->GetTexGridSize(),
-                                   wxString(o->GetPCData()->mCSubIndexExpression.mStr.wc_str())});
+        if (ObjectGlyph_cls* o = GLDrawSphere_cls::msfnGetObject(index))
+            mvAtlasJobs.push_back({a->miType, index, o, o->GetTexGridSize(), o->GetSubIndexExpression()});
     }
 }
 
@@ -89,26 +85,24 @@ void ThreadPrepareNextStep_cls::MakeSnapshotData()
         spare = new SnapData_cls(mpCBlock, mpCAttrs, mdOffset, miDownSizing, mdNormalisedTime, miFrame, false);
     }
     // The cells are placed where the GUI thread had posed the filters when the job was made.
-    if (mbFilters) {
-        FoldSnapshotPeriodic(mCFilters, spare);
-        MarkSnapshotBoxCulling(mCFilters, spare);
-    }
+    if (mpCFilters)
+        mpCFilters->FoldAndMark(spare);
 }
 
 void ThreadPrepareNextStep_cls::MarkAtlasCells()
 {
     SnapData_cls* s = mpCDrawer->mpCSnapShotPrepare;
-    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
-    if (mvAtlasJobs.empty() || !s || !objects)
+    if (mvAtlasJobs.empty() || !s || !ObjectGlyph_cls::msfnHoldGlyphs)
         return;
-    // No Object filter is deleted meanwhile (the list lock first, as removal takes them).
-    std::shared_lock<std::shared_mutex> lock(objects->mCListMutex);
-    wxMutexLocker guard(GCMutexFilters);
+    // No glyph is deleted meanwhile.
+    const std::shared_ptr<void> hold = ObjectGlyph_cls::msfnHoldGlyphs();
+    if (!hold)
+        return;
     s->AllocateAtrasIndex();
     if (!s->atrasIndex)
         return;
     for (const AtlasJob& job : mvAtlasJobs) {
-        FilterObject_cls* o = GLDrawSphere_cls::msfnGetObject(job.objectIndex);
+        ObjectGlyph_cls* o = GLDrawSphere_cls::msfnGetObject(job.objectIndex);
         if (o != job.object || job.type < 0 || job.type >= 4)
             continue;  // the list changed since the start: the paint marks this type itself
         o->OpenLuaSubThread(job.script);
@@ -131,5 +125,5 @@ void ThreadPrepareNextStep_cls::MakeZSortData()
     // A refresh request stays pending for the GUI thread's own check (clearRefresh false).
     mpCDrawer->mpCZSortPrepare->BuildOrder(*GLDrawBillboard_cls::mspIndexAndZPrepare, s, option, classes,
                                            mfCameraPos, mfCameraDir, miKeyMode, dtype,
-                                           mbFilters ? &mCFilters : nullptr, nullptr, false, miSortAlgorithm);
+                                           mpCFilters.get(), nullptr, false, miSortAlgorithm);
 }

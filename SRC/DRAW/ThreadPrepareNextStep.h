@@ -1,15 +1,16 @@
 // The next-frame preparation: while one frame is shown, builds the drawer's spare snapshot and
 // spare depth order for the next frame on a pool thread. Started and consumed by GLDrawData_cls.
 #pragma once
-#include "FILTER/FilterFrameCopy.h"
+#include "DRAW/DrawFilters.h"
 #include <atomic>
+#include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class GLDrawData_cls;
 class PDataBlock_cls;
 class GLAttribute_cls;
-class FilterObject_cls;
+class ObjectGlyph_cls;
 
 class ThreadPrepareNextStep_cls {
 public:
@@ -49,14 +50,13 @@ private:
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" as it was when the job was made
     // The chain, folds and box marks of the next frame, as the panels and the paint had set them
-    // when the job was made (none without a Filtering controller).
-    bool mbFilters = false;
-    FilterFrameCopy_cls mCFilters;
+    // when the job was made (null without a Filtering controller).
+    std::unique_ptr<DrawFilterFrame_cls> mpCFilters;
     // Copied at the start: the type, its object (by place and identity), the grid and the script.
     struct AtlasJob {
         int type;
         int objectIndex;
-        const FilterObject_cls* object;
+        const ObjectGlyph_cls* object;
         int grid;
         wxString script;
     };

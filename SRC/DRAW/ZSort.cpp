@@ -6,8 +6,7 @@
 #include "BASE/ThreadCommon.h"
 #include "BASE/HugePages.h"
 #include "BASE/UpdateBits.h"
-#include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterFrameCopy.h"
+#include "DRAW/DrawFilters.h"
 #include "PDATA/SnapData.h"
 #include <algorithm>
 #include <cstdlib>
@@ -115,14 +114,14 @@ bool ZSort_cls::IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* 
     return miReason == 0 && !GbZSortRefresh.load(std::memory_order_acquire);
 }
 
-void ZSort_cls::RegisterFilterData(const FilterFrameCopy_cls* filters)
+void ZSort_cls::RegisterFilterData(const DrawFilterFrame_cls* filters)
 {
-    mStrFilterStatus = filters ? filters->status : wxString();
+    mStrFilterStatus = filters ? filters->GetChainStatus() : wxString();
 }
 
-bool ZSort_cls::IsFilterSame(const FilterFrameCopy_cls* filters) const
+bool ZSort_cls::IsFilterSame(const DrawFilterFrame_cls* filters) const
 {
-    return (filters ? filters->status : wxString()) == mStrFilterStatus;
+    return (filters ? filters->GetChainStatus() : wxString()) == mStrFilterStatus;
 }
 
 int ZSort_cls::ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
@@ -199,18 +198,18 @@ int ZSort_cls::ShuffleIndex(int r, int count)
     return std::min(std::max(j, 0), count - 1);
 }
 
-int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const FilterFrameCopy_cls* filters)
+int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters)
 {
     int kept = entries;
     if (filters)
-        kept = FilterCtrl_cls::RunChain(*filters, order.entries, snap->position, snap->id, snap->particleNum, entries);
+        kept = filters->RunChainOn(order.entries, snap->position, snap->id, snap->particleNum, entries);
     RegisterFilterData(filters);
     return kept;
 }
 
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                          int downsizeType, const FilterFrameCopy_cls* filters, const float* scale,
+                          int downsizeType, const DrawFilterFrame_cls* filters, const float* scale,
                           bool clearRefresh, int sortAlgorithm)
 {
     const int n = snap ? snap->particleNum : 0;

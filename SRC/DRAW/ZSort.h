@@ -9,7 +9,7 @@
 
 class SnapData_cls;
 class DrawOption_cls;
-struct FilterFrameCopy_cls;
+class DrawFilterFrame_cls;
 
 // One entry of a draw order. Orders are ascending by key.
 class ArrayAndIndex_cls {
@@ -61,8 +61,8 @@ public:
     // requested); remembers the given conditions either way and why it failed.
     bool IsConditionSame(const SnapData_cls* snap, const DrawOption_cls* option, const float* cameraPos,
                          const float* cameraDir, int keyMode, int downsizeType);
-    void RegisterFilterData(const FilterFrameCopy_cls* filters);
-    bool IsFilterSame(const FilterFrameCopy_cls* filters) const;
+    void RegisterFilterData(const DrawFilterFrame_cls* filters);
+    bool IsFilterSame(const DrawFilterFrame_cls* filters) const;
 
     // Fills entries and keys; returns the entry count. out must hold n / step + 1 entries, or n
     // with downsizing by ID. scale (three factors, or null) rescales coordinates by the data box.
@@ -109,7 +109,7 @@ public:
     // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
-                   int downsizeType, const FilterFrameCopy_cls* filters, const float* scale = nullptr,
+                   int downsizeType, const DrawFilterFrame_cls* filters, const float* scale = nullptr,
                    bool clearRefresh = true, int sortAlgorithm = 0);
 
     // The preference "PREF_SORT_TYPE=" ("Z-Sort Algorithm": 0 "Precise", 1 "Approximate 10",
@@ -125,7 +125,7 @@ public:
     uint64_t GetBuildCount() const { return mBuildCount; }
 
 private:
-    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const FilterFrameCopy_cls* filters);
+    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters);
 
     uint64_t mTimeStamp = 0;
     bool mbHasStamp = false;

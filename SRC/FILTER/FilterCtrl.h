@@ -5,6 +5,7 @@
 // of the panels and of the pick names.
 #pragma once
 #include "BASE/UpdateBits.h"
+#include "DRAW/DrawFilters.h"
 #include "FILTER/FilterBase.h"
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,7 @@ class TagObjectCtrl_cls;
 class SceneObj_cls;
 class PositionAndDirection_cls;
 class MoveItem_cls;
+class SnapData_cls;
 class wxWindow;
 class wxMutex;
 class GLAttribute_cls;
@@ -34,7 +36,7 @@ struct FilterFrameCopy_cls;
 // Guards filter deletion against the marking of a new snapshot.
 extern wxMutex GCMutexFilters;
 
-class FilterCtrl_cls {
+class FilterCtrl_cls : public DrawFilterSource_cls {
 public:
     FilterCtrl_cls(Main_cls* main, int category);
     ~FilterCtrl_cls();
@@ -111,8 +113,8 @@ public:
     // One record after a "-FilterBegin" line. False when the record was skipped.
     bool ReadStrLineFilter(std::wistream& stream, bool paste);
     wxString GetStrSerialSelectedFilter() const;
-    void Memorize();
-    bool IsDifferenceExist() const;
+    void Memorize() override;
+    bool IsDifferenceExist() const override;
     // A stamp of everything the section text holds (structure, settings, keys); equal stamps mean
     // equal texts. Cheap enough for every frame.
     uint64_t GetChangeStamp() const;
@@ -120,7 +122,7 @@ public:
     std::vector<wxString> TakeSkippedRecords();
 
     // ---- per-frame operations (FilterCtrlFrame.cpp) ----
-    void UpdateInterpolatedValue(double time);
+    void UpdateInterpolatedValue(double time) override;
     void OpenLua();
     void CloseLua();
     // The factor chain and the compaction of the draw order; ids may be null. Returns the kept count.
@@ -130,6 +132,8 @@ public:
     // under the shared lock. Work off the GUI thread uses a copy made on it: the panels' direct
     // edits and the paint's poses change the settings there without the lock.
     FilterFrameCopy_cls CopyFrameSettings(double time);
+    // The same as the particle drawer takes it.
+    std::unique_ptr<DrawFilterFrame_cls> CopyDrawFilterFrame(double time) override;
     // The chain of a copy over the draw order; ids may be null. Returns the kept count.
     static int RunChain(const FilterFrameCopy_cls& filters, ArrayAndIndex_cls* order, const float (*positions)[3],
                         const int32_t* ids, int particleCount, int entries);
@@ -139,7 +143,9 @@ public:
     // Every valid Info filter adds its tags for the drawn order (FilterInfo.cpp); ids may be null.
     void CheckInfo(TagObjectCtrl_cls* tags, ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
                    int particleCount, int entries);
-    bool IsBooleanChangeConstantColor() const;
+    bool IsBooleanChangeConstantColor() const override;
+    // The first valid BoxCulling filter's box visibility when its marks fit the snapshot, else null.
+    const std::vector<uint8_t>* GetBoxCullingValidity(const SnapData_cls* snapshot) const override;
     void CheckPeriodic(float (*positions)[3], int count);
     // ---- scene objects in the views and in POV-Ray (FilterCtrlScene.cpp) ----
     // Stencil shadows of the Object filters, once per copy of the data box.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -156,6 +157,32 @@ FilterFrameCopy_cls FilterCtrl_cls::CopyFrameSettings(double time)
     }
     copy.status = StatusBoolean(time);
     return copy;
+}
+
+std::unique_ptr<DrawFilterFrame_cls> FilterCtrl_cls::CopyDrawFilterFrame(double time)
+{
+    return std::make_unique<FilterFrameCopy_cls>(CopyFrameSettings(time));
+}
+
+int FilterFrameCopy_cls::RunChainOn(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
+                                    int particleCount, int entries) const
+{
+    return FilterCtrl_cls::RunChain(*this, order, positions, ids, particleCount, entries);
+}
+
+void FilterFrameCopy_cls::FoldAndMark(SnapData_cls* snapshot) const
+{
+    FoldSnapshotPeriodic(*this, snapshot);
+    MarkSnapshotBoxCulling(*this, snapshot);
+}
+
+const std::vector<uint8_t>* FilterCtrl_cls::GetBoxCullingValidity(const SnapData_cls* snapshot) const
+{
+    // Marks for other box counts (or none) would index the wrong boxes: then nothing is culled.
+    auto* f = static_cast<FilterBoxCulling_cls*>(GetPCBoxCulling());
+    if (!f || !f->IsCullingReady(snapshot))
+        return nullptr;
+    return &f->GetValidityList();
 }
 
 int FilterCtrl_cls::CheckBoolean(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,

@@ -1,8 +1,10 @@
 // What the Filtering controller's work on one drawn snapshot reads, copied at one moment: the
 // factor chain's steps, the status text the depth sort compares, the Periodic filters' cells and
 // the BoxCulling grid. Made by FilterCtrl_cls::CopyFrameSettings; read by the depth sort, the
-// periodic fold and the box marks, on the GUI thread and in the next frame's preparation.
+// periodic fold and the box marks, on the GUI thread and in the next frame's preparation, which
+// reach it as the drawer's frame of filters (DrawFilterFrame_cls).
 #pragma once
+#include "DRAW/DrawFilters.h"
 #include "FILTER/FilterBoxCulling.h"
 #include "FILTER/FilterPeriodic.h"
 #include "FILTER/FilterTypes.h"
@@ -12,7 +14,7 @@
 
 class FilterRangeList_cls;
 
-struct FilterFrameCopy_cls {
+struct FilterFrameCopy_cls : public DrawFilterFrame_cls {
     // One valid filter of the chain, in list order: a Filtering list when list is set, else a
     // Boolean pass.
     struct Step {
@@ -34,4 +36,10 @@ struct FilterFrameCopy_cls {
     // The first valid BoxCulling filter and its grid, when its cell can be cut.
     bool boxCulling = false;
     BoxCullingMath::Grid_cls boxGrid;
+
+    // The drawer's view of the copy (FilterCtrlFrame.cpp).
+    int RunChainOn(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particleCount,
+                   int entries) const override;
+    const wxString& GetChainStatus() const override { return status; }
+    void FoldAndMark(SnapData_cls* snapshot) const override;
 };

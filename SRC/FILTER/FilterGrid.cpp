@@ -156,14 +156,16 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
 
-    std::vector<TagObject_cls> tags;
+    std::vector<GridTag_cls> tags;
+    const double* v = camera.mCDirection.mView;
+    const float view[3] = {float(v[0]), float(v[1]), float(v[2])};
     Exposure_cls* exposure = MainGLCanvas_cls::mspCExposureLink;
     const float L = exposure && exposure->mCLevel.mDim >= 2 ? static_cast<float>(exposure->mCLevel.mValues[1]) : 1.0f;
     const unsigned type = d->mCGridType.mValue;
     for (int p = 0; p < L; ++p) {
         glBlendFunc(GL_SRC_ALPHA, p == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         glColor4f(colour[0], colour[1], colour[2], L - p);
-        std::vector<TagObject_cls>* own = p == 0 && d->mCGridCoord.mValue ? &tags : nullptr;
+        std::vector<GridTag_cls>* own = p == 0 && d->mCGridCoord.mValue ? &tags : nullptr;
         for (const LoopItem& item : mvCLoop) {
             const int n = GetDivisions(item);
             glPushMatrix();
@@ -171,7 +173,7 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
             case 0: Grid_cls::DrawBasicGridZ(item.ini, item.fin, n, 0, own); break;
             case 1: Grid_cls::DrawBasicGridX(item.ini, item.fin, n, 0, own); break;
             case 2: Grid_cls::DrawBasicGridY(item.ini, item.fin, n, 0, own); break;
-            case 3: Grid_cls::DrawCubicGrid(item.ini, item.fin, n, camera, own); break;
+            case 3: Grid_cls::DrawCubicGrid(item.ini, item.fin, n, view, own); break;
             case 4: Circle_cls::DrawCircles(item.ini, item.fin, n, own); break;
             case 5:
                 if (mspCSphere)
@@ -211,7 +213,7 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
         const float s = TagObjectCtrl_cls::msCTagScale.mValue;
         const wxString suffix = three(s, s, s);
         wxString text;
-        for (const TagObject_cls& tag : tags)
+        for (const GridTag_cls& tag : tags)
             text += tag.mStrText + three(tag.mX, tag.mY, tag.mZ) + suffix + "\n";
         FilterTextData_cls* label = mpCLabel->GetPCData();
         ColorCurve_cls* curve = label->mvpCColorCurve[0];

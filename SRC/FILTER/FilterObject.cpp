@@ -58,14 +58,11 @@ wxString FilterObjectData_cls::GetStrPovMatrix() const
     return s;
 }
 
-FilterObject_cls::FilterObject_cls(FilterCtrl_cls* parent, wxWindow* pane) : FilterBase_cls(parent)
+FilterObject_cls::FilterObject_cls(FilterCtrl_cls* parent, wxWindow* pane)
+    : FilterBase_cls(parent), ObjectGlyph_cls(this)
 {
-    for (int k = 0; k < kSlots; ++k) {
-        mDList[k] = -1;
+    for (int k = 0; k < kSlots; ++k)
         miMeshSource[k] = k;
-        for (int j = 0; j < 16; ++j)
-            mPoseMatrix[k][j] = (j % 5 == 0) ? 1.0 : 0.0;
-    }
     Construct(2, new FilterObjectData_cls, new FilterObjectGUI_cls(this), pane);
 }
 
@@ -147,41 +144,9 @@ void FilterObject_cls::OpenLuaSubThread(const wxString& expression)
     OpenLuaBaseSubThread("function script(t, nt, i)\n" + expression + "\nend\n");
 }
 
-int FilterObject_cls::CallSubIndex(lua_State* L, bool sub, int i, double t, double nt) const
+wxString FilterObject_cls::GetSubIndexExpression() const
 {
-    if (!L)
-        return 0;
-    auto* self = const_cast<FilterObject_cls*>(this);
-    lua_getglobal(L, "script");
-    lua_pushnumber(L, t);
-    lua_pushnumber(L, nt);
-    lua_pushnumber(L, i);
-    if (PCall(L, 3, 1) != LUA_OK) {
-        CheckErrorMessage(L, "FilterObject::");
-        if (sub)
-            self->CloseLuaBaseSubThread();
-        else
-            self->CloseLuaBase();
-        return 0;
-    }
-    const double r = lua_tonumber(L, -1);
-    lua_settop(L, 0);
-    // One rule for every caller: below 0 is slot 0, above 15 slot 15.
-    if (!(r > 0))
-        return 0;
-    if (r >= 15)
-        return 15;
-    return static_cast<int>(r);
-}
-
-int FilterObject_cls::CallLuaSubIndex(int i, double t, double nt) const
-{
-    return CallSubIndex(GetLuaState(), false, i, t, nt);
-}
-
-int FilterObject_cls::CallLuaSubIndexSubThread(int i, double t, double nt) const
-{
-    return CallSubIndex(GetLuaStateSubThread(), true, i, t, nt);
+    return wxString(GetData()->mCSubIndexExpression.mStr.wc_str());
 }
 
 void FilterObject_cls::SetMeshStatus(int status)

@@ -1,8 +1,9 @@
 // The Object filter (type 2): one solid object in the scene (six primitives or meshes imported
 // into 16 slots), its display-list cache, material, texture, mesh-index script, stencil shadow
 // and POV-Ray text. The particle drawers use it as the glyph of draw types Object and Pseudo
-// Object; the Object controller draws and writes it in the scene.
+// Object (ObjectGlyph_cls); the Object controller draws and writes it in the scene.
 #pragma once
+#include "DRAW/ObjectGlyph.h"
 #include "DRAW/VBOBaseObject.h"
 #include "FILTER/FilterBase.h"
 #include "FILTER/FilterTypes.h"
@@ -18,10 +19,8 @@ extern wxString* GpStrLastFileOBJ;
 class VBOShapeBuilder_cls;
 class wxWindow;
 
-class FilterObject_cls : public FilterBase_cls, public LuaReadSnapData_cls {
+class FilterObject_cls : public FilterBase_cls, public LuaReadSnapData_cls, public ObjectGlyph_cls {
 public:
-    static constexpr int kSlots = 16;
-
     // Without a controller and a pane: a drawn object only (no panel).
     explicit FilterObject_cls(FilterCtrl_cls* parent = nullptr, wxWindow* pane = nullptr);
     ~FilterObject_cls() override;
@@ -35,14 +34,8 @@ public:
     // Display lists compiled by all objects (counts every glNewList; the tests and the bench read it).
     static long long mslListCompiles;
 
-    // Geometry lists per slot (-1: none): the slot's primitive or mesh with the texture matrix.
-    // The pose is not in them: it is applied when a list is called (GLCallSlot), so a keyed pose
-    // change never recompiles a list.
-    int mDList[kSlots];
-    // The pose (transform with scale, column-major) of each slot in use, refreshed every paint.
-    double mPoseMatrix[kSlots][16];
-    // True when every slot in use has the identity pose; recomputed every paint.
-    bool mbIdentity = false;
+    // The slot lists (mDList), their poses (mPoseMatrix, applied by GLCallSlot) and the identity
+    // flag (mbIdentity) are the glyph's (ObjectGlyph_cls).
     // -1 unknown, 0 a list was built, 1 the mesh is unusable (the path field is red).
     int miMeshStatus = -1;
     // Files in the import path's numbered series; -1 while not counted.
@@ -57,22 +50,21 @@ public:
     VBOBaseObject_cls mCVBO[kSlots];
     VBOBaseObject_cls mCVBOShadow[kSlots];
 
-    // Mesh-index script ("SubIndexExpression=") in the main and the worker-thread state.
+    // Mesh-index script ("SubIndexExpression=") in the main and the worker-thread state; the
+    // glyph's CallLuaSubIndex and CallLuaSubIndexSubThread run it.
     void OpenLua();
     void CloseLua() { CloseLuaBase(); }
     void OpenLuaSubThread();
     // The same from a copy of the script text taken on the GUI thread (a worker never reads the
     // settings, which the GUI thread may be editing).
-    void OpenLuaSubThread(const wxString& expression);
-    void CloseLuaSubThread() { CloseLuaBaseSubThread(); }
-    // The slot of particle i, clamped to 0..15; 0 while the state is closed or after an error.
-    int CallLuaSubIndex(int i, double t, double nt) const;
-    int CallLuaSubIndexSubThread(int i, double t, double nt) const;
-    bool IsUseSubIndexLua() const;
+    void OpenLuaSubThread(const wxString& expression) override;
+    void CloseLuaSubThread() override { CloseLuaBaseSubThread(); }
+    wxString GetSubIndexExpression() const override;
+    bool IsUseSubIndexLua() const override;
     // The slot the object itself shows (the script at 0, 0, 0 with "MultipleMesh=", else 0).
     int GetCurrentSlot() const;
 
-    int GetTexGridSize() const;
+    int GetTexGridSize() const override;
     bool DoesUseSubTexture() const;
     // Slots in use: 1 without "MultipleMesh=", else the square of the grid size.
     int GetSlotsInUse() const;
@@ -81,7 +73,7 @@ public:
     void GLDraw();
     void GLDrawRealObject(int mesh, double t, int lightNumber, bool copyPass, int pass);
     void GLDrawBody(int mesh, double t, int mode);
-    void UpdateDisplayList(int frame, double t);
+    void UpdateDisplayList(int frame, double t) override;
     void GLMakeDisplayList(int slot, int mesh, double t, int mode);
     bool CheckForClearDisplayList(double t);
     void CheckMatrixIdentity();
@@ -93,10 +85,11 @@ public:
     // Calls the list of a slot under its pose; the GL matrix is unchanged afterwards.
     void GLCallSlot(int slot) const;
     void GetColor4fNormal(float (*colours)[4], float value) const;
-    void GLDrawSetMaterial(const float* scale) const;
+    void GLDrawSetMaterial(const float* scale) const override;
+    void GetGlyphMaterial(Material& out) const override;
     // Back faces culled by "CullFace=" (outside any glBegin).
-    void GLSetCullFace() const;
-    void GLDrawSetTexture();
+    void GLSetCullFace() const override;
+    void GLDrawSetTexture() override;
     void CheckOverwriteTexture(int slot);
     void CheckOverwriteTextureFull();
     void GLDrawSetShaderBegin(int lightNumber, bool baseColour);
@@ -137,7 +130,6 @@ private:
     // Deletes the list of a slot unless another slot shows it too; the slot's list is unset.
     void ReleaseList(int slot);
     void SetMeshStatus(int status);
-    int CallSubIndex(lua_State* L, bool sub, int i, double t, double nt) const;
     void PostLog(const wxString& text) const;
     // The compiled state (slot 0 carries the settings part).
     int miCompiledType = -1, miCompiledMaterial = -1, miCompiledMapping = -1, miCompiledMultiple = -1;

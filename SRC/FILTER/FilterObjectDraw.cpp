@@ -8,11 +8,15 @@
 #include "DRAW/GLDrawSphere.h"
 #include "DRAW/VBOShapes.h"
 #include "PARAM/Parameters.h"
+#include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
 #include <GL/glext.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <shared_mutex>
 #include <wx/image.h>
+#include <wx/thread.h>
 
 namespace {
 bool IsIdentity(const double* m)
@@ -265,20 +269,17 @@ void FilterObject_cls::GetColor4fNormal(float (*colours)[4], float value) const
     d->mCTexture.GetAlphaInfo(colours);
 }
 
+void FilterObject_cls::GetGlyphMaterial(Material& out) const
+{
+    GetColor4fNormal(out.colours, 0);
+    out.shininess = 128.0f / (GetData()->mCTexture.mCShininess.mValue + 1.0f);
+}
+
 void FilterObject_cls::GLDrawSetMaterial(const float* scale) const
 {
-    float c[3][4];
-    GetColor4fNormal(c, 0);
-    if (scale)
-        for (auto& row : c)
-            for (int i = 0; i < 4; ++i)
-                row[i] *= scale[i];
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c[0]);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c[1]);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c[2]);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f / (GetData()->mCTexture.mCShininess.mValue + 1.0f));
-    // The lit programs take the vertex colour's alpha as the fragment's.
-    glColor4f(c[1][0], c[1][1], c[1][2], c[1][3]);
+    Material m;
+    GetGlyphMaterial(m);
+    GLSetMaterial(m, scale);
 }
 
 void FilterObject_cls::GLSetCullFace() const
@@ -437,12 +438,27 @@ void FilterObject_cls::GLDrawBody(int mesh, double t, int mode)
 namespace {
 FilterObject_cls* GlyphObject(int index)
 {
-    return GLDrawSphere_cls::msfnGetObject ? GLDrawSphere_cls::msfnGetObject(index) : nullptr;
+    // Every glyph the main object hands out is an Object filter.
+    return GLDrawSphere_cls::msfnGetObject ? static_cast<FilterObject_cls*>(GLDrawSphere_cls::msfnGetObject(index))
+                                           : nullptr;
 }
 }  // namespace
 
 void FilterObject_cls::LinkAttributeHooks()
 {
+    // The next frame's preparation runs the Object filters' scripts: none of them is deleted
+    // meanwhile (the list lock first, as removal takes them).
+    ObjectGlyph_cls::msfnHoldGlyphs = []() -> std::shared_ptr<void> {
+        FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
+        if (!objects)
+            return nullptr;
+        struct Hold {
+            std::shared_lock<std::shared_mutex> list;
+            wxMutexLocker filters;
+            explicit Hold(FilterCtrl_cls* c) : list(c->mCListMutex), filters(GCMutexFilters) {}
+        };
+        return std::make_shared<Hold>(objects);
+    };
     GLAttribute_cls::msfnObjectGridSize = [](int index) {
         FilterObject_cls* o = GlyphObject(index);
         return o ? o->GetTexGridSize() : 0;

@@ -376,7 +376,7 @@ void MainGLCanvas_cls::TakeDrawInfo()
     mCDrawInfo.mCRelativeNextCamera = mCRelativeNextCamera;
     PDataSequence_cls* seq = GetActiveSequence();
     if (GLDrawData_cls* drawer = seq ? seq->GetPCGLDrawData() : nullptr)
-        drawer->SetCameraInfo(mCDrawInfo);
+        drawer->SetCameraInfo(mCDrawInfo.GetDrawCameras());
 }
 
 void MainGLCanvas_cls::SetUpSceneView()

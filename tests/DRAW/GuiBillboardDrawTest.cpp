@@ -272,7 +272,7 @@ TEST(GuiGridDraw, FlatAndPlaneGridsWithTheirTags)
     double before[16], after[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, before);
 
-    std::vector<TagObject_cls> tags;
+    std::vector<GridTag_cls> tags;
     EXPECT_EQ(FeedbackLines([&] { Grid_cls::DrawBasicGridZ(0, 1, 4, 0, &tags); }), 10);
     ASSERT_EQ(tags.size(), 4u);
     const char* want[4] = {"(0, 0, 0)", "(1, 0, 0)", "(0, 1, 0)", "(1, 1, 0)"};
@@ -306,7 +306,7 @@ TEST(GuiGridDraw, CirclesAndCircularGridsUseTheSharedCircle)
     GLTestContext gl(kSize, kSize);
     ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
     BeginFrame(1000, nullptr);
-    std::vector<TagObject_cls> tags;
+    std::vector<GridTag_cls> tags;
     std::vector<float> pts;
     // Without the shared circle: the same 72-segment strip in immediate mode.
     Grid_cls::mspCircle = nullptr;
