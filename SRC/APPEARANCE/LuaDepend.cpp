@@ -2,44 +2,14 @@
 // alpha expression's opening is with the attributes that hold it (GLAttribute.cpp).
 #include "APPEARANCE/LuaDepend.h"
 #include "APPEARANCE/ColorCurve.h"
-#include "BASE/MenuCommandSink.h"
-#include <cstdio>
 #include "LUA/LuaBase.h"
-#include "LUA/LuaReadSnapData.h"
-#include "LUA/LuaTable.h"
-#include <vector>
-#include "BASE/MenuCommandId.h"
-
-void PostLuaLogText(const wxString& text)
-{
-    // The log request is queued, so worker threads may post it; without a main window the
-    // text goes to stderr.
-    if (HasMenuCommandSink())
-        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
-    else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
-}
+#include "LUA/LuaExpressionSlot.h"
 
 void LuaDependBase_cls::Open(int slot, const wxString& body, bool mainLink)
 {
     if (slot < 0 || slot >= LuaOptimize_cls::kSlotCount)
         return;
-    mstrOpenError[slot].clear();
-    wxString args;
-    mCLuaOptimize.CheckScriptArgument(body, args);
-    // The number-table and snapshot functions the body names, reading the snapshot being
-    // coloured: the drawn frame's set or the prepared frame's.
-    std::vector<luaL_Reg> functions;
-    LuaTable_cls::AppendLibTable(functions, body);
-    if (mainLink)
-        LuaReadSnapData_cls::AppendLibTable(functions, body);
-    else
-        LuaReadSnapData_cls::AppendLibTableSub(functions, body);
-    functions.push_back({nullptr, nullptr});
-    if (mCLuaOptimize.SetFunctionsAndOpen(body, args, slot, functions) == 1) {
-        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
-        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
-    }
+    OpenExpressionSlot(mCLuaOptimize, slot, body, mainLink, mstrOpenError[slot]);
 }
 
 void LuaColorDepend_cls::OpenLua(int slot, bool mainLink)

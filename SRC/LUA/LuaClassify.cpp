@@ -1,12 +1,7 @@
 // Classification script (see LuaClassify.h).
 #include "LUA/LuaClassify.h"
-#include "BASE/MenuCommandSink.h"
-#include "LUA/LuaReadSnapData.h"
-#include "LUA/LuaTable.h"
+#include "LUA/LuaExpressionSlot.h"
 #include <cmath>
-#include <cstdio>
-#include <vector>
-#include "BASE/MenuCommandId.h"
 
 uint8_t LuaClassify_cls::ToClass(double v)
 {
@@ -21,12 +16,7 @@ void LuaClassify_cls::Report(const wxString& text, std::atomic<bool>* errorRepor
 {
     if (errorReported && errorReported->exchange(true, std::memory_order_acq_rel))
         return;
-    const wxString line = text + "Classify::";
-    // The log request (LogLine) is queued, so worker threads may post it.
-    if (HasMenuCommandSink())
-        PostMenuCommand(MenuCommandId::LogLine, 0, 0, line);
-    else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+    PostLuaLogText(text + "Classify::");
 }
 
 void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& expression)
@@ -37,21 +27,7 @@ void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& express
     mCLuaOptimize.CloseLua(slot);
     if (expression.empty())
         return;
-    wxString args;
-    mCLuaOptimize.CheckScriptArgument(expression, args);
-    // The number-table function and the snapshot functions the expression names: the drawn
-    // frame's set or the prepared frame's.
-    std::vector<luaL_Reg> functions;
-    LuaTable_cls::AppendLibTable(functions, expression);
-    if (mainThread)
-        LuaReadSnapData_cls::AppendLibTable(functions, expression);
-    else
-        LuaReadSnapData_cls::AppendLibTableSub(functions, expression);
-    functions.push_back({nullptr, nullptr});
-    if (mCLuaOptimize.SetFunctionsAndOpen(expression, args, slot, functions) == 1) {
-        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
-        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
-    }
+    OpenExpressionSlot(mCLuaOptimize, slot, expression, mainThread, mstrOpenError[slot]);
 }
 
 bool LuaClassify_cls::ProcPCall(lua_State* L, int argc, int index, uint8_t* classes,
