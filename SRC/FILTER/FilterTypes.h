@@ -523,6 +523,10 @@ public:
     FilterPeriodicData_cls();
 };
 
+// The periodic box's edges through a filter's placement, while its group is shown: the gizmo of
+// the Periodic and the BoxCulling filters (FilterPeriodic.cpp).
+void GLDrawPeriodicBoxPlaced(FilterData_cls* placement);
+
 namespace PeriodicFold {
 struct Cell_cls;
 }
