@@ -43,13 +43,7 @@ void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, cons
     LuaBase_cls::SetVariable(L, a.time, "time");
     if (alphaExpression)
         LuaBase_cls::SetVariable(L, static_cast<double>(a.alpha), "alpha");
-    const bool usePos = !mCLuaOptimize.IsSkipPosition();
-    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
-    const bool useID = !mCLuaOptimize.IsSkipID();
-    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
-    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
-    const bool useType = !mCLuaOptimize.IsSkipType();
-    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const ExpressionArguments_cls arguments(mCLuaOptimize);
     const int argc = mCLuaOptimize.GetArgNum();
     const int k = a.k < 1 ? 1 : a.k;
     lua_getglobal(L, "script");  // stays at index 1 for the whole loop
@@ -61,29 +55,7 @@ void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, cons
         if ((calls++ & 1023) == 0)
             LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
-        if (usePos) {
-            lua_pushnumber(L, a.positions[i][0]);
-            lua_pushnumber(L, a.positions[i][1]);
-            lua_pushnumber(L, a.positions[i][2]);
-        }
-        if (useVel) {
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, a.velocities ? a.velocities[i][q] : 0.0f);
-        }
-        if (useID) {
-            if (a.longIds)
-                lua_pushnumber(L, static_cast<lua_Number>(a.longIds[i]));
-            else
-                lua_pushnumber(L, a.ids ? a.ids[i] : i);
-        }
-        if (useValue1)
-            lua_pushnumber(L, a.value1 ? a.value1[i] : 0.0f);
-        if (useRadius)
-            lua_pushnumber(L, a.radii ? a.radii[i] : 1.0f);
-        if (useType)
-            lua_pushnumber(L, a.types ? a.types[i] : 0);
-        if (useIndex)
-            lua_pushnumber(L, i);
+        arguments.Push(L, i, a.positions, a.velocities, a.ids, a.longIds, a.value1, a.radii, a.types);
         if (lua_pcall(L, argc, 1, 0) != LUA_OK) {
             Report(a, LuaBase_cls::GetErrorText(L), tag);
             mCLuaOptimize.CloseLua(slot);

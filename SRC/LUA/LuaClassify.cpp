@@ -58,13 +58,7 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
     LuaBase_cls::SetVariable(L, nt, "nt");
     LuaBase_cls::SetVariable(L, time, "time");
     LuaBase_cls::SetVariable(L, frame, "frame");
-    const bool usePos = !mCLuaOptimize.IsSkipPosition();
-    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
-    const bool useID = !mCLuaOptimize.IsSkipID();
-    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
-    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
-    const bool useType = !mCLuaOptimize.IsSkipType();
-    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const ExpressionArguments_cls arguments(mCLuaOptimize);
     const int argc = mCLuaOptimize.GetArgNum();
     if (stride < 1)
         stride = 1;
@@ -75,22 +69,7 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
         if ((calls++ & 1023) == 0)
             LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
-        if (usePos)
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, positions[i][q]);
-        if (useVel)
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, velocities ? velocities[i][q] : 0.0f);
-        if (useID)
-            lua_pushnumber(L, ids ? ids[i] : i);
-        if (useValue1)
-            lua_pushnumber(L, value1 ? value1[i] : 0.0f);
-        if (useRadius)
-            lua_pushnumber(L, radius ? radius[i] : 1.0f);
-        if (useType)
-            lua_pushnumber(L, types ? types[i] : 0);
-        if (useIndex)
-            lua_pushnumber(L, i);
+        arguments.Push(L, i, positions, velocities, ids, nullptr, value1, radius, types);
         if (!ProcPCall(L, argc, i, classes, errorReported)) {
             mCLuaOptimize.CloseLua(slot);
             return;
