@@ -2,44 +2,14 @@
 // alpha expression's opening is with the attributes that hold it (GLAttribute.cpp).
 #include "APPEARANCE/LuaDepend.h"
 #include "APPEARANCE/ColorCurve.h"
-#include "BASE/MenuCommandSink.h"
-#include <cstdio>
 #include "LUA/LuaBase.h"
-#include "LUA/LuaReadSnapData.h"
-#include "LUA/LuaTable.h"
-#include <vector>
-#include "BASE/MenuCommandId.h"
-
-void PostLuaLogText(const wxString& text)
-{
-    // The log request is queued, so worker threads may post it; without a main window the
-    // text goes to stderr.
-    if (HasMenuCommandSink())
-        PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
-    else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
-}
+#include "LUA/LuaExpressionSlot.h"
 
 void LuaDependBase_cls::Open(int slot, const wxString& body, bool mainLink)
 {
     if (slot < 0 || slot >= LuaOptimize_cls::kSlotCount)
         return;
-    mstrOpenError[slot].clear();
-    wxString args;
-    mCLuaOptimize.CheckScriptArgument(body, args);
-    // The number-table and snapshot functions the body names, reading the snapshot being
-    // coloured: the drawn frame's set or the prepared frame's.
-    std::vector<luaL_Reg> functions;
-    LuaTable_cls::AppendLibTable(functions, body);
-    if (mainLink)
-        LuaReadSnapData_cls::AppendLibTable(functions, body);
-    else
-        LuaReadSnapData_cls::AppendLibTableSub(functions, body);
-    functions.push_back({nullptr, nullptr});
-    if (mCLuaOptimize.SetFunctionsAndOpen(body, args, slot, functions) == 1) {
-        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
-        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
-    }
+    OpenExpressionSlot(mCLuaOptimize, slot, body, mainLink, mstrOpenError[slot]);
 }
 
 void LuaColorDepend_cls::OpenLua(int slot, bool mainLink)
@@ -73,13 +43,7 @@ void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, cons
     LuaBase_cls::SetVariable(L, a.time, "time");
     if (alphaExpression)
         LuaBase_cls::SetVariable(L, static_cast<double>(a.alpha), "alpha");
-    const bool usePos = !mCLuaOptimize.IsSkipPosition();
-    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
-    const bool useID = !mCLuaOptimize.IsSkipID();
-    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
-    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
-    const bool useType = !mCLuaOptimize.IsSkipType();
-    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const ExpressionArguments_cls arguments(mCLuaOptimize);
     const int argc = mCLuaOptimize.GetArgNum();
     const int k = a.k < 1 ? 1 : a.k;
     lua_getglobal(L, "script");  // stays at index 1 for the whole loop
@@ -91,29 +55,7 @@ void LuaDependBase_cls::Calc(const DependArgs_cls& a, bool alphaExpression, cons
         if ((calls++ & 1023) == 0)
             LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
-        if (usePos) {
-            lua_pushnumber(L, a.positions[i][0]);
-            lua_pushnumber(L, a.positions[i][1]);
-            lua_pushnumber(L, a.positions[i][2]);
-        }
-        if (useVel) {
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, a.velocities ? a.velocities[i][q] : 0.0f);
-        }
-        if (useID) {
-            if (a.longIds)
-                lua_pushnumber(L, static_cast<lua_Number>(a.longIds[i]));
-            else
-                lua_pushnumber(L, a.ids ? a.ids[i] : i);
-        }
-        if (useValue1)
-            lua_pushnumber(L, a.value1 ? a.value1[i] : 0.0f);
-        if (useRadius)
-            lua_pushnumber(L, a.radii ? a.radii[i] : 1.0f);
-        if (useType)
-            lua_pushnumber(L, a.types ? a.types[i] : 0);
-        if (useIndex)
-            lua_pushnumber(L, i);
+        arguments.Push(L, i, a.positions, a.velocities, a.ids, a.longIds, a.value1, a.radii, a.types);
         if (lua_pcall(L, argc, 1, 0) != LUA_OK) {
             Report(a, LuaBase_cls::GetErrorText(L), tag);
             mCLuaOptimize.CloseLua(slot);

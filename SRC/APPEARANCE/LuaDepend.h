@@ -11,9 +11,6 @@
 class ColorCurve_cls;
 class GLAttribute_cls;
 
-// A script error for the log: "message" + the owner's tag; callable from any thread.
-void PostLuaLogText(const wxString& text);
-
 // Everything one evaluation pass over a particle range receives.
 struct DependArgs_cls {
     int slot = 0;

@@ -113,18 +113,7 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
 void ThreadFileReader_cls::TakeArrays()
 {
     PDataBlock_cls* b = mBlock;
-    mArrays.Pos = b->Pos;
-    mArrays.Vel = b->Vel;
-    mArrays.HermiteC2 = b->HermiteC2;
-    mArrays.HermiteC3 = b->HermiteC3;
-    mArrays.Radius = b->Radius;
-    mArrays.RadiusRate = b->RadiusRate;
-    mArrays.Value1 = b->Value1;
-    mArrays.Value1Rate = b->Value1Rate;
-    mArrays.Type = b->Type;
-    mArrays.ID = b->ID;
-    mArrays.IDLong = b->IDLong;
-    mArrays.ColorRGBA = b->ColorRGBA;
+    static_cast<BlockArrays_cls&>(mArrays) = *b;
     mN = std::max<int64_t>(0, b->ParticleNumber);
 }
 

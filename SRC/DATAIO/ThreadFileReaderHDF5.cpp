@@ -15,18 +15,7 @@ namespace {
 BasicDataPointers_cls ArraysOf(const PDataBlock_cls* b)
 {
     BasicDataPointers_cls a;
-    a.Pos = b->Pos;
-    a.Vel = b->Vel;
-    a.HermiteC2 = b->HermiteC2;
-    a.HermiteC3 = b->HermiteC3;
-    a.Radius = b->Radius;
-    a.RadiusRate = b->RadiusRate;
-    a.Value1 = b->Value1;
-    a.Value1Rate = b->Value1Rate;
-    a.Type = b->Type;
-    a.ID = b->ID;
-    a.IDLong = b->IDLong;
-    a.ColorRGBA = b->ColorRGBA;
+    static_cast<BlockArrays_cls&>(a) = *b;
     return a;
 }
 }  // namespace

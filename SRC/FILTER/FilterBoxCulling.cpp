@@ -333,14 +333,7 @@ bool FilterBoxCulling_cls::IsCullingReady(const SnapData_cls* snapshot) const
 
 void FilterBoxCulling_cls::GLDraw()
 {
-    FilterBoxCullingData_cls* d = GetPCData();
-    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
-    if (!box || !d->IsVisible())
-        return;
-    glPushMatrix();
-    d->GLSetMatrix();
-    box->GLDraw();
-    glPopMatrix();
+    GLDrawPeriodicBoxPlaced(GetPCData());
 }
 
 void MarkSnapshotBoxCulling(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot)

@@ -497,6 +497,31 @@ FilterLocus_cls::Geometry FilterLocus_cls::CalcGeometry(int index, float offset)
     return g;
 }
 
+void FilterLocus_cls::WalkTrail(int index, float offset, const Geometry& g,
+                                const std::function<void(const TrailPiece&)>& piece)
+{
+    const bool check = GetPCData()->mCLocusCheckBoundary.mValue;
+    float boundary[3][3];
+    if (check)
+        GetBoundaryVectors(boundary);
+    for (int j = g.start; j <= index; ++j) {
+        LocusSnap_cls* prev = GetSnap(j - 1);
+        LocusSnap_cls* cur = GetSnap(j);
+        if (!prev || !cur || !prev->HasData() || !cur->HasData())
+            continue;
+        if (g.interpolateTail && g.x != 0 && j == g.start) {
+            piece({TrailPiece::Tail, prev, cur, static_cast<float>(j - 1) + g.x, static_cast<float>(j)});
+        } else {
+            if (check && !prev->mbBoundaryChecked)
+                prev->CheckValidity(cur, boundary);
+            piece({TrailPiece::Segment, prev, cur, static_cast<float>(j - 1), static_cast<float>(j)});
+        }
+    }
+    LocusSnap_cls* now = GetSnap(index);
+    if (offset != 0 && now && now->HasData())
+        piece({TrailPiece::Head, now, nullptr, static_cast<float>(index), static_cast<float>(index) + g.x});
+}
+
 float FilterLocus_cls::CalcNormalColorIndex(float s) const
 {
     return (s - mColorIndexMin) / (mColorIndexMax - mColorIndexMin);

@@ -207,34 +207,17 @@ void FilterLocus_cls::GLDrawRealObject(int index, float offset, bool copyInstanc
     const ColorCurve_cls* curve = d->GetColorCurve();
     const bool single = curve && !curve->IsUse();
     const Geometry g = CalcGeometry(index, offset);
-    const bool check = d->mCLocusCheckBoundary.mValue;
-    float boundary[3][3];
-    if (check)
-        GetBoundaryVectors(boundary);
-    float a[4], b[4];
-    for (int j = g.start; j <= index; ++j) {
-        LocusSnap_cls* prev = GetSnap(j - 1);
-        LocusSnap_cls* cur = GetSnap(j);
-        if (!prev || !cur || !prev->HasData() || !cur->HasData())
-            continue;
-        if (g.interpolateTail && g.x != 0 && j == g.start) {
-            ColorAt(static_cast<float>(j - 1) + g.x, a);
-            ColorAt(static_cast<float>(j), b);
-            prev->GLDraw(cur, g.x, a, b, single);
-        } else {
-            ColorAt(static_cast<float>(j - 1), a);
-            ColorAt(static_cast<float>(j), b);
-            if (check && !prev->mbBoundaryChecked)
-                prev->CheckValidity(cur, boundary);
-            prev->GLDraw(cur, a, b, single);
-        }
-    }
-    LocusSnap_cls* now = GetSnap(index);
-    if (offset != 0 && now && now->HasData()) {
-        ColorAt(static_cast<float>(index), a);
-        ColorAt(static_cast<float>(index) + g.x, b);
-        now->GLDraw(offset, a, b);
-    }
+    WalkTrail(index, offset, g, [&](const TrailPiece& p) {
+        float a[4], b[4];
+        ColorAt(p.from, a);
+        ColorAt(p.to, b);
+        if (p.kind == TrailPiece::Tail)
+            p.snap->GLDraw(p.next, g.x, a, b, single);
+        else if (p.kind == TrailPiece::Segment)
+            p.snap->GLDraw(p.next, a, b, single);
+        else
+            p.snap->GLDraw(offset, a, b);
+    });
     if (dissolve != 0 && shaders)
         shaders->EndShader(0);
     glPopAttrib();

@@ -105,31 +105,16 @@ void FilterLocus_cls::GetStrPovLocusDefine(wxString& out, int index, float offse
     ColorAt(mColorIndexMin, colour0);  // parameter 0
     const ColorCurve_cls* curve = d->GetColorCurve();
     const bool single = curve && !curve->IsUse();
-    const bool check = d->mCLocusCheckBoundary.mValue;
-    float boundary[3][3];
-    if (check)
-        GetBoundaryVectors(boundary);
-    float a[4];
-    for (int j = g.start; j <= index; ++j) {
-        LocusSnap_cls* prev = GetSnap(j - 1);
-        LocusSnap_cls* cur = GetSnap(j);
-        if (!prev || !cur || !prev->HasData() || !cur->HasData())
-            continue;
-        if (g.interpolateTail && g.x != 0 && j == g.start) {
-            ColorAt(static_cast<float>(j - 1) + g.x, a);
-            prev->GetStrPov(out, normal, cur, g.x, a, radius);
-        } else {
-            ColorAt(static_cast<float>(j - 1), a);
-            if (check && !prev->mbBoundaryChecked)
-                prev->CheckValidity(cur, boundary);
-            prev->GetStrPov(out, normal, cur, a, radius, single);
-        }
-    }
-    LocusSnap_cls* now = GetSnap(index);
-    if (offset != 0 && now && now->HasData()) {
-        ColorAt(static_cast<float>(index), a);
-        now->GetStrPov(out, normal, offset, a, radius);
-    }
+    WalkTrail(index, offset, g, [&](const TrailPiece& p) {
+        float a[4];
+        ColorAt(p.from, a);
+        if (p.kind == TrailPiece::Tail)
+            p.snap->GetStrPov(out, normal, p.next, g.x, a, radius);
+        else if (p.kind == TrailPiece::Segment)
+            p.snap->GetStrPov(out, normal, p.next, a, radius, single);
+        else
+            p.snap->GetStrPov(out, normal, offset, a, radius);
+    });
     // One tube per line.
     size_t tubes = 0;
     for (size_t k = open; k < out.length() && tubes < 3; ++k)

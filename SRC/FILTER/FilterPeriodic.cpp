@@ -318,16 +318,20 @@ void FilterPeriodic_cls::CheckPeriodic(float (*positions)[3], int count)
         PeriodicFold::FoldOrReport(cell, usable, positions, count);
 }
 
-void FilterPeriodic_cls::GLDraw()
+void GLDrawPeriodicBoxPlaced(FilterData_cls* placement)
 {
-    FilterPeriodicData_cls* d = GetPCData();
     PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
-    if (!box || !d->IsVisible())
+    if (!box || !placement->IsVisible())
         return;
     glPushMatrix();
-    d->GLSetMatrix();
+    placement->GLSetMatrix();
     box->GLDraw();
     glPopMatrix();
+}
+
+void FilterPeriodic_cls::GLDraw()
+{
+    GLDrawPeriodicBoxPlaced(GetPCData());
 }
 
 void FoldSnapshotPeriodic(const FilterFrameCopy_cls& filters, SnapData_cls* snapshot)

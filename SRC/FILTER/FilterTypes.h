@@ -11,6 +11,7 @@
 #include "PARAM/Parameters.h"
 #include <wx/image.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -523,6 +524,10 @@ public:
     FilterPeriodicData_cls();
 };
 
+// The periodic box's edges through a filter's placement, while its group is shown: the gizmo of
+// the Periodic and the BoxCulling filters (FilterPeriodic.cpp).
+void GLDrawPeriodicBoxPlaced(FilterData_cls* placement);
+
 namespace PeriodicFold {
 struct Cell_cls;
 }
@@ -656,6 +661,20 @@ private:
         bool interpolateTail = false;
     };
     Geometry CalcGeometry(int index, float offset);
+    // One piece of the trail ending at snapshot index: the tail's segment cut at the geometry's
+    // x, a whole segment between two neighbouring snapshots, or the head from the current
+    // snapshot to the drawn time. from and to are its colour parameters (see ColorAt); next is
+    // null for the head.
+    struct TrailPiece {
+        enum Kind { Tail, Segment, Head } kind;
+        LocusSnap_cls* snap;
+        LocusSnap_cls* next;
+        float from, to;
+    };
+    // The trail's pieces, oldest first, as the view draws them and the render declares them:
+    // only pairs of snapshots that both hold data, whole segments checked against the periodic
+    // box first when the filter asks for it, and the head only with an offset.
+    void WalkTrail(int index, float offset, const Geometry& g, const std::function<void(const TrailPiece&)>& piece);
     void ColorAt(float s, float* out) const;
     void GetBoundaryVectors(float b[3][3]) const;
     // The list from the flags of a block (index order), as the list's entries.

@@ -1,12 +1,7 @@
 // Classification script (see LuaClassify.h).
 #include "LUA/LuaClassify.h"
-#include "BASE/MenuCommandSink.h"
-#include "LUA/LuaReadSnapData.h"
-#include "LUA/LuaTable.h"
+#include "LUA/LuaExpressionSlot.h"
 #include <cmath>
-#include <cstdio>
-#include <vector>
-#include "BASE/MenuCommandId.h"
 
 uint8_t LuaClassify_cls::ToClass(double v)
 {
@@ -21,12 +16,7 @@ void LuaClassify_cls::Report(const wxString& text, std::atomic<bool>* errorRepor
 {
     if (errorReported && errorReported->exchange(true, std::memory_order_acq_rel))
         return;
-    const wxString line = text + "Classify::";
-    // The log request (LogLine) is queued, so worker threads may post it.
-    if (HasMenuCommandSink())
-        PostMenuCommand(MenuCommandId::LogLine, 0, 0, line);
-    else
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+    PostLuaLogText(text + "Classify::");
 }
 
 void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& expression)
@@ -37,21 +27,7 @@ void LuaClassify_cls::OpenLua(int slot, bool mainThread, const wxString& express
     mCLuaOptimize.CloseLua(slot);
     if (expression.empty())
         return;
-    wxString args;
-    mCLuaOptimize.CheckScriptArgument(expression, args);
-    // The number-table function and the snapshot functions the expression names: the drawn
-    // frame's set or the prepared frame's.
-    std::vector<luaL_Reg> functions;
-    LuaTable_cls::AppendLibTable(functions, expression);
-    if (mainThread)
-        LuaReadSnapData_cls::AppendLibTable(functions, expression);
-    else
-        LuaReadSnapData_cls::AppendLibTableSub(functions, expression);
-    functions.push_back({nullptr, nullptr});
-    if (mCLuaOptimize.SetFunctionsAndOpen(expression, args, slot, functions) == 1) {
-        lua_State* L = mCLuaOptimize.GetLuaSlot(slot);
-        mstrOpenError[slot] = L ? LuaBase_cls::GetErrorText(L) : wxString("cannot open the script");
-    }
+    OpenExpressionSlot(mCLuaOptimize, slot, expression, mainThread, mstrOpenError[slot]);
 }
 
 bool LuaClassify_cls::ProcPCall(lua_State* L, int argc, int index, uint8_t* classes,
@@ -82,13 +58,7 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
     LuaBase_cls::SetVariable(L, nt, "nt");
     LuaBase_cls::SetVariable(L, time, "time");
     LuaBase_cls::SetVariable(L, frame, "frame");
-    const bool usePos = !mCLuaOptimize.IsSkipPosition();
-    const bool useVel = !mCLuaOptimize.IsSkipVelocity();
-    const bool useID = !mCLuaOptimize.IsSkipID();
-    const bool useValue1 = !mCLuaOptimize.IsSkipValue1();
-    const bool useRadius = !mCLuaOptimize.IsSkipRadius();
-    const bool useType = !mCLuaOptimize.IsSkipType();
-    const bool useIndex = !mCLuaOptimize.IsSkipIndex();
+    const ExpressionArguments_cls arguments(mCLuaOptimize);
     const int argc = mCLuaOptimize.GetArgNum();
     if (stride < 1)
         stride = 1;
@@ -99,22 +69,7 @@ void LuaClassify_cls::CalcDepend(int slot, int begin, int end, int stride, int f
         if ((calls++ & 1023) == 0)
             LuaBase_cls::ArmDeadline(L);
         lua_pushvalue(L, 1);
-        if (usePos)
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, positions[i][q]);
-        if (useVel)
-            for (int q = 0; q < 3; ++q)
-                lua_pushnumber(L, velocities ? velocities[i][q] : 0.0f);
-        if (useID)
-            lua_pushnumber(L, ids ? ids[i] : i);
-        if (useValue1)
-            lua_pushnumber(L, value1 ? value1[i] : 0.0f);
-        if (useRadius)
-            lua_pushnumber(L, radius ? radius[i] : 1.0f);
-        if (useType)
-            lua_pushnumber(L, types ? types[i] : 0);
-        if (useIndex)
-            lua_pushnumber(L, i);
+        arguments.Push(L, i, positions, velocities, ids, nullptr, value1, radius, types);
         if (!ProcPCall(L, argc, i, classes, errorReported)) {
             mCLuaOptimize.CloseLua(slot);
             return;

@@ -25,6 +25,62 @@ wxIcon* LoadTimeSliderIcon(const char* path, int w, int h)
     return icon;
 }
 
+namespace {
+// What a slider's drag sets on the clock: the main slider edits the working area, the
+// active-area slider the active area; both move the current frame with their own update bits.
+struct SliderSetters {
+    void (TimeCtrl_cls::*lowerNative)(int);
+    void (TimeCtrl_cls::*upperNative)(int);
+    void (TimeCtrl_cls::*lowerCommand)(int, int);
+    void (TimeCtrl_cls::*upperCommand)(int, int);
+    int lowerValueKind, upperValueKind;  // SetValueCommand's kinds of the two ends
+    int frameBits;
+};
+
+const SliderSetters kWorkAreaSetters{&TimeCtrl_cls::SetWAMinNative,  &TimeCtrl_cls::SetWAMaxNative,
+                                     &TimeCtrl_cls::SetWAMinCommand, &TimeCtrl_cls::SetWAMaxCommand,
+                                     2, 3, 0x4004};
+const SliderSetters kActiveAreaSetters{&TimeCtrl_cls::SetAAMinNative,  &TimeCtrl_cls::SetAAMaxNative,
+                                       &TimeCtrl_cls::SetAAMinCommand, &TimeCtrl_cls::SetAAMaxCommand,
+                                       4, 5, 0x4006};
+
+enum class SliderStep { Frame, LowerLive, UpperLive, LowerFix, UpperFix, RangeFix };
+
+// One drag step of either slider: while dragging the dragged values are applied live (true:
+// something changed); on release the ends become undoable commands against their values at
+// the press.
+bool ApplySliderStep(TLPanelBase_cls& panel, const SliderSetters& s, SliderStep step, int lowerAtPress = 0,
+                     int upperAtPress = 0)
+{
+    TimeCtrl_cls& clock = *panel.mpCTimeCtrl;
+    switch (step) {
+    case SliderStep::Frame:
+        clock.SetFrameNative(panel.miDraggedFrame, s.frameBits);
+        return true;
+    case SliderStep::LowerLive:
+        (clock.*s.lowerNative)(panel.miLowerNow);
+        return true;
+    case SliderStep::UpperLive:
+        (clock.*s.upperNative)(panel.miUpperNow);
+        return true;
+    case SliderStep::LowerFix:
+        (clock.*s.lowerCommand)(panel.miLowerNow, lowerAtPress);
+        break;
+    case SliderStep::UpperFix:
+        (clock.*s.upperCommand)(panel.miUpperNow, upperAtPress);
+        break;
+    case SliderStep::RangeFix:
+        // Both ends are already applied; the pair records the move as one step.
+        GCUndoList.OpenBlock("");
+        clock.SetValueCommand(s.lowerValueKind, panel.miLowerNow, lowerAtPress);
+        clock.SetValueCommand(s.upperValueKind, panel.miUpperNow, upperAtPress);
+        GCUndoList.CloseBlock("");
+        break;
+    }
+    return false;
+}
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(TimeCtrlGUI_cls, TLPanelBase_cls)
     EVT_KEY_DOWN(TLPanelBase_cls::OnKeyDown)
     EVT_SIZE(TimeCtrlGUI_cls::OnSize)
@@ -52,39 +108,32 @@ void TimeCtrlGUI_cls::ForceUpdateDisplay()
 
 bool TimeCtrlGUI_cls::SetNewIndexDragging()
 {
-    mpCTimeCtrl->SetFrameNative(miDraggedFrame, 0x4004);
-    return true;
+    return ApplySliderStep(*this, kWorkAreaSetters, SliderStep::Frame);
 }
 
 bool TimeCtrlGUI_cls::SetNewMinDragging()
 {
-    mpCTimeCtrl->SetWAMinNative(miLowerNow);
-    return true;
+    return ApplySliderStep(*this, kWorkAreaSetters, SliderStep::LowerLive);
 }
 
 bool TimeCtrlGUI_cls::SetNewMaxDragging()
 {
-    mpCTimeCtrl->SetWAMaxNative(miUpperNow);
-    return true;
+    return ApplySliderStep(*this, kWorkAreaSetters, SliderStep::UpperLive);
 }
 
 void TimeCtrlGUI_cls::SetNewMinFix(int old)
 {
-    mpCTimeCtrl->SetWAMinCommand(miLowerNow, old);
+    ApplySliderStep(*this, kWorkAreaSetters, SliderStep::LowerFix, old);
 }
 
 void TimeCtrlGUI_cls::SetNewMaxFix(int old)
 {
-    mpCTimeCtrl->SetWAMaxCommand(miUpperNow, old);
+    ApplySliderStep(*this, kWorkAreaSetters, SliderStep::UpperFix, 0, old);
 }
 
 void TimeCtrlGUI_cls::SetNewRangeFix(int lowerAtPress, int upperAtPress)
 {
-    // Both ends are already applied; the pair records the move as one step.
-    GCUndoList.OpenBlock("");
-    mpCTimeCtrl->SetValueCommand(2, miLowerNow, lowerAtPress);
-    mpCTimeCtrl->SetValueCommand(3, miUpperNow, upperAtPress);
-    GCUndoList.CloseBlock("");
+    ApplySliderStep(*this, kWorkAreaSetters, SliderStep::RangeFix, lowerAtPress, upperAtPress);
 }
 
 void TimeCtrlGUI_cls::OnSize(wxSizeEvent& event)
@@ -197,38 +246,32 @@ void TimeCtrlGUIAA_cls::ForceUpdateDisplay()
 
 bool TimeCtrlGUIAA_cls::SetNewIndexDragging()
 {
-    mpCTimeCtrl->SetFrameNative(miDraggedFrame, 0x4006);
-    return true;
+    return ApplySliderStep(*this, kActiveAreaSetters, SliderStep::Frame);
 }
 
 bool TimeCtrlGUIAA_cls::SetNewMinDragging()
 {
-    mpCTimeCtrl->SetAAMinNative(miLowerNow);
-    return true;
+    return ApplySliderStep(*this, kActiveAreaSetters, SliderStep::LowerLive);
 }
 
 bool TimeCtrlGUIAA_cls::SetNewMaxDragging()
 {
-    mpCTimeCtrl->SetAAMaxNative(miUpperNow);
-    return true;
+    return ApplySliderStep(*this, kActiveAreaSetters, SliderStep::UpperLive);
 }
 
 void TimeCtrlGUIAA_cls::SetNewMinFix(int old)
 {
-    mpCTimeCtrl->SetAAMinCommand(miLowerNow, old);
+    ApplySliderStep(*this, kActiveAreaSetters, SliderStep::LowerFix, old);
 }
 
 void TimeCtrlGUIAA_cls::SetNewMaxFix(int old)
 {
-    mpCTimeCtrl->SetAAMaxCommand(miUpperNow, old);
+    ApplySliderStep(*this, kActiveAreaSetters, SliderStep::UpperFix, 0, old);
 }
 
 void TimeCtrlGUIAA_cls::SetNewRangeFix(int lowerAtPress, int upperAtPress)
 {
-    GCUndoList.OpenBlock("");
-    mpCTimeCtrl->SetValueCommand(4, miLowerNow, lowerAtPress);
-    mpCTimeCtrl->SetValueCommand(5, miUpperNow, upperAtPress);
-    GCUndoList.CloseBlock("");
+    ApplySliderStep(*this, kActiveAreaSetters, SliderStep::RangeFix, lowerAtPress, upperAtPress);
 }
 
 void TimeCtrlGUIAA_cls::OnSize(wxSizeEvent& event)

@@ -6,7 +6,9 @@
 class SortedIDOrder_cls;
 class BlockInterpolation_cls;
 
-class BasicDataPointers_cls {
+// The twelve arrays themselves, defined once: the block holds them (PDataBlock_cls derives from
+// this), and each record handed on copies them from the block with one assignment.
+class BlockArrays_cls {
 public:
     float (*Pos)[3] = nullptr;
     float (*Vel)[3] = nullptr;
@@ -20,6 +22,10 @@ public:
     int32_t* ID = nullptr;
     int64_t* IDLong = nullptr;
     uint8_t (*ColorRGBA)[4] = nullptr;
+};
+
+class BasicDataPointers_cls : public BlockArrays_cls {
+public:
     // Owned by the block; filled by the interpolation driver when it pairs by ID.
     SortedIDOrder_cls* SortedIDs = nullptr;
     // Owned by the block; its interpolation toward the next block, set up by the driver.

@@ -257,24 +257,10 @@ void ThreadSnapSetAlphaExpressionList::Entry()
         LuaAlphaDepend_cls& lua = mpCAttrs->mCLuaAlphaDepend;
         lua.OpenLua(mSlot, mbMainLink);
         DependArgs_cls a;
-        a.slot = mSlot;
-        a.start = SnapFirstMultiple(mFirst, mK);
-        a.end = mEnd;
-        a.k = mK;
-        a.frame = mFrame;
-        a.normalizedTime = mNt;
-        a.time = mTime;
+        FillDependArgs(a, *this);
         a.alpha = mfFactor;
-        a.out = mpOut;
-        a.positions = mpPos;
-        a.velocities = mpVel;
-        a.ids = mpID;
-        a.longIds = mpIDLong;
-        a.value1 = mpValue1;
-        a.radii = mpRadius;
         a.types = mpType;
         a.selectedType = miSelectedType;
-        a.errorReported = mpbErrorReported;
         lua.CalcDepend(a);
         lua.CloseLua(mSlot);
     }

@@ -138,18 +138,7 @@ void PDataBlock_cls::RebuildPointers()
 {
     if (!Pointers)
         Pointers = new BasicDataPointers_cls;
-    Pointers->Pos = Pos;
-    Pointers->Vel = Vel;
-    Pointers->HermiteC2 = HermiteC2;
-    Pointers->HermiteC3 = HermiteC3;
-    Pointers->Radius = Radius;
-    Pointers->RadiusRate = RadiusRate;
-    Pointers->Value1 = Value1;
-    Pointers->Value1Rate = Value1Rate;
-    Pointers->Type = Type;
-    Pointers->ID = ID;
-    Pointers->IDLong = IDLong;
-    Pointers->ColorRGBA = ColorRGBA;
+    static_cast<BlockArrays_cls&>(*Pointers) = *this;
     Pointers->SortedIDs = mpSortedIDs.get();
     Pointers->Interp = mpInterp.get();
     UpdateUsedMemory();

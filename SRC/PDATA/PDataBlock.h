@@ -16,7 +16,8 @@ class PDataLoaderSettings_cls;
 class LuaBlockEditor_cls;
 class PDataReaderLink_cls;
 
-class PDataBlock_cls {
+// The arrays (Pos ... ColorRGBA) are the base's; Pointers is their record for the workers.
+class PDataBlock_cls : public BlockArrays_cls {
 public:
     explicit PDataBlock_cls(PDataSnap_cls* owner);
     ~PDataBlock_cls();
@@ -28,18 +29,6 @@ public:
 
     PDataSnap_cls* Owner;
     BasicDataPointers_cls* Pointers = nullptr;
-    float (*Pos)[3] = nullptr;
-    float (*Vel)[3] = nullptr;
-    float (*HermiteC2)[3] = nullptr;
-    float (*HermiteC3)[3] = nullptr;
-    float* Radius = nullptr;
-    float* RadiusRate = nullptr;
-    float* Value1 = nullptr;
-    float* Value1Rate = nullptr;
-    uint8_t* Type = nullptr;
-    uint8_t (*ColorRGBA)[4] = nullptr;
-    int32_t* ID = nullptr;
-    int64_t* IDLong = nullptr;
     int64_t ParticleNumber = -1;
     int64_t ParticleNumberOriginal = -1;
     bool Allocated = false;

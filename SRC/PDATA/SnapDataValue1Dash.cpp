@@ -114,23 +114,9 @@ void ThreadSetValue1DashType0_cls::SetValue1DashExpression()
     LuaColorDepend_cls& lua = mpCCurve->mCLuaColorDepend;
     lua.OpenLua(mSlot, mbMainLink);
     DependArgs_cls a;
-    a.slot = mSlot;
-    a.start = SnapFirstMultiple(mFirst, mK);
-    a.end = mEnd;
-    a.k = mK;
-    a.frame = mFrame;
-    a.normalizedTime = mNt;
-    a.time = mTime;
-    a.out = mpOut;
-    a.positions = mpPos;
-    a.velocities = mpVel;
-    a.ids = mpID;
-    a.longIds = mpIDLong;
-    a.value1 = mpValue1;
-    a.radii = mpRadius;
+    FillDependArgs(a, *this);
     a.types = miSelectedType >= 0 ? mpType : nullptr;
     a.selectedType = miSelectedType >= 0 ? miSelectedType : -1;
-    a.errorReported = mpbErrorReported;
     lua.CalcDepend(a);
     lua.CloseLua(mSlot);
 }

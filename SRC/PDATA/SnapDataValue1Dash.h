@@ -4,12 +4,36 @@
 #include <atomic>
 #include <cstdint>
 #include "LUA/LuaBase.h"
+#include "PDATA/SnapDataWorkers.h"
 
 class ColorCurve_cls;
 class SnapData_cls;
 
 // Slot, frame, normalised time and data time of a snapshot, handed to per-particle workers.
 void SetTimeVariables(LuaTimeVariables_cls& variables, const SnapData_cls* snapshot, int slot);
+
+// The arguments of one expression pass over a worker's range: its time variables, its stride
+// from the first multiple of k, and its particle arrays. Both expression workers (colour-curve
+// scalar and type alpha) keep these under the same names; the caller adds the rest.
+template <class Args, class Worker>
+void FillDependArgs(Args& a, const Worker& w)
+{
+    a.slot = w.mSlot;
+    a.start = SnapFirstMultiple(w.mFirst, w.mK);
+    a.end = w.mEnd;
+    a.k = w.mK;
+    a.frame = w.mFrame;
+    a.normalizedTime = w.mNt;
+    a.time = w.mTime;
+    a.out = w.mpOut;
+    a.positions = w.mpPos;
+    a.velocities = w.mpVel;
+    a.ids = w.mpID;
+    a.longIds = w.mpIDLong;
+    a.value1 = w.mpValue1;
+    a.radii = w.mpRadius;
+    a.errorReported = w.mpbErrorReported;
+}
 
 class ThreadSetValue1DashBase_cls : public LuaTimeVariables_cls {
 public:

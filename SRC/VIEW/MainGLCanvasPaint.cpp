@@ -52,6 +52,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
         // a new shared context (the program started again in one process) makes them anew.
         Grid_cls::mbInitialized = false;
         Camera_cls::mbInitialized = false;
+        Cone_cls::mbInitialized = false;
         if (!FBO_cls::Initialize())
             msStrInitReport += wxString::FromUTF8(FBO_cls::msStrLastError) + "\n";
         if (mspCGLInfoLink)

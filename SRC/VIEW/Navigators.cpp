@@ -1,11 +1,11 @@
 // The navigator's mode buttons, the shared manipulator mode and axis, and quick input; used by
 // the views' mouse and key handlers and the main window's shortcuts.
 #include "VIEW/Navigators.h"
+#include "DRAW/Glyphs.h"
 #include "VIEW/FBO.h"
 #include "VIEW/GLPerspective.h"
 #include "VIEW/PositionAndDirection.h"
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <vector>
 #include <wx/image.h>
 
@@ -237,12 +237,7 @@ void Navigators_cls::ShowArrow()
     glPushMatrix();
     glTranslatef(0.6f, 0, 0);
     glScalef(0.4f, 0.4f, 0.4f);
-    // A cone along +x: base at 0, tip at 1.
-    glRotatef(90, 0, 1, 0);
-    GLUquadric* q = gluNewQuadric();
-    gluCylinder(q, 0.25, 0, 1, 12, 1);
-    gluDisk(q, 0, 0.25, 12, 1);
-    gluDeleteQuadric(q);
+    Cone_cls::Draw();  // base at 0, tip at 1 along +x
     glPopMatrix();
 }
 
@@ -277,6 +272,8 @@ void Navigators_cls::MakeImage(const PositionAndDirection_cls& camera)
     glPushMatrix();
     GLPerspective_cls::SetModelOrProjectionViewOnGL(pose, GL_MODELVIEW);
     glLineWidth(5);
+    // The arrow heads' list, made in this context the first time (not inside a list or a pick).
+    Cone_cls::InitializeIfNot();
     glTranslatef(-0.25f, -0.25f, -0.25f);
     glColor4f(1, 0.1f, 0.1f, 1);
     ShowArrow();

@@ -2,7 +2,8 @@
 // view 0 and its "Point of View" box, the view's popup shows the table's keys, "Toggle
 // Perspective" in a camera-path view switches the camera path's lens, scripts read the anchor
 // path's and the Object filters' poses (this frame's, and the next step's for the next frame's
-// preparation), and the item manipulator follows frame steps and undo.
+// preparation), the item manipulator follows frame steps and undo, and the navigator's arrows
+// carry their heads.
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
@@ -340,6 +341,70 @@ TEST_F(GuiViewKeys, TheManipulatorFollowsFrameStepsAndUndo)
         EXPECT_NEAR(MoveItem_cls::msSelectedItemPos[k], before[k], 1e-9) << k;
     EXPECT_TRUE(guideAtLight());
     MoveItem_cls::SetSelection(nullptr);
+}
+
+// The navigator's arrows seen from above (Ctrl+7): each is a line with a cone head, drawn into
+// the 256 x 256 axis image (15 degrees, eye 6 back along the view) that the view shows as a
+// 64 x 64 square at (32, 0). Where gluProject puts the red x and the green y arrow, a cut across
+// the head's base is several pixels of the arrow's colour wide, a cut across the shaft about the
+// line's width.
+TEST_F(GuiViewKeys, NavigatorArrowsHaveTheirConeHeadsWhereGluProjectPutsThem)
+{
+    MainGLCanvas_cls* v = View();
+    v->mCShowMessage.mValue = v->mCShowItems.mValue = v->mCShowGrid.mValue = false;
+    Key('7', wxMOD_CONTROL);
+    Painted();
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // The axis image's matrices, from the pose the view drew with.
+    const Direction_cls& d = v->mCCamera.mCDirection;
+    double model[16], projection[16];
+    const GLint viewport[4] = {0, 0, 256, 256};
+    v->SetCurrent(*v->mpCContext);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(-6 * d.mView[0], -6 * d.mView[1], -6 * d.mView[2], -5 * d.mView[0], -5 * d.mView[1],
+              -5 * d.mView[2], d.mUp[0], d.mUp[1], d.mUp[2]);
+    glTranslated(-0.25, -0.25, -0.25);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(15, 1, 0.03, 5000);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    // The run of the arrow's colour through the window pixel of a point on the arrow, across it.
+    auto runAcross = [&](int axis, double along, int channel) {
+        double p[3] = {0, 0, 0}, x, y, z;
+        p[axis] = along;
+        gluProject(p[0], p[1], p[2], model, projection, viewport, &x, &y, &z);
+        const int cx = 32 + int(x / 4), cy = int(y / 4);
+        auto coloured = [&](int px, int py) {
+            if (px < 0 || py < 0 || px >= w || py >= h)
+                return false;
+            const unsigned char* c = &rgb[(size_t(py) * w + px) * 3];
+            return c[channel] > 120 && c[(channel + 1) % 3] < 100 && c[(channel + 2) % 3] < 100;
+        };
+        int n = 0;
+        for (int k = -12; k <= 12; ++k)
+            n += axis == 0 ? coloured(cx, cy + k) : coloured(cx + k, cy);
+        return n;
+    };
+    struct Case {
+        int axis, channel;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis);
+        // The head's base (radius 0.12 at 0.6 along the arrow) spans about 9 window pixels.
+        EXPECT_GE(runAcross(c.axis, 0.64, c.channel), 6);
+        const int shaft = runAcross(c.axis, 0.3, c.channel);
+        EXPECT_GE(shaft, 1);
+        EXPECT_LE(shaft, 3);
+    }
 }
 
 namespace {
