@@ -25,6 +25,7 @@
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/UseGZ.h"
+#include "LUA/FileSequenceScript.h"
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
@@ -87,6 +88,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterFileSequenceScript();
     RegisterAppearanceGUI();
     GLDrawData_cls::RegisterWithSequences();
     if (mbWithWindows) {
