@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 // The compiled naming script of one setting of a sequence, kept between its expansions; copies
-// of a sequence share it. The Lua bridge makes it (FileSequence_cls::msfnNewScriptCache), so this
+// of a sequence share it. The Lua bridge makes it (FileSequence_cls::SetNewScriptCache), so this
 // folder needs no Lua.
 class FileSequenceScriptCache_cls {
 public:
