@@ -25,6 +25,7 @@
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/UseGZ.h"
+#include "LUA/FileSequenceScript.h"
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
@@ -87,6 +88,9 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     ThreadCommon_cls::msCPUCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
+    RegisterFileSequenceScript();
+    // The owners' dialogs below the application take the main window as a plain window.
+    DialogControl_cls::msfnMainWindow = [](FrameMain_cls* frame) -> wxWindow* { return frame; };
     RegisterAppearanceGUI();
     GLDrawData_cls::RegisterWithSequences();
     if (mbWithWindows) {
@@ -267,7 +271,7 @@ void Main_cls::InitializeParallelA()
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
     ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
-    mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls();
+    mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls(mpCGraphEditorCtrl, mpCColorCurveCtrl);
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
     mpCImgSequence = new ImgSequence_cls(this);
     mpCStereoGram = new StereoGram_cls();

@@ -4,12 +4,17 @@
 #include "WIDGET/DialogEXKey.h"
 
 class FrameMain_cls;
-class ColorCurve_cls;
+class ColorCurveCtrl_cls;
+class GraphEditorCtrl_cls;
 class GraphEditorGUI_cls;
 
 class GraphEditorDialogCtrl_cls : public DialogControl_cls {
 public:
-    GraphEditorDialogCtrl_cls() = default;
+    // The two pages' controllers, which the main object owns beside this one.
+    GraphEditorDialogCtrl_cls(GraphEditorCtrl_cls* graphCtrl, ColorCurveCtrl_cls* colorCtrl)
+        : mpCGraphEditorCtrl(graphCtrl), mpCColorCurveCtrl(colorCtrl)
+    {
+    }
     void InitGUI(FrameMain_cls* frame) override;
     void UpdateItems(bool) override {}
     void Select(int page);
@@ -18,4 +23,6 @@ public:
 private:
     FrameMain_cls* mpCFrameMain = nullptr;
     GraphEditorGUI_cls* mpCGUI = nullptr;
+    GraphEditorCtrl_cls* mpCGraphEditorCtrl = nullptr;
+    ColorCurveCtrl_cls* mpCColorCurveCtrl = nullptr;
 };

@@ -2,6 +2,9 @@
 // number into the pattern, so a '%' anywhere else in a path stays a plain character.
 #include "BASE/FileSequence.h"
 #include "BASE/Filename.h"
+#include "BASE/MenuCommandId.h"
+#include "BASE/MenuCommandSink.h"
+#include <atomic>
 #include <cstdio>
 #include <wx/filename.h>
 
@@ -175,6 +178,54 @@ wxString FileSequence_cls::ExpandNumber(long long number, const wxString& marker
     bool hasExt = false;
     Filename_cls::SplitPath(fileName, nullptr, &stem, &ext, &hasExt);
     return dir + stem + marker + (hasExt ? wxT(".") + ext : wxString());
+}
+
+namespace {
+std::atomic<FileSequence_cls::NewScriptCacheFn> GfnNewScriptCache{nullptr};
+
+// Without the Lua bridge (a tool built on this folder alone) a naming script cannot run: that is
+// said once per setting of the sequence, and the computed numbers stand.
+class ScriptWithoutLua_cls : public FileSequenceScriptCache_cls {
+public:
+    long long Run(const wxString&, int, long long number) override
+    {
+        if (!mbReported.exchange(true)) {
+            const wxString text = wxT("naming script not run: this program has no Lua, so file numbers are "
+                                      "index * step + initial FileSequence");
+            if (HasMenuCommandSink())
+                PostMenuCommand(MenuCommandId::LogLine, 0, 0, text);
+            else
+                std::fprintf(stderr, "Log::%s\n", static_cast<const char*>(text.utf8_str()));
+        }
+        return number;
+    }
+
+private:
+    std::atomic<bool> mbReported{false};
+};
+}  // namespace
+
+void FileSequence_cls::SetNewScriptCache(NewScriptCacheFn make)
+{
+    GfnNewScriptCache.store(make, std::memory_order_release);
+}
+
+long long FileSequence_cls::RunNamingScript(const wxString& script, int index, long long number) const
+{
+    // Copies of a sequence share one cache; the first caller of a setting makes it.
+    std::shared_ptr<FileSequenceScriptCache_cls> cache = std::atomic_load(&mpCScriptCache);
+    if (!cache) {
+        const NewScriptCacheFn make = GfnNewScriptCache.load(std::memory_order_acquire);
+        std::shared_ptr<FileSequenceScriptCache_cls> fresh = make ? make() : nullptr;
+        if (!fresh)
+            fresh = std::make_shared<ScriptWithoutLua_cls>();
+        std::shared_ptr<FileSequenceScriptCache_cls> expected;
+        if (std::atomic_compare_exchange_strong(&mpCScriptCache, &expected, fresh))
+            cache = fresh;
+        else
+            cache = expected;
+    }
+    return cache->Run(script, index, number);
 }
 
 wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString& script) const

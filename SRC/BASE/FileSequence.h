@@ -5,7 +5,16 @@
 #include <memory>
 #include <wx/string.h>
 
-struct FileSequenceScriptCache_cls;
+// The compiled naming script of one setting of a sequence, kept between its expansions; copies
+// of a sequence share it. The Lua bridge makes it (FileSequence_cls::SetNewScriptCache), so this
+// folder needs no Lua.
+class FileSequenceScriptCache_cls {
+public:
+    virtual ~FileSequenceScriptCache_cls() = default;
+    // The file number the script gives for index, or number when the script cannot give one
+    // (each failure reported once, as "FileSequence").
+    virtual long long Run(const wxString& script, int index, long long number) = 0;
+};
 
 // The most files a numbered series is searched for (the data model holds at most this many
 // snapshots).
@@ -44,6 +53,12 @@ public:
     // Number of non-overlapping occurrences of part in text (0 for an empty part).
     static int CountString(const wxString& text, const wxString& part);
 
+    // Makes the naming-script cache of one sequence setting. The Lua bridge fills it when the
+    // program starts (RegisterFileSequenceScript); while it is empty a naming script is reported
+    // once per setting as one that cannot run here, and the computed number is used.
+    using NewScriptCacheFn = std::shared_ptr<FileSequenceScriptCache_cls> (*)();
+    static void SetNewScriptCache(NewScriptCacheFn make);
+
     // The pattern, followed by " (first-last)" for a numbered sequence.
     wxString GetInfoStr() const;
 
@@ -64,8 +79,8 @@ private:
     void SetFromExampleName(const wxString& text);
     wxString ExpandNumber(long long number, const wxString& marker) const;
     // Lets the user's naming script decide the number of an index (compiled once per setting of
-    // the sequence in a sandboxed Lua state); returns number unchanged when the script fails,
-    // which is reported once, as "FileSequence".
+    // the sequence by the cache the Lua bridge makes); returns number unchanged when the script
+    // fails, which is reported once, as "FileSequence".
     long long RunNamingScript(const wxString& script, int index, long long number) const;
     mutable std::shared_ptr<FileSequenceScriptCache_cls> mpCScriptCache;
 };

@@ -1,7 +1,6 @@
 // The tables dialog and the window side of LuaTable_cls (InitGUI, UpdateItems, OpenWindow).
 #include "LUA/LuaTableGUI.h"
 #include "LUA/LuaTable.h"
-#include "APP/FrameMain.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UseGZ.h"
 #include "WIDGET/FileDialogEX.h"
@@ -28,7 +27,7 @@ wxEND_EVENT_TABLE()
 void LuaTable_cls::InitGUI(FrameMain_cls* parent)
 {
     mpCFrameMain = parent;
-    mpCDialog = new LuaTableGUI_cls(this, parent);
+    mpCDialog = new LuaTableGUI_cls(this, DialogControl_cls::AsWindow(parent));
 }
 
 void LuaTable_cls::UpdateItems(bool)

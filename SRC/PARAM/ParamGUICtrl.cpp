@@ -6,7 +6,6 @@
 #include "PARAM/ParametersPanel.h"
 #include "PARAM/TimeCtrl.h"
 #include "WIDGET/BitmapPanel.h"
-#include "SCENE/SceneObj.h"
 #include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/scrolbar.h>
@@ -242,7 +241,8 @@ SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls* object)
         return nullptr;
     SendMenuEventToTop(this, MenuCommandId::RedrawViews);
     SendMenuEventToTop(this, MenuCommandId::RefreshTimeLine);
-    return object && object->IsSelected() ? object : nullptr;
+    const bool* selected = ParamGroup_cls::ObjectFields(object).selected;
+    return selected && *selected ? object : nullptr;
 }
 
 void ParamGUICtrl_cls::OnPaint(wxPaintEvent& event)

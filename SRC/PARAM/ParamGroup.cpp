@@ -16,6 +16,12 @@ ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnChosen = nullptr;
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
+ParamGroup_cls::ObjectFieldsFn ParamGroup_cls::msfnObjectFields = nullptr;
+
+ParamObjectFields_cls ParamGroup_cls::ObjectFields(SceneObj_cls* object)
+{
+    return object && msfnObjectFields ? msfnObjectFields(object) : ParamObjectFields_cls();
+}
 
 ParamGroup_cls::ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits,
                                bool timeDependent)

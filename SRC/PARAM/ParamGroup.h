@@ -17,6 +17,20 @@ class ParametersPanel_cls;
 class ParamGUICtrl_cls;
 class wxBoxSizer;
 
+// What the parameter area reads and sets of the scene object a group belongs to: its selection
+// and loop marks, its pick index and its parent settings. The object's class lives in the scene
+// folder, which builds on this one, so the area gets these through ParamGroup_cls::ObjectFields.
+struct ParamObjectFields_cls {
+    bool* selected = nullptr;  // null when there is no object
+    bool* referenceLoop = nullptr;
+    int pickId = -1;
+    bool takesParent = false;  // the header menu may give it a parent
+    ConfItemSTR_cls* parentObjectName = nullptr;  // "ParentObjectName="
+    ConfItemBOOL_cls* useParentScale = nullptr;   // "UseParentScale="
+    ParamGroup_cls* rootGroup = nullptr;
+    ParamGroup_cls* translateGroup = nullptr;
+};
+
 class ParamGroup_cls {
 public:
     std::vector<Parameters_cls> mvCParam;     // components, in id order
@@ -58,6 +72,11 @@ public:
     static DestroyedFn msfnDestroyed;
     // Told when the user chooses a group's row in the time line (the Graph Editor shows it).
     static DestroyedFn msfnChosen;
+    // The fields of a scene object (empty for null). Every scene object installs the look-up
+    // when it is made, so it is there before any group can name an object.
+    using ObjectFieldsFn = ParamObjectFields_cls (*)(SceneObj_cls* object);
+    static ObjectFieldsFn msfnObjectFields;
+    static ParamObjectFields_cls ObjectFields(SceneObj_cls* object);
 
     ParamGroup_cls(wxString name, int dimension, const wxString* ids, long long updateBits, bool timeDependent);
     ~ParamGroup_cls();

@@ -8,7 +8,6 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamTL.h"
 #include "PARAM/ParametersPanel.h"
-#include "SCENE/SceneObj.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/TextCtrlEX.h"
@@ -36,21 +35,10 @@ void SetGroupFlagCommand(bool* flag, bool on, int bits)
     GCUndoList.ExecCurrent();
 }
 
-// Whether the object takes a parent from the header menu: the anchor, lights and Object filters
-// (the camera's settings list has no parent key).
-bool HasParentSetting(const SceneObj_cls* object)
+bool NamesParent(const ParamObjectFields_cls& object)
 {
-    if (object->filterType != -1 && object->filterType != 2)
-        return false;
-    for (size_t i = 0; i < object->confList.GetCount(); ++i)
-        if (object->confList.GetItem(i) == &object->parentObjectName)
-            return true;
-    return false;
-}
-
-bool NamesParent(const SceneObj_cls* object)
-{
-    return !object->parentObjectName.mStr.empty() && object->parentObjectName.mStr != "NONE";
+    return object.parentObjectName && !object.parentObjectName->mStr.empty() &&
+           object.parentObjectName->mStr != "NONE";
 }
 
 enum {
@@ -158,8 +146,8 @@ void ParamGroupGUI_cls::ShowButtons(bool show)
 void ParamGroupGUI_cls::SetParamBackgroundColour()
 {
     // The rows of the selected scene object stand out.
-    const SceneObj_cls* object = mpCGroup->mpCSceneObj;
-    if (object && object->selected)
+    const ParamObjectFields_cls object = ParamGroup_cls::ObjectFields(mpCGroup->mpCSceneObj);
+    if (object.selected && *object.selected)
         SetBackgroundColour(wxColour(192, 192, 255));
     else
         SetBackgroundColour(miLevel == 0 ? wxColour(255, 255, 96) : wxColour(255, 255, 164));
@@ -172,15 +160,16 @@ void ParamGroupGUI_cls::UpdateParentTag()
     wxString text;
     // The tag stands on the object's own folder, or on its position row when the folder is not
     // on the time line (the anchor's, inside "Camera Path").
-    const SceneObj_cls* object = mpCGroup->mpCSceneObj;
-    const bool tagged = object && (mpCGroup == object->rootGroup ||
-                                   (mpCGroup == object->translateGroup && object->rootGroup &&
-                                    !object->rootGroup->mpCParamGroupGUI));
+    const ParamObjectFields_cls object = ParamGroup_cls::ObjectFields(mpCGroup->mpCSceneObj);
+    const bool tagged = object.selected && (mpCGroup == object.rootGroup ||
+                                            (mpCGroup == object.translateGroup && object.rootGroup &&
+                                             !object.rootGroup->mpCParamGroupGUI));
     if (tagged && NamesParent(object)) {
-        text = " - " + object->parentObjectName.mStr;
-        if (object->useParentScale.mValue)
+        text = " - " + object.parentObjectName->mStr;
+        if (object.useParentScale && object.useParentScale->mValue)
             text += " +s";
-        mpCParentTag->SetForegroundColour(object->referenceLoop ? wxColour(255, 96, 96) : wxColour(96, 96, 128));
+        mpCParentTag->SetForegroundColour(object.referenceLoop && *object.referenceLoop ? wxColour(255, 96, 96)
+                                                                                       : wxColour(96, 96, 128));
     }
     mpCParentTag->SetLabel(wxControl::EscapeMnemonics(text));
     Layout();
@@ -234,8 +223,9 @@ void ParamGroupGUI_cls::OnMouseLSelect(wxMouseEvent& event)
     // A scene object's header selects the object, for the views' item mover as well.
     if (SceneObj_cls* object = mpCGroup->mpCSceneObj) {
         mpCArea->SelectObject(object);
+        const ParamObjectFields_cls fields = ParamGroup_cls::ObjectFields(object);
         if (msfnObjectChosen)
-            msfnObjectChosen(object->selected ? object : nullptr);
+            msfnObjectChosen(fields.selected && *fields.selected ? object : nullptr);
         SendMenuEventToTop(this, MenuCommandId::SelectFilterOfObject);
         SetFocus();
     }
@@ -246,19 +236,20 @@ void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
 {
     // Only scene objects that take parents have the menu (not the camera, not data filters).
     SceneObj_cls* object = mpCGroup->mpCSceneObj;
-    if (!object || !HasParentSetting(object)) {
+    const ParamObjectFields_cls fields = ParamGroup_cls::ObjectFields(object);
+    if (!fields.selected || !fields.takesParent) {
         event.Skip();
         return;
     }
     mpCArea->SelectObject(object);
     if (msfnObjectChosen)
-        msfnObjectChosen(object->selected ? object : nullptr);
+        msfnObjectChosen(*fields.selected ? object : nullptr);
     SendMenuEventToTop(this, MenuCommandId::SelectFilterOfObject);
     wxMenu menu;
     menu.Append(kMenuSetParentObj, wxGetTranslation("Set Parent Object"));
-    if (NamesParent(object)) {
+    if (NamesParent(fields)) {
         menu.AppendCheckItem(kMenuUseParentScale, wxGetTranslation("Use Parent Scale"));
-        menu.Check(kMenuUseParentScale, object->useParentScale.mValue);
+        menu.Check(kMenuUseParentScale, fields.useParentScale && fields.useParentScale->mValue);
         menu.Append(kMenuDetachFromParent, wxGetTranslation("Detach from Parent Obj"));
     }
     if (msPopupHook)
@@ -269,8 +260,8 @@ void ParamGroupGUI_cls::OnMouseRSelect(wxMouseEvent& event)
 
 void ParamGroupGUI_cls::OnMenuSetParentObj(wxCommandEvent&)
 {
-    SceneObj_cls* object = mpCGroup->mpCSceneObj;
-    if (!object)
+    const ParamObjectFields_cls object = ParamGroup_cls::ObjectFields(mpCGroup->mpCSceneObj);
+    if (!object.parentObjectName)
         return;
     wxArrayString choices;
     if (msfnGetVstrSceneObjects)
@@ -280,7 +271,7 @@ void ParamGroupGUI_cls::OnMenuSetParentObj(wxCommandEvent&)
     const wxString chosen = wxGetSingleChoice(wxGetTranslation("Select parent object."),
                                               wxGetTranslation("Parent-Child Relation"), choices, this, -1, -1, true,
                                               200, 150);
-    object->parentObjectName.mStr = chosen;
+    object.parentObjectName->mStr = chosen;
     if (msfnCheckReferenceLoop)
         msfnCheckReferenceLoop();
     SendMenuEventToTop(this, MenuCommandId::RedrawViews);
@@ -288,18 +279,18 @@ void ParamGroupGUI_cls::OnMenuSetParentObj(wxCommandEvent&)
 
 void ParamGroupGUI_cls::OnMenuUseParentScale(wxCommandEvent& event)
 {
-    if (SceneObj_cls* object = mpCGroup->mpCSceneObj)
-        object->useParentScale.mValue = event.IsChecked();
+    if (ConfItemBOOL_cls* scale = ParamGroup_cls::ObjectFields(mpCGroup->mpCSceneObj).useParentScale)
+        scale->mValue = event.IsChecked();
     UpdateParentTag();
     SendMenuEventToTop(this, MenuCommandId::RedrawViews);
 }
 
 void ParamGroupGUI_cls::OnMenuDetachFromParent(wxCommandEvent&)
 {
-    SceneObj_cls* object = mpCGroup->mpCSceneObj;
-    if (!object)
+    ConfItemSTR_cls* parent = ParamGroup_cls::ObjectFields(mpCGroup->mpCSceneObj).parentObjectName;
+    if (!parent)
         return;
-    object->parentObjectName.mStr.clear();
+    parent->mStr.clear();
     if (msfnCheckReferenceLoop)
         msfnCheckReferenceLoop();
     SendMenuEventToTop(this, MenuCommandId::RedrawViews);
@@ -349,12 +340,12 @@ bool ParamGroup_cls::SelectObject(SceneObj_cls* object)
     bool changed = false;
     for (ParamGroup_cls* child : mvpCChild)
         changed |= child->SelectObject(object);
-    if (mpCSceneObj) {
+    if (bool* selected = ObjectFields(mpCSceneObj).selected) {
         // The object passed becomes selected, every other one reached is unselected; each
         // header of an object (its folder and its own groups) is marked with it.
         const bool on = mpCSceneObj == object;
-        if (mpCSceneObj->selected != on) {
-            mpCSceneObj->selected = on;
+        if (*selected != on) {
+            *selected = on;
             changed = true;
         }
         if (mbSelected != on) {
@@ -380,7 +371,7 @@ void ParamGroup_cls::OpenExpressionDialog()
 
 SceneObj_cls* ParamGroup_cls::GetPCObject(int pickName) const
 {
-    if (mpCSceneObj && mpCSceneObj->pickId == pickName)
+    if (mpCSceneObj && ObjectFields(mpCSceneObj).pickId == pickName)
         return mpCSceneObj;
     for (const ParamGroup_cls* child : mvpCChild)
         if (SceneObj_cls* o = child->GetPCObject(pickName))

@@ -57,6 +57,26 @@ void InverseRotation(float* v, const double* r, int order)
     }
 }
 
+// What the parameter area reads and sets of an object (its headers on the time line).
+ParamObjectFields_cls FieldsForParamArea(SceneObj_cls* object)
+{
+    ParamObjectFields_cls fields;
+    fields.selected = &object->selected;
+    fields.referenceLoop = &object->referenceLoop;
+    fields.pickId = object->pickId;
+    // The anchor, lights and Object filters take a parent from the header menu (the camera's
+    // settings list has no parent key).
+    if (object->filterType == -1 || object->filterType == 2)
+        for (size_t i = 0; i < object->confList.GetCount(); ++i)
+            if (object->confList.GetItem(i) == &object->parentObjectName)
+                fields.takesParent = true;
+    fields.parentObjectName = &object->parentObjectName;
+    fields.useParentScale = &object->useParentScale;
+    fields.rootGroup = object->rootGroup;
+    fields.translateGroup = object->translateGroup;
+    return fields;
+}
+
 template <typename T>
 void PushSet(T* target, T value, T old)
 {
@@ -84,6 +104,9 @@ bool SceneObjVisited_cls::push_back(SceneObj_cls* object)
 
 SceneObj_cls::SceneObj_cls(wxString name, bool addToRoot, bool makeGroups)
 {
+    // Installed once, by whichever thread makes the first object.
+    static const bool linked = (ParamGroup_cls::msfnObjectFields = &FieldsForParamArea, true);
+    (void)linked;
     confList.Clear();
     confList.Add(&parentObjectName, "ParentObjectName=", "NONE");
     confList.Add(&useParentScale, "UseParentScale=", "1");

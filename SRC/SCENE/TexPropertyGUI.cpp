@@ -5,7 +5,6 @@
 #include "APPEARANCE/ColorCurveBtn.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
-#include "APP/FrameMain.h"
 #include "SCENE/TexPropertyCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
@@ -762,7 +761,7 @@ void TexPropertyGUI_cls::CheckThumbnail()
 void TexPropertyCtrl_cls::InitGUI(FrameMain_cls* frame)
 {
     mainWindow = frame;
-    dialog = new TexPropertyGUI_cls(this, frame);
+    dialog = new TexPropertyGUI_cls(this, DialogControl_cls::AsWindow(frame));
     mpCDialog = dialog;
     dialog->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == dialog)

@@ -93,6 +93,13 @@ wxBoxSizer* wxDialogEXKey::GetPSizerStaticTextVCenter(wxWindow* parent, wxString
     return s;
 }
 
+DialogControl_cls::MainWindowFn DialogControl_cls::msfnMainWindow = nullptr;
+
+wxWindow* DialogControl_cls::AsWindow(FrameMain_cls* mainWindow)
+{
+    return mainWindow && msfnMainWindow ? msfnMainWindow(mainWindow) : nullptr;
+}
+
 void DialogControl_cls::OpenWindow(wxWindow*)
 {
     if (!mpCDialog)

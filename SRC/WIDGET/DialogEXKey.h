@@ -46,6 +46,13 @@ public:
     void SetPDialog(wxDialog* d) { mpCDialog = d; }
     wxDialog* GetPDialog() const { return mpCDialog; }
 
+    // The main window InitGUI receives, as the plain window that parents the owner's dialog.
+    // Owners below the application know the main window's class by name only, so the main
+    // object installs the conversion when it starts; without it (or for null) this is null.
+    using MainWindowFn = wxWindow* (*)(FrameMain_cls* mainWindow);
+    static MainWindowFn msfnMainWindow;
+    static wxWindow* AsWindow(FrameMain_cls* mainWindow);
+
 protected:
     wxDialog* mpCDialog = nullptr;
 };

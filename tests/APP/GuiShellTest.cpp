@@ -37,6 +37,9 @@
 #include <wx/button.h>
 #include "BASE/MenuCommandSink.h"
 #include "LUA/LuaTable.h"
+#include "SCENE/TexPropertyCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APPEARANCE/GraphEditorGUI.h"
 #include "LUA/LuaTableGUI.h"
 #include "DRAW/Sphere.h"
 #include "PARAM/TimeCtrl.h"
@@ -845,6 +848,13 @@ TEST_F(GuiShell, StartUpStepsAndTheSharedFileChooser)
     ASSERT_NE(GpCFileDialog, nullptr);
     ASSERT_NE(GpCClrDialog, nullptr);
     EXPECT_EQ(GpCFileDialog->GetPDialog()->GetParent(), frame);
+    // The tool windows the owners below the application build at start float on the main window.
+    ASSERT_NE(mMain->mpCLuaTable->GetPDialog(), nullptr);
+    EXPECT_EQ(mMain->mpCLuaTable->GetPDialog()->GetParent(), frame);
+    ASSERT_NE(mMain->mpCGraphEditorDialogCtrl->GetPCGUI(), nullptr);
+    EXPECT_EQ(static_cast<wxWindow*>(mMain->mpCGraphEditorDialogCtrl->GetPCGUI())->GetParent(), frame);
+    ASSERT_NE(mMain->mpCTexPropertyCtrl->mpCDialog, nullptr);
+    EXPECT_EQ(mMain->mpCTexPropertyCtrl->mpCDialog->GetParent(), frame);
     EXPECT_EQ(UseGZ_cls::msVersionMajor, 1);
     EXPECT_TRUE(LuaTimeVariables_cls::msstrVariables.Contains("nt = normalized time\n"));
 

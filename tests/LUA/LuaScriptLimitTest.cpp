@@ -2,6 +2,7 @@
 // out of the instruction hook's reach) with their step budget, finalizers refused, one memory
 // cap for all states of one expression, and the program-wide stop at quit.
 #include "BASE/FileSequence.h"
+#include "LUA/FileSequenceScript.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaMiniCalc.h"
 #include "LUA/LuaOptimize.h"
@@ -324,6 +325,7 @@ TEST(LuaScriptLimit, LongLibraryCallsEndAtTheLimitInEveryRoute)
     const double limit = 1.0;
     LimitGuard guard(limit);
     RecordingLog rec;
+    RegisterFileSequenceScript();  // as the program's start does
     struct Case {
         const char* script;
         const char* name;  // the naming route's file name when the script is stopped (the computed one)

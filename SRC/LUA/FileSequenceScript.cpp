@@ -1,16 +1,22 @@
 // The naming-script step of FileSequence_cls: a Lua function body that turns an index into a file
-// number. Kept in its own file because it needs the Lua bridge.
+// number. The sequences live below the Lua bridge, so the bridge hands them this runner.
+#include "LUA/FileSequenceScript.h"
 #include "BASE/FileSequence.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaTable.h"
 #include <cmath>
 #include <mutex>
 
+namespace {
 // The compiled script of one sequence setting: compiled at its first use, and once it has failed
 // (compile, run, time limit or an unusable number) it is reported that once and not run again
 // until the sequence is set anew. Copies of a sequence share it, so the mutex keeps the state to
 // one caller at a time.
-struct FileSequenceScriptCache_cls {
+class LuaNamingScript_cls : public FileSequenceScriptCache_cls {
+public:
+    long long Run(const wxString& script, int index, long long number) override;
+
+private:
     std::mutex mMutex;
     wxString mstrScript;
     LuaBase_cls mCLua;
@@ -18,46 +24,37 @@ struct FileSequenceScriptCache_cls {
     bool mbFailed = false;
 };
 
-long long FileSequence_cls::RunNamingScript(const wxString& script, int index, long long number) const
+long long LuaNamingScript_cls::Run(const wxString& script, int index, long long number)
 {
-    std::shared_ptr<FileSequenceScriptCache_cls> cache = std::atomic_load(&mpCScriptCache);
-    if (!cache) {
-        auto fresh = std::make_shared<FileSequenceScriptCache_cls>();
-        std::shared_ptr<FileSequenceScriptCache_cls> expected;
-        if (std::atomic_compare_exchange_strong(&mpCScriptCache, &expected, fresh))
-            cache = fresh;
-        else
-            cache = expected;
-    }
-    std::lock_guard<std::mutex> lock(cache->mMutex);
-    if (!cache->mbCompiled || cache->mstrScript != script) {
-        cache->mCLua.CloseLuaBase();
-        cache->mstrScript = script;
-        cache->mbCompiled = true;
-        cache->mbFailed = false;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mbCompiled || mstrScript != script) {
+        mCLua.CloseLuaBase();
+        mstrScript = script;
+        mbCompiled = true;
+        mbFailed = false;
         // The user number tables are the one program function a naming script may call.
         std::vector<luaL_Reg> functions;
         LuaTable_cls::AppendLibTable(functions, script);
         functions.push_back({nullptr, nullptr});
-        cache->mCLua.OpenLuaBase("function script(index)\n" + script + "\nend\n", functions.data());
-        lua_State* L = cache->mCLua.GetLuaState();
+        mCLua.OpenLuaBase("function script(index)\n" + script + "\nend\n", functions.data());
+        lua_State* L = mCLua.GetLuaState();
         // The chunk only defines the function, so anything on the stack is its compile or run
         // error: report that one rather than the call of a missing function that would follow.
         if (!L || lua_gettop(L) > 0) {
             if (L)
                 LuaBase_cls::CheckErrorMessage(L, "FileSequence");
-            cache->mbFailed = true;
+            mbFailed = true;
         }
     }
-    if (cache->mbFailed)
+    if (mbFailed)
         return number;
-    lua_State* L = cache->mCLua.GetLuaState();
+    lua_State* L = mCLua.GetLuaState();
     lua_settop(L, 0);
     lua_getglobal(L, "script");
     lua_pushnumber(L, index);
     if (LuaBase_cls::PCall(L, 1, 1) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, "FileSequence");
-        cache->mbFailed = true;
+        mbFailed = true;
         return number;
     }
     const double value = lua_tonumberx(L, -1, nullptr);  // a non-number reads as 0
@@ -66,8 +63,15 @@ long long FileSequence_cls::RunNamingScript(const wxString& script, int index, l
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) {
         lua_pushfstring(L, "naming script result %f is not a usable file number ", value);
         LuaBase_cls::CheckErrorMessage(L, "FileSequence");
-        cache->mbFailed = true;
+        mbFailed = true;
         return number;
     }
     return static_cast<long long>(std::trunc(value));
+}
+}  // namespace
+
+void RegisterFileSequenceScript()
+{
+    FileSequence_cls::SetNewScriptCache(
+        []() -> std::shared_ptr<FileSequenceScriptCache_cls> { return std::make_shared<LuaNamingScript_cls>(); });
 }

@@ -1,0 +1,7 @@
+// The naming script of file sequences, run by the Lua bridge: the program's start registers it
+// with FileSequence_cls, which knows no Lua of its own.
+#pragma once
+
+// Makes every file sequence run its naming script in a sandboxed Lua state of its own. The main
+// object calls it when it starts; tools and tests that expand named sequences call it too.
+void RegisterFileSequenceScript();
