@@ -18,6 +18,7 @@
 #include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include "PanelInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -364,19 +365,7 @@ namespace {
 // Picks an entry of a panel's choice as a user does.
 void Choose(MultiInputPanel_cls* panel, int item, int selection)
 {
-    wxWindow* w = panel->GetPCwxWindow(item);
-    ASSERT_NE(w, nullptr);
-    auto* combo = dynamic_cast<wxComboBox*>(w);
-    auto* choice = dynamic_cast<wxChoice*>(w);
-    ASSERT_TRUE(combo || choice);
-    if (combo)
-        combo->SetSelection(selection);
-    else
-        choice->SetSelection(selection);
-    wxCommandEvent e(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, w->GetId());
-    e.SetEventObject(w);
-    e.SetInt(selection);
-    w->GetEventHandler()->ProcessEvent(e);
+    panelinput::Choose(panel, item, unsigned(selection), nullptr);
 }
 
 bool Shown(MultiInputPanel_cls* panel, int item) { return panel->GetPCwxWindow(item)->IsShown(); }

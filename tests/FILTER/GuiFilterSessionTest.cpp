@@ -23,6 +23,7 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamGroupGUI.h"
 #include "SCENE/SceneObj.h"
+#include "PanelInput.h"
 #include <GL/glu.h>
 #include <functional>
 #include <wx/combobox.h>
@@ -35,7 +36,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiFilterSession : public ::testing::Test, public MainWindowHarness {
+class GuiFilterSession : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiFilterSession> {
 protected:
     void SetUp() override
     {
@@ -57,56 +58,6 @@ protected:
         MainGLCanvas_cls* v = View();
         v->Refresh(false);
         v->Update();
-        Pump();
-    }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return panel->GetItem(int(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Check(MultiInputPanel_cls* panel, int item, bool on)
-    {
-        auto* box = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Press(MultiInputPanel_cls* panel, int item)
-    {
-        wxWindow* b = panel->GetPCwxWindow(item);
-        ASSERT_NE(b, nullptr) << item;
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
         Pump();
     }
     void Look(const double eye[3], const double view[3], const double up[3])

@@ -34,6 +34,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/InputItem.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -45,7 +46,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiPlacementFilter : public ::testing::Test, public MainWindowHarness {
+class GuiPlacementFilter : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiPlacementFilter> {
 protected:
     void SetUp() override
     {
@@ -113,67 +114,6 @@ protected:
         v->mCPivotMode.mValue = false;
         for (int k = 0; k < 3; ++k)
             MainGLCanvas_cls::msCAnchorPos.mPos[k] = eye[k] + 10 * view[k];
-    }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return panel->GetItem(int(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Spin(MultiInputPanel_cls* panel, int item, int value)
-    {
-        auto* w = dynamic_cast<wxSpinCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->SetValue(value);
-        wxSpinEvent e(wxEVT_SPINCTRL, w->GetId());
-        e.SetEventObject(w);
-        e.SetPosition(value);
-        w->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Check(MultiInputPanel_cls* panel, int item, bool on)
-    {
-        auto* box = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Press(MultiInputPanel_cls* panel, int item)
-    {
-        wxWindow* b = panel->GetPCwxWindow(item);
-        ASSERT_NE(b, nullptr) << item;
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->GetEventHandler()->ProcessEvent(e);
-        Pump();
     }
     // Paints view 0 and looks at the midpoints of the twelve edges of the cube [lo, hi]^3 that fall
     // inside the view: how many show the colour `shows` accepts within two pixels; `inside` is set

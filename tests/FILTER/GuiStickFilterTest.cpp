@@ -39,7 +39,7 @@
 #include <sys/stat.h>
 
 namespace {
-class GuiStickFilter : public ::testing::Test, public MainWindowHarness {
+class GuiStickFilter : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiStickFilter> {
 protected:
     void SetUp() override
     {
@@ -81,17 +81,6 @@ protected:
         }
         std::ofstream(file, std::ios::trunc) << s.substr(1);
         ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
         Pump();
     }
     RecordingMsgBox mBoxes;

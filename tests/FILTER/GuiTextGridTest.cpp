@@ -19,6 +19,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
@@ -65,14 +66,7 @@ protected:
             InputItem_cls* it = panel->GetItem(int(i));
             if (it->mpVariable != variable || !panel->GetPCwxWindow(int(i)))
                 continue;
-            auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(int(i)));
-            w->ChangeValue(text);
-            wxKeyEvent e(wxEVT_CHAR);
-            e.m_keyCode = WXK_RETURN;
-            e.SetId(w->GetId());
-            e.SetEventObject(w);
-            panel->GetEventHandler()->ProcessEvent(e);
-            Pump();
+            panelinput::TypeAndCommit(panel, int(i), text, [this] { Pump(); });
             return;
         }
         ADD_FAILURE() << "no input for the variable";
