@@ -39,6 +39,20 @@ inline void TypeAndCommit(MultiInputPanel_cls* p, int item, const wxString& text
         pump();
 }
 
+// Types into a field that takes its own Enter (a field outside an input panel, or one whose
+// commit its own handler makes): the text, then Enter to the field itself.
+inline void TypeAndEnter(wxTextCtrl* field, const wxString& text, const Pump& pump)
+{
+    field->ChangeValue(text);
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(field->GetId());
+    enter.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(enter);
+    if (pump)
+        pump();
+}
+
 // Ticks or clears a check box as a click does: its value, then its own event.
 inline void Tick(wxCheckBox* box, bool value, const Pump& pump)
 {
