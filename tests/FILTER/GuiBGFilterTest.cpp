@@ -134,20 +134,14 @@ protected:
     {
         Post(6108);  // Filter > BG
         ASSERT_EQ(mMain->mpCFilterCtrl[2]->GetCount(), 1);
-        const std::string file = mDir.File("bg.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = text.str();
-        for (const auto& [key, value] : values) {
-            const size_t at = s.find("\n" + key);
-            ASSERT_NE(at, std::string::npos) << key;
-            const size_t end = s.find('\n', at + 1);
-            s.replace(at + 1, end - at - 1, key + value);
-        }
-        std::ofstream(file, std::ios::trunc) << s;
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
+        SaveEditAndReadProject("bg.rkv", [&](std::string& s) {
+            for (const auto& [key, value] : values) {
+                const size_t at = s.find("\n" + key);
+                ASSERT_NE(at, std::string::npos) << key;
+                const size_t end = s.find('\n', at + 1);
+                s.replace(at + 1, end - at - 1, key + value);
+            }
+        });
         ASSERT_NE(BG(), nullptr);
     }
     // Checks every 6th pixel whose direction expect() classifies (-1: too near a border): the

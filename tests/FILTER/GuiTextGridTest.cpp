@@ -72,18 +72,7 @@ protected:
         ADD_FAILURE() << "no input for the variable";
     }
     // Saves the project, lets edit change its text, and reads it back as File > Open does.
-    void RoundTripProject(const std::function<void(std::string&)>& edit)
-    {
-        const std::string file = mDir.File("text.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = text.str();
-        edit(s);
-        std::ofstream(file, std::ios::trunc) << s;
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
-    }
+    void RoundTripProject(const std::function<void(std::string&)>& edit) { SaveEditAndReadProject("text.rkv", edit); }
     static void Replace(std::string& s, const std::string& key, const std::string& value, size_t from = 0)
     {
         const size_t at = s.find("\n" + key, from);
