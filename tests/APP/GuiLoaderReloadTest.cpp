@@ -19,6 +19,7 @@
 #include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/FileDialogEX.h"
+#include "PanelInput.h"
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -134,14 +135,9 @@ protected:
         if (!d || !d->IsShown())
             return false;
         for (auto [item, choice] : {std::pair<int, int>{1, 1}, {2, interpolation}}) {
-            auto* box = dynamic_cast<wxComboBox*>(d->mpCMain->GetPCwxWindow(item));
-            if (!box)
+            if (!dynamic_cast<wxComboBox*>(d->mpCMain->GetPCwxWindow(item)))
                 return false;
-            box->SetSelection(choice);
-            wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-            e.SetEventObject(box);
-            e.SetInt(choice);
-            box->GetEventHandler()->ProcessEvent(e);
+            panelinput::Choose(d->mpCMain, item, unsigned(choice), nullptr);
         }
         Press(d->mpCOpen);
         return !d->IsShown();

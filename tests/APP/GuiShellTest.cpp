@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <functional>
 #include "APP/MenuCommandId.h"
+#include "PanelInput.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -373,13 +374,7 @@ TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
     const int before = pref->mCIOThread.mValue;
     const auto undoBefore = GCUndoList.muPosition;
     auto type = [&](wxWindow* w, const wxString& text) {
-        static_cast<wxTextCtrl*>(w)->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        w->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        panelinput::TypeAndEnter(static_cast<wxTextCtrl*>(w), text, [this] { Pump(); });
     };
     type(threads, "3");
     EXPECT_EQ(pref->mCIOThread.mValue, 3);
@@ -392,13 +387,7 @@ TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
 
     // The mouse template and the middle-button emulation tint.
     auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
-        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
-        combo->SetSelection(selection);
-        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
-        e.SetEventObject(combo);
-        e.SetInt(selection);
-        combo->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        panelinput::Choose(panel, index, unsigned(selection), [this] { Pump(); });
     };
     Preference_cls reference;
     reference.SetToDefaultMouse(1);
@@ -916,13 +905,7 @@ TEST_F(GuiShell, PreferenceCommitsApplyAtOnce)
     PreferenceGUI_cls* gui = OpenPreferences();
     ASSERT_NE(gui, nullptr);
     auto choose = [&](MultiInputPanel_cls* panel, int index, int selection) {
-        auto* combo = static_cast<wxComboBox*>(panel->GetPCwxWindow(index));
-        combo->SetSelection(selection);
-        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
-        e.SetEventObject(combo);
-        e.SetInt(selection);
-        combo->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        panelinput::Choose(panel, index, unsigned(selection), [this] { Pump(); });
     };
     const struct {
         int selection;  // ".gz Quality": 0 "Low", 1 "High"

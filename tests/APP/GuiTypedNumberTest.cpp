@@ -15,6 +15,7 @@
 #include "CpuClock.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PanelInput.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <wx/timer.h>
@@ -32,13 +33,7 @@ protected:
     double Type(wxTextCtrl* field, const wxString& text)
     {
         const double start = testcpu::ProcessSeconds();
-        field->ChangeValue(text);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(field->GetId());
-        enter.SetEventObject(field);
-        field->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndEnter(field, text, [this] { Pump(); });
         return testcpu::SecondsSince(start);
     }
     RecordingMsgBox mBoxes;

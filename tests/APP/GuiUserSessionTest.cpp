@@ -35,6 +35,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PanelInput.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -61,16 +62,7 @@ protected:
         StartShownMain();
     }
     // Types the text into the field and commits it with the field's own Enter.
-    void Type(wxTextCtrl* field, const wxString& text)
-    {
-        field->ChangeValue(text);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(field->GetId());
-        enter.SetEventObject(field);
-        field->GetEventHandler()->ProcessEvent(enter);
-        Pump();
-    }
+    void Type(wxTextCtrl* field, const wxString& text) { panelinput::TypeAndEnter(field, text, [this] { Pump(); }); }
     void OpenExample()
     {
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));

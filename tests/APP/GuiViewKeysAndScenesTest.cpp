@@ -421,13 +421,7 @@ TEST_F(GuiViewKeysAndScenes, FadeDistanceChangesTheLitSphereAndStaysAtOneOrMore)
     auto* box = dynamic_cast<AtofTextCtrl_cls*>(p->GetPCwxWindow(editor->iFadeDistance));
     ASSERT_NE(box, nullptr);
     for (const auto& [typed, kept] : {std::pair<const char*, float>{"0", 1.0f}, {"5000", 1000.0f}}) {
-        box->ChangeValue(typed);
-        wxKeyEvent enter(wxEVT_CHAR);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetId(box->GetId());
-        enter.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(enter);
-        Pump();
+        panelinput::TypeAndEnter(box, typed, [this] { Pump(); });
         EXPECT_FLOAT_EQ(light->fadeDistance.mValue, kept) << typed;
         EXPECT_EQ(box->GetValue(), wxString::Format("%g", kept)) << typed;
     }

@@ -20,6 +20,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -175,12 +176,7 @@ protected:
         auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(options->mpCGUI->miClassification + 1));
         ASSERT_NE(box, nullptr);
         ASSERT_EQ(box->GetString(0), "Use Attrib0 (fast)");
-        box->SetSelection(int(classify));
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(int(classify));
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        panelinput::Choose(panel, options->mpCGUI->miClassification + 1, classify, [this] { Pump(); });
         ASSERT_EQ(options->mCClassify.mValue, classify);
     }
     // View 0's picture after two paints.

@@ -28,6 +28,7 @@
 #include "WIDGET/TextEntryDialogEX.h"
 #include "RecordingMsgBox.h"
 #include "MainWindowHarness.h"
+#include "PanelInput.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -129,22 +130,8 @@ protected:
         EXPECT_EQ(mMain->mpCColorCurveCtrl->GetPCColorCurveLinked(), Type0()->GetColorCurve(0));
         return editor->mpCColorPage;
     }
-    static void Pick(MultiInputPanel_cls* p, int index, int value)
-    {
-        auto* combo = static_cast<AtoiComboCtrl_cls*>(p->GetPCwxWindow(index));
-        combo->SetSelection(value);
-        wxCommandEvent pick(wxEVT_COMMAND_COMBOBOX_SELECTED, combo->GetId());
-        pick.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(pick);
-    }
-    void PressButton(MultiInputPanel_cls* p, int index)
-    {
-        wxWindow* button = p->GetPCwxWindow(index);
-        wxCommandEvent press(wxEVT_BUTTON, button->GetId());
-        press.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(press);
-        Pump();
-    }
+    static void Pick(MultiInputPanel_cls* p, int index, int value) { panelinput::Choose(p, index, unsigned(value), nullptr); }
+    void PressButton(MultiInputPanel_cls* p, int index) { panelinput::Press(p, index, [this] { Pump(); }); }
     static void PressEnter(wxWindow* w)
     {
         wxKeyEvent e(wxEVT_CHAR);

@@ -18,6 +18,7 @@
 #include "VIEW/GLTexture.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include "PanelInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -133,20 +134,14 @@ protected:
     {
         Post(6108);  // Filter > BG
         ASSERT_EQ(mMain->mpCFilterCtrl[2]->GetCount(), 1);
-        const std::string file = mDir.File("bg.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = text.str();
-        for (const auto& [key, value] : values) {
-            const size_t at = s.find("\n" + key);
-            ASSERT_NE(at, std::string::npos) << key;
-            const size_t end = s.find('\n', at + 1);
-            s.replace(at + 1, end - at - 1, key + value);
-        }
-        std::ofstream(file, std::ios::trunc) << s;
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
+        SaveEditAndReadProject("bg.rkv", [&](std::string& s) {
+            for (const auto& [key, value] : values) {
+                const size_t at = s.find("\n" + key);
+                ASSERT_NE(at, std::string::npos) << key;
+                const size_t end = s.find('\n', at + 1);
+                s.replace(at + 1, end - at - 1, key + value);
+            }
+        });
         ASSERT_NE(BG(), nullptr);
     }
     // Checks every 6th pixel whose direction expect() classifies (-1: too near a border): the
@@ -364,19 +359,7 @@ namespace {
 // Picks an entry of a panel's choice as a user does.
 void Choose(MultiInputPanel_cls* panel, int item, int selection)
 {
-    wxWindow* w = panel->GetPCwxWindow(item);
-    ASSERT_NE(w, nullptr);
-    auto* combo = dynamic_cast<wxComboBox*>(w);
-    auto* choice = dynamic_cast<wxChoice*>(w);
-    ASSERT_TRUE(combo || choice);
-    if (combo)
-        combo->SetSelection(selection);
-    else
-        choice->SetSelection(selection);
-    wxCommandEvent e(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, w->GetId());
-    e.SetEventObject(w);
-    e.SetInt(selection);
-    w->GetEventHandler()->ProcessEvent(e);
+    panelinput::Choose(panel, item, unsigned(selection), nullptr);
 }
 
 bool Shown(MultiInputPanel_cls* panel, int item) { return panel->GetPCwxWindow(item)->IsShown(); }

@@ -67,7 +67,7 @@ int CountInside(const std::string& path, double radius)
     return inside;
 }
 
-class GuiBooleanWindow : public ::testing::Test, public MainWindowHarness {
+class GuiBooleanWindow : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiBooleanWindow> {
 protected:
     void SetUp() override
     {
@@ -76,21 +76,6 @@ protected:
         mMain->mpCFrameMain->Show();
         Pump();
         GCUndoList.Clear();
-    }
-    // The item after the label (a labelled input, or the first field of a row).
-    static int After(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(static_cast<int>(i))->mstrLabel == label)
-                return panel->GetItem(static_cast<int>(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        PressEnter(w, panel);
     }
     // An Enter key for the window, delivered to the target (the window itself unless given).
     void PressEnter(wxWindow* w, wxWindow* target = nullptr)
@@ -112,23 +97,6 @@ protected:
         EXPECT_EQ(ctrl->GetCount(), 1);
         auto* f = ctrl->GetCount() == 1 ? static_cast<FilterBoolean_cls*>(ctrl->GetPCBase(0)) : nullptr;
         return f && dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI) ? f : nullptr;
-    }
-    // Picks an entry of a panel's choice as a user does: the choice's own event.
-    void Choose(MultiInputPanel_cls* panel, int item, int selection)
-    {
-        wxWindow* w = panel->GetPCwxWindow(item);
-        auto* combo = dynamic_cast<wxComboBox*>(w);
-        auto* choice = dynamic_cast<wxChoice*>(w);
-        ASSERT_TRUE(combo || choice) << item;
-        if (combo)
-            combo->SetSelection(selection);
-        else
-            choice->SetSelection(selection);
-        wxCommandEvent e(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, w->GetId());
-        e.SetEventObject(w);
-        e.SetInt(selection);
-        w->GetEventHandler()->ProcessEvent(e);
-        Pump();
     }
     static bool Shown(MultiInputPanel_cls* panel, int item)
     {
@@ -214,12 +182,12 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
     FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
     auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
     MultiInputPanel_cls* panel = gui->mpCPanel;
-    const int op = After(panel, "Operator"), region = gui->miRegionType;
+    const int op = Item(panel, "Operator"), region = gui->miRegionType;
     ASSERT_GT(op, 0);
     EXPECT_EQ(region, op + 1);
     EXPECT_EQ(Entries(panel, op), (std::vector<std::string>{"Intersect", "Difference", "Add"}));
     EXPECT_EQ(Entries(panel, region), (std::vector<std::string>{"Box", "Plane", "Sphere", "Cylinder", "Wedge"}));
-    const int rRow = After(panel, "R min/max"), thetaRow = After(panel, "Theta"), phiRow = After(panel, "Phi");
+    const int rRow = Item(panel, "R min/max"), thetaRow = Item(panel, "Theta"), phiRow = Item(panel, "Phi");
     ASSERT_GT(rRow, 0);
     ASSERT_GT(thetaRow, 0);
     ASSERT_GT(phiRow, 0);
@@ -232,9 +200,9 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
         return true;
     };
     EXPECT_TRUE(wedgeShown(false)) << "a box shows no wedge rows";
-    EXPECT_TRUE(Shown(panel, After(panel, "Border")));
+    EXPECT_TRUE(Shown(panel, Item(panel, "Border")));
     for (const char* row : {"T", "R", "S"})
-        EXPECT_TRUE(Shown(panel, After(panel, row))) << row;
+        EXPECT_TRUE(Shown(panel, Item(panel, row))) << row;
 
     // The wedge shows its limits; an edited limit is one undo step.
     const size_t steps = GCUndoList.GetCount();
@@ -250,9 +218,9 @@ TEST_F(GuiBooleanWindow, SphereFromTheMenuKeepsTheParticlesInside)
     Choose(panel, region, 2);  // sphere, operator Intersect by default
     EXPECT_EQ(f->GetPCData()->mCRegionType.mValue, 2u);
     EXPECT_TRUE(wedgeShown(false));
-    Type(panel, After(panel, "Border"), "0");
+    Type(panel, Item(panel, "Border"), "0");
     EXPECT_EQ(f->GetPCData()->mCBorderFactor.mValue, 0.0f);
-    const int s = After(panel, "S");
+    const int s = Item(panel, "S");
     ASSERT_GT(s, 0);
     for (int k = 0; k < 3; ++k)
         Type(panel, s + k, "10");  // radius 5
@@ -316,8 +284,8 @@ TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
     ASSERT_NE(gui, nullptr);
     MultiInputPanel_cls* panel = gui->mpCPanel;
     Choose(panel, gui->miRegionType, 2);  // sphere
-    Type(panel, After(panel, "Border"), "0.5");
-    const int s = After(panel, "S");
+    Type(panel, Item(panel, "Border"), "0.5");
+    const int s = Item(panel, "S");
     ASSERT_GT(s, 0);
     for (int k = 0; k < 3; ++k)
         Type(panel, s + k, "10");
@@ -452,7 +420,7 @@ TEST_F(GuiBooleanWindow, NamesWithColonsAndAmpersandsAreEditedAndSaved)
 
     auto* valid = static_cast<wxCheckBox*>(panel->GetPCwxWindow(3));
     panelinput::Tick(valid, false, [this] { Pump(); });
-    Choose(panel, After(panel, "Operator"), 1);
+    Choose(panel, Item(panel, "Operator"), 1);
     auto* keepData = static_cast<FilterBooleanData_cls*>(keep->GetPCData());
     auto* sphereData = static_cast<FilterBooleanData_cls*>(sphere->GetPCData());
     EXPECT_FALSE(keepData->IsValid());
@@ -484,7 +452,7 @@ TEST_F(GuiBooleanWindow, HugeWedgeAnglesDrawAtOnce)
     MultiInputPanel_cls* panel = gui->mpCPanel;
     Choose(panel, gui->miRegionType, 4);
     ASSERT_TRUE(f->GetPCData()->IsVisible());
-    const int thetaRow = After(panel, "Theta"), phiRow = After(panel, "Phi");
+    const int thetaRow = Item(panel, "Theta"), phiRow = Item(panel, "Phi");
     ASSERT_GT(thetaRow, 0);
     ASSERT_GT(phiRow, 0);
     // Through each field's own commit, as a user types; each paint draws the outline.
@@ -529,7 +497,7 @@ TEST_F(GuiBooleanWindow, KeyedPoseSurvivesAnEditAtAnotherFrameAfterAnOpen)
     FilterBoolean_cls* f = AddBooleanOnExample();
     ASSERT_NE(f, nullptr);
     MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
-    const int s = After(panel, "S"), op = After(panel, "Operator");
+    const int s = Item(panel, "S"), op = Item(panel, "Operator");
     ASSERT_GT(s, 0);
     ASSERT_GT(op, 0);
     PressPlayRow(0);

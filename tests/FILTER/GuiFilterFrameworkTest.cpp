@@ -24,7 +24,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiFilterWindow : public ::testing::Test, public MainWindowHarness {
+class GuiFilterWindow : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiFilterWindow> {
 protected:
     void SetUp() override
     {
@@ -36,18 +36,6 @@ protected:
     }
     FilterCtrl_cls* Ctrl(int c) { return mMain->mpCFilterCtrl[c]; }
     MultiInputPanel_cls* Panel(FilterBase_cls* f) { return f->mpCGUI ? f->mpCGUI->mpCPanel : nullptr; }
-    // Types into a text field of a panel and commits it with Enter, as a user does.
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
     // The position of the panel's window in its pane's sizer.
     int SizerIndex(FilterCtrl_cls* ctrl, FilterBase_cls* f)
     {

@@ -21,6 +21,7 @@
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <GL/glu.h>
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiFilterRange : public ::testing::Test, public MainWindowHarness {
+class GuiFilterRange : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiFilterRange> {
 protected:
     void SetUp() override
     {
@@ -98,41 +99,6 @@ protected:
             wxMilliSleep(10);
         }
         return false;
-    }
-    // The panel item whose label is given, +offset (a label's control follows it).
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label && panel->GetPCwxWindow(int(i)))
-                return int(i);
-        return -1;
-    }
-    // The text typed into the field and committed with Return.
-    void Commit(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        Commit(panel, item, text);
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
     }
     RecordingMsgBox mBoxes;
 };

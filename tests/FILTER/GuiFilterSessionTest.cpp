@@ -23,6 +23,8 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamGroupGUI.h"
 #include "SCENE/SceneObj.h"
+#include "PanelInput.h"
+#include "GizmoEdges.h"
 #include <GL/glu.h>
 #include <functional>
 #include <wx/combobox.h>
@@ -35,7 +37,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiFilterSession : public ::testing::Test, public MainWindowHarness {
+class GuiFilterSession : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiFilterSession> {
 protected:
     void SetUp() override
     {
@@ -59,66 +61,7 @@ protected:
         v->Update();
         Pump();
     }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return panel->GetItem(int(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Check(MultiInputPanel_cls* panel, int item, bool on)
-    {
-        auto* box = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Press(MultiInputPanel_cls* panel, int item)
-    {
-        wxWindow* b = panel->GetPCwxWindow(item);
-        ASSERT_NE(b, nullptr) << item;
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Look(const double eye[3], const double view[3], const double up[3])
-    {
-        MainGLCanvas_cls* v = View();
-        for (int k = 0; k < 3; ++k)
-            v->mCFreeCamera.mCPosition.mPos[k] = eye[k];
-        v->mCFreeCamera.mCDirection.Setv(view, up);
-        v->mCPivotMode.mValue = false;
-        for (int k = 0; k < 3; ++k)
-            MainGLCanvas_cls::msCAnchorPos.mPos[k] = eye[k] + 10 * view[k];
-    }
+    void Look(const double eye[3], const double view[3], const double up[3]) { gizmoedges::Look(View(), eye, view, up); }
     // Paints view 0 and counts the midpoints of the twelve edges of the cube [lo, hi]^3 in view
     // (gluProject) that show the gizmo's colour (green, or yellow while selected) within 2 px.
     int LitEdgeMidpoints(double lo, double hi, int& inside)
@@ -139,27 +82,7 @@ protected:
         if (!v->ReadPixels(rgb, w, h))
             return -1;
         auto shows = [](const unsigned char* px) { return px[1] > 150 && px[2] + 60 < px[1]; };
-        int lit = 0;
-        inside = 0;
-        for (int c = 0; c < 8; ++c)
-            for (int bit = 1; bit < 8; bit <<= 1) {
-                if (c & bit)
-                    continue;
-                double p[3];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = lo + (hi - lo) * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
-                double wx, wy, wz;
-                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
-                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
-                    continue;
-                ++inside;
-                bool found = false;
-                for (int dy = -2; dy <= 2 && !found; ++dy)
-                    for (int dx = -2; dx <= 2 && !found; ++dx)
-                        found = shows(&rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))]);
-                lit += found;
-            }
-        return lit;
+        return gizmoedges::LitEdgeMidpoints(rgb, w, h, model, proj, port, lo, hi, shows, inside);
     }
     RecordingMsgBox mBoxes;
 };

@@ -48,18 +48,7 @@ protected:
         return v->ReadPixels(rgb, w, h);
     }
     // Saves the project, lets edit change its text, and reads it back as File > Open does.
-    void RoundTripProject(const std::function<void(std::string&)>& edit)
-    {
-        const std::string file = mDir.File("fog.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = text.str();
-        edit(s);
-        std::ofstream(file, std::ios::trunc) << s;
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
-    }
+    void RoundTripProject(const std::function<void(std::string&)>& edit) { SaveEditAndReadProject("fog.rkv", edit); }
     // Gives the first line with the key (at a line start) the value.
     static void Replace(std::string& s, const std::string& key, const std::string& value)
     {

@@ -19,6 +19,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <GL/glu.h>
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ struct DiscFile {
     }
 };
 
-class GuiLocusTrail : public ::testing::Test, public MainWindowHarness {
+class GuiLocusTrail : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiLocusTrail> {
 protected:
     void SetUp() override
     {
@@ -103,25 +104,6 @@ protected:
         View()->Refresh(false);
         Pump();
     }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
     // Adds a Locus from the menu, types the list, colours it pure red and shows every snapshot.
     FilterLocus_cls* TraceTenOverAllSnapshots()
     {
@@ -139,9 +121,9 @@ protected:
         EXPECT_EQ(ctrl->GetCount(), 1);
         auto* f = static_cast<FilterLocus_cls*>(ctrl->GetPCBase(0));
         MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
-        const int label = Item(panel, "String Input");
-        EXPECT_GE(label, 0);
-        Type(panel, label + 1, "0-9");
+        const int list = Item(panel, "String Input");
+        EXPECT_GE(list, 0);
+        Type(panel, list, "0-9");
         EXPECT_EQ(f->GetPCData()->mCLocusString.mStr, "0-9");
         // Pure red through the panel's "Color" button (its chooser answered): one undo step.
         ColorCurve_cls* curve = f->GetPCData()->GetColorCurve();
@@ -296,7 +278,7 @@ TEST_F(GuiLocusTrail, RegionFoldToggleShowsAndHidesTheBoxRows)
     MultiInputPanel_cls* panel = gui->mpCPanel;
     ASSERT_NE(gui->mpCDetails, nullptr);
     auto shown = [&](int item) { return panel->GetPCwxWindow(item) && panel->GetPCwxWindow(item)->IsShown(); };
-    const int stringText = Item(panel, "String Input") + 1, timeIndex = Item(panel, "Time Index") + 1;
+    const int stringText = Item(panel, "String Input"), timeIndex = Item(panel, "Time Index");
     const int boxX = gui->mvRegionRows[0] + 2;
     ASSERT_GT(stringText, 0);
     ASSERT_GT(timeIndex, 0);

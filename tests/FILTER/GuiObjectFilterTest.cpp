@@ -37,6 +37,7 @@
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
 #include "PositionSeries.h"
+#include "PanelInput.h"
 #include <algorithm>
 #include <array>
 #include <GL/gl.h>
@@ -58,7 +59,7 @@ constexpr bool kResidentMemoryIsOurs = false;
 constexpr bool kResidentMemoryIsOurs = true;
 #endif
 
-class GuiObjectFilter : public ::testing::Test, public MainWindowHarness {
+class GuiObjectFilter : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiObjectFilter> {
 protected:
     void SetUp() override
     {
@@ -143,35 +144,6 @@ protected:
         if (box)
             std::copy(b, b + 4, box);
         return n;
-    }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label && panel->GetPCwxWindow(int(i)))
-                return int(i);
-        return -1;
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
     }
     RecordingMsgBox mBoxes;
 };

@@ -34,6 +34,8 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/InputItem.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
+#include "GizmoEdges.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -45,7 +47,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-class GuiPlacementFilter : public ::testing::Test, public MainWindowHarness {
+class GuiPlacementFilter : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiPlacementFilter> {
 protected:
     void SetUp() override
     {
@@ -103,78 +105,7 @@ protected:
         if (rgb)
             v->ReadPixels(*rgb, *w, *h);
     }
-    void Look(const double eye[3], const double view[3], const double up[3])
-    {
-        MainGLCanvas_cls* v = View();
-        for (int k = 0; k < 3; ++k)
-            v->mCFreeCamera.mCPosition.mPos[k] = eye[k];
-        v->mCFreeCamera.mCDirection.Setv(view, up);
-        // The free camera keeps looking at the pivot: the pivot goes ahead of it.
-        v->mCPivotMode.mValue = false;
-        for (int k = 0; k < 3; ++k)
-            MainGLCanvas_cls::msCAnchorPos.mPos[k] = eye[k] + 10 * view[k];
-    }
-    int Item(MultiInputPanel_cls* panel, const wxString& label)
-    {
-        for (size_t i = 0; i < panel->GetItemCount(); ++i)
-            if (panel->GetItem(int(i))->mstrLabel == label)
-                return panel->GetItem(int(i))->muType == ITEM_STATIC_TEXT ? int(i) + 1 : int(i);
-        return -1;
-    }
-    void Type(MultiInputPanel_cls* panel, int item, const wxString& text)
-    {
-        auto* w = dynamic_cast<wxTextCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->ChangeValue(text);
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = WXK_RETURN;
-        e.SetId(w->GetId());
-        e.SetEventObject(w);
-        panel->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Spin(MultiInputPanel_cls* panel, int item, int value)
-    {
-        auto* w = dynamic_cast<wxSpinCtrl*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(w, nullptr) << item;
-        w->SetValue(value);
-        wxSpinEvent e(wxEVT_SPINCTRL, w->GetId());
-        e.SetEventObject(w);
-        e.SetPosition(value);
-        w->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Check(MultiInputPanel_cls* panel, int item, bool on)
-    {
-        auto* box = dynamic_cast<wxCheckBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr) << item;
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(on ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void Press(MultiInputPanel_cls* panel, int item)
-    {
-        wxWindow* b = panel->GetPCwxWindow(item);
-        ASSERT_NE(b, nullptr) << item;
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
+    void Look(const double eye[3], const double view[3], const double up[3]) { gizmoedges::Look(View(), eye, view, up); }
     // Paints view 0 and looks at the midpoints of the twelve edges of the cube [lo, hi]^3 that fall
     // inside the view: how many show the colour `shows` accepts within two pixels; `inside` is set
     // to how many fall inside.
@@ -185,27 +116,7 @@ protected:
         GLdouble model[16], proj[16];
         GLint port[4];
         Paint(&rgb, &w, &h, model, proj, port);
-        int lit = 0;
-        inside = 0;
-        for (int c = 0; c < 8; ++c)
-            for (int bit = 1; bit < 8; bit <<= 1) {
-                if (c & bit)
-                    continue;
-                double p[3];
-                for (int k = 0; k < 3; ++k)
-                    p[k] = lo + (hi - lo) * (((c >> k) & 1) + (((c | bit) >> k) & 1)) / 2.0;
-                double wx, wy, wz;
-                gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz);
-                if (wx < 3 || wy < 3 || wx > w - 3 || wy > h - 3 || wz <= 0 || wz >= 1)
-                    continue;
-                ++inside;
-                bool found = false;
-                for (int dy = -2; dy <= 2 && !found; ++dy)
-                    for (int dx = -2; dx <= 2 && !found; ++dx)
-                        found = shows(&rgb[3 * (static_cast<size_t>(int(wy) + dy) * w + static_cast<size_t>(int(wx) + dx))]);
-                lit += found;
-            }
-        return lit;
+        return gizmoedges::LitEdgeMidpoints(rgb, w, h, model, proj, port, lo, hi, shows, inside);
     }
     RecordingMsgBox mBoxes;
 };

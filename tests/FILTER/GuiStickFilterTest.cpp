@@ -39,7 +39,7 @@
 #include <sys/stat.h>
 
 namespace {
-class GuiStickFilter : public ::testing::Test, public MainWindowHarness {
+class GuiStickFilter : public ::testing::Test, public MainWindowHarness, public panelinput::Steps<GuiStickFilter> {
 protected:
     void SetUp() override
     {
@@ -65,34 +65,19 @@ protected:
     // Saves the project, gives every line with the key the value, and reads it back as File > Open does.
     void RoundTripProject(const std::vector<std::pair<std::string, std::string>>& edits)
     {
-        const std::string file = mDir.File("stick.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = "\n" + text.str();
-        for (const auto& e : edits) {
-            int found = 0;
-            for (size_t at = s.find("\n" + e.first); at != std::string::npos; at = s.find("\n" + e.first, at + 1)) {
-                const size_t end = s.find('\n', at + 1);
-                s.replace(at + 1, end - at - 1, e.first + e.second);
-                ++found;
+        SaveEditAndReadProject("stick.rkv", [&](std::string& text) {
+            std::string s = "\n" + text;
+            for (const auto& e : edits) {
+                int found = 0;
+                for (size_t at = s.find("\n" + e.first); at != std::string::npos; at = s.find("\n" + e.first, at + 1)) {
+                    const size_t end = s.find('\n', at + 1);
+                    s.replace(at + 1, end - at - 1, e.first + e.second);
+                    ++found;
+                }
+                ASSERT_GT(found, 0) << e.first;
             }
-            ASSERT_GT(found, 0) << e.first;
-        }
-        std::ofstream(file, std::ios::trunc) << s.substr(1);
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
-    }
-    void Choose(MultiInputPanel_cls* panel, int item, int choice)
-    {
-        auto* box = dynamic_cast<wxComboBox*>(panel->GetPCwxWindow(item));
-        ASSERT_NE(box, nullptr);
-        box->SetSelection(choice);
-        wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(choice);
-        box->GetEventHandler()->ProcessEvent(e);
-        Pump();
+            text = s.substr(1);
+        });
     }
     RecordingMsgBox mBoxes;
 };

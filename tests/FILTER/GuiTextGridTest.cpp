@@ -19,6 +19,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MultiInput.h"
+#include "PanelInput.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
@@ -65,31 +66,13 @@ protected:
             InputItem_cls* it = panel->GetItem(int(i));
             if (it->mpVariable != variable || !panel->GetPCwxWindow(int(i)))
                 continue;
-            auto* w = static_cast<wxTextCtrl*>(panel->GetPCwxWindow(int(i)));
-            w->ChangeValue(text);
-            wxKeyEvent e(wxEVT_CHAR);
-            e.m_keyCode = WXK_RETURN;
-            e.SetId(w->GetId());
-            e.SetEventObject(w);
-            panel->GetEventHandler()->ProcessEvent(e);
-            Pump();
+            panelinput::TypeAndCommit(panel, int(i), text, [this] { Pump(); });
             return;
         }
         ADD_FAILURE() << "no input for the variable";
     }
     // Saves the project, lets edit change its text, and reads it back as File > Open does.
-    void RoundTripProject(const std::function<void(std::string&)>& edit)
-    {
-        const std::string file = mDir.File("text.rkv");
-        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string s = text.str();
-        edit(s);
-        std::ofstream(file, std::ios::trunc) << s;
-        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
-        Pump();
-    }
+    void RoundTripProject(const std::function<void(std::string&)>& edit) { SaveEditAndReadProject("text.rkv", edit); }
     static void Replace(std::string& s, const std::string& key, const std::string& value, size_t from = 0)
     {
         const size_t at = s.find("\n" + key, from);

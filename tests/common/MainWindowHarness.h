@@ -9,7 +9,10 @@
 #include "TempDataDir.h"
 #include "WxTestSupport.h"
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -119,6 +122,22 @@ public:
             wxTheApp->ProcessIdle();
             mLoop->YieldFor(wxEVT_CATEGORY_ALL);
         }
+    }
+    // Saves the project as `name` in the test's folder, lets edit change its text, and reads it
+    // back as File > Open does.
+    void SaveEditAndReadProject(const std::string& name, const std::function<void(std::string&)>& edit)
+    {
+        const std::string file = mDir.File(name);
+        ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string s = text.str();
+        edit(s);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        std::ofstream(file, std::ios::trunc) << s;
+        ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
+        Pump();
     }
     // Queues a menu command to the main window and serves it.
     void Post(int id)
