@@ -729,7 +729,15 @@ TEST_F(GuiUserSession, OneLongLibraryCallEndsAtTheNumberFieldsLimit)
     ASSERT_NE(field, nullptr);
     Type(field, "5");
     ASSERT_EQ(type0->mCPointSize.mValue, 5);
+    // A quarter of the field's usual limit: the 40 MB chunk compiles in about 1.5-3 s of CPU
+    // time depending on the machine, so at 2 s a fast machine finishes it before the limit.
+    struct LimitGuard {
+        double saved = LuaBase_cls::GetDefaultTimeLimit();
+        ~LimitGuard() { LuaBase_cls::SetDefaultTimeLimit(saved); }
+    } guard;
+    LuaBase_cls::SetDefaultTimeLimit(LuaMiniCalc_cls::kTimeLimitSeconds / 4);
     const double limit = LuaMiniCalc_cls::GetTimeLimit();
+    ASSERT_EQ(limit, LuaMiniCalc_cls::kTimeLimitSeconds / 4);
     const struct {
         std::string script;
         bool stopped;  // by the limit; else it fails at once (a failing calculation gives 0)
