@@ -199,7 +199,7 @@ bool Refused(wxString& why, const wxString& text)
 }
 
 // "v x y z" or "vn x y z".
-bool ReadVectorLine(meshtext::Words& words, std::string_view word, MeshBase_cls& m, wxString& why)
+bool ReadVectorLine(meshtext::Words words, std::string_view word, MeshBase_cls& m, wxString& why)
 {
     std::vector<float>& target = word.size() == 1 ? m.vertices : m.normals;
     float xyz[3];
@@ -214,7 +214,7 @@ bool ReadVectorLine(meshtext::Words& words, std::string_view word, MeshBase_cls&
 }
 
 // "vt u [v]".
-bool ReadUvLine(meshtext::Words& words, MeshBase_cls& m, wxString& why)
+bool ReadUvLine(meshtext::Words words, MeshBase_cls& m, wxString& why)
 {
     float uv[2] = {0.0f, 0.0f};
     std::string_view w;
@@ -228,7 +228,7 @@ bool ReadUvLine(meshtext::Words& words, MeshBase_cls& m, wxString& why)
 
 // The corners "v", "v/t", "v//n" or "v/t/n" of a face line, each index resolved against the
 // items read so far.
-bool ReadFaceCorners(meshtext::Words& words, const MeshBase_cls& m, std::vector<ObjCorner>& corners, wxString& why)
+bool ReadFaceCorners(meshtext::Words words, const MeshBase_cls& m, std::vector<ObjCorner>& corners, wxString& why)
 {
     corners.clear();
     const size_t nv = m.vertices.size() / 3, nt = m.uvs.size() / 2, nn = m.normals.size() / 3;
@@ -265,40 +265,44 @@ bool ReadFaceCorners(meshtext::Words& words, const MeshBase_cls& m, std::vector<
 
 // One corner into the index lists. The texture and normal lists are kept only from the first
 // corner that names one; the corners before it are marked as without.
-inline void AddCorner(ObjReading& r, const ObjCorner& c)
+inline void AddCorner(MeshBase_cls& m, size_t& withUV, size_t& withNormal, const ObjCorner& c)
 {
-    MeshBase_cls& m = r.m;
     const size_t before = m.vertexIndices.size();
     m.vertexIndices.push_back(c.v);
-    if (c.t != kMissing || r.withUV) {
-        if (!r.withUV) m.uvIndices.assign(before, kMissing);
+    if (c.t != kMissing || withUV) {
+        if (!withUV) m.uvIndices.assign(before, kMissing);
         m.uvIndices.push_back(c.t);
     }
-    if (c.n != kMissing || r.withNormal) {
-        if (!r.withNormal) m.normalIndices.assign(before, kMissing);
+    if (c.n != kMissing || withNormal) {
+        if (!withNormal) m.normalIndices.assign(before, kMissing);
         m.normalIndices.push_back(c.n);
     }
-    r.withUV += c.t != kMissing;
-    r.withNormal += c.n != kMissing;
+    withUV += c.t != kMissing;
+    withNormal += c.n != kMissing;
 }
 
 // The face of the corners read: quads and pentagons become triangles; other polygons stay whole.
-bool AddFace(ObjReading& r)
+// The corner counts are kept in locals while the corners are added, so that they stay in registers.
+inline bool AddFace(ObjReading& r)
 {
+    MeshBase_cls& m = r.m;
     const std::vector<ObjCorner>& corners = r.corners;
+    size_t withUV = r.withUV, withNormal = r.withNormal;
     const size_t d = corners.size();
-    for (const ObjCorner& c : corners) AddCorner(r, c);
+    for (const ObjCorner& c : corners) AddCorner(m, withUV, withNormal, c);
     if (d == 5) {
-        for (int k : {0, 2, 3, 0}) AddCorner(r, corners[static_cast<size_t>(k)]);
-        r.m.polygonList.insert(r.m.polygonList.end(), {3, 3, 3});
+        for (int k : {0, 2, 3, 0}) AddCorner(m, withUV, withNormal, corners[static_cast<size_t>(k)]);
+        m.polygonList.insert(m.polygonList.end(), {3, 3, 3});
     } else if (d == 4) {
-        AddCorner(r, corners[0]);
-        AddCorner(r, corners[2]);
-        r.m.polygonList.insert(r.m.polygonList.end(), {3, 3});
+        AddCorner(m, withUV, withNormal, corners[0]);
+        AddCorner(m, withUV, withNormal, corners[2]);
+        m.polygonList.insert(m.polygonList.end(), {3, 3});
     } else {
-        r.m.polygonList.push_back(static_cast<int32_t>(d));
+        m.polygonList.push_back(static_cast<int32_t>(d));
     }
-    if (r.m.vertexIndices.size() >= kMaxItems) return Refused(r.why, "too many face corners");
+    r.withUV = withUV;
+    r.withNormal = withNormal;
+    if (m.vertexIndices.size() >= kMaxItems) return Refused(r.why, "too many face corners");
     return true;
 }
 
@@ -337,7 +341,8 @@ void ReadMaterialLibraries(ObjReading& r, std::string_view rest)
     }
 }
 
-// One line of the file; false (with r.why) when it refuses the file.
+// One line of the file; false (with r.why) when it refuses the file. The statement readers
+// take the rest of the line's words by value: a copy of their own stays in registers.
 bool ReadObjStatement(ObjReading& r, std::string_view line)
 {
     if (std::memchr(line.data(), 0, line.size())) return Refused(r.why, "not a text file (zero byte)");
