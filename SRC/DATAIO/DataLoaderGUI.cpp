@@ -107,7 +107,31 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     auto* right = new wxBoxSizer(wxVERTICAL);
+    MakeMainChoices(left, hasHDF5);
+    mpCNotebook = new wxNotebook(this, 9011);
+    MakeModifierPage();
+    MakeLimitterPage();
+    MakeSequencePage();
+    MakePostProcPage();
+    left->Add(mpCNotebook, 0, wxEXPAND | wxALL, 2);
+    MakeFileButtons(right);
+    MakePeriodicChoices(right);
+    row1->Add(left, 0, wxALL, 2);
+    row1->Add(right, 0, wxALL, 2);
+    top->Add(row1, 0, wxALL, 2);
+    top->Add(MakeFormatColumns(hasHDF5), 1, wxEXPAND | wxALL, 2);
+    top->Add(MakeLayoutFileButtons(), 0, wxEXPAND | wxALL, 2);
+    SetSizer(top);
+    BindButtons();
+    BindListMenus();
+    HideAndShowAll();
+}
 
+// Data type, interpolation, external position file, particle numbering and array order.
+void DataLoaderGUI_cls::MakeMainChoices(wxBoxSizer* left, bool hasHDF5)
+{
+    DataLoader_cls* loader = mpCLoader;
+    GrammerBase_cls& g = mpCLoader->GetGrammer();
     static wxString dataTypes[5], interp[3], external[2], variable[4], order[2];
     dataTypes[0] = T("Simple Binary");
     dataTypes[1] = T("Simple Ascii");
@@ -138,9 +162,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCMain->CombinePointerList(g.GetPDirection(), 2, order, T("Array Order"));
     mpCMain->FinishSetting(left);
     mpCMain->SetHook(this, &HookItem_cls::HookFunc01, 0, -1);
+}
 
-    mpCNotebook = new wxNotebook(this, 9011);
-    // Page "Modifier".
+// Page "Modifier": translation, scaling, value 1 and jitter.
+void DataLoaderGUI_cls::MakeModifierPage()
+{
+    DataLoader_cls* loader = mpCLoader;
     mpCModifier = new MultiInputPanel_cls(mpCNotebook);
     mpCModifier->miLabelWidth = 110;
     mpCModifier->miControlWidth = 50;
@@ -164,7 +191,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCModifier->SetColorForXYZ(1);
     mpCModifier->SetHook(this, &HookItem_cls::HookFuncHS, 2, -1);
     mpCNotebook->AddPage(mpCModifier, T("Modifier"));
-    // Page "Limitter".
+}
+
+// Page "Limitter": snapshot or sequence, particle number limit and ID search.
+void DataLoaderGUI_cls::MakeLimitterPage()
+{
+    DataLoader_cls* loader = mpCLoader;
     static wxString seqChoices[2], searchChoices[3];
     seqChoices[0] = T("Read as snapshot");
     seqChoices[1] = T("Read as sequence");
@@ -183,7 +215,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCLimitter->CombinePointerList(&loader->mSearchLimit, 3, searchChoices, T("ID Search"));
     mpCLimitter->FinishSetting();
     mpCNotebook->AddPage(mpCLimitter, T("Limitter"));
-    // Page "Sequence".
+}
+
+// Page "Sequence": the numbers of a regular series, or the script of an irregular one.
+void DataLoaderGUI_cls::MakeSequencePage()
+{
+    DataLoader_cls* loader = mpCLoader;
     static wxString seqType[2];
     seqType[0] = T("Regular");
     seqType[1] = T("Irregular");
@@ -200,7 +237,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCSequence->FinishSetting();
     mpCSequence->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
     mpCNotebook->AddPage(mpCSequence, T("Sequence"));
-    // Page "PostProc.".
+}
+
+// Page "PostProc.": the post-process script, the snapshot modifier and bit reduction.
+void DataLoaderGUI_cls::MakePostProcPage()
+{
+    DataLoader_cls* loader = mpCLoader;
     static wxString postChoices[3], bitChoices[2];
     postChoices[0] = T("No Post Process");
     postChoices[1] = T("Execute Script after Loading");
@@ -223,14 +265,22 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCPostProc->FinishSetting();
     mpCPostProc->SetHook(this, &HookItem_cls::HookFuncHS, 0, -1);
     mpCNotebook->AddPage(mpCPostProc, T("PostProc."));
-    left->Add(mpCNotebook, 0, wxEXPAND | wxALL, 2);
+}
 
+// Open a series, check an HDF5 or PDC file, the external position file.
+void DataLoaderGUI_cls::MakeFileButtons(wxBoxSizer* right)
+{
     mpCOpen = new wxButtonEX(this, kOpen, T("Open File Sequence"));
     mpCCheckHDF5 = new wxButtonEX(this, kCheckHDF5, T("Check HDF5 File"));
     mpCCheckPDC = new wxButtonEX(this, kCheckPDC, T("Check PDC File"));
     mpCExternal = new wxButtonEX(this, kExternal, T("External Position File"));
     for (wxButtonEX* b : {mpCOpen, mpCCheckHDF5, mpCCheckPDC, mpCExternal})
         right->Add(b, 0, wxEXPAND | wxALL, 2);
+}
+
+// Periodic boundary and effect (when the program has a periodic box) and the box size.
+void DataLoaderGUI_cls::MakePeriodicChoices(wxBoxSizer* right)
+{
     static wxString periodicType[3], periodicEffect[2];
     periodicType[0] = T("No Periodic Condition");
     periodicType[1] = T("Periodic in x-y plane");
@@ -246,11 +296,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     }
     mpCPeriodic->CombinePointerButton(kPeriodic, T("Boundary Size"));
     mpCPeriodic->FinishSetting(right);
-    row1->Add(left, 0, wxALL, 2);
-    row1->Add(right, 0, wxALL, 2);
-    top->Add(row1, 0, wxALL, 2);
+}
 
-    // Header and body columns: the layout editor, the HDF5 page, the PDC page, the bases.
+// Header and body columns: the layout editor, the HDF5 page, the PDC page, the bases.
+wxSizer* DataLoaderGUI_cls::MakeFormatColumns(bool hasHDF5)
+{
+    GrammerBase_cls& g = mpCLoader->GetGrammer();
     MakeLists(this, 300, 180);
     mpCLabelHead = new wxStaticText(this, wxID_ANY, T("Header Format"));
     mpCLabelBody = new wxStaticText(this, wxID_ANY, T("Body Format"));
@@ -297,8 +348,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     mpCBodyBase->SetHook(this, &HookItem_cls::HookFunc03, 0, -1);
     row2->Add(colHead, 1, wxEXPAND | wxALL, 2);
     row2->Add(colBody, 1, wxEXPAND | wxALL, 2);
-    top->Add(row2, 1, wxEXPAND | wxALL, 2);
+    return row2;
+}
 
+// "Default", and loading and saving layout files.
+wxSizer* DataLoaderGUI_cls::MakeLayoutFileButtons()
+{
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
     mpCDefault = new wxButtonEX(this, kDefault, "Default");
     mpCLoad = new wxButtonEX(this, kLoad, T("Grammer Load"));
@@ -307,9 +362,12 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     row3->AddStretchSpacer(1);
     row3->Add(mpCLoad, 0, wxALL, 2);
     row3->Add(mpCSave, 0, wxALL, 2);
-    top->Add(row3, 0, wxEXPAND | wxALL, 2);
-    SetSizer(top);
+    return row3;
+}
 
+// The dialog's buttons, by their ids.
+void DataLoaderGUI_cls::BindButtons()
+{
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnOpenFile, this, kOpen);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnCheckHDF5, this, kCheckHDF5);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnCheckPDC, this, kCheckPDC);
@@ -324,13 +382,17 @@ DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* parent, DataLoader_cls* loader)
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnPostProcess, this, kPostEditor);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnModifier, this, kModifier);
     Bind(wxEVT_BUTTON, &DataLoaderGUI_cls::OnBtnSequence, this, kSeqEditor);
+}
+
+// The layout editor's pop-up menu entries.
+void DataLoaderGUI_cls::BindListMenus()
+{
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertItem, static_cast<GrammerBaseGUI_cls*>(this), 6594, 6604);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertItemSecondGroup, static_cast<GrammerBaseGUI_cls*>(this), 6605, 6611);
     Bind(wxEVT_MENU, &DataLoaderGUI_cls::OnTagItem, this, 6612, 6625);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertTime, static_cast<GrammerBaseGUI_cls*>(this), 6592);
     Bind(wxEVT_MENU, &GrammerBaseGUI_cls::OnInsertNumber, static_cast<GrammerBaseGUI_cls*>(this), 6593);
     Bind(wxEVT_MENU, &DataLoaderGUI_cls::OnDelete, this, 6591);
-    HideAndShowAll();
 }
 
 DataLoaderGUI_cls::~DataLoaderGUI_cls()

@@ -75,6 +75,19 @@ public:
                         *mpCPostProc = nullptr, *mpCPeriodic = nullptr, *mpCHeadBase = nullptr, *mpCBodyBase = nullptr;
 
 private:
+    // The parts of the dialog, made by the constructor in this order (the order of their
+    // windows is the order of the keyboard focus).
+    void MakeMainChoices(wxBoxSizer* left, bool hasHDF5);
+    void MakeModifierPage();
+    void MakeLimitterPage();
+    void MakeSequencePage();
+    void MakePostProcPage();
+    void MakeFileButtons(wxBoxSizer* right);
+    void MakePeriodicChoices(wxBoxSizer* right);
+    wxSizer* MakeFormatColumns(bool hasHDF5);
+    wxSizer* MakeLayoutFileButtons();
+    void BindButtons();
+    void BindListMenus();
     // Applies the pattern replacement of the checks: a missing name holding '%' is expanded
     // with the first number of the series.
     void ExpandPattern(wxString& path) const;

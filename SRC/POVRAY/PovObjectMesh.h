@@ -86,5 +86,7 @@ private:
     GLTexture_cls* WhiteTexture(bool make);
     std::unique_ptr<GLTexture_cls> mpCWhite;
     bool ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir);
+    // Takes over the mesh and materials of a file read whole.
+    void TakeOverObjMesh(MeshBase_cls& m, WavefrontMaterialCtrl_cls& mats, const wxString& dir);
     void FinishLoad();
 };

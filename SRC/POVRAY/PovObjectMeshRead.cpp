@@ -130,185 +130,245 @@ bool PovObjectMesh_cls::ReadObjText(const char* text, size_t length, const wxStr
     return ReadObjLines(lines, name, dir);
 }
 
-bool PovObjectMesh_cls::ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir)
-{
-    mstrError.clear();
-    mstrWarning.clear();
-    MeshBase_cls m(this);
-    WavefrontMaterialCtrl_cls mats;
-    auto refuse = [&](const wxString& why) {
-        mstrError = wxString::Format("Can't read mesh file \"%s\", line %lld: %s", name,
-                                     static_cast<long long>(lines.LineNumber()), why);
-        return false;
-    };
+namespace {
+struct ObjCorner {
+    uint32_t v, t, n;
+};
 
-    // Reservations from a first pass that counts the statement lines (bounded by the file size),
-    // so that the arrays neither grow step by step nor keep spare room.
+// What the statement lines of one OBJ file build up, and why a line was refused.
+struct ObjReading {
+    ObjReading(MeshBase_cls& mesh, WavefrontMaterialCtrl_cls& materials, const wxString& file, const wxString& folder,
+               wxString& warnings)
+        : m(mesh), mats(materials), name(file), dir(folder), warning(warnings)
     {
-        size_t nv = 0, nvt = 0, nvn = 0, nf = 0;
-        std::string_view line;
-        while (lines.Next(line)) {
-            size_t i = 0;
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            if (line.size() - i < 2) continue;
-            const char c = line[i], d = line[i + 1];
-            if (c == 'v') {
-                nv += meshtext::IsBlank(d);
-                nvt += d == 't';
-                nvn += d == 'n';
-            } else if (c == 'f' && meshtext::IsBlank(d)) {
-                ++nf;
-            }
-        }
-        if (lines.Failed() || !lines.Rewind()) return refuse("the file could not be read");
-        m.vertices.reserve(3 * nv);
-        m.uvs.reserve(2 * nvt);
-        m.normals.reserve(3 * nvn);
-        m.vertexIndices.reserve(3 * nf);
-        if (nvt) m.uvIndices.reserve(3 * nf);
-        if (nvn) m.normalIndices.reserve(3 * nf);
-        m.polygonList.reserve(nf);
-        MeshBase_cls::AdviseHugePages(m.vertices);
-        MeshBase_cls::AdviseHugePages(m.uvs);
-        MeshBase_cls::AdviseHugePages(m.normals);
-        MeshBase_cls::AdviseHugePages(m.vertexIndices);
-        MeshBase_cls::AdviseHugePages(m.uvIndices);
-        MeshBase_cls::AdviseHugePages(m.normalIndices);
-        MeshBase_cls::AdviseHugePages(m.polygonList);
     }
+    MeshBase_cls& m;
+    WavefrontMaterialCtrl_cls& mats;
+    const wxString& name;  // the file, for messages
+    const wxString& dir;   // its folder with a trailing "/", or empty
+    wxString& warning;     // libraries that are missing or refused
+    std::vector<wxString> usedNames;  // material names of the usemtl lines, in order
+    std::vector<size_t> usedAt;       // where their numbers go in the draw list
+    size_t withUV = 0, withNormal = 0;
+    std::vector<ObjCorner> corners;
+    wxString why;
+};
 
-    std::vector<wxString> usedNames;           // material names of the usemtl lines, in order
-    std::vector<size_t> usedAt;                // where their numbers go in the draw list
-    size_t withUV = 0, withoutUV = 0, withNormal = 0, withoutNormal = 0;
-    struct Corner {
-        uint32_t v, t, n;
-    };
-    std::vector<Corner> corners;
-    std::string_view line, word, w;
+// Reservations from a first pass that counts the statement lines (bounded by the file size),
+// so that the arrays neither grow step by step nor keep spare room. False when the file could
+// not be read or read again.
+bool ReserveForStatements(meshtext::LineSource& lines, MeshBase_cls& m)
+{
+    size_t nv = 0, nvt = 0, nvn = 0, nf = 0;
+    std::string_view line;
     while (lines.Next(line)) {
-        if (std::memchr(line.data(), 0, line.size())) return refuse("not a text file (zero byte)");
-        meshtext::Words words(line);
-        if (!words.Next(word)) continue;
-        const char c0 = word[0];
-        if (c0 == '#') continue;
-        if (word == "v" || word == "vn") {
-            std::vector<float>& target = word.size() == 1 ? m.vertices : m.normals;
-            float xyz[3];
-            for (float& f : xyz) {
-                if (!words.Next(w)) return refuse(wxString(word.data(), word.size()) + " line needs three numbers");
-                if (!meshtext::ParseFloat(w, f)) return refuse("not a number: " + FromFileText(w));
-            }
-            if (target.size() / 3 >= kMaxItems) return refuse("too many vertices");
-            target.insert(target.end(), xyz, xyz + 3);
-        } else if (word == "vt") {
-            float uv[2] = {0.0f, 0.0f};
-            if (!words.Next(w)) return refuse("vt line needs a number");
-            if (!meshtext::ParseFloat(w, uv[0])) return refuse("not a number: " + FromFileText(w));
-            if (words.Next(w) && !meshtext::ParseFloat(w, uv[1])) return refuse("not a number: " + FromFileText(w));
-            if (m.uvs.size() / 2 >= kMaxItems) return refuse("too many texture coordinates");
-            m.uvs.insert(m.uvs.end(), uv, uv + 2);
-        } else if (word == "f") {
-            corners.clear();
-            const size_t nv = m.vertices.size() / 3, nt = m.uvs.size() / 2, nn = m.normals.size() / 3;
-            while (words.Next(w)) {
-                Corner c{kMissing, kMissing, kMissing};
-                const size_t s1 = w.find('/');
-                const std::string_view vw = w.substr(0, s1);
-                if (!ResolveObjIndex(vw, nv, c.v))
-                    return refuse(wxString::Format("vertex index %s is not one of the %zu vertices read",
-                                                   FromFileText(vw), nv));
-                if (s1 != std::string_view::npos) {
-                    const std::string_view tail = w.substr(s1 + 1);
-                    const size_t s2 = tail.find('/');
-                    const std::string_view tw = tail.substr(0, s2);
-                    if (!tw.empty() && !ResolveObjIndex(tw, nt, c.t))
-                        return refuse(wxString::Format(
-                            "texture coordinate index %s is not one of the %zu texture coordinates read",
-                            FromFileText(tw), nt));
-                    if (s2 != std::string_view::npos) {
-                        const std::string_view nw = tail.substr(s2 + 1);
-                        if (!nw.empty() && !ResolveObjIndex(nw, nn, c.n))
-                            return refuse(wxString::Format("normal index %s is not one of the %zu normals read",
-                                                           FromFileText(nw), nn));
-                    }
-                }
-                corners.push_back(c);
-            }
-            if (corners.empty()) return refuse("a face without corners");
-            if (corners.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2))
-                return refuse("a face with too many corners");
-            const size_t d = corners.size();
-            // Quads and pentagons become triangles; other polygons stay whole.
-            // The texture and normal lists are kept only from the first corner that names one;
-            // the corners before it are marked as without.
-            auto add = [&](const Corner& c) {
-                const size_t before = m.vertexIndices.size();
-                m.vertexIndices.push_back(c.v);
-                if (c.t != kMissing || withUV) {
-                    if (!withUV) m.uvIndices.assign(before, kMissing);
-                    m.uvIndices.push_back(c.t);
-                }
-                if (c.n != kMissing || withNormal) {
-                    if (!withNormal) m.normalIndices.assign(before, kMissing);
-                    m.normalIndices.push_back(c.n);
-                }
-                withUV += c.t != kMissing;
-                withNormal += c.n != kMissing;
-            };
-            for (const Corner& c : corners) add(c);
-            if (d == 5) {
-                for (int k : {0, 2, 3, 0}) add(corners[static_cast<size_t>(k)]);
-                m.polygonList.insert(m.polygonList.end(), {3, 3, 3});
-            } else if (d == 4) {
-                add(corners[0]);
-                add(corners[2]);
-                m.polygonList.insert(m.polygonList.end(), {3, 3});
-            } else {
-                m.polygonList.push_back(static_cast<int32_t>(d));
-            }
-            if (m.vertexIndices.size() >= kMaxItems) return refuse("too many face corners");
-        } else if (word == "usemtl") {
-            usedNames.push_back(FromFileText(words.Rest()));
-            m.polygonList.push_back(MeshBase_cls::LIST_MATERIAL);
-            usedAt.push_back(m.polygonList.size());
-            m.polygonList.push_back(0);
-        } else if (word == "mtllib") {
-            const std::string_view rest = words.Rest();
-            if (rest.empty()) continue;
-            // One name, which may hold blanks; failing that, a list of names.
-            std::vector<std::string_view> names{rest};
-            wxString lib = FromFileText(rest);
-            if (!wxFileName::FileExists(wxFileName(lib).IsAbsolute() ? lib : dir + lib)) {
-                names.clear();
-                meshtext::Words libs(rest);
-                std::string_view one;
-                while (libs.Next(one)) names.push_back(one);
-            }
-            for (std::string_view one : names) {
-                lib = FromFileText(one);
-                lib.Replace("\\", "/");
-                if (!mats.ReadMtllib(dir.empty() ? wxString(".") : dir.Left(dir.size() - 1), lib)) {
-                    if (!mstrWarning.empty()) mstrWarning += "\n";
-                    mstrWarning += mats.mstrError.empty()
-                                       ? wxString::Format("Material library \"%s\" of \"%s\" not found", lib, name)
-                                       : mats.mstrError;
-                }
+        size_t i = 0;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (line.size() - i < 2) continue;
+        const char c = line[i], d = line[i + 1];
+        if (c == 'v') {
+            nv += meshtext::IsBlank(d);
+            nvt += d == 't';
+            nvn += d == 'n';
+        } else if (c == 'f' && meshtext::IsBlank(d)) {
+            ++nf;
+        }
+    }
+    if (lines.Failed() || !lines.Rewind()) return false;
+    m.vertices.reserve(3 * nv);
+    m.uvs.reserve(2 * nvt);
+    m.normals.reserve(3 * nvn);
+    m.vertexIndices.reserve(3 * nf);
+    if (nvt) m.uvIndices.reserve(3 * nf);
+    if (nvn) m.normalIndices.reserve(3 * nf);
+    m.polygonList.reserve(nf);
+    MeshBase_cls::AdviseHugePages(m.vertices);
+    MeshBase_cls::AdviseHugePages(m.uvs);
+    MeshBase_cls::AdviseHugePages(m.normals);
+    MeshBase_cls::AdviseHugePages(m.vertexIndices);
+    MeshBase_cls::AdviseHugePages(m.uvIndices);
+    MeshBase_cls::AdviseHugePages(m.normalIndices);
+    MeshBase_cls::AdviseHugePages(m.polygonList);
+    return true;
+}
+
+bool Refused(wxString& why, const wxString& text)
+{
+    why = text;
+    return false;
+}
+
+// "v x y z" or "vn x y z".
+bool ReadVectorLine(meshtext::Words words, std::string_view word, MeshBase_cls& m, wxString& why)
+{
+    std::vector<float>& target = word.size() == 1 ? m.vertices : m.normals;
+    float xyz[3];
+    std::string_view w;
+    for (float& f : xyz) {
+        if (!words.Next(w)) return Refused(why, wxString(word.data(), word.size()) + " line needs three numbers");
+        if (!meshtext::ParseFloat(w, f)) return Refused(why, "not a number: " + FromFileText(w));
+    }
+    if (target.size() / 3 >= kMaxItems) return Refused(why, "too many vertices");
+    target.insert(target.end(), xyz, xyz + 3);
+    return true;
+}
+
+// "vt u [v]".
+bool ReadUvLine(meshtext::Words words, MeshBase_cls& m, wxString& why)
+{
+    float uv[2] = {0.0f, 0.0f};
+    std::string_view w;
+    if (!words.Next(w)) return Refused(why, "vt line needs a number");
+    if (!meshtext::ParseFloat(w, uv[0])) return Refused(why, "not a number: " + FromFileText(w));
+    if (words.Next(w) && !meshtext::ParseFloat(w, uv[1])) return Refused(why, "not a number: " + FromFileText(w));
+    if (m.uvs.size() / 2 >= kMaxItems) return Refused(why, "too many texture coordinates");
+    m.uvs.insert(m.uvs.end(), uv, uv + 2);
+    return true;
+}
+
+// The corners "v", "v/t", "v//n" or "v/t/n" of a face line, each index resolved against the
+// items read so far.
+bool ReadFaceCorners(meshtext::Words words, const MeshBase_cls& m, std::vector<ObjCorner>& corners, wxString& why)
+{
+    corners.clear();
+    const size_t nv = m.vertices.size() / 3, nt = m.uvs.size() / 2, nn = m.normals.size() / 3;
+    std::string_view w;
+    while (words.Next(w)) {
+        ObjCorner c{kMissing, kMissing, kMissing};
+        const size_t s1 = w.find('/');
+        const std::string_view vw = w.substr(0, s1);
+        if (!ResolveObjIndex(vw, nv, c.v))
+            return Refused(why, wxString::Format("vertex index %s is not one of the %zu vertices read",
+                                                 FromFileText(vw), nv));
+        if (s1 != std::string_view::npos) {
+            const std::string_view tail = w.substr(s1 + 1);
+            const size_t s2 = tail.find('/');
+            const std::string_view tw = tail.substr(0, s2);
+            if (!tw.empty() && !ResolveObjIndex(tw, nt, c.t))
+                return Refused(why, wxString::Format(
+                                        "texture coordinate index %s is not one of the %zu texture coordinates read",
+                                        FromFileText(tw), nt));
+            if (s2 != std::string_view::npos) {
+                const std::string_view nw = tail.substr(s2 + 1);
+                if (!nw.empty() && !ResolveObjIndex(nw, nn, c.n))
+                    return Refused(why, wxString::Format("normal index %s is not one of the %zu normals read",
+                                                         FromFileText(nw), nn));
             }
         }
-        // g, o, s, l, p and every other statement are passed over.
+        corners.push_back(c);
     }
+    if (corners.empty()) return Refused(why, "a face without corners");
+    if (corners.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2))
+        return Refused(why, "a face with too many corners");
+    return true;
+}
 
-    if (lines.Failed()) return refuse("the file could not be read to its end");
+// One corner into the index lists. The texture and normal lists are kept only from the first
+// corner that names one; the corners before it are marked as without.
+inline void AddCorner(MeshBase_cls& m, size_t& withUV, size_t& withNormal, const ObjCorner& c)
+{
+    const size_t before = m.vertexIndices.size();
+    m.vertexIndices.push_back(c.v);
+    if (c.t != kMissing || withUV) {
+        if (!withUV) m.uvIndices.assign(before, kMissing);
+        m.uvIndices.push_back(c.t);
+    }
+    if (c.n != kMissing || withNormal) {
+        if (!withNormal) m.normalIndices.assign(before, kMissing);
+        m.normalIndices.push_back(c.n);
+    }
+    withUV += c.t != kMissing;
+    withNormal += c.n != kMissing;
+}
 
-    // Material numbers by name, now that every library has been read.
-    for (size_t i = 0; i < usedAt.size(); ++i) m.polygonList[usedAt[i]] = mats.GetIndexFromTag(usedNames[i]);
+// The face of the corners read: quads and pentagons become triangles; other polygons stay whole.
+// The corner counts are kept in locals while the corners are added, so that they stay in registers.
+inline bool AddFace(ObjReading& r)
+{
+    MeshBase_cls& m = r.m;
+    const std::vector<ObjCorner>& corners = r.corners;
+    size_t withUV = r.withUV, withNormal = r.withNormal;
+    const size_t d = corners.size();
+    for (const ObjCorner& c : corners) AddCorner(m, withUV, withNormal, c);
+    if (d == 5) {
+        for (int k : {0, 2, 3, 0}) AddCorner(m, withUV, withNormal, corners[static_cast<size_t>(k)]);
+        m.polygonList.insert(m.polygonList.end(), {3, 3, 3});
+    } else if (d == 4) {
+        AddCorner(m, withUV, withNormal, corners[0]);
+        AddCorner(m, withUV, withNormal, corners[2]);
+        m.polygonList.insert(m.polygonList.end(), {3, 3});
+    } else {
+        m.polygonList.push_back(static_cast<int32_t>(d));
+    }
+    r.withUV = withUV;
+    r.withNormal = withNormal;
+    if (m.vertexIndices.size() >= kMaxItems) return Refused(r.why, "too many face corners");
+    return true;
+}
 
-    // Per-corner texture and normal numbers: kept when every corner has one; corners without a
-    // texture coordinate get a (0, 0) of their own; normals given for only some corners are
-    // dropped and computed for all.
+// "usemtl name": a material mark in the draw list, numbered when every library has been read.
+void UseMaterial(ObjReading& r, std::string_view rest)
+{
+    r.usedNames.push_back(FromFileText(rest));
+    r.m.polygonList.push_back(MeshBase_cls::LIST_MATERIAL);
+    r.usedAt.push_back(r.m.polygonList.size());
+    r.m.polygonList.push_back(0);
+}
+
+// "mtllib ...": one name, which may hold blanks; failing that, a list of names. A library that
+// is missing or refused is a warning.
+void ReadMaterialLibraries(ObjReading& r, std::string_view rest)
+{
+    if (rest.empty()) return;
+    const wxString& dir = r.dir;
+    std::vector<std::string_view> names{rest};
+    wxString lib = FromFileText(rest);
+    if (!wxFileName::FileExists(wxFileName(lib).IsAbsolute() ? lib : dir + lib)) {
+        names.clear();
+        meshtext::Words libs(rest);
+        std::string_view one;
+        while (libs.Next(one)) names.push_back(one);
+    }
+    for (std::string_view one : names) {
+        lib = FromFileText(one);
+        lib.Replace("\\", "/");
+        if (!r.mats.ReadMtllib(dir.empty() ? wxString(".") : dir.Left(dir.size() - 1), lib)) {
+            if (!r.warning.empty()) r.warning += "\n";
+            r.warning += r.mats.mstrError.empty()
+                             ? wxString::Format("Material library \"%s\" of \"%s\" not found", lib, r.name)
+                             : r.mats.mstrError;
+        }
+    }
+}
+
+// One line of the file; false (with r.why) when it refuses the file. The statement readers
+// take the rest of the line's words by value: a copy of their own stays in registers.
+bool ReadObjStatement(ObjReading& r, std::string_view line)
+{
+    if (std::memchr(line.data(), 0, line.size())) return Refused(r.why, "not a text file (zero byte)");
+    meshtext::Words words(line);
+    std::string_view word;
+    if (!words.Next(word)) return true;
+    if (word[0] == '#') return true;
+    if (word == "v" || word == "vn") return ReadVectorLine(words, word, r.m, r.why);
+    if (word == "vt") return ReadUvLine(words, r.m, r.why);
+    if (word == "f") return ReadFaceCorners(words, r.m, r.corners, r.why) && AddFace(r);
+    if (word == "usemtl")
+        UseMaterial(r, words.Rest());
+    else if (word == "mtllib")
+        ReadMaterialLibraries(r, words.Rest());
+    // g, o, s, l, p and every other statement are passed over.
+    return true;
+}
+
+// Per-corner texture and normal numbers: kept when every corner has one; corners without a
+// texture coordinate get a (0, 0) of their own; normals given for only some corners are
+// dropped and computed for all.
+void SettleCornerLists(MeshBase_cls& m, size_t withUV, size_t withNormal)
+{
     const size_t cornerCount = m.vertexIndices.size();
-    withoutUV = cornerCount - withUV;
-    withoutNormal = cornerCount - withNormal;
+    const size_t withoutUV = cornerCount - withUV;
+    const size_t withoutNormal = cornerCount - withNormal;
     if (withUV == 0) {
         std::vector<uint32_t>().swap(m.uvIndices);
     } else if (withoutUV != 0) {
@@ -321,8 +381,36 @@ bool PovObjectMesh_cls::ReadObjLines(meshtext::LineSource& lines, const wxString
     if (m.normalIndices.empty() && m.normals.size() != m.vertices.size()) m.normals.clear();
     // Texture coordinates without per-corner numbers belong to the vertex of the same number.
     if (m.uvIndices.empty() && m.uvs.size() / 2 != m.vertices.size() / 3) m.uvs.clear();
+}
+}  // namespace
 
-    // The file is read: take it over.
+bool PovObjectMesh_cls::ReadObjLines(meshtext::LineSource& lines, const wxString& name, const wxString& dir)
+{
+    mstrError.clear();
+    mstrWarning.clear();
+    MeshBase_cls m(this);
+    WavefrontMaterialCtrl_cls mats;
+    auto refuse = [&](const wxString& why) {
+        mstrError = wxString::Format("Can't read mesh file \"%s\", line %lld: %s", name,
+                                     static_cast<long long>(lines.LineNumber()), why);
+        return false;
+    };
+    if (!ReserveForStatements(lines, m)) return refuse("the file could not be read");
+    ObjReading r(m, mats, name, dir, mstrWarning);
+    std::string_view line;
+    while (lines.Next(line))
+        if (!ReadObjStatement(r, line)) return refuse(r.why);
+    if (lines.Failed()) return refuse("the file could not be read to its end");
+    // Material numbers by name, now that every library has been read.
+    for (size_t i = 0; i < r.usedAt.size(); ++i) m.polygonList[r.usedAt[i]] = mats.GetIndexFromTag(r.usedNames[i]);
+    SettleCornerLists(m, r.withUV, r.withNormal);
+    TakeOverObjMesh(m, mats, dir);
+    return true;
+}
+
+// The file is read: its mesh and materials replace the ones held.
+void PovObjectMesh_cls::TakeOverObjMesh(MeshBase_cls& m, WavefrontMaterialCtrl_cls& mats, const wxString& dir)
+{
     mats.libraryDir = dir;
     std::swap(materials.items, mats.items);
     materials.libraryDir = mats.libraryDir;
@@ -334,7 +422,6 @@ bool PovObjectMesh_cls::ReadObjLines(meshtext::LineSource& lines, const wxString
     if (mesh.normals.empty()) ConstructNormalVectors();
     // A mesh without (usable) materials is drawn and exported opaque.
     materials.MakeMaterialIfEmpty();
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -131,7 +131,9 @@ TEST(StickSearch, CellGridEqualsBruteForce)
     for (const Case& c : cases) {
         const std::vector<Stick> want = BruteForce(l, c.crit, c.A, c.B, c.spec, 0, 1);
         for (int threads : {1, 8}) {
+            // A list read before from a file, with image codes, is replaced whole.
             PovObjectSticks_cls s;
+            s.ReadListFromText("0 1 3\n1 2 5\n", 12);
             ASSERT_TRUE(s.CalcFromArrays(l.P(), l.type.data(), l.order.data(), static_cast<int>(l.order.size()), c.crit,
                                          c.A, c.B, c.spec, 0, 1, threads));
             EXPECT_EQ(ListOf(s), want) << "crit " << c.crit << " A " << c.A << " B " << c.B << " spec " << c.spec
