@@ -263,4 +263,9 @@ private:
     void RefreshTextures(GLAttribute_cls** attrs, int count);
     void BeginShadowStage(GLAttribute_cls* attr);
     void EndShadowStage(GLAttribute_cls* attr);
+    // The steps of one pass of GLDrawSequential's per-particle road and of
+    // GLDrawSequentialPoints's arrays, with the state each pass carries between them (defined in
+    // their files).
+    class SequentialPass;
+    class SequentialPointPass;
 };

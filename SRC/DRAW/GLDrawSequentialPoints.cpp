@@ -53,7 +53,85 @@ int OverWorkers(int count, const Fn& fn)
     return workers;
 }
 
+// Runs of one state group in the draw list.
+struct PointRun {
+    int first, count, group;
+};
+
+// The state group of a listed particle's class, copied by value into the loops over the list.
+struct GroupOfParticle {
+    int group[4];
+    const uint8_t* bytes;  // null: every particle is of class 0
+    int operator()(int i) const { return group[bytes ? bytes[i] : 0]; }
+};
+
 }  // namespace
+
+// One pass over the point arrays: the classes, their state groups, the list of particles to
+// draw, its runs, and the arrays GL reads.
+class GLDrawData_cls::SequentialPointPass {
+public:
+    SequentialPointPass(GLDrawData_cls& drawer, SnapData_cls* snap, int sample);
+    // False when a class is not points as the arrays draw them (the per-particle road takes the
+    // mix) or when no class is drawn.
+    bool ReadClasses(GLAttribute_cls** attrs);
+    // Classes that share their GL state share draws.
+    void GroupClassesByState();
+    // The draw order's particles of drawn classes (of this ensemble sample), in order.
+    void ListDrawnParticles(int n);
+    // Without a depth order the draw order of the classes is free: each state group in one draw.
+    void OrderListByGroup();
+    void SplitIntoRuns();
+    void FillPointSizes();
+    void FillColours();
+    void UploadArrays();
+    void DrawRuns(int n);
+
+private:
+    // False: a kind or a size the arrays cannot take.
+    bool ReadClass(int t, GLAttribute_cls* a);
+    bool ListNeedsFiltering() const;
+    void KeepDrawnInOrder(int n);
+    void BeginArrays();
+    void DrawRun(const PointRun& r, int& lastGroup, int& lastBlend);
+    void EndArrays();
+    GroupOfParticle GroupLookup() const
+    {
+        GroupOfParticle g{{group[0], group[1], group[2], group[3]}, classify != 0 ? classBytes : nullptr};
+        return g;
+    }
+    const void* ArrayAt(const void* client) const { return buffered ? nullptr : client; }
+    void BindArray(int k) const
+    {
+        if (buffered)
+            glBindBuffer(GL_ARRAY_BUFFER, d.muSequentialPointBuffers[k]);
+    }
+
+    GLDrawData_cls& d;
+    SnapData_cls* const snap;
+    const int sample;
+    int classify = 0;
+    bool sorted = false;
+    const uint8_t* classBytes = nullptr;
+    int used = 1;
+    bool ensemble = false;
+    int S = 1;
+    float m = 1;
+    bool programs = false;
+    PointClass pc[4];
+    bool allDrawn = true;
+    int group[4] = {-1, -1, -1, -1};
+    int groups = 0;
+    bool perPointSize[4] = {false, false, false, false};
+    const int* list = nullptr;
+    int count = 0;
+    std::vector<PointRun> runs;
+    const float* sizes = nullptr;
+    const void* colours = nullptr;
+    GLenum colourType = GL_UNSIGNED_BYTE;
+    size_t colourBytes = 4;
+    bool buffered = false;
+};
 
 bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
 {
@@ -61,21 +139,41 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     const int n = miDrawnEntryCount;
     if (!mbPointArrays || mbShadowPass || !snap || n <= 0 || !snap->position || !snap->GetColor())
         return false;
-    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
-    const int classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
-    const bool sorted = o && o->mCSortOrder.mValue != 0;
-    const uint8_t* classBytes = classify == 2 && snap->ownType ? snap->ownType : snap->type;
-    const int used = classify != 0 ? 4 : 1;
-    TimeCtrl_cls* clock = mspCTimeCtrlLink;
-    const bool ensemble = clock && clock->IsUseEnsemble();
-    const int S = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
-    const float m = ensemble && clock->muEnsembleDownsize == 2 ? std::sqrt(float(S)) : 1.0f;
-    ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
-    const bool programs = set && set->mbInitialized;
+    SequentialPointPass pass(*this, snap, sample);
+    if (!pass.ReadClasses(attrs))
+        return false;
+    pass.GroupClassesByState();
+    pass.ListDrawnParticles(n);
+    pass.OrderListByGroup();
+    pass.SplitIntoRuns();
+    pass.FillPointSizes();
+    pass.FillColours();
+    pass.UploadArrays();
+    pass.DrawRuns(n);
+    return true;
+}
 
+GLDrawData_cls::SequentialPointPass::SequentialPointPass(GLDrawData_cls& drawer, SnapData_cls* snapshot,
+                                                         int drawnSample)
+    : d(drawer), snap(snapshot), sample(drawnSample)
+{
+    DrawOption_cls* o = GLAttribute_cls::mspCDrawOptionLink;
+    classify = o ? static_cast<int>(o->mCClassify.mValue) : 0;
+    sorted = o && o->mCSortOrder.mValue != 0;
+    classBytes = classify == 2 && snap->ownType ? snap->ownType : snap->type;
+    used = classify != 0 ? 4 : 1;
+    TimeCtrl_cls* clock = mspCTimeCtrlLink;
+    ensemble = clock && clock->IsUseEnsemble();
+    S = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
+    m = ensemble && clock->muEnsembleDownsize == 2 ? std::sqrt(float(S)) : 1.0f;
+    ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
+    programs = set && set->mbInitialized;
+}
+
+bool GLDrawData_cls::SequentialPointPass::ReadClasses(GLAttribute_cls** attrs)
+{
     // Each class as the per-particle road would draw it; any other kind takes that road.
-    PointClass pc[4];
-    bool anyDrawn = false, allDrawn = true;
+    bool anyDrawn = false;
     for (int t = 0; t < used; ++t) {
         GLAttribute_cls* a = attrs[t];
         const int drawType = !a || a->IsShadowOnly() ? int(GLAttribute_cls::DRAW_HIDE) : a->GetDrawType();
@@ -83,31 +181,36 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             allDrawn = false;
             continue;
         }
-        if (drawType != GLAttribute_cls::DRAW_POINT)
+        if (drawType != GLAttribute_cls::DRAW_POINT || !ReadClass(t, a))
             return false;
-        PointClass& c = pc[t];
-        c.attr = a;
-        c.drawn = anyDrawn = true;
-        c.blend = static_cast<int>(a->mCBlendType.mValue);
-        c.depthMask = a->DoesUseDepthMaskPoint();
-        const unsigned shader = a->mCPointShader.mValue;
-        if (shader > 2)
-            return false;
-        c.program = !programs || shader == 0 ? 0 : shader == 2 && a->mCDrawQuality.mValue > 0 ? 3 : int(shader);
-        const SceneObjTexture_cls& material = a->mCMaterial;
-        c.fog = material.IsFogRecieve();
-        c.dissolve = material.GetUseDissolvePoint();
-        c.baseDistance = shader == 2 && a->mCDistantDependent.mValue != 0 ? a->mCBaseDistance.mValue : 0.0f;
-        c.size = a->mCPointSize.mValue * m;
-        c.perParticle = shader != 0 && snap->radius && a->mCRadiusType.mValue != 1;
-        if (c.perParticle && c.program == 0)
-            return false;  // per-particle sizes without a program: one glPointSize per particle
+        anyDrawn = true;
     }
-    if (!anyDrawn)
+    return anyDrawn;
+}
+
+bool GLDrawData_cls::SequentialPointPass::ReadClass(int t, GLAttribute_cls* a)
+{
+    PointClass& c = pc[t];
+    c.attr = a;
+    c.drawn = true;
+    c.blend = static_cast<int>(a->mCBlendType.mValue);
+    c.depthMask = a->DoesUseDepthMaskPoint();
+    const unsigned shader = a->mCPointShader.mValue;
+    if (shader > 2)
         return false;
-    // Classes that share their GL state share draws: the state group of each class.
-    int group[4] = {-1, -1, -1, -1};
-    int groups = 0;
+    c.program = !programs || shader == 0 ? 0 : shader == 2 && a->mCDrawQuality.mValue > 0 ? 3 : int(shader);
+    const SceneObjTexture_cls& material = a->mCMaterial;
+    c.fog = material.IsFogRecieve();
+    c.dissolve = material.GetUseDissolvePoint();
+    c.baseDistance = shader == 2 && a->mCDistantDependent.mValue != 0 ? a->mCBaseDistance.mValue : 0.0f;
+    c.size = a->mCPointSize.mValue * m;
+    c.perParticle = shader != 0 && snap->radius && a->mCRadiusType.mValue != 1;
+    // Per-particle sizes without a program would take one glPointSize per particle.
+    return !(c.perParticle && c.program == 0);
+}
+
+void GLDrawData_cls::SequentialPointPass::GroupClassesByState()
+{
     for (int t = 0; t < 4; ++t) {
         if (!pc[t].drawn)
             continue;
@@ -118,231 +221,263 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             group[t] = groups++;
     }
     // A group needs per-point sizes when its classes' sizes differ or follow the radii.
-    bool perPointSize[4] = {false, false, false, false};
     for (int t = 0; t < 4; ++t)
         for (int u = 0; u < 4; ++u)
             if (pc[t].drawn && pc[u].drawn && group[t] == group[u] &&
                 (pc[t].perParticle || pc[t].size != pc[u].size))
                 perPointSize[group[t]] = true;
+}
 
-    // The draw order's particles of drawn classes (of this ensemble sample), in order.
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
-    const int* list = nullptr;
-    int count = 0;
-    bool filtered = ensemble || !allDrawn;
-    if (!filtered && classBytes) {
-        // Every class byte in 0-3 is drawn: the order's list as the single-type road keeps it,
-        // unless a byte above 3 (never drawn) is in the data.
-        const int32_t* tn = snap->typeNum;
-        filtered = classBytes != snap->type ||
-                   static_cast<int64_t>(tn[0]) + tn[1] + tn[2] + tn[3] != snap->particleNum;
-    }
-    if (!filtered) {
-        count = BuildPointIndexList(n, 0, 1, false);
-        list = mpPointIndexList;
+void GLDrawData_cls::SequentialPointPass::ListDrawnParticles(int n)
+{
+    if (ListNeedsFiltering()) {
+        KeepDrawnInOrder(n);
     } else {
-        mvSequentialPointList.resize(static_cast<size_t>(n));
-        int* out = mvSequentialPointList.data();
-        auto keep = [&](int i) {
-            const int b = classBytes ? classBytes[i] : 0;
-            return b <= 3 && pc[classify != 0 ? b : 0].drawn && (!ensemble || i % S == sample);
-        };
-        std::vector<int> kept(static_cast<size_t>(ThreadCommon_cls::GetThreadCount(n)) + 1, 0);
-        const int workers = OverWorkers(n, [&](int w, int first, int end) {
-            int k = 0;
-            for (int j = first; j < end; ++j)
-                k += keep(order[j].index);
-            kept[static_cast<size_t>(w) + 1] = k;
-        });
-        for (int w = 0; w < workers; ++w)
-            kept[static_cast<size_t>(w) + 1] += kept[static_cast<size_t>(w)];
-        OverWorkers(n, [&](int w, int first, int end) {
-            int* to = out + kept[static_cast<size_t>(w)];
-            for (int j = first; j < end; ++j)
-                if (keep(order[j].index))
-                    *to++ = order[j].index;
-        });
-        count = kept[static_cast<size_t>(workers)];
-        list = out;
+        count = d.BuildPointIndexList(n, 0, 1, false);
+        list = d.mpPointIndexList;
     }
-    auto groupOf = [&](int i) { return group[classify != 0 && classBytes ? classBytes[i] : 0]; };
-    // Without a depth order the draw order of the classes is free: each state group in one draw.
-    if (!sorted && groups > 1) {
-        std::vector<int>& byGroup = mvSequentialPointGrouped;
-        byGroup.resize(static_cast<size_t>(count));
-        int start[5] = {0, 0, 0, 0, 0};
-        for (int j = 0; j < count; ++j)
-            ++start[groupOf(list[j]) + 1];
-        for (int g = 0; g < groups; ++g)
-            start[g + 1] += start[g];
-        for (int j = 0; j < count; ++j)
-            byGroup[static_cast<size_t>(start[groupOf(list[j])]++)] = list[j];
-        list = byGroup.data();
-    }
-    // Runs of one state group in the list.
-    struct Run {
-        int first, count, group;
+}
+
+bool GLDrawData_cls::SequentialPointPass::ListNeedsFiltering() const
+{
+    if (ensemble || !allDrawn)
+        return true;
+    if (!classBytes)
+        return false;
+    // Every class byte in 0-3 is drawn: the order's list as the single-type road keeps it,
+    // unless a byte above 3 (never drawn) is in the data.
+    const int32_t* tn = snap->typeNum;
+    return classBytes != snap->type || static_cast<int64_t>(tn[0]) + tn[1] + tn[2] + tn[3] != snap->particleNum;
+}
+
+// The order's particles that are drawn, counted per worker, then written at each worker's offset.
+void GLDrawData_cls::SequentialPointPass::KeepDrawnInOrder(int n)
+{
+    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    d.mvSequentialPointList.resize(static_cast<size_t>(n));
+    int* out = d.mvSequentialPointList.data();
+    auto keep = [&](int i) {
+        const int b = classBytes ? classBytes[i] : 0;
+        return b <= 3 && pc[classify != 0 ? b : 0].drawn && (!ensemble || i % S == sample);
     };
-    std::vector<Run> runs;
+    std::vector<int> kept(static_cast<size_t>(ThreadCommon_cls::GetThreadCount(n)) + 1, 0);
+    const int workers = OverWorkers(n, [&](int w, int first, int end) {
+        int k = 0;
+        for (int j = first; j < end; ++j)
+            k += keep(order[j].index);
+        kept[static_cast<size_t>(w) + 1] = k;
+    });
+    for (int w = 0; w < workers; ++w)
+        kept[static_cast<size_t>(w) + 1] += kept[static_cast<size_t>(w)];
+    OverWorkers(n, [&](int w, int first, int end) {
+        int* to = out + kept[static_cast<size_t>(w)];
+        for (int j = first; j < end; ++j)
+            if (keep(order[j].index))
+                *to++ = order[j].index;
+    });
+    count = kept[static_cast<size_t>(workers)];
+    list = out;
+}
+
+void GLDrawData_cls::SequentialPointPass::OrderListByGroup()
+{
+    if (sorted || groups <= 1)
+        return;
+    const GroupOfParticle groupOf = GroupLookup();
+    std::vector<int>& byGroup = d.mvSequentialPointGrouped;
+    byGroup.resize(static_cast<size_t>(count));
+    int start[5] = {0, 0, 0, 0, 0};
+    for (int j = 0; j < count; ++j)
+        ++start[groupOf(list[j]) + 1];
+    for (int g = 0; g < groups; ++g)
+        start[g + 1] += start[g];
+    for (int j = 0; j < count; ++j)
+        byGroup[static_cast<size_t>(start[groupOf(list[j])]++)] = list[j];
+    list = byGroup.data();
+}
+
+void GLDrawData_cls::SequentialPointPass::SplitIntoRuns()
+{
     if (groups == 1) {
         runs.push_back({0, count, 0});
-    } else {
-        for (int j = 0; j < count;) {
-            const int g = groupOf(list[j]);
-            int e = j + 1;
-            while (e < count && groupOf(list[e]) == g)
-                ++e;
-            runs.push_back({j, e - j, g});
-            j = e;
-        }
+        return;
     }
-    // Per-point sizes by particle index, for the groups that need them.
+    const GroupOfParticle groupOf = GroupLookup();
+    for (int j = 0; j < count;) {
+        const int g = groupOf(list[j]);
+        int e = j + 1;
+        while (e < count && groupOf(list[e]) == g)
+            ++e;
+        runs.push_back({j, e - j, g});
+        j = e;
+    }
+}
+
+// Per-point sizes by particle index, for the groups that need them.
+void GLDrawData_cls::SequentialPointPass::FillPointSizes()
+{
     bool anyPerPoint = false;
     for (bool p : perPointSize)
         anyPerPoint |= p;
-    const float* sizes = nullptr;
-    if (anyPerPoint) {
-        const int pn = snap->particleNum;
-        mvSequentialPointSize.resize(static_cast<size_t>(pn));
-        float* to = mvSequentialPointSize.data();
-        OverWorkers(pn, [&](int, int first, int end) {
-            for (int i = first; i < end; ++i) {
-                const int b = classBytes && classify != 0 ? classBytes[i] : 0;
-                const PointClass& c = pc[b <= 3 ? b : 0];
-                to[i] = c.perParticle ? c.size * snap->radius[i] : c.size;
-            }
-        });
-        sizes = to;
-    }
+    if (!anyPerPoint)
+        return;
+    const int pn = snap->particleNum;
+    d.mvSequentialPointSize.resize(static_cast<size_t>(pn));
+    float* to = d.mvSequentialPointSize.data();
+    OverWorkers(pn, [&](int, int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const int b = classBytes && classify != 0 ? classBytes[i] : 0;
+            const PointClass& c = pc[b <= 3 ? b : 0];
+            to[i] = c.perParticle ? c.size * snap->radius[i] : c.size;
+        }
+    });
+    sizes = to;
+}
 
-    // The colours as GL takes them: the compact bytes as they are; the wide channels (4096 = 1.0)
-    // as floats where a program passes values above 1 on (a half-float target), else as bytes
-    // clamped as the fixed-function pipeline clamps the colour of a glColor call.
+// The colours as GL takes them: the compact bytes as they are; the wide channels (4096 = 1.0)
+// as floats where a program passes values above 1 on (a half-float target), else as bytes
+// clamped as the fixed-function pipeline clamps the colour of a glColor call.
+void GLDrawData_cls::SequentialPointPass::FillColours()
+{
     const SnapColor_cls rgba = snap->GetColor();
-    const void* colours = rgba.rgba8;
-    GLenum colourType = GL_UNSIGNED_BYTE;
-    size_t colourBytes = 4;
-    if (!rgba.IsCompact()) {
-        bool anyProgram = false;
-        for (const PointClass& c : pc)
-            anyProgram |= c.drawn && c.program != 0;
-        const int pn = snap->particleNum;
-        if (anyProgram) {
-            mvSequentialPointColourF.resize(4 * static_cast<size_t>(pn));
-            float* to = mvSequentialPointColourF.data();
-            OverWorkers(pn, [&](int, int first, int end) {
-                for (int i = first; i < end; ++i)
-                    rgba.Get4f(static_cast<size_t>(i), to + 4 * static_cast<size_t>(i));
-            });
-            colours = to;
-            colourType = GL_FLOAT;
-            colourBytes = 16;
-        } else {
-            mvSequentialPointColour8.resize(4 * static_cast<size_t>(pn));
-            uint8_t* to = mvSequentialPointColour8.data();
-            OverWorkers(pn, [&](int, int first, int end) {
-                for (int i = first; i < end; ++i)
-                    for (int k = 0; k < 4; ++k) {
-                        const float v = rgba.rgba16[i][k] * (1.0f / 4096.0f);
-                        to[4 * static_cast<size_t>(i) + k] =
-                            static_cast<uint8_t>(std::lround(std::min(1.0f, v) * 255.0f));
-                    }
-            });
-            colours = to;
-        }
+    colours = rgba.rgba8;
+    if (rgba.IsCompact())
+        return;
+    bool anyProgram = false;
+    for (const PointClass& c : pc)
+        anyProgram |= c.drawn && c.program != 0;
+    const int pn = snap->particleNum;
+    if (anyProgram) {
+        d.mvSequentialPointColourF.resize(4 * static_cast<size_t>(pn));
+        float* to = d.mvSequentialPointColourF.data();
+        OverWorkers(pn, [&](int, int first, int end) {
+            for (int i = first; i < end; ++i)
+                rgba.Get4f(static_cast<size_t>(i), to + 4 * static_cast<size_t>(i));
+        });
+        colours = to;
+        colourType = GL_FLOAT;
+        colourBytes = 16;
+    } else {
+        d.mvSequentialPointColour8.resize(4 * static_cast<size_t>(pn));
+        uint8_t* to = d.mvSequentialPointColour8.data();
+        OverWorkers(pn, [&](int, int first, int end) {
+            for (int i = first; i < end; ++i)
+                for (int k = 0; k < 4; ++k) {
+                    const float v = rgba.rgba16[i][k] * (1.0f / 4096.0f);
+                    to[4 * static_cast<size_t>(i) + k] = static_cast<uint8_t>(std::lround(std::min(1.0f, v) * 255.0f));
+                }
+        });
+        colours = to;
     }
+}
 
-    // Many runs over a depth order: the arrays go to buffer objects once, so that no draw makes
-    // the driver copy the vertices its index range spans.
-    const bool buffered = runs.size() > 4;
+// Many runs over a depth order: the arrays go to buffer objects once, so that no draw makes
+// the driver copy the vertices its index range spans.
+void GLDrawData_cls::SequentialPointPass::UploadArrays()
+{
+    buffered = runs.size() > 4;
+    if (!buffered)
+        return;
     const size_t pn = static_cast<size_t>(snap->particleNum);
-    if (buffered) {
-        if (!muSequentialPointBuffers[0])
-            glGenBuffers(3, muSequentialPointBuffers);
-        glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 12), snap->position, GL_STREAM_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[1]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * colourBytes), colours, GL_STREAM_DRAW);
-        if (sizes) {
-            glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[2]);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), sizes, GL_STREAM_DRAW);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    unsigned* buffers = d.muSequentialPointBuffers;
+    if (!buffers[0])
+        glGenBuffers(3, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 12), snap->position, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * colourBytes), colours, GL_STREAM_DRAW);
+    if (sizes) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pn * 4), sizes, GL_STREAM_DRAW);
     }
-    auto arrayAt = [&](int k, const void* client) -> const void* { return buffered ? nullptr : client; };
-    auto bindArray = [&](int k) {
-        if (buffered)
-            glBindBuffer(GL_ARRAY_BUFFER, muSequentialPointBuffers[k]);
-    };
-
-    glEnable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    EnableLight(false);
-    EnableTexture2D(false);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    bindArray(0);
-    glVertexPointer(3, GL_FLOAT, 0, arrayAt(0, snap->position));
-    bindArray(1);
-    glColorPointer(4, colourType, 0, arrayAt(1, colours));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    miSequentialPointDraws = 0;
-    mstrLastSequentialLog.clear();
+}
+
+void GLDrawData_cls::SequentialPointPass::DrawRuns(int n)
+{
+    BeginArrays();
     int lastGroup = -1, lastBlend = -1;
     // The progress and the abort are asked as often as the per-particle road asks them.
     const int interval = n > 2000000 ? n / 20 : 100000;
     int nextCheck = 0;
-    for (const Run& r : runs) {
+    for (const PointRun& r : runs) {
         if (r.first >= nextCheck) {
-            if (mfnAbort && mfnAbort(r.first))
+            if (d.mfnAbort && d.mfnAbort(r.first))
                 break;
             nextCheck = (r.first / interval + 1) * interval;
         }
-        int t = 0;
-        while (!(pc[t].drawn && group[t] == r.group))
-            ++t;
-        const PointClass& c = pc[t];
-        GLint sizeLocation = -1;
-        if (r.group != lastGroup) {
-            if (c.blend != lastBlend)
-                c.attr->SetBlendFunc();
-            lastBlend = c.blend;
-            EnableDepthMask(c.depthMask);
-            BeginPointShader(c.attr, c.size);
-            lastGroup = r.group;
-        }
-        if (perPointSize[r.group]) {
-            GLint program = 0;
-            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-            sizeLocation = program ? glGetAttribLocation(GLuint(program), "pointSizeV") : -1;
-            if (sizeLocation >= 0) {
-                glEnableVertexAttribArray(GLuint(sizeLocation));
-                bindArray(2);
-                glVertexAttribPointer(GLuint(sizeLocation), 1, GL_FLOAT, GL_FALSE, 0, arrayAt(2, sizes));
-                glBindBuffer(GL_ARRAY_BUFFER, 0);
-            }
-        }
-        if (list == mpPointIndexList && runs.size() == 1)
-            DrawPointIndexList(r.count);
-        else
-            glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
-        ++miSequentialPointDraws;
-        if (sizeLocation >= 0) {
-            glDisableVertexAttribArray(GLuint(sizeLocation));
-            glVertexAttrib1f(GLuint(sizeLocation), 0.0f);  // the uniform size again for later draws
-        }
-        char word[40];
-        std::snprintf(word, sizeof word, "p%d:%d ", t, r.count);
-        if (runs.size() <= 64)
-            mstrLastSequentialLog += word;
+        DrawRun(r, lastGroup, lastBlend);
     }
+    EndArrays();
+}
+
+void GLDrawData_cls::SequentialPointPass::BeginArrays()
+{
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    d.EnableLight(false);
+    d.EnableTexture2D(false);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    BindArray(0);
+    glVertexPointer(3, GL_FLOAT, 0, ArrayAt(snap->position));
+    BindArray(1);
+    glColorPointer(4, colourType, 0, ArrayAt(colours));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    d.miSequentialPointDraws = 0;
+    d.mstrLastSequentialLog.clear();
+}
+
+// One run: its group's state when the group changes, its per-point sizes, one draw.
+void GLDrawData_cls::SequentialPointPass::DrawRun(const PointRun& r, int& lastGroup, int& lastBlend)
+{
+    int t = 0;
+    while (!(pc[t].drawn && group[t] == r.group))
+        ++t;
+    const PointClass& c = pc[t];
+    GLint sizeLocation = -1;
+    if (r.group != lastGroup) {
+        if (c.blend != lastBlend)
+            c.attr->SetBlendFunc();
+        lastBlend = c.blend;
+        d.EnableDepthMask(c.depthMask);
+        d.BeginPointShader(c.attr, c.size);
+        lastGroup = r.group;
+    }
+    if (perPointSize[r.group]) {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        sizeLocation = program ? glGetAttribLocation(GLuint(program), "pointSizeV") : -1;
+        if (sizeLocation >= 0) {
+            glEnableVertexAttribArray(GLuint(sizeLocation));
+            BindArray(2);
+            glVertexAttribPointer(GLuint(sizeLocation), 1, GL_FLOAT, GL_FALSE, 0, ArrayAt(sizes));
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+    }
+    if (list == d.mpPointIndexList && runs.size() == 1)
+        d.DrawPointIndexList(r.count);
+    else
+        glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
+    ++d.miSequentialPointDraws;
+    if (sizeLocation >= 0) {
+        glDisableVertexAttribArray(GLuint(sizeLocation));
+        glVertexAttrib1f(GLuint(sizeLocation), 0.0f);  // the uniform size again for later draws
+    }
+    char word[40];
+    std::snprintf(word, sizeof word, "p%d:%d ", t, r.count);
+    if (runs.size() <= 64)
+        d.mstrLastSequentialLog += word;
+}
+
+void GLDrawData_cls::SequentialPointPass::EndArrays()
+{
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    mbTexture2DOn = false;
+    d.mbTexture2DOn = false;
     glDisable(GL_LIGHTING);
-    mbLightOn = false;
-    EndPointShader();
-    return true;
+    d.mbLightOn = false;
+    d.EndPointShader();
 }
