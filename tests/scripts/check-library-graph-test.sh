@@ -48,10 +48,10 @@ named again by an added link|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES 
 reached anyway|p3_library(p3_a FILES A.cpp)\np3_library(p3_a2 FILES A2.cpp LIBS p3_a)|p3_library(p3_b FILES B.cpp LIBS p3_a p3_a2)|0|warning: p3_b names p3_a, which p3_a2 links anyway (SRC/B/CMakeLists.txt)
 CASES
 
-# This checkout: nothing named twice, and without the links that changes in flight take out
-# (BASE's file-name script runner that moves to LUA, DRAW's reads of the filters) no cycle, with
-# the order printed lowest first. Once those links are gone, nothing is taken out here.
-PENDING="p3_base:p3_lua p3_draw:p3_filter"
+# This checkout: nothing named twice, and without the link that a change in flight takes out
+# (BASE's file-name script runner, which moves to LUA) no cycle, with the order printed lowest
+# first. Once that link is gone, nothing is taken out here.
+PENDING="p3_base:p3_lua"
 "$CHECK" "$SOURCE" >"$WORK/out" 2>&1 || true
 if grep -q 'twice' "$WORK/out"; then cat "$WORK/out"; fail "the checkout names a library twice"; fi
 rm -rf "$WORK/real"
