@@ -27,6 +27,8 @@
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "VIEW/GLInfo.h"
+#include "FILTER/FilterBase.h"
+#include "VIEW/Exposure.h"
 #include "VIEW/MainGLCanvas.h"
 #include "APP/TopHalfPanel.h"
 #include "APP/GLExtraFrame.h"
@@ -246,6 +248,11 @@ void FrameMain_cls::SetContents()
     MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
     MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
     MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
+    // Grid lines and text filters draw once per level of the views' exposure pass.
+    FilterBase_cls::msfnExposureLevel = [] {
+        const Exposure_cls* e = MainGLCanvas_cls::mspCExposureLink;
+        return e && e->mCLevel.mDim >= 2 ? static_cast<float>(e->mCLevel.mValues[1]) : 1.0f;
+    };
     MainGLCanvas_cls::mspCInformationLink = mpCMain->mpCInformation;
     MainGLCanvas_cls::mspCCameraPathLink = mpCMain->mpCCameraPath;
     MainGLCanvas_cls::msfnTakeDrawWarning = &UpdateStatusBar_cls::TakeWarning;

@@ -12,6 +12,8 @@
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
 
+float (*FilterBase_cls::msfnExposureLevel)() = nullptr;
+
 FilterBase_cls::FilterBase_cls(FilterCtrl_cls* parent) : mpCParent(parent)
 {
     mCColor[0] = wxColour("LIGHT BLUE");

@@ -36,6 +36,12 @@ public:
     // The filter's record: type line, settings, "-ConstParamEnd", group and curve blocks.
     wxString Serialize();
 
+    // The views' exposure level, the number of passes grid lines and text are drawn in (1 without
+    // an exposure pass). The views lie above the filters: the main window points
+    // msfnExposureLevel at its views' exposure when it links them.
+    static float (*msfnExposureLevel)();
+    static float ExposureLevel() { return msfnExposureLevel ? msfnExposureLevel() : 1.0f; }
+
     FilterCtrl_cls* mpCParent;
     FilterGUI_cls* mpCGUI = nullptr;    // owned; null for a filter built without a pane
     FilterData_cls* mpCData = nullptr;  // owned

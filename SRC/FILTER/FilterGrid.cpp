@@ -8,8 +8,6 @@
 #include "PARAM/ParamGroup.h"
 #include "POVRAY/PovMaterialColor.h"
 #include "POVRAY/PovObjectGrid.h"
-#include "VIEW/Exposure.h"
-#include "VIEW/MainGLCanvas.h"
 #include "VIEW/TagObject.h"
 #include <GL/gl.h>
 #include <algorithm>
@@ -159,8 +157,7 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
     std::vector<GridTag_cls> tags;
     const double* v = camera.mCDirection.mView;
     const float view[3] = {float(v[0]), float(v[1]), float(v[2])};
-    Exposure_cls* exposure = MainGLCanvas_cls::mspCExposureLink;
-    const float L = exposure && exposure->mCLevel.mDim >= 2 ? static_cast<float>(exposure->mCLevel.mValues[1]) : 1.0f;
+    const float L = ExposureLevel();
     const unsigned type = d->mCGridType.mValue;
     for (int p = 0; p < L; ++p) {
         glBlendFunc(GL_SRC_ALPHA, p == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);

@@ -10,6 +10,7 @@
 #include "PARAM/Parameters.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
+#include "POVRAY/PovRayCtrl.h"
 #include <GL/glext.h>
 #include <algorithm>
 #include <cstring>
@@ -458,6 +459,11 @@ void FilterObject_cls::LinkAttributeHooks()
             explicit Hold(FilterCtrl_cls* c) : list(c->mCListMutex), filters(GCMutexFilters) {}
         };
         return std::make_shared<Hold>(objects);
+    };
+    PovRayCtrl_cls::msfnGlyphText = [](int index, wxString& out, double t, const wxString& transform, bool clrMod,
+                                       int slot) {
+        if (FilterObject_cls* o = GlyphObject(index))
+            o->GetStrPovRealObject(out, t, transform, false, "\t", true, clrMod, false, slot, false);
     };
     GLAttribute_cls::msfnObjectGridSize = [](int index) {
         FilterObject_cls* o = GlyphObject(index);

@@ -9,9 +9,7 @@
 #include "BASE/MsgBox.h"
 #include "PARAM/ParamGroup.h"
 #include "POVRAY/PovRayCtrl.h"
-#include "VIEW/Exposure.h"
 #include "VIEW/GLTexture.h"
-#include "VIEW/MainGLCanvas.h"
 #include "WIDGET/FontProvider.h"
 #include <GL/gl.h>
 #include <algorithm>
@@ -61,14 +59,6 @@ wxFont MakeFont(const wxString& desc)
 int CountLines(const wxString& text)
 {
     return static_cast<int>(text.Freq('\n')) + 1;
-}
-
-float ExposureLevel()
-{
-    Exposure_cls* e = MainGLCanvas_cls::mspCExposureLink;
-    if (!e || e->mCLevel.mDim < 2)
-        return 1.0f;
-    return static_cast<float>(e->mCLevel.mValues[1]);
 }
 
 void Quad(float z)

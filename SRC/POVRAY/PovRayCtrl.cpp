@@ -10,6 +10,7 @@
 
 PovRayCtrl_cls* PovRayCtrl_cls::mspCThis = nullptr;
 PovRayDialogLink_cls* (*PovRayCtrl_cls::msfnCreateDialog)(PovRayCtrl_cls*, wxWindow*) = nullptr;
+void (*PovRayCtrl_cls::msfnGlyphText)(int, wxString&, double, const wxString&, bool, int) = nullptr;
 
 PovRayCtrl_cls::PovRayCtrl_cls()
 {

@@ -114,6 +114,12 @@ public:
     TimeCtrl_cls* mpCTimeCtrl = nullptr;  // the scene clock, set by the main object
     // Builds the dialog on the main window (set by the GUI library; null in tools and unit tests).
     static PovRayDialogLink_cls* (*msfnCreateDialog)(PovRayCtrl_cls* ctrl, wxWindow* parent);
+    // A glyph's text for one slot (a particle macro's body), by the glyph's place in the Object
+    // list. The glyphs are the Object filters, which lie above this library: they set it at start
+    // (FilterObject_cls::LinkAttributeHooks); the particle writer finds the glyphs themselves
+    // through GLDrawSphere_cls::msfnGetObject, as the drawers do.
+    static void (*msfnGlyphText)(int objectIndex, wxString& out, double t, const wxString& transform, bool clrMod,
+                                 int slot);
 
     // Flows and the render queue.
     std::shared_ptr<PovLaunchState> mpCLaunchState;

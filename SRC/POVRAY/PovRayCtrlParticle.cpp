@@ -4,9 +4,9 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "DRAW/GLDrawBillboard.h"
+#include "DRAW/GLDrawSphere.h"
+#include "DRAW/ObjectGlyph.h"
 #include "DRAW/ZSort.h"
-#include "FILTER/FilterCtrl.h"
-#include "FILTER/FilterObject.h"
 #include "PDATA/SnapData.h"
 #include "POVRAY/PovMaterialColor.h"
 #include "POVRAY/PovMaterialText.h"
@@ -143,19 +143,18 @@ bool LacksGlyph(const GLAttribute_cls* a)
     if (!a) return false;
     const int drawType = SceneDrawType(a);
     if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return false;
-    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
-    return !objects || !objects->GetPCObject(a->mCObjectIndex.mValue);
+    return !GLDrawSphere_cls::msfnGetObject || !GLDrawSphere_cls::msfnGetObject(a->mCObjectIndex.mValue);
 }
 
 // The Object filter a type draws as its glyph when its script picks a slot per particle (draw
 // types Object and Pseudo Object with "MultipleMesh=" on); null otherwise.
-FilterObject_cls* SlotGlyph(const GLAttribute_cls* a)
+const ObjectGlyph_cls* SlotGlyph(const GLAttribute_cls* a)
 {
     if (!a) return nullptr;
     const int drawType = SceneDrawType(a);
     if (drawType != GLAttribute_cls::DRAW_OBJECT && drawType != GLAttribute_cls::DRAW_PSEUDO_OBJECT) return nullptr;
-    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
-    auto* o = static_cast<FilterObject_cls*>(objects ? objects->GetPCObject(a->mCObjectIndex.mValue) : nullptr);
+    const ObjectGlyph_cls* o =
+        GLDrawSphere_cls::msfnGetObject ? GLDrawSphere_cls::msfnGetObject(a->mCObjectIndex.mValue) : nullptr;
     return o && o->IsUseSubIndexLua() ? o : nullptr;
 }
 
@@ -172,9 +171,9 @@ void PovRayCtrl_cls::GetGlyphSlots(std::vector<uint8_t>& slots, bool use[4], GLA
 {
     slots.clear();
     SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
-    FilterObject_cls* glyph[4] = {nullptr, nullptr, nullptr, nullptr};
-    int cells[4] = {FilterObject_cls::kSlots, FilterObject_cls::kSlots, FilterObject_cls::kSlots,
-                    FilterObject_cls::kSlots};
+    const ObjectGlyph_cls* glyph[4] = {nullptr, nullptr, nullptr, nullptr};
+    int cells[4] = {ObjectGlyph_cls::kSlots, ObjectGlyph_cls::kSlots, ObjectGlyph_cls::kSlots,
+                    ObjectGlyph_cls::kSlots};
     bool any = false;
     for (int t = 0; t < 4; ++t) {
         glyph[t] = snap && attrs ? SlotGlyph(attrs[t]) : nullptr;
@@ -379,11 +378,7 @@ void PovRayCtrl_cls::GetStrPovParticleMacroObject(wxString& out, int objectIndex
     // the filter itself is hidden; the macro closes the object. The views draw a glyph as the
     // slot's list (its pose and shape) under the particle's place and size, without the object's
     // affine map, and so does the scene.
-    FilterCtrl_cls* objects = GLAttribute_cls::mspCFilterCtrlObjectLink;
-    FilterBase_cls* f = objects ? objects->GetPCObject(objectIndex) : nullptr;
-    if (!f) return;
-    static_cast<FilterObject_cls*>(f)->GetStrPovRealObject(out, time, transform, false, "\t", true, clrMod, false,
-                                                           slot, false);
+    if (msfnGlyphText) msfnGlyphText(objectIndex, out, time, transform, clrMod, slot);
 }
 
 void PovRayCtrl_cls::GetStrPovParticleMacro(wxString& out, double time, GLAttribute_cls** attrs)
@@ -430,12 +425,12 @@ void PovRayCtrl_cls::GetStrPovParticleMacros(wxString& out, double time, GLAttri
             }
             // The glyph's script picks a slot per particle: one case per slot a particle of the
             // type shows (slot 0 always, so the switch is never empty).
-            bool shown[FilterObject_cls::kSlots] = {true};
+            bool shown[ObjectGlyph_cls::kSlots] = {true};
             const uint8_t* types = ListTypes(snap);
             for (size_t i = 0; i < slots.size(); ++i)
                 if ((types ? (types[i] & 3) : 0) == t) shown[slots[i]] = true;
             out += "#switch (Slot)\n";
-            for (int k = 0; k < FilterObject_cls::kSlots; ++k) {
+            for (int k = 0; k < ObjectGlyph_cls::kSlots; ++k) {
                 if (!shown[k]) continue;
                 wxString glyph;
                 GetStrPovParticleMacroObject(glyph, a->mCObjectIndex.mValue, time, transform, clrMod, k);

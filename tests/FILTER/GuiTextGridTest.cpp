@@ -349,6 +349,21 @@ TEST_F(GuiTextGrid, GridFormsDrawTheirLinesAndLabels)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+// The grid is drawn once per level of the views' exposure pass, as the main window links it:
+// a project with "ExposureLevel=0 2" draws its lines twice, and back at "0 1" once.
+TEST_F(GuiTextGrid, GridLinesAreDrawnOncePerExposureLevel)
+{
+    Post(kAddGrid);
+    ASSERT_EQ(Objects()->GetCount(), 1);
+    const int once = FeedbackLines();
+    EXPECT_EQ(once, 42);
+    RoundTripProject([](std::string& s) { Replace(s, "ExposureLevel=", "0 2"); });
+    ASSERT_EQ(Objects()->GetCount(), 1);
+    EXPECT_EQ(FeedbackLines(), 2 * once);
+    RoundTripProject([](std::string& s) { Replace(s, "ExposureLevel=", "0 1"); });
+    EXPECT_EQ(FeedbackLines(), once);
+}
+
 // POV-Ray: the quoted text (exported before any draw) and a grid with a zero-length range, written
 // by the Object controller, render in povray 3.7; the text is a text object in the font list's
 // TrueType file.
