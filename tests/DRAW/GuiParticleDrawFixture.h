@@ -118,7 +118,9 @@ protected:
     bool LoadAndWait(int index)
     {
         Seq()->PrepareIndex(index, 0.0, false, false);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Only a guard against a reader that never ends: a busy machine may take long, and
+        // how long is no verdict.
+        auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!mMain->IsTheIndexLoaded(index)) {
             if (std::chrono::steady_clock::now() > until)
                 return false;
