@@ -289,6 +289,10 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     miSequentialPointDraws = 0;
     mstrLastSequentialLog.clear();
     int lastGroup = -1, lastBlend = -1;
+    // Opaque byte colours under the normal blend function: blending would give each point's
+    // own colour and alpha 1, so such groups are drawn without it (as the one-type road does).
+    const bool opaque = mbOpaquePointsUnblended && colourType == GL_UNSIGNED_BYTE && GLAttribute_cls::msBlendType == 0 &&
+                        AllAlphaFull(static_cast<const unsigned char(*)[4]>(colours), snap->particleNum);
     // The progress and the abort are asked as often as the per-particle road asks them.
     const int interval = n > 2000000 ? n / 20 : 100000;
     int nextCheck = 0;
@@ -307,6 +311,9 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
             if (c.blend != lastBlend)
                 c.attr->SetBlendFunc();
             lastBlend = c.blend;
+            const bool unblended = opaque && c.blend == 0 && c.program == 0;
+            unblended ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+            miUnblendedPointDraws += unblended;
             EnableDepthMask(c.depthMask);
             BeginPointShader(c.attr, c.size);
             lastGroup = r.group;
@@ -322,7 +329,9 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
                 glBindBuffer(GL_ARRAY_BUFFER, 0);
             }
         }
-        if (list == mpPointIndexList && runs.size() == 1)
+        if (list == mpPointIndexList && runs.size() == 1 && sizeLocation < 0)
+            DrawPointIndexList(r.count, snap->position, colours, colourType, static_cast<int>(colourBytes));
+        else if (list == mpPointIndexList && runs.size() == 1)
             DrawPointIndexList(r.count);
         else
             glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);
