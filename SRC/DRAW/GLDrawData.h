@@ -99,9 +99,9 @@ public:
     bool mbGatherPointLists = true;
     // True when every one of the n byte colours has alpha 255 (split over the worker pool).
     static bool AllAlphaFull(const unsigned char (*rgba)[4], int n);
-    // Mixed point classes under the normal blend function whose colours are all opaque are drawn
-    // without blending: each point replaces what it covers either way, the same pixels for less
-    // work. False blends them all (the tests compare both pictures).
+    // Mixed point classes in a depth order under the normal blend function whose colours are all
+    // opaque are drawn without blending: each point replaces what it covers either way, the same
+    // pixels for less work. False blends them all (the tests compare both pictures).
     bool mbOpaquePointsUnblended = true;
     int miUnblendedPointDraws = 0;  // state groups drawn so (for tests)
     unsigned muGatherBuffers[2] = {0, 0};

@@ -289,9 +289,13 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     miSequentialPointDraws = 0;
     mstrLastSequentialLog.clear();
     int lastGroup = -1, lastBlend = -1;
-    // Opaque byte colours under the normal blend function: blending would give each point's
-    // own colour and alpha 1, so such groups are drawn without it (as the one-type road does).
-    const bool opaque = mbOpaquePointsUnblended && colourType == GL_UNSIGNED_BYTE && GLAttribute_cls::msBlendType == 0 &&
+    // In a depth order nearly every point passes the depth test and is blended over what is
+    // behind it; with opaque byte colours under the normal blend function blending gives each
+    // point's own colour and alpha 1, so such groups are drawn without it (as the one-type road
+    // does). In file order most points fail the depth test, and llvmpipe drew them no faster
+    // unblended: they stay as they were.
+    const bool opaque = mbOpaquePointsUnblended && sorted && colourType == GL_UNSIGNED_BYTE &&
+                        GLAttribute_cls::msBlendType == 0 &&
                         AllAlphaFull(static_cast<const unsigned char(*)[4]>(colours), snap->particleNum);
     // The progress and the abort are asked as often as the per-particle road asks them.
     const int interval = n > 2000000 ? n / 20 : 100000;

@@ -153,7 +153,7 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
                                          << c.size1 << " shader " << c.shader << " blend " << c.blend1;
         EXPECT_EQ(drawer->miUnblendedPointDraws, unblended);
         drawer->mbOpaquePointsUnblended = true;
-        EXPECT_EQ(unblended > unblendedBefore, c.shader == 0) << "sort " << c.sort << " blend " << c.blend1;
+        EXPECT_EQ(unblended > unblendedBefore, c.shader == 0 && c.sort != 0) << "sort " << c.sort << " blend " << c.blend1;
         if (c.gathered) {
             // The same points through an index list over the whole arrays: the same pixels.
             drawer->mbGatherPointLists = false;
