@@ -58,6 +58,7 @@ struct Window {
     int rawWidth = 0, rawHeight = 0;  // the size the raw draw took from the view
     std::unique_ptr<FBO_cls> rawTarget;  // the raw draw's buffer and its points, kept between rounds
     GLuint rawBuffer = 0;
+    const float* rawBufferHolds = nullptr;  // the first file's points are in it
     bool ok = false;
 
     Window()
@@ -155,7 +156,7 @@ struct Window {
     // object, one glDrawArrays of points of size 10 (median of three), drawn as the view draws its
     // picture: with the projection and model-view of the view's last scene pass and into a buffer
     // of that pass's size and colour depth (the view's part buffer when it draws off screen).
-    double RawDrawMs()
+    double RawDrawMs(const float* positions = nullptr)
     {
         MainGLCanvas_cls* v = View();
         v->SetCurrent(*v->mpCContext);
@@ -177,12 +178,16 @@ struct Window {
         glLoadMatrixd(MoveItem_cls::mMatrixProjection);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixd(MoveItem_cls::mMatrixModelView);
-        if (!rawBuffer) {
+        // The points drawn: the given ones (a frame's own) or the first file's.
+        if (!positions)
+            positions = first.data();
+        if (!rawBuffer)
             glGenBuffers(1, &rawBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, rawBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), first.data(), GL_STATIC_DRAW);
-        }
         glBindBuffer(GL_ARRAY_BUFFER, rawBuffer);
+        if (positions != rawBufferHolds) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), positions, GL_STATIC_DRAW);
+            rawBufferHolds = positions == first.data() ? positions : nullptr;
+        }
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glEnableClientState(GL_VERTEX_ARRAY);
         glPointSize(10);
@@ -241,7 +246,7 @@ void BM_StepClickToPicture(benchmark::State& state)
     }
     // Each click's frame is divided by a raw draw made right after it: on a shared machine the
     // raw draw's own time moves by tens of percent within a minute.
-    double inBetween = 0, onStep = 0, raws = 0;
+    double inBetween = 0, onStep = 0, raws = 0, inBetweenFirst = 0, onStepFirst = 0;
     int inBetweenCount = 0, onStepCount = 0;
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
     const int gathered = drawer->miGatheredDraws;
@@ -254,23 +259,34 @@ void BM_StepClickToPicture(benchmark::State& state)
             break;
         }
         const double inBetweenFrame = s->time != std::floor(s->time);
-        const double raw = w.RawDrawMs();  // (the iteration's time is the click's, set above)
+        // The raw draw of the frame's own points (the same picture: points halfway between two
+        // files of uniform points crowd toward the middle, which llvmpipe fills less evenly
+        // over its threads), and of the first file's points. (The iteration's time is the
+        // click's, set above.)
+        const double raw = w.RawDrawMs(&s->position[0][0]);
+        const double rawFirst = w.RawDrawMs();
         raws += raw;
         if (inBetweenFrame) {
             inBetween += ms / raw;
+            inBetweenFirst += ms / rawFirst;
             ++inBetweenCount;
         } else {
             onStep += ms / raw;
+            onStepFirst += ms / rawFirst;
             ++onStepCount;
         }
     }
     state.counters["raw_ms"] = raws / std::max(1, inBetweenCount + onStepCount);
     state.counters["raw_w"] = w.rawWidth;
     state.counters["raw_h"] = w.rawHeight;
-    if (inBetweenCount)
+    if (inBetweenCount) {
         state.counters["in_between_x_raw"] = inBetween / inBetweenCount;
-    if (onStepCount)
+        state.counters["in_between_x_raw_first"] = inBetweenFirst / inBetweenCount;
+    }
+    if (onStepCount) {
         state.counters["on_step_x_raw"] = onStep / onStepCount;
+        state.counters["on_step_x_raw_first"] = onStepFirst / onStepCount;
+    }
     if (state.range(0) == 2)
         state.counters["array_draws"] = drawer->miSequentialPointDraws;
     if (state.range(1))
