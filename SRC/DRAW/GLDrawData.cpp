@@ -100,6 +100,8 @@ GLDrawData_cls::~GLDrawData_cls()
     DeletePointDisplayLists();
     if (muSequentialPointBuffers[0])
         glDeleteBuffers(3, muSequentialPointBuffers);
+    if (muGatherBuffers[0])
+        glDeleteBuffers(2, muGatherBuffers);
 }
 
 void GLDrawData_cls::SetCameraPos(const double* p)

@@ -83,8 +83,30 @@ public:
     void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.
     int BuildPointIndexList(int n, int sample, int samples, bool ensemble);
-    // The first count entries of that list to GL as points, from the arrays set up.
-    void DrawPointIndexList(int count);
+    // The first count entries of that list to GL as points, from the arrays set up. Given the
+    // arrays set up (positions, and colours with their GL type and bytes per particle, or null),
+    // a list in another order than the file's goes through DrawPointListGathered.
+    void DrawPointIndexList(int count, const float (*positions)[3] = nullptr, const void* colours = nullptr,
+                            unsigned colourType = 0, int colourBytes = 0);
+    // The listed particles' positions (and colours) copied in list order by the worker pool into
+    // buffer objects and drawn as plain arrays, the same points in the same order as
+    // glDrawElements over the whole arrays: a software renderer fetches the vertices of a
+    // depth order much faster so. Leaves the client arrays pointing at positions and colours;
+    // false (nothing drawn) when the buffers cannot be mapped or mbGatherPointLists is off.
+    bool DrawPointListGathered(int count, const int* list, const float (*positions)[3], const void* colours,
+                               unsigned colourType, int colourBytes);
+    // False: depth-ordered point lists go to GL as index lists (the tests compare both pictures).
+    bool mbGatherPointLists = true;
+    // True when every one of the n byte colours has alpha 255 (split over the worker pool).
+    static bool AllAlphaFull(const unsigned char (*rgba)[4], int n);
+    // Mixed point classes in a depth order under the normal blend function whose colours are all
+    // opaque are drawn without blending: each point replaces what it covers either way, the same
+    // pixels for less work. False blends them all (the tests compare both pictures).
+    bool mbOpaquePointsUnblended = true;
+    int miUnblendedPointDraws = 0;  // state groups drawn so (for tests)
+    unsigned muGatherBuffers[2] = {0, 0};
+    size_t muGatherBytes[2] = {0, 0};
+    int miGatheredDraws = 0;  // draws made through the gathered buffers (for tests and benchmarks)
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();

@@ -202,7 +202,7 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
         glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, snap->position);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, snap->GetColor().rgba8);
-        DrawPointIndexList(e);
+        DrawPointIndexList(e, snap->position, snap->GetColor().rgba8, GL_UNSIGNED_BYTE, 4);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }
@@ -257,14 +257,107 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
     return n;
 }
 
-void GLDrawData_cls::DrawPointIndexList(int count)
+void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], const void* colours,
+                                        unsigned colourType, int colourBytes)
 {
     // The particles in file order: the arrays as they are, which a software renderer draws much
     // faster than the same vertices through an index list.
     if (mbPointIndexListIdentity && count <= miPointIndexListLength)
         glDrawArrays(GL_POINTS, 0, count);
-    else
+    else if (!positions ||
+             !DrawPointListGathered(count, mpPointIndexList, positions, colours, colourType, colourBytes))
         glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, mpPointIndexList);
+}
+
+bool GLDrawData_cls::AllAlphaFull(const unsigned char (*rgba)[4], int n)
+{
+    if (!rgba || n <= 0)
+        return false;
+    const int workers = ThreadCommon_cls::GetThreadCount(n);
+    std::vector<char> full(static_cast<size_t>(workers), 0);
+    WorkerPool_cls::RunTeam(workers, [&](int w) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, n);
+        unsigned char all = 255;
+        for (int i = first; i < end; ++i)
+            all &= rgba[i][3];
+        full[static_cast<size_t>(w)] = all == 255;
+    });
+    return std::find(full.begin(), full.end(), 0) == full.end();
+}
+
+bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const float (*positions)[3],
+                                           const void* colours, unsigned colourType, int colourBytes)
+{
+    if (!mbGatherPointLists || count <= 0 || !list || !positions || (colours && colourBytes <= 0))
+        return false;
+    if (!muGatherBuffers[0])
+        glGenBuffers(2, muGatherBuffers);
+    const size_t need[2] = {12 * static_cast<size_t>(count),
+                            colours ? static_cast<size_t>(colourBytes) * static_cast<size_t>(count) : 0};
+    // The buffers keep their storage from frame to frame (no fresh pages to fault in); mapping
+    // one waits for the draw of the last frame that read it.
+    void* mapped[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+        if (!need[k])
+            continue;
+        glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[k]);
+        if (need[k] > muGatherBytes[k]) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(need[k]), nullptr, GL_STREAM_DRAW);
+            muGatherBytes[k] = need[k];
+        }
+        mapped[k] = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(need[k]), GL_MAP_WRITE_BIT);
+        if (!mapped[k]) {
+            muGatherBytes[k] = 0;  // made again at the next try
+            if (k == 1) {
+                glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[0]);
+                glUnmapBuffer(GL_ARRAY_BUFFER);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            return false;
+        }
+    }
+    float(*toPos)[3] = static_cast<float(*)[3]>(mapped[0]);
+    unsigned char* toColour = static_cast<unsigned char*>(mapped[1]);
+    const unsigned char* fromColour = static_cast<const unsigned char*>(colours);
+    const size_t cb = static_cast<size_t>(colourBytes);
+    const int workers = ThreadCommon_cls::GetThreadCount(count);
+    WorkerPool_cls::RunTeam(workers, [&](int w) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, count);
+        for (int j = first; j < end; ++j) {
+            const size_t i = static_cast<size_t>(list[j]);
+            toPos[j][0] = positions[i][0];
+            toPos[j][1] = positions[i][1];
+            toPos[j][2] = positions[i][2];
+        }
+        if (toColour)
+            for (int j = first; j < end; ++j)
+                std::memcpy(toColour + cb * static_cast<size_t>(j), fromColour + cb * static_cast<size_t>(list[j]), cb);
+    });
+    bool intact = true;
+    for (int k = 1; k >= 0; --k)
+        if (mapped[k]) {
+            glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[k]);
+            intact = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && intact;
+        }
+    if (!intact) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return false;  // the buffers' contents were lost meanwhile: the index list instead
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[0]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    if (colours) {
+        glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[1]);
+        glColorPointer(4, static_cast<GLenum>(colourType), 0, nullptr);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDrawArrays(GL_POINTS, 0, count);
+    ++miGatheredDraws;
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    if (colours)
+        glColorPointer(4, static_cast<GLenum>(colourType), 0, colours);
+    return true;
 }
 
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)
@@ -306,7 +399,7 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
     // depth-sorted order spans the whole array.
     glVertexPointer(3, GL_FLOAT, 0, snap->position);
     if (e > 0)
-        DrawPointIndexList(e);
+        DrawPointIndexList(e, snap->position);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (blend)
         glDisable(GL_BLEND);

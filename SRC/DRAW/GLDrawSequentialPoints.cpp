@@ -93,7 +93,7 @@ private:
     bool ListNeedsFiltering() const;
     void KeepDrawnInOrder(int n);
     void BeginArrays();
-    void DrawRun(const PointRun& r, int& lastGroup, int& lastBlend);
+    void DrawRun(const PointRun& r, int& lastGroup, int& lastBlend, bool opaque);
     void EndArrays();
     GroupOfParticle GroupLookup() const
     {
@@ -397,6 +397,14 @@ void GLDrawData_cls::SequentialPointPass::DrawRuns(int n)
 {
     BeginArrays();
     int lastGroup = -1, lastBlend = -1;
+    // In a depth order nearly every point passes the depth test and is blended over what is
+    // behind it; with opaque byte colours under the normal blend function blending gives each
+    // point's own colour and alpha 1, so such groups are drawn without it (as the one-type road
+    // does). In file order most points fail the depth test, and llvmpipe drew them no faster
+    // unblended: they stay as they were.
+    const bool opaque = d.mbOpaquePointsUnblended && sorted && colourType == GL_UNSIGNED_BYTE &&
+                        GLAttribute_cls::msBlendType == 0 &&
+                        AllAlphaFull(static_cast<const unsigned char(*)[4]>(colours), snap->particleNum);
     // The progress and the abort are asked as often as the per-particle road asks them.
     const int interval = n > 2000000 ? n / 20 : 100000;
     int nextCheck = 0;
@@ -406,7 +414,7 @@ void GLDrawData_cls::SequentialPointPass::DrawRuns(int n)
                 break;
             nextCheck = (r.first / interval + 1) * interval;
         }
-        DrawRun(r, lastGroup, lastBlend);
+        DrawRun(r, lastGroup, lastBlend, opaque);
     }
     EndArrays();
 }
@@ -429,7 +437,7 @@ void GLDrawData_cls::SequentialPointPass::BeginArrays()
 }
 
 // One run: its group's state when the group changes, its per-point sizes, one draw.
-void GLDrawData_cls::SequentialPointPass::DrawRun(const PointRun& r, int& lastGroup, int& lastBlend)
+void GLDrawData_cls::SequentialPointPass::DrawRun(const PointRun& r, int& lastGroup, int& lastBlend, bool opaque)
 {
     int t = 0;
     while (!(pc[t].drawn && group[t] == r.group))
@@ -440,6 +448,9 @@ void GLDrawData_cls::SequentialPointPass::DrawRun(const PointRun& r, int& lastGr
         if (c.blend != lastBlend)
             c.attr->SetBlendFunc();
         lastBlend = c.blend;
+        const bool unblended = opaque && c.blend == 0 && c.program == 0;
+        unblended ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+        d.miUnblendedPointDraws += unblended;
         d.EnableDepthMask(c.depthMask);
         d.BeginPointShader(c.attr, c.size);
         lastGroup = r.group;
@@ -455,7 +466,9 @@ void GLDrawData_cls::SequentialPointPass::DrawRun(const PointRun& r, int& lastGr
             glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
     }
-    if (list == d.mpPointIndexList && runs.size() == 1)
+    if (list == d.mpPointIndexList && runs.size() == 1 && sizeLocation < 0)
+        d.DrawPointIndexList(r.count, snap->position, colours, colourType, static_cast<int>(colourBytes));
+    else if (list == d.mpPointIndexList && runs.size() == 1)
         d.DrawPointIndexList(r.count);
     else
         glDrawElements(GL_POINTS, r.count, GL_UNSIGNED_INT, list + r.first);

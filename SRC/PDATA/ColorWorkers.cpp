@@ -127,8 +127,24 @@ void ThreadSnapInterpColor_cls::InterpolateColor()
     }
     const uint8_t* types = mpCSnap->type;
     uint8_t (*rgbaBytes)[4] = mpCBlock ? mpCBlock->ColorRGBA : nullptr;
+    // A type whose colour and alpha are the same for all its particles (a constant colour, an
+    // alpha that reads no radius and no expression) is coloured once: the record of its first
+    // particle in this range is copied to the others.
+    bool same[4];
+    int first[4] = {-1, -1, -1, -1};
+    for (int t = 0; t < 4; ++t) {
+        const int rule = miAlphaRule[t];
+        same[t] = (!mpCCurve[t] || !mpCCurve[t]->IsUse()) && rule != 2 && !(rule == 1 && mpCSnap->radius);
+    }
     for (int i = SnapFirstMultiple(mFirst, mK); i < mEnd; i += mK) {
         const int t = types && types[i] < 4 ? types[i] : 0;
+        if (first[t] >= 0) {
+            if (mpWide)
+                std::copy(mpWide[first[t]], mpWide[first[t]] + 4, mpWide[i]);
+            else
+                std::copy(mpCompact[first[t]], mpCompact[first[t]] + 4, mpCompact[i]);
+            continue;
+        }
         ColorCurve_cls* c = mpCCurve[t];
         float rgba[4] = {0, 0, 0, 1};
         if (rgbaBytes && c && c->IsUse() && c->GetDependType() == 11) {
@@ -140,6 +156,8 @@ void ThreadSnapInterpColor_cls::InterpolateColor()
         Put(i, rgba, Alpha(t, i, rgba[3]) * mfMultiplier);
         if (mbOutOfRange && !mpWide)
             return;  // coloured again wide
+        if (same[t])
+            first[t] = i;
     }
 }
 

@@ -13,7 +13,10 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include "PDATA/SnapDataModifier.h"
+#include "BASE/ThreadCommon.h"
+#include "BASE/WorkerPool.h"
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -411,9 +414,21 @@ void SnapData_cls::CountTypeNumber()
         typeNum[t] = 0;
     if (!type)
         return;
-    for (int i = 0; i < particleNum; ++i)
-        if (type[i] < 4)
-            ++typeNum[type[i]];
+    // Split over the worker pool: every frame of a large snapshot counts its types.
+    const int workers = ThreadCommon_cls::GetThreadCount(particleNum);
+    std::vector<std::array<int32_t, 4>> counts(static_cast<size_t>(workers));
+    WorkerPool_cls::RunTeam(workers, [&](int w) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, particleNum);
+        int32_t n[256] = {};
+        for (int i = first; i < end; ++i)
+            ++n[type[i]];
+        for (int t = 0; t < 4; ++t)
+            counts[static_cast<size_t>(w)][static_cast<size_t>(t)] = n[t];
+    });
+    for (const std::array<int32_t, 4>& c : counts)
+        for (int t = 0; t < 4; ++t)
+            typeNum[t] += c[static_cast<size_t>(t)];
 }
 
 bool SnapData_cls::IsAtrasNeeded(GLAttribute_cls** attrs) const

@@ -1,7 +1,7 @@
 // Frames of a 10M-particle series in the program's own main window under Xvfb, timed as a user
 // sees them: from the click on the play row's step button to the changed picture (the drawn
 // snapshot of the new time painted), against a raw static-buffer draw of the same points with the
-// view's camera and at the view's drawing size in its own context, in the same run; and frames
+// view's camera and at the view's drawing size in its own context, made after each click; and frames
 // played along a camera path, whose depth orders are prepared for the next frame's camera.
 // Points of size 10 as the example draws them, two frames per file step (every other frame in
 // between two files). Needs an X display (xvfb-run); figures in bench/README.md.
@@ -56,6 +56,9 @@ struct Window {
     int n = 0;
     std::vector<float> first;  // the first file's positions, for the raw draw
     int rawWidth = 0, rawHeight = 0;  // the size the raw draw took from the view
+    std::unique_ptr<FBO_cls> rawTarget;  // the raw draw's buffer and its points, kept between rounds
+    GLuint rawBuffer = 0;
+    const float* rawBufferHolds = nullptr;  // the first file's points are in it
     bool ok = false;
 
     Window()
@@ -153,27 +156,38 @@ struct Window {
     // object, one glDrawArrays of points of size 10 (median of three), drawn as the view draws its
     // picture: with the projection and model-view of the view's last scene pass and into a buffer
     // of that pass's size and colour depth (the view's part buffer when it draws off screen).
-    double RawDrawMs()
+    double RawDrawMs(const float* positions = nullptr)
     {
         MainGLCanvas_cls* v = View();
         v->SetCurrent(*v->mpCContext);
         const int w = std::max(1, MoveItem_cls::mMatrixViewport[2]), h = std::max(1, MoveItem_cls::mMatrixViewport[3]);
         rawWidth = w;
         rawHeight = h;
-        FBO_cls target(w, h);
-        target.SetDepth(MainGLCanvas_cls::GetBufferDepth());
-        if (!target.MakeFBO(true, false))
-            return -1;
+        if (!rawTarget || rawTarget->mWidth != w || rawTarget->mHeight != h) {
+            rawTarget = std::make_unique<FBO_cls>(w, h);
+            rawTarget->SetDepth(MainGLCanvas_cls::GetBufferDepth());
+            if (!rawTarget->MakeFBO(true, false)) {
+                rawTarget.reset();
+                return -1;
+            }
+        }
+        FBO_cls& target = *rawTarget;
         target.Begin(true, false);
         glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixd(MoveItem_cls::mMatrixProjection);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixd(MoveItem_cls::mMatrixModelView);
-        GLuint buf = 0;
-        glGenBuffers(1, &buf);
-        glBindBuffer(GL_ARRAY_BUFFER, buf);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), first.data(), GL_STATIC_DRAW);
+        // The points drawn: the given ones (a frame's own) or the first file's.
+        if (!positions)
+            positions = first.data();
+        if (!rawBuffer)
+            glGenBuffers(1, &rawBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, rawBuffer);
+        if (positions != rawBufferHolds) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), positions, GL_STATIC_DRAW);
+            rawBufferHolds = positions == first.data() ? positions : nullptr;
+        }
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glEnableClientState(GL_VERTEX_ARRAY);
         glPointSize(10);
@@ -190,7 +204,6 @@ struct Window {
         }
         glDisableClientState(GL_VERTEX_ARRAY);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glDeleteBuffers(1, &buf);
         glPointSize(1);
         target.End();
         std::sort(ms.begin(), ms.end());
@@ -227,14 +240,16 @@ void BM_StepClickToPicture(benchmark::State& state)
     w.GoToStart();
     w.Step();  // the first frames of a setting pay its first paint
     w.GoToStart();
-    const double raw = w.RawDrawMs();
-    if (raw < 0) {
+    if (w.RawDrawMs() < 0) {
         state.SkipWithError("the raw draw's buffer could not be made");
         return;
     }
-    double inBetween = 0, onStep = 0;
+    // Each click's frame is divided by a raw draw made right after it: on a shared machine the
+    // raw draw's own time moves by tens of percent within a minute.
+    double inBetween = 0, onStep = 0, raws = 0, inBetweenFirst = 0, onStepFirst = 0;
     int inBetweenCount = 0, onStepCount = 0;
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
+    const int gathered = drawer->miGatheredDraws;
     for (auto _ : state) {
         const double ms = w.Step();
         state.SetIterationTime(ms / 1000.0);
@@ -243,23 +258,39 @@ void BM_StepClickToPicture(benchmark::State& state)
             state.SkipWithError("not every particle drawn");
             break;
         }
-        if (s->time != std::floor(s->time)) {
-            inBetween += ms;
+        const double inBetweenFrame = s->time != std::floor(s->time);
+        // The raw draw of the frame's own points (the same picture: points halfway between two
+        // files of uniform points crowd toward the middle, which llvmpipe fills less evenly
+        // over its threads), and of the first file's points. (The iteration's time is the
+        // click's, set above.)
+        const double raw = w.RawDrawMs(&s->position[0][0]);
+        const double rawFirst = w.RawDrawMs();
+        raws += raw;
+        if (inBetweenFrame) {
+            inBetween += ms / raw;
+            inBetweenFirst += ms / rawFirst;
             ++inBetweenCount;
         } else {
-            onStep += ms;
+            onStep += ms / raw;
+            onStepFirst += ms / rawFirst;
             ++onStepCount;
         }
     }
-    state.counters["raw_ms"] = raw;
+    state.counters["raw_ms"] = raws / std::max(1, inBetweenCount + onStepCount);
     state.counters["raw_w"] = w.rawWidth;
     state.counters["raw_h"] = w.rawHeight;
-    if (inBetweenCount)
-        state.counters["in_between_x_raw"] = inBetween / inBetweenCount / raw;
-    if (onStepCount)
-        state.counters["on_step_x_raw"] = onStep / onStepCount / raw;
+    if (inBetweenCount) {
+        state.counters["in_between_x_raw"] = inBetween / inBetweenCount;
+        state.counters["in_between_x_raw_first"] = inBetweenFirst / inBetweenCount;
+    }
+    if (onStepCount) {
+        state.counters["on_step_x_raw"] = onStep / onStepCount;
+        state.counters["on_step_x_raw_first"] = onStepFirst / onStepCount;
+    }
     if (state.range(0) == 2)
         state.counters["array_draws"] = drawer->miSequentialPointDraws;
+    if (state.range(1))
+        state.counters["gathered_draws"] = drawer->miGatheredDraws - gathered;
     state.SetLabel(std::string(state.range(0) == 2 ? "two types" : "one type") +
                    (state.range(1) ? ", exact sort" : ", no sort"));
     o->mCClassify.mValue = 1;

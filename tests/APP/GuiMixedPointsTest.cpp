@@ -1,11 +1,14 @@
 // Two particle types drawn as points in the real main window: the example project dropped on
 // the window, its picture read back from the view with the point arrays and again with the
 // per-particle road, without and with the depth sort chosen on the Option page, with per-type
-// sizes through the point program, with per-type blending and with colours above 1.
+// sizes through the point program, with per-type blending and with colours above 1; a depth
+// order drawn from its gathered points and through an index list, and opaque points drawn with
+// and without blending, give the same pictures in 16-bit and 8-bit buffers.
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/Preference.h"
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/DrawOption.h"
@@ -108,20 +111,26 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
         int draws;        // at most
         int differ;       // pixels allowed to differ
         bool wide = false;  // type 1's red above 1: the snapshot keeps wide colours
+        bool gathered = false;  // the depth order's points copied in order into buffers
     } cases[] = {
         {0, 10, 0, 0, 1, 0},     // the example as it is: one draw
-        {1, 10, 0, 0, 1, 0},     // depth-sorted, one state: still one draw in depth order
+        {1, 10, 0, 0, 1, 0, false, true},  // depth-sorted, one state: still one draw in depth order
         {1, 4, 1, 0, 1, 0},      // sizes per type through the point program
         {1, 10, 0, 1, 2000, 0},  // per-type blending in depth order: one draw per run
         // Without the sort one draw per type: where a pink point and a nearer one of the other
         // type share a pixel at equal depth, the type drawn last shows.
         {0, 4, 0, 1, 2, 200},
-        {1, 10, 0, 0, 1, 0, true},  // wide colours, clamped as the pipeline clamps them
+        {1, 10, 0, 0, 1, 0, true, true},  // wide colours, clamped as the pipeline clamps them
         {1, 4, 1, 0, 1, 0, true},   // the same under the point program
     };
     ColorCurve_cls* curve1 = attrs[1]->GetColorCurve(GLAttribute_cls::CURVE_COL);
     const float red1 = curve1->mCConstantColor.mValues[0];
+    // In 8-bit part buffers, then in the 16-bit (half-float) ones of the default preference.
+    Preference_cls* prefs = mMain->GetPCPreference();
+    for (unsigned fbo : {2u, 1u})
     for (const Case& c : cases) {
+        prefs->mCUseFBO.mValue = fbo;
+        SCOPED_TRACE(fbo == 1 ? "16-bit buffers" : "8-bit buffers");
         ChooseSort(c.sort);
         attrs[1]->mCPointSize.mValue = c.size1;
         attrs[1]->mCBlendType.mValue = c.blend1;
@@ -130,9 +139,27 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
         curve1->mCConstantColor.mValues[0] = c.wide ? 1.6f : red1;
         drawer->mbPointArrays = true;
         Picture();  // a colour above 1 makes the next build of the snapshot wide
+        const int gatheredBefore = drawer->miGatheredDraws, unblendedBefore = drawer->miUnblendedPointDraws;
         const std::vector<unsigned char> arrays = Picture();
-        EXPECT_EQ(GLDrawData_cls::mspCSnapShot->GetColor().IsCompact(), !c.wide);
+        if (fbo == 2) {  // (a snapshot that has gone wide may stay so for its readers in the next round)
+            EXPECT_EQ(GLDrawData_cls::mspCSnapShot->GetColor().IsCompact(), !c.wide);
+        }
+        EXPECT_EQ(drawer->miGatheredDraws > gatheredBefore, c.gathered) << "sort " << c.sort << " size " << c.size1;
         const int draws = drawer->miSequentialPointDraws;
+        // Opaque groups drawn without blending: the same pixels as blended.
+        drawer->mbOpaquePointsUnblended = false;
+        const int unblended = drawer->miUnblendedPointDraws;
+        EXPECT_TRUE(Picture() == arrays) << "unblended and blended pictures differ, sort " << c.sort << " size "
+                                         << c.size1 << " shader " << c.shader << " blend " << c.blend1;
+        EXPECT_EQ(drawer->miUnblendedPointDraws, unblended);
+        drawer->mbOpaquePointsUnblended = true;
+        EXPECT_EQ(unblended > unblendedBefore, c.shader == 0 && c.sort != 0) << "sort " << c.sort << " blend " << c.blend1;
+        if (c.gathered) {
+            // The same points through an index list over the whole arrays: the same pixels.
+            drawer->mbGatherPointLists = false;
+            EXPECT_TRUE(Picture() == arrays) << "gathered and index-list pictures differ, wide " << c.wide;
+            drawer->mbGatherPointLists = true;
+        }
         EXPECT_EQ(drawer->miLastPath, 4);
         EXPECT_GE(draws, 1) << "sort " << c.sort << " size " << c.size1;
         EXPECT_LE(draws, c.draws) << "sort " << c.sort << " size " << c.size1;
@@ -152,6 +179,7 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
         EXPECT_GT(pink, 100) << "type 1's points";
         EXPECT_LE(differ, c.differ) << "sort " << c.sort << " size " << c.size1 << " blend " << c.blend1;
     }
+    prefs->mCUseFBO.mValue = 1;
     drawer->mbPointArrays = true;
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
