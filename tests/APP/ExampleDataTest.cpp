@@ -3,6 +3,7 @@
 // saved, and it opens the eight-step rotating disc, whose particles read back as
 // fixtures/make_example.py wrote them. With P3_WRITE_EXAMPLE=DIR (set by that script) the tests
 // use the set in DIR instead, and the project is written there by the program itself.
+#include "SnapshotWait.h"
 #include "APP/Main.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "POVRAY/PovRadiosity.h"
@@ -97,17 +98,7 @@ protected:
             std::filesystem::remove_all(mWorkDir, ec);  // the links only, never what they name
     }
     PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
-    bool LoadAndWait(int index)
-    {
-        Seq()->PrepareIndex(index, 0.0, false, false);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!mMain->IsTheIndexLoaded(index)) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool LoadAndWait(int index) { return LoadSnapshotAndWait(*mMain, index); }
 
     std::string mOldDir;
     std::string mWorkDir;

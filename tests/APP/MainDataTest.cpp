@@ -1,6 +1,7 @@
 // The main object's particle data: the undoable open and close through the data loader, the
 // loader and sequence blocks of the project, and a refused open of a missing series. Each
 // test makes its own small numbered ASCII series in a temp folder.
+#include "SnapshotWait.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "BASE/UndoManager.h"
@@ -56,18 +57,7 @@ protected:
         return wxString::FromUTF8(mDir.File(prefix + "0000.txt"));
     }
     PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
-    // What a view's paint does: ask for the snapshot, then wait (bounded) for its reader.
-    bool LoadAndWait(int index)
-    {
-        Seq()->PrepareIndex(index, 0.0, false, false);
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!mMain->IsTheIndexLoaded(index)) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool LoadAndWait(int index) { return LoadSnapshotAndWait(*mMain, index); }
 
     TempDataDir mDir;
     std::string mOldDir;

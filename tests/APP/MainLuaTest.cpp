@@ -2,6 +2,7 @@
 // from a project and handed out by the registry, a naming script that reads a table, and a
 // loader script that generates a series without data files which a drawn snapshot is built from,
 // an endless loader script stopped at its time limit, and every script route bounded.
+#include "SnapshotWait.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
 #include "APPEARANCE/ColorCurve.h"
@@ -53,19 +54,7 @@ protected:
         (void)chdir(mOldDir.c_str());
     }
     PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
-    bool LoadAndWait(int index)
-    {
-        Seq()->PrepareIndex(index, 0.0, false, false);
-        // Only a guard against a reader that never ends: a busy machine may take long, and
-        // how long is no verdict.
-        auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (!mMain->IsTheIndexLoaded(index)) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool LoadAndWait(int index) { return LoadSnapshotAndWait(*mMain, index); }
     // What the particle drawer does with a loaded step: build the drawn snapshot.
     std::unique_ptr<SnapData_cls> BuildSnapshot(int index)
     {

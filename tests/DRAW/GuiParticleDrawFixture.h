@@ -3,6 +3,7 @@
 // 256 x 256 frame buffer, the drawn pixels with the matrices that place world points on them, and
 // the program set built as the views build it.
 #pragma once
+#include "SnapshotWait.h"
 #include "TestFBO.h"
 #include "APP/ClassProvider.h"
 #include "APP/Main.h"
@@ -115,19 +116,7 @@ protected:
         return wxString::FromUTF8(mDir.File("s0000.dat"));
     }
     PDataSequence_cls* Seq() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(); }
-    bool LoadAndWait(int index)
-    {
-        Seq()->PrepareIndex(index, 0.0, false, false);
-        // Only a guard against a reader that never ends: a busy machine may take long, and
-        // how long is no verdict.
-        auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (!mMain->IsTheIndexLoaded(index)) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool LoadAndWait(int index) { return LoadSnapshotAndWait(*mMain, index); }
     // The camera at (0, 0, 5) looking at the origin, perspective or a 4 x 4 orthographic window.
     void SetCamera(GLDrawData_cls* d, bool ortho = false)
     {
