@@ -49,15 +49,7 @@ reached anyway|p3_library(p3_a FILES A.cpp)\np3_library(p3_a2 FILES A2.cpp LIBS 
 CASES
 
 # This checkout: nothing named twice, no cycle, and the order printed lowest first.
-"$CHECK" "$SOURCE" >"$WORK/out" 2>&1 || true
-if grep -q 'twice' "$WORK/out"; then cat "$WORK/out"; fail "the checkout names a library twice"; fi
-rm -rf "$WORK/real"
-for f in "$SOURCE"/SRC/*/CMakeLists.txt; do
-  d=$WORK/real/SRC/$(basename "$(dirname "$f")")
-  mkdir -p "$d"
-  cp "$f" "$d/"
-done
-if "$CHECK" "$WORK/real" >"$WORK/out" 2>&1; then
+if "$CHECK" "$SOURCE" >"$WORK/out" 2>&1; then
   order_ok "$WORK/out" || fail "the checkout's libraries are printed out of order"
   grep -q '^  *0 p3_confitem' "$WORK/out" || { cat "$WORK/out"; fail "the checkout's graph does not start at p3_confitem"; }
 else
