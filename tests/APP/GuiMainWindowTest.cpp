@@ -64,6 +64,7 @@
 #include "PARAM/PlayCtrlGUI.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/ControlsEX.h"
+#include "PaintWait.h"
 #include <set>
 #include <cmath>
 
@@ -445,10 +446,8 @@ TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
                 v->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && i > 20)
                 break;
         }
-        v->Refresh(false);
-        Pump();
         int w = 0, h = 0;
-        return v->ReadPixels(rgb, w, h);
+        return PaintAndRead(v, [this] { Pump(); }, rgb, w, h);
     };
     std::vector<unsigned char> empty, first, stepped, reopened;
     ASSERT_TRUE(picture(empty));
