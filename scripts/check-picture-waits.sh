@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a test reads a view's or a window's pixels without waiting for the paint it reads.
 # A view's picture is read through tests/common/PaintWait.h (PaintAndRead, or ReadLastPaint after
-# PaintAndWait, WaitForPaints or a paint the test makes itself with GLDrawMain); an eye buffer
-# (ReadEyeBuffer) and a window's screenshot
-# (XGetImage, wxScreenDC, wxClientDC, import -window) follow one of those waits or a comment
+# PaintAndWait, WaitForPaints, paintwait::Until or a paint the test makes itself with GLDrawMain);
+# an eye buffer (ReadEyeBuffer) and a window's screenshot (XGetImage, wxScreenDC, wxClientDC,
+# import -window) follow one of those waits or a comment
 # "picture-wait: <the event waited for>" within the lines before them; glReadPixels belongs to
 # tests that draw into a context or buffer of their own (GLTestContext, TestFBO) and read it at once.
 # Usage: scripts/check-picture-waits.sh [SOURCE_DIR]   (default: this checkout)
@@ -37,7 +37,7 @@ report "a picture read with no wait in the $WINDOW lines before it (PaintAndWait
         if ($0 ~ /^[[:space:]]*(\/\/|\*)/ || $0 ~ /^inline .*ReadEyeBuffer/) next
         ok = 0
         for (k = FNR - window; k <= FNR; ++k)
-          if (k > 0 && seen[k] ~ /PaintAndWait|WaitForPaints|PaintAndRead|GLDrawMain\(|picture-wait:/) ok = 1
+          if (k > 0 && seen[k] ~ /PaintAndWait|WaitForPaints|PaintAndRead|paintwait::Until|GLDrawMain\(|picture-wait:/) ok = 1
         if (!ok) print FILENAME ":" FNR ":" $0
       }' "${files[@]}")"
 # glReadPixels: only in a test that draws into its own context or buffer.

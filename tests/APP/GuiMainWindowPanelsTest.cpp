@@ -361,7 +361,7 @@ struct LitPicture {
     long left = 0, right = 0;
     bool Read(MainGLCanvas_cls* view)
     {
-        // picture-wait: the callers wait for the paint their request makes (WaitForPaints).
+        // picture-wait: the caller waits for the paint its request makes (RunWhile on the paint count).
         if (!ReadLastPaint(view, rgb, w, h))
             return false;
         left = right = 0;

@@ -227,11 +227,8 @@ TEST_F(GuiMainWindow, AnOpenedSeriesIsDrawnWhenItsDataArrives)
     Start();
     mMain->mpCFrameMain->Show();
     MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    ASSERT_GT(v->miPaintCount, 0);
+    // The first paint (GL set-up, shaders) waited for, however long a busy machine takes.
+    ASSERT_TRUE(WaitForPaints(v, 0, [this] { Pump(); })) << "the view did not paint";
     mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     auto drawn = [&] {
@@ -497,11 +494,8 @@ TEST_F(GuiMainWindow, StatusFieldsAreEmptyAtRest)
     Start();
     mMain->mpCFrameMain->Show();
     MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    ASSERT_GT(v->miPaintCount, 0);
+    // The first paint (GL set-up, shaders) waited for, however long a busy machine takes.
+    ASSERT_TRUE(WaitForPaints(v, 0, [this] { Pump(); })) << "the view did not paint";
     Post(6035);
     EXPECT_EQ(Field(2), "");
     EXPECT_EQ(Field(3), "");

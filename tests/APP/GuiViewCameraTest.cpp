@@ -330,9 +330,13 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
     MainGLCanvas_cls* v = View(0);
     mMain->GetPCPreference()->mCUseFBO.mValue = 1;
-    stereo->mCStereogramType.mValue = 1;
     stereo->mpCParamGroup->mvCParam[0].mvKey[0].mValue = 1.5;  // one key: the distance of the whole scene
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 2;
+    // The direct picture, painted while stereo is still off.
+    int w = 0, h = 0;
+    std::vector<unsigned char> plain;
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, plain, w, h));
+    stereo->mCStereogramType.mValue = 1;
     auto picture = [&](unsigned type, bool flip) {
         stereo->mCStereogramEye.mValue = type;
         stereo->mCFlip.mValue = flip;
@@ -341,9 +345,6 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
         EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         return rgb;
     };
-    int w = 0, h = 0;
-    std::vector<unsigned char> plain;
-    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, plain, w, h));
     const std::vector<unsigned char> left = picture(1, false), right = picture(2, false);
     ASSERT_EQ(left.size(), size_t(w) * h * 3);
     ASSERT_NE(left, right);  // the eyes see the grid from different places

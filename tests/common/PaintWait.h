@@ -14,8 +14,8 @@ namespace paintwait {
 // Passes of the test's pump without the paint before the request is made again (a skipped paint
 // has consumed it), and the bounds of the whole wait.
 constexpr int kPassesPerAsk = 50;
-constexpr int kMaxPasses = 20000;
-constexpr auto kGuard = std::chrono::minutes(5);
+constexpr int kMaxPasses = 5000;
+constexpr auto kGuard = std::chrono::minutes(2);  // below the test's own time limit
 
 // Pumps until done() holds (bounded); each pass without it sleeps a moment so that the bound in
 // passes is also some time on an idle loop. `again` runs every kPassesPerAsk passes.
