@@ -801,20 +801,22 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
         return view->mbParticlesReady;
     };
     ASSERT_TRUE(ready());
-    // The state keeps its globals while its text stays: the count is the number of runs.
+    // Every run starts in a fresh state: a global the last paint's run set is gone again. The
+    // runs are counted by the filter, outside the script.
     commit("N = (N or 0) + 1\nlocal x, y, z = C.GetObjectInfo('camera', 'position')\nreturn N, x, y, z");
     const float* r = f->GetPCData()->mfResult;
     ASSERT_TRUE(ready());
-    const float runs0 = r[0];
+    const unsigned runs0 = f->GetRunCount();
     const int paints0 = paints();
-    EXPECT_GE(runs0, 1.0f);
+    EXPECT_GE(runs0, 1u);
     for (int i = 0; i < 200 && paints() - paints0 < 4; ++i) {
         view->RefreshEX(true);
         Pump();
     }
     ASSERT_TRUE(view->mbParticlesReady);
     EXPECT_GE(paints() - paints0, 4);
-    EXPECT_EQ(r[0] - runs0, float(paints() - paints0)) << "one run for each paint";
+    EXPECT_EQ(int(f->GetRunCount() - runs0), paints() - paints0) << "one run for each paint";
+    EXPECT_EQ(r[0], 1.0f) << "a global survived from one run to the next";
     // The wheel over view 0 moves its camera: the next paint's run reads where it is now.
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
