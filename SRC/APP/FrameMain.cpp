@@ -509,25 +509,6 @@ void FrameMain_cls::UpdateTitle()
         SetTitle("Pelistra3 - " + path);
 }
 
-void FrameMain_cls::CheckAbortion()
-{
-    const wxMouseState mouse = wxGetMouseState();
-    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
-}
-
-void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
-{
-    // A press on the play-control row's abort button asks the long loops to stop.
-    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
-    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
-        mpCAbortButton->GetScreenRect().Contains(screenPosition))
-        GbForceAbort = true;
-    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
-        GbForceAbort = true;
-    if (GbForceAbort && time && time->mbPlaying)
-        time->ProcStopPlaying();
-}
-
 void FrameMain_cls::RefreshGLPanels(bool bakeOnly)
 {
     if (mpCTopHalfPanel)

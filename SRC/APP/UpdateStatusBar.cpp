@@ -85,6 +85,8 @@ bool UpdateStatusBar_cls::DrawingProgress(int index, int count)
     if (index == -2) {
         BeginProgress();
         ClearAbort();
+        if (GpCMainFrameCLS)
+            GpCMainFrameCLS->BeginAbortWatch();
         return false;
     }
     if (index < 0)
