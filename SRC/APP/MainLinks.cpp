@@ -244,6 +244,7 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
+    TimeCtrl_cls::msHooks.commitTypedText = &TextCtrlEX_cls::CommitTypedText;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
     mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
     mpCDataExporter->mDownsizeTypeSource = [this] {
@@ -296,6 +297,7 @@ void Main_cls::LinkedDelete()
     DropLink(TimeCtrl_cls::msHooks.clearDataSnipping, &ClearDataSnipping);
     DropLink(TimeCtrl_cls::msHooks.markParamSnipping, &MarkParamSnipping);
     DropLink(TimeCtrl_cls::msHooks.remapParameterKeys, &RemapParameterKeysOfGroups);
+    DropLink(TimeCtrl_cls::msHooks.commitTypedText, &TextCtrlEX_cls::CommitTypedText);
     DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
