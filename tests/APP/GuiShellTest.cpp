@@ -420,10 +420,12 @@ TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
     gui->mpCShortcutList->GetEventHandler()->ProcessEvent(activate);
     EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-S");
 
-    // The configuration written at quit keeps the value for the next start.
+    // The configuration written at quit holds the value, but a start reads back only the views'
+    // two requests from it: the reader slots are the default again (a project carries them).
     Stop();
+    EXPECT_NE(mDir.Read("Pelistra3Configure.txt").find("PREF_IO_THREAD=3\n"), std::string::npos);
     Start();
-    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 3);
+    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 1);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

@@ -729,11 +729,11 @@ TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
     press(row->mpCButton[4]);  // again: stops
     Pump();
     EXPECT_FALSE(mClock->mbPlaying);
-    // The abort button raises the drawing abort; the main window's check then stops playback.
+    // The abort button raises the drawing abort, which stops playback: at the next paint's start
+    // or at the main window's check during a paint, whichever comes first.
     press(row->mpCButton[4]);
     ASSERT_TRUE(mClock->mbPlaying);
     press(row->mpCAbort);
-    EXPECT_TRUE(GbForceAbort);
     mFrame->CheckAbortion();
     EXPECT_FALSE(mClock->mbPlaying);
     GbForceAbort = false;
