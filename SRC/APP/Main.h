@@ -156,6 +156,9 @@ public:
     bool OpenDataFileCommand(const wxString& path);
     // True, after an error box naming it, when a data path holds a NUL or control character.
     bool RefuseControlCharacters(const wxString& path);
+    // Why the first file of the data path cannot be read with the loader's settings (missing,
+    // a pipe or a folder), or empty when it can; the same text on every road that opens data.
+    wxString FirstDataFileProblem(const wxString& path) const;
     void CloseDataCommand();
     void OpenDataFile(const wxString& path);
     void CloseData();

@@ -89,16 +89,58 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
         count = GMaxSnapshots;
     }
     mFileCount = count < 0 ? 0 : count;
+    mGapStep = 1;
+    if (readAsSequence && path != "EmptyFile" && script.empty())
+        FindGapStep();
     SetIndividualFilenames();
     return mStepsPerFile;
+}
+
+// Files there only at a regular step of the numbers asked for (interval 1 over dump.0.txt,
+// dump.50.txt, ...): said once, with the interval that finds them all, instead of one failure
+// per missing file.
+void PDataSequence_cls::FindGapStep()
+{
+    mGapStep = mNames.FindStepOfPresentFiles(mFileCount, mPresentFiles);
+    if (mGapStep <= 1)
+        return;
+    wxString pattern = mNames.GetFormat();
+    const size_t sep = pattern.find_last_of(wxFileName::GetPathSeparators());
+    if (sep != wxString::npos)
+        pattern = pattern.substr(sep + 1);
+    const wxString first = wxFileName(mNames.GetModifiedStr(0, 0, wxString())).GetFullName();
+    const wxString second = wxFileName(mNames.GetModifiedStr(mGapStep, 0, wxString())).GetFullName();
+    MsgBox(nullptr,
+           wxString::Format("%s: only %d of %d files are there, one every %d numbers (%s, %s, ...).\n"
+                            "Set \"Sequence interval\" to %d to read them all.",
+                            pattern, mPresentFiles, mFileCount, mGapStep * mNames.miStep, first, second,
+                            mGapStep * mNames.miStep),
+           wxString("Warning"));
+}
+
+// The steps between the files that are there stay empty without a failure each: the open said
+// why once.
+void PDataSequence_cls::MarkFilesOffTheGap()
+{
+    if (mGapStep <= 1)
+        return;
+    for (int f = 0; f < mFileCount; ++f)
+        if (f % mGapStep != 0)
+            for (int k = 0; k < mStepsPerFile; ++k)
+                mSnaps[static_cast<size_t>(f * mStepsPerFile + k)]->FilenameStatus = 2;
 }
 
 wxString PDataSequence_cls::GetSeriesSummary() const
 {
     if (mFileCount <= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
         return wxString();
-    if (mNames.miDigits < 0)
-        return "1 file, no number in its name";
+    if (mNames.miDigits < 0) {
+        const wxString pattern = mNames.GetExtensionDigitsPattern();
+        if (pattern.empty())
+            return "1 file, no number in its name";
+        return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() +
+               " stand in an extension; type " + wxFileName(pattern).GetFullName() + " for a series";
+    }
     wxString text = mFileCount == 1 ? wxString("1 file") : wxString::Format("%d files", mFileCount);
     if (!mReadAsSequence)
         return text + ", not read as a series";
@@ -113,6 +155,9 @@ wxString PDataSequence_cls::GetSeriesSummary() const
         text += wxString::Format(", every %d", mNames.miStep);
     if (mStepsPerFile > 1)
         text += wxString::Format(", %d steps each", mStepsPerFile);
+    if (mGapStep > 1)
+        text += wxString::Format("; only %d there, every %d: set the interval to %d", mPresentFiles,
+                                 mGapStep * mNames.miStep, mGapStep * mNames.miStep);
     return text;
 }
 
@@ -143,6 +188,7 @@ void PDataSequence_cls::SetIndividualFilenames()
         s->SnapsInFile = {s};
     }
     mStepsPerFile = 1;
+    MarkFilesOffTheGap();
 }
 
 void PDataSequence_cls::SetIndividualFilenamesHDF5(int steps)
@@ -162,6 +208,7 @@ void PDataSequence_cls::SetIndividualFilenamesHDF5(int steps)
     }
     mFileCount = files;
     mStepsPerFile = steps;
+    MarkFilesOffTheGap();
 }
 
 void PDataSequence_cls::Clear(int index, bool full)
@@ -171,6 +218,7 @@ void PDataSequence_cls::Clear(int index, bool full)
             mNames = FileSequence_cls();
             mScript.clear();
             mFileCount = 0;
+            mGapStep = 1;
         }
         for (auto& s : mSnaps)
             s->Clear(full);

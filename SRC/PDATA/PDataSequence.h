@@ -49,8 +49,12 @@ public:
     const wxString& GetSourceName() const { return mNames.mstrSource; }
     // What the open found, for the status line: "21 files dump.%d.txt, every 50" (the count,
     // the name pattern without its folder, the number step when not 1, the steps per file when
-    // more than 1), "1 file, no number in its name", or empty when nothing is open.
+    // more than 1), "1 file, no number in its name", or empty when nothing is open. A name whose
+    // digits stand in an extension names the pattern to type; a series whose files are there
+    // only at a regular step names the interval that finds them.
     wxString GetSeriesSummary() const;
+    // The series' files are there only every this many numbers (1: no such gap).
+    int GetGapStep() const { return mGapStep; }
 
     // Drawing attributes of particle types 0-3 (owned; saved with the project).
     GLAttribute_cls** GetPPCGLAttribute() { return mpCGLAttribute; }
@@ -74,6 +78,8 @@ public:
 
 private:
     int CountFiles();
+    void FindGapStep();
+    void MarkFilesOffTheGap();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     GLDrawData_cls* mpCGLDrawData = nullptr;
@@ -83,4 +89,6 @@ private:
     int mFileCount = 0;
     int mStepsPerFile = 1;
     bool mReadAsSequence = false;  // the open asked for a numbered series
+    int mGapStep = 1;              // files only at every mGapStep-th index (said once at the open)
+    int mPresentFiles = 0;         // how many of the counted files are there, when mGapStep > 1
 };

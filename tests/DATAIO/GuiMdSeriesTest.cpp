@@ -221,9 +221,9 @@ TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
         ADD_FAILURE() << b.message;
 }
 
-// Dumps named dump.0.txt, dump.50.txt, ... with a nine-line header, opened from the first one with
+// Dumps named dump.0.txt, dump.50.txt, ... with a nine-line header, opened by their pattern with
 // interval 50: one series of every dump, said so in the status line, drawn at each dump.
-TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
+TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesByTheirPattern)
 {
     ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "5", "--no-hdf5"}));
     DataLoader_cls* loader = mMain->mpCDataLoader;
@@ -237,7 +237,7 @@ TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
     loader->mSequenceInterval = 50;
     loader->mVariableNumber = 1;
     loader->mInterpolateType = 0;
-    loader->OpenDataFile(File("dump.0.txt"));
+    loader->OpenDataFile(File("dump.%d.txt"));
     PumpAndWait();
     ASSERT_EQ(Seq()->GetSeqLength(), 5);
     EXPECT_EQ(Seq()->GetSnap(4)->FilePath, File("dump.200.txt"));
@@ -249,14 +249,15 @@ TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
     const wxString status = mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
     EXPECT_TRUE(status.EndsWith("dump.200.txt  [5 files dump.%d.txt, every 50]")) << status;
 
-    // Not read as a series: the status line says so.
+    // Not read as a series: the status line names the pattern its name stands for.
     loader->mReadAsSequence = 0;
     loader->OpenDataFile(File("dump.50.txt"));
     PumpAndWait();
     ASSERT_EQ(Seq()->GetSeqLength(), 1);
     View()->RefreshEX(true);
     PumpAndWait();
-    EXPECT_TRUE(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0).EndsWith("[1 file, not read as a series]"))
+    EXPECT_TRUE(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0).EndsWith(
+        "[1 file: the digits of dump.50.txt stand in an extension; type dump.%d.txt for a series]"))
         << mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.message;
