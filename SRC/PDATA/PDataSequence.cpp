@@ -156,8 +156,7 @@ wxString PDataSequence_cls::GetSeriesSummary() const
     if (mStepsPerFile > 1)
         text += wxString::Format(", %d steps each", mStepsPerFile);
     if (mGapStep > 1)
-        text += wxString::Format("; only %d there, every %d: set the interval to %d", mPresentFiles,
-                                 mGapStep * mNames.miStep, mGapStep * mNames.miStep);
+        text += wxString::Format(": interval %d finds the %d there", mGapStep * mNames.miStep, mPresentFiles);
     return text;
 }
 
