@@ -136,6 +136,7 @@ public:
     // larger than any project (64 MiB of text) or (for a project) holds no settings block.
     bool LoadProjectText(const wxString& path, std::string& text, wxString& error) const;
     // The second half: applies the text (and, for a project, puts the path on the recent list).
+    // Blocks that could not be read are named in a box that names the file.
     void ApplyProjectText(const wxString& path, const std::string& text);
     void ReadRecentList(const wxString& path);
     bool SaveRecentFile(const wxString& path);
@@ -145,8 +146,10 @@ public:
     // configure: the text is the configuration file, whose user-only settings (the POV-Ray
     // program and working folder) a project never sets.
     void ReadProjectText(const wxString& text, bool configure = false);
-    // The same for UTF-8 text, read in one pass without a second copy of it.
-    void ReadProjectBytes(const std::string& text, bool configure = false);
+    // The same for UTF-8 text, read in one pass without a second copy of it (a text whose line
+    // ends are not all LF is copied once to make them so). Returns the blocks that could not be
+    // read ("line N: ..." a line), empty when every one was.
+    wxString ReadProjectBytes(const std::string& text, bool configure = false);
     wxString GetConfigurePath() const;
     wxString GetRecentPath() const;
 

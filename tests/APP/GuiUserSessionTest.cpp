@@ -717,6 +717,46 @@ TEST_F(GuiUserSession, AProjectTooLargeOrDamagedIsRefusedAndChangesNothing)
     EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), wxString::FromUTF8(mDir.File("many.rkv")));
 }
 
+// File > Open on projects of many short lines: the example followed by 16 MiB of blank lines (as
+// gzip data of a few KB), by 16 MiB of one-character lines, and with 8 MiB of blank lines inside its
+// first block. Each opens the example's series, says nothing and takes under 2 s of the process's
+// CPU time, as a project of the same size in long lines does.
+TEST_F(GuiUserSession, AProjectOfManyShortLinesOpensThroughFileOpenAtOnce)
+{
+    const std::string project = TempDataDir::ReadFile(mDir.File("Example/Disc.rkv"));
+    std::string oneChar;
+    for (size_t i = 0; i < (size_t(16) << 20) / 2; ++i)
+        oneChar += "x\n";
+    const struct {
+        const char* file;
+        std::string text;
+    } cases[] = {
+        {"blank.rkv.gz", project + std::string(size_t(16) << 20, '\n')},
+        {"short.rkv", project + oneChar},
+        {"inside.rkv", "-BeginConfItemDataLoader\n" + std::string(size_t(8) << 20, '\n') + project.substr(25)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (wxString(c.file).EndsWith(".gz"))
+            WriteGzip(mDir.File(c.file), c.text, c.text.size());
+        else
+            mDir.Write(c.file, c.text);
+        mMain->CloseData();
+        ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+        mBoxes.Clear();
+        const wxString path = wxString::FromUTF8(mDir.File(c.file));
+        wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX&) { return path; };
+        const double start = ProcessCpuSeconds();
+        Post(MenuCommandId::OpenProject);
+        const double used = ProcessCpuSeconds() - start;
+        wxFileDialogEX::msAnswerHook = nullptr;
+        EXPECT_LT(used, 2.0);
+        EXPECT_TRUE(mBoxes.Boxes().empty()) << (mBoxes.Boxes().empty() ? wxString() : mBoxes.Boxes()[0].message);
+        EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), path);
+        EXPECT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+    }
+}
+
 // Scripts typed into Point Size (the calculator's limit) whose time goes into one library call:
 // string.rep of an empty text 2^31 - 1 times, a sort of long strings, the compiling of a 40 MB
 // chunk. Each ends within the limit and a second of the process's CPU time, and the field keeps
