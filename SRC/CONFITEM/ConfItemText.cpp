@@ -103,6 +103,16 @@ void AssignUtf8(wxString& out, const char* bytes, size_t length)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
+    // A short line (nearly every one) goes through the stack into the storage out already has.
+    constexpr size_t kShort = 512;
+    if (length <= kShort) {
+        wchar_t wide[kShort];
+        size_t n = 0;
+        while (p < end)
+            wide[n++] = DecodeOne(p, end);
+        out.assign(wide, n);
+        return;
+    }
     bool ascii = true;
     for (const unsigned char* q = p; q < end; ++q)
         if (*q >= 0x80) {

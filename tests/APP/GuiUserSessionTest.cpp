@@ -719,8 +719,8 @@ TEST_F(GuiUserSession, AProjectTooLargeOrDamagedIsRefusedAndChangesNothing)
 
 // File > Open on projects of many short lines: the example followed by 16 MiB of blank lines (as
 // gzip data of a few KB), by 16 MiB of one-character lines, and with 8 MiB of blank lines inside its
-// first block. Each opens the example's series, says nothing and takes under 2 s of the process's
-// CPU time, as a project of the same size in long lines does.
+// first block. Each reads the example's loader block, opens its series, says nothing and takes
+// under 2 s of the process's CPU time.
 TEST_F(GuiUserSession, AProjectOfManyShortLinesOpensThroughFileOpenAtOnce)
 {
     const std::string project = TempDataDir::ReadFile(mDir.File("Example/Disc.rkv"));
@@ -741,8 +741,7 @@ TEST_F(GuiUserSession, AProjectOfManyShortLinesOpensThroughFileOpenAtOnce)
             WriteGzip(mDir.File(c.file), c.text, c.text.size());
         else
             mDir.Write(c.file, c.text);
-        mMain->CloseData();
-        ASSERT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
+        mMain->mpCDataLoader->mSearchLimit = 99;  // the example's loader block says 0
         mBoxes.Clear();
         const wxString path = wxString::FromUTF8(mDir.File(c.file));
         wxFileDialogEX::msAnswerHook = [&](wxFileDialogEX&) { return path; };
@@ -753,6 +752,7 @@ TEST_F(GuiUserSession, AProjectOfManyShortLinesOpensThroughFileOpenAtOnce)
         EXPECT_LT(used, 2.0);
         EXPECT_TRUE(mBoxes.Boxes().empty()) << (mBoxes.Boxes().empty() ? wxString() : mBoxes.Boxes()[0].message);
         EXPECT_EQ(mMain->mpCFrameMain->GetProjectPath(), path);
+        EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 0u);
         EXPECT_NE(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence(), nullptr);
     }
 }
