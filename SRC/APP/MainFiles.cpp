@@ -317,6 +317,8 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
             buffer.NoteProblem(at, "the block \"" + (line.length() > 80 ? line.Left(80) + "..." : line) +
                                        "\" belongs to no part of the program");
         at = std::max(next, buffer.BytePos());
+        if (length > 4096)
+            line = wxString();  // the storage of a long line is not kept for the short ones after it
     }
     return buffer.DescribeProblems();
 }

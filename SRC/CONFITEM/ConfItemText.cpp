@@ -103,31 +103,25 @@ void AssignUtf8(wxString& out, const char* bytes, size_t length)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
-    // A short line (nearly every one) goes through the stack into the storage out already has.
-    constexpr size_t kShort = 512;
-    if (length <= kShort) {
-        wchar_t wide[kShort];
+    // Decoded through the stack a piece at a time into the storage out has (reserved once for a
+    // long line): no second wide copy of the line is ever made.
+    constexpr size_t kPieceChars = 512;
+    wchar_t wide[kPieceChars];
+    if (length <= kPieceChars) {
         size_t n = 0;
         while (p < end)
             wide[n++] = DecodeOne(p, end);
         out.assign(wide, n);
         return;
     }
-    bool ascii = true;
-    for (const unsigned char* q = p; q < end; ++q)
-        if (*q >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        out = wxString::FromAscii(bytes, length);
-        return;
+    out.clear();
+    out.reserve(length);
+    while (p < end) {
+        size_t n = 0;
+        while (n < kPieceChars && p < end)
+            wide[n++] = DecodeOne(p, end);
+        out.append(wide, n);
     }
-    std::wstring wide;
-    wide.reserve(length);
-    while (p < end)
-        wide.push_back(DecodeOne(p, end));
-    out = wide;
 }
 
 bool SameText(const wxString& text, const char* bytes, size_t length)

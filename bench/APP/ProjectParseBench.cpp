@@ -1,9 +1,9 @@
 // Reading a project's text into the main object (no window): the example project followed by
 // loader blocks repeated up to a given size, the shape of the largest projects users have sent,
-// or by as many blank lines, one-character lines, or one long line of no settings, read as
-// Ctrl+O reads it (file to bytes, then every section to its component). Reports the text's MB/s
-// (in CPU time) and the peak memory the read added, as a multiple of the text's size, and checks
-// that the last block was read. Figures in bench/README.md.
+// or by as many blank lines, one-character lines, one long line of no settings or one long
+// string value, read as Ctrl+O reads it (file to bytes, then every section to its component).
+// Reports the text's MB/s (in CPU time) and the peak memory the read added, as a multiple of the
+// text's size, and checks that the last block was read. Figures in bench/README.md.
 #include "APP/Main.h"
 #include "DATAIO/DataLoader.h"
 #include "TempDataDir.h"
@@ -48,7 +48,7 @@ std::string LoaderBlock(unsigned searchLimit)
 }
 
 // What follows the example project up to the text's size.
-enum Filler { kLoaderBlocks, kBlankLines, kOneCharLines, kOneLongLine };
+enum Filler { kLoaderBlocks, kBlankLines, kOneCharLines, kOneLongLine, kOneLongValue };
 
 void BM_ReadProject(benchmark::State& state)
 {
@@ -84,6 +84,11 @@ void BM_ReadProject(benchmark::State& state)
     case kOneLongLine:
         text.append(fill, 'x');
         text += '\n';
+        break;
+    case kOneLongValue:  // a line a settings item takes: held as its text, 4 bytes a character
+        text += "-BeginConfItemDataLoader\nLoaderPostProcessString=";
+        text.append(fill > 64 ? fill - 64 : 0, 'x');
+        text += "\n-EndConfItem\n";
         break;
     }
     text += last;
@@ -131,4 +136,5 @@ BENCHMARK(BM_ReadProject)
     ->Args({63, kOneCharLines})
     ->Args({40, kOneLongLine})
     ->Args({63, kOneLongLine})
+    ->Args({16, kOneLongValue})
     ->Unit(benchmark::kMillisecond);
