@@ -252,12 +252,14 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     d4.Value1 = v4.data();
     d4.Type = t4.data();
     wxString err, warning;
+    int64_t kept = 0;
     SimpleAsciiText scanned;
     scanned.text = text;
     SimpleAsciiScan(scanned);
     EXPECT_EQ(scanned.lines, 30001);
-    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning)) << err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning, kept)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning, kept)) << err;
+    EXPECT_EQ(kept, 30000);
     EXPECT_TRUE(warning.empty());
     EXPECT_EQ(pos1, pos4);
     EXPECT_EQ(v1, v4);
