@@ -271,7 +271,8 @@ TEST_F(GuiMdSeries, InBetweenFramesOfMultiStepFilesStayExactAfterPlayingWithStep
             Press(Row()->mpCButton[0]);
             Press(Row()->mpCButton[4]);
             ASSERT_TRUE(clock->mbPlaying) << c.name;
-            // Served one pass at a time: a paint and a playback step each.
+            // Served one pass at a time (a paint and a playback step each) until three passes have
+            // shown step 3.5.
             int turns = 0;
             for (int i = 0; i < 20000 && turns < 3; ++i) {
                 wxTheApp->ProcessPendingEvents();
