@@ -226,7 +226,7 @@ private:
     void OnRefreshTimeLine(wxCommandEvent& event);
     void OnStatusRefresh(wxCommandEvent& event);
     void OnForwardedShortcut(wxCommandEvent& event);
-    // Request 6051: the control rows above the views (their mode and geometry boxes) follow
+    // UpdateViewControls: the control rows above the views (their mode and geometry boxes) follow
     // settings changed elsewhere, as in the View and Camera Config window.
     void OnUpdateViewControls(wxCommandEvent& event);
     void OnActiveSelection(wxCommandEvent& event);
