@@ -221,6 +221,9 @@ Main_cls::~Main_cls()
     delete mpCPreferenceNoWindow;
     delete mpCShortcutNoWindow;
     UnlinkStatics();
+    // The quit that closed this object's window is over (its threads have ended): readers of the
+    // process started later, with a new main object or without one, are not stopped by it.
+    GbQuitApplication.store(false, std::memory_order_release);
     GCClassProvider.SetMain(nullptr);
 }
 
