@@ -256,7 +256,24 @@ public:
     // The scene objects' poses at time t (normalised scene time, -1 the current one).
     void UpdateSceneObjects(double t);
 
+    // Every class-wide hook and static link of the program: its name, whether it is set now, who
+    // fills it (the main object at its start, the main window and its halves, its own folder with
+    // a default, or its folder when first used or for the length of one operation) and whether it
+    // points at an object that must not outlive the main object.
+    struct StaticLink_cls {
+        enum Filler { Main, Window, Folder, OnUse };
+        const char* name;
+        bool (*isSet)();
+        Filler filler;
+        bool isObject;
+    };
+    static const std::vector<StaticLink_cls>& StaticLinks();
+
 private:
+    // The one place the main object fills the hooks and links it serves, and empties them when
+    // it goes (MainStaticLinks.cpp).
+    void LinkStatics();
+    void UnlinkStatics();
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
     enum class Linked { DataLoader, DataExporter, TimeCtrl, LuaTable, PDataSeqCtrl, Periodic,
