@@ -107,9 +107,6 @@ TEST_F(GuiStartupLinks, EveryRequestToTheMainWindowHasAHandler)
 
     // Sent by a dialog to its own top-level window, which serves it (not the main window).
     const std::set<std::string> servedByDialogs = {"RelayoutDialog"};
-    // Known gaps in this tree, to be emptied when their handlers arrive.
-    // UpdateViewControls (6051): the view control rows' refresh has no handler yet.
-    const std::set<std::string> knownGaps = {"UpdateViewControls"};
 
     StartMain();
     FrameMain_cls* frame = mMain->mpCFrameMain;
@@ -120,10 +117,6 @@ TEST_F(GuiStartupLinks, EveryRequestToTheMainWindowHasAHandler)
         ASSERT_TRUE(ids.count(name)) << name << " (" << file << ") is not in MenuCommandId.h";
         if (servedByDialogs.count(name))
             continue;
-        if (knownGaps.count(name)) {
-            EXPECT_FALSE(frame->IsCommandHandled(ids[name])) << name << " is served now: take it off the known gaps";
-            continue;
-        }
         EXPECT_TRUE(frame->IsCommandHandled(ids[name]))
             << name << " (" << ids[name] << "), requested in " << file << ", has no handler in the main window";
     }
