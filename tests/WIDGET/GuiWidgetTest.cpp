@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -593,4 +594,167 @@ TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
     frame->Destroy();
     Pump();
     std::filesystem::remove_all(base);
+}
+
+namespace {
+// What a shown chooser lists and selects, read through GTK once it has listed its folder.
+struct ChooserView {
+    std::string filter;
+    std::string folder;
+    std::vector<std::string> selected;
+    int rows = -1;  // rows of its file list
+};
+
+struct GSList_t {
+    void* data;
+    GSList_t* next;
+};
+
+// Rows of the first mapped tree view inside a widget (the chooser's file list), or -1.
+int FileListRows(void* widget)
+{
+    auto isA = gtkdrive::Symbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto treeType = gtkdrive::Symbol<unsigned long (*)()>("gtk_tree_view_get_type");
+    auto containerType = gtkdrive::Symbol<unsigned long (*)()>("gtk_container_get_type");
+    auto mapped = gtkdrive::Symbol<int (*)(void*)>("gtk_widget_get_mapped");
+    if (isA(widget, treeType()) && mapped(widget)) {
+        void* model = gtkdrive::Symbol<void* (*)(void*)>("gtk_tree_view_get_model")(widget);
+        return model ? gtkdrive::Symbol<int (*)(void*, void*)>("gtk_tree_model_iter_n_children")(model, nullptr) : 0;
+    }
+    if (!isA(widget, containerType()))
+        return -1;
+    auto children = gtkdrive::Symbol<gtkdrive::GList_s* (*)(void*)>("gtk_container_get_children")(widget);
+    int rows = -1;
+    for (gtkdrive::GList_s* l = children; l && rows < 0; l = l->next)
+        rows = FileListRows(l->data);
+    gtkdrive::Symbol<void (*)(gtkdrive::GList_s*)>("g_list_free")(children);
+    return rows;
+}
+
+ChooserView LookAt(void* chooser)
+{
+    ChooserView v;
+    void* f = gtkdrive::Symbol<void* (*)(void*)>("gtk_file_chooser_get_filter")(chooser);
+    const char* name = f ? gtkdrive::Symbol<const char* (*)(void*)>("gtk_file_filter_get_name")(f) : nullptr;
+    v.filter = name ? name : "";
+    auto gfree = gtkdrive::Symbol<void (*)(void*)>("g_free");
+    char* dir = gtkdrive::Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder")(chooser);
+    v.folder = dir ? dir : "";
+    gfree(dir);
+    GSList_t* files = gtkdrive::Symbol<GSList_t* (*)(void*)>("gtk_file_chooser_get_filenames")(chooser);
+    for (GSList_t* l = files; l; l = l->next) {
+        v.selected.push_back(static_cast<char*>(l->data));
+        gfree(l->data);
+    }
+    gtkdrive::Symbol<void (*)(GSList_t*)>("g_slist_free")(files);
+    v.rows = FileListRows(chooser);
+    return v;
+}
+
+// Waits inside the chooser's modal loop until its list shows the given number of rows (the
+// folder is read and filtered), looks at it, and ends it with a click on its Cancel button.
+class ChooserLook {
+public:
+    explicit ChooserLook(int rows) : mRows(rows)
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        mTimer.Start(50);
+    }
+    ~ChooserLook() { mTimer.Stop(); }
+    bool listed = false;
+    ChooserView view, again;
+
+private:
+    void Tick()
+    {
+        void* shown = gtkdrive::VisibleFileChooser();
+        if (!shown)
+            return;
+        ++mTicks;
+        if (!listed) {
+            const ChooserView now = LookAt(shown);
+            if (now.rows >= mRows) {
+                listed = true;
+                view = now;
+                mSince = mTicks;
+            } else if (mTicks > 400) {  // 20 s: give up rather than hang
+                view = now;
+                gtkdrive::Respond(shown, gtkdrive::kCancel);
+            }
+            return;
+        }
+        if (mTicks - mSince == 2) {
+            again = LookAt(shown);
+            int x, y;
+            if (gtkdrive::ButtonCentre(shown, gtkdrive::kCancel, x, y))
+                mPointer.MoveTo(x, y);
+        } else if (mTicks - mSince == 4) {
+            mPointer.Click();
+        } else if (mTicks - mSince > 80) {
+            gtkdrive::Respond(shown, gtkdrive::kCancel);
+        }
+    }
+    int mRows;
+    int mTicks = 0, mSince = 0;
+    gtkdrive::Pointer mPointer;
+    wxTimer mTimer;
+};
+}  // namespace
+
+// A project chooser named its project; a table chooser shown next with no name of its own shows
+// its own filter and does not select the project (GTK would drop the filter to select it and list
+// every file); the project chooser again selects the project it kept.
+TEST_F(GuiWidget, AChooserOfAnotherWildcardGetsNoNameItsFilterHides)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    char tmpl[] = "/tmp/p3kept.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    for (const char* name : {"melt.rkv", "table.txt", "notes.dat"})
+        std::ofstream(folder + "/" + name) << "1 2 3\n";
+    const wxString project = "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", table = "Text file (*.txt)|*.txt|all|*";
+    const struct {
+        wxString wildcard;
+        bool named;  // the caller names the project
+        const char* filter;
+        int rows;  // files the filter lists
+        const char* selected;
+    } uses[] = {
+        {project, true, "Project file (*.rkv;*.rkv.gz)", 1, "melt.rkv"},
+        {table, false, "Text file (*.txt)", 1, nullptr},
+        {project, false, "Project file (*.rkv;*.rkv.gz)", 1, "melt.rkv"},
+    };
+    {
+        auto chooserOwner = std::make_unique<wxFileDialogEX>(frame);
+        wxFileDialogEX& chooser = *chooserOwner;
+        int n = 0;
+        for (const auto& use : uses) {
+            SCOPED_TRACE(n++);
+            ChooserLook look(use.rows);
+            chooser.SetMessage("Pick");
+            chooser.SetWildcard(use.wildcard);
+            if (use.named)
+                chooser.SetInitPathFull(wxString::FromUTF8(folder + "/melt.rkv"));
+            EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+            ASSERT_TRUE(look.listed) << "rows " << look.view.rows << ", filter '" << look.view.filter << "'";
+            for (const ChooserView& v : {look.view, look.again}) {
+                EXPECT_EQ(v.filter, use.filter);
+                EXPECT_EQ(v.rows, use.rows) << "the list shows files its filter hides";
+                EXPECT_EQ(v.folder, folder);
+                if (use.selected) {
+                    EXPECT_EQ(v.selected, std::vector<std::string>{folder + "/" + use.selected});
+                } else {
+                    // GTK's list may put its cursor on the first file it lists; never on the project.
+                    for (const std::string& file : v.selected)
+                        EXPECT_EQ(file.find("melt.rkv"), std::string::npos) << file;
+                }
+            }
+        }
+    }
+    frame->Destroy();
+    Pump();
+    std::filesystem::remove_all(folder);
 }
