@@ -596,111 +596,6 @@ TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
     std::filesystem::remove_all(base);
 }
 
-namespace {
-// What a shown chooser lists and selects, read through GTK once it has listed its folder.
-struct ChooserView {
-    std::string filter;
-    std::string folder;
-    std::vector<std::string> selected;
-    int rows = -1;  // rows of its file list
-};
-
-struct GSList_t {
-    void* data;
-    GSList_t* next;
-};
-
-// Rows of the first mapped tree view inside a widget (the chooser's file list), or -1.
-int FileListRows(void* widget)
-{
-    auto isA = gtkdrive::Symbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto treeType = gtkdrive::Symbol<unsigned long (*)()>("gtk_tree_view_get_type");
-    auto containerType = gtkdrive::Symbol<unsigned long (*)()>("gtk_container_get_type");
-    auto mapped = gtkdrive::Symbol<int (*)(void*)>("gtk_widget_get_mapped");
-    if (isA(widget, treeType()) && mapped(widget)) {
-        void* model = gtkdrive::Symbol<void* (*)(void*)>("gtk_tree_view_get_model")(widget);
-        return model ? gtkdrive::Symbol<int (*)(void*, void*)>("gtk_tree_model_iter_n_children")(model, nullptr) : 0;
-    }
-    if (!isA(widget, containerType()))
-        return -1;
-    auto children = gtkdrive::Symbol<gtkdrive::GList_s* (*)(void*)>("gtk_container_get_children")(widget);
-    int rows = -1;
-    for (gtkdrive::GList_s* l = children; l && rows < 0; l = l->next)
-        rows = FileListRows(l->data);
-    gtkdrive::Symbol<void (*)(gtkdrive::GList_s*)>("g_list_free")(children);
-    return rows;
-}
-
-ChooserView LookAt(void* chooser)
-{
-    ChooserView v;
-    void* f = gtkdrive::Symbol<void* (*)(void*)>("gtk_file_chooser_get_filter")(chooser);
-    const char* name = f ? gtkdrive::Symbol<const char* (*)(void*)>("gtk_file_filter_get_name")(f) : nullptr;
-    v.filter = name ? name : "";
-    auto gfree = gtkdrive::Symbol<void (*)(void*)>("g_free");
-    char* dir = gtkdrive::Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder")(chooser);
-    v.folder = dir ? dir : "";
-    gfree(dir);
-    GSList_t* files = gtkdrive::Symbol<GSList_t* (*)(void*)>("gtk_file_chooser_get_filenames")(chooser);
-    for (GSList_t* l = files; l; l = l->next) {
-        v.selected.push_back(static_cast<char*>(l->data));
-        gfree(l->data);
-    }
-    gtkdrive::Symbol<void (*)(GSList_t*)>("g_slist_free")(files);
-    v.rows = FileListRows(chooser);
-    return v;
-}
-
-// Waits inside the chooser's modal loop until its list shows the given number of rows (the
-// folder is read and filtered), looks at it, and ends it with a click on its Cancel button.
-class ChooserLook {
-public:
-    explicit ChooserLook(int rows) : mRows(rows)
-    {
-        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        mTimer.Start(50);
-    }
-    ~ChooserLook() { mTimer.Stop(); }
-    bool listed = false;
-    ChooserView view, again;
-
-private:
-    void Tick()
-    {
-        void* shown = gtkdrive::VisibleFileChooser();
-        if (!shown)
-            return;
-        ++mTicks;
-        if (!listed) {
-            const ChooserView now = LookAt(shown);
-            if (now.rows >= mRows) {
-                listed = true;
-                view = now;
-                mSince = mTicks;
-            } else if (mTicks > 400) {  // 20 s: give up rather than hang
-                view = now;
-                gtkdrive::Respond(shown, gtkdrive::kCancel);
-            }
-            return;
-        }
-        if (mTicks - mSince == 2) {
-            again = LookAt(shown);
-            int x, y;
-            if (gtkdrive::ButtonCentre(shown, gtkdrive::kCancel, x, y))
-                mPointer.MoveTo(x, y);
-        } else if (mTicks - mSince == 4) {
-            mPointer.Click();
-        } else if (mTicks - mSince > 80) {
-            gtkdrive::Respond(shown, gtkdrive::kCancel);
-        }
-    }
-    int mRows;
-    int mTicks = 0, mSince = 0;
-    gtkdrive::Pointer mPointer;
-    wxTimer mTimer;
-};
-}  // namespace
-
 // A project chooser named its project; a table chooser shown next with no name of its own shows
 // its own filter and does not select the project (GTK would drop the filter to select it and list
 // every file); the project chooser again selects the project it kept.
@@ -733,14 +628,14 @@ TEST_F(GuiWidget, AChooserOfAnotherWildcardGetsNoNameItsFilterHides)
         int n = 0;
         for (const auto& use : uses) {
             SCOPED_TRACE(n++);
-            ChooserLook look(use.rows);
+            gtkdrive::ChooserLook look(use.rows);
             chooser.SetMessage("Pick");
             chooser.SetWildcard(use.wildcard);
             if (use.named)
                 chooser.SetInitPathFull(wxString::FromUTF8(folder + "/melt.rkv"));
             EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
             ASSERT_TRUE(look.listed) << "rows " << look.view.rows << ", filter '" << look.view.filter << "'";
-            for (const ChooserView& v : {look.view, look.again}) {
+            for (const gtkdrive::ChooserView& v : {look.view, look.again}) {
                 EXPECT_EQ(v.filter, use.filter);
                 EXPECT_EQ(v.rows, use.rows) << "the list shows files its filter hides";
                 EXPECT_EQ(v.folder, folder);
