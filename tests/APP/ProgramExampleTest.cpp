@@ -193,6 +193,8 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
         pov = testx11::WaitForTitle(display, "Pov-Ray Rendering Configure", pid, 3000);
     }
     ASSERT_NE(pov, 0UL) << "the POV-Ray window did not open";
+    for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, "Pov-Ray Rendering Configure", pid) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first field takes the focus
     for (int i = 0; i < 3; ++i)
         testx11::SendKey(display, pov, XK_Tab, 0);

@@ -77,6 +77,9 @@ TEST(GuiProgramStartAway, FromAnEmptyFolderOneBoxSaysWhatIsMissing)
     ASSERT_NE(window, 0UL) << "no window titled " << BuildInfo::TitleText();
     const Window box = testx11::WaitForTitle(display, kRunTimeFoldersCaption, pid, 10000);
     ASSERT_NE(box, 0UL) << "no box said that the run-time folders are missing";
+    // The box is named before it is mapped: wait for it on the screen.
+    for (int i = 0; i < 500 && testx11::CountShownWindowsByTitle(display, kRunTimeFoldersCaption, pid) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(testx11::CountShownWindowsByTitle(display, kRunTimeFoldersCaption, pid), 1);
     testx11::SendDeleteWindow(display, box);
     for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, kRunTimeFoldersCaption, pid) > 0; ++i)
