@@ -535,13 +535,11 @@ void Main_cls::OpenDataFile(const wxString& path)
     if (mpCConstantPos)
         mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
-    const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+    mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
     // The sequence itself caps the file count at its snapshot slots and says so. The scene runs
-    // from the first step of the first file to the last step of the last one; a single file of
-    // one step gets a default length to animate the view over.
-    const int files = mpCPDataSeqCtrl->GetActiveFileSequenceLength();
-    const int perFile = steps > 1 ? steps : 1;
-    int length = files * perFile - 1;
+    // from the first step of the first file to the last step of the last one, each file with
+    // its own steps; a single file of one step gets a default length to animate the view over.
+    int length = mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetStepCount() - 1;
     if (length <= 0)
         length = 100;
     if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
