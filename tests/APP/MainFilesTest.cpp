@@ -507,12 +507,14 @@ TEST_F(MainNoWindow, ByteOrderMarkCrCrLfAndBlankLinesReadAsThePlainText)
 }
 
 // A block the program cannot read (a tag no part knows, a block the file ends in before its end
-// line) is named, with its line, in one box that names the project; the rest is read.
+// line) is named, with its line, in one box that names the project; the rest is read. An empty
+// block of an unknown tag (a reader this build lacks) loses nothing and is not named.
 TEST_F(MainNoWindow, BlocksThatCannotBeReadAreNamedWithTheProject)
 {
     mMain->mpCDataLoader->mSearchLimit = 0;
     mDir.Write("p.rkv", "-BeginConfItemDataLoaderX\nSearchLimit=9\n-EndConfItem\n\n"
                         "-BeginConfItemDataLoader\nSearchLimit=5\n-EndConfItem\n"
+                        "-BeginConfItem\n-EndConfItem\n-BeginConfItemNoReaderHere\n\n-EndConfItem\n"
                         "-BeginConfItemTimeLine\nTimeMaxFrame=77\n");
     ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
     EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 5u);
@@ -522,8 +524,10 @@ TEST_F(MainNoWindow, BlocksThatCannotBeReadAreNamedWithTheProject)
     EXPECT_TRUE(boxes[0].message.Contains(P("p.rkv"))) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("line 1: the block \"-BeginConfItemDataLoaderX\" belongs to no part"))
         << boxes[0].message;
-    EXPECT_TRUE(boxes[0].message.Contains("line 8: the block \"-BeginConfItemTimeLine\" has no \"-EndConfItem\""))
+    EXPECT_TRUE(boxes[0].message.Contains("line 13: the block \"-BeginConfItemTimeLine\" has no \"-EndConfItem\""))
         << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("line 8")) << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("NoReaderHere")) << boxes[0].message;
 }
 
 // A string setting that ends in CRs is saved so that it reads back exactly, through the file.

@@ -381,7 +381,7 @@ TEST_F(GuiMdSeries, DumpCutInsideALineDrawsWhatWasReadAndSaysSo)
     loader->mSequenceInterval = 50;
     loader->mVariableNumber = 1;
     loader->mInterpolateType = 0;
-    loader->OpenDataFile(File("dump.0.txt"));
+    loader->OpenDataFile(File("dump.%d.txt"));
     PumpAndWait();
     ASSERT_EQ(Seq()->GetSeqLength(), 3);
     Press(Row()->mpCButton[5]);
