@@ -229,6 +229,9 @@ private:
     void OnRefreshTimeLine(wxCommandEvent& event);
     void OnStatusRefresh(wxCommandEvent& event);
     void OnForwardedShortcut(wxCommandEvent& event);
+    // UpdateViewControls: the control rows above the views (their mode and geometry boxes) follow
+    // settings changed elsewhere, as in the View and Camera Config window.
+    void OnUpdateViewControls(wxCommandEvent& event);
     void OnActiveSelection(wxCommandEvent& event);
     void OnLogLine(wxCommandEvent& event);
     void OnLogDialog(wxCommandEvent& event);

@@ -548,7 +548,10 @@ bool TimeCtrl_cls::ProcPlaying() {
     SetInterpStepNative(k, 6);
     SetFrameNative(f, 0x4006);  // asks for the filter panels' refresh itself
     PostMenuCommand(MenuCommandId::RedrawViews);
-    if (miFrame == miTimeMaxFrame) mbQueueStopPlaying = true;
+    // The scene's last frame ends the run; a blurred frame only after its last sample, or the
+    // stop would end the sampling before the frame is written.
+    if (miFrame == miTimeMaxFrame && (!mCMotionBlur.mbActive || mCMotionBlur.IsLastBluring()))
+        mbQueueStopPlaying = true;
     return true;
 }
 

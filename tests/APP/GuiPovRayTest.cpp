@@ -6,6 +6,7 @@
 #include "MainWindowHarness.h"
 #include "PointerInput.h"
 #include "RecordingMsgBox.h"
+#include "WIDGET/FileDialogEX.h"
 #include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -53,6 +54,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include "GtkDialogDriver.h"  // last: Xlib's macros clash with the headers above
 
 namespace {
 bool Exists(const std::string& path)
@@ -1142,4 +1144,45 @@ TEST_F(GuiSerialPovRay, OptionSlidersDraggedByThePointerReachTheSceneAndTheProje
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(saved.substr(at + 18)), value, 1e-6);
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// The dialog's two "..." buttons show the program's one chooser, for real: the POV-Ray program
+// chooser offers the program it names and Open takes it; the WorkPath chooser opens in the
+// working folder and Select takes that folder. Both land in their fields and settings.
+TEST_F(GuiSerialPovRay, ProgramAndWorkPathChoosersAreTheSharedChooser)
+{
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    ASSERT_NE(GpCFileDialog, nullptr);
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShownOnScreen());
+    const std::string program = std::filesystem::canonical("/usr/bin/povray").string();
+    mDialog->mpCPathPovRay->SetValue(wxString::FromUTF8(program));
+    mPov->mCPathPovRay.mStr = wxString::FromUTF8(program);
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+    mPov->mCPathPovWork.mStr = wxString::FromUTF8(mWork);
+    const struct {
+        int button;
+        wxTextCtrl* field;
+        std::string chosen;
+    } uses[] = {{6558, mDialog->mpCPathPovRay, program}, {6559, mDialog->mpCPathWork, mWork}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.button);
+        use.field->ChangeValue("/nowhere");
+        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+        clicks.Start();
+        wxWindow* button = mDialog->FindWindow(use.button);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, use.button);
+        press.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(press);
+        Pump();
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(use.field->GetValue(), wxString::FromUTF8(use.chosen));
+        EXPECT_EQ(GpCFileDialog->GetPath(), wxString::FromUTF8(use.chosen)) << "not the shared chooser";
+    }
+    EXPECT_EQ(mPov->mCPathPovRay.mStr, wxString::FromUTF8(program));
+    EXPECT_EQ(mPov->mCPathPovWork.mStr, wxString::FromUTF8(mWork));
+    mDialog->Hide();
 }

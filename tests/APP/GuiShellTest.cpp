@@ -114,6 +114,47 @@ protected:
 };
 }  // namespace
 
+// The program started as it starts itself, in a folder that lacks some or all of its run-time
+// folders: one box over the main window names the folder it looked in and the folders missing;
+// with all of them there, no box.
+TEST(GuiShellStart, StartedAwayFromItsRunTimeFoldersItSaysSoInOneBox)
+{
+    const struct {
+        std::vector<MainWindowHarness::RunTimeFolder> folders;
+        bool keepResource;
+        const char* missing;  // nullptr: no box
+    } rows[] = {
+        {{}, false, "GL/, ICONS/, Texture/, Resource/"},
+        {{{"GL", false}, {"ICONS", false}}, true, "Texture/."},
+        {{{"GL", false}, {"ICONS", false}, {"Texture", false}}, true, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.missing ? row.missing : "none");
+        RecordingMsgBox boxes;
+        MainWindowHarness session;
+        if (!row.keepResource)
+            std::filesystem::remove_all(session.mDir.File("Resource"));
+        ASSERT_TRUE(session.Begin(row.folders));
+        Main_cls* main = session.StartAsTheProgram();
+        ASSERT_NE(main, nullptr);
+        session.Pump();
+        const auto shown = boxes.Boxes();
+        if (!row.missing) {
+            EXPECT_TRUE(shown.empty()) << shown.front().message;
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_FALSE(shown[0].question);
+            EXPECT_TRUE(shown[0].hadParent) << "the box belongs over the main window";
+            EXPECT_EQ(shown[0].caption, kRunTimeFoldersCaption);
+            EXPECT_TRUE(shown[0].message.Contains("\n" + wxString::FromUTF8(session.mDir.Path()) + "\n"))
+                << shown[0].message;
+            EXPECT_TRUE(shown[0].message.Contains(wxString("There it lacks ") + row.missing)) << shown[0].message;
+            EXPECT_TRUE(shown[0].message.Contains("scripts/run.sh")) << shown[0].message;
+        }
+        session.End();
+    }
+}
+
 TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
 {
     Start();
