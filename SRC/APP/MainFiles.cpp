@@ -10,6 +10,7 @@
 #include "BASE/BuildInfo.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
+#include "CONFITEM/ConfItemText.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <functional>
@@ -120,94 +122,16 @@ void Latin1ToUtf8(std::string& bytes)
     bytes.swap(out);
 }
 
-// The wide-character stream the components read their sections from, decoded from UTF-8 a
-// piece at a time: the text is held once, as its bytes, however large it is. Positions are
-// counted in wide characters, as a string stream counts them, so that a reader can step back
-// to the start of a line it has read (tellg, seekg).
-class Utf8WideBuf : public std::wstreambuf {
-public:
-    explicit Utf8WideBuf(const std::string& bytes)
-        : mBegin(reinterpret_cast<const unsigned char*>(bytes.data())), mEnd(mBegin + bytes.size()), mAt(mBegin)
-    {
-    }
-
-    // Wide characters read so far.
-    off_type Tell() const { return mBase + (gptr() - eback()); }
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        mBase += egptr() - eback();
-        return Fill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
-    }
-
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
-    {
-        if (dir == std::ios_base::cur && off == 0)
-            return pos_type(Tell());
-        if (dir == std::ios_base::beg)
-            return seekpos(pos_type(off), which);
-        return pos_type(off_type(-1));
-    }
-
-    pos_type seekpos(pos_type pos, std::ios_base::openmode) override
-    {
-        const off_type want = off_type(pos);
-        auto piece = std::upper_bound(mPieces.begin(), mPieces.end(), want,
-                                      [](off_type w, const Piece& p) { return w < p.wide; });
-        if (want < 0 || piece == mPieces.begin())
-            return pos_type(off_type(-1));
-        --piece;
-        mAt = mBegin + piece->byte;
-        mBase = piece->wide;
-        setg(mBuffer, mBuffer, mBuffer);
-        Fill();
-        if (want - mBase > egptr() - eback())
-            return pos_type(off_type(-1));
-        setg(eback(), eback() + (want - mBase), egptr());
-        return pos;
-    }
-
-private:
-    // Decodes the next piece from mAt; the text was checked to be UTF-8 before.
-    bool Fill()
-    {
-        if (mAt >= mEnd)
-            return false;
-        if (mPieces.empty() || mPieces.back().wide < mBase)
-            mPieces.push_back({static_cast<size_t>(mAt - mBegin), mBase});
-        size_t n = 0;
-        while (n < kPiece && mAt < mEnd) {
-            if (*mAt < 0x80) {
-                mBuffer[n++] = static_cast<wchar_t>(*mAt++);
-                continue;
-            }
-            unsigned c = *mAt++;
-            int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            if (more)
-                c &= 0x3Fu >> more;
-            for (; more > 0 && mAt < mEnd; --more)
-                c = (c << 6) | (*mAt++ & 0x3Fu);
-            mBuffer[n++] = static_cast<wchar_t>(c);
-        }
-        setg(mBuffer, mBuffer, mBuffer + n);
-        return true;
-    }
-
-    struct Piece {
-        size_t byte;    // where the piece starts in the text
-        off_type wide;  // wide characters before it
+// The first lines of the sections the components read from the stream ("---CameraPath",
+// "--StereoGram", "-BeginConfItem..." and the others).
+bool IsSectionHead(const char* line, size_t length)
+{
+    auto starts = [&](const char* head) {
+        const size_t n = std::strlen(head);
+        return length >= n && std::memcmp(line, head, n) == 0;
     };
-    static constexpr size_t kPiece = 16384;
-    const unsigned char* mBegin;
-    const unsigned char* mEnd;
-    const unsigned char* mAt;
-    off_type mBase = 0;  // wide characters before the piece in the buffer
-    std::vector<Piece> mPieces;
-    wchar_t mBuffer[kPiece];
-};
+    return starts("--") || starts("-BeginConfItem") || starts("-ParamGroup=") || starts("-ShortcutBegin");
+}
 }  // namespace
 
 bool Main_cls::IsConfigureFile(const wxString& path)
@@ -296,12 +220,23 @@ bool Main_cls::SaveProjectFile(const wxString& path, bool bProject)
 void Main_cls::ReadProjectText(const wxString& text, bool configure)
 {
     wxScopedCharBuffer utf8 = text.utf8_str();
-    ReadProjectBytes(std::string(utf8.data(), utf8.length()), configure);
+    std::string bytes(utf8.data(), utf8.length());
+    ConfText::NormalizeLineEnds(bytes);
+    ReadProjectBytes(bytes, configure);
 }
 
-void Main_cls::ReadProjectBytes(const std::string& text, bool configure)
+wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
 {
-    Utf8WideBuf buffer(text);
+    // One form of line end (and no byte-order mark) for every reader; a text read from a file
+    // has it already, so only another caller's text is copied for it.
+    std::string normalized;
+    const bool copy = ConfText::NeedsNormalizing(given);
+    if (copy) {
+        normalized = given;
+        ConfText::NormalizeLineEnds(normalized);
+    }
+    const std::string& text = copy ? normalized : given;
+    ConfText::StreamBuf buffer(text);
     std::wistream stream(&buffer);
     // Every component in the fixed order; each reads the sections it knows from the stream.
     const std::function<void(wxString&)> readers[] = {
@@ -338,22 +273,62 @@ void Main_cls::ReadProjectBytes(const std::string& text, bool configure)
                     break;
         },
     };
-    std::wstring raw;
+    // The series' path follows its key line as a line of its own.
+    ConfText::NoteKey(wxString("DataSequence0="));
+    const char* data = buffer.Data();
+    const size_t size = buffer.Size();
     wxString line;
-    while (std::getline(stream, raw)) {
-        line = raw;
-        const auto at = buffer.Tell();
+    size_t at = 0;
+    while (at < size) {
+        // Blank lines at once, without a look at any reader.
+        while (at < size && data[at] == '\n')
+            ++at;
+        if (at >= size)
+            break;
+        const char* p = data + at;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size - at));
+        const size_t length = nl ? static_cast<size_t>(nl - p) : size - at;
+        const size_t next = nl ? at + length + 1 : size;
+        // A line is offered when it can open a section or some settings item's key can begin it.
+        // Nothing else is made text: a long line of junk costs its bytes only.
+        if (!IsSectionHead(p, length) && !ConfText::MayBeKeyLine(p, length)) {
+            at = next;
+            continue;
+        }
+        ConfText::AssignUtf8(line, p, length);
+        buffer.SeekByte(next);
+        stream.clear();
         // A section read from the stream belongs to the component that read it: the others are
         // not offered its opening line, so a text of many sections reads in time linear in it.
         // A reader that stops at the next section's first line hands that line on in place of
         // its own; the readers after it still get that one.
+        bool taken = false;
         for (const auto& read : readers) {
             read(line);
-            if (buffer.Tell() != at && line.length() == raw.size() &&
-                std::wmemcmp(line.wx_str(), raw.data(), raw.size()) == 0)
-                break;
+            if (buffer.BytePos() != next) {
+                taken = true;
+                if (ConfText::SameText(line, p, length))
+                    break;
+            }
         }
+        // A block head that no component knows and none read: its settings are lost, and said.
+        // An empty block loses nothing (the plain build writes one for the HDF5 reader it lacks).
+        auto emptyBlock = [&] {
+            size_t q = next;
+            while (q < size && data[q] == '\n')
+                ++q;
+            return size - q >= 12 && std::memcmp(data + q, "-EndConfItem", 12) == 0 &&
+                   (q + 12 == size || data[q + 12] == '\n');
+        };
+        if (!taken && length >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0 &&
+            !ConfText::IsKnownBeginLine(p, length) && !emptyBlock())
+            buffer.NoteProblem(at, "the block \"" + (line.length() > 80 ? line.Left(80) + "..." : line) +
+                                       "\" belongs to no part of the program");
+        at = std::max(next, buffer.BytePos());
+        if (length > 4096)
+            line = wxString();  // the storage of a long line is not kept for the short ones after it
     }
+    return buffer.DescribeProblems();
 }
 
 bool Main_cls::LoadProjectText(const wxString& path, std::string& text, wxString& error) const
@@ -369,6 +344,7 @@ bool Main_cls::LoadProjectText(const wxString& path, std::string& text, wxString
     }
     if (!IsUtf8(text))
         Latin1ToUtf8(text);
+    ConfText::NormalizeLineEnds(text);  // in place: the text is never held twice
     if (IsConfigureFile(path))
         return true;
     // A project is made of settings blocks; a file without one is something else.
@@ -388,12 +364,20 @@ void Main_cls::ApplyProjectText(const wxString& path, const std::string& text)
     // three lists are cleared before any section is read.
     if (!IsConfigureFile(path))
         ClearFilters();
-    ReadProjectBytes(text, IsConfigureFile(path));
+    const wxString unread = ReadProjectBytes(text, IsConfigureFile(path));
     for (FilterCtrl_cls* f : mpCFilterCtrl) {
         f->UpdateInterpolatedValue(-1);
         f->UpdateValuesOnPanel();
     }
     ReportSkippedFilterRecords();
+    // The rest is read, but what could not be is said: an open never looks whole with settings lost.
+    if (!unread.empty()) {
+        const wxString message = wxString("Read Configure Fails ") + path + "\nThese settings were not read:\n" + unread;
+        if (IsConfigureFile(path))
+            std::fprintf(stderr, "%s", message.utf8_str().data());
+        else
+            MsgBox(nullptr, message, wxString("Warning"));
+    }
 }
 
 bool Main_cls::ReadProjectFile(const wxString& path)

@@ -31,7 +31,8 @@ bool ReadStreamLine(std::wistream& in, wxString& line, std::wistream::pos_type* 
     std::wstring w;
     if (!std::getline(in, w))
         return false;
-    if (!w.empty() && w.back() == L'\r')
+    // CRs before the LF are part of the line end, however many.
+    while (!w.empty() && w.back() == L'\r')
         w.pop_back();
     line = wxString(w);
     return true;

@@ -21,7 +21,7 @@ private:
     size_t mPos = 0;
 };
 
-// One line of a wide settings stream without its newline or a trailing CR. When start is given it
+// One line of a wide settings stream without its newline or the CRs before it. When start is given it
 // receives where the line began, so that a reader can hand back a line that belongs to someone
 // else with UnreadStreamLine.
 bool ReadStreamLine(std::wistream& in, wxString& line, std::wistream::pos_type* start = nullptr);

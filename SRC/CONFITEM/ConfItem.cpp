@@ -1,6 +1,7 @@
 // Settings items: writing and reading the typed key=value lines of the settings text.
 // Numbers are always written in the C locale; reading also takes a decimal comma.
 #include "CONFITEM/ConfItem.h"
+#include "CONFITEM/ConfItemText.h"
 
 #include <atomic>
 #include <cfloat>
@@ -17,6 +18,14 @@
 namespace {
 
 std::atomic<ConfItem_cls::RefusalReporter> gRefusalReporter{nullptr};
+
+// True when text from at to its end is made of "\r" pairs only: the escaped CRs that end a value.
+bool TrailingCRs(const wxString& text, size_t at) {
+  if ((text.length() - at) % 2 != 0) return false;
+  for (size_t i = at; i < text.length(); i += 2)
+    if (text[i] != '\\' || text[i + 1] != 'r') return false;
+  return true;
+}
 
 // Whether a value read for an element of type T is one the program can use.
 template <typename T>
@@ -264,16 +273,22 @@ double ParseDouble(const wxString& text) {
 wxString ConfItem_cls::EscapeValue(const wxString& text) {
   wxString out;
   out.reserve(text.length());
-  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+  // CRs that end the value would read as the line's end: they are written "\r".
+  size_t kept = text.length();
+  while (kept > 0 && text[kept - 1] == '\r') --kept;
+  size_t i = 0;
+  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it, ++i) {
     if (*it == '\\') out += "\\\\";
     else if (*it == '\n') out += "\\n";
+    else if (i >= kept) out += "\\r";
     else out += *it;
   }
   return out;
 }
 
-// "\\" is one backslash and "\n" a line break; any other backslash stays as it is, which is how
-// files written before backslashes were escaped read as they always did.
+// "\\" is one backslash and "\n" a line break; "\r" is a CR where only "\r"s follow it to the
+// value's end (the one place a CR is written escaped). Any other backslash stays as it is, which
+// is how files written before backslashes were escaped read as they always did.
 wxString ConfItem_cls::UnescapeValue(const wxString& text) {
   if (text.find('\\') == wxString::npos) return text;
   wxString out;
@@ -284,6 +299,10 @@ wxString ConfItem_cls::UnescapeValue(const wxString& text) {
       wxUniChar next = text[i + 1];
       if (next == '\\') { out += '\\'; ++i; continue; }
       if (next == 'n') { out += '\n'; ++i; continue; }
+      if (next == 'r' && TrailingCRs(text, i)) {
+        for (; i + 1 < text.length(); i += 2) out += '\r';
+        break;
+      }
     }
     out += c;
   }
@@ -292,9 +311,9 @@ wxString ConfItem_cls::UnescapeValue(const wxString& text) {
 
 bool ConfItem_cls::TakeLine(const wxString& line, wxString& rest) const {
   if (!line.StartsWith(mKey)) return false;
+  // The line end (CRs before the LF too) was dropped where the line was read: a CR here is
+  // part of the value.
   rest.assign(line, mKey.length(), wxString::npos);  // into rest's own storage: no new string
-  // CRLF files read like LF ones.
-  if (!rest.empty() && rest.Last() == '\r') rest.RemoveLast();
   if (rest.find('\\') != wxString::npos) rest = UnescapeValue(rest);
   return true;
 }
@@ -317,6 +336,7 @@ int ConfArray_cls::CountDimension(const wxString& text) {
 
 void ConfItemSTR_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (!text.empty()) mStr = text;
 }
 
@@ -336,6 +356,7 @@ wxString ConfItemSTR_cls::GetItemStr() const { return mStr; }
 
 void ConfItemINT_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mValue = static_cast<int32_t>(static_cast<uint32_t>(ConfNum::ParseLong(mStr)));
@@ -353,6 +374,7 @@ wxString ConfItemINT_cls::GetItemStr() const { return ConfNum::FormatInt(mValue)
 
 void ConfItemUINT_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr));
@@ -384,6 +406,7 @@ bool TakeUsableNumber(const wxString& key, const wxString& text, T& value) {
 
 void ConfItemFLOAT_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mValue = static_cast<float>(ConfNum::ParseDouble(mStr));
@@ -401,6 +424,7 @@ wxString ConfItemFLOAT_cls::GetItemStr() const { return ConfNum::FormatF(static_
 
 void ConfItemDOUBLE_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mValue = ConfNum::ParseDouble(mStr);
@@ -418,6 +442,7 @@ wxString ConfItemDOUBLE_cls::GetItemStr() const { return ConfNum::FormatG(mValue
 
 void ConfItemBOOL_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mValue = static_cast<uint32_t>(ConfNum::ParseLong(mStr)) != 0;
@@ -437,6 +462,7 @@ wxString ConfItemBOOL_cls::GetItemStr() const { return mValue ? wxString("1") : 
 
 void ConfItemINTARRAY_cls::SetItem(const wxString& key, const wxString& text) {
   mKey = key;
+  ConfText::NoteKey(key);
   if (text.empty()) return;
   mStr = text;
   mDim = CountDimension(text);
@@ -470,6 +496,7 @@ wxString ConfItemINTARRAY_cls::GetItemStr() const {
 #define P3_CONFARRAY_FIXED(CLS, NEXT, ELEM_T, READ_T, FORMAT)                   \
   void CLS::SetItem(const wxString& key, const wxString& text) {                \
     mKey = key;                                                                 \
+    ConfText::NoteKey(key);                                                     \
     if (text.empty()) return;                                                   \
     mStr = text;                                                                \
     mDim = CountDimension(text);                                                \

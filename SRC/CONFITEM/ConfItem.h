@@ -44,8 +44,9 @@ class ConfItem_cls {
   const wxString& GetKey() const { return mKey; }
   int GetType() const { return mType; }
 
-  // String values on one line: a backslash is written "\\" and a line break "\n". Reading
-  // also accepts files written before backslashes were escaped (a lone backslash stays).
+  // String values on one line: a backslash is written "\\", a line break "\n" and each CR that
+  // ends the value "\r" (raw, it would read as part of the line end). Reading also
+  // accepts files written before backslashes were escaped (a lone backslash stays).
   static wxString EscapeValue(const wxString& text);
   static wxString UnescapeValue(const wxString& text);
 
@@ -60,7 +61,7 @@ class ConfItem_cls {
   ConfItem_cls(const ConfItem_cls&) = default;
   ConfItem_cls& operator=(const ConfItem_cls&) = default;
 
-  // The rest of the line after the key with a trailing CR dropped and the escapes undone;
+  // The rest of the line after the key with the escapes undone;
   // false when the line is not this item's line.
   bool TakeLine(const wxString& line, wxString& rest) const;
 };

@@ -1,8 +1,10 @@
 // Settings item lists: tagged blocks of settings lines, key look-up, value headers for undo
 // commands and value copies between two lists of one layout.
 #include "CONFITEM/ConfItemList.h"
+#include "CONFITEM/ConfItemText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -11,11 +13,7 @@ namespace {
 const wchar_t* const kBeginLine = L"-BeginConfItem";
 constexpr size_t kBeginLength = 14;
 const wchar_t* const kEndLine = L"-EndConfItem";
-
-// CRLF files read like LF ones.
-void DropTrailingCR(wxString& line) {
-  if (!line.empty() && line.Last() == '\r') line.RemoveLast();
-}
+constexpr size_t kEndLength = 12;
 
 template <typename T>
 void CopyScalar(ConfItem_cls* dst, const ConfItem_cls* src) {
@@ -85,25 +83,77 @@ bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
   return taken;
 }
 
+void ConfItemList_cls::SetTag(const wxString& tag) {
+  mTag = tag;
+  ConfText::NoteTag(tag);
+}
+
 bool ConfItemList_cls::IsBeginLine(const wxString& line) const {
-  size_t length = line.length();
-  if (length && line.wx_str()[length - 1] == L'\r') --length;
+  const size_t length = ConfText::WithoutTrailingCR(line.wx_str(), line.length());
   return length == kBeginLength + mTag.length() && line.compare(0, kBeginLength, kBeginLine) == 0 &&
          line.compare(kBeginLength, mTag.length(), mTag) == 0;
 }
 
 bool ConfItemList_cls::ReadStrLineAllWithTag(std::wistream& in, const wxString& line) {
   if (!IsBeginLine(line)) return false;
+  if (ConfText::StreamBuf* buf = ConfText::BufOf(in)) {
+    ReadBlockBytes(*buf);
+    return true;
+  }
   std::wstring raw;
   wxString l;
   while (std::getline(in, raw)) {
+    raw.resize(ConfText::WithoutTrailingCR(raw.data(), raw.size()));
+    if (raw == kEndLine) break;
     l = raw;
-    DropTrailingCR(l);
-    if (l == kEndLine) break;
     if (mLineCheck && !mLineCheck(l)) continue;
     ReadStrLineAll(l);  // lines that no item takes belong to other versions: ignored
   }
   return true;
+}
+
+void ConfItemList_cls::ReadBlockBytes(ConfText::StreamBuf& buf) {
+  // The shortest key of each first character: a line no key can begin is not made text at all
+  // (a blank line, a line of junk however long).
+  unsigned shortest[128] = {};
+  bool anyLine = static_cast<bool>(mLineCheck), wide = false;
+  for (const ConfItem_cls* item : mItems) {
+    const size_t n = item->mKey.length();
+    const wchar_t c = n ? item->mKey[0].GetValue() : 0;
+    if (n == 0) anyLine = true;
+    else if (c >= 128) wide = true;
+    else if (shortest[c] == 0 || n < shortest[c]) shortest[c] = static_cast<unsigned>(std::min<size_t>(n, 1u << 30));
+  }
+  const char* data = buf.Data();
+  const size_t size = buf.Size();
+  const size_t begin = buf.BytePos();
+  size_t at = begin;
+  bool ended = false;
+  wxString l;
+  while (at < size) {
+    const char* p = data + at;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size - at));
+    const size_t length = nl ? static_cast<size_t>(nl - p) : size - at;
+    const size_t next = nl ? at + length + 1 : size;
+    const size_t n = ConfText::WithoutTrailingCR(p, length);
+    at = next;
+    if (n == kEndLength && std::memcmp(p, "-EndConfItem", kEndLength) == 0) {
+      ended = true;
+      break;
+    }
+    bool candidate = anyLine;
+    if (!candidate && n > 0) {
+      const unsigned char c = static_cast<unsigned char>(p[0]);
+      candidate = c >= 128 ? wide : shortest[c] != 0 && n >= shortest[c];
+    }
+    if (!candidate) continue;
+    ConfText::AssignUtf8(l, p, n);
+    if (mLineCheck && !mLineCheck(l)) continue;
+    ReadStrLineAll(l);  // lines that no item takes belong to other versions: ignored
+  }
+  buf.SeekByte(at);
+  if (!ended)
+    buf.NoteProblem(begin ? begin - 1 : 0, "the block \"-BeginConfItem" + mTag + "\" has no \"-EndConfItem\"");
 }
 
 ConfItem_cls* ConfItemList_cls::GetPCItem(const wxString& key) const {

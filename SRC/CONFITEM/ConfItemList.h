@@ -9,6 +9,10 @@
 
 #include "CONFITEM/ConfItem.h"
 
+namespace ConfText {
+class StreamBuf;
+}
+
 class ConfItemList_cls {
  public:
   wxString mTag;
@@ -21,7 +25,7 @@ class ConfItemList_cls {
 
   ConfItemList_cls() = default;
 
-  void SetTag(const wxString& tag) { mTag = tag; }
+  void SetTag(const wxString& tag);
   const wxString& GetTag() const { return mTag; }
   void SetApplyDefault(bool apply) { mbApplyDefault = apply; }
   void Clear() { mItems.clear(); }
@@ -37,11 +41,16 @@ class ConfItemList_cls {
 
   // Offers the line to every item (all of them); true when at least one took it.
   bool ReadStrLineAll(const wxString& line);
-  // True when line (CR at its end or not) opens this list's block.
+  // True when line (CRs at its end or not) opens this list's block.
   bool IsBeginLine(const wxString& line) const;
   // When line opens this list's block, reads the block's lines from the stream up to
-  // "-EndConfItem" or the end of the stream and returns true; otherwise reads nothing.
+  // "-EndConfItem" or the end of the stream and returns true; otherwise reads nothing. CRs before
+  // a line's LF are its line end. From a settings text's own stream, a line no item could take
+  // is passed over as bytes, and a block the text ends in before its end line is noted there.
   bool ReadStrLineAllWithTag(std::wistream& in, const wxString& line);
+
+  // The rest of a block from a settings text's own stream, line by line as bytes.
+  void ReadBlockBytes(ConfText::StreamBuf& buf);
 
   // First item whose key equals key exactly; null when none.
   ConfItem_cls* GetPCItem(const wxString& key) const;

@@ -1,5 +1,6 @@
 // Parameter group: the text block of project files and copied timelines, the selected-keys
 // and POV-Ray clipboard texts, and copying between groups.
+#include <cwchar>
 #include <istream>
 #include <sstream>
 
@@ -27,7 +28,10 @@ wxString ParamGroup_cls::SerializeChilds() const {
 bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     // Most lines of a project are offered to every group: those that open no group at all are
     // passed over at once.
-    if (!lineIn.StartsWith(L"-ParamGroup=")) return false;
+    // (A wide comparison in place: no text is made for a line that is not one.)
+  static const wchar_t kHead[] = L"-ParamGroup=";
+  constexpr size_t kHeadLength = sizeof kHead / sizeof kHead[0] - 1;
+  if (lineIn.length() < kHeadLength || std::wmemcmp(lineIn.wx_str(), kHead, kHeadLength) != 0) return false;
     wxString line = lineIn;
     if (line.EndsWith(L"\r")) line.RemoveLast();
     if (line != "-ParamGroup=" + mStrName && line != "-ParamGroup=ANY") return false;
@@ -116,9 +120,9 @@ wxString ParamGroup_cls::GetKeyFrameText() const {
     return s;
 }
 
-void ParamGroup_cls::CopyKeyFrameToCB() {
+bool ParamGroup_cls::CopyKeyFrameToCB() {
     wxString s = GetKeyFrameText();
-    if (!s.empty() && msfnSetClipboardText) msfnSetClipboardText(s);
+    return !s.empty() && msfnSetClipboardText && msfnSetClipboardText(s);
 }
 
 void ParamGroup_cls::PasteKeyFrameFromCB() {

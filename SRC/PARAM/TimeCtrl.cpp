@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cwchar>
 #include <istream>
 #include <thread>
 
 #include "BASE/CommandItem.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/UndoManager.h"
+#include "CONFITEM/ConfItemText.h"
 #include "PARAM/NumText.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
@@ -50,6 +52,11 @@ TimeCtrl_cls::TimeCtrl_cls(Main_cls* owner) : mpCMain(owner), mCMotionBlur(this)
     mCConfList.Add(&mCItemSceneLengthType, "TimeSceneLengthType=", "0");
     mCItemMarkerStr.mStr = "";
     ItemsToValues();
+    // The scalars' key grid and current time are this clock's, not an earlier clock's of the
+    // process (whose last series may have been a few frames long).
+    Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    Parameters_cls::msCurrentDoubleIndex = 0.0;
+    Parameters_cls::msCurrentTime = 0.0;
     wxString id = "Time";
     mpCRemap = new ParamGroup_cls("Time Remap", 1, &id, 0x4806, false);
     mllLastStepTime = 0;
@@ -131,10 +138,13 @@ wxString TimeCtrl_cls::Serialize() {
     return text;
 }
 
-void TimeCtrl_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
-    wxString line = lineIn;
-    if (line.EndsWith("\r")) line.RemoveLast();
-    if (mCConfList.ReadStrLineAllWithTag(in, line)) {
+void TimeCtrl_cls::ReadStrLine(std::wistream& in, const wxString& line) {
+    // Only a section head is looked at closer: other lines are passed over in place, with no
+    // copy and no literal converted (the list's own test allows the CRs of a line end).
+    static const wchar_t kRemap[] = L"---TimeRemap";
+    constexpr size_t kRemapLength = sizeof kRemap / sizeof kRemap[0] - 1;
+    const bool remap = line.length() >= kRemapLength && std::wmemcmp(line.wx_str(), kRemap, kRemapLength) == 0;
+    if (!remap && mCConfList.ReadStrLineAllWithTag(in, line)) {
         ItemsToValues();
         // The work and active areas read are measured against this length: data opened next
         // moves an area that ended at the scene's end to the new end.
@@ -156,7 +166,7 @@ void TimeCtrl_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
             mvCMarkers.emplace_back(nullptr, static_cast<int>(frame), static_cast<int>(tag));
         }
     }
-    if (line == "---TimeRemap") {
+    if (remap && ConfText::WithoutTrailingCR(line.wx_str(), line.length()) == kRemapLength) {
         std::wstring w;
         while (std::getline(in, w)) {
             wxString l(w);

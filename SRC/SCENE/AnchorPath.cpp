@@ -1,5 +1,6 @@
 // The anchor object "Anchor" and its path: the project block.
 #include "SCENE/AnchorPath.h"
+#include <cwchar>
 #include "BASE/InputStream.h"
 #include "PARAM/ParamGroup.h"
 
@@ -19,9 +20,14 @@ wxString AnchorPath_cls::Serialize() const
 
 void AnchorPath_cls::ReadStrLine(std::wistream& stream, wxString& line)
 {
+    // Passed over in place, without a copy or a converted literal, unless it is the head.
+    static const wchar_t kHead[] = L"---AnchorPath";
+    constexpr size_t kHeadLength = sizeof kHead / sizeof kHead[0] - 1;
+    if (line.length() < kHeadLength || std::wmemcmp(line.wx_str(), kHead, kHeadLength) != 0)
+        return;
     wxString head = line;
     head.Trim(true);
-    if (head != "---AnchorPath")
+    if (head != kHead)
         return;
     wxString l;
     while (ReadStreamLine(stream, l)) {

@@ -1,5 +1,6 @@
 // The camera object "Camera" and its path: defaults, lens values and the project block.
 #include "SCENE/CameraPath.h"
+#include <cwchar>
 #include "BASE/InputStream.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/ParamUndo.h"
@@ -60,9 +61,14 @@ wxString CameraPath_cls::Serialize() const
 
 void CameraPath_cls::ReadStrLine(std::wistream& stream, wxString& line)
 {
+    // Passed over in place, without a copy or a converted literal, unless it is the head.
+    static const wchar_t kHead[] = L"---CameraPath";
+    constexpr size_t kHeadLength = sizeof kHead / sizeof kHead[0] - 1;
+    if (line.length() < kHeadLength || std::wmemcmp(line.wx_str(), kHead, kHeadLength) != 0)
+        return;
     wxString head = line;
     head.Trim(true);
-    if (head != "---CameraPath")
+    if (head != kHead)
         return;
     // Settings lines up to the first group block; a "---" line is the next section's header.
     wxString l;

@@ -1,8 +1,9 @@
 // Reading a project's text into the main object (no window): the example project followed by
 // loader blocks repeated up to a given size, the shape of the largest projects users have sent,
-// read as Ctrl+O reads it (file to bytes, then every section to its component). Reports the
-// text's MB/s (in CPU time) and the peak memory the read added, as a multiple of the text's size, and checks
-// that the last block was read. Figures in bench/README.md.
+// or by as many blank lines, one-character lines, one long line of no settings or one long
+// string value, read as Ctrl+O reads it (file to bytes, then every section to its component).
+// Reports the text's MB/s (in CPU time) and the peak memory the read added, as a multiple of the
+// text's size, and checks that the last block was read. Figures in bench/README.md.
 #include "APP/Main.h"
 #include "DATAIO/DataLoader.h"
 #include "TempDataDir.h"
@@ -46,9 +47,13 @@ std::string LoaderBlock(unsigned searchLimit)
            "LoaderBitReductionR=8\nLoaderBitReductionValue1=8\nLoaderBitReductionVXVYVZ=0\n-EndConfItem\n";
 }
 
+// What follows the example project up to the text's size.
+enum Filler { kLoaderBlocks, kBlankLines, kOneCharLines, kOneLongLine, kOneLongValue };
+
 void BM_ReadProject(benchmark::State& state)
 {
     const size_t target = static_cast<size_t>(state.range(0)) << 20;
+    const Filler filler = static_cast<Filler>(state.range(1));
     // Large blocks always from their own mappings, given back when freed: the resident size then
     // follows what is held, and its peak is what the read needed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
@@ -60,10 +65,33 @@ void BM_ReadProject(benchmark::State& state)
         return;
     }
     std::string text = TempDataDir::ReadFile(std::string(P3_SOURCE_DIR) + "/Example/Disc.rkv");
-    const std::string block = LoaderBlock(0);
-    while (text.size() + block.size() < target)
-        text += block;
-    text += LoaderBlock(7);  // the last one read wins
+    const std::string last = LoaderBlock(7);  // the last one read wins
+    const size_t fill = target > text.size() + last.size() + 1 ? target - text.size() - last.size() - 1 : 0;
+    switch (filler) {
+    case kLoaderBlocks: {
+        const std::string block = LoaderBlock(0);
+        while (text.size() + block.size() < target)
+            text += block;
+        break;
+    }
+    case kBlankLines:
+        text.append(fill, '\n');
+        break;
+    case kOneCharLines:
+        for (size_t i = 0; i + 1 < fill; i += 2)
+            text += "x\n";
+        break;
+    case kOneLongLine:
+        text.append(fill, 'x');
+        text += '\n';
+        break;
+    case kOneLongValue:  // a line a settings item takes: held as its text, 4 bytes a character
+        text += "-BeginConfItemDataLoader\nLoaderPostProcessString=";
+        text.append(fill > 64 ? fill - 64 : 0, 'x');
+        text += "\n-EndConfItem\n";
+        break;
+    }
+    text += last;
     const std::string path = dir.File("big.rkv");
     dir.Write("big.rkv", text);
     {
@@ -97,4 +125,16 @@ void BM_ReadProject(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ReadProject)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadProject)
+    ->ArgNames({"MiB", "filler"})
+    ->Args({1, kLoaderBlocks})
+    ->Args({8, kLoaderBlocks})
+    ->Args({63, kLoaderBlocks})
+    ->Args({16, kBlankLines})
+    ->Args({63, kBlankLines})
+    ->Args({16, kOneCharLines})
+    ->Args({63, kOneCharLines})
+    ->Args({40, kOneLongLine})
+    ->Args({63, kOneLongLine})
+    ->Args({16, kOneLongValue})
+    ->Unit(benchmark::kMillisecond);

@@ -196,20 +196,25 @@ TEST_F(MainNoWindow, ToolGzipProjectsOpenAndSave)
     EXPECT_EQ(mDir.Read("out.txt"), std::string(mMain->BuildProjectText(true).utf8_str()));
 }
 
-// Preferences reach the components that use them: the loose lines of the configuration file
-// (reader slots) at start-up, a project's preference block (gzip level of saves, the drawn
-// snapshot's downsizing), and the configuration written at quit reads back at the next start.
+// Preferences reach the components that use them: a project's preference block (reader slots,
+// gzip level of saves, the drawn snapshot's downsizing); the loose lines of the configuration
+// file are written at quit but not read back (the reader slots keep their default), nor are a
+// project's loose lines.
 TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
 {
     mMain.reset();
     ThreadFileReader_cls::msIOThreadCount = 1;
     mDir.Write("Pelistra3Configure.txt", "PREF_USE_FBO=1\nPREF_IO_THREAD=3\n");
     mMain = std::make_unique<Main_cls>(false);
-    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 3);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 1);
+    EXPECT_EQ(mMain->GetPCPreference()->mCIOThread.mValue, 1);
     EXPECT_GE(ThreadCommon_cls::msCPUCount, 1);
 
-    mDir.Write("p.rkv", "-BeginConfItemPREF_PARAM\nPREF_GZ_QUALITY=1\nPREF_DOWNSIZE_TYPE=1\n-EndConfItem\n");
+    // The loose line after the block is not read.
+    mDir.Write("p.rkv", "-BeginConfItemPREF_PARAM\nPREF_GZ_QUALITY=1\nPREF_DOWNSIZE_TYPE=1\n"
+                        "PREF_IO_THREAD=3\n-EndConfItem\nPREF_IO_THREAD=4\n");
     ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 3);
     EXPECT_EQ(UseGZ_cls::GetGZLevel(), 1);
     EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 1);
     ASSERT_TRUE(mMain->SaveProjectFile(P("out.rkv.gz"), true));
@@ -221,8 +226,9 @@ TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
     EXPECT_TRUE(mMain->QuitProcess());
     mMain.reset();
     ThreadFileReader_cls::msIOThreadCount = 1;
+    EXPECT_NE(mDir.Read("Pelistra3Configure.txt").find("PREF_IO_THREAD=2\n"), std::string::npos);
     mMain = std::make_unique<Main_cls>(false);
-    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 2);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 1);
     EXPECT_EQ(UseGZ_cls::GetGZLevel(), 9);  // a new start has the default again
     EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 0);
     ThreadFileReader_cls::msIOThreadCount = 1;
@@ -462,4 +468,85 @@ TEST_F(MainNoWindow, MaterialOfAParticleTypeThroughTheProject)
                               "\tinterior {\n ior 1.500000\t}\n"})
         EXPECT_TRUE(sp.Contains(piece)) << piece << "\n" << sp;
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A project in the forms other editors leave it in: a byte-order mark, CR LF and CR CR LF line
+// ends, blank lines between every line and in runs of 2 MiB. Each reads as the plain text does,
+// its first block (the loader's) included, with no box.
+TEST_F(MainNoWindow, ByteOrderMarkCrCrLfAndBlankLinesReadAsThePlainText)
+{
+    const std::string plain = "-BeginConfItemDataLoader\nSearchLimit=5\nLoaderPostProcessString=return 2\n-EndConfItem\n"
+                              "-BeginConfItemTimeLine\nTimeMaxFrame=77\n-EndConfItem\n";
+    auto replaced = [](std::string text, const std::string& lineEnd) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? lineEnd : std::string(1, c);
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", plain},
+        {"byte-order mark", "\xEF\xBB\xBF" + plain},
+        {"CR LF", replaced(plain, "\r\n")},
+        {"CR CR LF", replaced(plain, "\r\r\n")},
+        {"mark and CR CR CR LF", "\xEF\xBB\xBF" + replaced(plain, "\r\r\r\n")},
+        {"blank lines between", replaced(plain, "\n\n\n")},
+        {"2 MiB of blank lines first", std::string(size_t(2) << 20, '\n') + plain},
+        {"2 MiB of blank lines in a block",
+         "-BeginConfItemDataLoader\n" + std::string(size_t(2) << 20, '\n') + plain.substr(25)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mMain->mpCDataLoader->mSearchLimit = 0;
+        mMain->mpCDataLoader->mPostProcessString = "return";
+        mMain->mpCTimeCtrl->miTimeMaxFrame = 10;
+        mBoxes.Clear();
+        mDir.Write("p.rkv", c.text);
+        ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
+        EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 5u);
+        EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "return 2");
+        EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 77);
+        EXPECT_TRUE(mBoxes.Boxes().empty());
+    }
+}
+
+// A block the program cannot read (a tag no part knows, a block the file ends in before its end
+// line) is named, with its line, in one box that names the project; the rest is read. An empty
+// block of an unknown tag (a reader this build lacks) loses nothing and is not named.
+TEST_F(MainNoWindow, BlocksThatCannotBeReadAreNamedWithTheProject)
+{
+    mMain->mpCDataLoader->mSearchLimit = 0;
+    mDir.Write("p.rkv", "-BeginConfItemDataLoaderX\nSearchLimit=9\n-EndConfItem\n\n"
+                        "-BeginConfItemDataLoader\nSearchLimit=5\n-EndConfItem\n"
+                        "-BeginConfItem\n-EndConfItem\n-BeginConfItemNoReaderHere\n\n-EndConfItem\n"
+                        "-BeginConfItemTimeLine\nTimeMaxFrame=77\n");
+    ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
+    EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 5u);
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 77);
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains(P("p.rkv"))) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("line 1: the block \"-BeginConfItemDataLoaderX\" belongs to no part"))
+        << boxes[0].message;
+    EXPECT_TRUE(boxes[0].message.Contains("line 13: the block \"-BeginConfItemTimeLine\" has no \"-EndConfItem\""))
+        << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("line 8")) << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("NoReaderHere")) << boxes[0].message;
+}
+
+// A string setting that ends in CRs is saved so that it reads back exactly, through the file.
+TEST_F(MainNoWindow, AStringValueEndingInCarriageReturnsRoundTrips)
+{
+    for (const char* value : {"abc\r", "abc\r\r", "a\rb", "\r", "x\\r"}) {
+        SCOPED_TRACE(value);
+        mMain->mpCDataLoader->mPostProcessString = value;
+        ASSERT_TRUE(mMain->SaveProjectFile(P("s.rkv"), true));
+        mMain->mpCDataLoader->mPostProcessString = "return";
+        ASSERT_TRUE(mMain->ReadProjectFile(P("s.rkv")));
+        EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, value);
+        ASSERT_TRUE(mMain->SaveProjectFile(P("t.rkv"), true));
+        EXPECT_EQ(TempDataDir::ReadFile(mDir.File("t.rkv")), TempDataDir::ReadFile(mDir.File("s.rkv")));
+    }
 }

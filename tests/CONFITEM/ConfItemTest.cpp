@@ -36,7 +36,9 @@ const ItemCase kItemCases[] = {
     // string: escapes and no trimming
     {"StrPlain", Make<ConfItemSTR_cls>(), "abc", "K=abc\n", "K= x y ", "K= x y \n"},
     {"StrTwoLines", Make<ConfItemSTR_cls>(), "a", "K=a\n", "K=two\\nlines", "K=two\\nlines\n"},
-    {"StrCRLF", Make<ConfItemSTR_cls>(), "a", "K=a\n", "K=value\r", "K=value\n"},
+    // the line reader drops the line end; a CR the item is given is the value's, and written
+    // escaped so that it reads back
+    {"StrEndsInCR", Make<ConfItemSTR_cls>(), "a", "K=a\n", "K=value\r", "K=value\\r\n"},
     // INT: strtol rules, low 32 bits
     {"IntPlain", Make<ConfItemINT_cls>(), "42", "K=42\n", "K=-17", "K=-17\n"},
     {"IntWrap", Make<ConfItemINT_cls>(), "1", "K=1\n", "K=3000000000", "K=-1294967296\n"},
@@ -171,6 +173,12 @@ TEST(ConfItem, BackslashAndNewlineEscapes) {
       {"print(\"a\\nb\")\nreturn 1", "T=print(\"a\\\\nb\")\\nreturn 1\n"},
       {"C:\\new\\dir\\", "T=C:\\\\new\\\\dir\\\\\n"},
       {"tab\there \"q\"", "T=tab\there \"q\"\n"},
+      // CRs that end a value would read as the line's end: written escaped; inside, as they are.
+      {"abc\r", "T=abc\\r\n"},
+      {"abc\r\r", "T=abc\\r\\r\n"},
+      {"a\rb", "T=a\rb\n"},
+      {"x\\r", "T=x\\\\r\n"},
+      {"x\\\r", "T=x\\\\\\r\n"},
   };
   for (const auto& c : roundTrips) {
     SCOPED_TRACE(c.value);
@@ -185,7 +193,11 @@ TEST(ConfItem, BackslashAndNewlineEscapes) {
   const struct {
     const char* line;
     const char* value;
-  } oldLines[] = {{"T=a\\nb", "a\nb"}, {"T=C:\\temp\\x", "C:\\temp\\x"}, {"T=end\\", "end\\"}};
+  } oldLines[] = {{"T=a\\nb", "a\nb"},
+                  {"T=C:\\temp\\x", "C:\\temp\\x"},
+                  {"T=end\\", "end\\"},
+                  {"T=C:\\run\\x", "C:\\run\\x"},  // "\r" stands for a CR only at the value's end
+                  {"T=abc\r", "abc\r"}};              // a CR the line reader left is the value's
   for (const auto& c : oldLines) {
     SCOPED_TRACE(c.line);
     ConfItemSTR_cls back("T=", "x");
