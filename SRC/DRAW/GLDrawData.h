@@ -106,6 +106,9 @@ public:
     int miUnblendedPointDraws = 0;  // state groups drawn so (for tests)
     unsigned muGatherBuffers[2] = {0, 0};
     size_t muGatherBytes[2] = {0, 0};
+    // Gathered copies of at least this many bytes of positions (a million particles) are let go
+    // after their draw instead of kept for the next paint (lowered by tests to reach that road).
+    size_t muKeptGatherBytes = 12u * 1000000u;
     int miGatheredDraws = 0;  // draws made through the gathered buffers (for tests and benchmarks)
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);

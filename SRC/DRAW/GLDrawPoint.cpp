@@ -295,8 +295,9 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
         glGenBuffers(2, muGatherBuffers);
     const size_t need[2] = {12 * static_cast<size_t>(count),
                             colours ? static_cast<size_t>(colourBytes) * static_cast<size_t>(count) : 0};
-    // The buffers keep their storage from frame to frame (no fresh pages to fault in); mapping
-    // one waits for the draw of the last frame that read it.
+    // Small buffers keep their storage from frame to frame (no fresh pages to fault in); mapping
+    // one waits for the draw of the last frame that read it. Large ones are let go after the
+    // draw (below).
     void* mapped[2] = {nullptr, nullptr};
     for (int k = 0; k < 2; ++k) {
         if (!need[k])
@@ -354,6 +355,17 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDrawArrays(GL_POINTS, 0, count);
     ++miGatheredDraws;
+    // A copy of millions of particles is not kept between paints: every paint fills it anew, and
+    // kept it would hold a copy of the drawn positions beside the snapshot's own for as long as
+    // the view shows it. Its storage goes once the draw has read it (the buffer is orphaned).
+    if (need[0] >= muKeptGatherBytes)
+        for (int k = 0; k < 2; ++k)
+            if (muGatherBytes[k]) {
+                glBindBuffer(GL_ARRAY_BUFFER, muGatherBuffers[k]);
+                glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+                muGatherBytes[k] = 0;
+            }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexPointer(3, GL_FLOAT, 0, positions);
     if (colours)
         glColorPointer(4, static_cast<GLenum>(colourType), 0, colours);

@@ -271,9 +271,13 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                                          keyMode, d, scale)
                           : 0;
         kept = Filter(order, snap, count, filters);
-        if (kept > PARALLEL_THRESHOLD)
+        if (kept > PARALLEL_THRESHOLD) {
             ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
-        else if (kept > 0)
+            // The work array lives only while the sort runs: between frames a large sorted
+            // snapshot holds its order and the drawer's copies in draw order, not a third array
+            // of its size (a fresh one costs a few milliseconds of page faults per sort).
+            order.ReleaseScratch();
+        } else if (kept > 0)
             ZSortSequential(e, kept);
         break;
     }

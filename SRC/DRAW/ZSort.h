@@ -36,8 +36,8 @@ struct ZSortOrder_cls {
     }
     ZSortOrder_cls(const ZSortOrder_cls&) = delete;
     ZSortOrder_cls& operator=(const ZSortOrder_cls&) = delete;
-    // Room for n entries that the sort works in, kept between frames so that sorting a large
-    // order does not map and fault in a fresh buffer every time.
+    // Room for n entries that the sort works in, mapped for the sort and released after it
+    // (BuildOrder), or kept by a caller that sorts again and again (benchmarks).
     ArrayAndIndex_cls* Scratch(int n);
     void ReleaseScratch();
     ArrayAndIndex_cls* entries = nullptr;
@@ -74,27 +74,12 @@ public:
                                 const int32_t* ids, const float* cameraPos, const float* cameraDir,
                                 int sortType, int keyMode, const float* scale = nullptr);
     static int ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes);
-    // Sorts n entries ascending by key on several threads (NaN keys last). With the "Z-Sort
-    // Algorithm" choice 0 ("Precise") the sort is exact and stable; with 1, 2 or 3 the four sorted
-    // quarters are merged with block copies of 10, 100 or 1000 entries (BlockSize), which may stand
-    // a block before smaller keys of the other run. Every entry stays exactly once either way.
+    // Sorts n entries ascending by key on several threads (NaN keys last), exact and stable, for
+    // every "Z-Sort Algorithm" choice (sortAlgorithm): the radix sort is faster than the block
+    // merges the approximate choices stood for, and its order no coarser.
     // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
     static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr,
                               int sortAlgorithm = 0);
-    // Block size of the approximate merges for a "Z-Sort Algorithm" choice: 1 (exact) for 0.
-    static int BlockSize(int sortAlgorithm);
-    // The two halves of merging the runs A = src[aBegin, aEnd) and B = src[bBegin, bEnd) (equal
-    // keys: B's entry first). MergeFront writes the first count results to dst from out onward,
-    // copying blocks of block entries while a block certainly belongs among them; MergeBack
-    // writes the last count results exactly, from the ends of both runs, to dst below outEnd.
-    static void MergeFront(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
-                           int bEnd, int out, int count, int block);
-    static void MergeBack(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
-                          int bEnd, int outEnd, int count);
-    // How many of A's entries are among the first count results of merging A and B, found by
-    // bisection as for sorted runs. Runs left out of order by block copies have no true split,
-    // but a front and a back merge that both keep to this one still take every entry once.
-    static int MergeCut(const ArrayAndIndex_cls* src, int aBegin, int aEnd, int bBegin, int bEnd, int count);
     // The same sort on the calling thread, for small orders.
     static void ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
     // The partner of entry i in the random order: a random number r of [0, 2^31) scaled to the

@@ -1,6 +1,6 @@
 // The sort of draw orders: the exact, stable least-significant-digit radix sort on the keys
-// turned into ordered 32-bit words, split over worker threads for large orders, and the
-// approximate sort of the "Z-Sort Algorithm" choices (sorted quarters, paired block merges).
+// turned into ordered 32-bit words, split over worker threads for large orders, for every
+// "Z-Sort Algorithm" choice.
 #include "DRAW/ZSort.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
@@ -197,132 +197,15 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
         });
 }
 
-// The merges compare the same ordered words as the radix sort, so NaN and -0 keys cannot make
-// the front and the back merge disagree about which half an entry belongs to.
-inline uint32_t Key(const ArrayAndIndex_cls& e)
-{
-    return SortableKey(e.key);
-}
-
-// Sorts four quarters of the order, then merges them in two rounds of paired front and back
-// merges (order -> scratch, scratch -> order) with blocks of block entries in the front merges.
-void ApproximateSort(ArrayAndIndex_cls* order, int n, int block, ArrayAndIndex_cls* scratch)
-{
-    ScratchHolder own(nullptr, std::free);
-    scratch = EnsureScratch(scratch, n, own);
-    int q[5];
-    for (int t = 0; t <= 4; ++t)
-        q[t] = static_cast<int>(static_cast<int64_t>(n) * t / 4);
-    // Each quarter sorted on its own thread, in its own part of the scratch buffer.
-    RunThreads(4, [&](int t) { RadixSort(order + q[t], q[t + 1] - q[t], 1, scratch + q[t]); });
-    // First round: Q0 with Q1 and Q2 with Q3, sorted runs, each pair's front and back merge.
-    RunThreads(4, [&](int t) {
-        const int a = (t / 2) * 2;  // runs Q0, Q1 or Q2, Q3
-        const int a0 = q[a], a1 = q[a + 1], b1 = q[a + 2];
-        if (t % 2 == 0)
-            ZSort_cls::MergeFront(order, scratch, a0, a1, a1, b1, a0, a1 - a0, block);
-        else
-            ZSort_cls::MergeBack(order, scratch, a0, a1, a1, b1, b1, b1 - a1);
-    });
-    // Second round: the halves are no longer sorted where blocks went out whole, so a front and a
-    // back merge that each follow their own heads could both take an entry (and drop another).
-    // Both keep to one split of the runs instead.
-    const int half = q[2];
-    const int p = ZSort_cls::MergeCut(scratch, 0, half, half, n, half);
-    const int r = half - p;  // entries of the second run in the first half
-    RunThreads(2, [&](int t) {
-        if (t == 0)
-            ZSort_cls::MergeFront(scratch, order, 0, p, half, half + r, 0, half, block);
-        else
-            ZSort_cls::MergeBack(scratch, order, p, half, half + r, n, n, n - half);
-    });
-}
-
 }  // namespace
 
-int ZSort_cls::BlockSize(int sortAlgorithm)
+void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int /*sortAlgorithm*/)
 {
-    switch (sortAlgorithm) {
-    case 1:
-        return 10;
-    case 2:
-        return 100;
-    case 3:
-        return 1000;
-    default:
-        return 1;
-    }
-}
-
-void ZSort_cls::MergeFront(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
-                           int bEnd, int out, int count, int block)
-{
-    const int K = block, outEnd = out + count;
-    int i = aBegin, j = bBegin;
-    // Block phase: a block of K entries of one run goes out whole when all of it certainly belongs
-    // to the first results, judged against the other run's entry that would be the last one left
-    // for the remaining places. It may stand before smaller keys of the other run.
-    if (K > 1 && aBegin < aEnd && bBegin < bEnd) {
-        while (out + 2 * K < outEnd) {
-            const int R = outEnd - out;
-            if (Key(src[j]) > Key(src[i])) {
-                // B goes first on equal keys, so a block of A whose last key equals that entry's
-                // may not belong here: it must be strictly smaller.
-                if (i + 2 * K >= aEnd || Key(src[i + K - 1]) >= Key(src[std::min(j + R - K, bEnd - 1)]))
-                    break;
-                std::memcpy(static_cast<void*>(dst + out), src + i, sizeof(ArrayAndIndex_cls) * K);
-                i += K;
-            } else {
-                if (j + K >= bEnd || Key(src[j + K - 1]) > Key(src[std::min(i + R - K, aEnd - 1)]))
-                    break;
-                std::memcpy(static_cast<void*>(dst + out), src + j, sizeof(ArrayAndIndex_cls) * K);
-                j += K;
-            }
-            out += K;
-        }
-    }
-    // Element phase: the plain merge up to the last place.
-    while (out < outEnd) {
-        if (j >= bEnd || (i < aEnd && Key(src[j]) > Key(src[i])))
-            dst[out++] = src[i++];
-        else
-            dst[out++] = src[j++];
-    }
-}
-
-void ZSort_cls::MergeBack(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int aBegin, int aEnd, int bBegin,
-                          int bEnd, int outEnd, int count)
-{
-    int i = aEnd - 1, j = bEnd - 1;
-    for (int out = outEnd - 1; out >= outEnd - count; --out) {
-        if (j < bBegin || (i >= aBegin && Key(src[i]) >= Key(src[j])))
-            dst[out] = src[i--];
-        else
-            dst[out] = src[j--];
-    }
-}
-
-int ZSort_cls::MergeCut(const ArrayAndIndex_cls* src, int aBegin, int aEnd, int bBegin, int bEnd, int count)
-{
-    // The smallest p whose A entry does not go before B's entry count - p - 1 (B first on ties).
-    int lo = std::max(0, count - (bEnd - bBegin)), hi = std::min(count, aEnd - aBegin);
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (Key(src[aBegin + mid]) < Key(src[bBegin + count - mid - 1]))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm)
-{
-    const int block = BlockSize(sortAlgorithm);
-    if (block > 1 && n >= 8)
-        ApproximateSort(order, n, block, scratch);
-    else
-        RadixSort(order, n, WorkerPool_cls::TeamWidth(), scratch);
+    // Every "Z-Sort Algorithm" choice gets the exact radix sort. The approximate choices merged
+    // four sorted quarters with block copies to save time over an exact merge sort; against this
+    // sort the quarters and merges cost three to four times as much, and the exact order is no
+    // coarser than theirs.
+    RadixSort(order, n, WorkerPool_cls::TeamWidth(), scratch);
 }
 
 void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)

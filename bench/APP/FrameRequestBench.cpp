@@ -303,7 +303,8 @@ void BM_StepClickToPicture(benchmark::State& state)
 // one played frame, timed from the paint of one frame to the paint of the next; the counter
 // prepared_orders counts the frames whose depth order the next-frame worker had built (none is
 // then sorted on the GUI thread), and the run fails when a turning path's frames are not served
-// that way.
+// that way. Each frame is also divided by a raw draw of its own points with the camera of its paint
+// (frame_x_raw; raw_ms is that draw's mean time).
 void BM_CameraPathStep(benchmark::State& state)
 {
     Window& w = TheWindow();
@@ -348,13 +349,28 @@ void BM_CameraPathStep(benchmark::State& state)
     nextFrame();  // the first prepared frame is under way
     const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
     int frames = 0;
+    double raws = 0, framesXRaw = 0;
     for (auto _ : state) {
-        state.SetIterationTime(nextFrame() / 1000.0);
+        const double ms = nextFrame();
+        state.SetIterationTime(ms / 1000.0);
         ++frames;
-        if (drawer->miDrawnEntryCount != w.n) {
+        if (drawer->miDrawnEntryCount != w.n || !GLDrawData_cls::mspCSnapShot) {
             state.SkipWithError("not every particle drawn");
             break;
         }
+        // The frame's own points drawn raw with the camera of its paint, right after it: what the
+        // fill of this view costs, so the ratio tells the program's work from what the camera sees.
+        const double raw = w.RawDrawMs(&GLDrawData_cls::mspCSnapShot->position[0][0]);
+        if (raw <= 0) {
+            state.SkipWithError("the raw draw's buffer could not be made");
+            break;
+        }
+        raws += raw;
+        framesXRaw += ms / raw;
+    }
+    if (frames > 0) {
+        state.counters["raw_ms"] = raws / frames;
+        state.counters["frame_x_raw"] = framesXRaw / frames;
     }
     w.Press(4);  // stop
     if (drawer->IsPreparingNext())

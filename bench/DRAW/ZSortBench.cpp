@@ -88,9 +88,9 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
-// The approximate sorts of the "Z-Sort Algorithm" choices 1, 2, 3 (argument 2; 0 is the exact
-// sort by the same call), work buffer kept. Checks every index once and that the order ascends
-// but where blocks met (fewer descents than entries / block size); counts the descents.
+// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept: every
+// choice must be at least as fast as "Precise" (0). Checks every index once and that the order
+// is no coarser than the block merges the approximate choices stood for: it ascends everywhere.
 void BM_ZSortApproximate(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -109,7 +109,7 @@ void BM_ZSortApproximate(benchmark::State& state)
         }
         descents += i > 0 && order[i].key < order[i - 1].key;
     }
-    if (descents >= n / ZSort_cls::BlockSize(algorithm) || (algorithm == 0 && descents != 0))
+    if (descents != 0)
         state.SkipWithError("not sorted");
     state.counters["descents"] = descents;
 }
@@ -132,10 +132,6 @@ BENCHMARK(BM_ZSortOnlySort)
     ->Args({10000000, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZSortApproximate)
-    ->Args({10000000, 0})
-    ->Args({10000000, 1})
-    ->Args({10000000, 2})
-    ->Args({10000000, 3})
-    ->Args({1000000, 2})
+    ->ArgsProduct({{200000, 1000000, 10000000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StdSort)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();

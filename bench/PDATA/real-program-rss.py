@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # Resident memory of the real program around one large snapshot: writes two simple-binary files
-# in the example project's layout (x y z, vx vy vz, radius, type, ID, value1: 40-byte records),
+# in the example project's layout (x y z, vx vy vz, radius, ID, type, value1: 40-byte records),
 # a copy of Example/Disc.rkv that opens them, starts build/bin/pelistra3 on its own Xvfb, opens
 # the project through its chooser (Ctrl+O, Ctrl+L, the path), lets it draw, plays (the play button) and
-# prints VmRSS / VmHWM of the process at each stage. Figures in bench/README.md.
+# prints VmRSS / VmHWM of the process at each stage. It fails unless the screenshots show the two
+# types of the file about half each (each type drawn in a pure colour of its own). Figures in
+# bench/README.md.
 # Usage (from the repository root, Debian's python3 for numpy):
 #   /usr/bin/python3 bench/PDATA/real-program-rss.py [particles] [nosort|sort] [files] [workdir]
 # The two types are mixed through the file. "nosort" keeps the project's "No Sort (fast)": the
@@ -30,8 +32,9 @@ PAGE = os.sysconf("SC_PAGE_SIZE")
 def write_files():
     os.makedirs(WORK, exist_ok=True)
     rng = np.random.default_rng(3)
-    rec = np.dtype([("pos", "<f4", 3), ("vel", "<f4", 3), ("radius", "<f4"), ("type", "<i4"),
-                    ("id", "<i4"), ("value1", "<f4")])
+    # The field order of the example's layout (Example/Disc.rkv): radius, ID, type, value1.
+    rec = np.dtype([("pos", "<f4", 3), ("vel", "<f4", 3), ("radius", "<f4"), ("id", "<i4"),
+                    ("type", "<i4"), ("value1", "<f4")])
     assert rec.itemsize == 40
     body = np.zeros(N, dtype=rec)
     body["pos"] = rng.uniform(-8, 8, size=(N, 3)).astype(np.float32)
@@ -57,6 +60,12 @@ def write_project(first):
     text = text.replace("Example/disc_0000.dat", first)
     for key in ("TimeMaxFrame=", "TimeWorkAreaMax=", "TImeActiveAreaMax="):
         text = text.replace(key + "7", key + str(FILES - 1))
+    # Each type gets a pure colour of its own, so the screenshot tells which types were drawn.
+    for t, rgb in enumerate(TYPE_COLOURS):
+        key = "SEQ0TYPE%dColConstantColor=" % t
+        start = text.index(key)
+        end = text.index("\n", start)
+        text = text[:start] + key + "%f %f %f 1.000000" % tuple(c / 255.0 for c in rgb) + text[end:]
     if MODE == "sort":
         assert "\nSortOrder=0\n" in text
         text = text.replace("\nSortOrder=0\n", "\nSortOrder=1\n")
@@ -64,6 +73,31 @@ def write_project(first):
     with open(project, "w", encoding="utf-8") as f:
         f.write(text)
     return project
+
+
+# Pure colours of the types 0 to 3 in the project copy.
+TYPE_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
+
+
+def drawn_type_shares(png):
+    # The share of each type's colour among the pixels of any type colour in a screenshot. The
+    # file's two types are mixed half and half, so the drawn picture shows both about equally
+    # and no pixel of types 2 and 3; a layout that read other columns as the type shows otherwise.
+    out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+    px = np.frombuffer(out, dtype=np.uint8).reshape(-1, 3).astype(np.int16)
+    counts = [int(np.count_nonzero(np.all(np.abs(px - np.array(c)) <= 40, axis=1))) for c in TYPE_COLOURS]
+    total = sum(counts)
+    return [c / total if total else 0.0 for c in counts], total
+
+
+def check_types(png):
+    shares, total = drawn_type_shares(png)
+    print("  drawn type colours in %s: %d pixels, shares %s" % (os.path.basename(png), total,
+                                                             " ".join("%.3f" % s for s in shares)))
+    ok = total > 1000 and 0.3 <= shares[0] <= 0.7 and 0.3 <= shares[1] <= 0.7 and shares[2] + shares[3] < 0.01
+    if not ok:
+        print("  FAILED: the picture does not show the two types of the file about half each")
+    return ok
 
 
 def status(pid):
@@ -179,6 +213,7 @@ def run():
                 f.write(s["smaps"])
             print("  large anonymous mappings (MiB, resident):",
                   ", ".join("%.1f/%.1f" % (size, rss) for _, size, rss in s["maps"]))
+        good = all([check_types(os.path.join(WORK, "drawn.png")), check_types(os.path.join(WORK, "played.png"))])
     finally:
         prog.terminate()
         try:
@@ -189,7 +224,8 @@ def run():
         xvfb.wait()
         for f in files:
             os.remove(f)
+    return good
 
 
 if __name__ == "__main__":
-    run()
+    sys.exit(0 if run() else 1)

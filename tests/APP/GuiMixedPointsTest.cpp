@@ -155,6 +155,15 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
             drawer->mbGatherPointLists = false;
             EXPECT_TRUE(Picture() == arrays) << "gathered and index-list pictures differ, wide " << c.wide;
             drawer->mbGatherPointLists = true;
+            // Gathered copies let go after every draw, as large ones are: painted twice, the
+            // same pixels, and no storage kept between the paints.
+            const size_t kept = drawer->muKeptGatherBytes;
+            drawer->muKeptGatherBytes = 0;
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_TRUE(Picture() == arrays) << "a gathered copy let go changed the picture, round " << round;
+                EXPECT_EQ(drawer->muGatherBytes[0], 0u);
+            }
+            drawer->muKeptGatherBytes = kept;
         }
         EXPECT_EQ(drawer->miLastPath, 4);
         EXPECT_GE(draws, 1) << "sort " << c.sort << " size " << c.size1;

@@ -271,130 +271,15 @@ TEST(ZSortSort, KeysAndSortDoNotDependOnThePoolWidth)
     ThreadCommon_cls::msCPUCount = saved;
 }
 
-namespace {
-
-std::vector<ArrayAndIndex_cls> Entries(const std::vector<float>& keys)
+TEST(ZSortApproximate, EveryChoiceGivesTheExactStableOrder)
 {
-    std::vector<ArrayAndIndex_cls> e(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        e[i].index = static_cast<int>(i);
-        e[i].key = keys[i];
-    }
-    return e;
-}
-
-std::vector<int> Indices(const std::vector<ArrayAndIndex_cls>& e, int first, int end)
-{
-    std::vector<int> out;
-    for (int i = first; i < end; ++i)
-        out.push_back(e[i].index);
-    return out;
-}
-
-// The exact merge of two adjacent sorted runs, the second run's entry first on equal keys.
-std::vector<int> ExactMerge(const std::vector<ArrayAndIndex_cls>& e, int a0, int a1, int b1)
-{
-    std::vector<ArrayAndIndex_cls> m(e.begin() + a0, e.begin() + b1);
-    std::stable_sort(m.begin(), m.end(), [a1](const ArrayAndIndex_cls& x, const ArrayAndIndex_cls& y) {
-        if (x.key != y.key)
-            return x.key < y.key;
-        return (x.index >= a1) && (y.index < a1);  // positions are the indices here
-    });
-    return Indices(m, 0, static_cast<int>(m.size()));
-}
-
-}  // namespace
-
-TEST(ZSortApproximate, FrontAndBackMergesFollowTheBlockRule)
-{
-    // Two sorted runs, merged with blocks of two entries. Entry indices are the positions in
-    // the source: the first run is 0 ... a1 - 1.
-    struct Case {
-        const char* what;
-        std::vector<float> keys;
-        int a1;
-        std::vector<int> front;  // the first a1 results as MergeFront writes them
-    } cases[] = {
-        // The block {0, 5} of the second run belongs to the first eight results and goes out
-        // whole, before the smaller keys 1 ... 4 of the first run; then {1, 2}; then the plain merge.
-        {"blocks copied", {1, 2, 3, 4, 9, 9, 9, 9, 0, 5, 6, 7, 8, 9, 9, 9}, 8, {8, 9, 0, 1, 2, 3, 10, 11}},
-        // The first run's block {0, 1} ends on a key equal to the second run's entry that
-        // bounds it; that entry goes first, so the block is refused and the plain merge runs.
-        {"tie refuses a block", {0, 1, 5, 5, 5, 5, 1, 1, 1, 1, 1, 1}, 6, {0, 6, 7, 8, 9, 10}},
-        // The first run's block {0, 7} does not belong to the first six results (7 is above the
-        // second run's 5, which still fits): refused, and the plain merge runs.
-        {"block refused", {0, 7, 8, 8, 8, 8, 1, 2, 3, 4, 5, 6}, 6, {0, 6, 7, 8, 9, 10}},
-    };
-    for (const Case& c : cases) {
-        const auto src = Entries(c.keys);
-        const int n = static_cast<int>(c.keys.size());
-        std::vector<ArrayAndIndex_cls> dst(n);
-        for (auto& d : dst)
-            d.index = -1;
-        ZSort_cls::MergeFront(src.data(), dst.data(), 0, c.a1, c.a1, n, 0, c.a1, 2);
-        ZSort_cls::MergeBack(src.data(), dst.data(), 0, c.a1, c.a1, n, n, n - c.a1);
-        EXPECT_EQ(Indices(dst, 0, c.a1), c.front) << c.what;
-        // The back merge writes the last results exactly, and the halves hold every entry once.
-        const auto exact = ExactMerge(src, 0, c.a1, n);
-        EXPECT_EQ(Indices(dst, c.a1, n), std::vector<int>(exact.begin() + c.a1, exact.end())) << c.what;
-        auto all = Indices(dst, 0, n);
-        std::sort(all.begin(), all.end());
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(all[i], i) << c.what;
-    }
-}
-
-TEST(ZSortApproximate, MergesOfRandomRunsKeepTheFirstResultsAsASet)
-{
-    // Random sorted runs of unequal lengths and few distinct keys (many ties): the front half is
-    // the exact first half as a set, out of order only where a block of K begins, and exactly
-    // the exact merge for K = 1; the back half is always exact; the split point is the exact one.
-    std::mt19937 rng(19);
-    for (int K : {1, 2, 10, 100})
-        for (int round = 0; round < 40; ++round) {
-            const int na = 1 + static_cast<int>(rng() % 3000), nb = 1 + static_cast<int>(rng() % 3000);
-            const int distinct = round % 2 ? 7 : 100000;
-            std::vector<float> a(na), b(nb);
-            for (float& k : a)
-                k = static_cast<float>(rng() % distinct);
-            for (float& k : b)
-                k = static_cast<float>(rng() % distinct);
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            a.insert(a.end(), b.begin(), b.end());
-            const auto src = Entries(a);
-            const int n = na + nb;
-            std::vector<ArrayAndIndex_cls> dst(n);
-            ZSort_cls::MergeFront(src.data(), dst.data(), 0, na, na, n, 0, na, K);
-            ZSort_cls::MergeBack(src.data(), dst.data(), 0, na, na, n, n, nb);
-            const auto exact = ExactMerge(src, 0, na, n);
-            auto front = Indices(dst, 0, na), wantFront = std::vector<int>(exact.begin(), exact.begin() + na);
-            // The split point: how many of the first run's entries the exact first half holds.
-            ASSERT_EQ(ZSort_cls::MergeCut(src.data(), 0, na, na, n, na),
-                      std::count_if(wantFront.begin(), wantFront.end(), [na](int x) { return x < na; }));
-            if (K == 1) {
-                ASSERT_EQ(front, wantFront) << "K 1 round " << round;
-            }
-            for (int p = 1; p < na; ++p)
-                if (dst[p].key < dst[p - 1].key) {
-                    ASSERT_EQ(p % K, 0) << "a descent inside a block, K " << K << " round " << round << " at " << p;
-                }
-            std::sort(front.begin(), front.end());
-            std::sort(wantFront.begin(), wantFront.end());
-            ASSERT_EQ(front, wantFront) << "K " << K << " round " << round;
-            ASSERT_EQ(Indices(dst, na, n), std::vector<int>(exact.begin() + na, exact.end())) << "K " << K;
-        }
-}
-
-TEST(ZSortApproximate, ParallelSortHoldsEveryEntryOnce)
-{
-    // Above the thread threshold, with each approximate choice: every entry exactly once with its
-    // own key and weight, for spread keys, class-like keys (ties everywhere), NaN and -0; the
-    // order is mostly ascending (descents only where blocks meet) and not the exact order.
+    // Above the thread threshold, with each "Z-Sort Algorithm" choice, kept or fresh work buffer:
+    // every entry exactly once with its own key and weight, for spread keys, class-like keys
+    // (ties everywhere), NaN and -0; ascending, equal keys in their first order, NaN last.
     const int n = 300007;
     std::mt19937 rng(23);
     ZSortOrder_cls kept;
-    for (int algorithm : {1, 2, 3})
+    for (int algorithm : {0, 1, 2, 3})
         for (int kind = 0; kind < 3; ++kind) {
             std::vector<ArrayAndIndex_cls> order(n);
             std::uniform_real_distribution<float> u(-100.0f, 100.0f);
@@ -408,19 +293,22 @@ TEST(ZSortApproximate, ParallelSortHoldsEveryEntryOnce)
             std::vector<ArrayAndIndex_cls> sorted = order;
             ZSort_cls::ZSortParallel(sorted.data(), n, algorithm == 2 ? nullptr : kept.Scratch(n), algorithm);
             std::vector<char> seen(n, 0);
-            int descents = 0;
             for (int i = 0; i < n; ++i) {
                 const ArrayAndIndex_cls& e = sorted[i];
                 ASSERT_TRUE(e.index >= 0 && e.index < n && !seen[e.index]++)
                     << "algorithm " << algorithm << " kind " << kind << " entry " << e.index << " twice";
                 ASSERT_EQ(e.weight, order[e.index].weight);
                 ASSERT_TRUE(std::memcmp(&e.key, &order[e.index].key, sizeof(float)) == 0);
-                if (i > 0 && e.key < sorted[i - 1].key)
-                    ++descents;
-            }
-            EXPECT_LT(descents, n / ZSort_cls::BlockSize(algorithm)) << "algorithm " << algorithm << " kind " << kind;
-            if (kind == 0) {
-                EXPECT_GT(descents, 0) << "algorithm " << algorithm << " gave the exact order";
+                if (i == 0)
+                    continue;
+                const ArrayAndIndex_cls& p = sorted[i - 1];
+                ASSERT_FALSE(std::isnan(p.key) && !std::isnan(e.key)) << "a key after NaN at " << i;
+                if (std::isnan(e.key))
+                    continue;
+                ASSERT_LE(p.key, e.key) << "algorithm " << algorithm << " kind " << kind << " descent at " << i;
+                if (p.key == e.key) {
+                    ASSERT_LT(p.index, e.index) << "algorithm " << algorithm << " kind " << kind << " unstable at " << i;
+                }
             }
         }
 }
