@@ -478,13 +478,15 @@ wxString FrameMain_cls::StatusFileText() const
     PDataSeqCtrl_cls* data = mpCMain->mpCPDataSeqCtrl;
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     PDataSequence_cls* sequence = data ? data->GetPCActiveFileSequence() : nullptr;
-    bool empty = false;
+    bool empty = false, failed = false;
     if (sequence && sequence->GetSeqLength() > 0) {
         const int index = time ? time->GetRemappedIndex(-1, -1) : 0;
         text = sequence->GetFilename(index);
         // A step whose file was read but gave no particle says so: the view stays empty.
         const PDataSnap_cls* snap = sequence->GetSnap(index);
         empty = snap && snap->IsItLoaded() && snap->GetParticleNumber() == 0;
+        // So does a step whose file is missing or failed to read: nothing of it is shown.
+        failed = snap && !snap->IsItLoaded() && snap->FilenameStatus == 2;
     }
     if (text == "EmptyFile" || text == "EmptyFile.gz")
         text = wxGetTranslation("Data made by script");
@@ -492,6 +494,8 @@ wxString FrameMain_cls::StatusFileText() const
         text = ".." + text.Right(50);
     if (empty)
         text += wxGetTranslation(" (0 particles)");
+    if (failed)
+        text += wxGetTranslation(" (not read)");
     // What the open found, so that a series of one file is told apart from a name that gave
     // no series.
     const wxString series = sequence ? sequence->GetSeriesSummary() : wxString();
@@ -507,25 +511,6 @@ void FrameMain_cls::UpdateTitle()
         SetTitle(wxString::FromUTF8(BuildInfo::TitleText()));
     else if (mbProjectNamed)
         SetTitle("Pelistra3 - " + path);
-}
-
-void FrameMain_cls::CheckAbortion()
-{
-    const wxMouseState mouse = wxGetMouseState();
-    CheckAbortionAt(mouse.LeftIsDown(), mouse.GetPosition());
-}
-
-void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)
-{
-    // A press on the play-control row's abort button asks the long loops to stop.
-    TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
-    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
-        mpCAbortButton->GetScreenRect().Contains(screenPosition))
-        GbForceAbort = true;
-    if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
-        GbForceAbort = true;
-    if (GbForceAbort && time && time->mbPlaying)
-        time->ProcStopPlaying();
 }
 
 void FrameMain_cls::RefreshGLPanels(bool bakeOnly)

@@ -135,8 +135,11 @@ public:
     void UpdateTitle();
     // Called by the progress reporter during long loops: a left press on the abort button sets
     // GbForceAbort, and an abort stops playback.
+    // A left press since the last look counts too, however short (FrameMainAbort.cpp).
     void CheckAbortion();
     void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
+    // A paint begins: earlier presses are forgotten, a button held down aborts it.
+    void BeginAbortWatch();
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
@@ -226,6 +229,9 @@ private:
     void OnRefreshTimeLine(wxCommandEvent& event);
     void OnStatusRefresh(wxCommandEvent& event);
     void OnForwardedShortcut(wxCommandEvent& event);
+    // UpdateViewControls: the control rows above the views (their mode and geometry boxes) follow
+    // settings changed elsewhere, as in the View and Camera Config window.
+    void OnUpdateViewControls(wxCommandEvent& event);
     void OnActiveSelection(wxCommandEvent& event);
     void OnLogLine(wxCommandEvent& event);
     void OnLogDialog(wxCommandEvent& event);

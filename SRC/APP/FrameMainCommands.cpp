@@ -79,6 +79,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(MC::RefreshStatusBar, FrameMain_cls::OnStatusRefresh)
     EVT_MENU_RANGE(MC::RefreshAttributes, MC::TimeLineResized, FrameMain_cls::OnRefresh)
     EVT_MENU(MC::ForwardedShortcut, FrameMain_cls::OnForwardedShortcut)
+    EVT_MENU(MC::UpdateViewControls, FrameMain_cls::OnUpdateViewControls)
     EVT_MENU(MC::ActiveSelectionChanged, FrameMain_cls::OnActiveSelection)
     EVT_MENU(MC::LogLine, FrameMain_cls::OnLogLine)
     EVT_MENU(MC::LogDialog, FrameMain_cls::OnLogDialog)
@@ -161,6 +162,16 @@ void FrameMain_cls::OnKeyDown(wxKeyEvent& event)
     if (mpCShortcut)
         mpCShortcut->ProcShortcutKey(modifiers, event.GetKeyCode());
     event.Skip();
+}
+
+void FrameMain_cls::OnUpdateViewControls(wxCommandEvent&)
+{
+    if (mpCTopHalfPanel)
+        for (GLCanvasCtrl_cls* ctrl : mpCTopHalfPanel->mpCGLCanvasCtrl)
+            if (ctrl)
+                ctrl->UpdateWindow();
+    if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl)
+        mpCExtraFrame->mpCCanvasCtrl->UpdateWindow();
 }
 
 void FrameMain_cls::OnForwardedShortcut(wxCommandEvent& event)
@@ -516,6 +527,8 @@ void FrameMain_cls::OnRefresh(wxCommandEvent& event)
             mpCMain->mpCStereoGram->UpdateItems(true);
         if (mpCMain->mpCCameraPathCtrl)
             mpCMain->mpCCameraPathCtrl->UpdateItems(true);
+        // An undone view setting (the geometry) shows in the view's own row as well.
+        OnUpdateViewControls(event);
     }
     if (event.GetId() == MC::RefreshLights && mpCMain->mpCLightSRCCtrl)
         mpCMain->mpCLightSRCCtrl->UpdateItems(true);

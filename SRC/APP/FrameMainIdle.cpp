@@ -37,8 +37,14 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         mCTimer.Start(500, wxTIMER_CONTINUOUS);
     // The pass reads headers ahead: what failed in it is told once, after it, per cause.
     struct ShowFailuresAfterThePass {
-        ~ShowFailuresAfterThePass() { ShowNotedLoadFailures(); }
-    } showFailures;
+        FrameMain_cls* frame;
+        // A told failure leaves the current step empty: the status line says so at once.
+        ~ShowFailuresAfterThePass()
+        {
+            if (ShowNotedLoadFailures())
+                frame->UpdateStatusText();
+        }
+    } showFailures{this};
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     bool queuedStop = GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel);
     if (time && time->mbQueueStopPlaying) {

@@ -164,19 +164,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->InitPovLink();
     }
 
-    GLAttribute_cls::mspCFilterCtrlObjectLink = mpCFilterCtrl[1];
-    // Draw types Object and Pseudo Object find their glyph by its place in the Object list.
-    GLDrawSphere_cls::msfnGetObject = [](int n) -> ObjectGlyph_cls* {
-        FilterCtrl_cls* ctrl = GLAttribute_cls::mspCFilterCtrlObjectLink;
-        return ctrl ? static_cast<FilterObject_cls*>(ctrl->GetPCObject(n)) : nullptr;
-    };
-    PovObjectMesh_cls::mspCPovRayLink = mpCPovRayCtrl;
-    FilterObject_cls::LinkAttributeHooks();
-    if (mpCFrameMain)
-        GpStrLastFileOBJ = &mpCFrameMain->mCLastFileOBJ.mStr;
-    GLAttribute_cls::mspCDrawOptionLink = mpCDrawOption;
-    LinkedLinkStatics();
-    LinkEditorStatics();
+    LinkStatics();
 
     UpdateGUIItems();
     if (mpCFrameMain)
@@ -225,11 +213,6 @@ Main_cls::~Main_cls()
     if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
         ParamGroup_cls::msfnDestroyed = nullptr;
     ParamGroup_cls::msfnChosen = nullptr;
-    if (TextEntryDialogEX_cls::mspCFrameMainLink == mpCFrameMain) {
-        TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
-        TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
-        TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
-    }
     ClassProvider_cls::DeleteInstances();
     delete mpCGraphEditorDialogCtrl;
     delete mpCGraphEditorCtrl;
@@ -237,6 +220,10 @@ Main_cls::~Main_cls()
     GLAttribute_cls::mspCShaderCtrl = nullptr;
     delete mpCPreferenceNoWindow;
     delete mpCShortcutNoWindow;
+    UnlinkStatics();
+    // The quit that closed this object's window is over (its threads have ended): readers of the
+    // process started later, with a new main object or without one, are not stopped by it.
+    GbQuitApplication.store(false, std::memory_order_release);
     GCClassProvider.SetMain(nullptr);
 }
 

@@ -159,6 +159,9 @@ public:
     bool OpenDataFileCommand(const wxString& path);
     // True, after an error box naming it, when a data path holds a NUL or control character.
     bool RefuseControlCharacters(const wxString& path);
+    // Why the first file of the data path cannot be read with the loader's settings (missing,
+    // a pipe or a folder), or empty when it can; the same text on every road that opens data.
+    wxString FirstDataFileProblem(const wxString& path) const;
     void CloseDataCommand();
     void OpenDataFile(const wxString& path);
     void CloseData();
@@ -256,7 +259,24 @@ public:
     // The scene objects' poses at time t (normalised scene time, -1 the current one).
     void UpdateSceneObjects(double t);
 
+    // Every class-wide hook and static link of the program: its name, whether it is set now, who
+    // fills it (the main object at its start, the main window and its halves, its own folder with
+    // a default, or its folder when first used or for the length of one operation) and whether it
+    // points at an object that must not outlive the main object.
+    struct StaticLink_cls {
+        enum Filler { Main, Window, Folder, OnUse };
+        const char* name;
+        bool (*isSet)();
+        Filler filler;
+        bool isObject;
+    };
+    static const std::vector<StaticLink_cls>& StaticLinks();
+
 private:
+    // The one place the main object fills the hooks and links it serves, and empties them when
+    // it goes (MainStaticLinks.cpp).
+    void LinkStatics();
+    void UnlinkStatics();
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
     enum class Linked { DataLoader, DataExporter, TimeCtrl, LuaTable, PDataSeqCtrl, Periodic,

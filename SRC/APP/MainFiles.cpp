@@ -312,8 +312,16 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
             }
         }
         // A block head that no component knows and none read: its settings are lost, and said.
+        // An empty block loses nothing (the plain build writes one for the HDF5 reader it lacks).
+        auto emptyBlock = [&] {
+            size_t q = next;
+            while (q < size && data[q] == '\n')
+                ++q;
+            return size - q >= 12 && std::memcmp(data + q, "-EndConfItem", 12) == 0 &&
+                   (q + 12 == size || data[q + 12] == '\n');
+        };
         if (!taken && length >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0 &&
-            !ConfText::IsKnownBeginLine(p, length))
+            !ConfText::IsKnownBeginLine(p, length) && !emptyBlock())
             buffer.NoteProblem(at, "the block \"" + (line.length() > 80 ? line.Left(80) + "..." : line) +
                                        "\" belongs to no part of the program");
         at = std::max(next, buffer.BytePos());

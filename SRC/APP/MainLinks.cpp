@@ -36,6 +36,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/PDataSnap.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/PeriodicBoundaryGUI.h"
 #include "PDATA/SnapDataModifier.h"
@@ -244,6 +245,7 @@ void Main_cls::LinkedLinkStatics()
     TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
     TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
     TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
+    TimeCtrl_cls::msHooks.commitTypedText = &TextCtrlEX_cls::CommitTypedText;
     mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
     mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
     mpCDataExporter->mDownsizeTypeSource = [this] {
@@ -296,6 +298,7 @@ void Main_cls::LinkedDelete()
     DropLink(TimeCtrl_cls::msHooks.clearDataSnipping, &ClearDataSnipping);
     DropLink(TimeCtrl_cls::msHooks.markParamSnipping, &MarkParamSnipping);
     DropLink(TimeCtrl_cls::msHooks.remapParameterKeys, &RemapParameterKeysOfGroups);
+    DropLink(TimeCtrl_cls::msHooks.commitTypedText, &TextCtrlEX_cls::CommitTypedText);
     DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
     DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
@@ -410,7 +413,18 @@ void Main_cls::LinkedReadStrLine(Linked which, std::wistream& stream, const wxSt
                     // is the one this series is opened and read with, as on an open by hand.
                     mpCDataLoader->SetLoadInfo();
                     int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
+                    // A first file that is missing, a pipe or a folder is said as on the loader's
+                    // road. The series is still named, so that the project keeps its path.
+                    const wxString why = path == "EmptyFile" ? wxString() : FirstDataFileProblem(path);
                     mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+                    if (!why.empty()) {
+                        // The step of that file has been told already: no second box for it.
+                        PDataSequence_cls* sequence = mpCPDataSeqCtrl->GetPCActiveFileSequence();
+                        if (sequence->GetSeqLength() > 0)
+                            for (PDataSnap_cls* s : sequence->GetSnap(0)->SnapsInFile)
+                                s->FilenameStatus = 2;
+                        MsgBox(mpCFrameMain, why, wxString("Error!"));
+                    }
                 }
             }
         }
@@ -463,6 +477,24 @@ void Main_cls::LinkedBeforeQuit()
     WaitForDataThreads();
 }
 
+wxString Main_cls::FirstDataFileProblem(const wxString& path) const
+{
+    if (!mpCDataLoader)
+        return wxString();
+    FileSequence_cls names;
+    names.Set(path, mpCDataLoader->mSequenceInit, mpCDataLoader->mSequenceInterval);
+    const wxString script = mpCDataLoader->mSequenceType == 1 ? mpCDataLoader->mSequenceScript : wxString();
+    const wxString first = mpCDataLoader->mReadAsSequence == 1 ? names.GetModifiedStr(0, 0, script) : path;
+    if (!path.empty() && (DataFileCanOpen(first) || DataFileCanOpen(DataFileTwinName(first))))
+        return wxString();
+    // A name that is there but is a named pipe or a folder is named as such, not as missing.
+    wxString why = path.empty() ? wxString() : Filename_cls::NotPlainFileMessage(first);
+    if (why.empty() && !path.empty())
+        why = Filename_cls::NotPlainFileMessage(DataFileTwinName(first));
+    return why.empty() ? wxString::Format("Can't find the data file %s (nor %s).", first, DataFileTwinName(first))
+                       : wxString::Format("Can't read the data file: %s.", why);
+}
+
 bool Main_cls::OpenDataFileCommand(const wxString& path)
 {
     if (!mpCPDataSeqCtrl || !mpCDataLoader)
@@ -472,19 +504,9 @@ bool Main_cls::OpenDataFileCommand(const wxString& path)
     // A series whose first file cannot be found would replace the open data by nothing; it is
     // refused before the history or the data change.
     if (path != "EmptyFile") {
-        FileSequence_cls names;
-        names.Set(path, mpCDataLoader->mSequenceInit, mpCDataLoader->mSequenceInterval);
-        const wxString script = mpCDataLoader->mSequenceType == 1 ? mpCDataLoader->mSequenceScript : wxString();
-        const wxString first = mpCDataLoader->mReadAsSequence == 1 ? names.GetModifiedStr(0, 0, script) : path;
-        if (path.empty() || (!DataFileCanOpen(first) && !DataFileCanOpen(DataFileTwinName(first)))) {
-            // A name that is there but is a named pipe or a folder is named as such, not as missing.
-            wxString why = path.empty() ? wxString() : Filename_cls::NotPlainFileMessage(first);
-            if (why.empty() && !path.empty())
-                why = Filename_cls::NotPlainFileMessage(DataFileTwinName(first));
-            MsgBox(mpCFrameMain,
-                   why.empty() ? wxString::Format("Can't find the data file %s (nor %s).", first, DataFileTwinName(first))
-                               : wxString::Format("Can't read the data file: %s.", why),
-                   wxString("Error!"));
+        const wxString why = FirstDataFileProblem(path);
+        if (!why.empty()) {
+            MsgBox(mpCFrameMain, why, wxString("Error!"));
             return false;
         }
     }
@@ -515,18 +537,18 @@ void Main_cls::OpenDataFile(const wxString& path)
     if (mpCConstantPos)
         mpCConstantPos->ReleaseData();
     const int frames = mpCTimeCtrl ? mpCTimeCtrl->miTimeMaxFrame + 1 : 1;
-    const int steps = mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
+    mpCPDataSeqCtrl->OpenDataFile(path, *mpCDataLoader, frames);
     // The sequence itself caps the file count at its snapshot slots and says so. The scene runs
-    // from the first step of the first file to the last step of the last one; a single file of
-    // one step gets a default length to animate the view over.
-    const int files = mpCPDataSeqCtrl->GetActiveFileSequenceLength();
-    const int perFile = steps > 1 ? steps : 1;
-    int length = files * perFile - 1;
+    // from the first step of the first file to the last step of the last one, each file with
+    // its own steps; a single file of one step gets a default length to animate the view over.
+    int length = mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetStepCount() - 1;
     if (length <= 0)
         length = 100;
     if (mpCTimeCtrl && !mpCTimeCtrl->mbTimeUseTimeRemap)
         mpCTimeCtrl->SetMaxFrameNative(length);
     PostMenuCommand(MenuCommandId::RedrawViews);
+    // The status line names what is open now, also when nothing of it can be read.
+    PostMenuCommand(MenuCommandId::RefreshStatusBar);
 }
 
 void Main_cls::CloseData()
@@ -536,6 +558,7 @@ void Main_cls::CloseData()
     WaitForDataThreads();
     mpCPDataSeqCtrl->ClearData(-1, -2, true);
     // The views' cached drawn snapshot is dropped here once the views keep one.
+    PostMenuCommand(MenuCommandId::RefreshStatusBar);
 }
 
 bool Main_cls::IsTheIndexReady(int frame, double fraction)

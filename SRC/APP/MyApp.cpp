@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -20,6 +21,39 @@ void PrintAssert(const wxString& file, int line, const wxString& func, const wxS
                  static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(msg.utf8_str()));
 }
 }  // namespace
+
+std::vector<wxString> MissingRunTimeFolders(const wxString& dir)
+{
+    std::vector<wxString> missing;
+    for (const char* name : {"GL", "ICONS", "Texture", "Resource"})
+        if (!wxDirExists(dir + "/" + name))
+            missing.push_back(wxString(name) + "/");
+    return missing;
+}
+
+wxString RunTimeFoldersMessage(const wxString& dir, const std::vector<wxString>& missing)
+{
+    wxString list;
+    for (size_t i = 0; i < missing.size(); ++i)
+        list += (i ? ", " : "") + missing[i];
+    return wxString::Format(
+        "The program looks for its run-time folders GL/, ICONS/, Texture/ and Resource/ in the folder it "
+        "was started in:\n%s\nThere it lacks %s.\n\nWithout them the views have no shaders, the buttons "
+        "no icons, and textures and POV-Ray templates are missing. Start the program in the folder "
+        "that holds them (scripts/run.sh starts it in the repository root).",
+        dir, list);
+}
+
+void MyApp::ReportMissingRunTimeFolders()
+{
+    if (!mpCMain)
+        return;
+    const wxString dir = mpCMain->mstrExeDir;
+    const std::vector<wxString> missing = MissingRunTimeFolders(dir);
+    if (missing.empty())
+        return;
+    MsgBox(mpCMain->mpCFrameMain, RunTimeFoldersMessage(dir, missing), wxString(kRunTimeFoldersCaption));
+}
 
 bool MyApp::OnInit()
 {
@@ -48,6 +82,9 @@ bool MyApp::OnInit()
 
     mpCMain = new Main_cls(true);
     SetTopWindow(mpCMain->mpCFrameMain);
+    // Started away from its data the program would show blank buttons and say why on stderr
+    // only: one box says it over the main window once that is up.
+    CallAfter([this] { ReportMissingRunTimeFolders(); });
     return true;
 }
 

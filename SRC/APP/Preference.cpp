@@ -204,11 +204,8 @@ void Preference_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
     bool read = mCConfListMouse.ReadStrLineAllWithTag(stream, line);
     read = mCConfListParam.ReadStrLineAllWithTag(stream, line) || read;
-    // The configuration file carries a few preferences as loose lines outside any block.
-    for (ConfItem_cls* loose : {static_cast<ConfItem_cls*>(&mCUseFBO), static_cast<ConfItem_cls*>(&mCUseQuadBuffer),
-                                static_cast<ConfItem_cls*>(&mCGLDepthBit), static_cast<ConfItem_cls*>(&mCIOThread),
-                                static_cast<ConfItem_cls*>(&mCForceRefresh)})
-        read = loose->ReadStrLine(line) || read;
+    // Only the two blocks: the loose lines a project or the configuration file carries are not
+    // read here (the view canvases take two of them at start-up, ReadStartupLine).
     if (read) {
         ClampValues();
         ApplyToConsumers();

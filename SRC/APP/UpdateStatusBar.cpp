@@ -83,8 +83,14 @@ void UpdateStatusBar_cls::SetFactor(int part, int parts)
 bool UpdateStatusBar_cls::DrawingProgress(int index, int count)
 {
     if (index == -2) {
+        // An abort pressed since the last paint (the button's own click) has one effect left: it
+        // stops playback. Then this paint starts without it.
+        if (GbForceAbort && GpCMainFrameCLS)
+            GpCMainFrameCLS->CheckAbortionAt(false, wxPoint());
         BeginProgress();
         ClearAbort();
+        if (GpCMainFrameCLS)
+            GpCMainFrameCLS->BeginAbortWatch();
         return false;
     }
     if (index < 0)

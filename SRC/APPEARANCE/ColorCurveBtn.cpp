@@ -145,7 +145,8 @@ void ColorCurveBtn_cls::ClickAt(int x)
     }
     if (mspCColorCurveCtrlLinked)
         mspCColorCurveCtrlLinked->LinkColorCurve(c);
-    SendMenuEventToTop(this, ID_COLOR_CURVE_EDITOR);
+    // The main window opens the editor, also for a strip inside a tool window.
+    SendMenuEvent(GetMainWindowOf(this), ID_COLOR_CURVE_EDITOR);
 }
 
 void ColorCurveBtn_cls::OnBtnRight(wxMouseEvent&)

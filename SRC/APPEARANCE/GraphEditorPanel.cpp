@@ -121,9 +121,12 @@ void GraphEditorTics_cls::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     if (mbVerticalStrip) {
-        GraphPanel_cls* graph = mpCOwner->GetPCGraphPanel();
-        mfLabelMin = static_cast<float>(graph->mdYViewMin);
-        mfLabelMax = static_cast<float>(graph->mdYViewMax);
+        // A range of the strip's own that the page has not taken yet is newer than the graph's.
+        if (!mbLabelsAhead) {
+            GraphPanel_cls* graph = mpCOwner->GetPCGraphPanel();
+            mfLabelMin = static_cast<float>(graph->mdYViewMin);
+            mfLabelMax = static_cast<float>(graph->mdYViewMax);
+        }
     } else {
         mfLabelMin = 0, mfLabelMax = 1;
     }
@@ -164,6 +167,7 @@ void GraphEditorTics_cls::OnMouse(wxMouseEvent& event)
     }
     mpCMouse->SetPreviousPosition();
     if (changed) {
+        mbLabelsAhead = true;
         Refresh(false);
         SendMenuEvent(mpCOwner, MenuCommandId::RefreshGraphFromTics);
     }
@@ -518,12 +522,16 @@ void GraphEditorPanel_cls::OnButtonXYZ(wxCommandEvent& event)
 void GraphEditorPanel_cls::OnButtonZoom(wxCommandEvent& event)
 {
     GraphEditorTics_cls* s = mpCTicsY;
-    s->mfLabelMin = static_cast<float>(mpCGraphPanel->mdYViewMin);
-    s->mfLabelMax = static_cast<float>(mpCGraphPanel->mdYViewMax);
+    // Presses faster than the page takes them build on each other.
+    if (!s->mbLabelsAhead) {
+        s->mfLabelMin = static_cast<float>(mpCGraphPanel->mdYViewMin);
+        s->mfLabelMax = static_cast<float>(mpCGraphPanel->mdYViewMax);
+    }
     float mid = (s->mfLabelMax + s->mfLabelMin) / 2;
     float half = (s->mfLabelMax - s->mfLabelMin) / 2 * (event.GetId() == ID_ZOOM_OUT ? 1.4f : 0.6f);
     s->mfLabelMin = mid - half;
     s->mfLabelMax = mid + half;
+    s->mbLabelsAhead = true;
     s->Refresh(false);
     SendMenuEvent(this, MenuCommandId::RefreshGraphFromTics);
 }
@@ -558,6 +566,7 @@ void GraphEditorPanel_cls::OnCBSnap(wxCommandEvent&)
 
 void GraphEditorPanel_cls::OnMenuRefreshFromTics(wxCommandEvent&)
 {
+    mpCTicsY->mbLabelsAhead = false;
     mfValueViewMin = mpCTicsY->mfLabelMin;
     mfValueViewMax = mpCTicsY->mfLabelMax;
     mpCGraphPanel->SetYViewRange(mfValueViewMin, mfValueViewMax);

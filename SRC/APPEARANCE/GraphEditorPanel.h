@@ -44,6 +44,9 @@ public:
     void ProcessZoom(float amount);
     // The label range last drawn (the value strip's range is the graph's value view).
     float mfLabelMin = 0, mfLabelMax = 1;
+    // The strip changed its range (zoom buttons, mouse) and the page has not taken it yet: a
+    // paint in between keeps it instead of going back to the graph's view.
+    bool mbLabelsAhead = false;
 
 private:
     void OnPaint(wxPaintEvent& event);

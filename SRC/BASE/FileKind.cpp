@@ -2,7 +2,9 @@
 #include "BASE/FileKind.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
+#include <charconv>
 #include <cstring>
+#include <system_error>
 #include <fstream>
 #include <wx/filename.h>
 
@@ -39,15 +41,60 @@ FileKind_e ImageKindOfHead(const std::string& head, const wxString& path)
         return FileKind_e::Image;
     return FileKind_e::Missing;
 }
+
+// Control characters that no text of a person's holds (tab, line and page breaks aside): binary
+// data, even where it happens to hold no NUL.
+bool HoldsBinaryBytes(const std::string& bytes, size_t look)
+{
+    for (size_t i = 0; i < look; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A line of numbers only (blanks, tabs or commas between them), as a number table or an ASCII
+// particle file holds; "dummy" is the data exporter's stand-in for a skipped header line.
+bool IsNumberLine(const std::string& s, size_t at, size_t stop)
+{
+    const std::string line = s.substr(at, stop - at);
+    if (line == "dummy")
+        return true;
+    const char* p = line.c_str();
+    const char* const last = p + line.size();
+    bool any = false;
+    while (p < last) {
+        while (p < last && (*p == ' ' || *p == '\t' || *p == ','))
+            ++p;
+        if (p == last)
+            break;
+        if (*p == '+')
+            ++p;
+        double value = 0;
+        // The C locale's numbers, whatever the user's locale is.
+        const auto [end, error] = std::from_chars(p, last, value);
+        if (error != std::errc() && error != std::errc::result_out_of_range)
+            return false;
+        if (end == p || (end < last && *end != ' ' && *end != '\t' && *end != ','))
+            return false;
+        p = end;
+        any = true;
+    }
+    return any;
+}
 }  // namespace
 
 FileKind_e TextFileKind(const std::string& bytes)
 {
     const size_t look = std::min(bytes.size(), size_t(65536));
-    if (std::memchr(bytes.data(), '\0', look))
+    if (std::memchr(bytes.data(), '\0', look) || HoldsBinaryBytes(bytes, look))
         return FileKind_e::Data;
     bool anyConf = false, shortcut = false, onlyLayout = true;
     size_t lines = 0, recentLines = 0;
+    // Lines of numbers among the first lines: a text that is mostly numbers is data or a table.
+    constexpr size_t kNumberLinesLooked = 1000;
+    size_t numberLines = 0;
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos)
@@ -70,6 +117,8 @@ FileKind_e TextFileKind(const std::string& bytes)
             } else if (StartsWith(bytes, at, "-ShortcutBegin")) {
                 shortcut = true;
             }
+            if (lines < kNumberLinesLooked && IsNumberLine(bytes, at, stop))
+                ++numberLines;
             ++lines;
             const std::string line = bytes.substr(at, stop - at);
             const auto ends = [&](const char* e) {
@@ -87,6 +136,8 @@ FileKind_e TextFileKind(const std::string& bytes)
         return onlyLayout ? FileKind_e::Layout : FileKind_e::Settings;
     if (lines > 0 && recentLines == lines)
         return FileKind_e::Recent;
+    if (numberLines > 0 && 2 * numberLines >= std::min(lines, kNumberLinesLooked))
+        return FileKind_e::Numbers;
     return FileKind_e::Text;
 }
 
@@ -121,6 +172,7 @@ wxString FileKindWords(FileKind_e kind)
     case FileKind_e::Shortcut: return "a shortcut file";
     case FileKind_e::Settings: return "a settings file";
     case FileKind_e::Image: return "an image file";
+    case FileKind_e::Numbers: return "a text file of numbers";
     case FileKind_e::Text: return "a text file";
     case FileKind_e::Data: return "a data file";
     }
@@ -131,10 +183,9 @@ bool IsOwnKind(FileKind_e writing, FileKind_e existing)
 {
     if (existing == FileKind_e::Missing || existing == writing)
         return true;
-    // Scripts, tables and exported data are text or data of the user's: only settings of the
-    // program and images are another kind for them.
-    const bool userData = existing == FileKind_e::Text || existing == FileKind_e::Data;
-    return (writing == FileKind_e::Text || writing == FileKind_e::Data) && userData;
+    // A table of numbers is text the editor writes and what an ASCII export writes; a script is
+    // no particle data, and particle data no script.
+    return (writing == FileKind_e::Text || writing == FileKind_e::Data) && existing == FileKind_e::Numbers;
 }
 
 bool ConfirmReplaceOtherKind(wxWindow* parent, const wxString& path, FileKind_e writing)

@@ -15,7 +15,8 @@ enum class FileKind_e {
     Shortcut,   // the key shortcuts alone
     Settings,   // other settings text of this program
     Image,      // an image file (PNG, JPEG, TIFF, BMP, TGA, OpenEXR)
-    Text,       // other text (a script, a table, text data)
+    Numbers,    // text that is mostly lines of numbers (a number table, ASCII particle data)
+    Text,       // other text (a script, a shader, a note)
     Data        // anything else (binary data, a huge file)
 };
 

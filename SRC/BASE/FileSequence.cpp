@@ -4,6 +4,7 @@
 #include "BASE/Filename.h"
 #include "BASE/MenuCommandId.h"
 #include "BASE/MenuCommandSink.h"
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <wx/filename.h>
@@ -37,16 +38,6 @@ bool NameOrTwinExists(const wxString& name)
     if (Filename_cls::GetExtension(name) == wxT("gz"))
         return CanOpen(name.substr(0, name.length() - 3));
     return CanOpen(name + wxT(".gz"));
-}
-
-bool IsDigitsOnly(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -101,21 +92,16 @@ void FileSequence_cls::SetFromExampleName(const wxString& text)
 {
     wxString dir, name;
     SplitDirectory(text, dir, name);
-    // Peel every extension off: snap0012.dat.gz gives snap0012 and ".dat.gz". A segment of
-    // digits alone is the file's number, not an extension (dump.50.txt.gz: file 50, ".txt.gz"),
-    // as simulation codes name their dumps.
+    // Peel every extension off: snap0012.dat.gz gives snap0012 and ".dat.gz". Digits inside an
+    // extension are no number (snap.0012, dump.50.txt): such names open alone, and their series
+    // is opened by typing its pattern (dump.%d.txt).
     wxString extText;
-    bool dotNumber = false;
     for (;;) {
         wxString stem, ext;
         bool hasExt = false;
         Filename_cls::SplitPath(name, nullptr, &stem, &ext, &hasExt);
         if (!hasExt || stem.empty())
             break;
-        if (IsDigitsOnly(ext)) {
-            dotNumber = true;
-            break;
-        }
         extText = wxT(".") + ext + extText;
         name = stem;
     }
@@ -145,15 +131,75 @@ void FileSequence_cls::SetFromExampleName(const wxString& text)
     digits.ToLong(&value);
     miInitialNumber = static_cast<int>(value);
     mstrExtension = extText;
-    // A number of its own between dots without a leading zero (dump.0.txt, dump.50.txt) is
-    // written unpadded; padded numbers keep their width.
-    if (dotNumber && (run == 1 || digits[0] != '0') && run == name.length() - name.rfind('.') - 1) {
-        miDigits = 0;
-        mstrFormat = mstrPrefix + wxT("%d") + extText;
-        return;
-    }
     miDigits = static_cast<int>(run);
     mstrFormat = mstrPrefix + wxString::Format(wxT("%%0%dd"), miDigits) + extText;
+}
+
+wxString FileSequence_cls::GetExtensionDigitsPattern() const
+{
+    if (miDigits >= 0 || mstrExtension.empty())
+        return wxString();
+    // mstrExtension holds every extension with its dot (".50.txt"); the last one of digits
+    // alone is where a simulation code writes its step.
+    size_t start = wxString::npos, end = 0;
+    for (size_t dot = mstrExtension.find('.'); dot != wxString::npos;) {
+        const size_t next = mstrExtension.find('.', dot + 1);
+        const size_t stop = next == wxString::npos ? mstrExtension.length() : next;
+        bool digits = stop > dot + 1;
+        for (size_t i = dot + 1; i < stop && digits; ++i)
+            digits = mstrExtension[i] >= '0' && mstrExtension[i] <= '9';
+        if (digits && stop - dot - 1 <= 9) {
+            start = dot + 1;
+            end = stop;
+        }
+        dot = next;
+    }
+    if (start == wxString::npos)
+        return wxString();
+    const size_t run = end - start;
+    // An unpadded number (dump.0.txt, dump.50.txt) gives %d; a leading zero keeps its width.
+    const wxString field =
+        run > 1 && mstrExtension[start] == '0' ? wxString::Format(wxT("%%0%dd"), static_cast<int>(run)) : wxString(wxT("%d"));
+    return mstrPrefix + mstrExtension.substr(0, start) + field + mstrExtension.substr(end);
+}
+
+int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
+{
+    present = count;
+    if (miDigits < 0 || count < 1 || NameOrTwinExists(GetModifiedStr(1, 0, wxString())))
+        return 1;
+    // The falling probes of the count miss files at most steps (every 40 gives a count of 1):
+    // the next file there after index 0 is looked for, at most up to the series limit.
+    int next = 2;
+    while (next < kMaxSeriesFiles && !NameOrTwinExists(GetModifiedStr(next, 0, wxString())))
+        ++next;
+    if (next >= kMaxSeriesFiles)
+        return 1;
+    // Up to the count, and at least to the next file's double, so that one file off the step
+    // between them is seen.
+    const int end = std::min(kMaxSeriesFiles, std::max(count, 2 * next + 1));
+    int common = next;
+    for (int i = next + 1; i < end && common > 1; ++i) {
+        if (!NameOrTwinExists(GetModifiedStr(i, 0, wxString())))
+            continue;
+        int a = common, b = i;
+        while (b != 0) {
+            const int t = a % b;
+            a = b;
+            b = t;
+        }
+        common = a;
+    }
+    if (common <= 1)
+        return 1;
+    // How many the interval that finds them counts.
+    FileSequence_cls wider(*this);
+    wider.miStep = miStep * common;
+    wider.CalcMaxOffset(false);
+    if (wider.miFileCount < 2)
+        return 1;  // no series at that step either: the files follow no regular step
+    present = wider.miFileCount;
+    return common;
 }
 
 wxString FileSequence_cls::ExpandNumber(long long number, const wxString& marker) const

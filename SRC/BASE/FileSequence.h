@@ -42,6 +42,18 @@ public:
     // index 0 cannot be opened. The flag has no effect.
     bool CalcMaxOffset(bool flag);
 
+    // For a name whose number stands inside an extension (dump.50.txt, snap.0012), which is no
+    // number here: the pattern that opens its series when typed (dump.%d.txt, snap.%04d), taken
+    // from the last extension of digits alone. Empty for any other name.
+    wxString GetExtensionDigitsPattern() const;
+
+    // When index 1 of a series counted as count files is missing: the greatest common step of
+    // the indices present on disk (each name or its ".gz" twin) up to the count, or up to the
+    // next file there after index 0 when that lies beyond, so that step * the result is the
+    // interval that finds them all; present gets how many files that interval counts. 1 when
+    // index 1 is there, when no common step above 1 exists, or for a name without number.
+    int FindStepOfPresentFiles(int count, int& present) const;
+
     // Turns a name without number into a sequence: prefix + "%04d" + extension, initial 0, step 1.
     void AppendDefaultSequenceTag();
 

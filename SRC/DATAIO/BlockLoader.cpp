@@ -103,7 +103,7 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
                 return false;
         }
         const int I = T == GDT_HDF5_TOKI ? 2 : static_cast<int>(info.mInterpolateType);
-        for (PDataSnap_cls* s : blk.Owner->SnapsInFile) {
+        for (PDataSnap_cls* s : blk.Owner->SnapsFilledByLoad()) {
             PDataBlock_cls* b = s->Block;
             b->VariableNumber = static_cast<int32_t>(info.mVariableNumber);
             b->InterpolateType = I;
@@ -150,7 +150,7 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
         const bool givesHermite = std::find(own.begin(), own.end(), static_cast<int>(GBI_AXAYAZ)) != own.end() ||
                                   std::find(own.begin(), own.end(), static_cast<int>(GBI_JXJYJZ)) != own.end();
         if (T == GDT_HDF5_TOKI || (selfDescribing && givesHermite))
-            for (PDataSnap_cls* s : blk.Owner->SnapsInFile)
+            for (PDataSnap_cls* s : blk.Owner->SnapsFilledByLoad())
                 s->Block->AllocateDerivativeArrays();
     } catch (const std::bad_alloc&) {
         return blk.HeaderFailed(wxString::Format("Not enough memory for the %lld particles of %s.",
@@ -308,6 +308,9 @@ bool BlockLoader_cls::LoadHeaderHDF5(PDataBlock_cls& blk, const wxString& path)
                                                      path, static_cast<int>(k), static_cast<long long>(n)));
     }
     for (size_t k = 0; k < snaps.size(); ++k) {
+        // Steps still loaded keep what they were read with.
+        if (!snaps[k]->FilledByLoad.load(std::memory_order_acquire))
+            continue;
         PDataBlock_cls* b = snaps[k]->Block;
         const int64_t n = k < layout.mGroupNumbers.size() ? layout.mGroupNumbers[k] : 0;
         b->ParticleNumber = b->ParticleNumberOriginal = n;
@@ -359,18 +362,18 @@ BlockLoader_cls& GetBlockLoader()
     return loader;
 }
 
-int BlockLoader_cls::StepsPerFile(const wxString& firstFile)
+int BlockLoader_cls::StepsPerFile(const wxString& file)
 {
     const DataLoader_cls* loader = DataLoader_cls::Linked();
     if (!loader)
         return 1;
     const int type = loader->GetInfo().mDataType;
-    if ((type != GDT_HDF5_SIMPLE && type != GDT_HDF5_TOKI) || IsEmptyFileName(firstFile))
+    if ((type != GDT_HDF5_SIMPLE && type != GDT_HDF5_TOKI) || IsEmptyFileName(file))
         return 1;
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
     GrammerHDF5_cls layout;
     int steps = 1;
-    if (r.ReadHDF5Data(firstFile) && r.CheckGrammer(layout) && layout.mGroupNumbers.size() > 1)
+    if (r.ReadHDF5Data(file) && r.CheckGrammer(layout) && layout.mGroupNumbers.size() > 1)
         steps = static_cast<int>(layout.mGroupNumbers.size());
     r.mErrorText.clear();
     return steps;

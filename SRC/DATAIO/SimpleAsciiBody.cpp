@@ -236,13 +236,53 @@ struct BadLines {
     static constexpr int kKept = 5;
     int64_t count = 0;
     int64_t first[kKept];
-    void Add(int64_t j)
+    std::vector<int64_t> particles;  // the particles the lines belonged to
+    void Add(int64_t j, int64_t particle)
     {
         if (count < kKept)
             first[count] = j;
         ++count;
+        particles.push_back(particle);
     }
 };
+
+// Moves the particles after each dropped one up, in every array there is.
+int64_t DropParticles(const BasicDataPointers_cls& d, int64_t n, std::vector<int64_t>& dropped)
+{
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+    if (dropped.empty())
+        return n;
+    auto compact = [&](auto* arr) {
+        if (!arr)
+            return;
+        constexpr size_t sz = sizeof(*arr);
+        char* a = reinterpret_cast<char*>(arr);
+        int64_t to = dropped.front();
+        for (size_t k = 0; k < dropped.size(); ++k) {
+            const int64_t from = dropped[k] + 1;
+            const int64_t end = k + 1 < dropped.size() ? dropped[k + 1] : n;
+            if (end > from) {
+                std::memmove(a + static_cast<size_t>(to) * sz, a + static_cast<size_t>(from) * sz,
+                             static_cast<size_t>(end - from) * sz);
+                to += end - from;
+            }
+        }
+    };
+    compact(d.Pos);
+    compact(d.Vel);
+    compact(d.HermiteC2);
+    compact(d.HermiteC3);
+    compact(d.Radius);
+    compact(d.RadiusRate);
+    compact(d.Value1);
+    compact(d.Value1Rate);
+    compact(d.Type);
+    compact(d.ColorRGBA);
+    compact(d.ID);
+    compact(d.IDLong);
+    return n - static_cast<int64_t>(dropped.size());
+}
 
 }  // namespace
 
@@ -390,9 +430,10 @@ bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& e
 
 bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layout, int64_t n, int64_t nFile,
                          const BasicDataPointers_cls& dst, bool keepIds, int threads,
-                         const SimpleBodyProgress& progress, wxString& err, wxString& warning)
+                         const SimpleBodyProgress& progress, wxString& err, wxString& warning, int64_t& kept)
 {
     warning.clear();
+    kept = 0;
     if (n < 0 || nFile < n) {
         err = wxString::Format("invalid particle count %lld of %lld", static_cast<long long>(n),
                                static_cast<long long>(nFile));
@@ -457,7 +498,7 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
                     const int code = items[static_cast<size_t>(item)];
                     if (!ParseItem(s, code, i, dst, keepIds, false)) {
                         ItemDefault(code, i, dst, keepIds);
-                        badOut.Add(j);
+                        badOut.Add(j, i);
                     }
                 }
             } else {
@@ -468,7 +509,7 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
                 if (!ok) {
                     for (int code : items)
                         ItemDefault(code, j, dst, keepIds);
-                    badOut.Add(j);
+                    badOut.Add(j, j);
                 }
             }
             p = nl ? le + 1 : pe;
@@ -504,12 +545,14 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
         parseRange(0, needed);
     }
 
-    std::vector<int64_t> first;
+    std::vector<int64_t> first, dropped;
     int64_t badCount = 0;
     for (const BadLines& b : bad) {
         badCount += b.count;
         first.insert(first.end(), b.first, b.first + std::min<int64_t>(b.count, BadLines::kKept));
+        dropped.insert(dropped.end(), b.particles.begin(), b.particles.end());
     }
+    kept = n;
     if (badCount == 0)
         return true;
     std::sort(first.begin(), first.end());
@@ -521,12 +564,14 @@ bool ReadSimpleAsciiBody(const SimpleAsciiText& t, const SimpleBodyLayout& layou
         err = wxString::Format("no line holds the numbers the layout names (line %s and every other)", list);
         return false;
     }
+    // A half line's particle would stand at the defaults (at the origin, type 0): it is not one.
+    kept = DropParticles(dst, n, dropped);
     if (badCount == 1)
         warning = wxString::Format("line %s does not hold the numbers the layout names", list);
     else
         warning = wxString::Format("%lld lines do not hold the numbers the layout names (lines %s%s)",
                                    static_cast<long long>(badCount), list,
                                    badCount > static_cast<int64_t>(first.size()) ? ", ..." : "");
-    warning += "; their particles keep default values.";
+    warning += badCount == 1 ? "; it is not drawn." : "; they are not drawn.";
     return true;
 }

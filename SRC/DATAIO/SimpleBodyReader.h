@@ -75,12 +75,13 @@ bool SimpleAsciiReadText(const wxString& path, SimpleAsciiText& out, wxString& e
 
 // Parses n of the nFile particles of a scanned ASCII text (header lines included) with the
 // given number of threads; a column-ordered body holds nFile lines per item. A line with a
-// malformed number or too few values leaves its particle (or item) at the empty scene's
-// values, and warning names the first few such lines (counted from 1 in the file) and how
-// many there are; only when every line is malformed, or lines are missing, is it an error.
+// malformed number or too few values (a file cut in the middle of a line) gives no particle:
+// the particles after it move up, kept is the count read, and warning names the first few
+// such lines (counted from 1 in the file) and how many there are; only when every line is
+// malformed, or lines are missing, is it an error.
 bool ReadSimpleAsciiBody(const SimpleAsciiText& text, const SimpleBodyLayout& layout, int64_t n, int64_t nFile,
                          const BasicDataPointers_cls& dst, bool keepIds, int threads,
-                         const SimpleBodyProgress& progress, wxString& err, wxString& warning);
+                         const SimpleBodyProgress& progress, wxString& err, wxString& warning, int64_t& kept);
 
 // Lines of a text as the ASCII reader counts them: line feeds, plus one for a
 // last line without one; blank lines at the very end are not counted.

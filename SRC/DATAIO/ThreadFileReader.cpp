@@ -10,6 +10,7 @@
 #include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
+#include "PDATA/LoadFailures.h"
 #include "PDATA/ParallelFill.h"
 #include <climits>
 #include <algorithm>
@@ -101,8 +102,11 @@ void ThreadFileReader_cls::SetParameters(int slot, DataLoader_cls* loader, PData
     mScaleValue1 = mValue1Scale != 0.0f;
     mPostProcess = loader->GetPostProcessSettings(block->Owner->Index);
     mPostProcessInFile.clear();
-    for (const PDataSnap_cls* s : block->Owner->SnapsInFile)
+    mFillInFile.clear();
+    for (const PDataSnap_cls* s : block->Owner->SnapsInFile) {
         mPostProcessInFile.push_back(loader->GetPostProcessSettings(s->Index));
+        mFillInFile.push_back(s == block->Owner || s->FilledByLoad.load(std::memory_order_acquire) ? 1 : 0);
+    }
     mBitReduction = loader->mBitReduction;
     mBitReductionXYZ = loader->mBitReductionXYZ;
     mBitReductionVel = loader->mBitReductionVXVYVZ;
@@ -166,6 +170,8 @@ void ThreadFileReader_cls::Entry()
             PDataBlock_cls* own = mBlock;
             for (size_t k = 0; k < snaps.size(); ++k) {
                 PDataSnap_cls* s = snaps[k];
+                if (hdf5 && k < mFillInFile.size() && !mFillInFile[k])
+                    continue;  // still loaded: already sorted, post-processed and adjusted
                 mBlock = s->Block;
                 TakeArrays();
                 // "Read and Sort" pairs steps by a merge over ascending IDs: every step of an
@@ -256,10 +262,29 @@ bool ThreadFileReader_cls::ReadAsciiBody(wxString& err)
     if (threads < 1)
         threads = 1;
     wxString warning;
-    if (!ReadSimpleAsciiBody(text, layout, mN, mNInFile, mArrays, mKeepIds, threads, progress, err, warning))
+    int64_t kept = 0;
+    if (!ReadSimpleAsciiBody(text, layout, mN, mNInFile, mArrays, mKeepIds, threads, progress, err, warning, kept))
         return false;
+    if (kept < mN) {
+        // The lines that held no particle are gone: the block holds what was read.
+        mBlock->ParticleNumber = kept;
+        mN = kept;
+    }
     if (!warning.empty())
         SendLog(wxString::Format("%s: %s", mPath, warning));
+    // A body shorter than its header's count (a dump the code is still writing) is said once,
+    // in a box: the drawn count alone would not tell that particles are missing.
+    const int64_t expected = mInfo.mPNumLimit != 0 ? std::min<int64_t>(mAsciiHeaderNumber, static_cast<int64_t>(mInfo.mPNumLimit))
+                                                   : mAsciiHeaderNumber;
+    if (mAsciiHeaderNumber >= 0 && kept < expected) {
+        wxString why;
+        if (lines < expected)
+            why = wxString::Format("; the body ends after %lld lines", static_cast<long long>(lines));
+        if (!warning.empty())
+            why += "; " + warning.BeforeLast(';');
+        NoteLoadFailure(mPath, wxString::Format("%s: %lld of %lld particles%s.", mPath, static_cast<long long>(kept),
+                                                static_cast<long long>(expected), why));
+    }
     return true;
 }
 

@@ -104,6 +104,9 @@ private:
     // The same for every snapshot stored in the file (an HDF5 file's steps), in SnapsInFile
     // order: each step's script sees its own normalised time.
     std::vector<DataLoader_cls::PostProcessSettings> mPostProcessInFile;
+    // Which of those snapshots this read fills (a step read again alone leaves its loaded
+    // file-mates as they are), copied at SetParameters.
+    std::vector<char> mFillInFile;
     unsigned mBitReduction = 0;
     int mBitReductionXYZ = 8, mBitReductionVel = 0, mBitReductionR = 8, mBitReductionValue1 = 8;
 };

@@ -8,6 +8,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <unordered_map>
 
@@ -31,20 +32,44 @@ bool ThreadFileReader_cls::ReadHDF5Body(wxString& err)
     }
     const std::vector<PDataSnap_cls*>& snaps = mBlock->Owner->SnapsInFile;
     const size_t steps = std::min(snaps.size(), layout.mGroupNumbers.size());
+    auto fills = [this](size_t k) { return k >= mFillInFile.size() || mFillInFile[k] != 0; };
+    // A TOKI step is predicted from the step before it as read, so a step read again alone
+    // needs the file's earlier steps as the file gives them: those still loaded (sorted and
+    // adjusted since) are read again into scratch blocks of their own.
+    const bool toki = mInfo.mDataType == GDT_HDF5_TOKI;
+    size_t lastFilled = 0;
+    for (size_t k = 0; k < steps; ++k)
+        if (fills(k))
+            lastFilled = k;
+    std::vector<std::unique_ptr<PDataBlock_cls>> scratch(steps);
     std::vector<BasicDataPointers_cls> arrays;
     std::vector<int64_t> counts;
     for (size_t k = 0; k < steps; ++k) {
         const PDataBlock_cls* b = snaps[k]->Block;
+        if (!fills(k) && toki && k < lastFilled) {
+            auto s = std::make_unique<PDataBlock_cls>(nullptr);
+            s->UseID = b->UseID;
+            s->UseIDLong = b->UseIDLong;
+            s->UseRadius = b->UseRadius;
+            s->UseValue1 = b->UseValue1;
+            s->UseColorRGBA = b->UseColorRGBA;
+            s->ArrayMode = b->ArrayMode;
+            s->Allocate(layout.mGroupNumbers[k]);
+            s->AllocateDerivativeArrays();
+            scratch[k] = std::move(s);
+            b = scratch[k].get();
+        }
         arrays.push_back(ArraysOf(b));
         // The block was sized from the same file; a count that grew since then is cut to it.
         counts.push_back(std::max<int64_t>(0, std::min<int64_t>(b->ParticleNumber, layout.mGroupNumbers[k])));
     }
     for (size_t k = 0; k < steps; ++k) {
-        if (!snaps[k]->Block->Allocated)
+        const PDataBlock_cls* b = scratch[k] ? scratch[k].get() : snaps[k]->Block;
+        if ((!fills(k) && !scratch[k]) || !b->Allocated)
             continue;
         mN = counts[k];
         reader.ReadHDF5DataBody(layout, static_cast<int>(k), counts[k], snaps[k]->Block->InterpolateType, arrays[k]);
-        if (mInfo.mDataType == GDT_HDF5_TOKI && k > 0 && snaps[k - 1]->Block->Allocated)
+        if (toki && k > 0 && (scratch[k - 1] || (fills(k - 1) && snaps[k - 1]->Block->Allocated)))
             InterpolateTOKI(static_cast<int>(k), reader, layout, arrays, counts);
         GAThreadReaderPercentage[mSlot].store(static_cast<int32_t>(100 * (k + 1) / steps), std::memory_order_relaxed);
     }

@@ -239,8 +239,6 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     if (mCPendingFinish.pending)
         FinishPreparation();
     wxString log;
-    if (msfnDrawProgress)
-        msfnDrawProgress(-2, 0);  // the paint begins: its progress and abort start afresh
     DrawOption_cls* option = Options();
     const int downSizing = option ? std::max(1, option->mCDownSizing.mValue) : 1;
     const bool playing = clock && clock->mbPlaying;

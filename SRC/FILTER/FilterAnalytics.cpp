@@ -120,14 +120,13 @@ void FilterAnalytics_cls::CalcCustom()
     if (mbTimedOut && text == mStrTimedOut)
         return;
     mbTimedOut = false;
-    if (!GetLuaState() || text != mStrCompiled) {
-        CloseLuaBase();
-        OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
-        mStrCompiled = text;
-    }
+    // A fresh state for every run: nothing a script leaves in its globals reaches the next paint.
+    CloseLuaBase();
+    OpenLuaBase("function script(PNum, time, nt, frame)\n" + text + "\nend\n");
     lua_State* L = GetLuaState();
     if (!L)
         return;
+    ++muRunCount;
     lua_settop(L, 0);
     lua_getglobal(L, "script");
     lua_pushnumber(L, snapshot->particleNum);
@@ -139,14 +138,13 @@ void FilterAnalytics_cls::CalcCustom()
             mbTimedOut = true;
             mStrTimedOut = text;
         }
-        // The next frame tries again with a fresh state (the script may fail only on some
-        // snapshots), but one text is reported once, not once per paint.
+        // The script may fail only on some snapshots: the next frame tries again, but one text
+        // is reported once, not once per paint.
         if (text != mStrReported) {
             CheckErrorMessage(L, "FilterAnalysis::");
             mStrReported = text;
         }
         CloseLuaBase();
-        mStrCompiled.clear();
         return;
     }
     float* r = GetPCData()->mfResult;
@@ -156,6 +154,7 @@ void FilterAnalytics_cls::CalcCustom()
         r[k] = lua_type(L, at) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, at)) : 0.0f;
     }
     lua_settop(L, 0);
+    CloseLuaBase();
     RefreshPanel();
 }
 

@@ -23,11 +23,13 @@ public:
     // centre without values.
     void CalcCenterWeighted(SnapData_cls* snapshot);
     // The script "function script(PNum, time, nt, frame)" on the linked snapshot; results 1-6.
-    // It runs on every call (the views call once per paint: a script may read the camera).
-    // The script is compiled again only when its text changes or after it failed; a failure
-    // leaves the results and is tried again on the next call, and each text is reported once;
-    // a text stopped by its time limit runs again only after the editor's OK or a new text.
+    // It runs on every call (the views call once per paint: a script may read the camera), each
+    // time in a state opened for the call and closed after it; a failure leaves the results and
+    // is tried again on the next call, and each text is reported once; a text stopped by its time
+    // limit runs again only after the editor's OK or a new text.
     void CalcCustom();
+    // How many times the script was started (the owner's count, readable from outside).
+    unsigned GetRunCount() const { return muRunCount; }
     // The script editor; OK stores the text and redraws.
     void OpenExpressionDialog();
 
@@ -42,7 +44,7 @@ private:
     bool mbCenterDone = false, mbWeightedDone = false;
     // What each centre gave for its stamp: switching the type back on one snapshot shows it again.
     float mfCenter[3] = {0, 0, 0}, mfWeighted[3] = {0, 0, 0};
-    wxString mStrCompiled;  // the text the open state was compiled from
+    unsigned muRunCount = 0;
     wxString mStrReported;  // the last text whose failure was reported
     // The text whose last run its time limit stopped: not run again until a new text or OK.
     wxString mStrTimedOut;

@@ -100,13 +100,15 @@ int FilterCtrl_cls::AddFilter(int type, int position, FilterData_cls* proto, Par
     FilterData_cls* data = filter->GetPCData();
     if (proto)
         data->CopyFilterDataFromP(proto, translate, rotate, scale);
-    filter->CallHideAndShow();
     if (filter->mpCGUI && filter->mpCGUI->mpCPanel) {
         MultiInputPanel_cls* panel = filter->mpCGUI->mpCPanel;
         panel->mbOpen = data->mCFilterGUIOpen.mValue;
         filter->mpCGUI->mpCFoldButton->SetStatus(panel->mbOpen ? 0 : 1);
         panel->UpdatePanelOpenStatus(4);
     }
+    // After the fold state, which shows every row of an open panel: the rows that the copied
+    // settings leave out (a Boolean box's wedge limits, ...) are hidden again.
+    filter->CallHideAndShow();
     const wxString name = GetNewName(data->mCFilterName.mStr);
     data->mCFilterName.mStr = name;
     data->ReplaceParameterName(name);

@@ -510,8 +510,12 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
         const wxArrayString lines = wxSplit(item.text, '\n', '\0');
         // The lines in one group, which goes with the background box and the rim. A group of one
         // is a plain object: POV-Ray warns of a union with a single member.
-        const bool rim = d->mCPaintRim.mValue && a * sx != 0 && sy != 0;
-        const size_t parts = 1 + (d->mCPaintBG.mValue ? 1 : 0) + (rim ? 1 : 0);
+        // A box or rim scaled to nothing is not drawn by the view; POV-Ray would warn of the zero
+        // scale and draw it at full size.
+        const bool flat = a * sx == 0 || sy == 0;
+        const bool background = d->mCPaintBG.mValue && !flat;
+        const bool rim = d->mCPaintRim.mValue && !flat;
+        const size_t parts = 1 + (background ? 1 : 0) + (rim ? 1 : 0);
         out += UnionOpen(parts) + wxString("\n") + GetTab(1) + UnionOpen(lines.size()) + "\n";
         for (size_t m = 0; m < lines.size(); ++m) {
             wxString line = lines[m];
@@ -526,7 +530,7 @@ void FilterText_cls::GetStrPovRealText(wxString& out, double t, bool isCopy, Pos
         out += GetTab(2) + "translate " + PovOut3f(centre, 4) + "\n" + GetTab(1) + "}\n";
         const float shift[3] = {0, oy, 0};
         const float boxScale[3] = {a * sx * n, n * sy, 1};
-        if (d->mCPaintBG.mValue) {
+        if (background) {
             out += GetTab(1) + "box { <-0.5,-0.5,-0.002>, <0.5,0.5,-0.001>\n";
             GetStrPovColorTexture(out, 1);
             out += GetTab(2) + "translate " + PovOut3f(shift, 4) + "\n";

@@ -16,6 +16,7 @@ ParamGroup_cls::DestroyedFn ParamGroup_cls::msfnChosen = nullptr;
 ParamGroup_cls::RefreshPanelsFn ParamGroup_cls::msfnForgetGUI = nullptr;
 ParamGroup_cls::SetClipboardFn ParamGroup_cls::msfnSetClipboardText = nullptr;
 ParamGroup_cls::GetClipboardFn ParamGroup_cls::msfnGetClipboardText = nullptr;
+ParamGroup_cls::TrackStateFn ParamGroup_cls::msfnTrackState = nullptr;
 ParamGroup_cls::ObjectFieldsFn ParamGroup_cls::msfnObjectFields = nullptr;
 
 ParamObjectFields_cls ParamGroup_cls::ObjectFields(SceneObj_cls* object)

@@ -15,6 +15,7 @@ class SceneObj_cls;
 class ParamGroupGUI_cls;
 class ParametersPanel_cls;
 class ParamGUICtrl_cls;
+class ParamTL_cls;
 class wxBoxSizer;
 
 // What the parameter area and the item manipulator read and set of the scene object a group
@@ -61,8 +62,9 @@ public:
     // Values last keyed through SetKeyFrame(values, count): the filter commands read them.
     std::vector<double> mvdValues;  // "dimension=" of the block last read, before clamping
 
-    // Window-side hooks: panel refresh of a group, and the clipboard text (get returns false
-    // when the clipboard offers no text).
+    // Window-side hooks: panel refresh of a group, and the clipboard text (set returns false when
+    // the clipboard cannot be opened, get when it offers no text). The main object fills the
+    // clipboard pair and the track query, and empties them when it goes.
     using RefreshPanelsFn = void (*)(ParamGroup_cls* group);
     using SetClipboardFn = bool (*)(const wxString& text);
     using GetClipboardFn = bool (*)(wxString& text);
@@ -70,6 +72,14 @@ public:
     static RefreshPanelsFn msfnForgetGUI;  // removes a listed group's rows (the parameter area)
     static SetClipboardFn msfnSetClipboardText;
     static GetClipboardFn msfnGetClipboardText;
+    // What a component's time-line track says of the pointer and of the region drag it follows.
+    struct TrackState_cls {
+        bool mouseOn = false;     // the pointer is over the track
+        bool mouseBelow = false;  // the pointer is below the track
+        int regionOriginRow = -1; // the row where the region drag started
+    };
+    using TrackStateFn = TrackState_cls (*)(const ParamTL_cls* track);
+    static TrackStateFn msfnTrackState;
     // Told first when a group is destroyed, so that windows showing it let go of it.
     using DestroyedFn = void (*)(ParamGroup_cls* group);
     static DestroyedFn msfnDestroyed;
@@ -127,7 +137,8 @@ public:
     void PasteTLFromCB();
     bool PasteTLFromText(const wxString& text);
     wxString GetKeyFrameText() const;
-    void CopyKeyFrameToCB();
+    // True when the selected keys reached the clipboard.
+    bool CopyKeyFrameToCB();
     void PasteKeyFrameFromCB();
     void PasteKeyFrameFromText(const wxString& text);
     void Export();
@@ -162,7 +173,11 @@ public:
     bool SelectKeyFrameRegion(double timeFrom, double timeTo, double valueFrom, double valueTo, int row, bool flag);
     bool SelectKeyByXY(double x, double y, double toleranceX, double toleranceY, bool additive);
     bool SelectSelectedKeyByXY(double x, double y, double toleranceX, double toleranceY, bool additive);
-    int GetMouseDimension() const { return -1; }  // the tracks answer this on the window side
+    // The component whose track holds the pointer; the last one when the pointer is below the
+    // last track; -1 when neither (or without tracks).
+    int GetMouseDimension() const;
+    // Whether component i takes part in a region selection or drag that is now over `row`.
+    bool IsInRegionRows(int i, int row) const;
     void SetDragTargetOffExcept(int component);
 
     // Moving.

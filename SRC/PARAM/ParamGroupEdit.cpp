@@ -1,5 +1,6 @@
 // Parameter group: key edits over all components (one undo block per user action),
 // selection, moving, drags, and the key dialog's apply step.
+#include <algorithm>
 #include <cmath>
 
 #include "PARAM/ComParam.h"
@@ -175,11 +176,34 @@ bool ParamGroup_cls::SelectKeyFrameRegion(double timeFrom, double timeTo, double
     bool any = false;
     for (int i = 0; i < GetDimension(); ++i) {
         if (!IsActive(i)) continue;
-        // Without tracks the region origin row is the row itself.
-        if (row != -1 && !IsLinked() && i != row) continue;
+        if (row != -1 && !IsInRegionRows(i, row)) continue;
         any |= mvCParam[i].SelectKeyFrameRegion(timeFrom, timeTo, valueFrom, valueTo, 1, flag);
     }
     return any;
+}
+
+bool ParamGroup_cls::IsInRegionRows(int i, int row) const {
+    if (row == -1 || IsLinked()) return true;
+    // The rows between the one the drag started on (each track keeps it) and the row now under
+    // the pointer; without a track the region origin row is the row itself.
+    int origin = row;
+    if (const ParamTL_cls* track = mvCParam[i].mpCParamTL)
+        if (msfnTrackState) {
+            const int o = msfnTrackState(track).regionOriginRow;
+            if (o >= 0) origin = o;
+        }
+    return std::min(origin, row) <= i && i <= std::max(origin, row);
+}
+
+int ParamGroup_cls::GetMouseDimension() const {
+    if (!msfnTrackState) return -1;
+    for (int i = 0; i < GetDimension(); ++i)
+        if (const ParamTL_cls* track = mvCParam[i].mpCParamTL)
+            if (msfnTrackState(track).mouseOn) return i;
+    if (GetDimension() > 0)
+        if (const ParamTL_cls* last = mvCParam.back().mpCParamTL)
+            if (msfnTrackState(last).mouseBelow) return GetDimension() - 1;
+    return -1;
 }
 
 bool ParamGroup_cls::SelectKeyByXY(double x, double y, double tx, double ty, bool additive) {

@@ -113,6 +113,9 @@ ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* group, ParamGUICtrl_cls* ar
         w->Bind(wxEVT_LEFT_DOWN, &ParamGroupGUI_cls::OnMouseLSelect, this);
         w->Bind(wxEVT_RIGHT_DOWN, &ParamGroupGUI_cls::OnMouseRSelect, this);
     }
+    // A click on the header takes the keyboard focus (its first button gets it, and hands its
+    // keys up here); the header uses no key itself, so the keys go on to the shortcut table.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { SendKeyEventToTop(this, event); });
     Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuSetParentObj, this, kMenuSetParentObj);
     Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuUseParentScale, this, kMenuUseParentScale);
     Bind(wxEVT_MENU, &ParamGroupGUI_cls::OnMenuDetachFromParent, this, kMenuDetachFromParent);

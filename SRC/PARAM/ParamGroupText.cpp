@@ -120,9 +120,9 @@ wxString ParamGroup_cls::GetKeyFrameText() const {
     return s;
 }
 
-void ParamGroup_cls::CopyKeyFrameToCB() {
+bool ParamGroup_cls::CopyKeyFrameToCB() {
     wxString s = GetKeyFrameText();
-    if (!s.empty() && msfnSetClipboardText) msfnSetClipboardText(s);
+    return !s.empty() && msfnSetClipboardText && msfnSetClipboardText(s);
 }
 
 void ParamGroup_cls::PasteKeyFrameFromCB() {

@@ -146,6 +146,17 @@ double ParamTL_cls::KeyTolerance() const
     return (msDoubleIndexAAMax - msDoubleIndexAAMin) / std::max(1, GetStripWidth()) * 3.0;
 }
 
+ParamGroup_cls::TrackState_cls ParamTL_cls::State(const ParamTL_cls* track)
+{
+    ParamGroup_cls::TrackState_cls state;
+    if (track) {
+        state.mouseOn = track->IsMouseOn();
+        state.mouseBelow = track->IsMouseBelow();
+        state.regionOriginRow = track->miRegionOriginComponent;
+    }
+    return state;
+}
+
 bool ParamTL_cls::IsMouseOn() const
 {
     return GetScreenRect().Contains(wxGetMousePosition());
@@ -258,7 +269,15 @@ void ParamTL_cls::OnMouse(wxMouseEvent& event)
     } else if (event.Dragging()) {
         wxMouseEvent copy(event);
         const int myTop = GetScreenPosition().y;
+        // A region drag of an unlinked group covers the rows from the one it started on to the
+        // one under the pointer; the other rows drop their band.
+        ParamGroup_cls* group = mpCParameter->mpCParamGroup;
+        const int row = group && miDragTarget == -1 && !group->IsLinked() ? group->GetMouseDimension() : -1;
         ForEachGroupTrack([&](ParamTL_cls* t) {
+            if (row != -1 && t->mpCParameter && !group->IsInRegionRows(t->mpCParameter->mComponentIndex, row)) {
+                t->TurnOffDragging();
+                return;
+            }
             copy.m_y = event.GetY() + myTop - t->GetScreenPosition().y;
             t->ProcDragging(copy);
         });
@@ -436,10 +455,9 @@ void ParamTL_cls::OnMenuPasteKeys(wxCommandEvent&)
 
 void ParamTL_cls::OnMenuCutKeys(wxCommandEvent&)
 {
-    if (mpCParameter && mpCParameter->mpCParamGroup) {
-        mpCParameter->mpCParamGroup->CopyKeyFrameToCB();
+    // The keys go only once they are on the clipboard: a cut that cannot copy loses nothing.
+    if (mpCParameter && mpCParameter->mpCParamGroup && mpCParameter->mpCParamGroup->CopyKeyFrameToCB())
         mpCParameter->mpCParamGroup->DeleteSelectedKey();
-    }
 }
 
 void ParamTL_cls::OnMenuSelectAll(wxCommandEvent&)

@@ -2,6 +2,7 @@
 // area: working-area band, key glyphs, current time, value texts; selects, drags and retypes keys
 // of the whole group and opens the key dialog (ParamTLKeyDLG.cpp). Owned by ParametersPanel_cls.
 #pragma once
+#include "PARAM/ParamGroup.h"
 #include "PARAM/TLPanelBase.h"
 #include "WIDGET/HookItem.h"
 #include "WIDGET/WidgetCommon.h"
@@ -23,6 +24,8 @@ public:
 
     void LinkParameter(Parameters_cls* p);
     static void SetDoubleIndex();
+    // The group's view of a track (installed as ParamGroup_cls::msfnTrackState).
+    static ParamGroup_cls::TrackState_cls State(const ParamTL_cls* track);
     bool IsMouseOn() const;
     bool IsMouseBelow() const;
     void ProcStartDragging(double keyPosition, bool ctrl, bool alt, bool shift);

@@ -52,6 +52,11 @@ TimeCtrl_cls::TimeCtrl_cls(Main_cls* owner) : mpCMain(owner), mCMotionBlur(this)
     mCConfList.Add(&mCItemSceneLengthType, "TimeSceneLengthType=", "0");
     mCItemMarkerStr.mStr = "";
     ItemsToValues();
+    // The scalars' key grid and current time are this clock's, not an earlier clock's of the
+    // process (whose last series may have been a few frames long).
+    Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    Parameters_cls::msCurrentDoubleIndex = 0.0;
+    Parameters_cls::msCurrentTime = 0.0;
     wxString id = "Time";
     mpCRemap = new ParamGroup_cls("Time Remap", 1, &id, 0x4806, false);
     mllLastStepTime = 0;

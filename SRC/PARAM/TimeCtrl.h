@@ -44,11 +44,15 @@ public:
         void (*clearDataSnipping)() = nullptr;    // the sequence's snipping marks
         void (*markParamSnipping)(std::vector<bool>* tags) = nullptr;  // every listed group marks its key frames
         void (*remapParameterKeys)(double ratio) = nullptr;  // every listed group rescales its keys
+        void (*commitTypedText)() = nullptr;      // a text typed without Enter is taken before the frame changes
     };
     static Hooks msHooks;
 
     // ---- appliers: write one field and ask for its refreshes ----
     void SetFrameNative(int frame, int bits);
+    // Lets the field last typed in commit its text (the hook); called before the frame changes
+    // outside an undo command (a command's own applier must not push another).
+    static void CommitTypedText();
     void SetInterpStepNative(int step, int bits);
     void SetWAMinNative(int frame);
     void SetWAMaxNative(int frame);

@@ -55,6 +55,7 @@ bool ApplySliderStep(TLPanelBase_cls& panel, const SliderSetters& s, SliderStep 
     TimeCtrl_cls& clock = *panel.mpCTimeCtrl;
     switch (step) {
     case SliderStep::Frame:
+        TimeCtrl_cls::CommitTypedText();
         clock.SetFrameNative(panel.miDraggedFrame, s.frameBits);
         return true;
     case SliderStep::LowerLive:

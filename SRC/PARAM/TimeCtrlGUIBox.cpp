@@ -40,6 +40,7 @@ TimeCtrlGUIAtoi_cls::TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* clock, 
 
 bool TimeCtrlGUIAtoi_cls::SetNewIndexDragging()
 {
+    TimeCtrl_cls::CommitTypedText();
     mpCTimeCtrl->SetFrameNative(miDraggedFrame, 0x4004);
     return true;
 }

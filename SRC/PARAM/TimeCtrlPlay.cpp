@@ -250,7 +250,13 @@ void TimeCtrl_cls::SetWorkingArea(int n) {
 
 // ---- commands ----
 
+void TimeCtrl_cls::CommitTypedText() {
+    // Before the frame or step changes: a value typed without Enter is keyed where it was typed.
+    if (msHooks.commitTypedText) msHooks.commitTypedText();
+}
+
 void TimeCtrl_cls::PushPair(int kind, int value, int undoValue) {
+    if (kind == 0 || kind == 1) CommitTypedText();
     GCUndoList.PushNewCommand(new CommandSetTimeCtrlValue_cls(this, kind, value),
                               new CommandSetTimeCtrlValue_cls(this, kind, undoValue));
     GCUndoList.ExecCurrent();
@@ -274,6 +280,7 @@ void TimeCtrl_cls::SetWAMinCommand(int start, int old) {
         return;
     }
     int curStart = miTimeWorkAreaMin, curEnd = miTimeWorkAreaMax;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(2, start, old);
     PushPair(3, std::min(miTimeMaxFrame, curEnd - curStart + start), curEnd);
@@ -287,6 +294,7 @@ void TimeCtrl_cls::SetWAMaxCommand(int end, int old) {
         return;
     }
     int curStart = miTimeWorkAreaMin, curEnd = miTimeWorkAreaMax;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(2, std::max(0, curStart + end - curEnd), curStart);
     PushPair(3, end, old);
@@ -294,6 +302,7 @@ void TimeCtrl_cls::SetWAMaxCommand(int end, int old) {
 }
 
 void TimeCtrl_cls::SetAnimStepCommand(int n, int old) {
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(7, n, old);
     int r = RoundFrame(miFrame);
@@ -304,6 +313,7 @@ void TimeCtrl_cls::SetAnimStepCommand(int n, int old) {
 void TimeCtrl_cls::SetAnimInterpCommand(int n, int old) {
     if (miInterpStep >= n) {
         int cur = miInterpStep;
+        CommitTypedText();  // outside the block: its own undo step
         GCUndoList.OpenBlock("");
         PushPair(8, n, old);
         PushPair(1, n - 1, cur);
@@ -323,6 +333,7 @@ void TimeCtrl_cls::MoveInterpStepCommand(int n) {
     CalcNextFrameFromStep(&f, &k, true, true);
     if (f == miFrame && k == miInterpStep) return;
     int curF = miFrame, curK = miInterpStep;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(1, k, curK);
     PushPair(0, f, curF);
@@ -340,6 +351,7 @@ void TimeCtrl_cls::MoveFrameCommandLarge(int n) {
     }
     if (f == miFrame && k == miInterpStep) return;
     int curF = miFrame, curK = miInterpStep;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(1, k, curK);
     PushPair(0, f, curF);
@@ -349,6 +361,7 @@ void TimeCtrl_cls::MoveFrameCommandLarge(int n) {
 void TimeCtrl_cls::MoveFrameCommandSnip(int n) {
     int target = n >= 1 ? GetSnipNext() : GetSnipPrev();
     int curF = miFrame, curK = miInterpStep;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(1, 0, curK);
     PushPair(0, target, curF);
@@ -359,6 +372,7 @@ void TimeCtrl_cls::SetFrameFromDoubleCommand(double t) {
     int f = GetIndexFromDouble(t);
     if (f == miFrame && miInterpStep == 0) return;
     int curF = miFrame, curK = miInterpStep;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(1, 0, curK);
     PushPair(0, f, curF);
@@ -382,6 +396,7 @@ void TimeCtrl_cls::ExpandAACommand(bool zoomIn) {
     s2 = std::min(std::max(s2, 0), f);
     e2 = std::max(std::min(e2, miTimeMaxFrame), f);
     if (s2 == s && e2 == e) return;
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     PushPair(4, s2, s);
     PushPair(5, e2, e);
@@ -390,6 +405,7 @@ void TimeCtrl_cls::ExpandAACommand(bool zoomIn) {
 
 void TimeCtrl_cls::RemapParameterKeys(double ratio) {
     Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
+    CommitTypedText();  // outside the block: its own undo step
     GCUndoList.OpenBlock("");
     if (msHooks.remapParameterKeys) msHooks.remapParameterKeys(ratio);
     GCUndoList.CloseBlock("");
@@ -527,11 +543,15 @@ bool TimeCtrl_cls::ProcPlaying() {
         }
     }
     Wait();
+    CommitTypedText();
     // Step first, so that the frame applier publishes the scene time of the new position.
     SetInterpStepNative(k, 6);
     SetFrameNative(f, 0x4006);  // asks for the filter panels' refresh itself
     PostMenuCommand(MenuCommandId::RedrawViews);
-    if (miFrame == miTimeMaxFrame) mbQueueStopPlaying = true;
+    // The scene's last frame ends the run; a blurred frame only after its last sample, or the
+    // stop would end the sampling before the frame is written.
+    if (miFrame == miTimeMaxFrame && (!mCMotionBlur.mbActive || mCMotionBlur.IsLastBluring()))
+        mbQueueStopPlaying = true;
     return true;
 }
 
@@ -574,6 +594,7 @@ void TimeCtrl_cls::StartImgSeqCommand(bool fromCurrent) {
     if (fromCurrent) {
         StartPlayCommand(1);
     } else {
+        CommitTypedText();  // outside the block: its own undo step
         GCUndoList.OpenBlock("");
         StartPlayCommand(1);
         MoveFrameCommandLarge(-1);

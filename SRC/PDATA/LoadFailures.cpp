@@ -57,6 +57,11 @@ void NewLoadForFailures()
     gLoad.fetch_add(1, std::memory_order_acq_rel);
 }
 
+unsigned CurrentLoadForFailures()
+{
+    return gLoad.load(std::memory_order_acquire);
+}
+
 void NoteLoadFailure(const wxString& path, const wxString& message)
 {
     if (!gCollecting.load(std::memory_order_acquire)) {
@@ -84,10 +89,11 @@ void NoteLoadFailure(const wxString& path, const wxString& message)
         app->WakeUpIdle();
 }
 
-void ShowNotedLoadFailures()
+bool ShowNotedLoadFailures()
 {
     if (gShowing)
-        return;  // the loop of our own open box: the rest waits until it closes
+        return false;  // the loop of our own open box: the rest waits until it closes
+    bool shown = false;
     for (;;) {
         wxString text;
         {
@@ -98,7 +104,7 @@ void ShowNotedLoadFailures()
                 gNotedSincePass = false;
                 if (wxAppConsole* app = wxAppConsole::GetInstance())
                     app->WakeUpIdle();
-                return;
+                return shown;
             }
             // Causes of an earlier load that were told are forgotten.
             const unsigned load = gLoad.load(std::memory_order_acquire);
@@ -115,9 +121,10 @@ void ShowNotedLoadFailures()
                 }
         }
         if (text.empty())
-            return;
+            return shown;
         gShowing = true;
         MsgBox(nullptr, text, wxString("Error!"));
         gShowing = false;
+        shown = true;
     }
 }

@@ -10,9 +10,12 @@
 // main window, the box is shown as at once.
 void NoteLoadFailure(const wxString& path, const wxString& message);
 // The main window's idle pass: once a pass has noted no further failure, shows each cause noted
-// since, once, naming the first file and how many files failed alike by then. GUI thread.
-void ShowNotedLoadFailures();
+// since, once, naming the first file and how many files failed alike by then; true when it showed
+// one. GUI thread.
+bool ShowNotedLoadFailures();
 // The main window turns the collection on while it lives (off: every failure is a box at once).
 void SetLoadFailureCollecting(bool on);
 // The load a failure belongs to: every clear or open of the data starts a new one.
 void NewLoadForFailures();
+// The load now: what is said once per load compares it with the load it was said in.
+unsigned CurrentLoadForFailures();

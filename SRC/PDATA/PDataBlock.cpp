@@ -60,7 +60,7 @@ bool PDataBlock_cls::HeaderFailed(const wxString& message)
     ParticleNumber = -1;
     ParticleNumberOriginal = -1;
     Owner->FilenameStatus = 2;
-    for (PDataSnap_cls* s : Owner->SnapsInFile)
+    for (PDataSnap_cls* s : Owner->SnapsFilledByLoad())
         s->LoadingStarted.store(false, std::memory_order_relaxed);
     return false;
 }

@@ -14,8 +14,9 @@ public:
     virtual ~PDataReaderLink_cls() = default;
     // GUI thread. False when the header could not be read (the reason has been shown).
     virtual bool LoadData(PDataBlock_cls& block, wxString path) = 0;
-    // Snapshots per file of a series whose first file is given (HDF5 steps; 1 otherwise).
-    virtual int StepsPerFile(const wxString& firstFile) = 0;
+    // Snapshots the given file of a series holds (its HDF5 steps; 1 for the other types, which
+    // are not read for it).
+    virtual int StepsPerFile(const wxString& file) = 0;
     virtual bool CanOpen(const wxString& path) = 0;
     // The ".gz" twin of a name.
     virtual wxString TwinName(const wxString& path) = 0;

@@ -8,6 +8,7 @@
 #include "PDATA/PDataReaderLink.h"
 #include "PDATA/LoadFailures.h"
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -61,13 +62,20 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
     int steps = mSequence->OpenDataFile(path, loader.mReadAsSequence == 1, loader.mSequenceInit,
                                         loader.mSequenceInterval, loader.mSequenceMax,
                                         loader.mSequenceType == 1 ? loader.mSequenceScript : wxString(), frames);
-    // The first file tells how many snapshots every file of the series holds (HDF5 steps).
+    // Every file tells how many snapshots it holds (HDF5 steps): a run chunked by files may end
+    // with a shorter one, and a short first file hides none of the others' steps.
     if (path != "EmptyFile" && mSequence->GetSeqLength() > 0) {
-        const int perFile = PDataBlock_cls::ReaderLink().StepsPerFile(mSequence->GetSnap(0)->FilePath);
-        if (perFile > 1) {
-            mSequence->SetIndividualFilenamesHDF5(perFile);
-            steps = perFile;
+        PDataReaderLink_cls& link = PDataBlock_cls::ReaderLink();
+        std::vector<int> perFile;
+        const int files = mSequence->GetSeqLength();
+        perFile.reserve(static_cast<size_t>(files));
+        for (int f = 0; f < files; ++f) {
+            // Files of the single-step types answer 1 without reading.
+            perFile.push_back(link.StepsPerFile(mSequence->GetSnap(f)->FilePath));
         }
+        mSequence->SetIndividualFilenamesHDF5(perFile);
+        if (mSequence->GetStepsPerFile() > 1)
+            steps = mSequence->GetStepsPerFile();
     }
     return steps;
 }

@@ -89,16 +89,58 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
         count = GMaxSnapshots;
     }
     mFileCount = count < 0 ? 0 : count;
+    mGapStep = 1;
+    if (readAsSequence && path != "EmptyFile" && script.empty())
+        FindGapStep();
     SetIndividualFilenames();
     return mStepsPerFile;
+}
+
+// Files there only at a regular step of the numbers asked for (interval 1 over dump.0.txt,
+// dump.50.txt, ...): said once, with the interval that finds them all, instead of one failure
+// per missing file.
+void PDataSequence_cls::FindGapStep()
+{
+    mGapStep = mNames.FindStepOfPresentFiles(mFileCount, mPresentFiles);
+    if (mGapStep <= 1)
+        return;
+    wxString pattern = mNames.GetFormat();
+    const size_t sep = pattern.find_last_of(wxFileName::GetPathSeparators());
+    if (sep != wxString::npos)
+        pattern = pattern.substr(sep + 1);
+    const wxString first = wxFileName(mNames.GetModifiedStr(0, 0, wxString())).GetFullName();
+    const wxString second = wxFileName(mNames.GetModifiedStr(mGapStep, 0, wxString())).GetFullName();
+    MsgBox(nullptr,
+           wxString::Format("%s: only %d of %d files are there, one every %d numbers (%s, %s, ...).\n"
+                            "Set \"Sequence interval\" to %d to read them all.",
+                            pattern, mPresentFiles, mFileCount, mGapStep * mNames.miStep, first, second,
+                            mGapStep * mNames.miStep),
+           wxString("Warning"));
+}
+
+// The steps between the files that are there stay empty without a failure each: the open said
+// why once.
+void PDataSequence_cls::MarkFilesOffTheGap()
+{
+    if (mGapStep <= 1)
+        return;
+    for (int f = 0; f < mFileCount; ++f)
+        if (f % mGapStep != 0)
+            for (int k = 0; k < mStepsPerFile; ++k)
+                mSnaps[static_cast<size_t>(f * mStepsPerFile + k)]->FilenameStatus = 2;
 }
 
 wxString PDataSequence_cls::GetSeriesSummary() const
 {
     if (mFileCount <= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
         return wxString();
-    if (mNames.miDigits < 0)
-        return "1 file, no number in its name";
+    if (mNames.miDigits < 0) {
+        const wxString pattern = mNames.GetExtensionDigitsPattern();
+        if (pattern.empty())
+            return "1 file, no number in its name";
+        return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() +
+               " stand in an extension; type " + wxFileName(pattern).GetFullName() + " for a series";
+    }
     wxString text = mFileCount == 1 ? wxString("1 file") : wxString::Format("%d files", mFileCount);
     if (!mReadAsSequence)
         return text + ", not read as a series";
@@ -111,9 +153,37 @@ wxString PDataSequence_cls::GetSeriesSummary() const
         text += ", named by script";
     else if (mNames.miStep != 1)
         text += wxString::Format(", every %d", mNames.miStep);
-    if (mStepsPerFile > 1)
-        text += wxString::Format(", %d steps each", mStepsPerFile);
+    if (!mStepsInFile.empty())
+        text += StepsText();
+    if (mGapStep > 1)
+        text += wxString::Format(": interval %d finds the %d there", mGapStep * mNames.miStep, mPresentFiles);
     return text;
+}
+
+// The steps part of the summary: ", 8 steps each", or the total and the files of other counts.
+wxString PDataSequence_cls::StepsText() const
+{
+    // Files that hold another count than the first are named: a run chunked by files whose last
+    // file is shorter shows where its steps end.
+    wxString differ;
+    int named = 0, more = 0;
+    for (size_t f = 1; f < mStepsInFile.size(); ++f) {
+        if (mStepsInFile[f] == mStepsPerFile)
+            continue;
+        if (named == 3) {
+            ++more;
+            continue;
+        }
+        const PDataSnap_cls* s = mSnaps[static_cast<size_t>(FirstStepOfFile(static_cast<int>(f)))].get();
+        differ += wxString::Format("%s holds %d step%s, ", wxFileName(s->FilePath).GetFullName(), mStepsInFile[f],
+                                   mStepsInFile[f] == 1 ? "" : "s");
+        ++named;
+    }
+    if (named == 0)
+        return wxString::Format(", %d steps each", mStepsPerFile);
+    if (more > 0)
+        differ += wxString::Format("%d more file%s too, ", more, more == 1 ? "" : "s");
+    return wxString::Format(", %d steps: %sthe first file %d", mStepCount, differ, mStepsPerFile);
 }
 
 // Regular series are counted by the file sequence; an irregular one asks its script for
@@ -143,25 +213,56 @@ void PDataSequence_cls::SetIndividualFilenames()
         s->SnapsInFile = {s};
     }
     mStepsPerFile = 1;
+    mStepsInFile.clear();
+    mStepCount = mFileCount;
+    MarkFilesOffTheGap();
 }
 
-void PDataSequence_cls::SetIndividualFilenamesHDF5(int steps)
+void PDataSequence_cls::SetIndividualFilenamesHDF5(const std::vector<int>& steps)
 {
-    if (steps <= 1 || mNames.mstrSource == "EmptyFile")
+    if (mNames.mstrSource == "EmptyFile" || steps.empty())
         return;
-    const int files = std::min(mFileCount, GMaxSnapshots / steps);
-    for (int f = 0; f < files; ++f) {
+    const int count = std::min(mFileCount, static_cast<int>(steps.size()));
+    if (std::all_of(steps.begin(), steps.begin() + count, [](int g) { return g <= 1; }))
+        return;
+    std::vector<int> kept;
+    int first = 0;
+    for (int f = 0; f < count; ++f) {
+        const int g = std::max(1, steps[static_cast<size_t>(f)]);
+        if (first + g > GMaxSnapshots)
+            break;  // a file's steps are all there or the file is left out
         const wxString path = mNames.GetModifiedStr(f, 0, mScript);
         std::vector<PDataSnap_cls*> mates;
-        for (int k = 0; k < steps; ++k)
-            mates.push_back(mSnaps[static_cast<size_t>(f * steps + k)].get());
+        for (int k = 0; k < g; ++k)
+            mates.push_back(mSnaps[static_cast<size_t>(first + k)].get());
         for (PDataSnap_cls* s : mates) {
             s->SetFilePath(path);
             s->SnapsInFile = mates;
         }
+        kept.push_back(g);
+        first += g;
     }
-    mFileCount = files;
-    mStepsPerFile = steps;
+    // The slots after the last file's steps may still name a single-step file of the names given
+    // before: they are no step of this series.
+    for (int k = first; k < std::min(mFileCount, GMaxSnapshots); ++k) {
+        mSnaps[static_cast<size_t>(k)]->SetFilePath(wxString());
+        mSnaps[static_cast<size_t>(k)]->SnapsInFile = {mSnaps[static_cast<size_t>(k)].get()};
+    }
+    mFileCount = static_cast<int>(kept.size());
+    mStepsInFile = kept;
+    mStepsPerFile = kept.empty() ? 1 : kept.front();
+    mStepCount = first;
+    MarkFilesOffTheGap();
+}
+
+int PDataSequence_cls::FirstStepOfFile(int f) const
+{
+    if (mStepsInFile.empty())
+        return f;
+    int first = 0;
+    for (int k = 0; k < f && k < static_cast<int>(mStepsInFile.size()); ++k)
+        first += mStepsInFile[static_cast<size_t>(k)];
+    return first;
 }
 
 void PDataSequence_cls::Clear(int index, bool full)
@@ -171,6 +272,10 @@ void PDataSequence_cls::Clear(int index, bool full)
             mNames = FileSequence_cls();
             mScript.clear();
             mFileCount = 0;
+            mGapStep = 1;
+            mStepCount = 0;
+            mStepsPerFile = 1;
+            mStepsInFile.clear();
         }
         for (auto& s : mSnaps)
             s->Clear(full);
@@ -182,7 +287,7 @@ void PDataSequence_cls::Clear(int index, bool full)
 
 int PDataSequence_cls::GetStepCount() const
 {
-    return std::min(GMaxSnapshots, mFileCount * mStepsPerFile);
+    return std::min(GMaxSnapshots, mStepCount);
 }
 
 int PDataSequence_cls::ClampIndexWithinRange(int i) const

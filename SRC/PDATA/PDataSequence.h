@@ -43,14 +43,27 @@ public:
     void ClearSnipping();
     int GetLoadedFrameNumber() const;
     int GetSeqLength() const { return mFileCount; }
-    // Several snapshots per file (HDF5 steps): snapshot f * steps + k is step k of file f.
-    void SetIndividualFilenamesHDF5(int steps);
+    // The first file's steps (1 for single-step files).
+    int GetStepsPerFile() const { return mStepsPerFile; }
+    // Several snapshots per file (HDF5 steps), each file with its own count (steps[f] for file
+    // f): the steps of a file follow those of the files before it. Files beyond the snapshot
+    // slots are left out.
+    void SetIndividualFilenamesHDF5(const std::vector<int>& steps);
     int GetStepCount() const;
+    // The slot of the first step of file f.
+    int FirstStepOfFile(int f) const;
     const wxString& GetSourceName() const { return mNames.mstrSource; }
     // What the open found, for the status line: "21 files dump.%d.txt, every 50" (the count,
     // the name pattern without its folder, the number step when not 1, the steps per file when
-    // more than 1), "1 file, no number in its name", or empty when nothing is open.
+    // more than 1: "8 steps each", or the total and the files whose count differs from the
+    // first file's: "21 steps: melt_2.h5 holds 5 steps, the first file 8"), "1 file, no number
+    // in its name", or empty when nothing is open. A name whose digits stand in an extension
+    // names the pattern to type; a series whose files are there only at a regular step names
+    // the interval that finds them.
     wxString GetSeriesSummary() const;
+    wxString StepsText() const;
+    // The series' files are there only every this many numbers (1: no such gap).
+    int GetGapStep() const { return mGapStep; }
 
     // Drawing attributes of particle types 0-3 (owned; saved with the project).
     GLAttribute_cls** GetPPCGLAttribute() { return mpCGLAttribute; }
@@ -74,6 +87,8 @@ public:
 
 private:
     int CountFiles();
+    void FindGapStep();
+    void MarkFilesOffTheGap();
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     GLDrawData_cls* mpCGLDrawData = nullptr;
@@ -81,6 +96,10 @@ private:
     FileSequence_cls mNames;
     wxString mScript;  // the irregular series' naming script (empty: regular numbering)
     int mFileCount = 0;
-    int mStepsPerFile = 1;
+    int mStepsPerFile = 1;  // the first file's steps
+    std::vector<int> mStepsInFile;  // every file's own steps (empty: one step per file)
+    int mStepCount = 0;  // all files' steps together, at most the snapshot slots
     bool mReadAsSequence = false;  // the open asked for a numbered series
+    int mGapStep = 1;              // files only at every mGapStep-th index (said once at the open)
+    int mPresentFiles = 0;         // how many of the counted files are there, when mGapStep > 1
 };

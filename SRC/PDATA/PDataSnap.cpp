@@ -65,15 +65,31 @@ bool PDataSnap_cls::IsFileValid()
     return false;
 }
 
+std::vector<PDataSnap_cls*> PDataSnap_cls::SnapsFilledByLoad() const
+{
+    std::vector<PDataSnap_cls*> out;
+    for (PDataSnap_cls* s : SnapsInFile)
+        if (s->FilledByLoad.load(std::memory_order_acquire))
+            out.push_back(s);
+    return out;
+}
+
 void PDataSnap_cls::AllocateSnapsInFile()
 {
-    for (PDataSnap_cls* s : SnapsInFile)
+    for (PDataSnap_cls* s : SnapsFilledByLoad())
         s->Block->Allocate(s->Block->ParticleNumber);
 }
 
+// A file-mate that is still loaded may be drawn, paired toward or interpolated from right now:
+// refilling it would drop that work behind the drawing's back (and free arrays in use), so a
+// read fills only the steps that are not loaded.
 void PDataSnap_cls::MarkLoadingStateStart()
 {
     for (PDataSnap_cls* s : SnapsInFile) {
+        const bool fill = s == this || !s->IsItLoaded();
+        s->FilledByLoad.store(fill, std::memory_order_release);
+        if (!fill)
+            continue;
         s->LoadingFailed.store(false, std::memory_order_relaxed);
         s->LoadingStarted.store(true, std::memory_order_release);
     }
@@ -81,7 +97,7 @@ void PDataSnap_cls::MarkLoadingStateStart()
 
 void PDataSnap_cls::MarkLoadingStateFinished()
 {
-    for (PDataSnap_cls* s : SnapsInFile) {
+    for (PDataSnap_cls* s : SnapsFilledByLoad()) {
         // The reader has filled the arrays: whatever was built from them before is stale.
         if (s->Block)
             s->Block->NewDataGeneration();
@@ -91,7 +107,7 @@ void PDataSnap_cls::MarkLoadingStateFinished()
 
 void PDataSnap_cls::MarkLoadingStateFailed()
 {
-    for (PDataSnap_cls* s : SnapsInFile) {
+    for (PDataSnap_cls* s : SnapsFilledByLoad()) {
         if (s != this)
             s->FailText = FailText;
         s->LoadingFailed.store(true, std::memory_order_release);
@@ -104,9 +120,14 @@ void PDataSnap_cls::TakeFailure()
         return;
     const wxString text = FailText;
     for (PDataSnap_cls* s : SnapsInFile) {
-        s->LoadingFailed.store(false, std::memory_order_relaxed);
-        s->LoadingStarted.store(false, std::memory_order_relaxed);
-        s->Block->ReleaseData();
+        if (!s->FilledByLoad.load(std::memory_order_acquire)) {
+            // A file-mate the read left alone goes as a release does: the file can't be read now.
+            s->ReleaseData();
+        } else {
+            s->LoadingFailed.store(false, std::memory_order_relaxed);
+            s->LoadingStarted.store(false, std::memory_order_relaxed);
+            s->Block->ReleaseData();
+        }
         s->FilenameStatus = 2;
     }
     NoteLoadFailure(LoadedPath.empty() ? FilePath : LoadedPath, text);

@@ -37,12 +37,19 @@ public:
     std::atomic<bool> LoadingFailed{false};
     // Why the read failed; written by the reader before it publishes LoadingFailed.
     wxString FailText;
+    // Whether the read of this file that runs or ran last fills this snapshot. A step of a
+    // multi-step file read again after its release is read alone: its file-mates that are still
+    // loaded keep their arrays, their pairing and the pairing toward them. Set by
+    // MarkLoadingStateStart on the GUI thread before the reader starts.
+    std::atomic<bool> FilledByLoad{false};
 
     void SetPNextSnap(PDataSnap_cls* s) { PNextSnap = s; }
     void SetPPrevSnap(PDataSnap_cls* s) { PPrevSnap = s; }
     void SetFilePath(const wxString& path);
     long GetParticleNumber() const;
     bool IsFileValid();
+    // The file-mates the read fills (FilledByLoad), in step order.
+    std::vector<PDataSnap_cls*> SnapsFilledByLoad() const;
     void AllocateSnapsInFile();
     void MarkLoadingStateStart();
     void MarkLoadingStateFinished();

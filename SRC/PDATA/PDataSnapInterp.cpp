@@ -6,11 +6,52 @@
 #include "BASE/UpdateBits.h"
 #include "PDATA/ThreadInterpolator.h"
 #include "PDATA/LoaderSettings.h"
+#include "PDATA/LoadFailures.h"
 #include "BASE/WorkerPool.h"
 #include <cstdio>
 #include "BASE/MenuCommandId.h"
 
 std::atomic<bool> GbGLLockForInterplateData{false};
+
+namespace {
+// The load in which the pairing by a merge over IDs was told that a step's IDs are not in
+// ascending order (GUI thread): said once per series, not at every pair of steps.
+unsigned GuIdOrderToldLoad = ~0u;
+
+// Whether the block's IDs rise (ties allowed: a repeated ID pairs as the merge finds it).
+template <typename T>
+bool IdsAscending(const T* ids, int64_t n)
+{
+    for (int64_t i = 1; i < n; ++i)
+        if (ids[i] < ids[i - 1])
+            return false;
+    return true;
+}
+
+bool BlockIdsAscending(const PDataBlock_cls& b)
+{
+    if (b.UseIDLong && b.IDLong)
+        return IdsAscending(b.IDLong, b.ParticleNumber);
+    return !b.ID || IdsAscending(b.ID, b.ParticleNumber);
+}
+
+// "Variable (Sorted by ID)" merges the two steps' ID lists as they are: unsorted lists pair
+// most particles with no partner, and the picture is wrong without a sign of it.
+void TellUnsortedIds(const PDataBlock_cls& a, const PDataBlock_cls* b)
+{
+    const unsigned load = CurrentLoadForFailures();
+    if (GuIdOrderToldLoad == load)
+        return;
+    const PDataBlock_cls* unsorted = !BlockIdsAscending(a) ? &a : (b && b != &a && !BlockIdsAscending(*b)) ? b : nullptr;
+    if (!unsorted || !unsorted->Owner)
+        return;
+    GuIdOrderToldLoad = load;
+    const wxString path = unsorted->Owner->LoadedPath.empty() ? unsorted->Owner->FilePath : unsorted->Owner->LoadedPath;
+    const size_t sep = path.find_last_of(wxT("/\\"));
+    const wxString name = sep == wxString::npos ? path : path.substr(sep + 1);
+    NoteLoadFailure(path, "IDs are not ascending in " + name + ": choose Variable or Variable (Read and Sort)");
+}
+}  // namespace
 
 bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
 {
@@ -29,6 +70,8 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
         PostMenuCommand(MenuCommandId::LogLine, 0, 0, wxString("Data does not have ID. Interpolate is based on index"));  // a log line
         v = 0;
     }
+    if (v == 2)
+        TellUnsortedIds(*this, next);
     Owner->InterpolationFinished.store(false, std::memory_order_release);
     if (!ThreadInterpolator_cls::Start(&Owner->InterpolationFinished, mspCDataLoaderLink,
                                        static_cast<int>(ParticleNumber), static_cast<int>(next->ParticleNumber), dt,

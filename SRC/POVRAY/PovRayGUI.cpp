@@ -17,8 +17,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dirdlg.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
@@ -711,18 +711,22 @@ void PovRayGUI_cls::OnButton(wxCommandEvent& event)
         const int i = id - kIdExportSnap;
         if (CheckConsistency(i >= 2 ? 1 : 0)) WidgetCommon_cls::SendMenuEventToTopParent(this, kPostedCommand[i]);
     } else if (id == kIdPathPovButton) {
-        wxFileDialog dialog(this, "Choose path of Pov-Ray", "", mpCCtrl->mCPathPovRay.mStr,
-                            "povray files (povray)|*povray*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) {
-            mpCCtrl->mCPathPovRay.mStr = dialog.GetPath();
-            mpCPathPovRay->ChangeValue(dialog.GetPath());
+        wxFileDialogEX* chooser = GetSharedFileDialog(this);
+        chooser->SetMessage(wxGetTranslation("Choose path of Pov-Ray"));
+        if (!mpCCtrl->mCPathPovRay.mStr.empty())
+            chooser->SetInitPathFull(mpCCtrl->mCPathPovRay.mStr);
+        chooser->SetWildcard("povray files (povray)|*povray*");
+        chooser->SetStyle(wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (chooser->ShowModal() == wxID_OK) {
+            mpCCtrl->mCPathPovRay.mStr = chooser->GetPath();
+            mpCPathPovRay->ChangeValue(chooser->GetPath());
         }
         CheckFileExistencePov();
     } else if (id == kIdWorkDirButton) {
-        wxDirDialog dialog(this, "Choose Working Directory", mpCCtrl->GetWorkingDirAbsolute());
-        if (dialog.ShowModal() == wxID_OK) {
-            mpCCtrl->mCPathPovWork.mStr = dialog.GetPath();
-            mpCPathWork->ChangeValue(dialog.GetPath());
+        wxFileDialogEX* chooser = GetSharedFileDialog(this);
+        if (chooser->ShowFolderModal(this, "Choose Working Directory", mpCCtrl->GetWorkingDirAbsolute()) == wxID_OK) {
+            mpCCtrl->mCPathPovWork.mStr = chooser->GetPath();
+            mpCPathWork->ChangeValue(chooser->GetPath());
         }
         CheckFileExistenceWorkdir();
     } else if (id == kIdDefault) {

@@ -450,8 +450,18 @@ void CameraPathGUI_cls::CheckNoteBookResize()
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
             page->Layout();
-            largest.IncTo(page->GetSizer() ? page->GetSizer()->CalcMin() + page->GetSize() - page->GetClientSize()
-                                           : page->GetBestSize());
+            const wxSize border = page->GetSize() - page->GetClientSize();
+            largest.IncTo(page->GetSizer() ? page->GetSizer()->CalcMin() + border : page->GetBestSize());
+            // The rows as laid out: a row shown by a choice can reach a pixel or two below what
+            // the sizer's least size counts (a check box taller than its text), and the page
+            // must hold it whole, or the toolkit squeezes the check box below its least height.
+            wxSize rows(0, 0);
+            for (wxWindow* child : page->GetChildren())
+                if (child->IsShown()) {
+                    const wxRect r = child->GetRect();
+                    rows.IncTo(wxSize(r.GetRight() + 1, r.GetBottom() + 1));
+                }
+            largest.IncTo(rows + border);
         }
         book->SetMinSize(book->CalcSizeFromPage(largest));
         // GTK allocates every page of a notebook when the window is shown, with the rows as they

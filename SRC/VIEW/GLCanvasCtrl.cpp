@@ -4,6 +4,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MyArtProvider.h"
 #include "WIDGET/FontProvider.h"
+#include "WIDGET/WidgetCommon.h"
 #include <algorithm>
 #include <wx/sizer.h>
 #include <wx/valgen.h>
@@ -263,12 +264,9 @@ void GLCanvasCtrl_cls::OnComboBox(wxCommandEvent&)
 
 void GLCanvasCtrl_cls::OnKeyDown(wxKeyEvent& event)
 {
-    // Keys go to the top-level window, whose shortcut table serves them.
-    wxWindow* top = wxGetTopLevelParent(this);
-    if (top && top != this) {
-        event.SetId(top->GetId());
-        wxPostEvent(top->GetEventHandler(), event);
-    }
+    // Keys go to the main window, whose shortcut table serves them (for view 4 past the Extra
+    // window it sits in).
+    WidgetCommon_cls::SendKeyEventToTop(this, event);
 }
 
 wxString GLCanvasCtrl_cls::Serialize() const { return mpCCanvas->Serialize(); }

@@ -17,6 +17,7 @@
 #include "VIEW/GLTexture.h"
 #include "VIEW/ImgSequence.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/Navigators.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/StereoGram.h"
 #include <GL/gl.h>
@@ -86,6 +87,8 @@ void MainGLCanvas_cls::LoadScreenTextures()
     Renew(mspCMask)->LoadImage("Resource/DefaultMask.png", true, image);
     LoadCheckerboard();
     MakeFisheyeGridTexture();
+    // The navigator's button images belong to the shared context too.
+    Navigators_cls::InitializeStaticMembers();
 }
 
 void MainGLCanvas_cls::MakeFisheyeGridTexture()

@@ -10,6 +10,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "WIDGET/WidgetCommon.h"
 #include <wx/menu.h>
 #include "BASE/MenuCommandId.h"
 
@@ -91,8 +92,9 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
     case ID_KEY_POS:
     case ID_KEY_POS_ROT:
     case ID_KEY_ANC:
-        // Keying the camera path belongs to the main window, which acts on the active view.
-        if (wxWindow* top = wxGetTopLevelParent(this)) {
+        // Keying the camera path belongs to the main window, which acts on the active view; view 4
+        // sits in the Extra window, whose owner is the main window.
+        if (wxWindow* top = WidgetCommon_cls::GetMainWindowOf(this)) {
             wxCommandEvent forward(wxEVT_MENU, id);
             wxPostEvent(top->GetEventHandler(), forward);
         }
@@ -196,11 +198,11 @@ void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
         mStrFailureMessage.clear();
         Refresh(false);
     }
-    // Keys of numeric quick input stay here; the rest (axis keys too) go to the top-level
-    // window, whose shortcut table serves them.
+    // Keys of numeric quick input stay here; the rest (axis keys too) go to the main window,
+    // whose shortcut table serves them (for view 4 past the Extra window it sits in).
     if (Navigators_cls::msbQuickInput && ProcQuickInput(NormalizeQuickKey(event)))
         return;
-    wxWindow* top = wxGetTopLevelParent(this);
+    wxWindow* top = WidgetCommon_cls::GetMainWindowOf(this);
     if (!top)
         return;
     wxKeyEvent forward(event);

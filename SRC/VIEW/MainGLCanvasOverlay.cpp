@@ -114,11 +114,6 @@ void MainGLCanvas_cls::DrawNavigatorAndButtons()
 {
     if (!mpCNavigators || !mCShowNavigator.mValue)
         return;
-    static bool buttonsLoaded = false;
-    if (!buttonsLoaded) {
-        buttonsLoaded = true;
-        Navigators_cls::InitializeStaticMembers();
-    }
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);

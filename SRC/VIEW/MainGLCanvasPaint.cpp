@@ -99,6 +99,11 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
     // No modal box opens inside the paint (a reader's header failure, a failed save): they are
     // shown after it, once each.
     MsgBoxDeferral_cls deferral;
+    // Every paint starts its progress clock and abort state afresh, whatever it draws: a paint
+    // without particles (no data, ShowData off, a frame still loading) must not inherit the last
+    // paint's abort or measure its time limit from an old start.
+    if (GLDrawData_cls::msfnDrawProgress)
+        GLDrawData_cls::msfnDrawProgress(-2, 0);
     GLDrawMain();
 }
 

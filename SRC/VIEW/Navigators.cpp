@@ -18,6 +18,8 @@ GLButton_cls Navigators_cls::msCGLBTNScale(2, 4, 4);
 
 bool GLButton_cls::MakeTextureFromImage(const wxString& path)
 {
+    // Called for each new shared context: a name of an earlier one means nothing here.
+    mTexture = 0;
     wxImage image;
     if (!wxFileExists(path) || !image.LoadFile(path) || !image.IsOk())
         return false;

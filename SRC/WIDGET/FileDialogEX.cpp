@@ -1,12 +1,14 @@
 // Shared file and colour choosers (see FileDialogEX.h).
 #include "WIDGET/FileDialogEX.h"
 #include "BASE/MsgBox.h"
-#include <cstring>
+#include "WIDGET/RecentFilesWatch.h"
 #include <dlfcn.h>
+#include <wx/dirdlg.h>
 #include <sstream>
 #include <wx/tokenzr.h>
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -15,65 +17,10 @@ wxFileDialogEX* GpCFileDialog = nullptr;
 wxColourDialogEX* GpCClrDialog = nullptr;
 
 namespace {
-// GTK makes one recent-files manager for the process when a chooser first shows its "Recent"
-// place, and never frees it: it watches the user's recently-used.xbel for good, and every write
-// of another program to that file wakes the GUI thread, which reads the whole list again. The
-// watch ends with the chooser; a chooser made later has the list read afresh. The toolkit's
-// GTK is reached through the symbols it has loaded (the program links no GTK headers); the
-// manager's private part is touched only once its file name proves the layout is the one of
-// this GTK 3.
 template <typename F>
 F GtkSymbol(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-struct RecentPrivate {  // GtkRecentManagerPrivate of GTK 3.24
-    char* filename;
-    unsigned dirty;
-    int size;
-    void* items;
-    void* monitor;
-};
-struct RecentInstance {  // GObject, then the private pointer
-    void* typeClass;
-    unsigned refs;
-    void* qdata;
-    RecentPrivate* priv;
-};
-
-bool gRecentWatchStopped = false;
-
-void* RecentManagerMonitor(void*& manager)
-{
-    auto getDefault = GtkSymbol<void* (*)()>("gtk_recent_manager_get_default");
-    auto get = GtkSymbol<void (*)(void*, const char*, ...)>("g_object_get");
-    auto gfree = GtkSymbol<void (*)(void*)>("g_free");
-    auto isA = GtkSymbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto monitorType = GtkSymbol<unsigned long (*)()>("g_file_monitor_get_type");
-    if (!getDefault || !get || !gfree || !isA || !monitorType)
-        return nullptr;
-    manager = getDefault();
-    if (!manager)
-        return nullptr;
-    char* filename = nullptr;
-    get(manager, "filename", &filename, nullptr);
-    RecentPrivate* priv = static_cast<RecentInstance*>(manager)->priv;
-    const bool same = filename && priv && priv->filename && std::strcmp(filename, priv->filename) == 0;
-    gfree(filename);
-    if (!same || !priv->monitor || !isA(priv->monitor, monitorType()))
-        return nullptr;
-    return priv->monitor;
-}
-
-void StopRecentWatch()
-{
-    auto cancel = GtkSymbol<int (*)(void*)>("g_file_monitor_cancel");
-    void* manager = nullptr;
-    if (void* monitor = cancel ? RecentManagerMonitor(manager) : nullptr) {
-        cancel(monitor);
-        gRecentWatchStopped = true;
-    }
 }
 
 // The folder a GTK chooser shows now (after Cancel too, where the toolkit keeps only the folder
@@ -94,7 +41,7 @@ wxString ShownFolder(wxFileDialog* dialog)
 // followed the changes).
 void RefreshRecentList()
 {
-    if (!gRecentWatchStopped)
+    if (!RecentWatchWasStopped())
         return;
     auto emit = GtkSymbol<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
     auto getDefault = GtkSymbol<void* (*)()>("gtk_recent_manager_get_default");
@@ -120,10 +67,41 @@ void wxFileDialogEX::MakeDialogForStyle()
         mpCDialog->Destroy();
     }
     RefreshRecentList();
-    mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, mstrFile, mstrWildcard, mlStyle);
-    if (const int index = GetProposedFilterIndex())
+    // An open chooser selects the name it is given, and GTK drops the filter to show a name the
+    // filter hides: a project name kept from the project chooser would be offered as a table,
+    // with every file listed. Such a name is not given; the folder is.
+    const int index = GetProposedFilterIndex();
+    const bool opens = !(mlStyle & wxFD_SAVE);
+    const wxString file = opens && !FilterShows(mstrWildcard, index, mstrFile) ? wxString() : mstrFile;
+    mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, file, mstrWildcard, mlStyle);
+    if (index)
         mpCDialog->SetFilterIndex(index);
     mlCreatedStyle = mlStyle;
+}
+
+wxString wxFileDialogEX::FilterPatterns(const wxString& wildcard, int filterIndex)
+{
+    // Every second field of the wildcard; a bare pattern list is its own filter.
+    wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    if (fields.size() == 1)
+        return fields[0];
+    if (filterIndex >= 0 && size_t(2 * filterIndex + 1) < fields.size())
+        return fields[2 * filterIndex + 1];
+    return wxString();
+}
+
+bool wxFileDialogEX::FilterShows(const wxString& wildcard, int filterIndex, const wxString& name)
+{
+    if (name.empty())
+        return true;
+    const wxString lower = name.Lower();
+    wxStringTokenizer each(FilterPatterns(wildcard, filterIndex), ";");
+    while (each.HasMoreTokens()) {
+        const wxString pattern = each.GetNextToken().Trim().Trim(false).Lower();
+        if (!pattern.empty() && wxMatchWild(pattern, lower, false))
+            return true;
+    }
+    return false;
 }
 
 int wxFileDialogEX::CountFilters(const wxString& wildcard)
@@ -276,15 +254,7 @@ long wxFileDialogEX::GetStyle() const { return mlStyle; }
 
 wxString wxFileDialogEX::KeepExtensionOnce(const wxString& path, const wxString& wildcard, int filterIndex)
 {
-    // The patterns of the filter in use: every second field of the wildcard (a bare pattern
-    // list is its own filter).
-    wxArrayString fields = wxSplit(wildcard, '|', '\0');
-    wxString patterns;
-    if (fields.size() == 1)
-        patterns = fields[0];
-    else if (filterIndex >= 0 && size_t(2 * filterIndex + 1) < fields.size())
-        patterns = fields[2 * filterIndex + 1];
-    wxStringTokenizer each(patterns, ";");
+    wxStringTokenizer each(FilterPatterns(wildcard, filterIndex), ";");
     const wxString lower = path.Lower();
     while (each.HasMoreTokens()) {
         const wxString pattern = each.GetNextToken().Trim().Trim(false).Lower();
@@ -374,6 +344,33 @@ int wxFileDialogEX::ShowModal()
     mbLock = false;
     // A save style set by one caller must not leak into the next (the chooser itself is made
     // again only when a later caller shows it).
+    mlStyle = wxFD_OPEN;
+    mWriteKind = FileKind_e::Missing;
+    return r;
+}
+
+int wxFileDialogEX::ShowFolderModal(wxWindow* parent, const wxString& message, const wxString& folder)
+{
+    if (mbLock)
+        return 0;
+    mbLock = true;
+    mstrMessage = message;
+    int r;
+    if (msAnswerHook) {
+        mstrAnswered = msAnswerHook(*this);
+        r = mstrAnswered.empty() ? wxID_CANCEL : wxID_OK;
+    } else {
+        RefreshRecentList();
+        wxDirDialog dialog(parent ? parent : mpCParent, message, folder);
+        r = dialog.ShowModal();
+        mstrAnswered = r == wxID_OK ? dialog.GetPath() : wxString();
+    }
+    // The toolkit's folder chooser is gone here; its recent-files watch goes with it.
+    StopRecentWatch();
+    mstrChosenPath = mstrChosenDir = mstrAnswered;
+    mstrChosenFile.clear();
+    mbAnswered = true;
+    mbLock = false;
     mlStyle = wxFD_OPEN;
     mWriteKind = FileKind_e::Missing;
     return r;

@@ -29,6 +29,10 @@ public:
     // ends the use as Cancel. Like the style, it holds for the next showing only.
     void SetWriteKind(FileKind_e kind) { mWriteKind = kind; }
     int ShowModal();
+    // A folder chosen instead of a file: the toolkit's folder chooser on parent (the chooser's
+    // own parent when null), made for this showing only, with the message and folder given;
+    // GetPath then gives the folder. Refused with 0 while the chooser is in use, as ShowModal.
+    int ShowFolderModal(wxWindow* parent, const wxString& message, const wxString& folder);
     void UnLock() { mbLock = false; }
     wxString GetPath() const;
     wxString GetDirectory() const;
@@ -58,6 +62,10 @@ public:
     // A name typed over the proposed one keeps the filter's extension once: "melt.rkv.rkv" in a
     // "*.rkv" filter gives "melt.rkv". Other names come back unchanged.
     static wxString KeepExtensionOnce(const wxString& path, const wxString& wildcard, int filterIndex);
+    // The patterns ("*.rkv;*.rkv.gz") of one filter of a wildcard; empty for an index it lacks.
+    static wxString FilterPatterns(const wxString& wildcard, int filterIndex);
+    // Whether the filter lists a file of that name (letter case aside); an empty name is shown.
+    static bool FilterShows(const wxString& wildcard, int filterIndex, const wxString& name);
 
 private:
     void MakeDialogForStyle();

@@ -301,7 +301,8 @@ bool InputItem_cls::IsBeingEdited() const
     TextCtrlEX_cls* field = mpCControl ? TextField() : nullptr;
     if (!field)
         return false;
-    return field->IsBeingEdited() || (mbDisplayedKnown && field->GetValue() != mstrDisplayed);
+    // Only a typed text: a field merely clicked into keeps following the frame and undo.
+    return mbDisplayedKnown ? field->GetValue() != mstrDisplayed : field->IsBeingEdited();
 }
 
 void InputItem_cls::ApplyRange()

@@ -64,6 +64,29 @@ void TextCtrlEX_cls::OnKillFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+TextCtrlEX_cls* TextCtrlEX_cls::mspCLastTyped = nullptr;
+
+TextCtrlEX_cls::~TextCtrlEX_cls()
+{
+    if (mspCLastTyped == this)
+        mspCLastTyped = nullptr;
+}
+
+void TextCtrlEX_cls::CommitTypedText()
+{
+    TextCtrlEX_cls* field = mspCLastTyped;
+    mspCLastTyped = nullptr;
+    wxWindow* parent = field ? field->GetParent() : nullptr;
+    if (!parent)
+        return;
+    // At once, not queued: a commit the focus loss queued would come after the frame change.
+    wxKeyEvent enter(wxEVT_CHAR);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetId(field->GetId());
+    enter.SetEventObject(field);
+    parent->GetEventHandler()->ProcessEvent(enter);
+}
+
 void TextCtrlEX_cls::OnLeftDown(wxMouseEvent& event)
 {
     mbEditing = true;
@@ -76,6 +99,9 @@ void TextCtrlEX_cls::OnKeyDown(wxKeyEvent& event)
     // shows as a text that differs from the one shown.
     if (event.GetKeyCode() != WXK_TAB && !event.ControlDown() && !event.AltDown())
         mbEditing = true;
+    // A paste too may leave a text to commit (an unchanged text commits nothing).
+    if (event.GetKeyCode() != WXK_TAB)
+        mspCLastTyped = this;
     event.Skip();
     if (event.GetKeyCode() == WXK_TAB && mbEventOnTab && mpEventTarget) {
         wxCommandEvent e(miEventType, miEventId);

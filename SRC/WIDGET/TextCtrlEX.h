@@ -30,6 +30,11 @@ public:
     // (the window's first field) is no edit.
     bool IsBeingEdited() const { return mbEditing; }
     void EndEditing() { mbEditing = false; }
+    ~TextCtrlEX_cls() override;
+    // The field last typed in gives its text to its panel now, as Enter does (a text equal to the
+    // one shown changes nothing): the scene clock calls it before the frame changes, so that a
+    // value typed without Enter is taken at the frame it was typed at, not at the next one.
+    static void CommitTypedText();
 
     bool mbUpdateOnTab = true;
     bool mbUpdateOnEnter = true;
@@ -46,6 +51,7 @@ protected:
 
     bool mbHookSpace = true;
     bool mbEditing = false;
+    static TextCtrlEX_cls* mspCLastTyped;
     bool mbEventOnTab = false;
     wxWindow* mpEventTarget = nullptr;
     int miEventType = 0;

@@ -5,6 +5,7 @@
 #include "BASE/FileKind.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
+#include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
@@ -601,14 +602,24 @@ bool TextEntryDialogEX_cls::AskPath(bool save, wxString& path)
         dir = fn.GetPath();
         name = fn.GetFullName();
     }
-    wxFileDialog dialog(this, "Select Text Script", dir, name, mstrWildCard,
-                        save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : wxFD_OPEN);
-    if (dialog.ShowModal() != wxID_OK)
+    // The program's one chooser: it keeps its place between uses and ends GTK's watches when
+    // it closes. Made here (without a parent that could go before it) only when the program
+    // has not made it.
+    wxFileDialogEX* chooser = GetSharedFileDialog(nullptr);
+    chooser->SetMessage("Select Text Script");
+    chooser->SetWildcard(mstrWildCard);
+    if (!scriptPath.empty())
+        chooser->SetInitPath(dir, name);
+    if (save) {
+        chooser->SetStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        // A file that is no script (a particle snapshot, a project, a layout) is named as what
+        // it is before it is replaced.
+        chooser->SetWriteKind(FileKind_e::Text);
+    }
+    if (chooser->ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath();
-    // The chooser asked its own question about an existing file; one that is no script (a
-    // project, a layout, the configuration) is named as what it is.
-    return !save || ConfirmReplaceOtherKind(this, path, FileKind_e::Text);
+    path = chooser->GetPath();
+    return true;
 }
 
 void TextEntryDialogEX_cls::OnOpen(wxCommandEvent&)

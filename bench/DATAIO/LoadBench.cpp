@@ -186,7 +186,8 @@ void BM_AsciiParse(benchmark::State& state)
     SimpleAsciiScan(scanned);
     for (auto _ : state) {
         wxString err, warning;
-        ReadSimpleAsciiBody(scanned, layout, n, n, d, false, static_cast<int>(state.range(0)), {}, err, warning);
+        int64_t kept = 0;
+        ReadSimpleAsciiBody(scanned, layout, n, n, d, false, static_cast<int>(state.range(0)), {}, err, warning, kept);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -258,7 +259,8 @@ void BM_AsciiLoad10M(benchmark::State& state)
         }
         bytes = static_cast<int64_t>(text.Size());
         block.Allocate(N);
-        if (!ReadSimpleAsciiBody(text, layout, N, N, *block.Pointers, false, threads, {}, err, warning))
+        int64_t kept = 0;
+        if (!ReadSimpleAsciiBody(text, layout, N, N, *block.Pointers, false, threads, {}, err, warning, kept))
             state.SkipWithError("parse failed");
         // The last line holds what the writer printed for it.
         const int64_t i = N - 1;

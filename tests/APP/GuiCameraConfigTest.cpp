@@ -2,7 +2,12 @@
 // (the stereo one on the "Stereogram" page), the Camera page's horizontal angle, view pages that
 // follow a mouse drag in their view, the keyed eye distance edited on the Stereogram page (stereo
 // picture, undo, project round trip), and the Render page's rows.
+#include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
+#include "APPEARANCE/ColorCurveCtrl.h"
+#include "APPEARANCE/ColorCurvePanel.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APPEARANCE/GraphEditorGUI.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Preference.h"
@@ -26,6 +31,7 @@
 #include "SCENE/CameraPath.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
+#include "VIEW/GLCanvasCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/PositionAndDirection.h"
 #include "VIEW/StereoGram.h"
@@ -41,6 +47,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -563,6 +571,25 @@ TEST_F(GuiCameraConfig, EveryPageShowsAllItsRowsAtTheWindowsSize)
     layout::ExpectPagesInSight(dialog, dialog->settingsBook, "View and Camera Config", "camera", pump);
 }
 
+// Geometry "Orthographic" chosen on page V0: view 0 draws orthographic and its own Geometry box
+// above the view reads "Orthographic" too; Undo brings "Perspective" back to both.
+TEST_F(GuiCameraConfig, ViewGeometryChosenInTheWindowShowsInTheViewsOwnBox)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    MainGLCanvas_cls* v = View(0);
+    wxComboBox* box = v->mpCParentPanel->mpCGeometry;
+    ASSERT_EQ(v->mCGLGeometry.mValue, 0);
+    ASSERT_EQ(box->GetValue(), GLCanvasCtrl_cls::msGeometryNames[0]);
+    Choose(dialog->viewPanels[0], dialog->geometryItem, 1);
+    EXPECT_EQ(v->mCGLGeometry.mValue, 1);
+    EXPECT_FALSE(v->mCPerspective.mbPerspective) << "the view draws orthographic";
+    EXPECT_EQ(box->GetValue(), "Orthographic");
+    Post(MenuCommandId::Undo);
+    EXPECT_EQ(v->mCGLGeometry.mValue, 0);
+    EXPECT_EQ(box->GetValue(), "Perspective");
+}
+
 namespace {
 // Tests that send real X input run alone on the display.
 class GuiSerialCameraConfig : public GuiCameraConfig {
@@ -747,4 +774,31 @@ TEST_F(GuiSerialCameraConfig, ViewPageFollowsATypedToggleOfThePerspective)
     sim.Char(WXK_RETURN);
     pointer::Settle(pump);
     EXPECT_DOUBLE_EQ(v->mCFreeCamera.mCPosition.mPos[0], 3.5);
+}
+
+// The window's Background Color strip switched to its curve by a click on its curve switch: the
+// same click opens the colour-curve editor on that curve, as the strips of the side column do.
+TEST_F(GuiSerialCameraConfig, BackgroundStripSwitchedToItsCurveOpensTheColourCurveEditor)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    ColorCurveBtn_cls* strip = dialog->bgButtons[0];
+    ASSERT_EQ(strip->GetToolTipText(), "Background Color");
+    ColorCurve_cls* curve = strip->GetPCColorCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_FALSE(curve->IsUse());
+    GraphEditorDialogCtrl_cls* editor = GCClassProvider.GetPCGraphEditorDialogCtrl();
+    ASSERT_FALSE(editor->IsGUIShownOnScreen());
+    const auto pump = [this] { Pump(); };
+    pointer::Reveal(strip, pump);
+    pointer::ClickAt(strip, wxPoint(10, strip->GetClientSize().y / 2), pump);
+    for (int i = 0; i < 200 && !editor->IsGUIShownOnScreen(); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    EXPECT_TRUE(curve->IsUse()) << "the click did not switch the strip to its curve";
+    ASSERT_TRUE(editor->IsGUIShownOnScreen()) << "the colour-curve editor did not open";
+    GraphEditorGUI_cls* gui = editor->GetPCGUI();
+    EXPECT_EQ(gui->mpCNotebook->GetCurrentPage(), static_cast<wxWindow*>(gui->mpCColorPage));
+    EXPECT_EQ(mMain->mpCColorCurveCtrl->GetPCColorCurveLinked(), curve);
 }

@@ -23,6 +23,8 @@
 #include "WIDGET/MultiInput.h"
 #include "SCENE/CameraPathCtrl.h"
 #include "SCENE/CameraPathGUI.h"
+#include "VIEW/StereoGramGUI.h"
+#include "PanelInput.h"
 #include "StderrCapture.h"
 #include "TempDataDir.h"
 #include "X11Window.h"
@@ -244,6 +246,53 @@ TEST_F(GuiGtkCriticals, ViewAndCameraConfigOpensWithoutToolkitComplaint)
     std::string squeezed;
     SqueezedControls(dialog, squeezed);
     EXPECT_EQ(ToolkitComplaints(text), "") << squeezed;
+}
+
+// A page that grows on a choice: the Stereogram page after "1: Off-Axis" and "RED-CYAN" shows
+// its stereo type, output, focus and flip rows. The window gives them room (the "Flip Stereo" row
+// lies inside the page and the dialog) and the toolkit logs nothing; back to "0: Monogram" the
+// rows go again without a complaint.
+TEST_F(GuiGtkCriticals, ViewAndCameraConfigGivesAGrownPageItsRoom)
+{
+    StartWithTheExample();
+    ASSERT_NE(mFrame, nullptr);
+    Post(MenuCommandId::CameraConfig);
+    Settle();
+    CameraPathGUI_cls* dialog = mMain->mpCCameraPathCtrl->mpCDialog;
+    ASSERT_NE(dialog, nullptr);
+    StereoGramPanel_cls* stereo = dialog->stereoPanel;
+    ASSERT_NE(stereo, nullptr);
+    MultiInputPanel_cls* page = stereo->GetPanel();
+    wxNotebook* book = dialog->settingsBook;
+    int at = -1;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPage(i) == page)
+            at = int(i);
+    ASSERT_GE(at, 0);
+    auto pump = [this] { Settle(); };
+    StderrCapture err;
+    book->SetSelection(size_t(at));
+    Settle();
+    panelinput::Choose(page, stereo->miCamera, 1, pump);
+    panelinput::Choose(page, stereo->miType, 4, pump);
+    std::string text = err.Text();
+    std::string squeezed;
+    SqueezedControls(dialog, squeezed);
+    EXPECT_EQ(ToolkitComplaints(text), "") << squeezed;
+    wxWindow* flip = page->GetPCwxWindow(stereo->miFlip);
+    ASSERT_NE(flip, nullptr);
+    EXPECT_TRUE(flip->IsShownOnScreen());
+    const wxRect row = flip->GetScreenRect();
+    const wxRect inPage(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+    const wxRect inDialog(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+    EXPECT_TRUE(inPage.Contains(row)) << "the Flip Stereo row is cut off by its page: " << row.GetBottom() << " > "
+                                      << inPage.GetBottom();
+    EXPECT_TRUE(inDialog.Contains(row)) << "the Flip Stereo row is cut off by the window: " << row.GetBottom()
+                                        << " > " << inDialog.GetBottom();
+    StderrCapture back;
+    panelinput::Choose(page, stereo->miCamera, 0, pump);
+    EXPECT_FALSE(flip->IsShownOnScreen());
+    EXPECT_EQ(ToolkitComplaints(back.Text()), "");
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "PointerInput.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParamGroup.h"
+#include "PARAM/KeyFrame.h"
+#include <algorithm>
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "SCENE/LightSRC.h"
@@ -502,10 +504,10 @@ protected:
 }  // namespace
 
 // Translate x clicked and typed with the keyboard, without Enter: the value stays in the box while
-// the main window is resized and while the series plays (the editor refreshes after every paint),
-// more can be typed during playback, and nothing is keyed until Enter keys what was typed at the
-// frame then shown.
-TEST_F(GuiSerialLightTyping, ValueTypedWithoutEnterSurvivesAResizeAndPlayback)
+// the main window is resized (the editor refreshes after every paint) and nothing is keyed; when
+// the series starts to play, the first step keys it at the frame it was typed at, before the
+// frame changes, and the box follows the frames from then on.
+TEST_F(GuiSerialLightTyping, ValueTypedWithoutEnterSurvivesAResizeAndIsKeyedWherePlaybackStarts)
 {
     Post(MenuCommandId::LightSourceEditor);
     LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
@@ -534,30 +536,140 @@ TEST_F(GuiSerialLightTyping, ValueTypedWithoutEnterSurvivesAResizeAndPlayback)
     frame->SetSize(size);
     WaitPaints(2);
     EXPECT_EQ(box->GetValue().ToStdString(), "777") << "a resize replaced the value being typed";
+    EXPECT_EQ(x.mvKey.size(), keys.size()) << "a key was written before the frame changed";
 
     TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    const double typedAt = Parameters_cls::msCurrentDoubleIndex;
+    const bool hadKey = x.IsKeyFrame(typedAt, -1);
     PressPlayRow(6);  // repeat
     PressPlayRow(4);  // play
     ASSERT_TRUE(clock->mbPlaying);
     const int from = clock->miFrame;
     for (int i = 0; i < 4000 && clock->miFrame == from; ++i)
         WaitPaints(1);
-    EXPECT_EQ(box->GetValue().ToStdString(), "777") << "playback replaced the value being typed";
-    sim.Text("1");
-    pointer::Settle(pump);
-    WaitPaints(3);
-    EXPECT_TRUE(clock->mbPlaying);
     PressPlayRow(4);  // stop
     PressPlayRow(6);
     EXPECT_FALSE(clock->mbPlaying);
-    EXPECT_EQ(box->GetValue().ToStdString(), "7771") << "typing during playback";
-    EXPECT_EQ(x.mvKey.size(), keys.size()) << "a key was written before Enter";
+    EXPECT_EQ(x.mvKey.size(), keys.size() + (hadKey ? 0 : 1));
+    EXPECT_TRUE(x.IsKeyFrame(typedAt, -1)) << "not keyed at the frame it was typed at";
+    EXPECT_DOUBLE_EQ(x.GetInterpolatedValue(typedAt, -1, false), 777.0);
+}
 
-    sim.Char(WXK_RETURN);
+// Translate x, y and z keyed at frames 0 and 7; at frame 3 Translate x is clicked and 777 typed
+// without Enter (real X input), then the play row's last-frame button is clicked with the
+// pointer. The text is keyed at frame 3, where it was typed, and the box shows frame 7's value.
+// The project saved and read back holds the group's keys as they were and new keys only at
+// frame 3 (the linked group keys y and z there with the values they had).
+TEST_F(GuiSerialLightTyping, AValueTypedWithoutEnterIsKeyedAtTheFrameItWasTypedAt)
+{
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    const int last = clock->miTimeMaxFrame;
+    ASSERT_GT(last, 3);
+    Post(MenuCommandId::LightSourceEditor);
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    auto* dialog = static_cast<LightSRCGUI_cls*>(lights->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    const int light = lights->mSelectedLight;
+    auto group = [&] { return lights->lights[light]->translateGroup; };
+    for (int c = 0; c < 3; ++c) {
+        group()->mvCParam[c].ExecCommandSetKey(0.0, 1.0 + c, KEY_LINEAR, 0, 0);
+        group()->mvCParam[c].ExecCommandSetKey(1.0, 2.5 + c, KEY_LINEAR, 0, 0);
+    }
+    std::vector<std::pair<double, double>> before[3];
+    for (int c = 0; c < 3; ++c)
+        for (const KeyFrame_cls& k : group()->mvCParam[c].mvKey)
+            before[c].push_back({k.mDoubleIndex, k.mValue});
+    const double atLast = group()->mvCParam[0].GetInterpolatedValue(1.0, -1, false);
+    // The group is linked: a key of one component keys all three at that frame (y and z with
+    // the values they had there).
+    ASSERT_TRUE(group()->IsLinked());
+    double atThree[3];
+    for (int c = 0; c < 3; ++c)
+        atThree[c] = group()->mvCParam[c].GetInterpolatedValue(3.0 / last, -1, false);
+    clock->SetFrameCommand(3, -1);
+    Pump();
+    WaitPaints(1);
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
+    ASSERT_NE(box, nullptr);
+    dialog->Raise();
+    const auto pump = [this] { Pump(); };
+    pointer::ClickAt(box, wxPoint(box->GetClientSize().x / 2, box->GetClientSize().y / 2), pump);
+    wxUIActionSimulator sim;
+    sim.Char('a', wxMOD_CONTROL);
     pointer::Settle(pump);
-    const double now = Parameters_cls::msCurrentDoubleIndex;
-    EXPECT_DOUBLE_EQ(x.GetInterpolatedValue(now, -1, false), 7771.0);
-    EXPECT_TRUE(x.IsKeyFrame(now, -1));
+    sim.Text("777");
+    pointer::Settle(pump);
+    ASSERT_EQ(box->GetValue().ToStdString(), "777") << "the typing did not reach the box";
+    for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(group()->mvCParam[c].mvKey.size(), before[c].size()) << "keyed before the frame changed";
+
+    wxWindow* end = clock->mpCPlayCtrlGUI->mpCButton[5];  // the last-frame button
+    // The editor stays where it is (a raise of the main window would take the focus from the
+    // field, and its own commit would come first).
+    ASSERT_FALSE(dialog->GetScreenRect().Intersects(end->GetScreenRect())) << "the editor covers the button";
+    pointer::ClickAt(end, wxPoint(end->GetSize().x / 2, end->GetSize().y / 2), pump);
+    for (int i = 0; i < 200 && clock->miFrame != last; ++i)
+        Pump();
+    ASSERT_EQ(clock->miFrame, last);
     WaitPaints(2);
-    EXPECT_EQ(box->GetValue().ToStdString(), "7771");
+    EXPECT_DOUBLE_EQ(std::stod(box->GetValue().ToStdString()), atLast) << "the box does not show the new frame's value";
+
+    const std::string file = mDir.File("typed.rkv");
+    ASSERT_TRUE(mMain->SaveProjectFile(wxString::FromUTF8(file), true));
+    ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(file)));
+    Pump();
+    const double three = 3.0 / last;
+    std::vector<std::pair<double, double>> expected[3] = {before[0], before[1], before[2]};
+    for (int c = 0; c < 3; ++c) {
+        expected[c].push_back({three, c == 0 ? 777.0 : atThree[c]});
+        std::stable_sort(expected[c].begin(), expected[c].end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        const std::vector<KeyFrame_cls>& read = group()->mvCParam[c].mvKey;
+        ASSERT_EQ(read.size(), expected[c].size());
+        for (size_t k = 0; k < read.size(); ++k) {
+            EXPECT_NEAR(read[k].mDoubleIndex, expected[c][k].first, 1e-9) << k;
+            EXPECT_NEAR(read[k].mValue, expected[c][k].second, 1e-6 * (1 + std::abs(expected[c][k].second))) << k;
+        }
+    }
+}
+
+// Translate x only clicked into (real X input, nothing typed): the box keeps following the frame
+// (the play row's step buttons) and an undo of the step; nothing is keyed.
+TEST_F(GuiSerialLightTyping, AFieldOnlyClickedIntoFollowsTheFrameAndUndo)
+{
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    Post(MenuCommandId::LightSourceEditor);
+    LightSRCCtrl_cls* lights = mMain->mpCLightSRCCtrl;
+    auto* dialog = static_cast<LightSRCGUI_cls*>(lights->mpCDialog);
+    ASSERT_NE(dialog, nullptr);
+    Parameters_cls& x = lights->lights[lights->mSelectedLight]->translateGroup->mvCParam[0];
+    x.ExecCommandSetKey(0.0, 1.0, KEY_LINEAR, 0, 0);
+    x.ExecCommandSetKey(1.0, 8.0, KEY_LINEAR, 0, 0);
+    clock->SetFrameCommand(2, -1);
+    Pump();
+    WaitPaints(1);
+    const size_t keys = x.mvKey.size();
+    MultiInputPanel_cls* p = dialog->paramPanel;
+    auto* box = dynamic_cast<wxTextCtrl*>(p->GetPCwxWindow(dialog->iTranslate));
+    ASSERT_NE(box, nullptr);
+    const auto pump = [this] { Pump(); };
+    pointer::ClickAt(box, wxPoint(box->GetClientSize().x / 2, box->GetClientSize().y / 2), pump);
+    auto shown = [&] { return std::stod(box->GetValue().ToStdString()); };
+    auto value = [&] { return x.GetInterpolatedValue(Parameters_cls::msCurrentDoubleIndex, -1, false); };
+    EXPECT_NEAR(shown(), value(), 1e-4);
+    const double atTwo = value();
+    PressPlayRow(3);  // one step forward
+    WaitPaints(1);
+    ASSERT_EQ(clock->miFrame, 3);
+    EXPECT_NE(value(), atTwo);
+    EXPECT_NEAR(shown(), value(), 1e-4) << "the clicked box stayed at the last frame's value";
+    Post(MenuCommandId::Undo);
+    WaitPaints(1);
+    ASSERT_EQ(clock->miFrame, 2);
+    EXPECT_NEAR(shown(), atTwo, 1e-4) << "the clicked box does not follow the undo";
+    EXPECT_EQ(x.mvKey.size(), keys) << "a click keyed a value";
 }

@@ -5,6 +5,8 @@
 #include "APP/FilterPanelPain.h"
 #include "APP/Shortcut.h"
 #include "DATAIO/DataLoaderGUI.h"
+#include "LUA/LuaTable.h"
+#include "LUA/LuaTableGUI.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MyApp.h"
@@ -752,6 +754,46 @@ TEST_F(GuiSerialMainWindow, SnapshotOntoAProjectNamesItAndNoKeepsIt)
     EXPECT_TRUE(boxes[0].question);
     EXPECT_TRUE(boxes[0].message.Contains("is a project file, not an image")) << boxes[0].message;
     EXPECT_TRUE(FileBytes(project) == before) << "No changed the project";
+}
+
+// File > Open Project cancelled with the open project named in it, then Lua Script > Tables for
+// Lua > "..": the table chooser shows its own filter and folder, and neither selects the project
+// nor lists what its filter hides (Open would take the project as a table).
+TEST_F(GuiSerialMainWindow, TheTableChooserAfterTheProjectChooserShowsOnlyTables)
+{
+    ShowWithTheExample();
+    ASSERT_EQ(SeriesLength(), 8);
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    mDir.Write("Example/table.txt", "1 2 3\n");
+    const std::string folder = std::filesystem::canonical(mDir.File("Example")).string();
+    {
+        gtkdrive::ChooserLook look(1);
+        Post(MenuCommandId::OpenProject);
+        ASSERT_TRUE(look.listed);
+        EXPECT_EQ(look.again.filter, "Project file (*.rkv;*.rkv.gz)");
+        EXPECT_EQ(look.again.selected, std::vector<std::string>{folder + "/Disc.rkv"});
+    }
+    Post(MenuCommandId::TablesForLua);
+    LuaTableGUI_cls* tables = mMain->mpCLuaTable->GetPDialog();
+    ASSERT_NE(tables, nullptr);
+    gtkdrive::ChooserLook look(1);
+    wxWindow* choose = tables->GetChooseButton(0);
+    wxCommandEvent press(wxEVT_BUTTON, choose->GetId());
+    press.SetEventObject(choose);
+    choose->GetEventHandler()->ProcessEvent(press);
+    Pump();
+    ASSERT_TRUE(look.listed) << "rows " << look.view.rows;
+    for (const gtkdrive::ChooserView& v : {look.view, look.again}) {
+        EXPECT_EQ(v.filter, "Text file (*.txt)");
+        EXPECT_EQ(v.folder, folder);
+        EXPECT_EQ(v.rows, 1) << "the list shows files its filter hides";
+        for (const std::string& file : v.selected)
+            EXPECT_EQ(file, folder + "/table.txt");
+    }
+    EXPECT_EQ(mMain->mpCLuaTable->GetFileName(0), "None");
+    tables->Hide();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
 // "Z-Sort Algorithm" picked as a hand picks it in the Preference window: a click on the box's arrow

@@ -220,7 +220,7 @@ TEST_F(GuiMotionBlur, BlurredFramesAreTheMeanOfTheirSamplesAndPlainFramesAreShar
     ASSERT_EQ(clock->miTimeMaxFrame, 2);
     clock->SetAnimInterpNative(1);
     clock->SetWAMinNative(0);
-    clock->SetWAMaxNative(1);  // the samples of the last snapshot would reach past the series
+    clock->SetWAMaxNative(2);  // the run ends on the scene's last frame
     std::filesystem::create_directory(mDir.File("out"));
 
     // Sample s of frame f sits s/8 of the way to the next snapshot (shutter 0.5, four samples).
@@ -237,7 +237,15 @@ TEST_F(GuiMotionBlur, BlurredFramesAreTheMeanOfTheirSamplesAndPlainFramesAreShar
     EXPECT_GE(View()->miPaintCount - paintsBefore, 8) << "one paint per sample";
     EXPECT_FALSE(clock->mCMotionBlur.mbActive) << "the end of the run ends the sampling";
     clock->mbTimeUseMotionBlur = false;
-    EXPECT_FALSE(std::filesystem::exists(mDir.File("out/blur0002.png")));
+    // The run's last frame is written too, whole, as the sharp run writes it.
+    for (const char* last : {"out/sharp0002.png", "out/blur0002.png"}) {
+        ASSERT_TRUE(std::filesystem::exists(mDir.File(last))) << last << " was not written";
+        std::istringstream size(RunPython("import sys\nfrom PIL import Image\nprint(*Image.open(sys.argv[1]).size)", mDir.File(last)));
+        int w = 0, h = 0;
+        size >> w >> h;
+        EXPECT_EQ(w, mViewport[2]) << last;
+        EXPECT_EQ(h, mViewport[3]) << last;
+    }
 
     for (int f = 0; f < 2; ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f);

@@ -6,6 +6,7 @@
 #include "MainWindowHarness.h"
 #include "PointerInput.h"
 #include "RecordingMsgBox.h"
+#include "WIDGET/FileDialogEX.h"
 #include "../POVRAY/PovTestSupport.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -16,6 +17,8 @@
 #include "FILTER/FilterCopy.h"
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterObject.h"
+#include "FILTER/FilterGUI.h"
+#include "PanelInput.h"
 #include "FILTER/FilterTypes.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -51,6 +54,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include "GtkDialogDriver.h"  // last: Xlib's macros clash with the headers above
 
 namespace {
 bool Exists(const std::string& path)
@@ -458,6 +462,48 @@ TEST_F(GuiPovRay, SceneOfEveryFilterTypeExportedUnderACommaLocaleRenders)
         EXPECT_NE(scene.find(piece), std::string::npos) << piece;
     EXPECT_EQ(scene.find("My Trail"), std::string::npos);
     EXPECT_EQ(RenderForParse("povsnap0000.ini", "comma"), "");
+    for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// The Text filter's background box ("Paint" ticked in its panel) with its X scale typed as 0:
+// the view draws no box, and the scene the Pov-Ray menu's snapshot export writes holds none
+// either, so the real POV-Ray parses it without a warning; with a scale of 1 the box is there.
+TEST_F(GuiPovRay, TextBoxScaledToNothingIsLeftOutOfTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExample());
+    mHarness.Post(MenuCommandId::AddFilterText);
+    FilterText_cls* text = nullptr;
+    for (int c = 0; c < 3 && !text; ++c)
+        for (int i = 0; i < mMain->mpCFilterCtrl[c]->GetCount() && !text; ++i)
+            text = dynamic_cast<FilterText_cls*>(mMain->mpCFilterCtrl[c]->GetPCBase(i));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->mpCGUI, nullptr);
+    MultiInputPanel_cls* panel = text->mpCGUI->mpCPanel;
+    ASSERT_NE(panel, nullptr);
+    auto pump = [this] { Pump(); };
+    auto itemOf = [&](void* variable) {
+        for (size_t i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(int(i))->mpVariable == variable)
+                return int(i);
+        ADD_FAILURE() << "no field";
+        return -1;
+    };
+    FilterTextData_cls* d = text->GetPCData();
+    panelinput::Tick(panel, itemOf(&d->mCPaintBG.mValue), true, pump);
+    ASSERT_TRUE(d->mCPaintBG.mValue);
+    const char* boxLine = "box { <-0.5,-0.5,-0.002>, <0.5,0.5,-0.001>";
+    for (const char* typed : {"1", "0"}) {
+        SCOPED_TRACE(typed);
+        panelinput::TypeAndCommit(panel, itemOf(&d->mCPaintScaleX.mValue), typed, pump);
+        ASSERT_EQ(d->mCPaintScaleX.mValue, std::atof(typed));
+        Paint(View0());
+        std::filesystem::remove(mWork + "/povsnap0000.pov");
+        mHarness.Post(MenuCommandId::PovExportSnapshot);
+        const std::string scene = TempDataDir::ReadFile(mWork + "/povsnap0000.pov");
+        ASSERT_FALSE(scene.empty());
+        EXPECT_EQ(scene.find(boxLine) != std::string::npos, d->mCPaintScaleX.mValue != 0) << scene;
+        EXPECT_EQ(RenderForParse("povsnap0000.ini", std::string("box") + typed), "");
+    }
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
 }
 
@@ -1098,4 +1144,45 @@ TEST_F(GuiSerialPovRay, OptionSlidersDraggedByThePointerReachTheSceneAndTheProje
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(saved.substr(at + 18)), value, 1e-6);
     for (const RecordedBox& b : mBoxes.Boxes()) ADD_FAILURE() << b.message;
+}
+
+// The dialog's two "..." buttons show the program's one chooser, for real: the POV-Ray program
+// chooser offers the program it names and Open takes it; the WorkPath chooser opens in the
+// working folder and Select takes that folder. Both land in their fields and settings.
+TEST_F(GuiSerialPovRay, ProgramAndWorkPathChoosersAreTheSharedChooser)
+{
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    ASSERT_NE(GpCFileDialog, nullptr);
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShownOnScreen());
+    const std::string program = std::filesystem::canonical("/usr/bin/povray").string();
+    mDialog->mpCPathPovRay->SetValue(wxString::FromUTF8(program));
+    mPov->mCPathPovRay.mStr = wxString::FromUTF8(program);
+    mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
+    mPov->mCPathPovWork.mStr = wxString::FromUTF8(mWork);
+    const struct {
+        int button;
+        wxTextCtrl* field;
+        std::string chosen;
+    } uses[] = {{6558, mDialog->mpCPathPovRay, program}, {6559, mDialog->mpCPathWork, mWork}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.button);
+        use.field->ChangeValue("/nowhere");
+        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+        clicks.Start();
+        wxWindow* button = mDialog->FindWindow(use.button);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, use.button);
+        press.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(press);
+        Pump();
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(use.field->GetValue(), wxString::FromUTF8(use.chosen));
+        EXPECT_EQ(GpCFileDialog->GetPath(), wxString::FromUTF8(use.chosen)) << "not the shared chooser";
+    }
+    EXPECT_EQ(mPov->mCPathPovRay.mStr, wxString::FromUTF8(program));
+    EXPECT_EQ(mPov->mCPathPovWork.mStr, wxString::FromUTF8(mWork));
+    mDialog->Hide();
 }

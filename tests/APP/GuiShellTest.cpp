@@ -114,6 +114,47 @@ protected:
 };
 }  // namespace
 
+// The program started as it starts itself, in a folder that lacks some or all of its run-time
+// folders: one box over the main window names the folder it looked in and the folders missing;
+// with all of them there, no box.
+TEST(GuiShellStart, StartedAwayFromItsRunTimeFoldersItSaysSoInOneBox)
+{
+    const struct {
+        std::vector<MainWindowHarness::RunTimeFolder> folders;
+        bool keepResource;
+        const char* missing;  // nullptr: no box
+    } rows[] = {
+        {{}, false, "GL/, ICONS/, Texture/, Resource/"},
+        {{{"GL", false}, {"ICONS", false}}, true, "Texture/."},
+        {{{"GL", false}, {"ICONS", false}, {"Texture", false}}, true, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.missing ? row.missing : "none");
+        RecordingMsgBox boxes;
+        MainWindowHarness session;
+        if (!row.keepResource)
+            std::filesystem::remove_all(session.mDir.File("Resource"));
+        ASSERT_TRUE(session.Begin(row.folders));
+        Main_cls* main = session.StartAsTheProgram();
+        ASSERT_NE(main, nullptr);
+        session.Pump();
+        const auto shown = boxes.Boxes();
+        if (!row.missing) {
+            EXPECT_TRUE(shown.empty()) << shown.front().message;
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_FALSE(shown[0].question);
+            EXPECT_TRUE(shown[0].hadParent) << "the box belongs over the main window";
+            EXPECT_EQ(shown[0].caption, kRunTimeFoldersCaption);
+            EXPECT_TRUE(shown[0].message.Contains("\n" + wxString::FromUTF8(session.mDir.Path()) + "\n"))
+                << shown[0].message;
+            EXPECT_TRUE(shown[0].message.Contains(wxString("There it lacks ") + row.missing)) << shown[0].message;
+            EXPECT_TRUE(shown[0].message.Contains("scripts/run.sh")) << shown[0].message;
+        }
+        session.End();
+    }
+}
+
 TEST_F(GuiShell, WindowTitleStatusFieldsAndMenus)
 {
     Start();
@@ -420,10 +461,12 @@ TEST_F(GuiShell, PreferencesDialogEditsValuesTheProgramKeeps)
     gui->mpCShortcutList->GetEventHandler()->ProcessEvent(activate);
     EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-S");
 
-    // The configuration written at quit keeps the value for the next start.
+    // The configuration written at quit holds the value, but a start reads back only the views'
+    // two requests from it: the reader slots are the default again (a project carries them).
     Stop();
+    EXPECT_NE(mDir.Read("Pelistra3Configure.txt").find("PREF_IO_THREAD=3\n"), std::string::npos);
     Start();
-    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 3);
+    EXPECT_EQ(GCClassProvider.GetPCPreference()->mCIOThread.mValue, 1);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

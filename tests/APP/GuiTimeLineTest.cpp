@@ -4,6 +4,8 @@
 // the main window's menu commands, and screenshots of a few keyed groups.
 #include "WxTestSupport.h"
 #include "APP/BtmHalfPanel.h"
+#include "APP/ClassProvider.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/UpdateStatusBar.h"
@@ -729,11 +731,11 @@ TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
     press(row->mpCButton[4]);  // again: stops
     Pump();
     EXPECT_FALSE(mClock->mbPlaying);
-    // The abort button raises the drawing abort; the main window's check then stops playback.
+    // The abort button raises the drawing abort, which stops playback: at the next paint's start
+    // or at the main window's check during a paint, whichever comes first.
     press(row->mpCButton[4]);
     ASSERT_TRUE(mClock->mbPlaying);
     press(row->mpCAbort);
-    EXPECT_TRUE(GbForceAbort);
     mFrame->CheckAbortion();
     EXPECT_FALSE(mClock->mbPlaying);
     GbForceAbort = false;
@@ -1001,6 +1003,73 @@ TEST_F(GuiSerialTimeLine, ShortcutsStayAliveAfterAClickOnThePlayRow)
     // Space plays: playback runs (without data it reaches the working area's end at once).
     EXPECT_TRUE(press(' ', 0, [&] { return mClock->mbPlaying || mClock->miFrame == mClock->miTimeWorkAreaMax; }))
         << mClock->miFrame;
+}
+
+// A click on a scene object's header ("Camera Path") selects the object and takes the key focus;
+// the keys typed then still reach the shortcut table: Right steps a frame, Ctrl+H opens the Graph
+// Editor. Real X input, so that the keys start from the widget the toolkit gave the focus to.
+TEST_F(GuiSerialTimeLine, ShortcutsStayAliveAfterAClickOnAnObjectsHeader)
+{
+    mFrame->Show();
+    mFrame->Raise();
+    Pump();
+    ParamGroup_cls* folder = mMain->mpCCameraPathGroup;
+    ASSERT_NE(folder, nullptr);
+    ParamGroupGUI_cls* header = folder->mpCParamGroupGUI;
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(folder->mpCSceneObj, nullptr) << "the camera path's header selects its object";
+    EXPECT_EQ(header->mpCLabel->GetLabel(), "Camera Path");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window top = testx11::FindWindowByTitle(display, std::string(mFrame->GetTitle().utf8_str()), getpid());
+    struct Closer {
+        Display* display;
+        ~Closer() { XCloseDisplay(display); }
+    } closer{display};
+    wxUIActionSimulator sim;
+    auto settle = [this] {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+    };
+    auto clickHeader = [&] {
+        if (top) {
+            XRaiseWindow(display, top);
+            XSetInputFocus(display, top, RevertToParent, CurrentTime);
+            XSync(display, False);
+        }
+        settle();
+        const wxRect label = header->mpCLabel->GetScreenRect();
+        sim.MouseMove(label.GetLeft() + label.GetWidth() / 2, label.GetTop() + label.GetHeight() / 2);
+        settle();
+        sim.MouseClick();
+        settle();
+    };
+    // The click lands when the focus is in the header (on its first button, as a panel hands it on).
+    auto focusInHeader = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == header || focus->GetParent() == header);
+    };
+    for (int i = 0; i < 4 && !focusInHeader(); ++i)
+        clickHeader();
+    ASSERT_TRUE(focusInHeader()) << "the header did not take the focus";
+    auto press = [&](int key, int modifiers, const std::function<bool()>& done) {
+        for (int i = 0; i < 4 && !done(); ++i) {
+            if (!focusInHeader())
+                clickHeader();
+            sim.Char(key, modifiers);
+            settle();
+        }
+        return done();
+    };
+    const int frame = mClock->miFrame;
+    EXPECT_TRUE(press(WXK_RIGHT, 0, [&] { return mClock->miFrame == frame + 1; }))
+        << "Right did not step the frame: " << mClock->miFrame;
+    GraphEditorDialogCtrl_cls* editor = GCClassProvider.GetPCGraphEditorDialogCtrl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(press('H', wxMOD_CONTROL, [&] { return editor->IsGUIShownOnScreen(); }))
+        << "Ctrl+H did not open the Graph Editor";
 }
 
 // A marker is picked by its flag as well as by its pole: a press on the flag, right of the

@@ -35,6 +35,8 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/NumberCtrl.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <wx/richtext/richtextctrl.h>
 #include "PanelInput.h"
 #include <array>
 #include <cstdint>
@@ -841,20 +843,22 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
         return view->mbParticlesReady;
     };
     ASSERT_TRUE(ready());
-    // The state keeps its globals while its text stays: the count is the number of runs.
+    // Every run starts in a fresh state: a global the last paint's run set is gone again. The
+    // runs are counted by the filter, outside the script.
     commit("N = (N or 0) + 1\nlocal x, y, z = C.GetObjectInfo('camera', 'position')\nreturn N, x, y, z");
     const float* r = f->GetPCData()->mfResult;
     ASSERT_TRUE(ready());
-    const float runs0 = r[0];
+    const unsigned runs0 = f->GetRunCount();
     const int paints0 = paints();
-    EXPECT_GE(runs0, 1.0f);
+    EXPECT_GE(runs0, 1u);
     for (int i = 0; i < 200 && paints() - paints0 < 4; ++i) {
         view->RefreshEX(true);
         Pump();
     }
     ASSERT_TRUE(view->mbParticlesReady);
     EXPECT_GE(paints() - paints0, 4);
-    EXPECT_EQ(r[0] - runs0, float(paints() - paints0)) << "one run for each paint";
+    EXPECT_EQ(int(f->GetRunCount() - runs0), paints() - paints0) << "one run for each paint";
+    EXPECT_EQ(r[0], 1.0f) << "a global survived from one run to the next";
     // The wheel over view 0 moves its camera: the next paint's run reads where it is now.
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
@@ -1002,6 +1006,76 @@ TEST_F(GuiSerialUserSession, SaveClickedOnTheProposedNameWritesAProjectBesideThe
     std::ifstream again(dataFile, std::ios::binary);
     EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) == bytes);
     EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// World > Analytics > Editor > Save onto a copy of a particle snapshot (the name the editor
+// proposes), with the real chooser's "Save" and "Replace": the program's own question names the
+// snapshot as a data file; No keeps it byte for byte, Yes writes the script over it.
+TEST_F(GuiSerialUserSession, AScriptSavedOntoASnapshotNamesItAndNoKeepsIt)
+{
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
+    auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
+    wxWindow* editorButton = wxWindow::FindWindowById(gui->miEditorButton, gui->mpCPanel);
+    ASSERT_NE(editorButton, nullptr);
+    const std::string copy = mDir.File("Example/copy_0007.dat");
+    const struct {
+        bool yes;
+        bool replaced;
+    } rows[] = {{false, false}, {true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.yes ? "Yes" : "No");
+        std::filesystem::copy_file(mDir.File("Example/disc_0007.dat"), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(copy, std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(before.size(), 50000u);
+        // The last script file of the run, which the editor's Save proposes.
+        *TextEntryDialogEX_cls::GetPScriptPath() = wxString::FromUTF8(copy);
+        mBoxes.Clear();
+        mBoxes.QueueAnswer(row.yes);
+        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+        // Inside the editor: its Save button, then (the chooser and the questions done) Cancel.
+        wxTheApp->CallAfter([&clicks] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* d = dynamic_cast<TextEntryDialogEX_cls*>(w);
+                if (!d || !d->IsModal())
+                    continue;
+                d->GetPCRichText()->SetValue("return 1, 2, 3\n");
+                wxWindow* save = d->FindWindow(6629);
+                clicks.Start();
+                wxCommandEvent press(wxEVT_BUTTON, 6629);
+                press.SetEventObject(save);
+                save->GetEventHandler()->ProcessEvent(press);
+                wxCommandEvent cancel(wxEVT_BUTTON, 6544);
+                d->GetEventHandler()->AddPendingEvent(cancel);
+            }
+        });
+        wxCommandEvent open(wxEVT_BUTTON, editorButton->GetId());
+        open.SetEventObject(editorButton);
+        editorButton->GetEventHandler()->ProcessEvent(open);
+        Pump();
+        EXPECT_FALSE(clicks.timedOut);
+        ASSERT_TRUE(clicks.sawChooser);
+        EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
+        EXPECT_EQ(clicks.proposedName, "copy_0007.dat");
+        EXPECT_TRUE(clicks.sawQuestion) << "the chooser's own question";
+        const auto boxes = mBoxes.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].question);
+        EXPECT_TRUE(boxes[0].message.Contains("is a data file, not a script or text file")) << boxes[0].message;
+        EXPECT_TRUE(boxes[0].message.Contains(wxString::FromUTF8(copy))) << boxes[0].message;
+        std::ifstream again(copy, std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+        if (row.replaced) {
+            EXPECT_EQ(after, "return 1, 2, 3");
+        } else {
+            EXPECT_TRUE(after == before) << "No changed the snapshot";
+        }
+    }
 }
 
 // Two wx sessions in one process, as a test program that runs several window tests runs them:

@@ -5,6 +5,7 @@
 // preparation), the item manipulator follows frame steps and undo, and the navigator's arrows
 // carry their heads.
 #include "APP/FrameMain.h"
+#include "APP/GLExtraFrame.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/Shortcut.h"
@@ -27,6 +28,8 @@
 #include "VIEW/MoveItem.h"
 #include "VIEW/Navigators.h"
 #include <GL/glu.h>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -468,4 +471,83 @@ TEST_F(GuiSerialViewKeys, PopupShowsTheTablesKeysAndTypedKeysTurnTheView)
         Pump();
     EXPECT_EQ(v->GetDisplayMode(), 1);
     EXPECT_EQ(v->mpCParentPanel->mpCPointOfView->GetValue(), GLCanvasCtrl_cls::msModeNames[1]);
+}
+
+// View 4 in the Extra window: its popup's "Sey Key Cam Pos (Pos)", chosen with the keys in the
+// real menu, keys the camera path's x, y and z at the current frame; Right typed in it steps the
+// frame and Alt+Enter puts the Extra window on the full screen, as in view 0.
+TEST_F(GuiSerialViewKeys, ExtraViewKeysTheCameraPathAndHandsItsKeysToTheMainWindow)
+{
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    Post(MenuCommandId::ExtraPanel);  // View > Extra Panel
+    ASSERT_NE(frame->mpCExtraFrame, nullptr);
+    MainGLCanvas_cls* v = frame->mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
+    for (int i = 0; i < 200 && (!v->IsShownOnScreen() || v->miPaintCount == 0); ++i) {
+        v->Refresh(false);
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(v->IsShownOnScreen());
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    clock->SetFrameCommand(5, clock->miFrame);
+    Pump();
+    ASSERT_EQ(clock->miFrame, 5);
+    ParamGroup_cls* translate = mMain->mpCCameraPath->translateGroup;
+    const double at = clock->GetDoubleIndex(5, 0, 0);
+    auto keyedHere = [&] {
+        int n = 0;
+        for (const Parameters_cls& p : translate->mvCParam)
+            for (const auto& key : p.mvKey)
+                n += std::fabs(key.mDoubleIndex - at) < 1e-9;
+        return n;
+    };
+    ASSERT_EQ(keyedHere(), 0);
+
+    // The entry is the second of the popup: Down, Down and Return choose it.
+    wxString chosen;
+    int opened = 0;
+    v->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (wxMenu* menu = e.GetMenu(); menu && menu->GetMenuItemCount() > 1)
+            chosen = menu->FindItemByPosition(1)->GetItemLabelText();
+        ++opened;
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    wxUIActionSimulator sim;
+    const wxPoint middle = v->ClientToScreen(wxPoint(v->GetClientSize().x / 2, v->GetClientSize().y / 2));
+    frame->mpCExtraFrame->Raise();
+    sim.MouseMove(middle);
+    for (int i = 0; i < 6; ++i)
+        Pump();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 400 && keyedHere() == 0; ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_EQ(opened, 1) << "the right click did not open the popup";
+    EXPECT_EQ(chosen, "Sey Key Cam Pos (Pos)");
+    EXPECT_EQ(keyedHere(), 3) << "x, y and z keyed at frame 5";
+
+    // Keys typed with the focus in view 4 reach the shortcut table.
+    auto type = [&](int key, int modifiers, const std::function<bool()>& done) {
+        for (int i = 0; i < 4 && !done(); ++i) {
+            sim.MouseMove(middle);
+            v->SetFocus();
+            for (int k = 0; k < 6; ++k)
+                Pump();
+            sim.Char(key, modifiers);
+            for (int k = 0; k < 100 && !done(); ++k) {
+                Pump();
+                wxMilliSleep(5);
+            }
+        }
+        return done();
+    };
+    EXPECT_TRUE(type(WXK_RIGHT, 0, [&] { return clock->miFrame == 6; })) << "Right: frame " << clock->miFrame;
+    EXPECT_TRUE(type(WXK_RETURN, wxMOD_ALT, [&] { return frame->mpCExtraFrame->IsFullScreen(); }))
+        << "Alt+Enter did not put the Extra window on the full screen";
+    frame->mpCExtraFrame->FullScreenModeOff();
+    Pump();
 }

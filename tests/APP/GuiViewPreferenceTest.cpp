@@ -37,6 +37,7 @@
 #include "VIEW/FBO.h"
 #include "VIEW/FishEye.h"
 #include "VIEW/GLCanvasCtrl.h"
+#include "WIDGET/BitmapPanel.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
 #include "FILTER/FilterCopy.h"
@@ -58,6 +59,12 @@
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -497,6 +504,142 @@ TEST_F(GuiViewPreference, ALongPaintStopsByItsLimitOrByTheAbortButton)
     EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// Every paint starts with a clock and an abort state of its own, whatever it draws: with no
+// data (the Object filter's cube alone), with the example's particles and with ShowData off
+// (toggled on the view's bar), "Auto Abort" (its limit already passed) or the row's abort button
+// held down (real X input) aborts the paint with one message, and once the abort is off again,
+// the next paint draws the whole picture (read back) and says nothing.
+TEST_F(GuiViewPreference, EveryPaintStartsWithoutTheLastOnesAbort)
+{
+    Start();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    auto click = [&](wxWindow* w) { pointer::ClickAt(w, wxPoint(w->GetSize().x / 2, w->GetSize().y / 2), [this] { Pump(); }); };
+    const int32_t limit = UpdateStatusBar_cls::msAbortLimitMS;
+    enum Scene { kNoData, kParticles, kShowDataOff };
+    for (Scene scene : {kNoData, kParticles, kShowDataOff}) {
+        SCOPED_TRACE(scene == kNoData ? "no data" : scene == kParticles ? "particles" : "ShowData off");
+        if (scene == kParticles) {
+            ASSERT_NO_FATAL_FAILURE(OpenExample());
+        }
+        if (scene != kShowDataOff)
+            Post(6096);  // Filter > Object > Object: the cube
+        if (scene == kShowDataOff) {
+            click(v->mpCParentPanel->mpCToggle[1]);
+            ASSERT_FALSE(v->mCShowData.mValue);
+        }
+        const std::vector<unsigned char> whole = Picture(v);
+        ASSERT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
+        // The picture between the text lines at its foot and top (the top one tells the paint's time).
+        const wxSize size = v->GetClientSize();
+        auto scene = [&](const std::vector<unsigned char>& rgb) {
+            const size_t row = 3 * size_t(size.x);
+            return std::vector<unsigned char>(rgb.begin() + 30 * row, rgb.begin() + (size.y - 30) * row);
+        };
+        for (bool autoAbort : {true, false}) {
+            SCOPED_TRACE(autoAbort ? "Auto Abort" : "button held");
+            const char* said = autoAbort ? "Auto Aborted. " : "Forced Abort. ";
+            wxUIActionSimulator sim;
+            if (autoAbort) {
+                UpdateStatusBar_cls::msAbortLimitMS = -1;  // every check is past the limit
+                click(row->mpCAutoAbort);
+                ASSERT_TRUE(UpdateStatusBar_cls::msbUseAbortion);
+            } else {
+                const wxRect r = row->mpCAbort->GetScreenRect();
+                sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+                Pump();
+                sim.MouseDown();
+                for (int i = 0; i < 100 && !wxGetMouseState().LeftIsDown(); ++i)
+                    Pump();
+            }
+            const std::vector<unsigned char> aborted = Picture(v);
+            wxString message = v->mStrLastMessage;
+            EXPECT_EQ(message.Replace(said, ""), 1u) << v->mStrLastMessage;
+            EXPECT_GT(CountDiffering(scene(aborted), scene(whole), 30), 200) << "the aborted paint drew the whole picture";
+            if (autoAbort) {
+                click(row->mpCAutoAbort);
+                ASSERT_FALSE(UpdateStatusBar_cls::msbUseAbortion);
+                UpdateStatusBar_cls::msAbortLimitMS = limit;
+            } else {
+                sim.MouseUp();
+                for (int i = 0; i < 100 && wxGetMouseState().LeftIsDown(); ++i)
+                    Pump();
+            }
+            const std::vector<unsigned char> after = Picture(v);
+            EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
+            EXPECT_EQ(CountDiffering(scene(after), scene(whole), 30), 0) << "the paint after the abort is not whole";
+        }
+    }
+    UpdateStatusBar_cls::msAbortLimitMS = limit;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// A short click on the row's abort button (a press of 0.1 s, real X input) while a long paint
+// runs (30000 copies of the example) ends the paint early with "Forced Abort.": the press is
+// noted whenever the loops look next, though the button is up again by then.
+TEST_F(GuiViewPreference, AShortClickOnAbortEndsALongPaint)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) {
+            box->mCBaseVector[k].mValues[j] = k == j ? 0.001f : 0.0f;
+            box->mCBoxSize.mValues[j] = 1;
+        }
+    Post(6106);  // Filter > World > CopyBox
+    FilterCopy_cls* copy = FilterCtrl_cls::GetPCCtrl(2)->GetPCCopy();
+    ASSERT_NE(copy, nullptr);
+    FilterCopyData_cls* d = copy->GetPCData();
+    d->mCArrayMin[0].mValue = 0;
+    const int copies = 30000;
+    d->mCArrayMax[0].mValue = copies;
+    const wxRect r = row->mpCAbort->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    Pump();
+    // The press and release are sent from a thread of the test while the paint holds this one;
+    // the paint waits for nothing of it.
+    // The press comes just after the loops' first look at the button (with the first progress
+    // they report; they look again 200 ms later), so it is up again before they look next. The
+    // sleep places the press inside the paint; nothing waits for a result by time.
+    GDrawingPercentage.store(-1);
+    std::atomic<bool> done{false};
+    std::thread presser([&] {
+        while (GDrawingPercentage.load() < 0 && !done.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (done.load())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Display* x = XOpenDisplay(nullptr);
+        if (!x)
+            return;
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XSync(x, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XSync(x, False);
+        XCloseDisplay(x);
+    });
+    Picture(v);
+    done = true;
+    presser.join();
+    Pump();
+    wxString message = v->mStrLastMessage;
+    EXPECT_EQ(message.Replace("Forced Abort. ", ""), 1u) << v->mStrLastMessage;
+    EXPECT_GT(v->miDrawnCopies, 0);
+    EXPECT_LT(v->miDrawnCopies, copies) << "the short click was missed";
+    d->mCArrayMax[0].mValue = 10;
+    Picture(v);
+    EXPECT_EQ(v->miDrawnCopies, 10);
+    EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
 }
 
 // LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,

@@ -196,20 +196,25 @@ TEST_F(MainNoWindow, ToolGzipProjectsOpenAndSave)
     EXPECT_EQ(mDir.Read("out.txt"), std::string(mMain->BuildProjectText(true).utf8_str()));
 }
 
-// Preferences reach the components that use them: the loose lines of the configuration file
-// (reader slots) at start-up, a project's preference block (gzip level of saves, the drawn
-// snapshot's downsizing), and the configuration written at quit reads back at the next start.
+// Preferences reach the components that use them: a project's preference block (reader slots,
+// gzip level of saves, the drawn snapshot's downsizing); the loose lines of the configuration
+// file are written at quit but not read back (the reader slots keep their default), nor are a
+// project's loose lines.
 TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
 {
     mMain.reset();
     ThreadFileReader_cls::msIOThreadCount = 1;
     mDir.Write("Pelistra3Configure.txt", "PREF_USE_FBO=1\nPREF_IO_THREAD=3\n");
     mMain = std::make_unique<Main_cls>(false);
-    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 3);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 1);
+    EXPECT_EQ(mMain->GetPCPreference()->mCIOThread.mValue, 1);
     EXPECT_GE(ThreadCommon_cls::msCPUCount, 1);
 
-    mDir.Write("p.rkv", "-BeginConfItemPREF_PARAM\nPREF_GZ_QUALITY=1\nPREF_DOWNSIZE_TYPE=1\n-EndConfItem\n");
+    // The loose line after the block is not read.
+    mDir.Write("p.rkv", "-BeginConfItemPREF_PARAM\nPREF_GZ_QUALITY=1\nPREF_DOWNSIZE_TYPE=1\n"
+                        "PREF_IO_THREAD=3\n-EndConfItem\nPREF_IO_THREAD=4\n");
     ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 3);
     EXPECT_EQ(UseGZ_cls::GetGZLevel(), 1);
     EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 1);
     ASSERT_TRUE(mMain->SaveProjectFile(P("out.rkv.gz"), true));
@@ -221,8 +226,9 @@ TEST_F(MainNoWindow, PreferencesReachTheirConsumers)
     EXPECT_TRUE(mMain->QuitProcess());
     mMain.reset();
     ThreadFileReader_cls::msIOThreadCount = 1;
+    EXPECT_NE(mDir.Read("Pelistra3Configure.txt").find("PREF_IO_THREAD=2\n"), std::string::npos);
     mMain = std::make_unique<Main_cls>(false);
-    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 2);
+    EXPECT_EQ(ThreadFileReader_cls::msIOThreadCount.load(), 1);
     EXPECT_EQ(UseGZ_cls::GetGZLevel(), 9);  // a new start has the default again
     EXPECT_EQ(SnapData_cls::msPrefDownsizeType.load(), 0);
     ThreadFileReader_cls::msIOThreadCount = 1;
@@ -507,12 +513,14 @@ TEST_F(MainNoWindow, ByteOrderMarkCrCrLfAndBlankLinesReadAsThePlainText)
 }
 
 // A block the program cannot read (a tag no part knows, a block the file ends in before its end
-// line) is named, with its line, in one box that names the project; the rest is read.
+// line) is named, with its line, in one box that names the project; the rest is read. An empty
+// block of an unknown tag (a reader this build lacks) loses nothing and is not named.
 TEST_F(MainNoWindow, BlocksThatCannotBeReadAreNamedWithTheProject)
 {
     mMain->mpCDataLoader->mSearchLimit = 0;
     mDir.Write("p.rkv", "-BeginConfItemDataLoaderX\nSearchLimit=9\n-EndConfItem\n\n"
                         "-BeginConfItemDataLoader\nSearchLimit=5\n-EndConfItem\n"
+                        "-BeginConfItem\n-EndConfItem\n-BeginConfItemNoReaderHere\n\n-EndConfItem\n"
                         "-BeginConfItemTimeLine\nTimeMaxFrame=77\n");
     ASSERT_TRUE(mMain->ReadProjectFile(P("p.rkv")));
     EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 5u);
@@ -522,8 +530,10 @@ TEST_F(MainNoWindow, BlocksThatCannotBeReadAreNamedWithTheProject)
     EXPECT_TRUE(boxes[0].message.Contains(P("p.rkv"))) << boxes[0].message;
     EXPECT_TRUE(boxes[0].message.Contains("line 1: the block \"-BeginConfItemDataLoaderX\" belongs to no part"))
         << boxes[0].message;
-    EXPECT_TRUE(boxes[0].message.Contains("line 8: the block \"-BeginConfItemTimeLine\" has no \"-EndConfItem\""))
+    EXPECT_TRUE(boxes[0].message.Contains("line 13: the block \"-BeginConfItemTimeLine\" has no \"-EndConfItem\""))
         << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("line 8")) << boxes[0].message;
+    EXPECT_FALSE(boxes[0].message.Contains("NoReaderHere")) << boxes[0].message;
 }
 
 // A string setting that ends in CRs is saved so that it reads back exactly, through the file.

@@ -34,9 +34,21 @@ TEST(Preference, BlocksAndConfigureLines)
     Read(q, "-BeginConfItemPREF_MOUSE\nGUI_ZOOM=2\n-EndConfItem\n");
     EXPECT_EQ(q.mCZoom.mValue, 2u);
     EXPECT_EQ(q.mCGyration.mValue, 0u);
-    Read(q, "PREF_USE_FBO=0\nPREF_IO_THREAD=3\n");  // the configuration file's loose lines
+    // The loose lines of the configuration file (and of a project) are not read by the store:
+    // only the two blocks are.
+    Read(q, "PREF_USE_FBO=0\nPREF_USE_QUADBUFFER=0\nPREF_GL_DEPTH_BIT=1\nPREF_IO_THREAD=3\n"
+            "PREF_FORCE_REFRESH=1\n");
+    EXPECT_EQ(q.SerializeForConfigure(), p.SerializeForConfigure());
+    Read(q, "-BeginConfItemPREF_PARAM\nPREF_USE_FBO=0\nPREF_IO_THREAD=3\n-EndConfItem\n");
     EXPECT_EQ(q.mCUseFBO.mValue, 0u);
     EXPECT_EQ(q.mCIOThread.mValue, 3);
+    // The views' two requests are taken at start-up, line by line.
+    Preference_cls r;
+    for (const char* line : {"PREF_USE_FBO=0", "PREF_USE_QUADBUFFER=0", "PREF_GL_DEPTH_BIT=1", "PREF_IO_THREAD=3",
+                             "PREF_FORCE_REFRESH=1"})
+        r.ReadStartupLine(line);
+    EXPECT_EQ(r.SerializeForConfigure(), "PREF_USE_FBO=1\nPREF_USE_QUADBUFFER=0\n"
+                                         "PREF_GL_DEPTH_BIT=1\nPREF_IO_THREAD=1\nPREF_FORCE_REFRESH=0\n");
     q.mCUseFBO.mValue = 2;
     EXPECT_EQ(q.GetFBODepth(), 8);
 }

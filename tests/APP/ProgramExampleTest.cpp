@@ -20,11 +20,14 @@
 #include <string>
 
 namespace {
-// Starts the real program in dir (the example copied in, first on the recent list) and opens the
-// example with the shipped "Recent Project" key, Alt-Shift-Ctrl-P; the window, or 0.
+// Starts the real program in dir (the example copied in, first on the recent list, the run-time
+// folders linked in) and opens the example with the shipped "Recent Project" key,
+// Alt-Shift-Ctrl-P; the window, or 0.
 Window StartWithTheExampleOpen(Display* display, TempDataDir& dir, pid_t& pid)
 {
     std::filesystem::copy(std::string(P3_SOURCE_DIR) + "/Example", dir.File("Example"));
+    for (const char* folder : {"GL", "ICONS", "Texture"})  // Resource/ comes with the folder
+        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/" + folder, dir.File(folder));
     dir.Write("Pelistra3Recent.txt", "Example/Disc.rkv\n");
     // Core X key events (what XSendEvent delivers) rather than XInput2 ones.
     setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
@@ -159,16 +162,14 @@ std::string WriteRecentlyUsed(const std::string& folder, int entries)
 
 // With the example open and nothing to do (no playback, no input) the program rests: at most
 // 0.2 % of a core over 30 s, counted in the process's own CPU time, and again after the tool
-// windows were opened and closed once (hidden windows must not keep it busy). A file chooser has
-// been shown and cancelled before: nothing it made keeps watching, so the user's recent-files
-// list, rewritten by other programs, is not read again.
+// windows were opened and closed once (hidden windows must not keep it busy). The POV-Ray
+// window's WorkPath chooser has been shown and cancelled before: nothing it made keeps watching,
+// so the user's recent-files list, rewritten by other programs, is not read again.
 TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredthOfACore)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     TempDataDir dir;
-    for (const char* folder : {"GL", "ICONS", "Texture"})  // Resource/ comes with the folder
-        std::filesystem::create_directory_symlink(std::string(P3_SOURCE_DIR) + "/" + folder, dir.File(folder));
     // The program's own data folder, with a recent-files list of the size a desktop keeps.
     std::filesystem::create_directory(dir.File("data"));
     const size_t xbelBytes = WriteRecentlyUsed(dir.File("data"), 600).size();
@@ -184,20 +185,31 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
     testproc::ChildGuard guard(pid);
     ASSERT_NE(opened, 0UL) << "the example project did not open";
 
-    // File > Open Project (Ctrl+O) shows the chooser; Escape cancels it.
-    Window chooser = 0;
-    for (int attempt = 0; attempt < 3 && !chooser; ++attempt) {
-        testx11::SendKey(display, opened, XK_o, ControlMask);
-        chooser = testx11::WaitForTitle(display, "Select a project file", pid, 3000);
+    // The POV-Ray window (Ctrl+R) and its WorkPath "..." button, reached from the first field
+    // with Tab and pressed with Space, show the folder chooser; Escape cancels it.
+    Window pov = 0;
+    for (int attempt = 0; attempt < 3 && !pov; ++attempt) {
+        testx11::SendKey(display, opened, XK_r, ControlMask);
+        pov = testx11::WaitForTitle(display, "Pov-Ray Rendering Configure", pid, 3000);
     }
-    ASSERT_NE(chooser, 0UL) << "the project chooser did not open";
+    ASSERT_NE(pov, 0UL) << "the POV-Ray window did not open";
+    for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, "Pov-Ray Rendering Configure", pid) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first field takes the focus
+    for (int i = 0; i < 3; ++i)
+        testx11::SendKey(display, pov, XK_Tab, 0);
+    testx11::SendKey(display, pov, XK_space, 0);
+    const char* const kChooser = "Choose Working Directory";
+    const Window chooser = testx11::WaitForTitle(display, kChooser, pid, 5000);
+    ASSERT_NE(chooser, 0UL) << "the WorkPath chooser did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it lists its folder and places
-    for (int attempt = 0; attempt < 5 && testx11::FindWindowByTitle(display, "Select a project file", pid); ++attempt) {
+    for (int attempt = 0; attempt < 5 && testx11::FindWindowByTitle(display, kChooser, pid); ++attempt) {
         testx11::SendKey(display, chooser, XK_Escape, 0);
-        for (int i = 0; i < 50 && testx11::FindWindowByTitle(display, "Select a project file", pid); ++i)
+        for (int i = 0; i < 50 && testx11::FindWindowByTitle(display, kChooser, pid); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(testx11::FindWindowByTitle(display, "Select a project file", pid), 0UL) << "the chooser stayed";
+    ASSERT_EQ(testx11::FindWindowByTitle(display, kChooser, pid), 0UL) << "the chooser stayed";
+    testx11::SendDeleteWindow(display, pov);
 
     constexpr int kSeconds = 30;
     constexpr long long kLimit = kSeconds * 1'000'000'000LL / 500;  // 0.2 % of a core

@@ -332,16 +332,47 @@ TEST_F(GuiGraphEditor, WheelZoomButtonsRescaleAndTheirNumbers)
     EXPECT_NEAR(mGraph->mdYViewMax - mGraph->mdYViewMin, 1.44 * 0.8, 1e-5);
     prefs->mCZoomInvert.mValue = false;
 
+    // The zoom buttons: the value strip repaints before the page takes the new range, as the
+    // toolkit paints before it serves posted requests; the range must survive that paint.
+    int stripPaints = 0;
+    mPage->mpCTicsY->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++stripPaints;
+        e.Skip();
+    });
+    auto zoom = [&](int id) {
+        wxWindow* button = mPage->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsShownOnScreen());
+        const int paints = stripPaints;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        // Only the toolkit's own events (the paint among them), not the posted requests.
+        for (int i = 0; i < 5000 && stripPaints == paints; ++i) {
+            mLoop->YieldFor(wxEVT_CATEGORY_UI);
+            wxMilliSleep(1);
+        }
+        ASSERT_GT(stripPaints, paints) << "the value strip did not repaint";
+        Pump();
+    };
     mPage->mfValueViewMin = -0.1f, mPage->mfValueViewMax = 1.1f;
     mPage->HookFunc01(0, nullptr);
-    Button(6587);  // zoom in
+    zoom(6587);  // zoom in
     EXPECT_NEAR(mPage->mfValueViewMin, 0.14, 1e-6);
     EXPECT_NEAR(mPage->mfValueViewMax, 0.86, 1e-6);
+    EXPECT_NEAR(mGraph->mdYViewMin, 0.14, 1e-6) << "the graph takes the range";
+    EXPECT_NEAR(mGraph->mdYViewMax, 0.86, 1e-6);
     mPage->mfValueViewMin = -0.1f, mPage->mfValueViewMax = 1.1f;
     mPage->HookFunc01(0, nullptr);
-    Button(6588);  // zoom out
+    zoom(6588);  // zoom out
     EXPECT_NEAR(mPage->mfValueViewMin, -0.34, 1e-6);
     EXPECT_NEAR(mPage->mfValueViewMax, 1.34, 1e-6);
+    // Five presses in a row: each narrows the range to 0.6 of the last, about the same middle.
+    for (int i = 0; i < 5; ++i)
+        zoom(6587);
+    EXPECT_NEAR(mPage->mfValueViewMax - mPage->mfValueViewMin, 1.68 * std::pow(0.6, 5), 1e-5);
+    EXPECT_NEAR(mPage->mfValueViewMax + mPage->mfValueViewMin, 1.0, 1e-5);
+    EXPECT_NEAR(mGraph->mdYViewMax - mGraph->mdYViewMin, 1.68 * std::pow(0.6, 5), 1e-5);
 
     // Curves between 2 and 4, then a flat curve at 3.
     for (int i = 0; i < 3; ++i) {

@@ -49,7 +49,14 @@ TEST(FileKind, SettingsTextsAreToldApartByTheirSections)
         {layout + "-BeginConfItemPovRayConfigure\n-EndConfItem\n", FileKind_e::Settings},
         {"/home/u/melt.rkv\n/home/u/old.rkv.gz\n", FileKind_e::Recent},
         {"return 6*7\n", FileKind_e::Text},
+        {"-- scale\nlocal s = 2\nreturn 1, 2, 3\n", FileKind_e::Text},
+        {"1.5 2 3e-4\n-1,2,3\n\n7\n", FileKind_e::Numbers},
+        // the data exporter's ASCII text: header stand-ins, time, count, rows
+        {"dummy\n0.25\n2\n0.1 0.2 0.3 \n0.4 0.5 0.6 \n", FileKind_e::Numbers},
+        {"ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n3\n1 1 0 0 0\n2 1 1 0 0\n3 1 0 1 0\n", FileKind_e::Numbers},
         {std::string("\x01\x00\x00\x00 particles", 13), FileKind_e::Data},
+        // float words without a NUL byte
+        {std::string("\xcd\xcc\x1c\x3e\x9a\x99\x19\x3f\x17\xd9\x0e\x40", 12), FileKind_e::Data},
     };
     for (const auto& row : rows)
         EXPECT_EQ(TextFileKind(row.text), row.kind) << row.text;
@@ -92,4 +99,40 @@ TEST(FileKind, ReplacingAnotherKindAsksAndNamesIt)
     EXPECT_TRUE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("shot.png"), FileKind_e::Text));
     ASSERT_EQ(ask.asked.size(), 2u);
     EXPECT_TRUE(ask.asked[1].Contains("is an image file, not a script or text file")) << ask.asked[1];
+}
+
+// A script is no particle data, and particle data no script: the editor's save onto a snapshot and
+// a data export onto a script are asked about, naming what the file is; a table of numbers is
+// what both write.
+TEST(FileKind, ScriptsAndParticleDataAreEachOthersOtherKind)
+{
+    const struct {
+        FileKind_e writing, existing;
+        bool own;
+    } rows[] = {
+        {FileKind_e::Text, FileKind_e::Data, false},     {FileKind_e::Data, FileKind_e::Text, false},
+        {FileKind_e::Text, FileKind_e::Numbers, true},   {FileKind_e::Data, FileKind_e::Numbers, true},
+        {FileKind_e::Text, FileKind_e::Text, true},      {FileKind_e::Data, FileKind_e::Data, true},
+        {FileKind_e::Text, FileKind_e::Project, false},  {FileKind_e::Image, FileKind_e::Numbers, false},
+        {FileKind_e::Project, FileKind_e::Numbers, false}, {FileKind_e::Text, FileKind_e::Missing, true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsOwnKind(row.writing, row.existing), row.own) << int(row.writing) << " onto " << int(row.existing);
+
+    TempDir dir;
+    std::string snapshot(80000, '\0');
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        snapshot[i] = char(i * 7);
+    Write(dir.File("disc_0007.dat"), snapshot);
+    Write(dir.File("colour.lua"), "return C.GetDataValue1(i) * 2\n");
+    Write(dir.File("old_0000.txt"), "0.5\n2\n0.1 0.2 0.3\n0.4 0.5 0.6\n");
+    AskRecorder ask;
+    EXPECT_FALSE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("disc_0007.dat"), FileKind_e::Text));
+    EXPECT_FALSE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("colour.lua"), FileKind_e::Data));
+    EXPECT_TRUE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("old_0000.txt"), FileKind_e::Data));
+    EXPECT_TRUE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("old_0000.txt"), FileKind_e::Text));
+    ASSERT_EQ(ask.asked.size(), 2u);
+    EXPECT_TRUE(ask.asked[0].Contains("is a data file, not a script or text file")) << ask.asked[0];
+    EXPECT_TRUE(ask.asked[0].Contains(dir.WxFile("disc_0007.dat")));
+    EXPECT_TRUE(ask.asked[1].Contains("is a text file, not exported data")) << ask.asked[1];
 }

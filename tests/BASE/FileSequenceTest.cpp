@@ -63,15 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"/o/f%09d.x", 0, 1, 9, 0, "/o/f%09d.x", "/o/f", ".x", 42, "/o/f000000042.x"},
         // names without number
         SetCase{"out.txt", 3, 1, -1, 0, "out.txt", "out", ".txt", 5, "out.txt"},
-        // a segment of digits alone between dots is the number, not an extension; unpadded
-        // numbers give "%d", padded ones keep their width
-        SetCase{"dump.0.txt", 0, 50, 0, 0, "dump.%d.txt", "dump.", ".txt", 2, "dump.100.txt"},
-        SetCase{"/md/dump.50.txt.gz", 0, 50, 0, 50, "/md/dump.%d.txt.gz", "/md/dump.", ".txt.gz", 1,
-                "/md/dump.100.txt.gz"},
-        SetCase{"run.1.dat", 0, 1, 0, 1, "run.%d.dat", "run.", ".dat", 9, "run.10.dat"},
-        SetCase{"dump.0000.txt", 0, 1, 4, 0, "dump.%04d.txt", "dump.", ".txt", 12, "dump.0012.txt"},
-        SetCase{"snap.0012", 0, 1, 4, 12, "snap.%04d", "snap.", "", 1, "snap.0013"},
-        SetCase{"v1.2.x10.dat", 0, 1, 0, 2, "v1.%d.x10.dat", "v1.", ".x10.dat", 1, "v1.3.x10.dat"},
+        // digits inside an extension are no number: the name stands alone
+        SetCase{"snap.0012", 0, 1, -1, 0, "snap.0012", "snap", ".0012", 1, "snap.0012"},
+        SetCase{"dump.50.txt", 0, 50, -1, 0, "dump.50.txt", "dump", ".50.txt", 2, "dump.50.txt"},
+        SetCase{"/md/dump.0.txt.gz", 0, 1, -1, 0, "/md/dump.0.txt.gz", "/md/dump", ".0.txt.gz", 3,
+                "/md/dump.0.txt.gz"},
+        // trailing digits before every extension still count
+        SetCase{"v1.2.x10.dat", 0, 1, 1, 1, "v%01d.2.x10.dat", "v", ".2.x10.dat", 1, "v2.2.x10.dat"},
         // a '%' in a folder is a plain character, in names and in patterns
         SetCase{"/tmp/50%/snap0012.dat", 0, 1, 4, 12, "/tmp/50%/snap%04d.dat", "/tmp/50%/snap", ".dat", 1,
                 "/tmp/50%/snap0013.dat"},
@@ -211,6 +209,72 @@ TEST(FileSequence, CountsTheFilesOnDisk)
         seq.Set(dir.WxFile(c.pattern), c.initial, c.step);
         EXPECT_EQ(seq.CalcMaxOffset(true), c.ok);
         EXPECT_EQ(seq.miFileCount, c.count);
+    }
+}
+
+// A name whose number stands in an extension opens alone; the pattern to type for its series
+// keeps the number's padding. Other names have no such pattern.
+TEST(FileSequence, PatternOfDigitsInAnExtension)
+{
+    const char* cases[][2] = {
+        {"dump.0.txt", "dump.%d.txt"},
+        {"/md/dump.50.txt.gz", "/md/dump.%d.txt.gz"},
+        {"snap.0012", "snap.%04d"},
+        {"a.1.b.22.dat", "a.1.b.%d.dat"},  // the last run of digits alone
+        {"out.txt", ""},
+        {"snap0012.dat", ""},  // a number of its own
+        {"dump.%d.txt", ""},
+        {"x.1234567890.dat", ""},  // no field holds ten digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        FileSequence_cls seq;
+        seq.Set(wxString::FromUTF8(c[0]), 0, 1);
+        EXPECT_EQ(seq.GetExtensionDigitsPattern(), wxString::FromUTF8(c[1]));
+    }
+}
+
+// Files there only at a regular step of the numbers asked for: the common step of the present
+// ones, which the interval must be multiplied by to find them all.
+TEST(FileSequence, StepOfFilesPresentOnlyAtARegularStep)
+{
+    struct {
+        const char* label;
+        const char* pattern;
+        int initial, step;
+        std::vector<int> numbers;  // files present
+        int count;                 // as counted
+        int common, present;
+    } cases[] = {
+        {"every50", "dump.%d.txt", 0, 1, {0, 50, 100}, 101, 50, 3},
+        // the count stops where its falling probes miss: the files beyond are counted at the step
+        {"every50From40", "dump.%d.txt", 40, 1, {40, 90, 140, 190}, 101, 50, 4},
+        {"every40", "dump.%d.txt", 0, 1, {0, 40, 80, 120, 160, 200}, 1, 40, 6},
+        {"interval10OverEvery40", "dump.%d.txt", 0, 10, {0, 40, 80}, 1, 4, 3},
+        {"contiguous", "s%03d.dat", 0, 1, {0, 1, 2, 3}, 4, 1, 4},
+        {"oneHole", "s%03d.dat", 0, 1, {0, 1, 3}, 2, 1, 2},  // index 1 there: nothing to say
+        {"irregular", "s%03d.dat", 0, 1, {0, 6, 9}, 1, 1, 1},
+        {"noCommonStep", "s%03d.dat", 0, 1, {0, 2, 3}, 1, 1, 3},
+        {"alone", "s%03d.dat", 0, 1, {0}, 1, 1, 1},
+        {"two", "s%03d.dat", 0, 1, {0, 1}, 2, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        FileSequence_cls seq;
+        seq.Set(dir.WxFile(c.pattern), c.initial, c.step);
+        for (int n : c.numbers) {
+            FileSequence_cls name;
+            name.Set(dir.WxFile(c.pattern), n, 1);
+            WriteBytes(name.GetModifiedStr(0, 0, wxString()).ToStdString(), "d");
+        }
+        ASSERT_TRUE(seq.CalcMaxOffset(true));
+        ASSERT_EQ(seq.miFileCount, c.count);
+        int present = -1;
+        EXPECT_EQ(seq.FindStepOfPresentFiles(seq.miFileCount, present), c.common);
+        if (c.common > 1) {
+            EXPECT_EQ(present, c.present);
+        }
     }
 }
 

@@ -122,7 +122,8 @@ TEST(BadInput, BodyTruncatedAfterTheHeaderWasReadFailsTheRead)
 
 TEST(BadInput, MalformedAsciiLinesAreNamedAndTheGoodParticlesLoad)
 {
-    // Horizontal: x y z value1 per line; particle 1 has a word, particle 3 too few values.
+    // Horizontal: x y z value1 per line; particle 1 has a word, particle 3 too few values. Their
+    // lines give no particle, and the header's count that is not met is said in one box.
     {
         LoaderHarness h;
         const std::string path = h.dir + "/g.txt";
@@ -131,11 +132,12 @@ TEST(BadInput, MalformedAsciiLinesAreNamedAndTheGoodParticlesLoad)
         h.Open(path, false);
         PDataSnap_cls* s = h.LoadStep(0);
         ASSERT_TRUE(s->IsItLoaded());
-        EXPECT_TRUE(h.boxes.Boxes().empty());
+        ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains("g.txt: 3 of 5 particles")) << h.boxes.Boxes()[0].message;
         PDataBlock_cls* b = s->Block;
-        ASSERT_EQ(b->ParticleNumber, 5);
-        const float want[5][4] = {{1, 2, 3, 10}, {0, 0, 0, 0}, {7, 8, 9, 12}, {0, 0, 0, 0}, {-1, -2, -3, 14}};
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(b->ParticleNumber, 3);
+        const float want[3][4] = {{1, 2, 3, 10}, {7, 8, 9, 12}, {-1, -2, -3, 14}};
+        for (int i = 0; i < 3; ++i) {
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(b->Pos[i][k], want[i][k]) << i;
             EXPECT_EQ(b->Value1[i], want[i][3]) << i;
@@ -158,8 +160,11 @@ TEST(BadInput, MalformedAsciiLinesAreNamedAndTheGoodParticlesLoad)
         h.Open(path, false);
         PDataSnap_cls* s = h.LoadStep(0);
         ASSERT_TRUE(s->IsItLoaded());
-        EXPECT_EQ(s->Block->Pos[299][0], 299.0f);
-        EXPECT_EQ(s->Block->Pos[7][0], 0.0f);
+        // Without a count in the header nothing is missing: no box, only the log line.
+        EXPECT_TRUE(h.boxes.Boxes().empty());
+        ASSERT_EQ(s->Block->ParticleNumber, 285);
+        EXPECT_EQ(s->Block->Pos[284][0], 299.0f);
+        EXPECT_EQ(s->Block->Pos[7][0], 8.0f);
         auto logs = h.commands.Logs();
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_TRUE(logs[0].Contains("15 lines")) << logs[0];

@@ -406,6 +406,44 @@ TEST_F(GuiDataDialogs, ChecksAnHdf5FileAndOpensItsSteps)
     EXPECT_DOUBLE_EQ(s->Time, 2.0);
 }
 
+// The exporter's reference name chosen onto a script: the question names it as text, not
+// exported data, and No keeps the name and the script; onto an ASCII data file of earlier exports
+// nothing is asked.
+TEST_F(GuiDataDialogs, ExportReferenceOntoAScriptNamesItAndNoKeepsTheName)
+{
+    Menu(6016);
+    auto* d = mMain->mpCDataExporterCtrl->GetPDialogExporter();
+    ASSERT_NE(d, nullptr);
+    DataExporter_cls* ex = mMain->mpCDataExporter;
+    const std::string script = mDir.Path() + "/colour.lua", ascii = mDir.Path() + "/old0000.txt";
+    std::ofstream(script) << "return C.GetDataValue1(i) * 2\n";
+    std::ofstream(ascii) << "0.5\n2\n0.1 0.2 0.3\n0.4 0.5 0.6\n";
+    const struct {
+        std::string path;
+        bool asks;
+    } rows[] = {{script, true}, {ascii, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        mBoxes.Clear();
+        const wxString before = ex->mstrPattern;
+        mAnswer = wxString::FromUTF8(row.path.c_str());
+        Button(d, 6520);  // Reference
+        const auto boxes = mBoxes.Boxes();
+        if (row.asks) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].question);
+            EXPECT_TRUE(boxes[0].message.Contains("is a text file, not exported data")) << boxes[0].message;
+            EXPECT_EQ(ex->mstrPattern, before) << "No changed the name";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(ex->mstrPattern.Contains("old")) << ex->mstrPattern;
+        }
+    }
+    std::ifstream kept(script, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "return C.GetDataValue1(i) * 2\n");
+}
+
 TEST_F(GuiDataDialogs, ExporterDialogFromItsCommand)
 {
     Menu(6016);

@@ -18,6 +18,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/ControlsEX.h"
@@ -221,9 +222,221 @@ TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
         ADD_FAILURE() << b.message;
 }
 
-// Dumps named dump.0.txt, dump.50.txt, ... with a nine-line header, opened from the first one with
+// Two files of three steps played with Stepping 3: the playback keeps only the steps it lands on
+// and the ones after them, so a step it skipped is read again from its file while its file-mates
+// stay loaded and paired. Every in-between frame afterwards is where the atoms' own motion puts
+// it, and again under a memory budget that releases every step it may while the frames are
+// visited forward, backward and forward.
+TEST_F(GuiMdSeries, InBetweenFramesOfMultiStepFilesStayExactAfterPlayingWithStepping)
+{
+    ASSERT_TRUE(Make({"--atoms", "60", "--dumps", "6", "--per-file", "3", "--accel", "2e-5", "--no-ascii"}));
+    struct Case {
+        int mode, interpolation;
+        const char* truth;
+        const char* name;
+    } cases[] = {{1, 0, "lin", "Variable, linear"}, {3, 1, "herm", "Read and Sort, Hermite"}};
+    PDataSeqCtrl_cls* data = mMain->mpCPDataSeqCtrl;
+    const int budget = data->MemoryLimitMB;
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    // Periodic in xyz space over the fixture's box of side 10 (the default base vectors).
+    mMain->mpCPeriodic->mCPeriodicType.mValue = 2;
+    auto setStepping = [&](int frames) {
+        wxSpinCtrl* spin = Row()->mpCSpinStep;
+        spin->SetValue(frames);
+        wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+        e.SetEventObject(spin);
+        spin->GetEventHandler()->ProcessEvent(e);
+        PumpAndWait();
+    };
+    // Frame 2j + 1 lies halfway between steps j and j + 1 (time 50 j + 25).
+    auto checkHalfway = [&](int j, const Case& c, const std::string& what) {
+        Press(Row()->mpCButton[0]);
+        for (int k = 0; k < 2 * j + 1; ++k)
+            Press(Row()->mpCButton[3]);
+        ASSERT_EQ(clock->miFrame * 2 + clock->miInterpStep, 2 * j + 1) << what;
+        const SnapData_cls* s = WaitForDrawnTime(50.0 * j + 25.0);
+        ASSERT_NE(s, nullptr) << what;
+        EXPECT_EQ(CountOff(s, Truth("md." + std::to_string(j) + ".mid." + c.truth), 10.0f, what.c_str()), 0)
+            << what;
+    };
+    for (const Case& c : cases) {
+        data->MemoryLimitMB = budget;
+        OpenHdf5("md0000.h5", c.mode, c.interpolation);
+        ASSERT_EQ(Seq()->GetStepCount(), 6) << c.name;
+        SetInterval(2);
+        setStepping(3);
+        // With Stepping 3 the playback shows steps 0, 0.5, 3 and 3.5 and turns there (frame 5 is
+        // no multiple of 3) until it is stopped; it is played twice to its turn and stopped.
+        for (int play = 0; play < 2; ++play) {
+            Press(Row()->mpCButton[0]);
+            Press(Row()->mpCButton[4]);
+            ASSERT_TRUE(clock->mbPlaying) << c.name;
+            // Served one pass at a time (a paint and a playback step each) until three passes have
+            // shown step 3.5.
+            int turns = 0;
+            for (int i = 0; i < 20000 && turns < 3; ++i) {
+                wxTheApp->ProcessPendingEvents();
+                wxTheApp->ProcessIdle();
+                mMain->mpCFrameMain->Update();
+                if (clock->miFrame == 3 && clock->miInterpStep == 1)
+                    ++turns;
+                mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+            }
+            EXPECT_EQ(turns, 3) << c.name << ": the playback does not reach step 3.5";
+            Press(Row()->mpCButton[4]);
+            ASSERT_FALSE(clock->mbPlaying) << c.name;
+        }
+        // The playback released the steps it skips, beside loaded steps of their files.
+        EXPECT_FALSE(Seq()->IsTheIndexLoaded(2)) << c.name;
+        EXPECT_TRUE(Seq()->IsTheIndexLoaded(1)) << c.name;
+        setStepping(1);
+        for (int j = 0; j < 5; ++j)
+            checkHalfway(j, c, std::string(c.name) + ", after the playback, step " + std::to_string(j));
+        // A budget of nothing: every step the policy may release goes on each idle pass.
+        data->MemoryLimitMB = 0;
+        const int order[] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4};
+        for (int j : order)
+            checkHalfway(j, c, std::string(c.name) + ", under a budget of 0 MB, step " + std::to_string(j));
+    }
+    data->MemoryLimitMB = budget;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}
+
+// Files that hold different numbers of steps: each file's own steps make the scene, which ends at
+// the last step there is; no frame is empty and the status line names the files whose count
+// differs from the first file's.
+TEST_F(GuiMdSeries, FilesOfDifferentStepCountsGiveEveryStepAndNoEmptyFrame)
+{
+    struct Case {
+        const char* sizes;
+        const char* said;
+    } cases[] = {{"3,3,2", "md0002.h5 holds 2 steps, the first file 3"},
+                 {"2,3,3", "md0001.h5 holds 3 steps, md0002.h5 holds 3 steps, the first file 2"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(mDir.File("s"));
+        std::filesystem::create_directory(mDir.File("s"));
+        ASSERT_TRUE(RunFixture("make_md_series.py",
+                               {mDir.File("s"), "--atoms", "30", "--dumps", "8", "--sizes", c.sizes, "--no-ascii"}));
+        OpenHdf5("s/md0000.h5", 1, 0);
+        ASSERT_EQ(Seq()->GetSeqLength(), 3) << c.sizes;
+        ASSERT_EQ(Seq()->GetStepCount(), 8) << c.sizes;
+        EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 7) << c.sizes;
+        EXPECT_EQ(Seq()->GetSnap(7)->FilePath, File("s/md0002.h5")) << c.sizes;
+        const std::string truthDir = "s/md.";
+        SetInterval(1);
+        Press(Row()->mpCButton[0]);
+        for (int j = 0; j < 8; ++j) {
+            const std::string what = std::string(c.sizes) + ", step " + std::to_string(j);
+            const SnapData_cls* s = WaitForDrawnTime(50.0 * j);
+            ASSERT_NE(s, nullptr) << what << ": not drawn";
+            EXPECT_EQ(s->particleNum, 30) << what;
+            EXPECT_EQ(CountOff(s, Truth(truthDir + std::to_string(j) + ".pos"), 0.0f, what.c_str()), 0) << what;
+            if (j < 7)
+                Press(Row()->mpCButton[3]);
+        }
+        // The end button lands on the last file's last step.
+        Press(Row()->mpCButton[5]);
+        EXPECT_EQ(mMain->mpCTimeCtrl->miFrame, 7) << c.sizes;
+        ASSERT_NE(WaitForDrawnTime(350.0), nullptr) << c.sizes;
+        const wxString status = mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
+        EXPECT_TRUE(status.Contains("[3 files md%04d.h5, 8 steps: " + wxString(c.said) + "]")) << status;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.message;
+}
+
+// The last dump as a code leaves it while still writing: cut in the middle of an atom's line, the
+// header counting every atom. The half line gives no atom (none at its defaults: the origin and
+// type 0), the drawn count is what was read, and one box says how many of the header's atoms
+// the file holds.
+TEST_F(GuiMdSeries, DumpCutInsideALineDrawsWhatWasReadAndSaysSo)
+{
+    ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "3", "--no-hdf5"}));
+    const std::string last = mDir.File("dump.100.txt");
+    std::string text;
+    {
+        const std::vector<char> raw = ReadRaw(last);
+        text.assign(raw.begin(), raw.end());
+    }
+    // 9 header lines and 12 whole atom lines, then the first characters of the 13th.
+    size_t at = 0;
+    for (int line = 0; line < 9 + 12; ++line)
+        at = text.find('\n', at) + 1;
+    const size_t cut = at + 6;  // "id type" and a part of x
+    ASSERT_LT(cut, text.find('\n', at));
+    {
+        std::FILE* f = std::fopen(last.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, cut, f);
+        std::fclose(f);
+    }
+    DataLoader_cls* loader = mMain->mpCDataLoader;
+    GrammerBase_cls& g = loader->GetGrammer();
+    g.SetDataType(1);
+    g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});
+    g.SetBodyGrammer({6, 7, 0, 1});
+    loader->mReadAsSequence = 1;
+    loader->mSequenceMax = -1;
+    loader->mSequenceInterval = 50;
+    loader->mVariableNumber = 1;
+    loader->mInterpolateType = 0;
+    loader->OpenDataFile(File("dump.%d.txt"));
+    PumpAndWait();
+    ASSERT_EQ(Seq()->GetSeqLength(), 3);
+    Press(Row()->mpCButton[5]);
+    const SnapData_cls* s = WaitForDrawnTime(100.0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->particleNum, 12) << "the half line is drawn as an atom";
+    const PDataBlock_cls* b = s->block;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ParticleNumber, 12);
+    const std::vector<float> truth = Truth("md.2.pos");
+    for (int i = 0; i < s->particleNum; ++i) {
+        ASSERT_GT(b->ID[i], 0) << i;
+        const size_t k = size_t((b->ID[i] - 1) / 3);
+        EXPECT_NE(b->Type[i], 0) << "ID " << b->ID[i];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(s->position[i][c], truth[3 * k + size_t(c)], 2e-4f) << "ID " << b->ID[i];
+    }
+    // The box comes from the main window's pass after the reader: waited for by paints.
+    for (int i = 0; i < 200 && mBoxes.Boxes().empty(); ++i) {
+        View()->RefreshEX(true);
+        PumpAndWait();
+    }
+    int said = 0;
+    for (const RecordedBox& box : mBoxes.Boxes()) {
+        if (box.message.Contains("dump.100.txt: 12 of 30 particles"))
+            ++said;
+        else
+            ADD_FAILURE() << box.message;
+    }
+    EXPECT_EQ(said, 1);
+    // Read again after the memory policy released it (Stepping 3 keeps no step 2), nothing more
+    // is said.
+    Press(Row()->mpCButton[0]);
+    wxSpinCtrl* stepping = Row()->mpCSpinStep;
+    for (int frames : {3, 1}) {
+        stepping->SetValue(frames);
+        wxSpinEvent e(wxEVT_SPINCTRL, stepping->GetId());
+        e.SetEventObject(stepping);
+        stepping->GetEventHandler()->ProcessEvent(e);
+        PumpAndWait();
+        if (frames == 3) {
+            EXPECT_FALSE(Seq()->IsTheIndexLoaded(2));
+        }
+    }
+    Press(Row()->mpCButton[5]);
+    ASSERT_NE(WaitForDrawnTime(100.0), nullptr);
+    EXPECT_EQ(GLDrawData_cls::mspCSnapShot->particleNum, 12);
+    for (int i = 0; i < 20; ++i)
+        PumpAndWait();
+    EXPECT_EQ(mBoxes.Boxes().size(), size_t(1));
+}
+
+// Dumps named dump.0.txt, dump.50.txt, ... with a nine-line header, opened by their pattern with
 // interval 50: one series of every dump, said so in the status line, drawn at each dump.
-TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
+TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesByTheirPattern)
 {
     ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "5", "--no-hdf5"}));
     DataLoader_cls* loader = mMain->mpCDataLoader;
@@ -237,7 +450,7 @@ TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
     loader->mSequenceInterval = 50;
     loader->mVariableNumber = 1;
     loader->mInterpolateType = 0;
-    loader->OpenDataFile(File("dump.0.txt"));
+    loader->OpenDataFile(File("dump.%d.txt"));
     PumpAndWait();
     ASSERT_EQ(Seq()->GetSeqLength(), 5);
     EXPECT_EQ(Seq()->GetSnap(4)->FilePath, File("dump.200.txt"));
@@ -249,14 +462,15 @@ TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesFromTheirFirstFile)
     const wxString status = mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
     EXPECT_TRUE(status.EndsWith("dump.200.txt  [5 files dump.%d.txt, every 50]")) << status;
 
-    // Not read as a series: the status line says so.
+    // Not read as a series: the status line names the pattern its name stands for.
     loader->mReadAsSequence = 0;
     loader->OpenDataFile(File("dump.50.txt"));
     PumpAndWait();
     ASSERT_EQ(Seq()->GetSeqLength(), 1);
     View()->RefreshEX(true);
     PumpAndWait();
-    EXPECT_TRUE(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0).EndsWith("[1 file, not read as a series]"))
+    EXPECT_TRUE(mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0).EndsWith(
+        "[1 file: the digits of dump.50.txt stand in an extension; type dump.%d.txt for a series]"))
         << mMain->mpCFrameMain->GetStatusBar()->GetStatusText(0);
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.message;

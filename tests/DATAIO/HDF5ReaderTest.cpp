@@ -154,6 +154,38 @@ TEST_F(HDF5Files, TokiPredictsTheParticlesAStepDoesNotStore)
         EXPECT_EQ(b1->ID[i], i);  // carried over or read: the same particle
 }
 
+// Step 1 released and read again while step 0 stays loaded (as the memory policy does): step 0
+// keeps its arrays, and step 1's carried-over particles are predicted from step 0 as the file
+// gives it, not from its translated arrays (which would move them twice).
+TEST_F(HDF5Files, TokiStepReadAgainAloneLeavesTheStepBeforeAndPredictsFromTheFile)
+{
+    h.loader.GetGrammer().SetDataType(GDT_HDF5_TOKI);
+    h.loader.mTranslate = {1.0f, 2.0f, 3.0f};
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("toki.h5")));
+    PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+    ASSERT_TRUE(h.LoadStep(1)->IsItLoaded());
+    PDataSnap_cls* s0 = seq->GetSnap(0);
+    ASSERT_TRUE(s0->IsItLoaded());
+    const uint64_t generation0 = s0->Block->GetDataGeneration();
+    seq->GetSnap(1)->ReleaseData();
+    ASSERT_FALSE(seq->IsTheIndexLoaded(1));
+    ASSERT_TRUE(h.LoadStep(1)->IsItLoaded());
+    EXPECT_TRUE(s0->IsItLoaded());
+    EXPECT_EQ(s0->Block->GetDataGeneration(), generation0) << "step 0 was filled again";
+    const std::vector<char> raw0 = ReadRaw(Raw("toki.0.pos")), raw1 = ReadRaw(Raw("toki.1.pos"));
+    ASSERT_EQ(raw1.size(), 1200u);
+    const float* p0 = reinterpret_cast<const float*>(raw0.data());
+    const float* p1 = reinterpret_cast<const float*>(raw1.data());
+    const PDataBlock_cls* b0 = s0->Block;
+    const PDataBlock_cls* b1 = seq->GetSnap(1)->Block;
+    ASSERT_EQ(b1->ParticleNumber, 100);
+    for (int i = 0; i < 100; ++i)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(b0->Pos[i][c], p0[3 * i + c] + 1.0f + c, 2e-5f) << i << "," << c;
+            EXPECT_NEAR(b1->Pos[i][c], p1[3 * i + c] + 1.0f + c, 2e-5f) << i << "," << c;
+        }
+}
+
 TEST_F(HDF5Files, BrokenFilesAreRefusedWithTheirMessage)
 {
     const struct {

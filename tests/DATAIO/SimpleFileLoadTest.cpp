@@ -232,6 +232,54 @@ TEST(Reader, CompletionEventsComeBeforeTheFinishedFlag)
     EXPECT_EQ(posted.back().first, GMenuRefreshTimeline);
 }
 
+// A line that does not hold the numbers the layout names (a bad number, or a last line cut while
+// the file was written) gives no particle: the ones after it move up, row by row and column by
+// column.
+TEST(AsciiParse, LinesWithoutTheLayoutsNumbersGiveNoParticle)
+{
+    struct Case {
+        const char* name;
+        bool vertical;
+        std::string body;
+        int64_t n;
+        std::vector<int32_t> ids;
+        const char* warning;
+    } cases[] = {
+        {"rows: a bad number and a cut last line", false, "1 0.5 0.5 0.5\n2 1 1 1\n3 x 2 2\n4 3 3 3\n5 4", 5, {1, 2, 4},
+         "2 lines do not hold the numbers the layout names (lines 4, 6); they are not drawn."},
+        {"rows: only the cut last line", false, "1 0.5 0.5 0.5\n2 1 1 1\n3 2", 3, {1, 2},
+         "line 4 does not hold the numbers the layout names; it is not drawn."},
+        {"columns: one particle's positions cut", true, "1\n2\n3\n0.5 0.5 0.5\n1 1\n2 2 2", 3, {1, 3},
+         "line 6 does not hold the numbers the layout names; it is not drawn."},
+    };
+    for (const Case& c : cases) {
+        SimpleBodyLayout layout;
+        layout.body = {6, 0};
+        layout.headerLines = 1;
+        layout.vertical = c.vertical;
+        std::vector<float> pos(static_cast<size_t>(3 * c.n), -1.0f);
+        std::vector<int32_t> id(static_cast<size_t>(c.n), -1);
+        BasicDataPointers_cls d;
+        d.Pos = reinterpret_cast<float(*)[3]>(pos.data());
+        d.ID = id.data();
+        SimpleAsciiText scanned;
+        scanned.text = "head\n" + c.body;
+        SimpleAsciiScan(scanned);
+        wxString err, warning;
+        int64_t kept = -1;
+        ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, c.n, c.n, d, true, 1, {}, err, warning, kept)) << c.name << err;
+        ASSERT_EQ(kept, static_cast<int64_t>(c.ids.size())) << c.name;
+        EXPECT_EQ(warning, c.warning) << c.name;
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            EXPECT_EQ(id[i], c.ids[i]) << c.name << " row " << i;
+            // Particle k of these bodies stands at k - 1 on every axis, the first at 0.5.
+            const float x = c.ids[i] == 1 ? 0.5f : static_cast<float>(c.ids[i] - 1);
+            for (int a = 0; a < 3; ++a)
+                EXPECT_FLOAT_EQ(pos[3 * i + static_cast<size_t>(a)], x) << c.name << " row " << i;
+        }
+    }
+}
+
 TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
 {
     // 3000 lines of x y z type value, parsed with 1 and with 4 threads.
@@ -252,12 +300,14 @@ TEST(AsciiParse, FourThreadsGiveTheSameArraysAsOne)
     d4.Value1 = v4.data();
     d4.Type = t4.data();
     wxString err, warning;
+    int64_t kept = 0;
     SimpleAsciiText scanned;
     scanned.text = text;
     SimpleAsciiScan(scanned);
     EXPECT_EQ(scanned.lines, 30001);
-    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning)) << err;
-    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d1, false, 1, {}, err, warning, kept)) << err;
+    ASSERT_TRUE(ReadSimpleAsciiBody(scanned, layout, 30000, 30000, d4, false, 4, {}, err, warning, kept)) << err;
+    EXPECT_EQ(kept, 30000);
     EXPECT_TRUE(warning.empty());
     EXPECT_EQ(pos1, pos4);
     EXPECT_EQ(v1, v4);
@@ -528,7 +578,7 @@ uint64_t BytesReadByThisThread()
 // Taking an ASCII file's header on the calling (GUI) thread reads its header lines only: the
 // text of the body is read, its lines counted and its arrays allocated on the reader thread,
 // plain or gzip-compressed. The snapshot still gets the count of its lines (fewer than the
-// header says) and its values.
+// header says, which a box tells) and its values.
 TEST(Reader, AsciiHeaderOnTheCallingThreadLeavesTheBodyToTheReader)
 {
     constexpr int kLines = 60000;
@@ -586,6 +636,9 @@ TEST(Reader, AsciiHeaderOnTheCallingThreadLeavesTheBodyToTheReader)
                 EXPECT_EQ(b->Pos[i][k], static_cast<float>(values[static_cast<size_t>(i)][k])) << i;
             EXPECT_EQ(b->Value1[i], static_cast<float>(values[static_cast<size_t>(i)][3])) << i;
         }
-        EXPECT_TRUE(h.boxes.Boxes().empty());
+        // The header's count that the body does not reach is said, once.
+        ASSERT_EQ(h.boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(h.boxes.Boxes()[0].message.Contains(wxString(path) + ": 60000 of 100000 particles"))
+            << h.boxes.Boxes()[0].message;
     }
 }

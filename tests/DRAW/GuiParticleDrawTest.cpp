@@ -414,9 +414,11 @@ TEST_F(GuiParticleDraw, AnAbortStopsThePaintUntilTheNextOneAndLoopsReportProgres
     UpdateStatusBar_cls::msstrWarning.clear();
     GbForceAbort = true;  // pressed during the last paint
     for (int paint = 0; paint < 2; ++paint) {
+        GLDrawBillboard_cls::msfnDrawProgress(-2, 0);  // what the view does as each paint begins
+        EXPECT_FALSE(GbForceAbort) << "a paint starts without the last one's abort";
         SetCamera(drawer);
         drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
-        EXPECT_FALSE(GbForceAbort) << "a paint starts without the last one's abort";
+        EXPECT_FALSE(GbForceAbort);
         if (paint == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(220));  // the status is due
             GDrawingPercentage.store(100);

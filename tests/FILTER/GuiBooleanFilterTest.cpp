@@ -4,6 +4,7 @@
 #include "APP/FrameMain.h"
 #include <wx/splitter.h>
 #include "APP/Main.h"
+#include "BASE/MenuCommandId.h"
 #include "BASE/UndoManager.h"
 #include "DRAW/GLDrawData.h"
 #include "FILTER/FilterCtrl.h"
@@ -557,6 +558,65 @@ TEST_F(GuiBooleanWindow, KeyedPoseSurvivesAnEditAtAnotherFrameAfterAnOpen)
         EXPECT_NEAR(shown, between, 1e-5);
         EXPECT_EQ(sy->GetValue().ToStdString(), "4") << "a frame change replaced the value being typed";
         sy->ChangeValue("1");  // as shown: nothing typed
+    }
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// The wedge's rows follow the region type after every restore of a Boolean filter: after Delete
+// and Undo, after Copy, Paste and Up (the pasted copy and the one it passes), for a box (hidden)
+// and for a wedge (shown), while the rows every region has stay shown.
+TEST_F(GuiBooleanWindow, WedgeRowsFollowTheRegionAfterUndoPasteAndUp)
+{
+    ASSERT_NE(AddBooleanOnExample(), nullptr);
+    FilterCtrl_cls* ctrl = mMain->mpCFilterCtrl[0];
+    auto wedgeShown = [](FilterBase_cls* f) {
+        MultiInputPanel_cls* panel = f->mpCGUI->mpCPanel;
+        int shown = 0;
+        for (const char* row : {"R min/max", "Theta", "Phi"}) {
+            const int item = Item(panel, row);
+            EXPECT_GT(item, 0) << row;
+            for (int k = 0; k < 2; ++k)
+                shown += Shown(panel, item + k);
+        }
+        EXPECT_TRUE(Shown(panel, Item(panel, "Border")));
+        return shown;
+    };
+    for (unsigned region : {0u, 4u}) {
+        SCOPED_TRACE(region == 0 ? "box" : "wedge");
+        const int want = region == 4 ? 6 : 0;
+        FilterBase_cls* f = ctrl->GetPCBase(0);
+        auto* gui = dynamic_cast<FilterBooleanGUI_cls*>(f->mpCGUI);
+        ASSERT_NE(gui, nullptr);
+        Choose(gui->mpCPanel, gui->miRegionType, region);
+        ASSERT_EQ(static_cast<FilterBoolean_cls*>(f)->GetPCData()->mCRegionType.mValue, region);
+        EXPECT_EQ(wedgeShown(f), want);
+
+        mMain->SelectFilter(f, true);
+        Post(MenuCommandId::FilterDelete);
+        ASSERT_EQ(ctrl->GetCount(), 0);
+        Post(MenuCommandId::Undo);
+        ASSERT_EQ(ctrl->GetCount(), 1);
+        f = ctrl->GetPCBase(0);
+        EXPECT_EQ(static_cast<FilterBoolean_cls*>(f)->GetPCData()->mCRegionType.mValue, region);
+        EXPECT_EQ(wedgeShown(f), want) << "after Delete and Undo";
+
+        mMain->SelectFilter(f, true);
+        Post(MenuCommandId::FilterCopy);
+        Post(MenuCommandId::FilterPaste);
+        ASSERT_EQ(ctrl->GetCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(wedgeShown(ctrl->GetPCBase(i)), want) << "after Paste, filter " << i;
+        FilterBase_cls* copy = ctrl->GetPCBase(1);
+        mMain->SelectFilter(copy, true);
+        Post(MenuCommandId::FilterUp);
+        ASSERT_EQ(ctrl->GetCount(), 2);
+        EXPECT_EQ(ctrl->GetPCBase(0)->GetPCData()->GetName(), copy->GetPCData()->GetName()) << "the copy moved up";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(wedgeShown(ctrl->GetPCBase(i)), want) << "after Up, filter " << i;
+        // One filter goes on to the next region.
+        mMain->SelectFilter(ctrl->GetPCBase(0), true);
+        Post(MenuCommandId::FilterDelete);
+        ASSERT_EQ(ctrl->GetCount(), 1);
     }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

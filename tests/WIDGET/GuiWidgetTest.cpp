@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -593,4 +594,62 @@ TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
     frame->Destroy();
     Pump();
     std::filesystem::remove_all(base);
+}
+
+// A project chooser named its project; a table chooser shown next with no name of its own shows
+// its own filter and does not select the project (GTK would drop the filter to select it and list
+// every file); the project chooser again selects the project it kept.
+TEST_F(GuiWidget, AChooserOfAnotherWildcardGetsNoNameItsFilterHides)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    gtkdrive::Pointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "needs XTest";
+    char tmpl[] = "/tmp/p3kept.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    for (const char* name : {"melt.rkv", "table.txt", "notes.dat"})
+        std::ofstream(folder + "/" + name) << "1 2 3\n";
+    const wxString project = "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", table = "Text file (*.txt)|*.txt|all|*";
+    const struct {
+        wxString wildcard;
+        bool named;  // the caller names the project
+        const char* filter;
+        int rows;  // files the filter lists
+        const char* selected;
+    } uses[] = {
+        {project, true, "Project file (*.rkv;*.rkv.gz)", 1, "melt.rkv"},
+        {table, false, "Text file (*.txt)", 1, nullptr},
+        {project, false, "Project file (*.rkv;*.rkv.gz)", 1, "melt.rkv"},
+    };
+    {
+        auto chooserOwner = std::make_unique<wxFileDialogEX>(frame);
+        wxFileDialogEX& chooser = *chooserOwner;
+        int n = 0;
+        for (const auto& use : uses) {
+            SCOPED_TRACE(n++);
+            gtkdrive::ChooserLook look(use.rows);
+            chooser.SetMessage("Pick");
+            chooser.SetWildcard(use.wildcard);
+            if (use.named)
+                chooser.SetInitPathFull(wxString::FromUTF8(folder + "/melt.rkv"));
+            EXPECT_EQ(chooser.ShowModal(), wxID_CANCEL);
+            ASSERT_TRUE(look.listed) << "rows " << look.view.rows << ", filter '" << look.view.filter << "'";
+            for (const gtkdrive::ChooserView& v : {look.view, look.again}) {
+                EXPECT_EQ(v.filter, use.filter);
+                EXPECT_EQ(v.rows, use.rows) << "the list shows files its filter hides";
+                EXPECT_EQ(v.folder, folder);
+                if (use.selected) {
+                    EXPECT_EQ(v.selected, std::vector<std::string>{folder + "/" + use.selected});
+                } else {
+                    // GTK's list may put its cursor on the first file it lists; never on the project.
+                    for (const std::string& file : v.selected)
+                        EXPECT_EQ(file.find("melt.rkv"), std::string::npos) << file;
+                }
+            }
+        }
+    }
+    frame->Destroy();
+    Pump();
+    std::filesystem::remove_all(folder);
 }

@@ -2,6 +2,9 @@
 // fitting, font list, wildcard strings, colour conversions and the icon resampler.
 #include <gtest/gtest.h>
 #include "WIDGET/FileDialogEX.h"
+#include "WIDGET/RecentFilesWatch.h"
+#include <cstdarg>
+#include <cstdlib>
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/HookItem.h"
 #include "WIDGET/MyArtProvider.h"
@@ -191,6 +194,124 @@ TEST(Choosers, ImageWildcardsExpand)
     EXPECT_EQ(dir, "/data/run");
     EXPECT_EQ(file, "snap0001.dat");
     EXPECT_FALSE(wxFileDialogEX::SplitInitPath("None", dir, file));
+}
+
+// What an open chooser may be given as its selection: a name its proposed filter lists. A name
+// kept from another wildcard (a project where tables are chosen) is not.
+TEST(Choosers, AFilterShowsOnlyNamesOfItsOwnPatterns)
+{
+    const wxString project = "Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz", text = "Text file (*.txt)|*.txt|all|*";
+    const struct {
+        wxString wildcard;
+        int index;
+        const char* name;
+        bool shown;
+    } rows[] = {
+        {project, 0, "melt.rkv", true},     {project, 0, "melt.rkv.gz", true}, {project, 0, "MELT.RKV", true},
+        {project, 0, "t.txt", false},       {text, 0, "melt.rkv", false},      {text, 0, "t.txt", true},
+        {text, 1, "melt.rkv", true},        {text, 2, "t.txt", false},         {"*.txt", 0, "t.txt", true},
+        {"*.txt", 0, "t.dat", false},       {"IMAGE", 0, "a.png", false},      {wxFileDialogEX::ExpandWildcard("IMAGE"), 0, "a.png", true},
+        {"povray files (povray)|*povray*", 0, "povray", true}, {"data(*.*)|*.*", 0, "disc_0007.dat", true},
+        {text, 0, "", true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(wxFileDialogEX::FilterShows(row.wildcard, row.index, row.name), row.shown)
+            << row.wildcard << " " << row.index << " " << row.name;
+}
+
+namespace {
+// A stand-in toolkit for the recent-files guard: every call it gets is counted, and its manager
+// is laid out as GTK 3.24 lays it out.
+struct FakeToolkit {
+    static inline unsigned major = 3, minor = 24;
+    static inline int calls = 0, cancelled = 0;
+    static inline void* cancelledMonitor = nullptr;
+    struct Private {
+        char* filename;
+        unsigned dirty;
+        int size;
+        void* items;
+        void* monitor;
+    };
+    struct Manager {
+        void* typeClass;
+        unsigned refs;
+        void* qdata;
+        Private* priv;
+    };
+    static inline char fileName[] = "/home/u/.local/share/recently-used.xbel";
+    static inline int monitorObject = 0;
+    static inline Private priv{fileName, 0, 0, nullptr, &monitorObject};
+    static inline Manager manager{nullptr, 1, nullptr, &priv};
+
+    static unsigned Major() { return major; }
+    static unsigned Minor() { return minor; }
+    static void* Default() { return ++calls, &manager; }
+    static void Free(void* p) { std::free(p); }
+    static int IsA(void*, unsigned long) { return ++calls, 1; }
+    static unsigned long MonitorType() { return ++calls, 7; }
+    static int Cancel(void* monitor)
+    {
+        ++cancelled;
+        cancelledMonitor = monitor;
+        return 1;
+    }
+    static void GetFilename(void*, const char* property, ...)
+    {
+        ++calls;
+        va_list args;
+        va_start(args, property);
+        char** out = va_arg(args, char**);
+        *out = strdup(fileName);
+        va_end(args);
+    }
+    static RecentWatchToolkit_s Toolkit()
+    {
+        RecentWatchToolkit_s t;
+        t.majorVersion = Major;
+        t.minorVersion = Minor;
+        t.getDefault = Default;
+        t.objectGet = GetFilename;
+        t.gfree = Free;
+        t.isA = IsA;
+        t.monitorType = MonitorType;
+        t.cancel = Cancel;
+        return t;
+    }
+};
+}  // namespace
+
+// The guard reads GTK's private part only on the version whose layout it knows: on any other it
+// asks nothing of the manager (not even to make it) and cancels nothing; on the known one it
+// cancels the manager's own monitor.
+TEST(Choosers, RecentWatchGuardTouchesNothingOnAnUnknownGtk)
+{
+    const struct {
+        unsigned major, minor;
+        bool stops;
+    } versions[] = {{3, 24, true}, {3, 22, false}, {3, 25, false}, {4, 0, false}, {4, 24, false}, {2, 24, false}};
+    for (const auto& v : versions) {
+        FakeToolkit::major = v.major;
+        FakeToolkit::minor = v.minor;
+        FakeToolkit::calls = FakeToolkit::cancelled = 0;
+        FakeToolkit::cancelledMonitor = nullptr;
+        EXPECT_EQ(StopRecentWatch(FakeToolkit::Toolkit()), v.stops) << v.major << "." << v.minor;
+        if (v.stops) {
+            EXPECT_EQ(FakeToolkit::cancelled, 1);
+            EXPECT_EQ(FakeToolkit::cancelledMonitor, &FakeToolkit::monitorObject);
+        } else {
+            EXPECT_EQ(FakeToolkit::calls, 0) << v.major << "." << v.minor << ": the manager was asked";
+            EXPECT_EQ(FakeToolkit::cancelled, 0) << v.major << "." << v.minor;
+        }
+    }
+    // A toolkit without the version calls is not known either.
+    RecentWatchToolkit_s noVersion = FakeToolkit::Toolkit();
+    noVersion.majorVersion = nullptr;
+    FakeToolkit::calls = FakeToolkit::cancelled = 0;
+    EXPECT_FALSE(StopRecentWatch(noVersion));
+    EXPECT_EQ(FakeToolkit::calls + FakeToolkit::cancelled, 0);
+    FakeToolkit::major = 3;
+    FakeToolkit::minor = 24;
 }
 
 TEST(Choosers, FloatColoursAndCustomColourBlock)

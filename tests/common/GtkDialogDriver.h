@@ -1,12 +1,14 @@
 // Drives the toolkit's own modal dialogs (the GTK file chooser and the overwrite question it asks)
 // the way a user does: a timer that runs inside their modal loops finds the visible dialogs through
-// GTK and clicks their buttons with real X input (XTest) where they are on the screen. GTK and
+// GTK, reads what a chooser lists, filters and selects, and clicks their buttons with real X
+// input (XTest) where they are on the screen. GTK and
 // XTest are reached through the libraries the toolkit has already loaded, so no headers of theirs
 // are needed.
 #pragma once
 #include <dlfcn.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <wx/timer.h>
@@ -275,6 +277,109 @@ private:
     int mState = 0;
     int mTicks = 0;
     int mSince = 0;
+    Pointer mPointer;
+    wxTimer mTimer;
+};
+
+// What a shown chooser lists and selects, read through GTK once it has listed its folder.
+struct ChooserView {
+    std::string filter;
+    std::string folder;
+    std::vector<std::string> selected;
+    int rows = -1;  // rows of its file list
+};
+
+struct GSList_t {
+    void* data;
+    GSList_t* next;
+};
+
+// Rows of the first mapped tree view inside a widget (the chooser's file list), or -1.
+inline int FileListRows(void* widget)
+{
+    auto isA = Symbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto treeType = Symbol<unsigned long (*)()>("gtk_tree_view_get_type");
+    auto containerType = Symbol<unsigned long (*)()>("gtk_container_get_type");
+    auto mapped = Symbol<int (*)(void*)>("gtk_widget_get_mapped");
+    if (isA(widget, treeType()) && mapped(widget)) {
+        void* model = Symbol<void* (*)(void*)>("gtk_tree_view_get_model")(widget);
+        return model ? Symbol<int (*)(void*, void*)>("gtk_tree_model_iter_n_children")(model, nullptr) : 0;
+    }
+    if (!isA(widget, containerType()))
+        return -1;
+    auto children = Symbol<GList_s* (*)(void*)>("gtk_container_get_children")(widget);
+    int rows = -1;
+    for (GList_s* l = children; l && rows < 0; l = l->next)
+        rows = FileListRows(l->data);
+    Symbol<void (*)(GList_s*)>("g_list_free")(children);
+    return rows;
+}
+
+inline ChooserView LookAt(void* chooser)
+{
+    ChooserView v;
+    void* f = Symbol<void* (*)(void*)>("gtk_file_chooser_get_filter")(chooser);
+    const char* name = f ? Symbol<const char* (*)(void*)>("gtk_file_filter_get_name")(f) : nullptr;
+    v.filter = name ? name : "";
+    auto gfree = Symbol<void (*)(void*)>("g_free");
+    char* dir = Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder")(chooser);
+    v.folder = dir ? dir : "";
+    gfree(dir);
+    GSList_t* files = Symbol<GSList_t* (*)(void*)>("gtk_file_chooser_get_filenames")(chooser);
+    for (GSList_t* l = files; l; l = l->next) {
+        v.selected.push_back(static_cast<char*>(l->data));
+        gfree(l->data);
+    }
+    Symbol<void (*)(GSList_t*)>("g_slist_free")(files);
+    v.rows = FileListRows(chooser);
+    return v;
+}
+
+// Waits inside the chooser's modal loop until its list shows the given number of rows (the
+// folder is read and filtered), looks at it, and ends it with a click on its Cancel button.
+class ChooserLook {
+public:
+    explicit ChooserLook(int rows) : mRows(rows)
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        mTimer.Start(50);
+    }
+    ~ChooserLook() { mTimer.Stop(); }
+    bool listed = false;
+    ChooserView view, again;
+
+private:
+    void Tick()
+    {
+        void* shown = VisibleFileChooser();
+        if (!shown)
+            return;
+        ++mTicks;
+        if (!listed) {
+            const ChooserView now = LookAt(shown);
+            if (now.rows >= mRows) {
+                listed = true;
+                view = now;
+                mSince = mTicks;
+            } else if (mTicks > 400) {  // 20 s: give up rather than hang
+                view = now;
+                Respond(shown, kCancel);
+            }
+            return;
+        }
+        if (mTicks - mSince == 2) {
+            again = LookAt(shown);
+            int x, y;
+            if (ButtonCentre(shown, kCancel, x, y))
+                mPointer.MoveTo(x, y);
+        } else if (mTicks - mSince == 4) {
+            mPointer.Click();
+        } else if (mTicks - mSince > 80) {
+            Respond(shown, kCancel);
+        }
+    }
+    int mRows;
+    int mTicks = 0, mSince = 0;
     Pointer mPointer;
     wxTimer mTimer;
 };

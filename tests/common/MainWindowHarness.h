@@ -94,6 +94,20 @@ public:
         Pump();
         return mMain;
     }
+    // The program's own start-up (the application's OnInit, as the program runs it) in the
+    // test's folder; the main object it made, which the harness then closes as StopMain does.
+    Main_cls* StartAsTheProgram()
+    {
+        auto* app = dynamic_cast<MyApp*>(wxTheApp);
+        if (!app || !app->MyApp::OnInit())
+            return nullptr;
+        wxSetAssertHandler(AbortOnAssert);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        Pump();  // what the start-up left to run after it (its boxes)
+        mMain = app->mpCMain;
+        app->mpCMain = nullptr;
+        return mMain;
+    }
     // The main object with its window shown and its first events run.
     Main_cls* StartShownMain()
     {

@@ -74,6 +74,30 @@ Window FindWindowByTitle(Display* display, const std::string& title, long pid)
     return 0;
 }
 
+int CountShownWindowsByTitle(Display* display, const std::string& title, long pid)
+{
+    XSetErrorHandler(IgnoreXError);
+    int count = 0;
+    std::vector<Window> pending{DefaultRootWindow(display)};
+    while (!pending.empty()) {
+        Window w = pending.back();
+        pending.pop_back();
+        XWindowAttributes attributes;
+        if (WindowTitle(display, w) == title && WindowPid(display, w) == pid &&
+            XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable)
+            ++count;
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(display, w, &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; ++i)
+                pending.push_back(children[i]);
+            if (children)
+                XFree(children);
+        }
+    }
+    return count;
+}
+
 void SendDeleteWindow(Display* display, Window window)
 {
     XEvent ev{};
