@@ -39,8 +39,23 @@ if [ -n "$summary" ]; then
   passed=$((total - failed))
 fi
 ALL_KINDS="address gui-address thread startup"
+# The tests ctest lists as failed at the end of its run ("  12 - Suite.Case (Failed)"), as
+# "Suite.Case (Failed), ...": the reader of the closing lines sees which test stopped the
+# sanitizer runs without opening the log.
+failed_names() {
+  sed -n '/^The following tests FAILED:/,$p' "$1" \
+    | sed -nE 's/^[[:space:]]+[0-9]+ - (.+) \(([^)]*)\)[[:space:]]*$/\1 (\2)/p' \
+    | awk '!seen[$0]++ { if (n < 10) out = out (n ? ", " : "") $0; n++ }
+           END { if (n > 10) out = out ", and " (n - 10) " more"; if (n) print out }'
+}
 if [ "$plain" -ne 0 ] || [ -z "$summary" ] || [ "$failed" -ne 0 ]; then
   echo "check took $(( $(date +%s) - START )) s"
+  named=$(failed_names build/test-output.log || true)
+  if [ -n "$named" ]; then
+    echo "check: failed tests: ${named}"
+  else
+    echo "check: failed tests: none named by ctest (see build/test-output.log)"
+  fi
   if [ -n "$summary" ]; then
     why="the plain tests failed (exit ${plain})"
   else

@@ -147,7 +147,7 @@ GLCanvasCtrl_cls::~GLCanvasCtrl_cls()
 void GLCanvasCtrl_cls::SyncComboboxToDisplayMode()
 {
     int g = mpCCanvas->mCGLGeometry.mValue;
-    if (g >= 0 && g < 8)
+    if (g >= 0 && g < 8 && mpCGeometry->GetValue() != msGeometryNames[g])
         mpCGeometry->SetValue(msGeometryNames[g]);
     if (mspStrMemo && mpCMemo->GetValue() != *mspStrMemo) {
         mbEchoGuard = true;
@@ -160,13 +160,17 @@ void GLCanvasCtrl_cls::HideAndShow()
 {
     int mode = GetDisplayMode();
     bool memo = mode == 7;
-    mpCCanvas->Show(!memo);
-    mpCMemo->Show(memo);
+    // The row is laid out again only when a control came or went: this runs on every refresh of
+    // the camera (each paint while the camera window is up), and a layout there would lay the
+    // view out again and paint it again, round and round.
+    bool changed = mpCCanvas->Show(!memo);
+    changed |= mpCMemo->Show(memo);
     for (size_t i = 1; i < mvpCToolbarItems.size(); ++i)
-        mvpCToolbarItems[i]->Show(!memo);
+        changed |= mvpCToolbarItems[i]->Show(!memo);
     if (mode == 8)
-        mpCGeometry->Hide();
-    Layout();
+        changed |= mpCGeometry->Hide();
+    if (changed)
+        Layout();
 }
 
 void GLCanvasCtrl_cls::AutoHideAndShow()
@@ -234,7 +238,7 @@ int GLCanvasCtrl_cls::GetDisplayMode() const { return mpCCanvas->GetDisplayMode(
 void GLCanvasCtrl_cls::UpdateWindow()
 {
     int mode = GetDisplayMode();
-    if (mode >= 0 && mode < 10)
+    if (mode >= 0 && mode < 10 && mpCPointOfView->GetValue() != msModeNames[mode])
         mpCPointOfView->SetValue(msModeNames[mode]);
     HideAndShow();
     SyncComboboxToDisplayMode();

@@ -39,6 +39,7 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
@@ -98,11 +99,9 @@ protected:
     MainGLCanvas_cls* View(int n) { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(n); }
     std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
     {
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         return rgb;
     }
 
@@ -355,8 +354,7 @@ TEST_F(GuiCameraConfig, FisheyeGridBoxLaysTheGuideOverTheDisc)
         e.SetInt(on);
         box->GetEventHandler()->ProcessEvent(e);
         Pump();
-        v->RefreshEX(true);
-        Pump();
+        EXPECT_TRUE(PaintAndWait(v, [&] { Pump(); }));
     };
     int side = 0;
     auto eye = [&] { return ReadEyeBuffer(v, side); };

@@ -33,6 +33,7 @@
 #include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <array>
 #include <chrono>
@@ -109,6 +110,7 @@ protected:
     }
 
     // The first eye buffer of the last paint: RGBA rows bottom first.
+    // picture-wait: every caller waits for its paint first (PaintAndWait).
     std::vector<unsigned char> ReadEye(MainGLCanvas_cls* v, int& side) { return ReadEyeBuffer(v, side); }
 
     MainWindowHarness mHarness;
@@ -194,10 +196,7 @@ TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlac
         ASSERT_EQ(v->mCGLGeometry.mValue, c.geometry);
         if (c.field > 0)
             v->mCCameraProperty.mCPersAngle.mValue = c.field;
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        Pump();
-        ASSERT_GT(v->miPaintCount, before);
+        ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
         EXPECT_EQ(v->mStrLastMessage.Find("does not support"), wxNOT_FOUND) << v->mStrLastMessage;
         int side = 0;
         const std::vector<unsigned char> px = ReadEye(v, side);
@@ -240,11 +239,9 @@ TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlac
     // The shown frame is the eye buffer fitted to the view: the equirectangular band across its
     // width, the first marker where the fit puts it.
     ChooseGeometry(v, "Equirectangular");
-    v->RefreshEX(true);
-    Pump();
     std::vector<unsigned char> shown;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, shown, w, h));
     double ex = 0, ey = 0;
     Analytic(5, 0, unit[0].data(), ex, ey);
     const double sx = (ex + 0.5) * w, sy = h / 2.0 + ey * w;
@@ -259,11 +256,10 @@ TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlac
     // The navigator belongs to the view: drawn once in its lower left corner, never into a part.
     const std::vector<unsigned char> before = ReadEye(v, w);
     v->mCShowNavigator.mValue = true;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
     int side = 0;
     EXPECT_EQ(ReadEye(v, side), before);
-    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    ASSERT_TRUE(ReadLastPaint(v, shown, w, h));
     int corner = 0;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x)
@@ -297,8 +293,7 @@ TEST_F(GuiFrameOutput, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothin
     ASSERT_NO_FATAL_FAILURE(LoadPoints(world, orange, 16));
     ChooseGeometry(v, "Equirectangular");
     auto frame = [&](int edge = 2048) {
-        v->RefreshEX(true);
-        Pump();
+        EXPECT_TRUE(PaintAndWait(v, [&] { Pump(); }));
         int side = 0;
         std::vector<unsigned char> px = ReadEye(v, side);
         EXPECT_EQ(side, edge);
@@ -520,11 +515,9 @@ TEST_F(GuiFrameOutput, OverlayPageMovesTheLegend)
     wxComboBox* legendPos = lists[1];
     EXPECT_EQ(legendPos->GetSelection(), int(mMain->mpCOverlay->mCLegendPos.mValue));
     auto litIn = [&](int x0, int y0, int x1, int y1) {
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         int lit = 0;
         for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
@@ -581,8 +574,7 @@ TEST_F(GuiFrameOutput, EnsemblePassesDrawTheirOwnSamplesAndAverage)
         ChooseGeometry(v, geometry);
         clock->mbTimeUseEnsemble = true;
         ASSERT_EQ(clock->GetEnsembleSampleNum(), 4);
-        v->RefreshEX(true);
-        Pump();
+        ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
         EXPECT_TRUE(v->IsDrawingOffscreen());
         EXPECT_EQ(v->mStrLastMessage.Find("does not support"), wxNOT_FOUND) << v->mStrLastMessage;
         FBO_cls* work = FishEye_cls::GetPCFishEye()->GetPCFBO(true, 0);
@@ -636,8 +628,7 @@ TEST_F(GuiFrameOutput, FishEyeDiscGoesThroughTheDistortionMesh)
         ChooseGeometry(v, geometry);
         v->mCCameraProperty.mCPersAngle.mValue = 180;
         v->mCDistortion.mValue = distortion;
-        v->RefreshEX(true);
-        Pump();
+        EXPECT_TRUE(PaintAndWait(v, [&] { Pump(); }));
         int side = 0;
         std::vector<unsigned char> px = ReadEye(v, side);
         EXPECT_EQ(side, 512);

@@ -425,6 +425,7 @@ TEST_F(GuiLabelWalk, LevelSliderLabelsStandClearOfTheThumbs)
         Settle();
         XSync(display, False);
         const wxRect r = slider->GetScreenRect();
+        // picture-wait: Update() draws the slider at once and XSync waits until the server has it.
         XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width),
                                   unsigned(r.height), AllPlanes, ZPixmap);
         ASSERT_NE(image, nullptr);

@@ -23,6 +23,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PaintWait.h"
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -94,11 +95,9 @@ protected:
     std::vector<unsigned char> Picture()
     {
         MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         rgb.resize(size_t(w) * std::max(0, h - 40) * 3);  // rows from the bottom up
         return rgb;
     }

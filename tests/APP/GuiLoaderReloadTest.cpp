@@ -20,6 +20,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/FileDialogEX.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -185,11 +186,8 @@ protected:
                            << (shown ? wxString::Format("N=[%d:%d:%d:%d]:%d", shown->typeNum[0], shown->typeNum[1],
                                                         shown->typeNum[2], shown->typeNum[3], shown->particleNum)
                                      : wxString("none"));
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        ASSERT_TRUE(WaitFor([&] { return v->miPaintCount != before; }));
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(out.picture, w, h));
+        ASSERT_TRUE(PaintAndRead(v, [this] { Pump(); }, out.picture, w, h));
         shown = GLDrawBillboard_cls::GetShownSnapShot();
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->particleNum, kParticles);

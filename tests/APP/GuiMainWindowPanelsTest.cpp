@@ -29,6 +29,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/ControlsEX.h"
+#include "PaintWait.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -360,7 +361,8 @@ struct LitPicture {
     long left = 0, right = 0;
     bool Read(MainGLCanvas_cls* view)
     {
-        if (!view->ReadPixels(rgb, w, h))
+        // picture-wait: the caller waits for the paint its request makes (RunWhile on the paint count).
+        if (!ReadLastPaint(view, rgb, w, h))
             return false;
         left = right = 0;
         for (int y = 40; y < h - 40; ++y)

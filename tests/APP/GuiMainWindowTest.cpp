@@ -66,6 +66,7 @@
 #include "PARAM/PlayCtrlGUI.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/ControlsEX.h"
+#include "PaintWait.h"
 #include <set>
 #include <cmath>
 
@@ -228,11 +229,8 @@ TEST_F(GuiMainWindow, AnOpenedSeriesIsDrawnWhenItsDataArrives)
     Start();
     mMain->mpCFrameMain->Show();
     MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    ASSERT_GT(v->miPaintCount, 0);
+    // The first paint (GL set-up, shaders) waited for, however long a busy machine takes.
+    ASSERT_TRUE(WaitForPaints(v, 0, [this] { Pump(); })) << "the view did not paint";
     mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     auto drawn = [&] {
@@ -447,10 +445,8 @@ TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
                 v->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && i > 20)
                 break;
         }
-        v->Refresh(false);
-        Pump();
         int w = 0, h = 0;
-        return v->ReadPixels(rgb, w, h);
+        return PaintAndRead(v, [this] { Pump(); }, rgb, w, h);
     };
     std::vector<unsigned char> empty, first, stepped, reopened;
     ASSERT_TRUE(picture(empty));
@@ -500,11 +496,8 @@ TEST_F(GuiMainWindow, StatusFieldsAreEmptyAtRest)
     Start();
     mMain->mpCFrameMain->Show();
     MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 100 && v->miPaintCount == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    ASSERT_GT(v->miPaintCount, 0);
+    // The first paint (GL set-up, shaders) waited for, however long a busy machine takes.
+    ASSERT_TRUE(WaitForPaints(v, 0, [this] { Pump(); })) << "the view did not paint";
     Post(6035);
     EXPECT_EQ(Field(2), "");
     EXPECT_EQ(Field(3), "");

@@ -21,6 +21,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PaintWait.h"
 #include <gtest/gtest.h>
 #include <vector>
 #include <wx/notebook.h>
@@ -51,14 +52,9 @@ protected:
     std::vector<unsigned char> Picture()
     {
         // A loaded machine may deliver the paint after more passes than an idle one: wait for it.
-        const int before = View()->miPaintCount;
-        View()->RefreshEX(true);
-        for (int i = 0; i < 200 && View()->miPaintCount == before; ++i)
-            mHarness.Pump();
-        EXPECT_GT(View()->miPaintCount, before) << "the view did not paint";
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(View()->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(View(), [this] { mHarness.Pump(); }, rgb, w, h)) << "the view did not paint";
         return rgb;
     }
     // The user's choice in the Option page's "Zsort Type" list.

@@ -29,6 +29,7 @@
 #include "VIEW/Exposure.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include "PaintWait.h"
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,8 +107,7 @@ protected:
     bool ExportAndRender(const std::string& tag, Pictures& pictures, std::string& problems)
     {
         Paint();
-        Paint();
-        if (!View0()->ReadPixels(pictures.gl, pictures.w, pictures.h)) return false;
+        if (!PaintAndRead(View0(), [this] { Pump(2); }, pictures.gl, pictures.w, pictures.h)) return false;
         mPov->mpCFormat->mCWidth.mValue = pictures.w;
         mPov->mpCFormat->mCHeight.mValue = pictures.h;
         std::filesystem::remove(mWork + "/povsnap0000.pov");

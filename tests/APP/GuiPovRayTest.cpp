@@ -36,6 +36,7 @@
 #include "POVRAY/PovRender.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
+#include "PaintWait.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -92,10 +93,7 @@ protected:
     MainGLCanvas_cls* View0() { return mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0); }
     void Paint(MainGLCanvas_cls* v)
     {
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) Pump(2);
-        ASSERT_GT(v->miPaintCount, before);
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(2); })) << "the view did not paint";
     }
     void OpenExample()
     {
@@ -194,7 +192,8 @@ TEST_F(GuiPovRay, RenderedSnapshotCoversTheViewsOwnPicture)
     MainGLCanvas_cls* v = View0();
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    // The picture at the new height: a paint after the resize, not what the old size left.
+    ASSERT_TRUE(PaintAndRead(v, [this] { Pump(2); }, rgb, w, h));
     // POV-Ray renders 320 wide at the view's aspect.
     const int pw = 320, ph = int(std::lround(320.0 * h / w));
     mPov->mpCFormat->mCWidth.mValue = pw;
@@ -835,10 +834,9 @@ TEST_F(GuiPovRay, RenderedSilhouettesMatchTheViewPixelForPixel)
     const auto renderAndCompare = [&](const char* tag, double minimum) {
         SCOPED_TRACE(tag);
         Paint(v);
-        Paint(v);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(PaintAndRead(v, [this] { Pump(2); }, rgb, w, h));
         mPov->mpCFormat->mCWidth.mValue = w;
         mPov->mpCFormat->mCHeight.mValue = h;
         const std::string png = mWork + "/povsnap0000.png";

@@ -55,6 +55,7 @@
 #include <functional>
 #include "APP/MenuCommandId.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -1026,10 +1027,8 @@ TEST_F(GuiShell, ImageSequenceStartAsksItsQuestionsAndShowsTheSizeRefusal)
     FrameMain_cls* frame = mMain->mpCFrameMain;
     frame->Show();
     MainGLCanvas_cls* view = frame->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 100 && view->miPaintCount == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
+    // The first paint (GL set-up, shaders) waited for, however long a busy machine takes.
+    ASSERT_TRUE(WaitForPaints(view, 0, [this] { Pump(); })) << "the view did not paint";
     ASSERT_NE(frame->mpCGLInfo, nullptr);
     const int maxTexture = frame->mpCGLInfo->mMaxTextureSize;
     ASSERT_GT(maxTexture, 0);

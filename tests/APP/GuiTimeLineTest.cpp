@@ -197,6 +197,7 @@ protected:
         XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &topX, &topY, &child);
         const wxRect r = w->GetScreenRect();
         Pixmap pixmap = XCompositeNameWindowPixmap(display, top);
+        // picture-wait: 400 ms of the running main loop (GTK draws on its frame clock); no draw count to wait for.
         XImage* shot = XGetImage(display, pixmap, r.x - topX, r.y - topY, static_cast<unsigned>(r.width),
                                  static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
         if (shot) {

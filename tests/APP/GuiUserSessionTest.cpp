@@ -38,6 +38,7 @@
 #include "WIDGET/TextEntryDialogEX.h"
 #include <wx/richtext/richtextctrl.h>
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -446,10 +447,8 @@ TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirs
                 break;
             wxMilliSleep(5);
         }
-        view->RefreshEX(true);
-        Pump();
         int w = 0, h = 0;
-        return view->ReadPixels(rgb, w, h);
+        return PaintAndRead(view, [&] { Pump(); }, rgb, w, h);
     };
     // The filter the entry made: the last of its controller.
     auto added = [&](int before[3]) -> FilterBase_cls* {

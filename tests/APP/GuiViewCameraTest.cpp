@@ -330,22 +330,21 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     StereoGram_cls* stereo = GCClassProvider.GetPCStereogram();
     MainGLCanvas_cls* v = View(0);
     mMain->GetPCPreference()->mCUseFBO.mValue = 1;
-    stereo->mCStereogramType.mValue = 1;
     stereo->mpCParamGroup->mvCParam[0].mvKey[0].mValue = 1.5;  // one key: the distance of the whole scene
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 2;
+    // The direct picture, painted while stereo is still off.
+    int w = 0, h = 0;
+    std::vector<unsigned char> plain;
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, plain, w, h));
+    stereo->mCStereogramType.mValue = 1;
     auto picture = [&](unsigned type, bool flip) {
         stereo->mCStereogramEye.mValue = type;
         stereo->mCFlip.mValue = flip;
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         return rgb;
     };
-    int w = 0, h = 0;
-    std::vector<unsigned char> plain;
-    ASSERT_TRUE(v->ReadPixels(plain, w, h));
     const std::vector<unsigned char> left = picture(1, false), right = picture(2, false);
     ASSERT_EQ(left.size(), size_t(w) * h * 3);
     ASSERT_NE(left, right);  // the eyes see the grid from different places
@@ -407,10 +406,8 @@ TEST_F(GuiView, StereoEyesAreDrawnOffScreenAndComposed)
     EXPECT_TRUE(v->mStrStatusLine.Contains("fps:DDIX ")) << v->mStrStatusLine;
     // Stereo off again: the direct picture as before.
     stereo->mCStereogramType.mValue = 0;
-    v->RefreshEX(true);
-    Pump();
     std::vector<unsigned char> again;
-    ASSERT_TRUE(v->ReadPixels(again, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, again, w, h));
     // The same picture below the status line (whose paint time changes).
     const size_t below = size_t(w) * (h - 30) * 3;
     EXPECT_TRUE(std::equal(again.begin(), again.begin() + long(below), plain.begin()));

@@ -74,6 +74,7 @@
 #include <sstream>
 #include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
+#include "PaintWait.h"
 
 namespace guiview {
 // The picture of a view's paint together with the matrices it was drawn with, read right after
@@ -88,7 +89,8 @@ struct DrawnPicture {
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, proj);
         glGetIntegerv(GL_VIEWPORT, view);
-        return v->ReadPixels(rgb, w, h);
+        // picture-wait: the caller's own paint just before (GLDrawMain, or PaintAndWait).
+        return ReadLastPaint(v, rgb, w, h);
     }
     // The pixel where a world point lands, or null when it lies within margin of the border,
     // outside the picture or outside the depth range.
@@ -218,15 +220,6 @@ inline void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<
         v->RefreshEX(true);
         pump();
     }
-}
-
-// Asks the view for a paint and pumps until it has swapped a new picture (bounded).
-inline void PaintAndWait(MainGLCanvas_cls* v, const std::function<void()>& pump)
-{
-    const int before = v->miPaintCount;
-    v->RefreshEX(true);
-    for (int i = 0; i < 200 && v->miPaintCount == before; ++i)
-        pump();
 }
 
 // The window pixel (x right, y up) where GLU puts a world point for a camera of that pose, view

@@ -236,10 +236,9 @@ TEST_F(GuiView, NavigatorButtonsChooseTheModeAndItsBorderIsNoHit)
     click(10, h - 52 - 5);
     EXPECT_EQ(Navigators_cls::msManipulatorMode, 0);
     // The buttons are drawn: the active one's tint differs from the idle ones'.
-    Pump();
     std::vector<unsigned char> rgb;
     int w = 0, hh = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, hh));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, hh));
     auto green = [&](int x, int y) { return int(rgb[(size_t(y) * w + x) * 3 + 1]); };
     EXPECT_GT(green(4 + 10, 52 + 10), green(4 + 10, 4 + 10) + 50);
 }
@@ -398,11 +397,9 @@ TEST_F(GuiView, NavigatorShowsTheWorldAxesInTheLowerLeftCorner)
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
     auto count = [&](int channel) {
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         int n = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 32; x < 96; ++x) {
@@ -432,11 +429,9 @@ TEST_F(GuiView, ScaleDragShowsADashedLineOnlyWhileDragging)
     Pump();
     SelectedItem item(0, 0, 0);
     auto grey = [&]() {
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         int n = 0;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3)
             if (rgb[i] == 204 && rgb[i + 1] == 204 && rgb[i + 2] == 204)
@@ -472,11 +467,9 @@ TEST_F(GuiView, TheSelectedItemShowsTheGuideOfTheManipulatorMode)
     v->mCShowItems.mValue = false;
     v->mCShowNavigator.mValue = false;
     auto red = [&]() {
-        v->RefreshEX(true);
-        Pump();
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         int n = 0;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3)
             if (rgb[i] > 200 && rgb[i + 1] < 80 && rgb[i + 2] < 80)
@@ -554,8 +547,7 @@ TEST_F(GuiView, NavigatorButtonsShowTheirImagesFromTheIconsFolder)
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
     v->mCShowNavigator.mValue = true;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
     const GLButton_cls& trans = Navigators_cls::msCGLBTNTrans;
     ASSERT_NE(trans.mTexture, 0u) << "ICONS/Translation.png was loaded by the first paint";
     EXPECT_NE(Navigators_cls::msCGLBTNRot.mTexture, 0u);
@@ -566,7 +558,7 @@ TEST_F(GuiView, NavigatorButtonsShowTheirImagesFromTheIconsFolder)
     ASSERT_EQ(trans.mHeight, icon.GetHeight());
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
     // The button's lower left corner is at (4, 52) from the view's lower left; the image's
     // first row is its top.
     int opaque = 0, clear = 0, wrong = 0;

@@ -27,6 +27,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/MoveItem.h"
 #include "VIEW/Navigators.h"
+#include "PaintWait.h"
 #include <GL/glu.h>
 #include <cmath>
 #include <functional>
@@ -56,12 +57,7 @@ protected:
     void Painted()
     {
         MainGLCanvas_cls* v = View();
-        const int paints = v->miPaintCount;
-        for (int i = 0; i < 200 && v->miPaintCount == paints; ++i) {
-            v->Refresh(false);
-            Pump();
-        }
-        ASSERT_GT(v->miPaintCount, paints) << "view 0 did not paint";
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(); })) << "view 0 did not paint";
     }
     // A key pressed in view 0, as the view receives it from the toolkit.
     void Key(int code, int modifiers = 0)
@@ -89,7 +85,7 @@ protected:
     {
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(View()->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(View(), [&] { Pump(); }, rgb, w, h));
         auto grey = [&](int x, int y) {
             const unsigned char* p = &rgb[3 * (size_t(y) * w + x)];
             return p[0] > 40 && p[0] == p[1] && p[1] == p[2];
@@ -356,10 +352,9 @@ TEST_F(GuiViewKeys, NavigatorArrowsHaveTheirConeHeadsWhereGluProjectPutsThem)
     MainGLCanvas_cls* v = View();
     v->mCShowMessage.mValue = v->mCShowItems.mValue = v->mCShowGrid.mValue = false;
     Key('7', wxMOD_CONTROL);
-    Painted();
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
     // The axis image's matrices, from the pose the view drew with.
     const Direction_cls& d = v->mCCamera.mCDirection;
     double model[16], projection[16];

@@ -26,6 +26,7 @@
 #include "VIEW/StereoGram.h"
 #include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "PaintWait.h"
 #include <wx/richtext/richtextctrl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -88,11 +89,7 @@ protected:
     // One more paint of the view, however busy the machine is.
     void Paint(MainGLCanvas_cls* v)
     {
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i)
-            Pump(2);
-        ASSERT_GT(v->miPaintCount, before);
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(2); })) << "the view did not paint";
     }
     // The frames of a series loaded through the data loader, type 0 drawn as large points of one
     // colour; waits until the first snapshot is read.
@@ -202,7 +199,7 @@ TEST_F(GuiViewOutput, DepthExpressionAnimatesWithTheFrameTime)
     Paint(v);
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 0.03f);
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 5000.0f);
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
     EXPECT_GT(CountRedAtCentre(rgb, w, h), 20) << "the particle is drawn at nt = 0";
     clock->SetFrameNative(1, 0x4006);
     for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(1); ++i)
@@ -211,7 +208,7 @@ TEST_F(GuiViewOutput, DepthExpressionAnimatesWithTheFrameTime)
     ASSERT_DOUBLE_EQ(v->mdNormalisedTime, 1.0);
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 100.0f);
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mFar), 201.0f) << "t is the scene time of snapshot 1";
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
     EXPECT_EQ(CountRedAtCentre(rgb, w, h), 0) << "the particle lies before the near plane at nt = 1";
 }
 
@@ -371,10 +368,11 @@ TEST_F(GuiViewOutput, AfterAnOffscreenRunTheViewShowsItsOwnPictureAgain)
     Pump(60);
     std::vector<unsigned char> shown, fresh;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    // picture-wait: what the view shows by itself once the run has ended (RunUntilIdle waited
+    // for that); a paint asked for here would hide a view left showing the run's framing.
+    ASSERT_TRUE(ReadLastPaint(v, shown, w, h));
     v->mCDrawInfo.ForceNewDraw();
-    Paint(v);
-    ASSERT_TRUE(v->ReadPixels(fresh, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(2); }, fresh, w, h));
     ASSERT_EQ(shown.size(), fresh.size());
     int differ = 0;
     for (size_t i = 0; i < shown.size(); i += 3)
@@ -439,10 +437,9 @@ TEST_F(GuiViewOutput, PlainViewSequenceFrameCarriesNoStatusLineNorNavigator)
     v->mCShowItems.mValue = false;
     ASSERT_TRUE(v->mCShowMessage.mValue);
     ASSERT_TRUE(v->mCShowNavigator.mValue);
-    Paint(v);
     std::vector<unsigned char> shown;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(shown, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(2); }, shown, w, h));
     auto lit = [](const std::vector<unsigned char>& rgb, int W, int x0, int y0, int x1, int y1, int channels) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -583,10 +580,9 @@ TEST_F(GuiViewOutput, BothDrawingRoadsFrameAndSizeAPlainViewAlike)
         EXPECT_LE(differ, lit / 20) << what << ": " << differ << " of " << lit << " marker pixels differ";
     };
     auto shown = [&]() {
-        Paint(v);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         return litMask(rgb.data(), size_t(w) * h);
     };
     std::filesystem::create_directory(mDir.File("out"));
@@ -659,9 +655,8 @@ TEST_F(GuiViewOutput, DepthAndTransparentOutputsOfAPlainViewFrameAsTheDirectRoad
     };
     int w = 0, h = 0;
     auto shown = [&]() {
-        Paint(v);
         std::vector<unsigned char> rgb;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         return rgb;
     };
     // Marker pixels above the colour legend's rows.
@@ -778,10 +773,9 @@ TEST_F(GuiViewOutput, SnapshotOfAnOffscreenViewRecordsTheEyeBufferAndShowsItWhil
         ~ExposureGuard() { main->mpCExposure->SetToDefault(); }
     } guard{mMain};
     auto picture = [&] {
-        Paint(v);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         return rgb;
     };
     auto menu = [&](int id) {
@@ -842,10 +836,9 @@ TEST_F(GuiViewOutput, ToeInStereoShowsTheFocusCrosshairInFrontOfThePathCamera)
         free.mCPosition.mPos[k] = focus[k] - 3 * free.mCDirection.mView[k];
     }
     auto greenNear = [&](double cx, double cy, int radius) {
-        Paint(v);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         int n = 0;
         for (int y = std::max(0, int(cy) - radius); y < std::min(h, int(cy) + radius); ++y)
             for (int x = std::max(0, int(cx) - radius); x < std::min(w, int(cx) + radius); ++x) {
@@ -1088,9 +1081,8 @@ TEST_F(GuiViewOutput, OffscreenRoadFramesAsTheDirectRoadAtOddAndEvenViewSizes)
     } guard;
     const auto whiteMask = [&](int renderType, int& w, int& h) {
         MainGLCanvas_cls::msCConfList.ReadStrLineAll(wxString::Format("GLRenderType=%d", renderType));
-        Paint(v);
         std::vector<unsigned char> rgb;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         std::vector<bool> m(rgb.size() / 3);
         for (size_t i = size_t(w) * 80; i < m.size(); ++i)  // above the colour legend's rows
             m[i] = rgb[i * 3] > 200 && rgb[i * 3 + 1] > 200 && rgb[i * 3 + 2] > 200;

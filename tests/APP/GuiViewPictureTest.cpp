@@ -50,12 +50,12 @@ TEST_F(GuiView, TextTagsAreDrawnAtTheirProjectedPointsForOneFrame)
     }
     v->mCTagCtrl.AddItem("XXXX", 0, 0, 0);
     v->RefreshEX(true);
-    for (int i = 0; i < 200 && v->miPaintCount == painted; ++i)
-        Pump(1);
+    // Not asked again while waiting: a second paint would draw no tags.
+    ASSERT_TRUE(WaitForPaints(v, painted, [&] { Pump(1); }));
     EXPECT_TRUE(v->mCTagCtrl.mvCTags.empty());
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
     // White text right of and above the projection of the origin, nothing far from it.
     double mv[16], pr[16], wx, wy, wz;
     GLint vp[4] = {0, 0, w, h};
@@ -101,8 +101,7 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
     v->mCShowNavigator.mValue = false;  // its axis image and buttons sit in the lower left corner
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
     // The first GL set-up built the exposure program of the main object's exposure pass.
     ASSERT_EQ(MainGLCanvas_cls::mspCExposureLink, mMain->mpCExposure);
     EXPECT_TRUE(mMain->mpCExposure->IsActive());
@@ -111,7 +110,7 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
     // strip in the type's colours.
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
     int bw = 0, bh = 0;
     DrawClrLegend_cls::GetBoxSize(w, h, bw, bh);
     ColorCurve_cls* curve = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0)->GetColorCurve(
@@ -147,9 +146,7 @@ TEST_F(GuiView, OverlayLegendAndExposureReachTheViewsThroughTheMainObject)
     // preferences): the view says so.
     mMain->GetPCPreference()->mCUseFBO.mValue = 0;
     mMain->mpCExposure->ReadStrLine("ExposureGamma=2");
-    v->RefreshEX(true);
-    Pump();
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
     int left = 0;
     for (size_t k = 0; k < rgb.size(); ++k)
         left += rgb[k] > 20 && (k / 3) % size_t(w) >= size_t(x0) && (k / 3) / size_t(w) < size_t(y0 + bh + 4);
@@ -276,7 +273,7 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, proj);
         glGetIntegerv(GL_VIEWPORT, view);
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
     };
     auto lit = [&](const std::vector<unsigned char>& rgb, int w, int h, double x, double y) {
         const int px = static_cast<int>(x), py = static_cast<int>(y);
@@ -372,7 +369,7 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
     }
     // A block no view could draw (as a broken project might ask): nothing drawn, and said so.
     d->mCArrayMax[0].mValue = 1000000;
-    PaintAndWait(v, [&] { Pump(2); });
+    ASSERT_TRUE(PaintAndWait(v, [&] { Pump(2); }));
     EXPECT_EQ(v->miDrawnCopies, 0);
     EXPECT_TRUE(v->mStrLastMessage.Contains("asks for 60001800 copies; at most 100000 are drawn")) << v->mStrLastMessage;
 }
@@ -445,10 +442,9 @@ TEST_F(GuiView, SnapshotButtonsRecordThePictureAndShowItWhileHeld)
     MainGLCanvas_cls::mspCActiveCanvas = v;
     v->mCShowGrid.mValue = true;
     auto picture = [&] {
-        PaintAndWait(v, [&] { Pump(2); });
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
         // Below the status line, whose paint time changes.
         rgb.resize(size_t(w) * (h - 30) * 3);
         return rgb;
@@ -502,7 +498,7 @@ TEST_F(GuiView, ViewGridIsSpacedByTheDecadeBelowThePivotDistance)
         glGetIntegerv(GL_VIEWPORT, view);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
         auto at = [&](int x, int y) { return int(rgb[3 * (size_t(y) * w + x)]); };
         for (bool wantGrey : {true, false})
             for (const auto& p : wantGrey ? grey : black) {

@@ -48,6 +48,7 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <cmath>
 #include <functional>
@@ -104,14 +105,9 @@ protected:
     // One paint of the view, counted; then its picture read back (RGB rows).
     std::vector<unsigned char> Picture(MainGLCanvas_cls* v)
     {
-        const int before = v->miPaintCount;
-        v->Refresh(false);
-        v->Update();
-        Pump();
-        EXPECT_GT(v->miPaintCount, before) << "no paint";
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [this] { Pump(); }, rgb, w, h)) << "no paint";
         return rgb;
     }
     // A choice of an input panel picked as a user does: the value, then the control's event.

@@ -283,13 +283,10 @@ TEST_F(GuiViewShadow, TwoShadowCastingLightsEachTakeOnlyTheirOwnLightAway)
     // The brightness (r + g + b) of every pixel after reading the light section.
     auto picture = [&](const std::vector<FallingLight>& lights) {
         mMain->ReadProjectText(FallingLightsSection(lights));
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i)
-            Pump(2);
+        EXPECT_TRUE(PaintAndWait(v, [&] { Pump(2); }));
         EXPECT_TRUE(v->IsDrawingOffscreen());
         std::vector<unsigned char> rgb;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(ReadLastPaint(v, rgb, w, h));
         std::vector<int> b(rgb.size() / 3);
         for (size_t i = 0; i < b.size(); ++i)
             b[i] = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];

@@ -31,7 +31,7 @@ TEST_F(GuiView, FirstPaintSetsUpGLForTheWholeProgram)
     // The picture: black background, the grey ground grid somewhere.
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v0->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(PaintAndRead(v0, [&] { Pump(); }, rgb, w, h));
     EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
     size_t grey = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3)
@@ -173,19 +173,15 @@ TEST_F(GuiView, DistortionFlagLeavesAPlainViewUnbent)
     EXPECT_EQ(MainGLCanvas_cls::mspCDistortion->miSkippedFaces, 0);
     MainGLCanvas_cls* v = View(0);
     v->mCShowMessage.mValue = false;  // the status line's timings differ from paint to paint
-    v->RefreshEX(true);
-    Pump();
     std::vector<unsigned char> plain, flagged;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(plain, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, plain, w, h));
     size_t grey = 0;
     for (size_t i = 0; i + 2 < plain.size(); i += 3)
         grey += plain[i] > 40 && plain[i] == plain[i + 1] && plain[i + 1] == plain[i + 2];
     EXPECT_GT(grey, 100u);  // the ground grid
     v->mCDistortion.mValue = true;
-    v->RefreshEX(true);
-    Pump();
-    ASSERT_TRUE(v->ReadPixels(flagged, w, h));
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, flagged, w, h));
     EXPECT_EQ(plain, flagged);
     v->mCDistortion.mValue = false;
 }
@@ -462,12 +458,26 @@ TEST_F(GuiView, MissingFrameBuffersWantedByThePreferenceReplaceThePictureWithThe
 {
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = true;
+    // A paint that draws only the warning is not counted by the view: the paint events that
+    // reached it are (nothing here holds painting back).
+    int paintEvents = 0;
+    const auto count = [&paintEvents](wxPaintEvent& e) {
+        ++paintEvents;
+        e.Skip();
+    };
+    v->Bind(wxEVT_PAINT, count);
+    struct Unbind {
+        MainGLCanvas_cls* v;
+        decltype(count)& f;
+        ~Unbind() { v->Unbind(wxEVT_PAINT, f); }
+    } unbind{v, count};
     auto picture = [&] {
+        const int before = paintEvents;
         v->RefreshEX(true);
-        Pump();
+        EXPECT_TRUE(paintwait::Until([&] { return paintEvents > before; }, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(v->ReadPixels(rgb, w, h));
+        EXPECT_TRUE(ReadLastPaint(v, rgb, w, h));
         return rgb;
     };
     // Counts of text-grey (212) and grid-grey (77) pixels, and the rows the text-grey ones use.

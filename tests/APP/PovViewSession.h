@@ -21,6 +21,7 @@
 #include "VIEW/Overlay.h"
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -138,10 +139,7 @@ protected:
     void Paint()
     {
         MainGLCanvas_cls* v = View0();
-        const int before = v->miPaintCount;
-        v->RefreshEX(true);
-        for (int i = 0; i < 400 && v->miPaintCount == before; ++i) Pump(2);
-        ASSERT_GT(v->miPaintCount, before);
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(2); })) << "the view did not paint";
     }
     // The example project with the view's grid, items, navigator, message line and legends off:
     // only the particles are drawn.
@@ -183,10 +181,9 @@ protected:
     Picture ViewPicture()
     {
         Paint();
-        Paint();
         Picture p;
         std::vector<unsigned char> gl;
-        EXPECT_TRUE(View0()->ReadPixels(gl, p.w, p.h));
+        EXPECT_TRUE(PaintAndRead(View0(), [this] { Pump(2); }, gl, p.w, p.h));
         p.rgb.resize(gl.size());
         for (int y = 0; y < p.h; ++y)
             std::copy_n(&gl[size_t(p.h - 1 - y) * p.w * 3], size_t(p.w) * 3, &p.rgb[size_t(y) * p.w * 3]);

@@ -57,7 +57,9 @@ TEST(GuiProgramExample, RecentProjectKeyOpensTheExampleAndTheTitleNamesIt)
     testproc::ChildGuard guard(pid);
     ASSERT_NE(opened, 0UL) << "the example project did not open";
     testx11::SendDeleteWindow(display, opened);
-    EXPECT_EQ(guard.Wait(15000), 0);
+    // The exit is waited for; the bound only guards against a program that never ends (a busy
+    // machine took longer than 15 s to quit it).
+    EXPECT_EQ(guard.Wait(300000), 0);
     EXPECT_EQ(dir.Read("Pelistra3Recent.txt").rfind("Example/Disc.rkv\n", 0), 0u);
     XCloseDisplay(display);
 }
@@ -263,6 +265,6 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
     std::printf("at rest: %.3f %% of a core, after the tool windows %.3f %%\n",
                 atRest.nanoseconds * 1e-7 / kSeconds, afterTools.nanoseconds * 1e-7 / kSeconds);
     testx11::SendDeleteWindow(display, opened);
-    EXPECT_EQ(guard.Wait(15000), 0);
+    EXPECT_EQ(guard.Wait(300000), 0);  // the exit waited for, as above
     XCloseDisplay(display);
 }

@@ -19,6 +19,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/Overlay.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -127,7 +128,7 @@ protected:
         glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
         glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
         glGetIntegerv(GL_VIEWPORT, p.port);
-        return v->ReadPixels(p.rgb, p.w, p.h);
+        return ReadLastPaint(v, p.rgb, p.w, p.h);
     }
     // Adds a BG filter by the Filter menu, saves, lets edit change the project text, reads it back.
     void AddBGThroughProject(const std::vector<std::pair<std::string, std::string>>& values)

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <map>
 #include "WIDGET/MultiInput.h"
+#include "PaintWait.h"
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -309,7 +310,7 @@ TEST_F(GuiBooleanWindow, SoftSphereBorderFadesTheParticlesOutward)
     glGetIntegerv(GL_VIEWPORT, port);
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
-    ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+    ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
     const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
     ASSERT_NE(snap, nullptr);
     const int n = snap->particleNum;

@@ -25,6 +25,7 @@
 #include "SCENE/SceneObj.h"
 #include "PanelInput.h"
 #include "GizmoEdges.h"
+#include "PaintWait.h"
 #include <GL/glu.h>
 #include <functional>
 #include <wx/combobox.h>
@@ -79,7 +80,7 @@ protected:
         glGetIntegerv(GL_VIEWPORT, port);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        if (!v->ReadPixels(rgb, w, h))
+        if (!ReadLastPaint(v, rgb, w, h))
             return -1;
         auto shows = [](const unsigned char* px) { return px[1] > 150 && px[2] + 60 < px[1]; };
         return gizmoedges::LitEdgeMidpoints(rgb, w, h, model, proj, port, lo, hi, shows, inside);

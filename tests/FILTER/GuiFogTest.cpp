@@ -16,6 +16,7 @@
 #include "PositionSeries.h"
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -45,7 +46,7 @@ protected:
         v->GLDrawMain();
         if (model)
             glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        return v->ReadPixels(rgb, w, h);
+        return ReadLastPaint(v, rgb, w, h);
     }
     // Saves the project, lets edit change its text, and reads it back as File > Open does.
     void RoundTripProject(const std::function<void(std::string&)>& edit) { SaveEditAndReadProject("fog.rkv", edit); }

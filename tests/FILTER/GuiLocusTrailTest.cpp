@@ -20,6 +20,7 @@
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <GL/glu.h>
 #include <algorithm>
 #include <array>
@@ -169,7 +170,7 @@ protected:
         glGetIntegerv(GL_VIEWPORT, view);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
         // The traced IDs: those at indices 0-9 of the first file.
         std::vector<int32_t> ids;
         for (size_t i = 0; i < 10; ++i)

@@ -38,6 +38,7 @@
 #include "PDATA/SnapData.h"
 #include "PositionSeries.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <algorithm>
 #include <array>
 #include <GL/gl.h>
@@ -117,7 +118,7 @@ protected:
             double z;
             gluProject(0, 0, 0, model, proj, port, &centre[0], &centre[1], &z);
         }
-        return v->ReadPixels(rgb, w, h);
+        return ReadLastPaint(v, rgb, w, h);
     }
     // Lit pixels, their mean place and their bounding box (x0, y0, x1, y1).
     static int Coverage(const std::vector<unsigned char>& rgb, int w, int h, double* mean = nullptr,
@@ -390,7 +391,7 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
         glGetIntegerv(GL_VIEWPORT, port);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
         for (const auto& p : points) {
             double wx, wy, wz;
             ASSERT_TRUE(gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz));
@@ -852,7 +853,7 @@ TEST_F(GuiObjectFilter, MaterialButtonsColourTheObjectAndItsPseudoObjectParticle
         glGetIntegerv(GL_VIEWPORT, port);
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        ASSERT_TRUE(v->ReadPixels(rgb, w, h));
+        ASSERT_TRUE(ReadLastPaint(v, rgb, w, h));
         for (const auto& p : points) {
             double wx, wy, wz;
             ASSERT_TRUE(gluProject(p[0], p[1], p[2], model, proj, port, &wx, &wy, &wz));

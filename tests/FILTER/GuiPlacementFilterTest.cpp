@@ -36,6 +36,7 @@
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
 #include "GizmoEdges.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -103,7 +104,7 @@ protected:
         if (port)
             glGetIntegerv(GL_VIEWPORT, port);
         if (rgb)
-            v->ReadPixels(*rgb, *w, *h);
+            ReadLastPaint(v, *rgb, *w, *h);
     }
     void Look(const double eye[3], const double view[3], const double up[3]) { gizmoedges::Look(View(), eye, view, up); }
     // Paints view 0 and looks at the midpoints of the twelve edges of the cube [lo, hi]^3 that fall

@@ -73,6 +73,7 @@ int DarkPixels(const wxRect& screen, int x0, int x1)
 {
     wxBitmap shot(screen.width, screen.height);
     {
+        // picture-wait: the caller has pumped after the scroll; GTK widgets give no paint count.
         wxScreenDC from;
         wxMemoryDC to(shot);
         to.Blit(0, 0, screen.width, screen.height, &from, screen.x, screen.y);

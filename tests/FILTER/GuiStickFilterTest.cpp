@@ -30,6 +30,7 @@
 #include "RecordingMsgBox.h"
 #include "ShadowScene.h"
 #include "VIEW/MainGLCanvas.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -60,7 +61,7 @@ protected:
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, proj);
         glGetIntegerv(GL_VIEWPORT, port);
-        return v->ReadPixels(rgb, w, h);
+        return ReadLastPaint(v, rgb, w, h);
     }
     // Saves the project, gives every line with the key the value, and reads it back as File > Open does.
     void RoundTripProject(const std::vector<std::pair<std::string, std::string>>& edits)

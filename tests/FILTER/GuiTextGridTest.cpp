@@ -20,6 +20,7 @@
 #include "WIDGET/FontProvider.h"
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
@@ -56,7 +57,7 @@ protected:
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, proj);
         glGetIntegerv(GL_VIEWPORT, port);
-        return v->ReadPixels(rgb, w, h);
+        return ReadLastPaint(v, rgb, w, h);
     }
     // Types into the panel's text box bound to the variable and commits it with Return.
     void Type(FilterBase_cls* f, void* variable, const wxString& text)

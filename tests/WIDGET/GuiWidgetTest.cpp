@@ -291,6 +291,7 @@ bool SaveScreen(const wxString& path, wxRect area)
         return false;
     Screen* screen = DefaultScreenOfDisplay(d);
     area.Intersect(wxRect(0, 0, WidthOfScreen(screen), HeightOfScreen(screen)));
+    // picture-wait: a picture for looking at only (no verdict is drawn from its pixels).
     XImage* img = XGetImage(d, DefaultRootWindow(d), area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
     if (!img) {
         XCloseDisplay(d);

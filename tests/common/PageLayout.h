@@ -37,6 +37,7 @@ inline void ExpectPagesInSight(wxTopLevelWindow* window, wxNotebook* book, const
                     << w->GetScreenRect().GetBottom() << " of " << inside.GetBottom();
             }
         }
+        // picture-wait: the layout is checked by geometry above; this picture is only saved for looking at.
         wxClientDC dc(window);
         const wxSize size = window->GetClientSize();
         wxBitmap shot(size);

@@ -3,6 +3,7 @@
 // pixels can be checked at the projected places of scene points.
 #pragma once
 #include "VIEW/MainGLCanvas.h"
+#include "PaintWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -56,6 +57,6 @@ inline ViewPicture DrawScenePicture(MainGLCanvas_cls* v)
     glGetDoublev(GL_MODELVIEW_MATRIX, p.model);
     glGetDoublev(GL_PROJECTION_MATRIX, p.proj);
     glGetIntegerv(GL_VIEWPORT, p.port);
-    EXPECT_TRUE(v->ReadPixels(p.rgb, p.w, p.h));
+    EXPECT_TRUE(ReadLastPaint(v, p.rgb, p.w, p.h));
     return p;
 }

@@ -70,7 +70,7 @@ copy() {
       build) printf '#!/usr/bin/env bash\ncd "$(dirname "$0")/.."\nmkdir -p "${1:-build}"\nexit "${STUB_BUILD_EXIT:-0}"\n' ;;
       test) printf '#!/usr/bin/env bash\nprintf "%%b" "$STUB_TEST_OUT"\nexit "$STUB_TEST_EXIT"\n' ;;
       sanitize|tsan-startup)
-        printf '#!/usr/bin/env bash\nkind=${1:-startup}\n'
+        printf '#!/usr/bin/env bash\nkind=${1:-startup}\necho "sanitizer $kind" >>"$STUB_LOG"\n'
         printf 'case " $STUB_LATE " in *" $kind "*) echo 5000 >"$STUB_CLOCK" ;; esac\n'
         printf 'case " $STUB_FAIL " in *" $kind "*) exit 1 ;; esac\nexit 0\n' ;;
     esac >"$dir/scripts/$step.sh"
@@ -89,9 +89,11 @@ run() {
 }
 
 # Case table: name | plain run's output | its exit | failing runs | late run | check's exit (0/1)
-# | the closing line. The build fails in the case named build-failed.
+# | the closing line | the line before it, where given. The build fails in the case named
+# build-failed. No sanitizer run starts after a failed plain run.
 TOTALS='100% tests passed, 0 tests failed out of 1221\n'
-while IFS='|' read -r name out texit sfail late want_exit want_line; do
+FAILED_LIST='99% tests passed, 2 tests failed out of 300\n\nThe following tests FAILED:\n\t 12 - GuiCameraConfig.EyeDistance (Failed)\n\t 307 - GuiView.Cases/Resize/0 (Timeout)\nErrors while running CTest\n'
+while IFS='|' read -r name out texit sfail late want_exit want_line want_before; do
   [ -z "$name" ] && continue
   copy "$WORK/$name" build test sanitize tsan-startup
   build_exit=0
@@ -108,11 +110,20 @@ while IFS='|' read -r name out texit sfail late want_exit want_line; do
   [ "$last" = "$want_line" ] || fail "$name: closing line
   got:      $last
   expected: $want_line"
+  before=$(tail -2 "$output" | head -1)
+  [ -z "$want_before" ] || [ "$before" = "$want_before" ] || fail "$name: line before the closing line
+  got:      $before
+  expected: $want_before"
+  case "$want_line" in
+    *"were NOT started"*) ! grep -q '^sanitizer ' "$WORK/$name.log" || fail "$name: a sanitizer run started after the plain run failed" ;;
+  esac
 done <<TABLE
 build-failed|${TOTALS}|0|||1|check: 0 passed, 1 failed; scripts/build.sh build failed (exit 2), so no test was run
 no-totals|ctest cut off\nTerminated\n|124|||1|check: 0 passed, 1 failed; the plain test run ended without its totals (exit 124), so the sanitizer runs (address gui-address thread startup) were NOT started
 no-tests|No tests were found!!!\n|0|||1|check: 0 passed, 1 failed; the plain test run ended without its totals (exit 0), so the sanitizer runs (address gui-address thread startup) were NOT started
-tests-failed|99% tests passed, 2 tests failed out of 300\n|8|||1|check: 298 passed, 2 failed; the plain tests failed (exit 8), so the sanitizer runs (address gui-address thread startup) were NOT started
+tests-failed|99% tests passed, 2 tests failed out of 300\n|8|||1|check: 298 passed, 2 failed; the plain tests failed (exit 8), so the sanitizer runs (address gui-address thread startup) were NOT started|check: failed tests: none named by ctest (see build/test-output.log)
+tests-failed-named|${FAILED_LIST}|8|||1|check: 298 passed, 2 failed; the plain tests failed (exit 8), so the sanitizer runs (address gui-address thread startup) were NOT started|check: failed tests: GuiCameraConfig.EyeDistance (Failed), GuiView.Cases/Resize/0 (Timeout)
+cut-off-after-failures|The following tests FAILED:\n\t 5 - GuiShell.Quit (Failed)\nTerminated\n|124|||1|check: 0 passed, 1 failed; the plain test run ended without its totals (exit 124), so the sanitizer runs (address gui-address thread startup) were NOT started|check: failed tests: GuiShell.Quit (Failed)
 all-passed|${TOTALS}|0|||0|check: 1221 passed, 0 failed; sanitizer runs passed: address gui-address thread startup, failed: none, skipped: none
 one-skipped|${TOTALS}|0||thread|0|check: 1221 passed, 0 failed; sanitizer runs passed: address gui-address thread, failed: none, skipped: startup (SKIPPED to stay within 900 s; run by hand: scripts/tsan-startup.sh)
 failed-and-skipped|${TOTALS}|0|thread|thread|1|check: 1221 passed, 0 failed; sanitizer runs passed: address gui-address, failed: thread, skipped: startup (SKIPPED to stay within 900 s; run by hand: scripts/tsan-startup.sh)
