@@ -3,8 +3,7 @@
 #include "BASE/Commands.h"
 #include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
-#include "PDATA/PDataBlock.h"
-#include "PDATA/SnapData.h"
+#include "PDATA/ParticleRecords.h"
 #include <cstring>
 #include <vector>
 
@@ -63,7 +62,7 @@ struct ThreadLuaClassify_cls : public LuaTimeVariables_cls {
 };
 }  // namespace
 
-void DrawOption_cls::GetTypeClassified(SnapData_cls* snapshot, uint8_t* out)
+void DrawOption_cls::GetTypeClassified(SnapRecords_cls* snapshot, uint8_t* out)
 {
     if (!snapshot || !out || snapshot->particleNum <= 0)
         return;
@@ -80,7 +79,7 @@ void DrawOption_cls::GetTypeClassified(SnapData_cls* snapshot, uint8_t* out)
     std::atomic<bool> errorReported{false};
     std::vector<ThreadLuaClassify_cls> workers(static_cast<size_t>(count));
     const wxString script = mCClassifyExpression.mStr;
-    PDataBlock_cls* block = snapshot->block;
+    const BlockRecords_cls* block = snapshot->GetBlockRecords();
     for (int i = 0; i < count; ++i) {
         ThreadLuaClassify_cls& w = workers[static_cast<size_t>(i)];
         GetIniAndFin(w.first, w.end, i, count, n);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-class SnapData_cls;
+class SnapRecords_cls;
 class DrawOptionGUI_cls;
 class wxWindow;
 
@@ -52,7 +52,7 @@ public:
 
     // Scripted classification of every particle of the snapshot into out (types 0-3). out is
     // filled with 0 first, so particles a failing script does not reach stay valid.
-    void GetTypeClassified(SnapData_cls* snapshot, uint8_t* out);
+    void GetTypeClassified(SnapRecords_cls* snapshot, uint8_t* out);
     // Worker count of the last run (for the status line and tests).
     int miLastThreadCount = 0;
 

@@ -111,7 +111,7 @@ void FilterAnalytics_cls::CalcCenterWeighted(SnapData_cls* snapshot)
 
 void FilterAnalytics_cls::CalcCustom()
 {
-    SnapData_cls* snapshot = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
+    const SnapRecords_cls* snapshot = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
     if (!snapshot || !snapshot->IsBlockCurrent())
         return;
     const wxString& text = GetPCData()->mCExpression.mStr;

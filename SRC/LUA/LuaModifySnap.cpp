@@ -2,10 +2,10 @@
 // take the index as argument) and the per-worker calls.
 #include "LUA/LuaModifySnap.h"
 #include "LUA/LuaScriptArgs.h"
-#include "PDATA/SnapData.h"
+#include "PDATA/ParticleRecords.h"
 #include <cstring>
 
-std::atomic<SnapData_cls*> LuaModifySnap_cls::mspCSnapDataLink{nullptr};
+std::atomic<SnapRecords_cls*> LuaModifySnap_cls::mspCSnapDataLink{nullptr};
 std::atomic<bool> LuaModifySnap_cls::msbSetInvalidValue1{false};
 std::atomic<bool> LuaModifySnap_cls::msbErrorReported{false};
 const char* const LuaModifySnap_cls::kErrorTag = "SnapModifier::";
@@ -39,18 +39,18 @@ void Store(float* p, float v)
     __atomic_store_n(reinterpret_cast<uint32_t*>(p), bits, __ATOMIC_RELAXED);
 }
 
-SnapData_cls* Snap()
+SnapRecords_cls* Snap()
 {
     return LuaModifySnap_cls::mspCSnapDataLink.load(std::memory_order_acquire);
 }
 
-int64_t Count(const SnapData_cls* s)
+int64_t Count(const SnapRecords_cls* s)
 {
     return s && s->particleNum > 0 ? s->particleNum : 0;
 }
 
 // The particle of a setter: the global "i", checked against the snapshot.
-int64_t CurrentParticle(lua_State* L, const SnapData_cls* s, const char* function)
+int64_t CurrentParticle(lua_State* L, const SnapRecords_cls* s, const char* function)
 {
     lua_getglobal(L, "i");
     const int64_t i = LuaArgs::CheckIndex(L, -1, Count(s), function);
@@ -60,7 +60,7 @@ int64_t CurrentParticle(lua_State* L, const SnapData_cls* s, const char* functio
 
 int SetDataType(lua_State* L)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     const uint8_t t = LuaArgs::CheckType(L, 1, "SetDataType");
     const int64_t i = CurrentParticle(L, s, "SetDataType");
     lua_settop(L, 0);
@@ -71,7 +71,7 @@ int SetDataType(lua_State* L)
 
 int SetDataRadius(lua_State* L)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     const float v = static_cast<float>(LuaArgs::CheckValue(L, 1, "SetDataRadius"));
     const int64_t i = CurrentParticle(L, s, "SetDataRadius");
     lua_settop(L, 0);
@@ -82,7 +82,7 @@ int SetDataRadius(lua_State* L)
 
 int SetDataValue1(lua_State* L)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     const float v = static_cast<float>(LuaArgs::CheckValue(L, 1, "SetDataValue1"));
     const int64_t i = CurrentParticle(L, s, "SetDataValue1");
     lua_settop(L, 0);
@@ -95,7 +95,7 @@ int SetDataValue1(lua_State* L)
 
 int SetDataColorRGBA(lua_State* L)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     uint16_t c[4];
     for (int k = 0; k < 4; ++k)
         c[k] = static_cast<uint16_t>(LuaArgs::KeepBits(LuaArgs::CheckValue(L, 1 + k, "SetDataColorRGBA") * 4096.0, 0xFFFF));
@@ -109,7 +109,7 @@ int SetDataColorRGBA(lua_State* L)
 
 int SetDataPosition(lua_State* L)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     float v[3];
     for (int k = 0; k < 3; ++k)
         v[k] = static_cast<float>(LuaArgs::CheckValue(L, 1 + k, "SetDataPosition"));
@@ -128,9 +128,9 @@ int GetObjectInfo(lua_State* L)
 }
 
 // Particle of a getter, or null with nothing to push.
-SnapData_cls* GetterSnap(lua_State* L, int64_t& i)
+SnapRecords_cls* GetterSnap(lua_State* L, int64_t& i)
 {
-    SnapData_cls* s = Snap();
+    SnapRecords_cls* s = Snap();
     const bool ok = s && LuaArgs::GetIndex(L, 1, Count(s), i);
     lua_settop(L, 0);
     return ok ? s : nullptr;
@@ -139,7 +139,7 @@ SnapData_cls* GetterSnap(lua_State* L, int64_t& i)
 int GetDataPosition(lua_State* L)
 {
     int64_t i = 0;
-    SnapData_cls* s = GetterSnap(L, i);
+    SnapRecords_cls* s = GetterSnap(L, i);
     if (!s || !s->position)
         return 0;
     for (int k = 0; k < 3; ++k)
@@ -150,7 +150,7 @@ int GetDataPosition(lua_State* L)
 int GetDataType(lua_State* L)
 {
     int64_t i = 0;
-    SnapData_cls* s = GetterSnap(L, i);
+    SnapRecords_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
     lua_pushnumber(L, s->type ? Load(&s->type[i]) : 0);
@@ -160,7 +160,7 @@ int GetDataType(lua_State* L)
 int GetDataRadius(lua_State* L)
 {
     int64_t i = 0;
-    SnapData_cls* s = GetterSnap(L, i);
+    SnapRecords_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
     lua_pushnumber(L, s->radius ? Load(&s->radius[i]) : 0.0f);
@@ -170,7 +170,7 @@ int GetDataRadius(lua_State* L)
 int GetDataValue1(lua_State* L)
 {
     int64_t i = 0;
-    SnapData_cls* s = GetterSnap(L, i);
+    SnapRecords_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
     lua_pushnumber(L, s->value1 ? Load(&s->value1[i]) : 0.0f);
@@ -180,7 +180,7 @@ int GetDataValue1(lua_State* L)
 int GetDataColorRGBA(lua_State* L)
 {
     int64_t i = 0;
-    SnapData_cls* s = GetterSnap(L, i);
+    SnapRecords_cls* s = GetterSnap(L, i);
     if (!s)
         return 0;
     for (int k = 0; k < 4; ++k)
@@ -209,7 +209,7 @@ const luaL_Reg LuaModifySnap_cls::CLibTable[] = {
 void LuaModifySnap_cls::SetGlobalVariables()
 {
     lua_State* L = mCLuaBase.GetLuaState();
-    const SnapData_cls* s = Snap();
+    const SnapRecords_cls* s = Snap();
     if (!L || !s)
         return;
     LuaBase_cls::SetVariable(L, static_cast<int>(Count(s)), "PNum");

@@ -5,7 +5,7 @@
 #include "LUA/LuaBase.h"
 #include <atomic>
 
-class SnapData_cls;
+class SnapRecords_cls;
 
 class LuaModifySnap_cls {
 public:
@@ -13,8 +13,9 @@ public:
     LuaModifySnap_cls(const LuaModifySnap_cls&) = delete;
     LuaModifySnap_cls& operator=(const LuaModifySnap_cls&) = delete;
 
-    // The snapshot the functions work on; set by the modifier for a whole run.
-    static std::atomic<SnapData_cls*> mspCSnapDataLink;
+    // The snapshot the functions work on (the drawn SnapData_cls, seen as its records); set by the
+    // modifier for a whole run.
+    static std::atomic<SnapRecords_cls*> mspCSnapDataLink;
     static const luaL_Reg CLibTable[];
     static std::atomic<bool> msbSetInvalidValue1;
     // Tag that follows the Lua message in the log.

@@ -2,12 +2,12 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaScriptArgs.h"
 #include "LUA/LuaTable.h"
-#include "PDATA/SnapData.h"
+#include "PDATA/ParticleRecords.h"
 #include <cstring>
 #include <mutex>
 
-std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLink{nullptr};
-std::atomic<SnapData_cls*> LuaReadSnapData_cls::mspCSnapShotLinkSubThread{nullptr};
+std::atomic<SnapRecords_cls*> LuaReadSnapData_cls::mspCSnapShotLink{nullptr};
+std::atomic<SnapRecords_cls*> LuaReadSnapData_cls::mspCSnapShotLinkSubThread{nullptr};
 std::vector<LuaPose_cls> LuaReadSnapData_cls::msVCPositionLink;
 std::vector<wxString> LuaReadSnapData_cls::msVstrPositionTag;
 std::vector<LuaPose_cls> LuaReadSnapData_cls::msVCPositionLinkSub;
@@ -19,7 +19,7 @@ namespace {
 std::mutex gMutexPositionLinkSub;
 
 struct LinkSet {
-    const std::atomic<SnapData_cls*>* snapshot;
+    const std::atomic<SnapRecords_cls*>* snapshot;
     const std::vector<LuaPose_cls>* poses;
     const std::vector<wxString>* tags;
     std::mutex* guard;  // null: only the GUI thread reads and writes the set
@@ -38,16 +38,16 @@ LinkSet SubSet()
 }
 
 // Particle i of the set's snapshot, or null (no snapshot or index outside) with nothing pushed.
-const SnapData_cls* Particle(lua_State* L, const LinkSet& set, int arg, int64_t& i)
+const SnapRecords_cls* Particle(lua_State* L, const LinkSet& set, int arg, int64_t& i)
 {
-    const SnapData_cls* s = set.snapshot->load(std::memory_order_acquire);
+    const SnapRecords_cls* s = set.snapshot->load(std::memory_order_acquire);
     // A snapshot whose block was released or read again lends arrays that are gone.
     if (!s || !s->IsBlockCurrent() || !LuaArgs::GetIndex(L, arg, s->particleNum, i))
         return nullptr;
     return s;
 }
 
-int PushPosition(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushPosition(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     if (!s->position)
         return 0;
@@ -56,7 +56,7 @@ int PushPosition(lua_State* L, const SnapData_cls* s, int64_t i)
     return 3;
 }
 
-int PushVelocity(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushVelocity(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     float (*v)[3] = s->GetVelocity();
     for (int k = 0; k < 3; ++k)
@@ -64,37 +64,37 @@ int PushVelocity(lua_State* L, const SnapData_cls* s, int64_t i)
     return 3;
 }
 
-int PushType(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushType(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     lua_pushnumber(L, s->type ? s->type[i] : 0);
     return 1;
 }
 
-int PushRadius(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushRadius(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     lua_pushnumber(L, s->radius ? s->radius[i] : 0.0f);
     return 1;
 }
 
-int PushValue1(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushValue1(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     lua_pushnumber(L, s->value1 ? s->value1[i] : 0.0f);
     return 1;
 }
 
-int PushID(lua_State* L, const SnapData_cls* s, int64_t i)
+int PushID(lua_State* L, const SnapRecords_cls* s, int64_t i)
 {
     lua_pushnumber(L, s->id ? static_cast<lua_Number>(s->id[i]) : static_cast<lua_Number>(i));
     return 1;
 }
 
-using Pusher = int (*)(lua_State*, const SnapData_cls*, int64_t);
+using Pusher = int (*)(lua_State*, const SnapRecords_cls*, int64_t);
 
 template <Pusher push, LinkSet (*set)()>
 int GetParticleValue(lua_State* L)
 {
     int64_t i = 0;
-    const SnapData_cls* s = Particle(L, set(), 1, i);
+    const SnapRecords_cls* s = Particle(L, set(), 1, i);
     lua_settop(L, 0);
     return s ? push(L, s, i) : 0;
 }
@@ -149,7 +149,7 @@ int GetObjectInfo(lua_State* L)
         return 0;
     }
     int64_t i = 0;
-    const SnapData_cls* s = Particle(L, links, 3, i);
+    const SnapRecords_cls* s = Particle(L, links, 3, i);
     lua_settop(L, 0);
     if (!s)
         return 0;
@@ -227,12 +227,12 @@ std::vector<luaL_Reg> BuildList(const wxString& chunk, bool sub)
 }
 }  // namespace
 
-void LuaReadSnapData_cls::SetSnapshotLink(SnapData_cls* snapshot)
+void LuaReadSnapData_cls::SetSnapshotLink(SnapRecords_cls* snapshot)
 {
     mspCSnapShotLink.store(snapshot, std::memory_order_release);
 }
 
-void LuaReadSnapData_cls::SetSnapshotLinkSubThread(SnapData_cls* snapshot)
+void LuaReadSnapData_cls::SetSnapshotLinkSubThread(SnapRecords_cls* snapshot)
 {
     mspCSnapShotLinkSubThread.store(snapshot, std::memory_order_release);
 }

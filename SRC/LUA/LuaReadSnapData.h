@@ -9,7 +9,7 @@
 #include <vector>
 #include <wx/string.h>
 
-class SnapData_cls;
+class SnapRecords_cls;
 
 // A pose as the scripts see it: position, the view, up and right vectors, and yaw, pitch and
 // roll in degrees: a copy of a view pose (PositionAndDirection_cls of the views), which the views
@@ -28,8 +28,9 @@ public:
     // Main, sub-thread and worker slot states of one object share one memory cap.
     LuaReadSnapData_cls() { SetSlotMemoryGroup(GetMemoryGroup()); }
 
-    static std::atomic<SnapData_cls*> mspCSnapShotLink;
-    static std::atomic<SnapData_cls*> mspCSnapShotLinkSubThread;
+    // The drawn snapshots themselves (SnapData_cls), seen as their records.
+    static std::atomic<SnapRecords_cls*> mspCSnapShotLink;
+    static std::atomic<SnapRecords_cls*> mspCSnapShotLinkSubThread;
     static std::vector<LuaPose_cls> msVCPositionLink;
     static std::vector<wxString> msVstrPositionTag;
     static std::vector<LuaPose_cls> msVCPositionLinkSub;
@@ -37,8 +38,8 @@ public:
     // The six values of the Analytics filter, once the filters provide them (six zeros until then).
     static std::function<std::vector<float>()> msfnAnalysisResult;
 
-    static void SetSnapshotLink(SnapData_cls* snapshot);
-    static void SetSnapshotLinkSubThread(SnapData_cls* snapshot);
+    static void SetSnapshotLink(SnapRecords_cls* snapshot);
+    static void SetSnapshotLinkSubThread(SnapRecords_cls* snapshot);
     static void ClearPositionLink();
     static void ClearPositionLinkSub();
     static void SetPositionLink(LuaPose_cls pose, const wxString& tag);

@@ -3,20 +3,19 @@
 #include "LUA/LuaScriptArgs.h"
 #include "LUA/LuaTable.h"
 #include "BASE/AsciiReader.h"
-#include "PDATA/PDataBlock.h"
-#include "PDATA/PDataSnap.h"
+#include "PDATA/ParticleRecords.h"
 #include <cstring>
 #include <limits>
 #include <new>
 
-std::atomic<PDataBlock_cls*> LuaSetData_cls::mspCDataBlockLink{nullptr};
+std::atomic<BlockRecords_cls*> LuaSetData_cls::mspCDataBlockLink{nullptr};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidValue1{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidRadius{false};
 std::atomic<bool> LuaSetData_cls::msbSetInvalidID{false};
 std::atomic<bool> LuaSetData_cls::msbUserDefinedFunctionFail{false};
 std::atomic<const LuaBlockEditor_cls*> LuaSetData_cls::mspCBlockEditor{nullptr};
 
-void LuaSetData_cls::SetDataBlockLink(PDataBlock_cls* block, const LuaBlockEditor_cls* editor)
+void LuaSetData_cls::SetDataBlockLink(BlockRecords_cls* block, const LuaBlockEditor_cls* editor)
 {
     mspCBlockEditor.store(editor, std::memory_order_release);
     mspCDataBlockLink.store(block, std::memory_order_release);
@@ -25,7 +24,7 @@ void LuaSetData_cls::SetDataBlockLink(PDataBlock_cls* block, const LuaBlockEdito
 namespace {
 
 // The linked block, null when there is none or nothing to edit it with.
-PDataBlock_cls* Block()
+BlockRecords_cls* Block()
 {
     if (!LuaSetData_cls::mspCBlockEditor.load(std::memory_order_acquire))
         return nullptr;
@@ -37,7 +36,7 @@ const LuaBlockEditor_cls& Editor()
     return *LuaSetData_cls::mspCBlockEditor.load(std::memory_order_acquire);
 }
 
-int64_t Count(const PDataBlock_cls* b)
+int64_t Count(const BlockRecords_cls* b)
 {
     return b && b->ParticleNumber > 0 ? b->ParticleNumber : 0;
 }
@@ -54,7 +53,7 @@ float TextValue(lua_State* L, int arg, const char* function)
 
 // A count asked for by a script: a whole number from 0 up to what the budget and the
 // snapshot's 32-bit count allow; anything else is a Lua error.
-int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* function)
+int64_t CheckCount(lua_State* L, int arg, const BlockRecords_cls* b, const char* function)
 {
     const lua_Number v = LuaArgs::CheckValue(L, arg, function);
     if (!(v >= 0) || v > static_cast<lua_Number>(std::numeric_limits<int32_t>::max()))
@@ -69,7 +68,7 @@ int64_t CheckCount(lua_State* L, int arg, const PDataBlock_cls* b, const char* f
 }
 
 // Resizes the block; false when the memory could not be had.
-bool TryReAllocate(PDataBlock_cls* b, int64_t n)
+bool TryReAllocate(BlockRecords_cls* b, int64_t n)
 {
     try {
         Editor().ReAllocate(*b, n);
@@ -83,7 +82,7 @@ bool TryReAllocate(PDataBlock_cls* b, int64_t n)
 int EnableRadius(lua_State* L)
 {
     lua_settop(L, 0);
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     if (!b)
         return 0;
     b->UseRadius = true;
@@ -94,7 +93,7 @@ int EnableRadius(lua_State* L)
 
 int SetParticleNumber(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     if (!b) {
         lua_settop(L, 0);
         return 0;
@@ -111,15 +110,15 @@ int SetTime(lua_State* L)
     // Times of long runs need every digit: the snapshot time keeps double precision.
     const double t = LuaArgs::CheckValue(L, 1, "SetTime");
     lua_settop(L, 0);
-    PDataBlock_cls* b = Block();
-    if (b && b->Owner)
-        b->Owner->Time = t;
+    BlockRecords_cls* b = Block();
+    if (b)
+        Editor().SetTime(*b, t);
     return 0;
 }
 
 int SetDataType(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), "SetDataType");
     const uint8_t type = LuaArgs::CheckType(L, 2, "SetDataType");
     lua_settop(L, 0);
@@ -130,7 +129,7 @@ int SetDataType(lua_State* L)
 
 int SetDataRadius(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), "SetDataRadius");
     const float v = TextValue(L, 2, "SetDataRadius");
     lua_settop(L, 0);
@@ -143,7 +142,7 @@ int SetDataRadius(lua_State* L)
 
 int SetDataValue1(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), "SetDataValue1");
     const float v = TextValue(L, 2, "SetDataValue1");
     lua_settop(L, 0);
@@ -156,7 +155,7 @@ int SetDataValue1(lua_State* L)
 
 int SetDataColorRGBA(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), "SetDataColorRGBA");
     uint8_t c[4];
     for (int k = 0; k < 4; ++k)
@@ -169,7 +168,7 @@ int SetDataColorRGBA(lua_State* L)
 
 int SetDataID(lua_State* L)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), "SetDataID");
     const lua_Number v = LuaArgs::CheckValue(L, 2, "SetDataID");
     lua_settop(L, 0);
@@ -188,7 +187,7 @@ int SetDataID(lua_State* L)
 
 int SetVector(lua_State* L, bool position, const char* function)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const int64_t i = LuaArgs::CheckIndex(L, 1, Count(b), function);
     float v[3];
     for (int k = 0; k < 3; ++k)
@@ -203,9 +202,9 @@ int SetDataPosition(lua_State* L) { return SetVector(L, true, "SetDataPosition")
 int SetDataVelocity(lua_State* L) { return SetVector(L, false, "SetDataVelocity"); }
 
 // Particle i of the linked block for a getter, or null with the stack emptied.
-PDataBlock_cls* GetterBlock(lua_State* L, int arg, int64_t& i)
+BlockRecords_cls* GetterBlock(lua_State* L, int arg, int64_t& i)
 {
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     const bool ok = b && LuaArgs::GetIndex(L, arg, Count(b), i);
     lua_settop(L, 0);
     return ok ? b : nullptr;
@@ -218,24 +217,24 @@ int PushVector(lua_State* L, float (*a)[3], int64_t i)
     return 3;
 }
 
-int PushPosition(lua_State* L, PDataBlock_cls* b, int64_t i) { return PushVector(L, b->Pos, i); }
-int PushVelocity(lua_State* L, PDataBlock_cls* b, int64_t i) { return PushVector(L, Editor().Velocities(*b), i); }
-int PushType(lua_State* L, PDataBlock_cls* b, int64_t i)
+int PushPosition(lua_State* L, BlockRecords_cls* b, int64_t i) { return PushVector(L, b->Pos, i); }
+int PushVelocity(lua_State* L, BlockRecords_cls* b, int64_t i) { return PushVector(L, Editor().Velocities(*b), i); }
+int PushType(lua_State* L, BlockRecords_cls* b, int64_t i)
 {
     lua_pushnumber(L, b->Type ? b->Type[i] : 0);
     return 1;
 }
-int PushRadius(lua_State* L, PDataBlock_cls* b, int64_t i)
+int PushRadius(lua_State* L, BlockRecords_cls* b, int64_t i)
 {
     lua_pushnumber(L, b->Radius ? b->Radius[i] : 0.0f);
     return 1;
 }
-int PushValue1(lua_State* L, PDataBlock_cls* b, int64_t i)
+int PushValue1(lua_State* L, BlockRecords_cls* b, int64_t i)
 {
     lua_pushnumber(L, b->Value1 ? b->Value1[i] : 0.0f);
     return 1;
 }
-int PushColor(lua_State* L, PDataBlock_cls* b, int64_t i)
+int PushColor(lua_State* L, BlockRecords_cls* b, int64_t i)
 {
     for (int k = 0; k < 4; ++k)
         lua_pushnumber(L, b->ColorRGBA ? b->ColorRGBA[i][k] : 0);
@@ -243,7 +242,7 @@ int PushColor(lua_State* L, PDataBlock_cls* b, int64_t i)
 }
 // The 64-bit ID when the block holds those, else the 32-bit one, else the index (as the
 // snapshot readers answer).
-int PushID(lua_State* L, PDataBlock_cls* b, int64_t i)
+int PushID(lua_State* L, BlockRecords_cls* b, int64_t i)
 {
     if (b->IDLong)
         lua_pushnumber(L, static_cast<lua_Number>(b->IDLong[i]));
@@ -254,13 +253,13 @@ int PushID(lua_State* L, PDataBlock_cls* b, int64_t i)
     return 1;
 }
 
-using Pusher = int (*)(lua_State*, PDataBlock_cls*, int64_t);
+using Pusher = int (*)(lua_State*, BlockRecords_cls*, int64_t);
 
 template <Pusher push>
 int Getter(lua_State* L)
 {
     int64_t i = 0;
-    PDataBlock_cls* b = GetterBlock(L, 1, i);
+    BlockRecords_cls* b = GetterBlock(L, 1, i);
     return b ? push(L, b, i) : 0;
 }
 
@@ -286,7 +285,7 @@ int GetObjectInfo(lua_State* L)
     else if (std::strcmp(what, "id") == 0)
         push = PushID;
     int64_t i = 0;
-    PDataBlock_cls* b = GetterBlock(L, 3, i);
+    BlockRecords_cls* b = GetterBlock(L, 3, i);
     return b && push ? push(L, b, i) : 0;
 }
 
@@ -294,7 +293,7 @@ int CallUserDefinedFunction(lua_State* L)
 {
     const lua_Number selector = LuaArgs::CheckValue(L, 1, "CallUserDefinedFunction");
     const int k = std::isfinite(selector) ? static_cast<int>(std::trunc(std::fmax(-1, std::fmin(selector, 99)))) : 0;
-    PDataBlock_cls* b = Block();
+    BlockRecords_cls* b = Block();
     if (k < 1 || k > 3 || !b) {
         lua_settop(L, 0);
         LuaSetData_cls::msbUserDefinedFunctionFail.store(false, std::memory_order_relaxed);

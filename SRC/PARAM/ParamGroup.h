@@ -18,9 +18,10 @@ class ParamGUICtrl_cls;
 class ParamTL_cls;
 class wxBoxSizer;
 
-// What the parameter area reads and sets of the scene object a group belongs to: its selection
-// and loop marks, its pick index and its parent settings. The object's class lives in the scene
-// folder, which builds on this one, so the area gets these through ParamGroup_cls::ObjectFields.
+// What the parameter area and the item manipulator read and set of the scene object a group
+// belongs to: its selection and loop marks, its pick index, its parent settings and its groups.
+// The object's class lives in the scene folder, which builds on this one, so they get these
+// through ParamGroup_cls::ObjectFields.
 struct ParamObjectFields_cls {
     bool* selected = nullptr;  // null when there is no object
     bool* referenceLoop = nullptr;
@@ -30,6 +31,8 @@ struct ParamObjectFields_cls {
     ConfItemBOOL_cls* useParentScale = nullptr;   // "UseParentScale="
     ParamGroup_cls* rootGroup = nullptr;
     ParamGroup_cls* translateGroup = nullptr;
+    ParamGroup_cls* rotationGroup = nullptr;
+    ParamGroup_cls* scaleGroup = nullptr;
 };
 
 class ParamGroup_cls {

@@ -475,23 +475,40 @@ void PDataBlock_cls::Special_Copy(const PDataBlock_cls* source)
 
 
 namespace {
+// The records the scripts are handed are always a block's: the loader links its block itself.
+PDataBlock_cls& BlockOf(BlockRecords_cls& records) { return static_cast<PDataBlock_cls&>(records); }
+const PDataBlock_cls& BlockOf(const BlockRecords_cls& records) { return static_cast<const PDataBlock_cls&>(records); }
+
 class BlockScriptEditor_cls : public LuaBlockEditor_cls {
 public:
-    bool FitsMemoryBudget(const PDataBlock_cls& block, int64_t n) const override { return block.FitsMemoryBudget(n); }
+    bool FitsMemoryBudget(const BlockRecords_cls& block, int64_t n) const override
+    {
+        return BlockOf(block).FitsMemoryBudget(n);
+    }
     long long MemoryBudgetBytes() const override
     {
         return PDataBlock_cls::msMemoryBudgetBytes.load(std::memory_order_relaxed);
     }
-    void ReAllocate(PDataBlock_cls& block, int64_t n) const override { block.ReAllocate(n); }
-    bool UserDefinedFunction(PDataBlock_cls& block, int which, int64_t n, const float* p) const override
+    void ReAllocate(BlockRecords_cls& block, int64_t n) const override { BlockOf(block).ReAllocate(n); }
+    bool UserDefinedFunction(BlockRecords_cls& records, int which, int64_t n, const float* p) const override
     {
+        PDataBlock_cls& block = BlockOf(records);
         if (which == 1)
             return block.UserDefinedFunction01(n, p[0], p[1], p[2], p[3], p[4], p[5]);
         if (which == 2)
             return block.UserDefinedFunction02(n, p[0], p[1], p[2], p[3], p[4], p[5]);
         return block.UserDefinedFunction03(n, p[0], p[1], p[2], p[3], p[4], p[5]);
     }
-    auto Velocities(const PDataBlock_cls& block) const -> float (*)[3] override { return block.GetVelocities(); }
+    auto Velocities(const BlockRecords_cls& block) const -> float (*)[3] override
+    {
+        return BlockOf(block).GetVelocities();
+    }
+    void SetTime(BlockRecords_cls& records, double time) const override
+    {
+        PDataBlock_cls& block = BlockOf(records);
+        if (block.Owner)
+            block.Owner->Time = time;
+    }
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 // bit reduction. Owned by PDataSnap_cls; loaded and filled by the reader side (DATAIO)
 // through PDataReaderLink_cls.
 #pragma once
-#include "PDATA/BasicDataPointers.h"
+#include "PDATA/ParticleRecords.h"
 #include "PDATA/PairByID.h"
 #include <atomic>
 #include <cstdint>
@@ -16,8 +16,9 @@ class PDataLoaderSettings_cls;
 class LuaBlockEditor_cls;
 class PDataReaderLink_cls;
 
-// The arrays (Pos ... ColorRGBA) are the base's; Pointers is their record for the workers.
-class PDataBlock_cls : public BlockArrays_cls {
+// The arrays (Pos ... ColorRGBA), the count and the arrays' flags are the base's (the records the
+// scripts edit); Pointers is the arrays' record for the workers.
+class PDataBlock_cls : public BlockRecords_cls {
 public:
     explicit PDataBlock_cls(PDataSnap_cls* owner);
     ~PDataBlock_cls();
@@ -29,7 +30,6 @@ public:
 
     PDataSnap_cls* Owner;
     BasicDataPointers_cls* Pointers = nullptr;
-    int64_t ParticleNumber = -1;
     int64_t ParticleNumberOriginal = -1;
     bool Allocated = false;
     int32_t InterpolateType = 1;
@@ -37,11 +37,6 @@ public:
     int32_t ExternalFile = 0;
     int32_t VariableNumber = 0;
     int32_t SearchLimit = 0;
-    bool UseID = true;
-    bool UseIDLong = false;
-    bool UseRadius = true;
-    bool UseValue1 = true;
-    bool UseColorRGBA = true;
     // Whether the loaded data gives velocities or types (the layout or a post-process script);
     // without types the drawn snapshot holds the all-0 types itself.
     bool UseVelocity = true;

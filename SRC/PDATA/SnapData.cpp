@@ -64,7 +64,7 @@ SnapData_cls::SnapData_cls(PDataBlock_cls* blk, GLAttribute_cls** attrs, double 
 SnapData_cls::~SnapData_cls()
 {
     // Scripts must not read a snapshot that is gone.
-    SnapData_cls* self = this;
+    SnapRecords_cls* self = this;
     LuaReadSnapData_cls::mspCSnapShotLink.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     self = this;
     LuaReadSnapData_cls::mspCSnapShotLinkSubThread.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
@@ -92,6 +92,7 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
     timeStamp = NewStamp();
     mpBlockGeneration = block ? &block->DataGeneration() : nullptr;
     blockGeneration = block ? block->GetDataGeneration() : 0;
+    mpBlockRecords = block;
     boxNumTotal = 0;  // marks of an earlier build never describe these positions
     if (block) {
         interpType = block->ArrayMode;

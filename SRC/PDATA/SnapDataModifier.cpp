@@ -142,7 +142,7 @@ bool ThreadDataModifier_cls::SetParameters(std::atomic<bool>* finish, LuaModifyS
 
 void ThreadDataModifier_cls::Entry()
 {
-    const SnapData_cls* s = LuaModifySnap_cls::mspCSnapDataLink.load(std::memory_order_acquire);
+    const SnapRecords_cls* s = LuaModifySnap_cls::mspCSnapDataLink.load(std::memory_order_acquire);
     const int64_t n = s && s->particleNum > 0 ? s->particleNum : 0;
     int64_t first = 0, end = 0;
     SnapDataModifier_cls::GetRange(n, mpCState->GetSlot(), mThreadCount, first, end);

@@ -74,6 +74,8 @@ ParamObjectFields_cls FieldsForParamArea(SceneObj_cls* object)
     fields.useParentScale = &object->useParentScale;
     fields.rootGroup = object->rootGroup;
     fields.translateGroup = object->translateGroup;
+    fields.rotationGroup = object->rotationGroup;
+    fields.scaleGroup = object->scaleGroup;
     return fields;
 }
 

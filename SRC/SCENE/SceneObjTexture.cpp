@@ -5,7 +5,7 @@
 #include "BASE/UndoManager.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
-#include "PDATA/SnapData.h"
+#include "PDATA/ParticleRecords.h"
 #include <climits>
 #include <cmath>
 
@@ -199,7 +199,7 @@ int SceneObjTexture_cls::RunTimeSheet(int frame)
         return frame;
     int result = frame;
     const TimeCtrl_cls* clock = Parameters_cls::mspCTimeCtrlLink;
-    const SnapData_cls* snap = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
+    const SnapRecords_cls* snap = LuaReadSnapData_cls::mspCSnapShotLink.load(std::memory_order_acquire);
     lua_getglobal(L, "script");
     if (!lua_isfunction(L, -1)) {
         // The chunk did not compile or run: its message lies below the non-function.

@@ -3,7 +3,6 @@
 #include "VIEW/MoveItem.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParamGroup.h"
-#include "SCENE/SceneObj.h"
 #include "VIEW/MouseCtrl.h"
 #include "VIEW/PositionAndDirection.h"
 #include <GL/gl.h>
@@ -42,9 +41,12 @@ void MoveItem_cls::SetSelection(SceneObj_cls* object)
     mspCSelectedObject = object;
     if (!object)
         return;
-    CurrentValues(object->translateGroup, msSelectedItemPos);
-    CurrentValues(object->rotationGroup, msSelectedItemYPROrg);
-    CurrentValues(object->scaleGroup, msSelectedItemScaleOrg);
+    // The object's groups through the look-up every scene object installs (the scene folder
+    // builds on the views' tools).
+    const ParamObjectFields_cls fields = ParamGroup_cls::ObjectFields(object);
+    CurrentValues(fields.translateGroup, msSelectedItemPos);
+    CurrentValues(fields.rotationGroup, msSelectedItemYPROrg);
+    CurrentValues(fields.scaleGroup, msSelectedItemScaleOrg);
     for (int i = 0; i < 3; ++i) {
         msSelectedItemPosOrg[i] = msSelectedItemPos[i];
         msSelectedItemScale[i] = 1;
@@ -145,10 +147,11 @@ void MoveItem_cls::FinishDragging()
 {
     SceneObj_cls* object = mspCSelectedObject;
     if (object) {
+        const ParamObjectFields_cls fields = ParamGroup_cls::ObjectFields(object);
         for (int i = 0; i < 3; ++i) {
-            object->translateGroup->mvCParam[i].mCurrentValue = msSelectedItemPos[i];
-            object->rotationGroup->mvCParam[i].mCurrentValue = msSelectedItemYPROrg[i] + msSelectedItemDRot[i];
-            object->scaleGroup->mvCParam[i].mCurrentValue = msSelectedItemScaleOrg[i] * msSelectedItemScale[i];
+            fields.translateGroup->mvCParam[i].mCurrentValue = msSelectedItemPos[i];
+            fields.rotationGroup->mvCParam[i].mCurrentValue = msSelectedItemYPROrg[i] + msSelectedItemDRot[i];
+            fields.scaleGroup->mvCParam[i].mCurrentValue = msSelectedItemScaleOrg[i] * msSelectedItemScale[i];
         }
     }
     for (double& r : msSelectedItemDRot)

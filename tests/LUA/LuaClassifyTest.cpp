@@ -71,8 +71,8 @@ TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
     EXPECT_EQ(Classify("return C.GetTableValue(index, 0) + 2", 3, pos), (std::vector<uint8_t>{2, 2, 2}));
 
     // The read-only functions see the drawn frame's snapshot (main set) or the prepared one's.
-    SnapData_cls* previousMain = LuaReadSnapData_cls::mspCSnapShotLink.load();
-    SnapData_cls* previousSub = LuaReadSnapData_cls::mspCSnapShotLinkSubThread.load();
+    SnapRecords_cls* previousMain = LuaReadSnapData_cls::mspCSnapShotLink.load();
+    SnapRecords_cls* previousSub = LuaReadSnapData_cls::mspCSnapShotLinkSubThread.load();
     TypeAttributes attrs;
     auto drawn = MakeSnap(0, 3, 2, 0.0, false);
     auto prepared = MakeSnap(1, 3, 2, 0.0, false);

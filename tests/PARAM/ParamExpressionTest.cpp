@@ -108,7 +108,7 @@ TEST_F(GroupExpression, ReadsTablesAndTheDrawnSnapshot) {
     double key[3] = {1, 4, -2};
     g.SetKeyFrame(key, false, 0.5, -1);
     LuaTable_cls tables;  // no files: every row reads 0
-    SnapData_cls* previous = LuaReadSnapData_cls::mspCSnapShotLink.load();
+    SnapRecords_cls* previous = LuaReadSnapData_cls::mspCSnapShotLink.load();
     LuaReadSnapData_cls::SetSnapshotLink(nullptr);
     SetExpression(g, "local px = C.GetDataPosition(0) return x + C.GetTableValue(0, 0), px == nil and 1 or 0, z");
     EXPECT_EQ(g.GetExpressionValue(0.5, -1, 0, false), (std::vector<double>{1, 1, -2}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -133,7 +134,8 @@ TEST_F(ConstantPosFiles, DrawnSnapshotTakesTheFilePositions)
 }  // namespace
 
 // The data model reads the loader's settings through its own header and links the scripting
-// bridge, never the reader side's headers nor the other way round.
+// bridge, never the reader side's headers nor the other way round (the bridge links only the
+// header-only records, p3_pdata_records).
 TEST(Layering, DataModelIncludesNoReaderHeaderAndLuaLinksNoDataModel)
 {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(P3_SOURCE_DIR) + "/SRC/PDATA")) {
@@ -146,6 +148,9 @@ TEST(Layering, DataModelIncludesNoReaderHeaderAndLuaLinksNoDataModel)
     std::string line;
     while (std::getline(lua, line))
         if (line.find("target_link_libraries") != std::string::npos || line.find("LIBS") != std::string::npos) {
-            EXPECT_EQ(line.find("p3_pdata"), std::string::npos) << line;
+            std::istringstream words(line);
+            std::string word;
+            while (words >> word)
+                EXPECT_TRUE(word.rfind("p3_pdata", 0) != 0 || word == "p3_pdata_records") << line;
         }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-library-graph.sh on small made-up trees (a clean one, a cycle, a library named
-# twice, an entry reached anyway) and on this checkout's SRC: its verdict, the line that names
-# the fault, and the order it prints (each library after everything it links).
+# twice, an entry reached anyway; includes down, up, sideways, of a header in no library) and on
+# this checkout's SRC, as it is and with an upward include planted: its verdict, the line that
+# names the fault, and the order it prints (each library after everything it links).
 # Usage: check-library-graph-test.sh SOURCE_DIR   (registered in CTest by tests/scripts/CMakeLists.txt)
 set -euo pipefail
 SOURCE=$(cd "${1:?usage: check-library-graph-test.sh SOURCE_DIR}" && pwd)
@@ -29,11 +30,17 @@ PY
 }
 
 # case name | SRC/A/CMakeLists.txt | SRC/B/CMakeLists.txt | exit the check must give | a line its output must hold
-while IFS='|' read -r name a b want expect; do
+# [| source files: path under SRC=text, separated by ';']
+while IFS='|' read -r name a b want expect sources; do
   rm -rf "$WORK/tree"
   mkdir -p "$WORK/tree/SRC/A" "$WORK/tree/SRC/B"
   printf '%b\n' "$a" >"$WORK/tree/SRC/A/CMakeLists.txt"
   printf '%b\n' "$b" >"$WORK/tree/SRC/B/CMakeLists.txt"
+  IFS=';' read -ra files <<<"$sources"
+  for entry in ${files[@]+"${files[@]}"}; do
+    mkdir -p "$(dirname "$WORK/tree/SRC/${entry%%=*}")"
+    printf '%b\n' "${entry#*=}" >"$WORK/tree/SRC/${entry%%=*}"
+  done
   got=0
   "$CHECK" "$WORK/tree" >"$WORK/out" 2>&1 || got=$?
   [ "$got" = "$want" ] || { cat "$WORK/out"; fail "$name: exit $got, expected $want"; }
@@ -46,16 +53,40 @@ cycle through an added link|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B
 named twice|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a OpenGL::GL p3_a)|1|p3_b names p3_a twice (SRC/B/CMakeLists.txt)
 named again by an added link|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)\ntarget_link_libraries(p3_b PUBLIC p3_a)|1|p3_b names p3_a twice
 reached anyway|p3_library(p3_a FILES A.cpp)\np3_library(p3_a2 FILES A2.cpp LIBS p3_a)|p3_library(p3_b FILES B.cpp LIBS p3_a p3_a2)|0|warning: p3_b names p3_a, which p3_a2 links anyway (SRC/B/CMakeLists.txt)
+include down|p3_library(p3_a FILES A.cpp Only.h)|p3_library(p3_b FILES B.cpp LIBS p3_a)|0|   1 B/p3_b                       A/p3_a|A/A.h=;A/Only.h=;A/A.cpp=#include "A/A.h"\n#include <vector>\n#include "gtest.h";B/B.h=#include "A/Only.h";B/B.cpp=#include "B.h"\n#include "A/A.h"
+include up|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/A.cpp:2 (p3_a) includes B/B.h of p3_b, which p3_a neither is nor links|A/A.h=;A/A.cpp=#include "A/A.h"\n#include "B/B.h";B/B.h=;B/B.cpp=
+include up from a header|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/A.h:1 (p3_a) includes B/B.h of p3_b|A/A.h=#include "B/B.h";A/A.cpp=;B/B.h=;B/B.cpp=
+include sideways|p3_library(p3_a FILES A.cpp)\np3_library(p3_a2 FILES A2.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a p3_a2)|1|SRC/A/A2.cpp:1 (p3_a2) includes A/A.h of p3_a, which p3_a2 neither is nor links|A/A.h=;A/A.cpp=;A/A2.cpp=#include "A/A.h";B/B.cpp=
+include in a comment|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|0|every include is of a library linked|A/A.cpp=// #include "B/B.h";B/B.h=;B/B.cpp=
+header in no library|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/Loose.h belongs to no library|A/A.cpp=#include "A/Loose.h";A/Loose.h=;B/B.cpp=
 CASES
 
-# This checkout: nothing named twice, no cycle, and the order printed lowest first.
+# This checkout: nothing named twice, no cycle, no include outside what a library links, the
+# order printed lowest first, and the exceptions named.
 if "$CHECK" "$SOURCE" >"$WORK/out" 2>&1; then
   order_ok "$WORK/out" || fail "the checkout's libraries are printed out of order"
   grep -q '^  *0 p3_confitem' "$WORK/out" || { cat "$WORK/out"; fail "the checkout's graph does not start at p3_confitem"; }
+  grep -q '^check-library-graph: include exceptions (a library counted as another): p3_dataio_fallback as p3_dataio' "$WORK/out" ||
+    { cat "$WORK/out"; fail "the checkout's include exceptions are not printed"; }
 else
   cat "$WORK/out"
   fail "the checkout's library graph fails the check"
 fi
+
+# The checkout with upward includes planted where they used to be: the scripts reading the drawn
+# snapshot's class, the manipulator the scene object's. Each is named with its line.
+rm -rf "$WORK/copy"
+mkdir -p "$WORK/copy"
+cp -r "$SOURCE/SRC" "$WORK/copy/SRC"
+printf '#include "PDATA/SnapData.h"\n' >>"$WORK/copy/SRC/LUA/LuaReadSnapData.cpp"
+printf '#include "SCENE/SceneObj.h"\n' >>"$WORK/copy/SRC/VIEW/MoveItem.cpp"
+got=0
+"$CHECK" "$WORK/copy" >"$WORK/out" 2>&1 || got=$?
+[ "$got" = 1 ] || { cat "$WORK/out"; fail "planted upward includes: exit $got, expected 1"; }
+for expect in "(p3_lua) includes PDATA/SnapData.h of p3_pdata, which p3_lua neither is nor links" \
+              "(p3_view_tools) includes SCENE/SceneObj.h of p3_scene, which p3_view_tools neither is nor links"; do
+  grep -qF -- "$expect" "$WORK/out" || { cat "$WORK/out"; fail "planted upward includes: no line with '$expect'"; }
+done
 
 [ "$failures" = 0 ] && echo "check-library-graph-test: all cases passed"
 exit "$failures"
