@@ -277,6 +277,13 @@ private:
     // it goes (MainStaticLinks.cpp).
     void LinkStatics();
     void UnlinkStatics();
+    // Clears a class-wide link only while it still holds what this object installed.
+    template <class T, class U>
+    static void DropLink(T& slot, U mine)
+    {
+        if (slot == mine)
+            slot = nullptr;
+    }
     // Components whose subsystems are built elsewhere are created, linked, written and read
     // through these places (MainLinks.cpp), one per component.
     enum class Linked { DataLoader, DataExporter, TimeCtrl, LuaTable, PDataSeqCtrl, Periodic,

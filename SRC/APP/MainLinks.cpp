@@ -275,16 +275,6 @@ void Main_cls::LinkedLinkStatics()
     // The camera-path folder waits for the camera and anchor objects to carry their groups.
 }
 
-namespace {
-// Clears a class-wide link only while it still holds what this object installed.
-template <class T, class U>
-void DropLink(T& slot, U mine)
-{
-    if (slot == mine)
-        slot = nullptr;
-}
-}  // namespace
-
 void Main_cls::LinkedDelete()
 {
     DropLink(Parameters_cls::msfnFindParam, &FindParamInAllGroups);

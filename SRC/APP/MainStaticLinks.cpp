@@ -99,15 +99,6 @@ void Main_cls::LinkStatics()
     LinkEditorStatics();
 }
 
-namespace {
-template <class T, class U>
-void Drop(T& slot, U mine)
-{
-    if (slot == mine)
-        slot = nullptr;
-}
-}  // namespace
-
 void Main_cls::UnlinkStatics()
 {
     // Runs last in the destructor: the objects these point at are gone already.
@@ -116,10 +107,10 @@ void Main_cls::UnlinkStatics()
     PovObjectMesh_cls::mspCPovRayLink = nullptr;
     GpStrLastFileOBJ = nullptr;
     // Hooks only while they still hold what this object installed.
-    Drop(GLDrawSphere_cls::msfnGetObject, &ObjectGlyphOfIndex);
-    Drop(ParamGroup_cls::msfnSetClipboardText, &SetClipboardText);
-    Drop(ParamGroup_cls::msfnGetClipboardText, &GetClipboardText);
-    Drop(ParamGroup_cls::msfnTrackState, &ParamTL_cls::State);
+    DropLink(GLDrawSphere_cls::msfnGetObject, &ObjectGlyphOfIndex);
+    DropLink(ParamGroup_cls::msfnSetClipboardText, &SetClipboardText);
+    DropLink(ParamGroup_cls::msfnGetClipboardText, &GetClipboardText);
+    DropLink(ParamGroup_cls::msfnTrackState, &ParamTL_cls::State);
     DialogControl_cls::msfnMainWindow = nullptr;
     // Owned by the time line, which goes with the main window before this object.
     ParamTL_cls::mspCTimeCtrlLink = nullptr;
