@@ -189,20 +189,32 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
 
     // The POV-Ray window (Ctrl+R) and its WorkPath "..." button, reached from the first field
     // with Tab and pressed with Space, show the folder chooser; Escape cancels it.
-    Window pov = 0;
-    for (int attempt = 0; attempt < 3 && !pov; ++attempt) {
-        testx11::SendKey(display, opened, XK_r, ControlMask);
-        pov = testx11::WaitForTitle(display, "Pov-Ray Rendering Configure", pid, 3000);
-    }
-    ASSERT_NE(pov, 0UL) << "the POV-Ray window did not open";
-    for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, "Pov-Ray Rendering Configure", pid) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first field takes the focus
-    for (int i = 0; i < 3; ++i)
-        testx11::SendKey(display, pov, XK_Tab, 0);
-    testx11::SendKey(display, pov, XK_space, 0);
+    // A busy machine may hand the window's first field the focus after the keys have gone: then
+    // the window is closed and the keys go again to a fresh one (the chooser's window is what
+    // the test waits for).
+    const char* const kPov = "Pov-Ray Rendering Configure";
     const char* const kChooser = "Choose Working Directory";
-    const Window chooser = testx11::WaitForTitle(display, kChooser, pid, 5000);
+    Window pov = 0, chooser = 0;
+    for (int round = 0; round < 3 && !chooser; ++round) {
+        pov = 0;
+        for (int attempt = 0; attempt < 3 && !pov; ++attempt) {
+            testx11::SendKey(display, opened, XK_r, ControlMask);
+            pov = testx11::WaitForTitle(display, kPov, pid, 3000);
+        }
+        ASSERT_NE(pov, 0UL) << "the POV-Ray window did not open";
+        for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, kPov, pid) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first field takes the focus
+        for (int i = 0; i < 3; ++i)
+            testx11::SendKey(display, pov, XK_Tab, 0);
+        testx11::SendKey(display, pov, XK_space, 0);
+        chooser = testx11::WaitForTitle(display, kChooser, pid, 5000);
+        if (!chooser) {
+            testx11::SendDeleteWindow(display, pov);
+            for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, kPov, pid) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
     ASSERT_NE(chooser, 0UL) << "the WorkPath chooser did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it lists its folder and places
     for (int attempt = 0; attempt < 5 && testx11::FindWindowByTitle(display, kChooser, pid); ++attempt) {
