@@ -110,6 +110,19 @@ public:
     // after their draw instead of kept for the next paint (lowered by tests to reach that road).
     size_t muKeptGatherBytes = 12u * 1000000u;
     int miGatheredDraws = 0;  // draws made through the gathered buffers (for tests and benchmarks)
+    // Points first .. first + count - 1 of the arrays set up, in slices of miDrawSlicePoints with
+    // at most DRAW_SLICES_IN_FLIGHT of them unfinished. llvmpipe bins a draw into scenes while its
+    // threads fill the earlier ones, and each scene keeps the binned data of its last use until
+    // it is used again: one draw of millions of points that runs ahead of the fill leaves as many
+    // scenes full (hundreds of MiB for 10M points) for as long as the context lives. The same
+    // pixels in the same order either way.
+    void DrawPointArraysInSlices(int first, int count);
+    // Lets go of the point lists of a depth-ordered pass of at least LARGE_POINT_LIST particles.
+    void ReleaseDepthOrderedLists();
+    static constexpr int LARGE_POINT_LIST = 1000000;
+    static constexpr int DRAW_SLICES_IN_FLIGHT = 3;
+    int miDrawSlicePoints = 262144;  // lowered by tests to reach the sliced road with small data
+    int miLastDrawSlices = 0;  // slices of the last such draw (for tests)
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void DeletePointDisplayLists();

@@ -4,6 +4,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
+#include "BASE/HugePages.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include "DRAW/GLDrawData.h"
@@ -234,6 +235,7 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         if (miPointIndexListLength != n) {
             delete[] mpPointIndexList;
             mpPointIndexList = new int[std::max(n, 1)];
+            AdviseHugePages(mpPointIndexList, sizeof(int) * static_cast<size_t>(n));  // faulted in anew after a release
             miPointIndexListLength = n;
         }
         int* list = mpPointIndexList;
@@ -263,7 +265,7 @@ void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], 
     // The particles in file order: the arrays as they are, which a software renderer draws much
     // faster than the same vertices through an index list.
     if (mbPointIndexListIdentity && count <= miPointIndexListLength)
-        glDrawArrays(GL_POINTS, 0, count);
+        DrawPointArraysInSlices(0, count);
     else if (!positions ||
              !DrawPointListGathered(count, mpPointIndexList, positions, colours, colourType, colourBytes))
         glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, mpPointIndexList);
@@ -353,7 +355,7 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
         glColorPointer(4, static_cast<GLenum>(colourType), 0, nullptr);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDrawArrays(GL_POINTS, 0, count);
+    DrawPointArraysInSlices(0, count);
     ++miGatheredDraws;
     // A copy of millions of particles is not kept between paints: every paint fills it anew, and
     // kept it would hold a copy of the drawn positions beside the snapshot's own for as long as
@@ -370,6 +372,37 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
     if (colours)
         glColorPointer(4, static_cast<GLenum>(colourType), 0, colours);
     return true;
+}
+
+void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
+{
+    const int slice = std::max(1, miDrawSlicePoints);
+    if (count <= slice) {
+        miLastDrawSlices = count > 0;
+        if (count > 0)
+            glDrawArrays(GL_POINTS, first, count);
+        return;
+    }
+    // A ring of the fences of the slices still being filled: before a slice is sent, the one
+    // DRAW_SLICES_IN_FLIGHT back must be done, so the fill never lacks work and the binned data
+    // never exceeds a few slices.
+    GLsync fences[DRAW_SLICES_IN_FLIGHT] = {};
+    int k = 0;
+    for (int done = 0; done < count; done += slice, ++k) {
+        GLsync& fence = fences[k % DRAW_SLICES_IN_FLIGHT];
+        if (fence) {
+            glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(fence);
+            fence = nullptr;
+        }
+        glDrawArrays(GL_POINTS, first + done, std::min(slice, count - done));
+        fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+    for (GLsync& fence : fences)
+        if (fence)
+            glDeleteSync(fence);  // the paint's own finish waits for the last slices
+    miLastDrawSlices = k;
 }
 
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)

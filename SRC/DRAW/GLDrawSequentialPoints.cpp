@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -86,6 +87,7 @@ public:
     void FillColours();
     void UploadArrays();
     void DrawRuns(int n);
+    bool Sorted() const { return sorted; }
 
 private:
     // False: a kind or a size the arrays cannot take.
@@ -150,7 +152,31 @@ bool GLDrawData_cls::GLDrawSequentialPoints(int sample, GLAttribute_cls** attrs)
     pass.FillColours();
     pass.UploadArrays();
     pass.DrawRuns(n);
+    if (pass.Sorted())
+        ReleaseDepthOrderedLists();
     return true;
+}
+
+void GLDrawData_cls::ReleaseDepthOrderedLists()
+{
+    // A depth-ordered list is written anew by every pass, so between paints it would only hold
+    // 4 bytes a particle: large ones go back to the system once drawn.
+    bool released = false;
+    if (mpPointIndexList && !mbPointIndexListReusable && miPointIndexListLength >= LARGE_POINT_LIST) {
+        delete[] mpPointIndexList;
+        mpPointIndexList = nullptr;
+        miPointIndexListLength = -1;
+        released = true;
+    }
+    for (std::vector<int>* v : {&mvSequentialPointList, &mvSequentialPointGrouped})
+        if (v->capacity() >= static_cast<size_t>(LARGE_POINT_LIST)) {
+            std::vector<int>().swap(*v);
+            released = true;
+        }
+    // The sort and the lists leave freed room in the heap and the workers' arenas that the
+    // allocator would keep for good: handed back too.
+    if (released)
+        malloc_trim(0);
 }
 
 GLDrawData_cls::SequentialPointPass::SequentialPointPass(GLDrawData_cls& drawer, SnapData_cls* snapshot,
