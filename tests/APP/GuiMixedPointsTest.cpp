@@ -164,6 +164,13 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
                 EXPECT_EQ(drawer->muGatherBytes[0], 0u);
             }
             drawer->muKeptGatherBytes = kept;
+            // The gathered points sent in slices of a few points with at most three unfinished,
+            // as millions are: the same pixels, in more than one slice.
+            const int slice = drawer->miDrawSlicePoints;
+            drawer->miDrawSlicePoints = 7;
+            EXPECT_TRUE(Picture() == arrays) << "a draw sent in slices changed the picture, wide " << c.wide;
+            EXPECT_GT(drawer->miLastDrawSlices, GLDrawData_cls::DRAW_SLICES_IN_FLIGHT);
+            drawer->miDrawSlicePoints = slice;
         }
         EXPECT_EQ(drawer->miLastPath, 4);
         EXPECT_GE(draws, 1) << "sort " << c.sort << " size " << c.size1;
