@@ -121,7 +121,7 @@ public:
     void ReleaseDepthOrderedLists();
     static constexpr int LARGE_POINT_LIST = 1000000;
     static constexpr int DRAW_SLICES_IN_FLIGHT = 3;
-    int miDrawSlicePoints = 262144;  // lowered by tests to reach the sliced road with small data
+    int miDrawSlicePoints = 524288;  // lowered by tests to reach the sliced road with small data
     int miLastDrawSlices = 0;  // slices of the last such draw (for tests)
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
