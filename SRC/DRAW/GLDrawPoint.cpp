@@ -374,10 +374,25 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
     return true;
 }
 
+namespace {
+// Fences need OpenGL 3.2 or ARB_sync; the answer is the driver's, the same for every context.
+bool ContextHasFences()
+{
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 3 || (major == 3 && minor >= 2))
+        return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_ARB_sync") != nullptr;
+}
+}  // namespace
+
 void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
 {
+    static const bool hasFences = ContextHasFences();
     const int slice = std::max(1, miDrawSlicePoints);
-    if (count <= slice) {
+    if (count <= slice || !hasFences) {
         miLastDrawSlices = count > 0;
         if (count > 0)
             glDrawArrays(GL_POINTS, first, count);
