@@ -272,10 +272,16 @@ public:
     };
     static const std::vector<StaticLink_cls>& StaticLinks();
 
+    // The one place the main object fills the hooks and links it serves (MainStaticLinks.cpp),
+    // by the moment of the start each is first used at: Start before any component is made,
+    // Objects once start-up thread A's objects exist (the main window asks for it as it builds
+    // its contents, before its views, menus and time line; without a window the main object
+    // does), Ready when every component and dialog is there.
+    enum class LinkStage { Start, Objects, Ready };
+    void LinkStatics(LinkStage stage);
+
 private:
-    // The one place the main object fills the hooks and links it serves, and empties them when
-    // it goes (MainStaticLinks.cpp).
-    void LinkStatics();
+    // Empties every hook and link when the main object goes (the end of ~Main_cls).
     void UnlinkStatics();
     // Clears a class-wide link only while it still holds what this object installed.
     template <class T, class U>
@@ -297,8 +303,8 @@ private:
     void LinkedClearUndo();
     void LinkedBeforeQuit();
 
-    void LinkEditorStatics();
     void LinkSceneObjects();
+    void LinkObjectStatics();
     static void OnParamGroupDestroyed(ParamGroup_cls* group);
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);
