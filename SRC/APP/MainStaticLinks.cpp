@@ -98,6 +98,8 @@ void Main_cls::LinkStatics(LinkStage stage)
         // WIDGET: the owners' dialogs below the application take the main window as a plain
         // window.
         DialogControl_cls::msfnMainWindow = [](FrameMain_cls* frame) -> wxWindow* { return frame; };
+        // PARAM
+        Parameters_cls::mspCMainLink = this;
         // APPEARANCE: the attribute and draw-option panels; DRAW: the sequences' drawers. Both
         // are made with the first filters and the sequence, in this thread and in thread A.
         RegisterAppearanceGUI();
