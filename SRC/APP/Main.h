@@ -260,9 +260,10 @@ public:
     void UpdateSceneObjects(double t);
 
     // Every class-wide hook and static link of the program: its name, whether it is set now, who
-    // fills it (the main object at its start, the main window and its halves, its own folder with
-    // a default, or its folder when first used or for the length of one operation) and whether it
-    // points at an object that must not outlive the main object.
+    // fills it (the main object's LinkStatics; a part of the main window for that part's life;
+    // its own folder with a default or for the process; or its folder when first used or for the
+    // length of one operation) and whether it points at an object that must not outlive the main
+    // object.
     struct StaticLink_cls {
         enum Filler { Main, Window, Folder, OnUse };
         const char* name;

@@ -1,6 +1,7 @@
 // The class-wide hooks and links of the lower folders as the main object sees them: the one place
-// where it fills those it serves (LinkStatics), empties them when it goes (UnlinkStatics), and the
-// table of every hook and link of the program with who fills it (the start-up test reads it).
+// where it fills those it serves (LinkStatics, at the three moments of the start), empties them
+// when it goes (UnlinkStatics), and the table of every hook and link of the program with who
+// fills it and why the few it does not fill are left where they are (the start-up test reads it).
 #include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
 #include "APP/FrameMain.h"
