@@ -108,5 +108,5 @@ void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition
     if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
         GbForceAbort = true;
     if (GbForceAbort && time && time->mbPlaying)
-        time->ProcStopPlaying();
+        time->ProcStopPlaying(true);
 }

@@ -51,7 +51,9 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         time->mbQueueStopPlaying = false;
         queuedStop = true;
     }
-    if (queuedStop && time) {
+    // A queued stop ends the playback that queued it; once playback has stopped (the user's
+    // stop came first) it has nothing to end, and served, its repeat wrap would restart it.
+    if (queuedStop && time && time->mbPlaying) {
         // The scene's last frame ends playback; an output run writes it first.
         MainGLCanvas_cls* output = GetOutputRunView();
         if (output && output->IsOutputFramePending() && time->mbPlaying)

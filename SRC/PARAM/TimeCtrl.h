@@ -104,7 +104,8 @@ public:
     void StartPlayCommand(int direction);
     void StartPlay(int direction);
     void StopAnimationAt(int frame, int step);
-    void ProcStopPlaying();
+    // byUser: a stop press (play button, shortcut, abort), which never wraps under repeat.
+    void ProcStopPlaying(bool byUser = false);
     bool ProcPlaying();
     void Wait();
     bool IsTimeLapsedEnough(int view);

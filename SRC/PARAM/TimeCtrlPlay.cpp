@@ -465,7 +465,7 @@ void TimeCtrl_cls::SetMarkerTagCommand(int i, int tag) {
 
 void TimeCtrl_cls::StartPlayCommand(int direction) {
     if (mbPlaying) {
-        ProcStopPlaying();
+        ProcStopPlaying(true);
     } else {
         GCUndoList.PushNewCommand(new CommandStartAnim_cls(this, direction),
                                   new CommandStopAnim_cls(this, miFrame, miInterpStep));
@@ -493,9 +493,14 @@ void TimeCtrl_cls::StopAnimationAt(int frame, int step) {
     SetFrameNative(frame, 0x4006);
 }
 
-void TimeCtrl_cls::ProcStopPlaying() {
+void TimeCtrl_cls::ProcStopPlaying(bool byUser) {
     mbPlaying = false;
     mbRangeOverride = false;
+    // A stop the user asked for ends playback even on the working area's last frame: the wrap
+    // of repeat is for playback reaching the end by itself. The end-of-scene stop that playback
+    // may have queued belongs to the run just stopped; served later it would wrap and restart it.
+    if (byUser)
+        mbQueueStopPlaying = false;
     mCMotionBlur.EndMotionBlur();
     if (miResetFrame != -1) {
         miFrame = miResetFrame;
@@ -505,7 +510,7 @@ void TimeCtrl_cls::ProcStopPlaying() {
         miInterpStep = miResetStep;
         miResetStep = -1;
     }
-    if (mbTimeRepeat) {
+    if (mbTimeRepeat && !byUser) {
         if (miPlayDirection == 1 && miFrame == miTimeWorkAreaMax) {
             mbPlaying = true;
             mbRestartPlaying = true;

@@ -182,6 +182,8 @@ public:
     bool mbGLInitialized = false;
     bool mbRefreshRequest = false;
     int miLastDrawnFrame = -1, miLastDrawnStep = -1;
+    // Paints that left a picture in the back buffer (the scene, or the warning that replaces
+    // it); an export paint draws nothing and is not counted.
     int miPaintCount = 0;
     wxString mStrMessage;      // problems of the frame being drawn, shown in it
     wxString mStrLastMessage;  // those of the last frame

@@ -130,7 +130,9 @@ void MainGLCanvas_cls::GLDrawMain()
         miLastDrawnFrame = miLastDrawnStep = 0;
     }
     if (!DrawWarning()) {
+        // The warning is this paint's picture: it counts like a drawn scene.
         SwapBuffers();
+        ++miPaintCount;
         EndPaint();
         return;
     }

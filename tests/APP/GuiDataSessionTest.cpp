@@ -16,6 +16,7 @@
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/PDataSnap.h"
+#include "PaintWait.h"
 #include "RecordingMsgBox.h"
 #include "APP/TopHalfPanel.h"
 #include "APPEARANCE/DrawOption.h"
@@ -275,6 +276,39 @@ TEST_F(GuiDataSession, PlaybackAlongATurningCameraPathUsesThePreparedDepthOrder)
         }
     }
     MainGLCanvas_cls::msPrefUpdateOrderType = 0;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
+// Repeated playback of the example stopped with the play button on the scene's last frame, where
+// playback has just queued the stop that wraps it to the working area's start: the press ends
+// playback there, and the idle pass after it (which serves what was queued) leaves it stopped.
+// Pressed again, playback wraps and goes on.
+TEST_F(GuiDataSession, AStopPressOnTheLastFrameOfRepeatedPlaybackStopsIt)
+{
+    StartShownMain();
+    Open("Example/Disc.rkv");
+    ASSERT_TRUE(WaitFor([&] { return Drawn() > 0; }));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    PlayCtrlGUI_cls* row = clock->mpCPlayCtrlGUI;
+    Press(row->mpCButton[6]);  // repeat
+    ASSERT_TRUE(clock->mbTimeRepeat);
+    ASSERT_EQ(clock->miTimeWorkAreaMax, clock->miTimeMaxFrame);
+    Press(row->mpCButton[4]);  // play
+    ASSERT_TRUE(clock->mbPlaying);
+    // The play step onto the last frame (a served stop would have wrapped it to the start).
+    ASSERT_TRUE(paintwait::Until([&] { return clock->miFrame == clock->miTimeMaxFrame; }, [&] { Step(); }));
+    ASSERT_TRUE(clock->mbQueueStopPlaying);
+    Press(row->mpCButton[4]);  // stop
+    EXPECT_FALSE(clock->mbPlaying);
+    Step();
+    EXPECT_FALSE(clock->mbPlaying) << "the queued stop restarted playback";
+    EXPECT_EQ(clock->miFrame, clock->miTimeMaxFrame);
+    Press(row->mpCButton[4]);  // play
+    ASSERT_TRUE(paintwait::Until([&] { return clock->miFrame < clock->miTimeMaxFrame; }, [&] { Step(); }));
+    EXPECT_TRUE(clock->mbPlaying);
+    Press(row->mpCButton[4]);  // stop
+    EXPECT_FALSE(clock->mbPlaying);
     for (const RecordedBox& b : mBoxes.Boxes())
         ADD_FAILURE() << b.caption << ": " << b.message;
 }

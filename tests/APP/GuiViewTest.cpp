@@ -458,26 +458,10 @@ TEST_F(GuiView, MissingFrameBuffersWantedByThePreferenceReplaceThePictureWithThe
 {
     MainGLCanvas_cls* v = View(0);
     v->mCShowGrid.mValue = true;
-    // A paint that draws only the warning is not counted by the view: the paint events that
-    // reached it are (nothing here holds painting back).
-    int paintEvents = 0;
-    const auto count = [&paintEvents](wxPaintEvent& e) {
-        ++paintEvents;
-        e.Skip();
-    };
-    v->Bind(wxEVT_PAINT, count);
-    struct Unbind {
-        MainGLCanvas_cls* v;
-        decltype(count)& f;
-        ~Unbind() { v->Unbind(wxEVT_PAINT, f); }
-    } unbind{v, count};
     auto picture = [&] {
-        const int before = paintEvents;
-        v->RefreshEX(true);
-        EXPECT_TRUE(paintwait::Until([&] { return paintEvents > before; }, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
         std::vector<unsigned char> rgb;
         int w = 0, h = 0;
-        EXPECT_TRUE(ReadLastPaint(v, rgb, w, h));
+        EXPECT_TRUE(PaintAndRead(v, [&] { Pump(); }, rgb, w, h));
         return rgb;
     };
     // Counts of text-grey (212) and grid-grey (77) pixels, and the rows the text-grey ones use.

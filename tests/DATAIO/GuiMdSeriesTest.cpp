@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -68,11 +69,16 @@ protected:
             wxMilliSleep(5);
         }
     }
-    void Press(wxWindow* button)
+    // The button's own click, served at once (Press) or left to the caller's loop (Click).
+    void Click(wxWindow* button)
     {
         wxCommandEvent e(wxEVT_BUTTON, button->GetId());
         e.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(e);
+    }
+    void Press(wxWindow* button)
+    {
+        Click(button);
         PumpAndWait();
     }
     // Frames per data step, as the play row's "Interval" field sets it.
@@ -222,19 +228,32 @@ TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
         ADD_FAILURE() << b.message;
 }
 
-// Two files of three steps played with Stepping 3: the playback keeps only the steps it lands on
-// and the ones after them, so a step it skipped is read again from its file while its file-mates
-// stay loaded and paired. Every in-between frame afterwards is where the atoms' own motion puts
-// it, and again under a memory budget that releases every step it may while the frames are
-// visited forward, backward and forward.
+// The same trajectory of eight steps as HDF5 files of 3, 3 and 2 steps and as one ASCII dump per
+// step (rows shuffled from dump to dump, atoms crossing the periodic box), each played with
+// Stepping 1, 2, 3 and 5. A stepping of 3 or more keeps only the steps the playback lands on and
+// the ones after them, so a skipped step is read again later, in a multi-step file beside
+// file-mates that stay loaded and paired. Afterwards, with Stepping 1, every in-between frame is
+// where the atoms' own motion puts it, and again under a memory budget that releases every step
+// it may while the frames are visited backward and forward.
 TEST_F(GuiMdSeries, InBetweenFramesOfMultiStepFilesStayExactAfterPlayingWithStepping)
 {
-    ASSERT_TRUE(Make({"--atoms", "60", "--dumps", "6", "--per-file", "3", "--accel", "2e-5", "--no-ascii"}));
+    ASSERT_TRUE(Make({"--atoms", "60", "--dumps", "8", "--sizes", "3,3,2", "--accel", "2e-5"}));
+    {
+        const std::vector<char> raw = ReadRaw(mDir.File("md.crossers"));
+        std::istringstream crossers(std::string(raw.begin(), raw.end()));
+        int n = 0, intervals = 0;
+        while (crossers >> n) {
+            EXPECT_GT(n, 0) << "no atom crosses the box between dumps " << intervals << " and " << intervals + 1;
+            ++intervals;
+        }
+        ASSERT_EQ(intervals, 7);
+    }
+    constexpr int kSteps = 8;
     struct Case {
-        int mode, interpolation;
-        const char* truth;
-        const char* name;
-    } cases[] = {{1, 0, "lin", "Variable, linear"}, {3, 1, "herm", "Read and Sort, Hermite"}};
+        bool hdf5;
+        int stepping, mode, interpolation;
+    } cases[] = {{true, 1, 1, 0},  {true, 2, 3, 1},  {true, 3, 1, 0},  {true, 3, 3, 1},  {true, 5, 1, 0},
+                 {true, 5, 3, 1},  {false, 1, 3, 1}, {false, 2, 1, 0}, {false, 3, 3, 1}, {false, 5, 1, 0}};
     PDataSeqCtrl_cls* data = mMain->mpCPDataSeqCtrl;
     const int budget = data->MemoryLimitMB;
     TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
@@ -248,55 +267,103 @@ TEST_F(GuiMdSeries, InBetweenFramesOfMultiStepFilesStayExactAfterPlayingWithStep
         spin->GetEventHandler()->ProcessEvent(e);
         PumpAndWait();
     };
-    // Frame 2j + 1 lies halfway between steps j and j + 1 (time 50 j + 25).
-    auto checkHalfway = [&](int j, const Case& c, const std::string& what) {
-        Press(Row()->mpCButton[0]);
-        for (int k = 0; k < 2 * j + 1; ++k)
-            Press(Row()->mpCButton[3]);
-        ASSERT_EQ(clock->miFrame * 2 + clock->miInterpStep, 2 * j + 1) << what;
+    // With Interval 2, position 2j + 1 lies halfway between steps j and j + 1 (time 50 j + 25).
+    auto position = [&] { return clock->miFrame * 2 + clock->miInterpStep; };
+    auto checkHalfway = [&](const Case& c, const std::string& what) {
+        ASSERT_EQ(position() % 2, 1) << what;
+        const int j = position() / 2;
         const SnapData_cls* s = WaitForDrawnTime(50.0 * j + 25.0);
-        ASSERT_NE(s, nullptr) << what;
-        EXPECT_EQ(CountOff(s, Truth("md." + std::to_string(j) + ".mid." + c.truth), 10.0f, what.c_str()), 0)
-            << what;
+        ASSERT_NE(s, nullptr) << what << ", step " << j;
+        const std::string truth = "md." + std::to_string(j) + (c.interpolation == 1 ? ".mid.herm" : ".mid.lin");
+        const std::string at = what + ", halfway after step " + std::to_string(j);
+        EXPECT_EQ(CountOff(s, Truth(truth), 10.0f, at.c_str()), 0) << at;
     };
     for (const Case& c : cases) {
+        const std::string name = std::string(c.hdf5 ? "HDF5 files of 3, 3 and 2 steps" : "ASCII dumps") +
+                                 ", Stepping " + std::to_string(c.stepping) +
+                                 (c.mode == 1 ? ", Variable" : ", Read and Sort") +
+                                 (c.interpolation == 1 ? ", Hermite" : ", linear");
         data->MemoryLimitMB = budget;
-        OpenHdf5("md0000.h5", c.mode, c.interpolation);
-        ASSERT_EQ(Seq()->GetStepCount(), 6) << c.name;
+        if (c.hdf5) {
+            OpenHdf5("md0000.h5", c.mode, c.interpolation);
+        } else {
+            DataLoader_cls* loader = mMain->mpCDataLoader;
+            GrammerBase_cls& g = loader->GetGrammer();
+            g.SetDataType(1);
+            g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});  // the nine header lines of a dump
+            g.SetBodyGrammer({6, 7, 0, 1});            // id type x y z vx vy vz
+            loader->mReadAsSequence = 1;
+            loader->mSequenceMax = -1;
+            loader->mSequenceInterval = 50;
+            loader->mVariableNumber = c.mode;
+            loader->mInterpolateType = c.interpolation;
+            loader->OpenDataFile(File("dump.%d.txt"));
+            PumpAndWait();
+        }
+        ASSERT_EQ(Seq()->GetStepCount(), kSteps) << name;
+        ASSERT_EQ(clock->miTimeMaxFrame, kSteps - 1) << name;
         SetInterval(2);
-        setStepping(3);
-        // With Stepping 3 the playback shows steps 0, 0.5, 3 and 3.5 and turns there (frame 5 is
-        // no multiple of 3) until it is stopped; it is played twice to its turn and stopped.
+        setStepping(c.stepping);
+        // The playback shows every multiple of the stepping and the frame after it, up to the
+        // last one with a step after it (frame 6.5 with Stepping 1, 2 and 3, 5.5 with Stepping 5),
+        // and turns there until it is stopped; with Stepping 1 it goes on to the last step and
+        // stops there. It is played twice.
+        const int turn = 2 * ((kSteps - 2) / c.stepping) * c.stepping + 1;
         for (int play = 0; play < 2; ++play) {
             Press(Row()->mpCButton[0]);
-            Press(Row()->mpCButton[4]);
-            ASSERT_TRUE(clock->mbPlaying) << c.name;
-            // Served one pass at a time (a paint and a playback step each) until three passes have
-            // shown step 3.5.
-            int turns = 0;
-            for (int i = 0; i < 20000 && turns < 3; ++i) {
+            Click(Row()->mpCButton[4]);
+            ASSERT_TRUE(clock->mbPlaying) << name;
+            // Served one pass at a time until the turning frame has been shown three times.
+            int turns = 0, shown = position();
+            for (int i = 0; i < 20000 && turns < 3 && clock->mbPlaying; ++i) {
                 wxTheApp->ProcessPendingEvents();
                 wxTheApp->ProcessIdle();
                 mMain->mpCFrameMain->Update();
-                if (clock->miFrame == 3 && clock->miInterpStep == 1)
-                    ++turns;
+                if (position() != shown) {
+                    shown = position();
+                    EXPECT_TRUE(shown % (2 * c.stepping) < 2 || shown == 2 * kSteps - 2)
+                        << name << ": the playback shows position " << shown;
+                    if (shown == turn)
+                        ++turns;
+                }
                 mLoop->YieldFor(wxEVT_CATEGORY_ALL);
             }
-            EXPECT_EQ(turns, 3) << c.name << ": the playback does not reach step 3.5";
-            Press(Row()->mpCButton[4]);
-            ASSERT_FALSE(clock->mbPlaying) << c.name;
+            if (c.stepping == 1) {
+                EXPECT_EQ(turns, 1) << name;
+                EXPECT_EQ(position(), 2 * kSteps - 2) << name << ": the playback ends before the last step";
+            } else {
+                EXPECT_EQ(turns, 3) << name << ": the playback does not turn at position " << turn;
+            }
+            if (clock->mbPlaying)
+                Press(Row()->mpCButton[4]);
+            ASSERT_FALSE(clock->mbPlaying) << name;
         }
-        // The playback released the steps it skips, beside loaded steps of their files.
-        EXPECT_FALSE(Seq()->IsTheIndexLoaded(2)) << c.name;
-        EXPECT_TRUE(Seq()->IsTheIndexLoaded(1)) << c.name;
+        // The steps the playback skips are released, beside loaded steps of their files.
+        for (int k = 0; k < kSteps && c.stepping >= 3; ++k) {
+            if (k % c.stepping > 1) {
+                EXPECT_FALSE(Seq()->IsTheIndexLoaded(k)) << name << ", step " << k;
+            }
+        }
         setStepping(1);
-        for (int j = 0; j < 5; ++j)
-            checkHalfway(j, c, std::string(c.name) + ", after the playback, step " + std::to_string(j));
-        // A budget of nothing: every step the policy may release goes on each idle pass.
+        // Every in-between frame forward from the first, then backward and forward again under
+        // a budget of nothing (every step the policy may release goes on each idle pass).
+        Press(Row()->mpCButton[0]);
+        for (int p = 1; p < 2 * kSteps - 1; ++p) {
+            Press(Row()->mpCButton[3]);
+            if (p % 2 == 1)
+                checkHalfway(c, name + ", after the playback");
+        }
         data->MemoryLimitMB = 0;
-        const int order[] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4};
-        for (int j : order)
-            checkHalfway(j, c, std::string(c.name) + ", under a budget of 0 MB, step " + std::to_string(j));
+        for (int p = 2 * kSteps - 3; p > 0; --p) {
+            Press(Row()->mpCButton[2]);
+            if (p % 2 == 1)
+                checkHalfway(c, name + ", under a budget of 0 MB backward");
+        }
+        for (int p = 2; p < 2 * kSteps - 1; ++p) {
+            Press(Row()->mpCButton[3]);
+            if (p % 2 == 1)
+                checkHalfway(c, name + ", under a budget of 0 MB forward");
+        }
     }
     data->MemoryLimitMB = budget;
     for (const RecordedBox& b : mBoxes.Boxes())

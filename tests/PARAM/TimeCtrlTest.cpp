@@ -333,6 +333,39 @@ TEST_F(Clock, PlaybackQueuesStopAtSceneEndAndStartsInsideArea) {
     EXPECT_EQ(c.miFrame, 1);
 }
 
+// A stop press (the play button while playing) ends playback wherever it lands, the working
+// area's ends included, where playback reaching them by itself wraps under repeat; the stop that
+// playback queued on the scene's last frame ends nothing once the user has stopped it.
+TEST_F(Clock, AStopPressEndsRepeatedPlaybackAtTheWorkingAreasEnds) {
+    struct Case {
+        const char* what;
+        int direction;
+        int stopFrame;  // where the press lands
+    } cases[] = {{"forward, on the scene's last frame", 1, 3},
+                 {"backward, on the working area's start", -1, 1},
+                 {"forward, inside the area", 1, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TimeCtrl_cls c;
+        c.miTimeMaxFrame = c.miTimeWorkAreaMax = 3;
+        c.miTimeWorkAreaMin = 1;
+        c.mbTimeRepeat = true;
+        c.miFrame = k.direction > 0 ? 1 : 3;
+        c.StartPlayCommand(k.direction);
+        ASSERT_TRUE(c.mbPlaying);
+        for (int i = 0; i < 10 && c.miFrame != k.stopFrame; ++i) ASSERT_TRUE(c.ProcPlaying());
+        ASSERT_EQ(c.miFrame, k.stopFrame);
+        EXPECT_EQ(c.mbQueueStopPlaying, k.stopFrame == 3 && k.direction > 0);
+        RecordingSink sink;
+        c.StartPlayCommand(k.direction);  // the press
+        EXPECT_FALSE(c.mbPlaying);
+        EXPECT_FALSE(c.mbRestartPlaying);
+        EXPECT_EQ(c.miFrame, k.stopFrame) << "a stop press stays where it landed";
+        EXPECT_FALSE(c.mbQueueStopPlaying) << "the queued stop went with the playback it belonged to";
+        EXPECT_EQ(sink.Count(6083), 1);
+    }
+}
+
 TEST_F(Clock, MotionBlurSamplesCycle) {
     TimeCtrl_cls c;
     c.miTimeAnimInterp = 2;
