@@ -27,18 +27,19 @@ ParamGUICtrl_cls* Area()
     return BtmHalfPanel_cls::mspCThis ? BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl : nullptr;
 }
 
-int UsedMemoryMB()
+}  // namespace
+
+int BtmHalfPanel_cls::UsedMemoryMB()
 {
     BtmHalfPanel_cls* half = BtmHalfPanel_cls::mspCThis;
     return half && half->mpCFrameMain->mpCMain ? half->mpCFrameMain->mpCMain->GetUsedTotalMemoryMB() : 0;
 }
 
-void HideAndShowArea()
+void BtmHalfPanel_cls::HideAndShowArea()
 {
     if (ParamGUICtrl_cls* area = Area())
         area->HideAndShow();
 }
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(BtmHalfPanel_cls, wxPanel)
     EVT_KEY_DOWN(BtmHalfPanel_cls::OnKeyDown)
@@ -71,13 +72,10 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     sizer->Add(column, 1, wxEXPAND);
     SetSizer(sizer);
 
-    // The clock's window-side services.
-    TimeCtrlGUI_cls::msfnUsedMemoryMB = &UsedMemoryMB;
-    TimeCtrlGUIButtons_cls::msfnHideAndShow = &HideAndShowArea;
+    // The clock's window-side services (UsedMemoryMB, HideAndShowArea), the tracks' clock and the
+    // headers' main object are linked by the main object (Main_cls::LinkStatics).
     PlayCtrlGUI_cls::mspbForceAbort = &GbForceAbort;
     PlayCtrlGUI_cls::mspbUseAbortion = &UpdateStatusBar_cls::msbUseAbortion;
-    ParamTL_cls::mspCTimeCtrlLink = clock;
-    ParamGroupGUI_cls::mspCMainLink = frame->mpCMain;
 
     // The time-remap group is the first listed group; its rows show only while remap is on.
     if (ParamGroup_cls* remap = clock->GetPCRemapGroup())
@@ -102,9 +100,9 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
 
 BtmHalfPanel_cls::~BtmHalfPanel_cls()
 {
-    if (TimeCtrlGUI_cls::msfnUsedMemoryMB == &UsedMemoryMB)
+    if (TimeCtrlGUI_cls::msfnUsedMemoryMB == &BtmHalfPanel_cls::UsedMemoryMB)
         TimeCtrlGUI_cls::msfnUsedMemoryMB = nullptr;
-    if (TimeCtrlGUIButtons_cls::msfnHideAndShow == &HideAndShowArea)
+    if (TimeCtrlGUIButtons_cls::msfnHideAndShow == &BtmHalfPanel_cls::HideAndShowArea)
         TimeCtrlGUIButtons_cls::msfnHideAndShow = nullptr;
     if (TimeCtrl_cls* clock = mpCTimeCtrl) {
         // The panels die with this window; the clock outlives it.

@@ -21,6 +21,11 @@ public:
     void OpenSceneConfig();
 
     static BtmHalfPanel_cls* mspCThis;
+    // The clock's window-side services: the memory figure of its status row and the relayout of
+    // the parameter area after a shy or fold button (the main object hands them to the clock's
+    // panels).
+    static int UsedMemoryMB();
+    static void HideAndShowArea();
 
     FrameMain_cls* mpCFrameMain;
     ParamGUICtrl_cls* mpCParamGUICtrl = nullptr;

@@ -245,18 +245,9 @@ void FrameMain_cls::SetContents()
 
     // The play-control row and the menus use what start-up thread A builds.
     mpCMain->WaitForThreadA();
-    MainGLCanvas_cls::mspCGLInfoLink = mpCGLInfo;
-    MainGLCanvas_cls::mspCTimeCtrlLink = mpCMain->mpCTimeCtrl;
-    MainGLCanvas_cls::mspCExposureLink = mpCMain->mpCExposure;
-    // Grid lines and text filters draw once per level of the views' exposure pass.
-    FilterBase_cls::msfnExposureLevel = [] {
-        const Exposure_cls* e = MainGLCanvas_cls::mspCExposureLink;
-        return e && e->mCLevel.mDim >= 2 ? static_cast<float>(e->mCLevel.mValues[1]) : 1.0f;
-    };
-    MainGLCanvas_cls::mspCInformationLink = mpCMain->mpCInformation;
-    MainGLCanvas_cls::mspCCameraPathLink = mpCMain->mpCCameraPath;
-    MainGLCanvas_cls::msfnTakeDrawWarning = &UpdateStatusBar_cls::TakeWarning;
-    MainGLCanvas_cls::mspCAnchorPathLink = mpCMain->mpCAnchorPath;
+    // The views', the time line's and the POV-Ray hooks, before the menus and the time line
+    // below are built.
+    mpCMain->LinkStatics(Main_cls::LinkStage::Objects);
     InitMenu();
     BindFilterCommands();
     SetTimeLineContents();

@@ -46,13 +46,6 @@ void FrameMain_cls::InitMenu()
     mpCMenuFilterEdit->AppendSeparator();
     mpCMenuFilterEdit->Append(MenuCommandId::FilterDelete, Mnemonic("%s(&X)", "Delete"));
     SetMenuBar(mpCMenuBar);
-    // The views' popup entries with keys are made from the same table as the menu bar's.
-    MainGLCanvas_cls::msfnShortcutMenuItem = [this](wxMenu* menu, int id) {
-        if (mpCShortcut)
-            mpCShortcut->SetMenuItem(menu, id, wxString(), wxString());
-        else
-            menu->Append(id, "!!");
-    };
 }
 
 void FrameMain_cls::SetMenuItem()

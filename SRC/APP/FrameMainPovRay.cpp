@@ -117,14 +117,6 @@ void FrameMain_cls::InitPovLink()
     if (!mpCPovLink) mpCPovLink = std::make_unique<FramePovLink_cls>(this);
     pov->mpCFrameLink = mpCPovLink.get();
     pov->mpCTimeCtrl = mpCMain->mpCTimeCtrl;
-    PovRayCtrl_cls::msfnCreateDialog = &PovRayGUI_cls::Create;
+    // The dialog comes through PovRayCtrl_cls::msfnCreateDialog, which the main object has set.
     pov->InitGUI(static_cast<wxWindow*>(this));
-    Main_cls* main = mpCMain;
-    MainGLCanvas_cls::msfnExportPovAnim = [main]() { main->ExportPovAnim(); };
-    MainGLCanvas_cls::msfnEnsemblePose = [main](const PositionAndDirection_cls& pose, int pass) {
-        PovRayCtrl_cls* p = main->mpCPovRayCtrl;
-        const StereoGram_cls* stereo = main->mpCStereoGram;
-        if (!p) return pose;
-        return p->mpCFocalBlur->GetModifiedPos(pose, MainGLCanvas_cls::msCAnchorPos, pass, stereo ? stereo->mdFocus : 0.0);
-    };
 }

@@ -89,10 +89,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     mpCThreadA = std::make_unique<InitializeParallel_cls>(InitializeParallel_cls::KindA);
 
     RegisterFileSequenceScript();
-    // The owners' dialogs below the application take the main window as a plain window.
-    DialogControl_cls::msfnMainWindow = [](FrameMain_cls* frame) -> wxWindow* { return frame; };
-    RegisterAppearanceGUI();
-    GLDrawData_cls::RegisterWithSequences();
+    LinkStatics(LinkStage::Start);
     if (mbWithWindows) {
         // The program's icons answer before the stock ones; the font slots and font list.
         mpCArtProvider = new MyArtProvider();
@@ -131,6 +128,9 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->SetContents();  // waits for thread A before it uses what A builds
     mInitializeTimeA = static_cast<int32_t>(mCStopWatch.Time());
     WaitForThreadA();
+    // The main window has linked what thread A built as it made its contents.
+    if (!mpCFrameMain)
+        LinkStatics(LinkStage::Objects);
     if (mpCFrameMain) {
         // The one file chooser and colour chooser of the run, parented by the main window.
         GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
@@ -164,7 +164,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         mpCFrameMain->InitPovLink();
     }
 
-    LinkStatics();
+    LinkStatics(LinkStage::Ready);
 
     UpdateGUIItems();
     if (mpCFrameMain)
@@ -256,7 +256,6 @@ void Main_cls::InitializeParallelA()
     mpCLightSRCCtrl = new LightSRCCtrl_cls();
     LinkSceneObjects();
     mpCColorCurveCtrl = new ColorCurveCtrl_cls();
-    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = mpCColorCurveCtrl;
     mpCGraphEditorCtrl = new GraphEditorCtrl_cls();
     mpCGraphEditorDialogCtrl = new GraphEditorDialogCtrl_cls(mpCGraphEditorCtrl, mpCColorCurveCtrl);
     mpCTexPropertyCtrl = new TexPropertyCtrl_cls();
@@ -396,34 +395,6 @@ void Main_cls::OnParamGroupDestroyed(ParamGroup_cls* group)
         ctrl->LinkParamGroup(nullptr);
 }
 
-
-void Main_cls::LinkEditorStatics()
-{
-    // A curve that goes away while the colour-curve page shows it is taken off the page first.
-    // Straight through the main object: the editor's own curves go while the main window's
-    // children are destroyed, after the window itself has ended.
-    ColorCurve_cls::msfnUnlinkColorCurve = [](ColorCurve_cls* curve) {
-        Main_cls* main = GCClassProvider.GetPCMain();
-        if (main && main->mpCColorCurveCtrl)
-            main->mpCColorCurveCtrl->DetachLink(curve);
-    };
-    ParamGroup_cls::msfnDestroyed = &Main_cls::OnParamGroupDestroyed;
-    ParamGroup_cls::msfnChosen = [](ParamGroup_cls* group) {
-        if (GraphEditorCtrl_cls* ctrl = GCClassProvider.GetPCGraphEditorCtrl())
-            ctrl->LinkParamGroup(group);
-    };
-    if (!mpCFrameMain)
-        return;
-    TextEntryDialogEX_cls::mspCFrameMainLink = mpCFrameMain;
-    TextEntryDialogEX_cls::msfnGetScriptPath = []() -> wxString* {
-        FrameMain_cls* frame = TextEntryDialogEX_cls::mspCFrameMainLink;
-        return frame ? &frame->mstrScriptPath : nullptr;
-    };
-    TextEntryDialogEX_cls::msfnGetSceneObjects = []() {
-        Main_cls* main = GCClassProvider.GetPCMain();
-        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
-    };
-}
 
 void Main_cls::ClearFilters()
 {

@@ -260,9 +260,10 @@ public:
     void UpdateSceneObjects(double t);
 
     // Every class-wide hook and static link of the program: its name, whether it is set now, who
-    // fills it (the main object at its start, the main window and its halves, its own folder with
-    // a default, or its folder when first used or for the length of one operation) and whether it
-    // points at an object that must not outlive the main object.
+    // fills it (the main object's LinkStatics; a part of the main window for that part's life;
+    // its own folder with a default or for the process; or its folder when first used or for the
+    // length of one operation) and whether it points at an object that must not outlive the main
+    // object.
     struct StaticLink_cls {
         enum Filler { Main, Window, Folder, OnUse };
         const char* name;
@@ -272,10 +273,16 @@ public:
     };
     static const std::vector<StaticLink_cls>& StaticLinks();
 
+    // The one place the main object fills the hooks and links it serves (MainStaticLinks.cpp),
+    // by the moment of the start each is first used at: Start before any component is made,
+    // Objects once start-up thread A's objects exist (the main window asks for it as it builds
+    // its contents, before its views, menus and time line; without a window the main object
+    // does), Ready when every component and dialog is there.
+    enum class LinkStage { Start, Objects, Ready };
+    void LinkStatics(LinkStage stage);
+
 private:
-    // The one place the main object fills the hooks and links it serves, and empties them when
-    // it goes (MainStaticLinks.cpp).
-    void LinkStatics();
+    // Empties every hook and link when the main object goes (the end of ~Main_cls).
     void UnlinkStatics();
     // Clears a class-wide link only while it still holds what this object installed.
     template <class T, class U>
@@ -297,8 +304,8 @@ private:
     void LinkedClearUndo();
     void LinkedBeforeQuit();
 
-    void LinkEditorStatics();
     void LinkSceneObjects();
+    void LinkObjectStatics();
     static void OnParamGroupDestroyed(ParamGroup_cls* group);
     void StartThread(InitializeParallel_cls* thread, std::atomic<bool>* finished);
     static void WaitFlag(const std::atomic<bool>& flag);

@@ -203,7 +203,6 @@ void WaitForDataThreads()
 void Main_cls::LinkedCreateMain()
 {
     // PDC and HDF5 readers are the data loader's shared ones; Lua tables come with their subsystem.
-    Parameters_cls::mspCMainLink = this;
     mpCLuaMiniCalc = new LuaMiniCalc_cls();
     mpCLuaTable = new LuaTable_cls();
     SetNumberFieldEvaluator(&EvaluateNumberFieldText);

@@ -27,54 +27,9 @@ void Main_cls::LinkSceneObjects()
     delete camera->rootGroup;
     camera->rootGroup = folder;
     mpCCameraPathGroup = folder;
-    SceneObj_cls::mspCMainLink = this;
-    SceneObj_cls::msfnGetSceneObjFromGroupLabel = [](const wxString& label) -> SceneObj_cls* {
-        Main_cls* main = GCClassProvider.GetPCMain();
-        return main ? main->GetPCSceneObjFromGroupLabel(label) : nullptr;
-    };
+    // Its hooks (parents by label, selection from the time line and the views) are filled by
+    // LinkStatics once this thread is over.
     UpdateSceneObjects(-1);
-    // A scene object's header on the time line: selection for the item mover and the light
-    // editor, the parent choice and its loop check.
-    ParamGroupGUI_cls::msfnObjectChosen = [](SceneObj_cls* object) {
-        if (Main_cls* main = GCClassProvider.GetPCMain(); main && object)
-            main->ThisObjectIsSelected(object->pickId);
-        MoveItem_cls::SetSelection(object);
-    };
-    ParamGroupGUI_cls::msfnGetVstrSceneObjects = []() {
-        Main_cls* main = GCClassProvider.GetPCMain();
-        return main ? main->GetVstrSceneObjects() : std::vector<wxString>();
-    };
-    ParamGroupGUI_cls::msfnCheckReferenceLoop = []() {
-        if (Main_cls* main = GCClassProvider.GetPCMain())
-            main->CheckReferenceLoop();
-    };
-    // A light chosen in the Light Source Editor is selected like a picked one.
-    LightSRCCtrl_cls::msfnSelectObject = [](int pickName) {
-        if (Main_cls* main = GCClassProvider.GetPCMain())
-            main->SelectObject(pickName, 0);
-    };
-    // The views hand every scene object's pose to the scripts under its name, for this frame and
-    // for the next step.
-    MainGLCanvas_cls::msfnSceneObjectLinks = [](std::vector<wxString>& names,
-                                                std::vector<PositionAndDirection_cls*>& current,
-                                                std::vector<PositionAndDirection_cls*>& next) {
-        if (Main_cls* main = GCClassProvider.GetPCMain()) {
-            names = main->GetVstrSceneObjects();
-            current = main->GetVpCObjectPositionLink();
-            next = main->GetVpCObjectPositionLinkSub();
-        }
-    };
-    // A view's pick of a scene object selects it here.
-    MainGLCanvas_cls::msfnSelectObject = [](int pickName) {
-        if (Main_cls* main = GCClassProvider.GetPCMain()) {
-            if (pickName >= 20) {
-                main->SelectFilterByHittest(pickName, true);
-                return;
-            }
-            main->SelectObject(pickName, 0);
-            main->SelectFilter(nullptr, false);
-        }
-    };
 }
 
 std::vector<wxString> Main_cls::GetVstrSceneObjects() const

@@ -36,7 +36,8 @@ public:
     static int msCurrentFrame;
     static double msCurrentDoubleIndex;
     static double msCurrentTime;
-    // The graph editor forgets a curve that goes away (set by the editor's controller).
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied when ~Main_cls begins.
+    // The graph editor forgets a curve that goes away.
     static void (*msfnUnlinkColorCurve)(ColorCurve_cls* curve);
     // Update mask of the channel keys: attributes, GL redraw, colour panel, filter refresh,
     // snapshot refresh.

@@ -27,7 +27,9 @@ public:
     void LinkColorCurve(ColorCurve_cls* curve);
     ColorCurve_cls* GetPCColorCurve() const { return mpCColorCurve; }
 
-    // Set once when the main object is built.
+    // ---- Class-wide hooks and links: the editor link by Main_cls::LinkStatics; the dialog and
+    // clipboard defaults are this file's own.
+    // The colour-curve editor a strip switched to a curve shows it in.
     static ColorCurveCtrl_cls* mspCColorCurveCtrlLinked;
     // The colour chooser: shows rgb (0..1) and returns true with the chosen colour on OK.
     // Replaceable so that tests answer it instead of a modal dialog.

@@ -36,7 +36,9 @@ public:
     // The panel (created once by the main window's upper panel; owned).
     void InstantiateGUI(wxWindow* parent);
     DrawOptionGUI_cls* mpCGUI = nullptr;
-    // Set by the panel's file, which the data side does not link (RegisterAppearanceGUI).
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics.
+    // Make and delete the panel (its file, which the data side does not link, has
+    // RegisterAppearanceGUI).
     static DrawOptionGUI_cls* (*msfnNewGUI)(DrawOption_cls* options, wxWindow* parent);
     static void (*msfnDeleteGUI)(DrawOptionGUI_cls* panel);
 

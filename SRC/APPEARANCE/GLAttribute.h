@@ -31,17 +31,34 @@ public:
     GLAttribute_cls(const GLAttribute_cls&) = delete;
     GLAttribute_cls& operator=(const GLAttribute_cls&) = delete;
 
-    // Set by the main object at start-up.
-    static ShaderCtrl_cls* mspCShaderCtrl;
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics and emptied by UnlinkStatics
+    // (the texture release: by the GL file when it first makes a texture).
+    // The Object filters' controller and the draw options.
     static FilterCtrl_cls* mspCFilterCtrlObjectLink;
     static DrawOption_cls* mspCDrawOptionLink;
+    // Make and delete panel objects (the panel's file, which the data side does not link, has
+    // RegisterAppearanceGUI).
+    static GLAttributeGUI_cls* (*msfnNewGUI)(GLAttribute_cls* attributes, wxWindow* parent);
+    static void (*msfnDeleteGUI)(GLAttributeGUI_cls* panel);
+    // What the Object filters give the attributes (null: no objects): the atlas grid of the
+    // object at an "ObjectIndex=" (0: no Object filter there), whether it asks for a second,
+    // base-colour atlas, the list checks before an atlas is made, and one cell drawn at the
+    // origin with its material, texture and program (base colour for the second).
+    static int (*msfnObjectGridSize)(int objectIndex);
+    static bool (*msfnObjectUseSubTexture)(int objectIndex);
+    static void (*msfnObjectPrepareAtlas)(int objectIndex);
+    static void (*msfnObjectRenderCell)(int objectIndex, int cell, bool baseColour, int lightCount);
+    // The object's ambient, diffuse and specular colours with its alpha; false (out untouched)
+    // when there is no Object filter at the index. Read-only: worker threads call it too.
+    static bool (*msfnObjectColours)(int objectIndex, float (*out)[4]);
+    // Frees the GL textures (the GUI thread with a context current).
+    static void (*msfnDeleteTextures)(unsigned* names, int count);
+
+    // Set by the main object at start-up (owned there).
+    static ShaderCtrl_cls* mspCShaderCtrl;
     // Preferences the view copies at each paint: plain two-factor blending, frame buffers in use.
     static int msBlendType;
     static bool msbUseFBO;
-    // Make and delete panel objects (set by the panel's file, which the data side does not
-    // link, through RegisterAppearanceGUI).
-    static GLAttributeGUI_cls* (*msfnNewGUI)(GLAttribute_cls* attributes, wxWindow* parent);
-    static void (*msfnDeleteGUI)(GLAttributeGUI_cls* panel);
 
     // Canvas information of the view being drawn.
     int miProjectionKind = 0;
@@ -95,8 +112,6 @@ public:
     int miTexWidth[2] = {0, 0};
     int miTexHeight[2] = {0, 0};
     wxString mstrTexFile[2];
-    // Frees the GL textures (set by the GL file; the GUI thread with a context current).
-    static void (*msfnDeleteTextures)(unsigned* names, int count);
 
     int GetDrawType() const { return static_cast<int>(mCDrawType.mValue); }
     int GetAlphaType() const { return static_cast<int>(mCAlphaType.mValue); }
@@ -126,17 +141,6 @@ public:
     void MakePseudoSphere(const float* forward, const float* up, int lightCount, int images);
     // Pseudo objects: the object's slot lists rendered into the cells of a g x g atlas per image.
     void MakeTextureAtras(const float* forward, const float* up, int lightCount, int images);
-    // What the Object filters give the attributes (set by the main object; null: no objects):
-    // the atlas grid of the object at an "ObjectIndex=" (0: no Object filter there), whether it
-    // asks for a second, base-colour atlas, the list checks before an atlas is made, and one cell
-    // drawn at the origin with its material, texture and program (base colour for the second).
-    static int (*msfnObjectGridSize)(int objectIndex);
-    static bool (*msfnObjectUseSubTexture)(int objectIndex);
-    static void (*msfnObjectPrepareAtlas)(int objectIndex);
-    static void (*msfnObjectRenderCell)(int objectIndex, int cell, bool baseColour, int lightCount);
-    // The object's ambient, diffuse and specular colours with its alpha; false (out untouched)
-    // when there is no Object filter at the index. Read-only: worker threads call it too.
-    static bool (*msfnObjectColours)(int objectIndex, float (*out)[4]);
 
     // Blend functions (GL; the GUI thread with a context current).
     void SetBlendFunc() const;

@@ -24,7 +24,8 @@ public:
     void HookFuncHS(int item, void* data) override;
     void HookFuncMouse(int item, void* data) override;
 
-    // The expression editor (replaceable for tests): returns true with the edited text on OK.
+    // ---- Class-wide hook: this file's own default (tests replace it).
+    // The expression editor: returns true with the edited text on OK.
     static bool (*msfnEditExpression)(wxWindow* parent, const wxString& help, wxString& text);
 
     GLAttribute_cls* mpCAttributes;

@@ -72,11 +72,12 @@ public:
     static float* msTexCoordArray;
     static int* mspIndicesForMulti;
     static float* mspTexBasicCoord;
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     // The filtering controller (Boolean filters of the draw order), through the drawer's view of
-    // it, and the world controller (the data-box scale); set by the main object.
+    // it, and the world controller (the data-box scale).
     static DrawFilterSource_cls* mspCFilterCtrlFilteringLink;
     static FilterCtrl_cls* mspCFilterCtrlWorldLink;
-    // The scene clock (ensemble samples); set by the main object.
+    // The scene clock (ensemble samples).
     static TimeCtrl_cls* mspCTimeCtrlLink;
     // Progress and abort of the long drawing loops, installed by the main object (the status bar
     // and the abort button sit above the drawers): (index, count) at a loop's progress point,

@@ -16,10 +16,10 @@ class GLDrawSphere_cls : public GLDrawBillboard_cls {
 public:
     GLDrawSphere_cls() = default;
 
-    // The shared sphere lists (GpCSphere), set by the registry.
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // The shared sphere lists (GpCSphere; the registry empties it when it deletes them).
     static Sphere_cls* mspCSphereLink;
-    // The glyph of ObjectIndex= n (an Object filter), given by the main object once the Object
-    // filters' controller exists.
+    // The glyph of ObjectIndex= n (an Object filter).
     static ObjectGlyph_cls* (*msfnGetObject)(int objectIndex);
     // Progress and abort: asked at block starts that are multiples of 160000 (index).
     std::function<bool(int)> mfnAbort;

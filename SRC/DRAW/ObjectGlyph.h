@@ -57,7 +57,8 @@ public:
     // shininess, and the diffuse colour as the vertex colour (the lit programs take its alpha).
     static void GLSetMaterial(const Material& material, const float* scale);
 
-    // Keeps every glyph alive while a worker reads them (the glyphs' owner installs it): the hold
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // Keeps every glyph alive while a worker reads them (the glyphs' owner has it): the hold
     // lasts as long as the returned handle; null when there is nothing to hold.
     static std::shared_ptr<void> (*msfnHoldGlyphs)();
 

@@ -36,9 +36,9 @@ public:
     // The filter's record: type line, settings, "-ConstParamEnd", group and curve blocks.
     wxString Serialize();
 
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     // The views' exposure level, the number of passes grid lines and text are drawn in (1 without
-    // an exposure pass). The views lie above the filters: the main window points
-    // msfnExposureLevel at its views' exposure when it links them.
+    // an exposure pass). The views lie above the filters: it reads the views' exposure link.
     static float (*msfnExposureLevel)();
     static float ExposureLevel() { return msfnExposureLevel ? msfnExposureLevel() : 1.0f; }
 

@@ -169,7 +169,6 @@ public:
     static int GetPickName(int category, int position);
     static bool DecodePickName(int name, int& category, int& position);
 
-    static Main_cls* mspCParentMainLink;
     // The controller of each category that the main object made.
     static FilterCtrl_cls* mspCInstances[3];
     static FilterCtrl_cls* GetPCCtrl(int category)
@@ -178,6 +177,9 @@ public:
     }
     // The time line's parameter area, set by the main window while it exists.
     static ParamGUICtrl_cls* mspCParamGUICtrl;
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics; the selection is dropped by
+    // Main_cls::LinkedDelete, the main link emptied by UnlinkStatics.
+    static Main_cls* mspCParentMainLink;
     // The main object's selection of a filter (pastes select the new filter).
     static void (*msfnSelectFilter)(FilterBase_cls* filter);
 

@@ -46,6 +46,7 @@ public:
     FilterBase_cls* mpCFilter;
     MultiInputPanel_cls* mpCPanel = nullptr;
     BitmapPanel_cls* mpCFoldButton = nullptr;
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, dropped by Main_cls::LinkedDelete.
     // Called when a panel is clicked: the main object's filter selection.
     static void (*msfnSelectFilter)(FilterBase_cls* filter);
 };

@@ -13,8 +13,8 @@ public:
     LuaModifySnap_cls(const LuaModifySnap_cls&) = delete;
     LuaModifySnap_cls& operator=(const LuaModifySnap_cls&) = delete;
 
-    // The snapshot the functions work on (the drawn SnapData_cls, seen as its records); set by the
-    // modifier for a whole run.
+    // ---- Class-wide link: set by the snapshot modifier for the length of one run.
+    // The snapshot the functions work on (the drawn SnapData_cls, seen as its records).
     static std::atomic<SnapRecords_cls*> mspCSnapDataLink;
     static const luaL_Reg CLibTable[];
     static std::atomic<bool> msbSetInvalidValue1;

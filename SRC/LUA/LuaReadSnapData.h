@@ -28,15 +28,18 @@ public:
     // Main, sub-thread and worker slot states of one object share one memory cap.
     LuaReadSnapData_cls() { SetSlotMemoryGroup(GetMemoryGroup()); }
 
+    // ---- Class-wide hooks and links: the analysis results filled by Main_cls::LinkStatics and
+    // emptied by Main_cls::LinkedDelete; the drawn snapshot set by the particle drawer.
+    // The six values of the Analytics filter, once the filters provide them (six zeros until then).
+    static std::function<std::vector<float>()> msfnAnalysisResult;
     // The drawn snapshots themselves (SnapData_cls), seen as their records.
     static std::atomic<SnapRecords_cls*> mspCSnapShotLink;
     static std::atomic<SnapRecords_cls*> mspCSnapShotLinkSubThread;
+
     static std::vector<LuaPose_cls> msVCPositionLink;
     static std::vector<wxString> msVstrPositionTag;
     static std::vector<LuaPose_cls> msVCPositionLinkSub;
     static std::vector<wxString> msVstrPositionTagSub;
-    // The six values of the Analytics filter, once the filters provide them (six zeros until then).
-    static std::function<std::vector<float>()> msfnAnalysisResult;
 
     static void SetSnapshotLink(SnapRecords_cls* snapshot);
     static void SetSnapshotLinkSubThread(SnapRecords_cls* snapshot);

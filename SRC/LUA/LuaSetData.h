@@ -31,6 +31,7 @@ public:
 
 class LuaSetData_cls : public LuaBase_cls, public LuaOptimize_cls {
 public:
+    // ---- Class-wide links: set by SetDataBlockLink for the length of one script run.
     static std::atomic<BlockRecords_cls*> mspCDataBlockLink;
     static std::atomic<const LuaBlockEditor_cls*> mspCBlockEditor;
     // The block the functions work on (the loader's PDataBlock_cls itself) and what edits it

@@ -62,9 +62,11 @@ public:
     // Values last keyed through SetKeyFrame(values, count): the filter commands read them.
     std::vector<double> mvdValues;  // "dimension=" of the block last read, before clamping
 
+    // ---- Class-wide hooks: filled by Main_cls::LinkStatics and emptied by UnlinkStatics; the
+    // panel refresh and row removal by the parameter area for its life, the object fields by the
+    // first scene object.
     // Window-side hooks: panel refresh of a group, and the clipboard text (set returns false when
-    // the clipboard cannot be opened, get when it offers no text). The main object fills the
-    // clipboard pair and the track query, and empties them when it goes.
+    // the clipboard cannot be opened, get when it offers no text).
     using RefreshPanelsFn = void (*)(ParamGroup_cls* group);
     using SetClipboardFn = bool (*)(const wxString& text);
     using GetClipboardFn = bool (*)(wxString& text);

@@ -40,8 +40,9 @@ public:
     void OnMenuUseParentScale(wxCommandEvent& event);
     void OnMenuDetachFromParent(wxCommandEvent& event);
 
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     static Main_cls* mspCMainLink;
-    // The main object's side of a scene object's header, set by the main object: the selected
+    // The main object's side of a scene object's header: the selected
     // object handed to the item mover, the labels of all scene objects (parent choice) and the
     // parent-loop check that also refreshes every parent tag.
     static void (*msfnObjectChosen)(SceneObj_cls* object);

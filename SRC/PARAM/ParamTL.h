@@ -75,8 +75,10 @@ public:
     double mdDragPosition = 0.0;
     double mdDragOrigin = 0.0;
 
-    // The clock and its values as every track sees them (refreshed by SetDoubleIndex).
+    // ---- Class-wide link: filled by Main_cls::LinkStatics (and the parameter area it shows),
+    // emptied by UnlinkStatics.
     static TimeCtrl_cls* mspCTimeCtrlLink;
+    // The clock's values as every track sees them (refreshed by SetDoubleIndex).
     static int msMaxFrame, msAAMin, msAAMax, msWAMin, msWAMax, msWASubMin, msWASubMax;
     static double msCurrentDoubleIndex;
     static double msDoubleIndexAAMin, msDoubleIndexAAMax;

@@ -44,12 +44,14 @@ public:
     static int msFrameNumber;
     static int msAnimInterp;
     static bool msbUndoCommandMake;
+
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, dropped by
+    // Main_cls::LinkedDelete before the objects they point at go.
     static Main_cls* mspCMainLink;
     static TimeCtrl_cls* mspCTimeCtrlLink;
     static PDataSeqCtrl_cls* mspCPDataSeqCtrlLink;
-
-    // Hooks the application installs: the lookup of a scalar by full name that undo commands
-    // use (the application object searches every group), and the data-sequence snipping mark.
+    // The lookup of a scalar by full name that undo commands use (the main object searches
+    // every group), and the data-sequence snipping mark.
     using FindParamFn = Parameters_cls* (*)(const wxString& fullName);
     using SetSnippingFn = void (*)(int dataIndex);
     static FindParamFn msfnFindParam;

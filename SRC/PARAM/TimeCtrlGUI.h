@@ -20,7 +20,8 @@ public:
     void SetNewRangeFix(int lowerAtPress, int upperAtPress) override;
     void UpdateDisplay(wxDC& dc);
 
-    // Megabytes of loaded particle data (the main object's count); set by the main window.
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // Megabytes of loaded particle data (the main object's count, through the main window).
     static int (*msfnUsedMemoryMB)();
 
     wxIcon* mpCSliderIcon = nullptr;

@@ -36,7 +36,8 @@ public:
     void OnMouseLSnapShow(wxMouseEvent& event);
     void OnMouseLSnapShowUp(wxMouseEvent& event);
 
-    // The parameter area's re-layout after the shy switch; set by the main window's bottom half.
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // The parameter area's re-layout after the shy switch (the main window's bottom half).
     static void (*msfnHideAndShow)();
 
     BitmapPanel_cls* mpCKilroy = nullptr;

@@ -25,8 +25,12 @@ public:
     PDataBlock_cls(const PDataBlock_cls&) = delete;
     PDataBlock_cls& operator=(const PDataBlock_cls&) = delete;
 
+    // ---- Class-wide links: the loader's settings filled by Main_cls::LinkStatics and dropped by
+    // Main_cls::LinkedDelete; the reader side installed by the data loader, for the process.
     // The one data loader of the program, through which blocks reach the layout copy.
     static PDataLoaderSettings_cls* mspCDataLoaderLink;
+    // The reader side; the data model calls no reader itself.
+    static PDataReaderLink_cls* mspCReaderLink;
 
     PDataSnap_cls* Owner;
     BasicDataPointers_cls* Pointers = nullptr;
@@ -103,9 +107,7 @@ public:
     // 03: does nothing.
     bool UserDefinedFunction03(int64_t n, float p1, float p2, float p3, float p4, float p5, float p6);
 
-    // The reader side (installed by the data loader); the data model calls no reader itself.
-    static PDataReaderLink_cls* mspCReaderLink;
-    // The link, or a stand-in that reads nothing, when no loader has installed one.
+    // The reader link, or a stand-in that reads nothing, when no loader has installed one.
     static PDataReaderLink_cls& ReaderLink();
 
     // Loading (GUI thread), done by the reader side: header, array choice, allocation and

@@ -75,6 +75,7 @@ public:
     // The particle drawer of this sequence (null when no drawer library is registered). The
     // drawer's library registers how to make and delete one, since it sits above this one.
     GLDrawData_cls* GetPCGLDrawData() const { return mpCGLDrawData; }
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     static GLDrawData_cls* (*msfnNewDrawer)(PDataSequence_cls* sequence);
     static void (*msfnDeleteDrawer)(GLDrawData_cls* drawer);
 

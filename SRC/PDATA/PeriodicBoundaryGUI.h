@@ -22,7 +22,8 @@ public:
     static void OpenWindow(PeriodicBoundary_cls* owner, wxWindow* parent);
     static PeriodicBoundaryGUI_cls* GetInstance() { return mspCInstance; }
 
-    // The drawn snapshot the calibration measures (set by the views; null when none is drawn).
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, dropped by Main_cls::LinkedDelete.
+    // The drawn snapshot the calibration measures (the views'; null when none is drawn).
     static const SnapData_cls* (*msfnShownSnapshot)();
 
     PeriodicBoundary_cls* mpCOwner;

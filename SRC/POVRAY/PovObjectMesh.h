@@ -20,8 +20,14 @@ class LineSource;
 
 class PovObjectMesh_cls : public AsciiReader_cls, public PovSerialize_cls, public CallBackMaterial_cls {
 public:
+    // ---- Class-wide hooks and links: the controller filled by Main_cls::LinkStatics and emptied by
+    // UnlinkStatics; the scene sink set by a scene file's writer while it writes.
     // The export controller, for paths relative to the POV-Ray working directory; null: absolute.
     static PovRayCtrl_cls* mspCPovRayLink;
+    // While a scene file is written, its writer installs the file as this sink: the mesh2 lists
+    // then go to it as bytes (after the text gathered so far, which is handed over first and
+    // cleared) instead of being widened into the text. False from the sink fails the file.
+    static std::function<void(const char* data, size_t size)> msfnSceneBytes;
 
     WavefrontMaterialCtrl_cls materials;
     MeshBase_cls mesh;
@@ -64,10 +70,6 @@ public:
     // POV-Ray text. colours is the owner's block (ambient, diffuse, specular RGBA).
     void GetStrPovInclude(wxString& out, const wxString& tag, bool fileColours, const float (*colours)[4],
                           const wxString& finish, const wxString& normal);
-    // While a scene file is written, its writer installs the file as this sink: the mesh2 lists
-    // then go to it as bytes (after the text gathered so far, which is handed over first and
-    // cleared) instead of being widened into the text. False from the sink fails the file.
-    static std::function<void(const char* data, size_t size)> msfnSceneBytes;
     void GetStrPovMesh2(wxString& out, bool fileColours, const float (*colours)[4], const wxString& finish,
                         const wxString& normal);
     // The lists of the mesh2 block (from "vertex_vectors" to the last index list, without the

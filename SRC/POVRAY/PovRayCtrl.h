@@ -112,10 +112,11 @@ public:
     PovRayDialogLink_cls* mpCDialog = nullptr;
     PovRayFrameLink_cls* mpCFrameLink = nullptr;
     TimeCtrl_cls* mpCTimeCtrl = nullptr;  // the scene clock, set by the main object
-    // Builds the dialog on the main window (set by the GUI library; null in tools and unit tests).
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // Builds the dialog on the main window (null in tools and unit tests).
     static PovRayDialogLink_cls* (*msfnCreateDialog)(PovRayCtrl_cls* ctrl, wxWindow* parent);
     // A glyph's text for one slot (a particle macro's body), by the glyph's place in the Object
-    // list. The glyphs are the Object filters, which lie above this library: they set it at start
+    // list. The glyphs are the Object filters, which lie above this library: they have it
     // (FilterObject_cls::LinkAttributeHooks); the particle writer finds the glyphs themselves
     // through GLDrawSphere_cls::msfnGetObject, as the drawers do.
     static void (*msfnGlyphText)(int objectIndex, wxString& out, double t, const wxString& transform, bool clrMod,

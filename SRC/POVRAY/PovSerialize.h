@@ -69,6 +69,7 @@ public:
     // digit or is empty) gets '_' and eight hex digits of its own bytes' hash, so that two names
     // that differ never give one identifier.
     static wxString PovIdentifier(const wxString& name);
+    // ---- Class-wide hook: installed by the POV-Ray controller for its life.
     // A file name (image, font) as POV-Ray, running in its working folder, finds it: the hook the
     // export controller installs makes a name relative to the program's folder absolute or
     // relative to the working folder; without it the name stays.

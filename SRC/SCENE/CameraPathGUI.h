@@ -33,7 +33,8 @@ public:
 
     // View n of the program (0 to 3 in the main window, 4 the extra view), or null.
     static MainGLCanvas_cls* GetView(int n);
-    // The anchor distance and font questions (replaceable so that tests answer them): false on cancel.
+    // ---- Class-wide hooks: this file's own defaults (tests replace them).
+    // The anchor distance and font questions: false on cancel.
     static bool (*msfnAskText)(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text);
     static bool (*msfnChooseFont)(wxWindow* parent, wxString& description);
 

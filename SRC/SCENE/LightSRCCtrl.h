@@ -82,7 +82,8 @@ public:
     void InitGUI(FrameMain_cls* frame);
     // The editor follows the lights after a change made elsewhere (undo, a project read).
     void UpdateItems(bool all);
-    // Selects a scene object by its pick name on the time line and for the move tool (set by the main object).
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // Selects a scene object by its pick name on the time line and for the move tool.
     static void (*msfnSelectObject)(int pickName);
     void OpenWindow(wxWindow* caller);
 };

@@ -48,6 +48,7 @@ public:
     PositionAndDirection_cls sparePose;
     PositionAndDirection_cls nextPose;
 
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     // The main object, and its look-up of an object by its root group's label (parents).
     static Main_cls* mspCMainLink;
     using FindByLabelFn = SceneObj_cls* (*)(const wxString& label);

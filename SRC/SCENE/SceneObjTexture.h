@@ -111,7 +111,9 @@ public:
     wxString mstrThumbnailNames[2];
     // The texture dialog showing this material, or null; set and cleared by that dialog.
     TexPropertyGUI_cls* mpCTextureDialog = nullptr;
-    // Tells that dialog to show nothing (set by the dialog's file, which the material does not link).
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // Tells that dialog to show nothing (TexPropertyGUI_cls::DetachDialog; the material does not
+    // link the dialog's file).
     static void (*msfnDetachDialog)(TexPropertyGUI_cls* dialog);
 
     SceneObjTexture_cls();

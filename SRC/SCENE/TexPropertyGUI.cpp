@@ -29,15 +29,15 @@ int gZero = 0, gOne = 1, gTwo = 2;
 using Var = std::function<void*(SceneObjTexture_cls*)>;
 #define VAR(member) [](SceneObjTexture_cls* m) -> void* { return &m->member; }
 
-// A material without a window: it tells the window showing it that it is going away.
-void DetachDialog(TexPropertyGUI_cls* dialog)
+}  // namespace
+
+void TexPropertyGUI_cls::DetachDialog(TexPropertyGUI_cls* dialog)
 {
     if (dialog) {
         dialog->connectedTexture = nullptr;
         dialog->ReconnectTexture(nullptr, wxEmptyString);
     }
 }
-}  // namespace
 
 wxString TexPropertyGUI_cls::msstrLastTexturePath;
 
@@ -47,7 +47,6 @@ TexPropertyGUI_cls::TexPropertyGUI_cls(TexPropertyCtrl_cls* c, wxWindow* parent)
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       ctrl(c), placeholders(std::make_unique<SceneObjTexture_cls>())
 {
-    SceneObjTexture_cls::msfnDetachDialog = &DetachDialog;
     placeholders->AppendDefaultItems(placeholderList, 0, wxEmptyString);
     titlePrefix = wxGetTranslation("Texture::");
     auto* sizer = new wxBoxSizer(wxVERTICAL);

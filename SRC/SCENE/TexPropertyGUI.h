@@ -20,6 +20,9 @@ public:
     TexPropertyGUI_cls(TexPropertyCtrl_cls* ctrl, wxWindow* parent);
     ~TexPropertyGUI_cls() override;
 
+    // A material that goes away while this dialog shows it: the dialog shows nothing (the main
+    // object installs it as SceneObjTexture_cls::msfnDetachDialog).
+    static void DetachDialog(TexPropertyGUI_cls* dialog);
     // Shows material (null: nothing) under the owner's name.
     void ReconnectTexture(SceneObjTexture_cls* material, const wxString& name);
     void ReconnectBase(SceneObjTexture_cls* material);

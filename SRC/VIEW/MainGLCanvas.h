@@ -61,6 +61,36 @@ extern int GDrawingStage;
 
 class MainGLCanvas_cls : public wxGLCanvas {
 public:
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
+    // The main window's GL record (filled at the first GL set-up) and the scene clock (frame and
+    // throttle of requests).
+    static GLInfo_cls* mspCGLInfoLink;
+    static TimeCtrl_cls* mspCTimeCtrlLink;
+    // The main object's exposure pass and particle information.
+    static Exposure_cls* mspCExposureLink;
+    static Information_cls* mspCInformationLink;
+    // The main object's camera and anchor, whose keyed translate and rotation the views follow in
+    // camera-path mode and key from the view.
+    static CameraPath_cls* mspCCameraPathLink;
+    static AnchorPath_cls* mspCAnchorPathLink;
+    // Takes the drawing loops' abort warnings ("Forced Abort. ", "Auto Aborted. "), emptying them.
+    static wxString (*msfnTakeDrawWarning)();
+    // The main object's POV-Ray animation export, asked for by view 0's paint.
+    static std::function<void()> msfnExportPovAnim;
+    // The camera of an ensemble pass after the first, turned about the focal point for the
+    // focal-blur settings (unset, every pass uses the frame's camera).
+    static std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int pass)> msfnEnsemblePose;
+    // Makes a popup entry through the main window's shortcut table (label, tab, key); unset, the
+    // entry gets its plain label.
+    static std::function<void(wxMenu* menu, int menuId)> msfnShortcutMenuItem;
+    // The main object's selection of a picked scene object (pick names 0 ... 19).
+    static void (*msfnSelectObject)(int pickName);
+    // The scene objects' names and their current and next-step poses, camera path and anchor path
+    // first (the main object's lists).
+    static std::function<void(std::vector<wxString>& names, std::vector<PositionAndDirection_cls*>& current,
+                              std::vector<PositionAndDirection_cls*>& next)>
+        msfnSceneObjectLinks;
+
     // --- shared by all views
     static ConfItemList_cls msCConfList;  // FBOBufferSize=, FBOBufferFishEye=, LineWidth=, GLRenderType=
     static const int msAFBOSize[7];
@@ -69,8 +99,6 @@ public:
     static ConfItemFLOAT_cls msCLineWidth;
     static ConfItemUINT_cls msCRenderType;
     static Position_cls msCAnchorPos, msCAnchorPosOrtho;
-    static GLInfo_cls* mspCGLInfoLink;      // the main window's record, filled at the first GL set-up
-    static TimeCtrl_cls* mspCTimeCtrlLink;  // the scene clock (frame and throttle of requests)
     static bool msbSharedGLInitialized;
     static wxString msStrInitReport;        // problems of the shared GL set-up, shown in the views
     static HitTest_cls msCHittest;
@@ -87,8 +115,6 @@ public:
     // Set while the view and camera configuration window is shown: a view whose camera moved
     // asks it to refresh (RefreshCamera) after its paint.
     static bool msbCameraConfigShown;
-    // Takes the drawing loops' abort warnings ("Forced Abort. ", "Auto Aborted. "), emptying them.
-    static wxString (*msfnTakeDrawWarning)();
     // Set by the texture window after a file change: the next paint (which loads the file and
     // makes its thumbnail) asks that window to refresh (RefreshTexture).
     static bool msbQueueRefreshTexGUI;
@@ -126,7 +152,6 @@ public:
     // --- overlays, guides, exposure and wide-angle output (MainGLCanvasOverlay.cpp)
     static DrawTimeIndex_cls* mspCDrawTimeIndex;  // both built for the application's overlay settings
     static DrawClrLegend_cls* mspCDrawClrLegend;
-    static Exposure_cls* mspCExposureLink;        // the main object's exposure pass
     static GLGuides_cls* mspCGuides[3];           // manipulator guides: move, scale, rotate
     static void InitializeOverlayStatics(Overlay_cls* overlay);
     static void DestructOverlayStatics();
@@ -248,11 +273,6 @@ public:
     void PublishSubThreadLinks();
     // The camera of the next step: the path's next pose in camera-path mode, else the drawing pose.
     PositionAndDirection_cls GetNextCamera() const;
-    // The scene objects' names and their current and next-step poses, camera path and anchor path
-    // first (the main object's lists; set by the main object).
-    static std::function<void(std::vector<wxString>& names, std::vector<PositionAndDirection_cls*>& current,
-                              std::vector<PositionAndDirection_cls*>& next)>
-        msfnSceneObjectLinks;
     // Once per paint: the item manipulator reads the selected object again when the time moved
     // (or a redraw request asked for it by setting the stamp to -1).
     void PrepareBaseObjectSettings();
@@ -326,7 +346,6 @@ public:
     // picked last (-1: the last pick found none); the pointer must lie within this many pixels.
     long long mllPickedParticle = -1;
     static constexpr float msPickHalfSize = 6.0f;
-    static Information_cls* mspCInformationLink;  // the main object's particle information
     bool PickParticle();
     bool mbRequestSaveImage = false;
     bool mbRequestClipboard = false;
@@ -353,14 +372,10 @@ public:
     bool mbDrewOffscreen = false;  // this paint's picture came from the eye buffers
     void StartExportDataProcess(DataExporter_cls* exporter);
     // POV-Ray animation export: while set, every paint of view 0 writes the frame's scene after
-    // drawing it, through the main object's export (set by the main window).
+    // drawing it, through the main object's export (msfnExportPovAnim).
     bool mbRequestExportPov = false;
     // The current frame's scene is not written yet: playback holds its next step until it is.
     bool mbExportPovPending = false;
-    static std::function<void()> msfnExportPovAnim;
-    // The camera of an ensemble pass after the first, turned about the focal point for the
-    // focal-blur settings (set by the main window; unset, every pass uses the frame's camera).
-    static std::function<PositionAndDirection_cls(const PositionAndDirection_cls&, int pass)> msfnEnsemblePose;
     void StartExportPovStringProcess();
     void StopExportPovStringProcess() { mbRequestExportPov = mbExportPovPending = false; }
     void StopExportDataProcess();
@@ -477,15 +492,10 @@ public:
     // Orthographic <-> perspective: in camera-path mode the camera path's "CameraGeometry=" (the
     // camera dialog is told), otherwise the view's own "GLGeometry=".
     void TogglePerspective();
-    // Makes a popup entry through the main window's shortcut table (label, tab, key); unset, the
-    // entry gets its plain label.
-    static std::function<void(wxMenu* menu, int menuId)> msfnShortcutMenuItem;
     // The editor of the view's depth-range expression; true when OK stored a text (one undo step).
     bool OpenExpressionDialog();
-    // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor, whose
-    // keyed translate and rotation the views follow in camera-path mode and key from the view.
-    static CameraPath_cls* mspCCameraPathLink;
-    static AnchorPath_cls* mspCAnchorPathLink;
+    // Camera-path linkage (MainGLCanvasCamera.cpp): the main object's camera and anchor
+    // (mspCCameraPathLink, mspCAnchorPathLink).
     // The pose a scene object's keys give at the current time, its parent followed.
     static PositionAndDirection_cls GetSceneObjPose(SceneObj_cls* object);
     // The frame's poses of the anchor, the camera (aimed at the anchor with "CareraLookAnchor=")
@@ -498,8 +508,6 @@ public:
     // The light gizmos and visible lights, the camera and anchor glyphs with their paths; in
     // picking mode the pickable ones under their names.
     void DrawSceneObjectGizmos(bool picking);
-    // The main object's selection of a picked scene object (pick names 0 ... 19).
-    static void (*msfnSelectObject)(int pickName);
     // Camera-path mode with a fish-eye geometry: the drawing pose pitched by "FishEyeOffset=".
     void ModifyByDomeTilt(PositionAndDirection_cls* pose) const;
     // Mode 8: the path's pose after a change of frame or step, or of the path itself at this frame

@@ -43,6 +43,8 @@ public:
     int mWheelSteps = 0;
     bool mbDragging = false;
 
+    // ---- Class-wide link: set by the main window's view half as it builds the views (its
+    // preferences' view side).
     static ViewPreferenceLink_cls* mspCPreferenceLink;
 
     void SetMouseInformation(const wxMouseEvent& event);

@@ -46,6 +46,7 @@ public:
     void SetPDialog(wxDialog* d) { mpCDialog = d; }
     wxDialog* GetPDialog() const { return mpCDialog; }
 
+    // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     // The main window InitGUI receives, as the plain window that parents the owner's dialog.
     // Owners below the application know the main window's class by name only, so the main
     // object installs the conversion when it starts; without it (or for null) this is null.

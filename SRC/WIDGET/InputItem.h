@@ -77,6 +77,7 @@ public:
     int miUpdateBits = 0;
     int miUndoMode = 1;
     FilterCtrl_cls* mpCFilterCtrl = nullptr;
+    // ---- Class-wide hook: installed by the first filter panel (FilterGUI_cls).
     // Undo mode 2 records a change as a filter value command addressed by the filter's name, so that
     // it still finds its filter after a delete and its undo; installed by the filters. kind: 0 float,
     // 1 double, 2 int, 3 unsigned, 4 bool, 10 text. False when the variable is no filter setting.

@@ -61,13 +61,14 @@ public:
 
     static int msDialogWidth;
     static wxPoint msDialogPosition;
+    // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     static FrameMain_cls* mspCFrameMainLink;
-    // The main object's scene-object names (camera path, anchor path, lights, objects); the
-    // application installs it beside the main-window link. Without it the chooser offers nothing.
+    // The main object's scene-object names (camera path, anchor path, lights, objects). Without it
+    // the chooser offers nothing.
     using SceneObjectsFn = std::vector<wxString> (*)();
     static SceneObjectsFn msfnGetSceneObjects;
-    // The script path the main window keeps for the run; the application installs the accessor
-    // beside the main-window link. Without one the editor keeps its own for the run.
+    // The script path the main window keeps for the run. Without it the editor keeps its own for
+    // the run.
     using ScriptPathFn = wxString* (*)();
     static ScriptPathFn msfnGetScriptPath;
     static wxString* GetPScriptPath();

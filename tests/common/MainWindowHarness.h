@@ -8,6 +8,7 @@
 #include "APP/MyApp.h"
 #include "TempDataDir.h"
 #include "WxTestSupport.h"
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,6 +81,12 @@ public:
             delete mLoop;
             mLoop = nullptr;
             wxEntryCleanup();
+            // The app may leave wx's SIGCHLD handler installed (a child it started, such as the
+            // help viewer): that handler wakes the app of the moment through a pipe of that app's
+            // own, which a later app of the process lacks, so the next child that ends (GTK's
+            // own when a file chooser starts, a popen) would crash it. The default comes back
+            // with the app.
+            std::signal(SIGCHLD, SIG_DFL);
             mStarted = false;
         }
         if (mEntered)
