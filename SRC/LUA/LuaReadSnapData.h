@@ -30,7 +30,7 @@ public:
 
     // ---- Class-wide hooks and links: the analysis results filled by Main_cls::LinkStatics and
     // emptied by Main_cls::LinkedDelete; the drawn snapshot set by the particle drawer.
-    // The six values of the Analytics filter, once the filters provide them (six zeros until then).
+    // The six values of the World controller's Analytics filter (six zeros without a World controller).
     static std::function<std::vector<float>()> msfnAnalysisResult;
     // The drawn snapshots themselves (SnapData_cls), seen as their records.
     static std::atomic<SnapRecords_cls*> mspCSnapShotLink;
