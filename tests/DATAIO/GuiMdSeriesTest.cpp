@@ -141,6 +141,23 @@ protected:
         ASSERT_TRUE(loader->OpenDataFileHDF5(File(first)));
         PumpAndWait();
     }
+    // The dumps dump.0.txt, dump.50.txt, ... as one series of interval 50.
+    void OpenDumps(int particleNumberMode, int interpolation)
+    {
+        DataLoader_cls* loader = mMain->mpCDataLoader;
+        GrammerBase_cls& g = loader->GetGrammer();
+        g.SetDataType(1);
+        // ITEM line, step, ITEM line, count, ITEM line, three bound lines, ITEM line.
+        g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});
+        g.SetBodyGrammer({6, 7, 0, 1});  // id type x y z vx vy vz
+        loader->mReadAsSequence = 1;
+        loader->mSequenceMax = -1;
+        loader->mSequenceInterval = 50;
+        loader->mVariableNumber = particleNumberMode;
+        loader->mInterpolateType = interpolation;
+        loader->OpenDataFile(File("dump.%d.txt"));
+        PumpAndWait();
+    }
 
     RecordingMsgBox mBoxes;
 };
@@ -287,18 +304,7 @@ TEST_F(GuiMdSeries, InBetweenFramesOfMultiStepFilesStayExactAfterPlayingWithStep
         if (c.hdf5) {
             OpenHdf5("md0000.h5", c.mode, c.interpolation);
         } else {
-            DataLoader_cls* loader = mMain->mpCDataLoader;
-            GrammerBase_cls& g = loader->GetGrammer();
-            g.SetDataType(1);
-            g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});  // the nine header lines of a dump
-            g.SetBodyGrammer({6, 7, 0, 1});            // id type x y z vx vy vz
-            loader->mReadAsSequence = 1;
-            loader->mSequenceMax = -1;
-            loader->mSequenceInterval = 50;
-            loader->mVariableNumber = c.mode;
-            loader->mInterpolateType = c.interpolation;
-            loader->OpenDataFile(File("dump.%d.txt"));
-            PumpAndWait();
+            OpenDumps(c.mode, c.interpolation);
         }
         ASSERT_EQ(Seq()->GetStepCount(), kSteps) << name;
         ASSERT_EQ(clock->miTimeMaxFrame, kSteps - 1) << name;
@@ -438,18 +444,7 @@ TEST_F(GuiMdSeries, DumpCutInsideALineDrawsWhatWasReadAndSaysSo)
         std::fwrite(text.data(), 1, cut, f);
         std::fclose(f);
     }
-    DataLoader_cls* loader = mMain->mpCDataLoader;
-    GrammerBase_cls& g = loader->GetGrammer();
-    g.SetDataType(1);
-    g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});
-    g.SetBodyGrammer({6, 7, 0, 1});
-    loader->mReadAsSequence = 1;
-    loader->mSequenceMax = -1;
-    loader->mSequenceInterval = 50;
-    loader->mVariableNumber = 1;
-    loader->mInterpolateType = 0;
-    loader->OpenDataFile(File("dump.%d.txt"));
-    PumpAndWait();
+    OpenDumps(1, 0);
     ASSERT_EQ(Seq()->GetSeqLength(), 3);
     Press(Row()->mpCButton[5]);
     const SnapData_cls* s = WaitForDrawnTime(100.0);
@@ -506,19 +501,7 @@ TEST_F(GuiMdSeries, DumpCutInsideALineDrawsWhatWasReadAndSaysSo)
 TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesByTheirPattern)
 {
     ASSERT_TRUE(Make({"--atoms", "30", "--dumps", "5", "--no-hdf5"}));
-    DataLoader_cls* loader = mMain->mpCDataLoader;
-    GrammerBase_cls& g = loader->GetGrammer();
-    g.SetDataType(1);
-    // ITEM line, step, ITEM line, count, ITEM line, three bound lines, ITEM line.
-    g.SetHeaderGrammer({2, 0, 2, 1, 2, 3, 2});
-    g.SetBodyGrammer({6, 7, 0, 1});
-    loader->mReadAsSequence = 1;
-    loader->mSequenceMax = -1;
-    loader->mSequenceInterval = 50;
-    loader->mVariableNumber = 1;
-    loader->mInterpolateType = 0;
-    loader->OpenDataFile(File("dump.%d.txt"));
-    PumpAndWait();
+    OpenDumps(1, 0);
     ASSERT_EQ(Seq()->GetSeqLength(), 5);
     EXPECT_EQ(Seq()->GetSnap(4)->FilePath, File("dump.200.txt"));
     EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 4);
@@ -530,6 +513,7 @@ TEST_F(GuiMdSeries, NumberedDumpsOpenAsASeriesByTheirPattern)
     EXPECT_TRUE(status.EndsWith("dump.200.txt  [5 files dump.%d.txt, every 50]")) << status;
 
     // Not read as a series: the status line names the pattern its name stands for.
+    DataLoader_cls* loader = mMain->mpCDataLoader;
     loader->mReadAsSequence = 0;
     loader->OpenDataFile(File("dump.50.txt"));
     PumpAndWait();
