@@ -457,7 +457,12 @@ void FrameMain_cls::UpdateStatusText()
                                             GAThreadReaderIndex[slot].load(std::memory_order_acquire), percent);
         }
     }
-    status->SetStatusText(StatusFileText(), 0);
+    const wxString file = StatusFileText();
+    status->SetStatusText(file, 0);
+    // A narrow window cuts the file field off under the gauges: its whole text is the bar's
+    // tooltip (set only when it changes, so that a shown tip is not restarted at every paint).
+    if (status->GetToolTipText() != file)
+        status->SetToolTip(file);
     status->SetStatusText(drawing, 2);
     status->SetStatusText(reading, 3);
 }

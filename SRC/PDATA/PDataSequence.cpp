@@ -90,8 +90,14 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
     }
     mFileCount = count < 0 ? 0 : count;
     mGapStep = 1;
-    if (readAsSequence && path != "EmptyFile" && script.empty())
+    if (readAsSequence && path != "EmptyFile" && script.empty()) {
         FindGapStep();
+        // A series asked for and one file found because of where its digits stand: the pattern
+        // to type is said in a box, which a narrow status line cannot cut off.
+        const wxString advice = ExtensionDigitsAdvice();
+        if (!advice.empty())
+            MsgBox(nullptr, advice + ".", wxString("Warning"));
+    }
     SetIndividualFilenames();
     return mStepsPerFile;
 }
@@ -130,16 +136,24 @@ void PDataSequence_cls::MarkFilesOffTheGap()
                 mSnaps[static_cast<size_t>(f * mStepsPerFile + k)]->FilenameStatus = 2;
 }
 
+wxString PDataSequence_cls::ExtensionDigitsAdvice() const
+{
+    if (mNames.miDigits >= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
+        return wxString();
+    const wxString pattern = mNames.GetExtensionDigitsPattern();
+    if (pattern.empty())
+        return wxString();
+    return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() + " stand in an extension; type " +
+           wxFileName(pattern).GetFullName() + " for a series";
+}
+
 wxString PDataSequence_cls::GetSeriesSummary() const
 {
     if (mFileCount <= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
         return wxString();
     if (mNames.miDigits < 0) {
-        const wxString pattern = mNames.GetExtensionDigitsPattern();
-        if (pattern.empty())
-            return "1 file, no number in its name";
-        return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() +
-               " stand in an extension; type " + wxFileName(pattern).GetFullName() + " for a series";
+        const wxString advice = ExtensionDigitsAdvice();
+        return advice.empty() ? wxString("1 file, no number in its name") : advice;
     }
     wxString text = mFileCount == 1 ? wxString("1 file") : wxString::Format("%d files", mFileCount);
     if (!mReadAsSequence)

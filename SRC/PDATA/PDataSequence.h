@@ -61,6 +61,9 @@ public:
     // names the pattern to type; a series whose files are there only at a regular step names
     // the interval that finds them.
     wxString GetSeriesSummary() const;
+    // "1 file: the digits of d.0000.dat stand in an extension; type d.%04d.dat for a series" for a
+    // name whose number the name pattern cannot take; empty otherwise.
+    wxString ExtensionDigitsAdvice() const;
     wxString StepsText() const;
     // The series' files are there only every this many numbers (1: no such gap).
     int GetGapStep() const { return mGapStep; }
