@@ -293,6 +293,9 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     // A finished preparation that was not used is forgotten.
     if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
         ForgetPrepared();
+    // A frame that is not played needs no next one: the preparation's work array goes.
+    if (!playing && !mpCThreadPrepare)
+        mCPrepareSortWork.ReleaseScratch();
 
     mCPendingFinish.pending = true;
     mCPendingFinish.orderWaiting = orderWaiting;

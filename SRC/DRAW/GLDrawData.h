@@ -210,6 +210,10 @@ public:
     int miDrawnEntryCount = 0;
     std::unique_ptr<ZSort_cls> mpCZSort;
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;
+    // The work array of the next-frame preparation's sorts, kept from frame to frame while playing
+    // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
+    // that is not played.
+    ZSortOrder_cls mCPrepareSortWork;
     int miKeyMode = 1;
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built

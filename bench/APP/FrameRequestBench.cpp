@@ -418,11 +418,13 @@ void BM_CameraPathStep(benchmark::State& state)
     Clock::time_point lastPaint = Clock::now();
     double refsMs = 0;
     auto nextFrame = [&]() {
-        const int frame = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->frame : -1;
+        // A played frame is one position of the clock: a file's own time or one in between (the
+        // frame number alone stays for both).
+        const double time = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->time : -1.0;
         const int paints = view->miPaintCount;
         const auto t0 = Clock::now();
         // One play step as the program meets it: the idle pass, then the paint it asked for.
-        while ((!GLDrawData_cls::mspCSnapShot || GLDrawData_cls::mspCSnapShot->frame == frame ||
+        while ((!GLDrawData_cls::mspCSnapShot || GLDrawData_cls::mspCSnapShot->time == time ||
                 view->miPaintCount == paints) &&
                MsSince(t0) < 120000) {
             wxTheApp->ProcessPendingEvents();
@@ -486,10 +488,12 @@ void BM_CameraPathStep(benchmark::State& state)
     w.Press(4);  // stop
     if (drawer->IsPreparingNext())
         drawer->WaitThreadPreparingNext();
-    const int orders = drawer->miPreparedOrderUsed - used;
-    state.counters["prepared_frames"] = drawer->miPrecalcSuccess - swapped;
+    const int orders = drawer->miPreparedOrderUsed - used, prepared = drawer->miPrecalcSuccess - swapped;
+    state.counters["prepared_frames"] = prepared;
     state.counters["prepared_orders"] = orders;
-    if (state.range(0) && orders < frames - 1)
+    // The frame after the repeat wrap is not prepared (the run restarts at the other end); every
+    // prepared frame of a turning path must find its order prepared for its camera.
+    if (state.range(0) && (orders < prepared || prepared < frames / 2))
         state.SkipWithError("frames along the turning path sorted again on the GUI thread");
     state.SetLabel(state.range(0) ? "turning camera path, exact sort" : "still camera, exact sort");
     path->rotationGroup->SetKeyFrame(r0, true, 1.0, -1);
@@ -503,7 +507,7 @@ void BM_CameraPathStep(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 BENCHMARK(BM_StepClickToPicture)
     ->Args({1, 0})
