@@ -102,6 +102,8 @@ GLDrawData_cls::~GLDrawData_cls()
         glDeleteBuffers(3, muSequentialPointBuffers);
     if (muGatherBuffers[0])
         glDeleteBuffers(2, muGatherBuffers);
+    if (muSliceGatherBuffers[0])
+        glDeleteBuffers(2 * GATHER_RING, muSliceGatherBuffers);
 }
 
 void GLDrawData_cls::SetCameraPos(const double* p)
