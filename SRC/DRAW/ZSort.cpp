@@ -210,7 +210,7 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                           int downsizeType, const DrawFilterFrame_cls* filters, const float* scale,
-                          bool clearRefresh, int sortAlgorithm)
+                          bool clearRefresh, int sortAlgorithm, ZSortOrder_cls* keptWork)
 {
     const int n = snap ? snap->particleNum : 0;
     int k = option ? option->mCDownSizing.mValue : 1;
@@ -271,7 +271,9 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                                          keyMode, d, scale)
                           : 0;
         kept = Filter(order, snap, count, filters);
-        if (kept > PARALLEL_THRESHOLD) {
+        if (kept > PARALLEL_THRESHOLD && keptWork) {
+            ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
+        } else if (kept > PARALLEL_THRESHOLD) {
             ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
             // The work array lives only while the sort runs: between frames a large sorted
             // snapshot holds its order and the drawer's copies in draw order, not a third array

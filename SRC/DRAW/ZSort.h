@@ -92,10 +92,12 @@ public:
     // GUI thread's build answers a refresh request (clearRefresh); a background build leaves it
     // pending, so it cannot be lost.
     // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
+    // A large sort works in keptWork's scratch and leaves it there when given (a caller that
+    // sorts every frame), else in a work array of the order's that goes after the sort.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                    int downsizeType, const DrawFilterFrame_cls* filters, const float* scale = nullptr,
-                   bool clearRefresh = true, int sortAlgorithm = 0);
+                   bool clearRefresh = true, int sortAlgorithm = 0, ZSortOrder_cls* keptWork = nullptr);
 
     // The preference "PREF_SORT_TYPE=" ("Z-Sort Algorithm": 0 "Precise", 1 "Approximate 10",
     // 2 "Approximate 100", 3 "Approximate 1000"), stored by the preferences and read by the

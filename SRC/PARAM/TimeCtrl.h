@@ -185,6 +185,7 @@ public:
     Main_cls* mpCMain;
     long long mllLastStepTime = 0;
     long long mllFrameInterval = 30;
+    long long mllWaitedMs = 0;  // time Wait() has slept, summed (benchmarks tell the pacing apart)
     long long mallViewRefreshTime[5] = {0, 0, 0, 0, 0};
     bool mbHideShy = false;
     bool mbPlaying = false;

@@ -576,8 +576,10 @@ bool TimeCtrl_cls::ProcPlaying() {
 }
 
 void TimeCtrl_cls::Wait() {
+    const long long start = Tick();
     while (Tick() - mllLastStepTime < mllFrameInterval) Sleep(3);
     mllLastStepTime = Tick();
+    mllWaitedMs += mllLastStepTime - start;
 }
 
 bool TimeCtrl_cls::IsTimeLapsedEnough(int view) {

@@ -278,6 +278,23 @@ TEST(FileSequence, StepOfFilesPresentOnlyAtARegularStep)
     }
 }
 
+// The search reads the folder once and opens only the names there: gzip twins and files in
+// the folder count as before, names elsewhere are never taken from the listing.
+TEST(FileSequence, StepOfPresentFilesSeesGzipTwins)
+{
+    TempDir dir;
+    WriteBytes(dir.File("dump.0.txt"), "d");
+    WriteBytes(dir.File("dump.40.txt.gz"), "d");
+    WriteBytes(dir.File("dump.80.txt.gz"), "d");
+    std::filesystem::create_directory(dir.File("dump.120.txt"));  // a folder is no member
+    FileSequence_cls seq;
+    seq.Set(dir.WxFile("dump.%d.txt"), 0, 1);
+    ASSERT_TRUE(seq.CalcMaxOffset(true));
+    int present = -1;
+    EXPECT_EQ(seq.FindStepOfPresentFiles(seq.miFileCount, present), 40);
+    EXPECT_EQ(present, 3);
+}
+
 TEST(FileSequence, CountsALongContiguousSeries)
 {
     TempDir dir;
