@@ -361,7 +361,10 @@ TEST_F(GuiTextGrid, SphericalGridDrawsTheSharedSphereAndWritesItsWrapperToPovRay
     ASSERT_EQ(Objects()->GetCount(), 1);
     auto* grid = static_cast<FilterGrid_cls*>(Objects()->GetPCBase(0));
     MultiInputPanel_cls* panel = grid->mpCGUI->mpCPanel;
-    const int type = panelinput::FieldOf(panel, wxGetTranslation("Grid Type"));
+    int type = -1;  // the choice of the "Grid Type" row
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(int(i))->mpVariable == &grid->GetPCData()->mCGridType.mValue)
+            type = int(i);
     ASSERT_GE(type, 0);
     panelinput::Choose(panel, type, 5, [this] { Pump(); });
     ASSERT_EQ(grid->GetPCData()->mCGridType.mValue, 5u) << "the choice did not reach the grid";
@@ -394,9 +397,13 @@ TEST_F(GuiTextGrid, SphericalGridDrawsTheSharedSphereAndWritesItsWrapperToPovRay
                 continue;
             ++inside;
             onGrey += g;
+            const unsigned char* c = &rgb[3 * (static_cast<size_t>(std::lround(y)) * w + std::lround(x))];
+            if (c[0] < 20 && c[1] < 20 && c[2] < 20)
+                ADD_FAILURE() << "background at lat " << lat << ", lon " << lon << " of the sphere";
         }
     ASSERT_GT(inside, 200) << "the sphere lies outside the view";
-    EXPECT_EQ(onGrey, inside) << "points of the sphere that are not drawn";
+    // The camera glyph and the anchor cross are drawn over the sphere where they stand.
+    EXPECT_GE(onGrey, inside * 97 / 100) << "points of the sphere that are not drawn";
     // Around it in the plane through its centre facing the camera: the view's right and up in
     // world coordinates are the model-view matrix's first two rows.
     const double right[3] = {model[0], model[4], model[8]}, up[3] = {model[1], model[5], model[9]};
