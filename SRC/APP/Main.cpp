@@ -201,11 +201,14 @@ Main_cls::~Main_cls()
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
     ClassProvider_cls::DeleteInstances();
-    delete mpCGraphEditorDialogCtrl;
+    // Taken off the registry before they go: a group or curve that goes meanwhile finds no Graph
+    // Editor to leave (the hooks that look for it stay until UnlinkStatics).
+    GraphEditorDialogCtrl_cls* dialogCtrl = mpCGraphEditorDialogCtrl;
+    GraphEditorCtrl_cls* editorCtrl = mpCGraphEditorCtrl;
     mpCGraphEditorDialogCtrl = nullptr;
-    // A group that goes from here on finds no Graph Editor to leave.
-    delete mpCGraphEditorCtrl;
     mpCGraphEditorCtrl = nullptr;
+    delete dialogCtrl;
+    delete editorCtrl;
     delete mpCShaderCtrl;
     mpCShaderCtrl = nullptr;
     delete mpCPreferenceNoWindow;
