@@ -54,7 +54,8 @@ public:
     // Frees the GL textures (the GUI thread with a context current).
     static void (*msfnDeleteTextures)(unsigned* names, int count);
 
-    // Set by the main object at start-up (owned there).
+    // The main object's shader programs (made by start-up thread A, owned there): linked by
+    // Main_cls::LinkStatics, emptied by UnlinkStatics.
     static ShaderCtrl_cls* mspCShaderCtrl;
     // Preferences the view copies at each paint: plain two-factor blending, frame buffers in use.
     static int msBlendType;
