@@ -24,7 +24,7 @@ namespace {
 class NoReaderLink_cls : public PDataReaderLink_cls {
 public:
     bool LoadData(PDataBlock_cls&, wxString) override { return false; }
-    int StepsPerFile(const wxString&) override { return 1; }
+    int StepsPerFile(const wxString&, wxString&) override { return 1; }
     bool CanOpen(const wxString& path) override
     {
         return UseGZ_cls::PlainFileProblem(path).empty();

@@ -90,6 +90,8 @@ private:
     int CountFiles();
     void FindGapStep();
     void MarkFilesOffTheGap();
+    void FindLostFiles();
+    static wxString NamesText(const std::vector<wxString>& paths);
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     GLDrawData_cls* mpCGLDrawData = nullptr;
@@ -99,6 +101,9 @@ private:
     int mFileCount = 0;
     int mStepsPerFile = 1;  // the first file's steps
     std::vector<int> mStepsInFile;  // every file's own steps (empty: one step per file)
+    std::vector<bool> mFileRead;    // per file of mStepsInFile: false for one that can't be read (one empty step)
+    std::vector<wxString> mDroppedFiles;  // files after the last readable one: no step of the series
+    std::vector<wxString> mLostFiles;     // files of the series that are not there
     int mStepCount = 0;  // all files' steps together, at most the snapshot slots
     bool mReadAsSequence = false;  // the open asked for a numbered series
     int mGapStep = 1;              // files only at every mGapStep-th index (said once at the open)
