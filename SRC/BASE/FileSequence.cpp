@@ -192,10 +192,10 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
     }
     if (common <= 1)
         return 1;
-    // How many the interval that finds them counts.
+    // How many the interval that finds them counts, every one of them there.
     FileSequence_cls wider(*this);
     wider.miStep = miStep * common;
-    wider.CalcMaxOffset(false);
+    wider.CountFiles(false);
     if (wider.miFileCount < 2)
         return 1;  // no series at that step either: the files follow no regular step
     if (common == 2 && wider.miFileCount < 3)
@@ -291,6 +291,11 @@ wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString&
 
 bool FileSequence_cls::CalcMaxOffset(bool)
 {
+    return CountFiles(true);
+}
+
+bool FileSequence_cls::CountFiles(bool passLost)
+{
     if (miDigits == -1) {
         miFileCount = 1;
         return true;
@@ -316,7 +321,7 @@ bool FileSequence_cls::CalcMaxOffset(bool)
             last += step;
         } else if (step > 1) {
             step /= 10;
-        } else if (last <= kMaxIndex - 2 && NameOrTwinExists(GetModifiedStr(last + 2, 0, wxString()))) {
+        } else if (passLost && last <= kMaxIndex - 2 && NameOrTwinExists(GetModifiedStr(last + 2, 0, wxString()))) {
             count += 2;
             last += 2;
             step = 100;

@@ -90,6 +90,8 @@ public:
     int miFileCount = -1;    // -1 not yet counted
 
 private:
+    // The count of CalcMaxOffset; passLost: one lost file does not end it.
+    bool CountFiles(bool passLost);
     void SetFromExampleName(const wxString& text);
     wxString ExpandNumber(long long number, const wxString& marker) const;
     // Lets the user's naming script decide the number of an index (compiled once per setting of

@@ -335,10 +335,8 @@ bool ReadHDF5Data_cls::ReadStructure(const wxString& path)
     }
     try {
         H5::Exception::dontPrint();
-        if (!H5::H5File::isHdf5(name.c_str())) {
-            mErrorText << "HDF5 Error. " << path << " is not an HDF5 file\n";
+        if (!H5::H5File::isHdf5(name.c_str()))
             return false;
-        }
         H5::H5Library::checkVersion(H5_VERS_MAJOR, H5_VERS_MINOR, H5_VERS_RELEASE);
         if (!WalkSafelyInChild(name, path, mErrorText))
             return false;

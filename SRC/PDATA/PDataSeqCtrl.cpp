@@ -98,7 +98,7 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
         if (!told.empty()) {
             if (untold > 0)
                 told << wxString::Format("\n... and %d more file%s", untold, untold == 1 ? "" : "s");
-            MsgBox(nullptr, "Not every file of the series is read whole:" + told, wxString("Warning"));
+            MsgBox(nullptr, "Not every file is read whole:" + told, wxString("Warning"));
         }
     }
     return steps;

@@ -196,7 +196,6 @@ void PDataSequence_cls::FindLostFiles()
         if (s->FilePath.empty() || wxFileName::Exists(s->FilePath) || wxFileName::Exists(link.TwinName(s->FilePath)))
             continue;
         mLostFiles.push_back(s->FilePath);
-        s->FilenameStatus = 2;  // said in the status line, not once more when playback reaches it
     }
 }
 
@@ -299,14 +298,15 @@ void PDataSequence_cls::SetIndividualFilenamesHDF5(const std::vector<int>& steps
         if (first + g > GMaxSnapshots)
             break;  // a file's steps are all there or the file is left out
         const wxString path = mNames.GetModifiedStr(f, 0, mScript);
+        const bool there = wxFileName::Exists(path) || wxFileName::Exists(PDataBlock_cls::ReaderLink().TwinName(path));
         std::vector<PDataSnap_cls*> mates;
         for (int k = 0; k < g; ++k)
             mates.push_back(mSnaps[static_cast<size_t>(first + k)].get());
         for (PDataSnap_cls* s : mates) {
             s->SetFilePath(path);
             s->SnapsInFile = mates;
-            if (!readable)
-                s->FilenameStatus = 2;  // the open said why
+            if (!readable && there)
+                s->FilenameStatus = 2;  // the open said why; a lost file is said when reached
         }
         kept.push_back(g);
         read.push_back(readable);
