@@ -79,7 +79,7 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
             wxString why;
             perFile.push_back(link.StepsPerFile(file, why));
             // A first file that is not there (or no plain file) is said by the caller; a lost file
-            // later on is named in the status line and its step shown as not read.
+            // later on is named in the status line, and said when playback reaches its step.
             const bool plain = link.CanOpen(file) || link.CanOpen(link.TwinName(file));
             const bool lost = !wxFileName::Exists(file) && !wxFileName::Exists(link.TwinName(file));
             if (why.empty() || (f == 0 && !plain) || lost)
