@@ -233,12 +233,14 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
     }
     if (common <= 1)
         return 1;
-    // How many the interval that finds them counts.
+    // How many the interval that finds them counts, every one of them there.
     FileSequence_cls wider(*this);
     wider.miStep = miStep * common;
-    wider.CalcMaxOffset(false);
+    wider.CountFiles(false);
     if (wider.miFileCount < 2)
         return 1;  // no series at that step either: the files follow no regular step
+    if (common == 2 && wider.miFileCount < 3)
+        return 1;  // two files with one lost between them: no step
     present = wider.miFileCount;
     return common;
 }
@@ -330,6 +332,11 @@ wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString&
 
 bool FileSequence_cls::CalcMaxOffset(bool)
 {
+    return CountFiles(true);
+}
+
+bool FileSequence_cls::CountFiles(bool passLost)
+{
     if (miDigits == -1) {
         miFileCount = 1;
         return true;
@@ -341,9 +348,10 @@ bool FileSequence_cls::CalcMaxOffset(bool)
         miFileCount = 1;
         return true;
     }
-    // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous.
-    // A series holds at most kMaxSeriesFiles members: the search ends one beyond, so that the
-    // sequence can still say that files were left out.
+    // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous
+    // but for single lost files: a run that lost one dump runs on past it, its step shown as not
+    // read. A series holds at most kMaxSeriesFiles members: the search ends one beyond, so that
+    // the sequence can still say that files were left out.
     constexpr int kMaxIndex = kMaxSeriesFiles;
     int count = 0;
     int last = 0;
@@ -352,10 +360,14 @@ bool FileSequence_cls::CalcMaxOffset(bool)
         if (last <= kMaxIndex - step && NameOrTwinExists(GetModifiedStr(last + step, 0, wxString()))) {
             count += step;
             last += step;
-        } else {
-            if (step == 1)
-                break;
+        } else if (step > 1) {
             step /= 10;
+        } else if (passLost && last <= kMaxIndex - 2 && NameOrTwinExists(GetModifiedStr(last + 2, 0, wxString()))) {
+            count += 2;
+            last += 2;
+            step = 100;
+        } else {
+            break;
         }
     }
     miFileCount = count + 1;
