@@ -78,7 +78,7 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     }
     // Keep the loaded snapshots within the memory budget around the current frame.
     if (time && mpCMain->mpCPDataSeqCtrl)
-        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->miTimeAnimStep);
+        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->GetAnimStep());
     if (!mbFirstIdlePassDone) {
         mbFirstIdlePassDone = true;
         FitSplitterWindow(true);
