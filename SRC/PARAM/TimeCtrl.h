@@ -4,6 +4,7 @@
 // operations below. The window side (time-line panels, play buttons) reaches it through hooks.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 #include <wx/string.h>
@@ -108,6 +109,9 @@ public:
     void StopAnimationAt(int frame, int step);
     // byUser: a stop press (play button, shortcut, abort), which never wraps under repeat.
     void ProcStopPlaying(bool byUser = false);
+    // The main window's idle step for a queued stop (this clock's own, or one queued from
+    // elsewhere: queuedElsewhere). lastFrameUnwritten: an output run still writes the frame.
+    void ServeQueuedStop(bool queuedElsewhere, const std::function<bool()>& lastFrameUnwritten);
     bool ProcPlaying();
     void Wait();
     bool IsTimeLapsedEnough(int view);

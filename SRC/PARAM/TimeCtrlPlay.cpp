@@ -493,6 +493,21 @@ void TimeCtrl_cls::StopAnimationAt(int frame, int step) {
     SetFrameNative(frame, 0x4006);
 }
 
+void TimeCtrl_cls::ServeQueuedStop(bool queuedElsewhere, const std::function<bool()>& lastFrameUnwritten)
+{
+    const bool queued = queuedElsewhere || mbQueueStopPlaying;
+    mbQueueStopPlaying = false;
+    // A queued stop ends the playback that queued it; once playback has stopped (the user's
+    // stop came first) it has nothing to end, and served, its repeat wrap would restart it.
+    if (!queued || !mbPlaying)
+        return;
+    // The scene's last frame ends playback; an output run writes it first.
+    if (lastFrameUnwritten())
+        mbQueueStopPlaying = true;
+    else
+        ProcStopPlaying();
+}
+
 void TimeCtrl_cls::ProcStopPlaying(bool byUser) {
     mbPlaying = false;
     mbRangeOverride = false;
