@@ -73,7 +73,7 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         return;
     }
     if (time && mpCMain->mpCPDataSeqCtrl)
-        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->miTimeAnimStep);
+        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->GetAnimStep());
     if (!mbFirstIdlePassDone) {
         mbFirstIdlePassDone = true;
         FitSplitterWindow(true);

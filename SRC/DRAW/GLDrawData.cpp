@@ -323,7 +323,8 @@ void GLDrawData_cls::FinishPreparation()
         // used when this frame's camera is that one.
         const int downsizeType = mspCSnapShot->id ? SnapData_cls::msPrefDownsizeType.load() : 0;
         if (mpCZSortPrepare->IsConditionSame(mspCSnapShot, option, mfCameraPos, mfCameraDir, miKeyMode,
-                                             downsizeType)) {
+                                             downsizeType) &&
+            mpCZSortPrepare->IsAlgorithmSame(ZSort_cls::msPrefSortType.load(std::memory_order_acquire))) {
             std::swap(mspIndexAndZ, mspIndexAndZPrepare);
             std::swap(mpCZSort, mpCZSortPrepare);
             msDownsizedAtFBO0 = mpCZSort->GetKeptCount();

@@ -103,9 +103,7 @@ void FillArrayBuffer(GLuint name, size_t bytes, int count, const Fill& fill)
 float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
 {
     const float m = ensembleDownsize2 ? std::sqrt(static_cast<float>(ensembleSamples)) : 1.0f;
-    float p = static_cast<float>(static_cast<int>(m * (GetSteppingRadiusFactor(DownSizing()) *
-                                                       static_cast<float>(attr->mCPointSize.mValue))));
-    return p < 1.0f ? 1.0f : p;
+    return attr->GetDrawnPointSize(GetSteppingRadiusFactor(DownSizing()), m);
 }
 
 void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)

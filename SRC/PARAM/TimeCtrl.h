@@ -63,6 +63,8 @@ public:
     void SetAAMaxNative(int frame);
     void SetRepeatNative(bool repeat);
     void SetAnimStepNative(int frames);
+    // Frames per play step ("TimeAnimStep="), at least 1: every position rule divides by it.
+    int GetAnimStep() const { return miTimeAnimStep > 0 ? miTimeAnimStep : 1; }
     void SetAnimInterpNative(int steps);
     void SetPrefetchNative(int frames);
     void SetMaxFrameNative(int frame);
