@@ -53,6 +53,10 @@ public:
 
     double mViewXMin = 0.0, mViewXMax = 1.0;
 
+protected:
+    // Without a size given by its panel the strip still shows its switch and its colour.
+    wxSize DoGetBestClientSize() const override;
+
 private:
     ColorCurve_cls* mpCColorCurve;
     bool mbEditable;

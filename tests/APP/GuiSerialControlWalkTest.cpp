@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
@@ -232,6 +233,8 @@ protected:
     // without children, which draws itself).
     static bool IsControl(wxWindow* w)
     {
+        if (typeid(*w) == typeid(wxPanel))
+            return false;  // a plain panel holds a row or keeps a space
         return dynamic_cast<wxControl*>(w) || dynamic_cast<ColorCurveBtn_cls*>(w) || w->GetChildren().empty();
     }
 
@@ -248,7 +251,8 @@ protected:
             least = colour->LeastSize();
         if (size.x < least.x || size.y < least.y)
             Fault(where, w,
-                  "is " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", less than a pointer can use (" +
+                  "at " + std::to_string(w->GetScreenPosition().x) + "," + std::to_string(w->GetScreenPosition().y) +
+                      " is " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", less than a pointer can use (" +
                       std::to_string(least.x) + "x" + std::to_string(least.y) + ")");
         // A button's or check box's text squeezed to less than half its width is drawn as nothing
         // (GTK leaves the padding of its kind and gives the label what is left).
