@@ -173,7 +173,7 @@ std::vector<bool> GLCanvasCtrl_cls::ToolbarItemsShown(int mode) const
         need += (shown[i] ? w : 0) - (mvpCToolbarItems[i]->IsShown() ? w : 0);
     }
     const int width = GetClientSize().x;
-    for (size_t i = n - 1; i >= 1 && need > width; --i)
+    for (size_t i = 1; i < n && need > width; ++i)
         if (shown[i]) {
             shown[i] = false;
             need -= mvpCToolbarItems[i]->GetEffectiveMinSize().x;
@@ -201,7 +201,8 @@ void GLCanvasCtrl_cls::HideAndShow()
 
 void GLCanvasCtrl_cls::AutoHideAndShow()
 {
-    // Narrow panels drop toolbar items from the end; the point-of-view box always stays.
+    // Narrow panels drop toolbar items after the point-of-view box, which always stays: the
+    // geometry box first, then the pivot box, then the toggles, which stay longest.
     const std::vector<bool> shown = ToolbarItemsShown(GetDisplayMode());
     for (size_t i = 1; i < mvpCToolbarItems.size(); ++i)
         mvpCToolbarItems[i]->Show(shown[i]);
