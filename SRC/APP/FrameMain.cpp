@@ -367,6 +367,13 @@ void FrameMain_cls::OnSize(wxSizeEvent& event)
 
 void FrameMain_cls::OnSash(wxSplitterEvent& event)
 {
+    // The toolkit's splitter (wx 3.2) takes the pointer's place on release, not the place the
+    // changing event gave back: a sash dragged above the views' half's least height goes back to
+    // it at once, before GTK lays the squeezed notebooks out.
+    if (mpCTopHalfPanel && mpCSplitter->GetSashPosition() < mpCTopHalfPanel->GetLeastSize().y) {
+        mpCSplitter->SetSashPosition(mpCTopHalfPanel->GetLeastSize().y);
+        mSashSeen = mpCSplitter->GetSashPosition();
+    }
     // The time line's scroll position survives the new height of its half.
     if (mpCBtmHalf)
         mpCBtmHalf->RecheckSize();

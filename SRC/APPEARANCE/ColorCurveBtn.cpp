@@ -83,6 +83,11 @@ ColorCurveBtn_cls::ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bo
     });
 }
 
+wxSize ColorCurveBtn_cls::DoGetBestClientSize() const
+{
+    return wxSize(mbEditable && mbToggleArea ? 56 : 36, 20);
+}
+
 std::vector<float> ColorCurveBtn_cls::ShownState() const
 {
     const ColorCurve_cls* c = mpCColorCurve;

@@ -26,6 +26,12 @@ public:
 
     void LinkColorCurve(ColorCurve_cls* curve);
     ColorCurve_cls* GetPCColorCurve() const { return mpCColorCurve; }
+    // A click on the strip opens the colour chooser or the curve editor (not a template button
+    // or a preview).
+    bool OpensOnClick() const { return mbEditable && !mbActsAsButton; }
+    // The least size a pointer can use: the 20-pixel curve switch (when there is one) and as much
+    // colour beside it.
+    wxSize LeastSize() const { return wxSize(mbEditable && mbToggleArea ? 40 : 20, 12); }
 
     // ---- Class-wide hooks and links: the editor link by Main_cls::LinkStatics; the dialog and
     // clipboard defaults are this file's own.
@@ -46,6 +52,10 @@ public:
     void PasteText(const wxString& text);
 
     double mViewXMin = 0.0, mViewXMax = 1.0;
+
+protected:
+    // Without a size given by its panel the strip still shows its switch and its colour.
+    wxSize DoGetBestClientSize() const override;
 
 private:
     ColorCurve_cls* mpCColorCurve;

@@ -36,7 +36,9 @@ void FilterGridGUI_cls::SetMNumPanel(wxWindow* pane)
     p->CombinePointer(ITEM_FLOAT, &d->mCGridMin.mValue, "");
     p->CombinePointer(ITEM_FLOAT, &d->mCGridMax.mValue, "");
     p->CombinePointer(ITEM_INT, &d->mCGridLineNum.mValue, "");
+    // The colour is painted right of the 20-pixel curve switch: the button needs room for both.
     auto* colour = new ColorCurveBtn_cls(p, d->mvpCColorCurve[0], true, true, false);
+    colour->SetInitialSize(wxSize(80, 20));
     p->CombinePointerSizer(1, _("Color"));
     p->CombinePointer(ITEM_WINDOW, colour, "");
     SetHookBasic(p);

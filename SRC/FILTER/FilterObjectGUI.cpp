@@ -71,8 +71,11 @@ void FilterObjectGUI_cls::SetMNumPanel(wxWindow* pane)
         mpCColorButton[k] = k < d->mvpCColorCurve.size()
                                 ? new ColorCurveBtn_cls(panel, d->mvpCColorCurve[k], true, true, false)
                                 : nullptr;
-        if (mpCColorButton[k])
-            panel->CombinePointer(ITEM_WINDOW, mpCColorButton[k], curveNames[k]);
+        if (!mpCColorButton[k])
+            continue;
+        // Each colour is painted right of its 20-pixel curve switch: the buttons need room for both.
+        mpCColorButton[k]->SetInitialSize(wxSize(56, 20));
+        panel->CombinePointer(ITEM_WINDOW, mpCColorButton[k], curveNames[k]);
     }
     miPlacementLast = static_cast<int>(panel->GetItemCount());
     panel->miUndoMode = 0;

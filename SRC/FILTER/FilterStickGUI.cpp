@@ -49,18 +49,21 @@ void FilterStickGUI_cls::SetMNumPanel(wxWindow* pane)
     panel->CombinePointer(ITEM_INT, &d->mCSpecB.mValue, "");
     int two = 2;
     miPath = panel->CombinePointer(ITEM_ROW, &two, "");
-    // The button no narrower than GTK draws a button ("..": padding and border take 34 px).
-    panel->miControlWidth = 222;
+    // A narrow button gets the toolkit's small margins, so that its ".." shows in 24 pixels.
+    panel->miControlWidth = 232;
     panel->CombinePointer(ITEM_STRING, &d->mCStickPath.mStr, "");
-    panel->miControlWidth = 34;
+    panel->miControlWidth = 24;
     miPathButton = panel->CombinePointerButton(-1, "..");
     panel->miControlWidth = defaultWidth;
     // The three material curves as colour-curve buttons.
     panel->CombinePointerSizer(3, _("Material"));
     const char* names[3] = {"Ambient", "Diffuse", "Specular"};
-    for (size_t k = 0; k < 3 && k < d->mvpCColorCurve.size(); ++k)
-        panel->CombinePointer(ITEM_WINDOW, new ColorCurveBtn_cls(panel, d->mvpCColorCurve[k], true, true, false),
-                              names[k]);
+    // Each colour is painted right of its 20-pixel curve switch: the buttons need room for both.
+    for (size_t k = 0; k < 3 && k < d->mvpCColorCurve.size(); ++k) {
+        auto* colour = new ColorCurveBtn_cls(panel, d->mvpCColorCurve[k], true, true, false);
+        colour->SetInitialSize(wxSize(56, 20));
+        panel->CombinePointer(ITEM_WINDOW, colour, names[k]);
+    }
     SetHookBasic(panel);
     panel->FinishSetting();
     panel->UpdatePanelOpenStatus(4);

@@ -171,22 +171,23 @@ void PovRayGUI_cls::SetContents()
     mpCPathPovRay = new wxTextCtrl(this, kIdPathPov, mpCCtrl->mCPathPovRay.mStr);
     r->Add(mpCPathPovRay, 1, wxEXPAND);
     mpCOther[0] = new wxButton(this, kIdPathPovButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    r->Add(mpCOther[0], 0);
+    // The chooser buttons keep the margin of the labels on the left from the window's edge.
+    r->Add(mpCOther[0], 0, wxRIGHT, 4);
     r = row(wxGetTranslation("WorkPath"));
     mpCPathWork = new wxTextCtrl(this, kIdWorkDir, mpCCtrl->mCPathPovWork.mStr);
     r->Add(mpCPathWork, 1, wxEXPAND);
     mpCOther[1] = new wxButton(this, kIdWorkDirButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    r->Add(mpCOther[1], 0);
+    r->Add(mpCOther[1], 0, wxRIGHT, 4);
     r = row("SnapFile");
     mpCFileSnap = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovSnap.mStr);
     r->Add(mpCFileSnap, 1, wxEXPAND);
     r->Add(new wxStaticText(this, wxID_ANY, "current"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     mpCSnapNumber = new wxSpinCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 999999,
                                    mpCCtrl->miSnapNumber);
-    r->Add(mpCSnapNumber, 0);
+    r->Add(mpCSnapNumber, 0, wxRIGHT, 4);
     r = row("AnimFile");
     mpCFileAnim = new wxTextCtrl(this, wxID_ANY, mpCCtrl->mCFilePovAnim.mStr);
-    r->Add(mpCFileAnim, 1, wxEXPAND);
+    r->Add(mpCFileAnim, 1, wxEXPAND | wxRIGHT, 4);
 
     // The option pages scroll, so that the paths and the action buttons stay on a small screen.
     mpCScroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);

@@ -107,6 +107,8 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString&
     mvpCToolbarItems = {mpCPointOfView, mpCGeometry, mpCPivot};
     for (int i = 0; i < 5; ++i) {
         mpCToggle[i] = new BitmapPanel_cls(toolbar, wxID_ANY, wxDefaultPosition, wxSize(side, side));
+        // Its size is its least: a narrow view drops it from the row rather than squeezing it.
+        mpCToggle[i]->SetMinSize(wxSize(side, side));
         mpCToggle[i]->SetBoarder(1, 1);
         mpCToggle[i]->AddBitmapStr(kToggleOn[i]);
         mpCToggle[i]->AddBitmapStr(kToggleOff[i]);
@@ -163,6 +165,29 @@ void GLCanvasCtrl_cls::SyncComboboxToDisplayMode()
     }
 }
 
+std::vector<bool> GLCanvasCtrl_cls::ToolbarItemsShown(int mode) const
+{
+    const size_t n = mvpCToolbarItems.size();
+    std::vector<bool> shown(n, mode != 7);
+    shown[0] = true;
+    if (mode == 8 && n > 1)
+        shown[1] = false;
+    // The row's least width with these items, from its width now: measured without showing or
+    // hiding anything, so that a refresh that changes nothing lays nothing out.
+    int need = mpCToolbar->GetSizer()->CalcMin().x;
+    for (size_t i = 0; i < n; ++i) {
+        const int w = mvpCToolbarItems[i]->GetEffectiveMinSize().x;
+        need += (shown[i] ? w : 0) - (mvpCToolbarItems[i]->IsShown() ? w : 0);
+    }
+    const int width = GetClientSize().x;
+    for (size_t i = 1; i < n && need > width; ++i)
+        if (shown[i]) {
+            shown[i] = false;
+            need -= mvpCToolbarItems[i]->GetEffectiveMinSize().x;
+        }
+    return shown;
+}
+
 void GLCanvasCtrl_cls::HideAndShow()
 {
     int mode = GetDisplayMode();
@@ -172,23 +197,22 @@ void GLCanvasCtrl_cls::HideAndShow()
     // view out again and paint it again, round and round.
     bool changed = mpCCanvas->Show(!memo);
     changed |= mpCMemo->Show(memo);
+    // An item the row has no room for is left out, never squeezed (GTK then draws a check box
+    // or a toggle in less than it needs, or in nothing).
+    const std::vector<bool> shown = ToolbarItemsShown(mode);
     for (size_t i = 1; i < mvpCToolbarItems.size(); ++i)
-        changed |= mvpCToolbarItems[i]->Show(!memo);
-    if (mode == 8)
-        changed |= mpCGeometry->Hide();
+        changed |= mvpCToolbarItems[i]->Show(shown[i]);
     if (changed)
         Layout();
 }
 
 void GLCanvasCtrl_cls::AutoHideAndShow()
 {
-    // Narrow panels drop toolbar items from the end; the point-of-view box always stays.
-    int width = GetClientSize().x;
-    for (size_t i = 1; i < mvpCToolbarItems.size(); ++i) {
-        mpCToolbar->Layout();
-        if (width < mpCToolbar->GetBestSize().x)
-            mvpCToolbarItems[i]->Hide();
-    }
+    // Narrow panels drop toolbar items after the point-of-view box, which always stays: the
+    // geometry box first, then the pivot box, then the toggles, which stay longest.
+    const std::vector<bool> shown = ToolbarItemsShown(GetDisplayMode());
+    for (size_t i = 1; i < mvpCToolbarItems.size(); ++i)
+        mvpCToolbarItems[i]->Show(shown[i]);
     mpCToolbar->Layout();
 }
 

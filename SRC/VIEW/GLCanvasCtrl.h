@@ -51,6 +51,9 @@ public:
     bool ReadStrLine(std::wistream& stream, const wxString& line);
 
 private:
+    // Which toolbar items show in the mode: all but the memo's, then dropped in their order after
+    // the point-of-view box (which always stays) while the row would not fit the panel.
+    std::vector<bool> ToolbarItemsShown(int mode) const;
     void OnComboBox(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnToggle(wxMouseEvent& event);

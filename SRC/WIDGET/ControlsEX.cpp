@@ -1,8 +1,13 @@
-// Key forwarding buttons, check box and slider; the row-dragging report list (see ControlsEX.h).
+// Key forwarding buttons, check box and slider; the row-dragging report list; the single-choice
+// question (see ControlsEX.h).
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MyArtProvider.h"
+#include <algorithm>
 #include <wx/artprov.h>
+#include <wx/choicdlg.h>
 #include <wx/cursor.h>
+#include <wx/listbox.h>
+#include <wx/scrolbar.h>
 
 wxButtonEX::wxButtonEX(wxWindow* parent, int id, const wxString& label, const wxPoint& pos,
                        const wxSize& size, long style, const wxValidator& validator, const wxString& name)
@@ -166,4 +171,30 @@ void wxListCtrlEX::OnMouse(wxMouseEvent& event)
         return;
     }
     event.Skip();
+}
+
+wxString SingleChoiceEX(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                        wxWindow* parent, wxSize size)
+{
+    wxSingleChoiceDialog dialog(parent, message, caption, choices);
+    // GTK's least length of a vertical scroll bar (its arrows and slider), measured once.
+    static int barLength = 0;
+    if (barLength == 0) {
+        auto* probe = new wxScrollBar(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        probe->Hide();
+        barLength = std::max(1, probe->GetBestSize().y);
+        probe->Destroy();
+    }
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            const wxSize best = list->GetBestSize();
+            // The bar stands inside the list's frame and margins: twice its least length is room
+            // for all of them (a 70-pixel list was too low for a 46-pixel bar, 75 was enough).
+            list->SetMinSize(wxSize(best.x, std::max(best.y, 2 * barLength)));
+        }
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    const wxSize least = dialog.GetSize();
+    dialog.SetSize(std::max(least.x, size.x), std::max(least.y, size.y));
+    dialog.Centre();
+    return dialog.ShowModal() == wxID_OK ? dialog.GetStringSelection() : wxString();
 }

@@ -1,6 +1,7 @@
 // Thin subclasses of wx controls with the program's key and mouse rules: keys on buttons, check
 // boxes and sliders go to the holding window, right clicks on buttons reach the parent, check
-// boxes write their validator at once, and a report list offers row dragging with feedback.
+// boxes write their validator at once, and a report list offers row dragging with feedback; a
+// single-choice question whose list GTK can draw however few its choices.
 #pragma once
 #include "WIDGET/WidgetCommon.h"
 #include <vector>
@@ -79,3 +80,10 @@ private:
     void SetRowsWhite();
     DECLARE_EVENT_TABLE()
 };
+
+// The single-choice dialog of wxGetSingleChoice (message, caption, centred on the parent, at least
+// `size`), whose list is never lower than GTK draws its vertical scroll bar in: a list of one or
+// two names was, and the toolkit logged a critical for its scroll bar. The chosen string, or an
+// empty one on Cancel.
+wxString SingleChoiceEX(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                        wxWindow* parent, wxSize size);

@@ -263,9 +263,13 @@ void InputItem_cls::ItemConnect(wxBoxSizer* sizer, wxWindow* window)
         mpCControl = new wxStaticTextEX(window, wxID_ANY, mstrLabel, pos, wxDefaultSize, 0, "staticText");
         break;
     case ITEM_BUTTON: {
-        mpCControl = new wxButtonEX(window, miControlID, mstrLabel, pos, size, 0, wxDefaultValidator, "button");
+        // A button narrower than the toolkit's usual one (a ".." beside a path) is drawn with
+        // small margins: with the usual ones GTK needs some 50 pixels and draws no label in less.
+        const bool narrow = miControlWidth != -1 && miControlWidth < wxButton::GetDefaultSize().x;
+        mpCControl = new wxButtonEX(window, miControlID, mstrLabel, pos, size, narrow ? wxBU_EXACTFIT : 0,
+                                    wxDefaultValidator, "button");
         // A given width widens when the text would not fit in it (with the frame's margins).
-        const int least = mpCControl->GetTextExtent(mstrLabel).x + 16;
+        const int least = narrow ? mpCControl->GetBestSize().x : mpCControl->GetTextExtent(mstrLabel).x + 16;
         if (miControlWidth != -1 && miControlWidth < least)
             mpCControl->SetInitialSize(wxSize(least, -1));
         break;

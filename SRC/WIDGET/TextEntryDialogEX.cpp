@@ -5,6 +5,7 @@
 #include "BASE/FileKind.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
+#include "WIDGET/ControlsEX.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
 #include <wx/artprov.h>
@@ -483,7 +484,7 @@ void TextEntryDialogEX_cls::OnObjectPosition(wxCommandEvent&)
     wxArrayString choices;
     for (size_t i = 2; i < names.size(); ++i)
         choices.Add(names[i]);
-    wxString chosen = wxGetSingleChoice("Choice", "Caption", choices, this, -1, -1, true, 200, 150);
+    wxString chosen = SingleChoiceEX("Choice", "Caption", choices, this, wxSize(200, 150));
     if (chosen.empty())
         return;
     WriteText(GetStrObjectInfo(chosen, "position", nullptr));

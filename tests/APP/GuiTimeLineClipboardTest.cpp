@@ -1,11 +1,12 @@
 // The time line's clipboard and key boxes in the real main window with the example project, driven
-// by real X input: a track's popup ("Copy timelile", "Paste timeline", "Export to clipborad
-// (.pov)") chosen with the keyboard, Edit's Copy, Cut and Paste by their keys, and a box dragged
-// over one row or two. The X clipboard is read and written by xclip, the keys from saved projects.
+// by real X input, the toolkit logging no critical meanwhile: a track's popup ("Copy timelile",
+// "Paste timeline", "Export to clipborad (.pov)") chosen with the keyboard, Edit's Copy, Cut and
+// Paste by their keys, and a box dragged over one row or two; the rows are reached with the wheel. The X clipboard is read and written by xclip, the keys from saved projects.
 #include "WxTestSupport.h"
 #include "APP/BtmHalfPanel.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
+#include "APP/TopHalfPanel.h"
 #include "BASE/MenuCommandId.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/ParamGUICtrl.h"
@@ -18,6 +19,7 @@
 #include "SCENE/LightSRC.h"
 #include "SCENE/LightSRCCtrl.h"
 #include "MainWindowHarness.h"
+#include "StderrCapture.h"
 #include "X11Window.h"
 #include <cmath>
 #include <csignal>
@@ -34,6 +36,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 using Keys = std::vector<std::vector<std::pair<double, double>>>;  // per component: (time, value)
@@ -131,6 +134,7 @@ class GuiSerialTimeLineClipboard : public ::testing::Test, public MainWindowHarn
 protected:
     void SetUp() override
     {
+        mErr.emplace();
         ASSERT_TRUE(Begin({{"ICONS", false}, {"GL", false}, {"Texture", false}, {"Example", false}}));
         wxInitAllImageHandlers();
         StartShownMain();
@@ -142,18 +146,39 @@ protected:
         mLight = mMain->mpCLightSRCCtrl->lights[0]->translateGroup;
         ASSERT_NE(mCamera, nullptr);
         ASSERT_NE(mLight, nullptr);
-        // Room for the camera's and the first light's rows below the time-line panels.
-        mFrame->mpCSplitter->SetSashPosition(80);
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
         mTop = testx11::FindWindowByTitle(mDisplay, std::string(mFrame->GetTitle().utf8_str()), getpid());
+        // Room for the camera's and the first light's rows below the time-line panels: a tall
+        // window, and the sash dragged up with the pointer as far as it goes (it stops where the
+        // views' half keeps its least height).
+        mFrame->SetSize(1280, 1150);
         Settle();
+        Focus();
+        wxSplitterWindow* splitter = mFrame->mpCSplitter;
+        const int x = splitter->GetClientSize().x / 2;
+        const wxPoint from = splitter->ClientToScreen(wxPoint(x, splitter->GetSashPosition() + splitter->GetSashSize() / 2));
+        const wxPoint to = splitter->ClientToScreen(wxPoint(x, 80));
+        wxUIActionSimulator sim;
+        sim.MouseMove(from);
+        Settle();
+        sim.MouseDown();
+        for (int i = 1; i <= 4; ++i)
+            sim.MouseMove(from + (to - from) * i / 4);
+        Settle();
+        sim.MouseUp();
+        Settle();
+        EXPECT_GE(splitter->GetSashPosition(), mFrame->mpCTopHalfPanel->GetLeastSize().y)
+            << "the views' half was squeezed below its least height";
     }
     void TearDown() override
     {
         if (mDisplay)
             XCloseDisplay(mDisplay);
         End();
+        // The toolkit logged nothing while the test ran.
+        const std::string text = mErr ? mErr->Text() : std::string();
+        EXPECT_EQ(text.find("-CRITICAL **"), std::string::npos) << text;
     }
     void Settle(int rounds = 10)
     {
@@ -181,9 +206,30 @@ protected:
         }
         return t;
     }
-    // Screen point of time t on a track, in the middle of its height.
+    // Scrolls the time line's rows with the wheel (X input over them) until the track lies whole
+    // in their view, as a user brings a row into sight.
+    void Reach(ParamTL_cls* track)
+    {
+        ParamGUICtrl_cls* rows = BtmHalfPanel_cls::mspCThis ? BtmHalfPanel_cls::mspCThis->mpCParamGUICtrl : nullptr;
+        ASSERT_NE(rows, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            const wxRect view(rows->ClientToScreen(wxPoint(0, 0)), rows->GetClientSize());
+            const wxRect r = track->GetScreenRect();
+            if (view.Contains(r))
+                return;
+            XTestFakeMotionEvent(mDisplay, -1, view.x + view.width / 3, view.y + view.height / 2, 0);
+            const unsigned button = r.y > view.y ? 5 : 4;  // down or up
+            XTestFakeButtonEvent(mDisplay, button, True, 0);
+            XTestFakeButtonEvent(mDisplay, button, False, 0);
+            XSync(mDisplay, False);
+            Settle(2);
+        }
+        ADD_FAILURE() << "the row did not scroll into view";
+    }
+    // Screen point of time t on a track, in the middle of its height (the track scrolled into view).
     wxPoint At(ParamTL_cls* track, double t)
     {
+        Reach(track);
         track->SetMemberSize(track->GetClientSize());
         return track->ClientToScreen(wxPoint(track->PixelOf(t), track->GetClientSize().y / 2));
     }
@@ -287,6 +333,7 @@ protected:
     ParamGroup_cls* mLight = nullptr;
     Display* mDisplay = nullptr;
     Window mTop = 0;
+    std::optional<StderrCapture> mErr;
 };
 }  // namespace
 

@@ -1,0 +1,223 @@
+// The toolkit stays quiet on choices made with the real pointer (XTest) through the popups a user
+// meets: the Stereogram page's "Camera Setting" list opened and "1: Off-Axis" clicked, and the
+// script editor's object chooser reached from the view's popup ("Depth Range Expression", then
+// "Basic Obj." > "Other Position"), cancelled with its button. No GTK critical or warning on stderr.
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
+#include "APP/FrameMain.h"
+#include "APP/Main.h"
+#include "APP/MenuCommandId.h"
+#include "APP/TopHalfPanel.h"
+#include "MainWindowHarness.h"
+#include "PointerInput.h"
+#include "PopupPointer.h"
+#include "SCENE/CameraPathCtrl.h"
+#include "SCENE/CameraPathGUI.h"
+#include "StderrCapture.h"
+#include "VIEW/MainGLCanvas.h"
+#include "VIEW/StereoGram.h"
+#include "VIEW/StereoGramGUI.h"
+#include "WIDGET/MultiInput.h"
+#include "WIDGET/TextEntryDialogEX.h"
+#include <sstream>
+#include <string>
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/timer.h>
+
+namespace {
+// The toolkit's complaints in a capture of stderr (GTK, GDK and GLib criticals and warnings).
+std::string ToolkitComplaints(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        const bool level = line.find("-CRITICAL **") != std::string::npos || line.find("-WARNING **") != std::string::npos;
+        const bool toolkit = line.find("Gtk-") != std::string::npos || line.find("Gdk-") != std::string::npos ||
+                             line.find("GLib") != std::string::npos;
+        if (level && toolkit)
+            found += line + "\n";
+    }
+    return found;
+}
+
+// A click at the centre of a window (a button of a dialog that may be modal).
+void ClickCentre(wxWindow* w)
+{
+    const wxPoint at = w->GetScreenRect().GetPosition() + wxPoint(w->GetSize().x / 2, w->GetSize().y / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    wxMilliSleep(20);
+    sim.MouseClick();
+}
+
+class GuiSerialGtkCriticals : public ::testing::Test, public MainWindowHarness {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Begin({{"Example", true}, {"GL", false}, {"ICONS", false}}, "test_criticals"));
+        wxInitAllImageHandlers();
+        StartShownMain();
+        mFrame = mMain->mpCFrameMain;
+        mFrame->SetSize(1280, 1000);
+        mFrame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+            Pump();
+            wxMilliSleep(5);
+        }
+        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+    }
+    // Serves events until the condition holds, at most about two seconds.
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+        return done();
+    }
+    FrameMain_cls* mFrame = nullptr;
+};
+}  // namespace
+
+// "View and Camera Config", its Stereogram page shown, the "Camera Setting" list opened by a click
+// on its arrow and "1: Off-Axis" clicked in it: the stereogram takes the setting and its rows show,
+// and the toolkit logs nothing (no check box of the grown page allocated below its size).
+TEST_F(GuiSerialGtkCriticals, OffAxisClickedInTheCameraSettingList)
+{
+    Post(MenuCommandId::CameraConfig);
+    Settle();
+    CameraPathGUI_cls* dialog = mMain->mpCCameraPathCtrl->mpCDialog;
+    ASSERT_NE(dialog, nullptr);
+    StereoGramPanel_cls* stereo = dialog->stereoPanel;
+    ASSERT_NE(stereo, nullptr);
+    MultiInputPanel_cls* page = stereo->GetPanel();
+    auto* combo = dynamic_cast<wxComboBox*>(page->GetPCwxWindow(stereo->miCamera));
+    ASSERT_NE(combo, nullptr);
+    StderrCapture err;
+    pointer::Reveal(combo, [this] { Pump(); });
+    ASSERT_TRUE(combo->IsShownOnScreen());
+    ASSERT_EQ(combo->GetSelection(), 0);
+    const wxSize size = combo->GetSize();
+    pointer::ClickAt(combo, wxPoint(size.x - 12, size.y / 2), [this] { Pump(); });  // the arrow
+    ASSERT_TRUE(WaitFor([] { return !popup::ShownMenus().empty(); })) << "the list did not open";
+    ASSERT_TRUE(popup::ClickEntryAt(1));
+    EXPECT_TRUE(WaitFor([] { return popup::ShownMenus().empty(); })) << "the list did not close";
+    Settle();
+    EXPECT_EQ(combo->GetSelection(), 1);
+    EXPECT_EQ(combo->GetValue(), "1: Off-Axis");
+    const std::string text = err.Text();
+    EXPECT_EQ(ToolkitComplaints(text), "");
+    // Back to "0: Monogram" the same way: the rows go again, quietly.
+    StderrCapture back;
+    pointer::ClickAt(combo, wxPoint(size.x - 12, size.y / 2), [this] { Pump(); });
+    ASSERT_TRUE(WaitFor([] { return !popup::ShownMenus().empty(); })) << "the list did not open";
+    ASSERT_TRUE(popup::ClickEntryAt(0));
+    EXPECT_TRUE(WaitFor([] { return popup::ShownMenus().empty(); }));
+    Settle();
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(ToolkitComplaints(back.Text()), "");
+}
+
+// The view's popup opened by a right click, "Depth Range Expression" clicked, in the script editor
+// the "Basic Obj." button and then "Other Position" clicked: the object chooser opens over the
+// editor listing the scene's objects; its Cancel and then the editor's are clicked. The toolkit
+// logs nothing, and the cancelled chooser inserts nothing.
+TEST_F(GuiSerialGtkCriticals, TheScriptEditorsObjectChooserReachedByThePointer)
+{
+    MainGLCanvas_cls* view = mFrame->mpCTopHalfPanel->GetCanvas(0);
+    ASSERT_NE(view, nullptr);
+    StderrCapture err;
+    // The steps run inside the popups' and the dialogs' own loops, on a timer, one per look.
+    enum Step { kMenu, kEditor, kBasic, kOther, kChooser, kClose, kDone } step = kMenu;
+    int quiet = 0, ticks = 0;
+    bool chooserSeen = false;
+    wxString listed, before, after;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks > 600 || step == kDone || quiet-- > 0)
+            return;
+        TextEntryDialogEX_cls* editor = nullptr;
+        wxSingleChoiceDialog* chooser = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (auto* e = dynamic_cast<TextEntryDialogEX_cls*>(w); e && e->IsModal())
+                editor = e;
+            if (auto* c = dynamic_cast<wxSingleChoiceDialog*>(w); c && c->IsModal() && c->IsShownOnScreen())
+                chooser = c;
+        }
+        quiet = 3;  // the toolkit answers a click before the next look
+        switch (step) {
+        case kMenu:
+            if (popup::ClickEntry("Depth Range Expression"))
+                step = kEditor;
+            break;
+        case kEditor:
+            if (editor) {
+                before = editor->GetPCRichText()->GetValue();
+                if (wxWindow* basic = editor->FindWindow(6638)) {  // "Basic Obj."
+                    ClickCentre(basic);
+                    step = kBasic;
+                }
+            }
+            break;
+        case kBasic:
+            if (popup::ClickEntry("Other Position"))
+                step = kOther;
+            break;
+        case kOther:
+            if (chooser) {
+                chooserSeen = true;
+                // The scene's objects after the camera and the anchor path.
+                for (wxWindow* c : chooser->GetChildren())
+                    if (auto* list = dynamic_cast<wxListBox*>(c))
+                        for (unsigned i = 0; i < list->GetCount(); ++i)
+                            listed += list->GetString(i) + "\n";
+                if (wxWindow* cancel = chooser->FindWindow(wxID_CANCEL)) {
+                    ClickCentre(cancel);
+                    step = kChooser;
+                }
+            }
+            break;
+        case kChooser:
+            if (!chooser && editor) {
+                after = editor->GetPCRichText()->GetValue();
+                if (wxWindow* cancel = editor->FindWindow(6544)) {
+                    ClickCentre(cancel);
+                    step = kClose;
+                }
+            }
+            break;
+        case kClose:
+            if (!editor)
+                step = kDone;
+            break;
+        case kDone:
+            break;
+        }
+    });
+    driver.Start(50);
+    const wxSize size = view->GetClientSize();
+    pointer::ClickAt(view, wxPoint(size.x / 2, size.y / 2), [this] { Pump(); });  // the view gets the focus
+    wxUIActionSimulator sim;
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return step == kDone; }) || WaitFor([&] { return step == kDone; }) ||
+                WaitFor([&] { return step == kDone; }))
+        << "stopped at step " << step;
+    driver.Stop();
+    EXPECT_TRUE(chooserSeen) << "the object chooser did not open";
+    EXPECT_EQ(listed, "LightSRC0\nLightSRC1\n");
+    EXPECT_EQ(after, before) << "the cancelled chooser inserted text";
+    Settle();
+    EXPECT_EQ(ToolkitComplaints(err.Text()), "");
+}
