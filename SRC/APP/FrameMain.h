@@ -150,7 +150,8 @@ public:
     // least size of both halves: a smaller window scrolls its content instead of squeezing it.
     void FitLeastSize();
     // Redraws the shown views; bake-only lets them compose their last drawing again (RebakeViews).
-    void RefreshGLPanels(bool bakeOnly = false);
+    // With the stamp of a redraw request, a view that began a paint after it was made is left alone.
+    void RefreshGLPanels(bool bakeOnly = false, long stamp = 0);
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);
