@@ -140,6 +140,11 @@ public:
     void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
     // A paint begins: earlier presses are forgotten, a button held down aborts it.
     void BeginAbortWatch();
+    // A look for a script running on the GUI thread (or the GUI thread waiting for script
+    // workers): true when the abort button is held or was pressed since the last look, which
+    // also aborts a paint in progress. The first look of a run forgets presses made before it,
+    // unless a paint runs (they are the paint's).
+    bool LookForAbortPress(bool firstLook);
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);

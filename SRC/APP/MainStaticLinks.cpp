@@ -24,6 +24,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterObject.h"
+#include "LUA/LuaBase.h"
 #include "LUA/LuaModifySnap.h"
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaSetData.h"
@@ -150,6 +151,10 @@ void Main_cls::LinkStatics(LinkStage stage)
     LinkedLinkStatics();
     if (!mpCFrameMain)
         return;
+    // LUA: a script running on the GUI thread looks at the main window's abort button.
+    LuaBase_cls::msfnGuiAbortPressed = [](bool firstLook) {
+        return GpCMainFrameCLS && GpCMainFrameCLS->LookForAbortPress(firstLook);
+    };
     // SCENE: a material that goes away tells the texture dialog showing it (made by the
     // texture controller's window above).
     SceneObjTexture_cls::msfnDetachDialog = &TexPropertyGUI_cls::DetachDialog;
@@ -276,6 +281,8 @@ void Main_cls::UnlinkStatics()
     TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
     TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
     TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
+    // LUA
+    LuaBase_cls::msfnGuiAbortPressed = nullptr;
     // PARAM
     ParamGroup_cls::msfnChosen = nullptr;
     DropLink(ParamGroup_cls::msfnDestroyed, &Main_cls::OnParamGroupDestroyed);
@@ -356,6 +363,7 @@ const std::vector<Main_cls::StaticLink_cls>& Main_cls::StaticLinks()
         P3_LINK(TextEntryDialogEX_cls::msfnGetScriptPath, Main),
         P3_LINK(TextEntryDialogEX_cls::mspCFrameMainLink, Main),
         // LUA
+        P3_LINK(LuaBase_cls::msfnGuiAbortPressed, Main),
         P3_LINK(LuaModifySnap_cls::mspCSnapDataLink, OnUse),
         P3_LINK(LuaReadSnapData_cls::msfnAnalysisResult, Main),
         P3_LINK(LuaReadSnapData_cls::mspCSnapShotLink, OnUse),
