@@ -162,7 +162,7 @@ void DrawOption_cls::SetClassifyExpressionCommand(const wxString& text)
     }
     if (t == mCClassifyExpression.mStr) {
         // The same text: no undo entry, but the snapshot is classified again.
-        GCUndoList.mllUpdateBits |= 0x1002;
+        CommandItem_cls::UpdateBit(0x1002);
         GCUndoList.ExecUpdate();
         return;
     }
