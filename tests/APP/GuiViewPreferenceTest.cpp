@@ -668,6 +668,50 @@ TEST_F(GuiViewPreference, ShortPressesOnAbortEndAPaintStartedByTheWheel)
     EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
 }
 
+// A new Interval typed into the play row (the spin's own event) on a frame changes neither the
+// drawn time nor anything drawn: once the events it queued have run, no view has painted the
+// particles again or been asked to. Between two frames the steps move in time, and the view
+// paints once more.
+TEST_F(GuiViewPreference, AnIntervalOnAFrameRepaintsNothing)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    Picture(v);
+    auto settle = [this] {
+        bool served = false;
+        wxTheApp->CallAfter([&served] { served = true; });
+        ASSERT_TRUE(paintwait::Until([&served] { return served; }, [this] { Pump(); }));
+        Pump();
+    };
+    auto typeInterval = [&](int steps) {
+        row->mpCSpinInterp->SetValue(steps);
+        wxSpinEvent e(wxEVT_SPINCTRL, row->mpCSpinInterp->GetId());
+        e.SetEventObject(row->mpCSpinInterp);
+        e.SetPosition(steps);
+        row->mpCSpinInterp->GetEventHandler()->ProcessEvent(e);
+    };
+    settle();
+    ASSERT_EQ(mMain->mpCTimeCtrl->miInterpStep, 0);
+    const int paints = v->miPaintCount;
+    typeInterval(2);
+    ASSERT_EQ(mMain->mpCTimeCtrl->miTimeAnimInterp, 2);
+    settle();
+    EXPECT_EQ(v->miPaintCount, paints) << "the particles were drawn again for a new Interval";
+    EXPECT_EQ(GRefreshQueueCounter, 0) << "a paint was asked for";
+    EXPECT_NE(v->miLastDrawnFrame, -1) << "a paint was asked for";
+    // One step on, between frames 0 and 1: a new Interval moves the step's time.
+    mMain->mpCTimeCtrl->MoveInterpStepCommand(1);
+    ASSERT_TRUE(WaitForPaints(v, paints, [this] { Pump(); }));
+    ASSERT_EQ(mMain->mpCTimeCtrl->miInterpStep, 1);
+    settle();
+    const int stepped = v->miPaintCount;
+    typeInterval(3);
+    EXPECT_TRUE(WaitForPaints(v, stepped, [this] { Pump(); })) << "the moved step was not drawn";
+}
+
 // LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,
 // after a frame step in view 0, the frame-2 value. The refresh does not start further paints.
 TEST_F(GuiViewPreference, LightEditorFollowsTheFrame)
