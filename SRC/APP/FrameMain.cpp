@@ -521,11 +521,12 @@ void FrameMain_cls::UpdateTitle()
         SetTitle("Pelistra3 - " + path);
 }
 
-void FrameMain_cls::RefreshGLPanels(bool bakeOnly)
+void FrameMain_cls::RefreshGLPanels(bool bakeOnly, long stamp)
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->RefreshGLPanels(bakeOnly);
-    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen()) {
+        mpCTopHalfPanel->RefreshGLPanels(bakeOnly, stamp);
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen() &&
+        !mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->HasDrawnRequest(stamp)) {
         MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
         if (!bakeOnly)
             extra->InvalidateEyeBuffers();

@@ -140,6 +140,11 @@ public:
     void CheckAbortionAt(bool leftDown, const wxPoint& screenPosition);
     // A paint begins: earlier presses are forgotten, a button held down aborts it.
     void BeginAbortWatch();
+    // A look for a script running on the GUI thread (or the GUI thread waiting for script
+    // workers): true when the abort button is held or was pressed since the last look, which
+    // also aborts a paint in progress. The first look of a run forgets presses made before it,
+    // unless a paint runs (they are the paint's).
+    bool LookForAbortPress(bool firstLook);
     // The play-control row's abort button, registered by the row when it is built.
     wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
@@ -150,7 +155,8 @@ public:
     // least size of both halves: a smaller window scrolls its content instead of squeezing it.
     void FitLeastSize();
     // Redraws the shown views; bake-only lets them compose their last drawing again (RebakeViews).
-    void RefreshGLPanels(bool bakeOnly = false);
+    // With the stamp of a redraw request, a view that began a paint after it was made is left alone.
+    void RefreshGLPanels(bool bakeOnly = false, long stamp = 0);
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);

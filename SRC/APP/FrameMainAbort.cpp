@@ -5,6 +5,7 @@
 #include "PARAM/PlayCtrlGUI.h"
 #include "PARAM/TimeCtrl.h"
 #include "APP/Main.h"
+#include "VIEW/MainGLCanvas.h"
 #include <wx/utils.h>
 // After the wx headers: Xlib's macros (Bool, Status, None) must not reach them.
 #include <X11/Xlib.h>
@@ -96,6 +97,19 @@ void FrameMain_cls::CheckAbortion()
     const bool pressed = Watch().TakeLeftPresses() > 0;
     const wxMouseState mouse = wxGetMouseState();
     CheckAbortionAt(pressed || mouse.LeftIsDown(), mouse.GetPosition());
+}
+
+bool FrameMain_cls::LookForAbortPress(bool firstLook)
+{
+    const int presses = Watch().TakeLeftPresses();
+    const bool counted = presses > 0 && !(firstLook && !GbGLLockDrawing);
+    const wxMouseState mouse = wxGetMouseState();
+    const bool wasAborted = GbForceAbort;
+    GbForceAbort = false;
+    CheckAbortionAt(counted || mouse.LeftIsDown(), mouse.GetPosition());
+    const bool pressed = GbForceAbort;
+    GbForceAbort = GbForceAbort || wasAborted;
+    return pressed;
 }
 
 void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition)

@@ -4,6 +4,7 @@
 #include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandId.h"
+#include "BASE/MenuCommandSink.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/ColorCurveCtrl.h"
@@ -453,7 +454,7 @@ void FrameMain_cls::OnRedraw(wxCommandEvent& event)
         mpCMain->mpCLuaTable->UpdateTables(false);
     // The redraw that a re-bake request passes on (marked 1) keeps the views' last drawing;
     // every other one draws the scene again.
-    RefreshGLPanels(event.GetInt() == kRedrawAfterRebake);
+    RefreshGLPanels(event.GetInt() == kRedrawAfterRebake, event.GetExtraLong());
 }
 
 void FrameMain_cls::OnRebake(wxCommandEvent&)
@@ -467,6 +468,7 @@ void FrameMain_cls::OnRebake(wxCommandEvent&)
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->mbRequestRebakeOnly = true;
     auto* redraw = new wxCommandEvent(wxEVT_MENU, MC::RedrawViews);
     redraw->SetInt(kRedrawAfterRebake);
+    redraw->SetExtraLong(NewRedrawStamp());
     wxQueueEvent(GetEventHandler(), redraw);
 }
 

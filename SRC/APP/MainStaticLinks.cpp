@@ -25,6 +25,7 @@
 #include "FILTER/FilterCtrl.h"
 #include "FILTER/FilterGUI.h"
 #include "FILTER/FilterObject.h"
+#include "LUA/LuaBase.h"
 #include "LUA/LuaModifySnap.h"
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaSetData.h"
@@ -315,6 +316,10 @@ void Main_cls::FillStatics(LinkStage stage)
         return;
     // FILTER: the Text filter's file chooser starts where the last text file was.
     FilterTextGUI_cls::mspCLastFileTXT = &mpCFrameMain->mCLastFileTXT;
+    // LUA: a script running on the GUI thread looks at the main window's abort button.
+    LuaBase_cls::msfnGuiAbortPressed = [](bool firstLook) {
+        return GpCMainFrameCLS && GpCMainFrameCLS->LookForAbortPress(firstLook);
+    };
     // SCENE: a material that goes away tells the texture dialog showing it (made by the
     // texture controller's window above).
     SceneObjTexture_cls::msfnDetachDialog = &TexPropertyGUI_cls::DetachDialog;
@@ -580,6 +585,8 @@ void Main_cls::UnlinkStatics()
     TextEntryDialogEX_cls::mspCFrameMainLink = nullptr;
     TextEntryDialogEX_cls::msfnGetScriptPath = nullptr;
     TextEntryDialogEX_cls::msfnGetSceneObjects = nullptr;
+    // LUA
+    LuaBase_cls::msfnGuiAbortPressed = nullptr;
     // PARAM
     ParamGroup_cls::msfnChosen = nullptr;
     DropLink(ParamGroup_cls::msfnDestroyed, &Main_cls::OnParamGroupDestroyed);
@@ -747,6 +754,7 @@ const std::vector<Main_cls::StaticLink_cls>& Main_cls::StaticLinks()
                  "the filter panels' undoable value record, installed by the first filter panel"),
         P3_OWN(TextCtrlEX_cls::mspCLastTyped, "WIDGET/TextCtrlEX.cpp", "the field typed in last, for its commit before a frame change"),
         // ---- LUA
+        P3_MAIN_HOOK(LuaBase_cls::msfnGuiAbortPressed, Ready, "", "the main window's abort button, for scripts on the GUI thread"),
         P3_OTHER(LuaModifySnap_cls::mspCSnapDataLink, OnUse, false, "LUA/", "the snapshot a modifier script runs on, for that run"),
         P3_MAIN_HOOK(LuaReadSnapData_cls::msfnAnalysisResult, Ready, "", "the World controller's Analytics results"),
         P3_OTHER(LuaReadSnapData_cls::mspCSnapShotLink, OnUse, false, "LUA/", "the snapshot a reading script runs on, for that run"),

@@ -416,7 +416,7 @@ void TopHalfPanel_cls::SplitPanel(unsigned type)
     }
 }
 
-void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly)
+void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly, long stamp)
 {
     // Hidden views keep their state; a shown one gets its tool row in step with its switches
     // and draws again at its next paint (a re-bake only composes the existing render anew).
@@ -425,6 +425,9 @@ void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly)
         if (!canvas || !canvas->IsShownOnScreen())
             continue;
         mpCGLCanvasCtrl[i]->UpdateToggleButtonsAndParams();
+        // A paint that began after the request drew what it asks for (or was aborted by the user).
+        if (canvas->HasDrawnRequest(stamp))
+            continue;
         canvas->miLastDrawnFrame = -1;
         if (bakeOnly)
             canvas->mbRequestRebakeOnly = true;

@@ -4,10 +4,19 @@
 #include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
 #include "PDATA/ParticleRecords.h"
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 std::mutex GCMutexClassify;
+
+namespace {
+// Of every run (the runs' objects are made afresh each time), guarded by GCMutexClassify: the
+// last text whose failure was shown, and a text a limit stopped, which waits for a new setting.
+wxString gstrReportedExpression;
+wxString gstrStoppedExpression;
+}  // namespace
 
 DrawOptionGUI_cls* (*DrawOption_cls::msfnNewGUI)(DrawOption_cls*, wxWindow*) = nullptr;
 void (*DrawOption_cls::msfnDeleteGUI)(DrawOptionGUI_cls*) = nullptr;
@@ -49,13 +58,13 @@ struct ThreadLuaClassify_cls : public LuaTimeVariables_cls {
     uint8_t* output = nullptr;
     LuaClassify_cls* classifier = nullptr;
     wxString script;
-    std::atomic<bool>* errorReported = nullptr;
+    LuaClassifyRun_cls* run = nullptr;
 
     void Entry()
     {
         classifier->OpenLua(mSlot, mainLink, script);
         classifier->CalcDepend(mSlot, first, end, 1, mFrame, mNt, mTime, output, positions, velocities, ids,
-                               values, radii, dataTypes, errorReported);
+                               values, radii, dataTypes, run);
         classifier->CloseLua(mSlot);
         finish->store(true, std::memory_order_release);
     }
@@ -68,17 +77,20 @@ void DrawOption_cls::GetTypeClassified(SnapRecords_cls* snapshot, uint8_t* out)
         return;
     std::lock_guard<std::mutex> lock(GCMutexClassify);
     const int n = snapshot->particleNum;
-    std::memset(out, 0, static_cast<size_t>(n));
     if (!snapshot->position)
         return;
+    const wxString script = mCClassifyExpression.mStr;
+    if (!gstrStoppedExpression.empty() && script == gstrStoppedExpression)
+        return;
+    // The workers write a copy: the snapshot's classes change only when the whole run succeeds.
+    std::vector<uint8_t> classes(out, out + n);
     int count = 0;
     std::atomic<bool>* flags = GetNewPCbFinishList(count, n);
     if (count > kClassifierCount)
         count = kClassifierCount;
     miLastThreadCount = count;
-    std::atomic<bool> errorReported{false};
+    LuaClassifyRun_cls run;
     std::vector<ThreadLuaClassify_cls> workers(static_cast<size_t>(count));
-    const wxString script = mCClassifyExpression.mStr;
     const BlockRecords_cls* block = snapshot->GetBlockRecords();
     for (int i = 0; i < count; ++i) {
         ThreadLuaClassify_cls& w = workers[static_cast<size_t>(i)];
@@ -92,24 +104,68 @@ void DrawOption_cls::GetTypeClassified(SnapRecords_cls* snapshot, uint8_t* out)
         w.values = snapshot->value1;
         w.radii = snapshot->radius;
         w.dataTypes = block ? block->Type : nullptr;
-        w.output = out;
+        w.output = classes.data();
         w.classifier = &mCLuaClassify[i];
         w.script = wxString(script.wc_str());  // a copy of its own for each thread
-        w.errorReported = &errorReported;
+        w.run = &run;
     }
     for (int i = 0; i < count; ++i) {
         ThreadLuaClassify_cls* w = &workers[static_cast<size_t>(i)];
         StartDetached([w] { w->Entry(); });
     }
+    // A GUI thread that waits here still answers the abort button, which stops the workers.
+    bool firstLook = true;
+    auto lastLook = std::chrono::steady_clock::now();
+    for (;;) {
+        bool finished = true;
+        for (int i = 0; i < count && finished; ++i)
+            finished = flags[i].load(std::memory_order_acquire);
+        if (finished)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook >= std::chrono::milliseconds(50) && !run.stop.load(std::memory_order_acquire)) {
+            lastLook = now;
+            if (LuaBase_cls::LookForGuiAbort(firstLook))
+                run.stop.store(true, std::memory_order_release);
+            firstLook = false;
+        }
+    }
     WaitThreadsAndDeleteFlag(flags, count, 3);
+    if (!run.failed.load(std::memory_order_acquire) && !run.stop.load(std::memory_order_acquire)) {
+        std::memcpy(out, classes.data(), static_cast<size_t>(n));
+        return;
+    }
+    wxString cause = run.errorText;
+    if (!run.failed.load(std::memory_order_acquire))
+        cause = "script stopped: the abort button was pressed";  // every worker ended before it looked
+    const bool stopped = run.timedOut || !run.failed.load(std::memory_order_acquire);
+    if (stopped)
+        gstrStoppedExpression = script;
+    if (script != gstrReportedExpression) {
+        gstrReportedExpression = script;
+        LuaBase_cls::ReportOnScreen("Classification", cause,
+                                    stopped ? "The particles keep their previous classes; the expression runs again once it is set anew."
+                                            : "The particles keep their previous classes.");
+    }
 }
 
 void DrawOption_cls::SetClassifyExpressionCommand(const wxString& text)
 {
     wxString t = text;
     t.Trim(true);
-    if (t == mCClassifyExpression.mStr)
+    {
+        // Set anew: a text a limit stopped runs again, and its failure is told again.
+        std::lock_guard<std::mutex> lock(GCMutexClassify);
+        gstrStoppedExpression.clear();
+        gstrReportedExpression.clear();
+    }
+    if (t == mCClassifyExpression.mStr) {
+        // The same text: no undo entry, but the snapshot is classified again.
+        CommandItem_cls::UpdateBit(0x1002);
+        GCUndoList.ExecUpdate();
         return;
+    }
     const int bits = 0x1002;
     GCUndoList.PushNewCommand(new CommandSetValue_cls(&mCClassifyExpression.mStr, t, bits),
                               new CommandSetValue_cls(&mCClassifyExpression.mStr, mCClassifyExpression.mStr, bits));

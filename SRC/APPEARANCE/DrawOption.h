@@ -52,8 +52,10 @@ public:
     int GetDownSizing() const { return mCDownSizing.mValue; }
     int GetClassify() const { return static_cast<int>(mCClassify.mValue); }
 
-    // Scripted classification of every particle of the snapshot into out (types 0-3). out is
-    // filled with 0 first, so particles a failing script does not reach stay valid.
+    // Scripted classification of every particle of the snapshot into out (types 0-3). The run
+    // has one time limit; on the GUI thread the abort button stops it. A run that fails or is
+    // stopped changes no class (out keeps what it held) and says why in a box, once per
+    // expression text; a text stopped by a limit is not run again until it is set anew.
     void GetTypeClassified(SnapRecords_cls* snapshot, uint8_t* out);
     // Worker count of the last run (for the status line and tests).
     int miLastThreadCount = 0;
@@ -61,7 +63,8 @@ public:
     // The expression editor on the panel (window side, DrawOptionGUI.cpp); its OK calls
     // SetClassifyExpressionCommand.
     void OpenExpressionDialog();
-    // The expression editor's OK: one undo entry that sets "ClassifyExpression=".
+    // The expression editor's OK: one undo entry that sets "ClassifyExpression=". It also lets
+    // a text that a limit stopped run again.
     void SetClassifyExpressionCommand(const wxString& text);
     wxString GetExpressionHelpText() const;
 };

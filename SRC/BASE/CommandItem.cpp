@@ -12,6 +12,8 @@ void CommandItem_cls::UpdateBit()
 void CommandItem_cls::UpdateBit(long long bits)
 {
     GCUndoList.mllUpdateBits |= bits;
+    if (bits & UPDATE_GL)
+        GCUndoList.mlRedrawStamp = NewRedrawStamp();
     // The time line and the status bar follow every single step (dragging, playing), not only
     // the end of an action, so they are asked for at once as well.
     if (!HasMenuCommandSink())

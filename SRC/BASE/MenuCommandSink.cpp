@@ -1,9 +1,21 @@
 // The one replaceable target of main-window requests (see MenuCommandSink.h).
 #include "BASE/MenuCommandSink.h"
+#include "BASE/MenuCommandId.h"
 #include <atomic>
 
 namespace {
 std::atomic<MenuCommandSink_cls*> gMenuSink{nullptr};
+std::atomic<long> gRedrawStamp{0};
+}
+
+long NewRedrawStamp()
+{
+    return gRedrawStamp.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+long LatestRedrawStamp()
+{
+    return gRedrawStamp.load(std::memory_order_acquire);
 }
 
 MenuCommandSink_cls* SetMenuCommandSink(MenuCommandSink_cls* sink)
@@ -29,7 +41,7 @@ void PostMenuCommand(int id, int integer, long extraLong, const wxString& text)
     MenuCommandEvent_cls event;
     event.id = id;
     event.integer = integer;
-    event.extraLong = extraLong;
+    event.extraLong = id == MenuCommandId::RedrawViews && extraLong == 0 ? NewRedrawStamp() : extraLong;
     event.text = text;
     sink->PostMenuCommand(event);
 }

@@ -27,5 +27,14 @@ MenuCommandSink_cls* GetMenuCommandSink();
 // True once the main window (or a test) receives requests.
 bool HasMenuCommandSink();
 
-// Queues a request for the main window; does nothing without a sink.
+// Queues a request for the main window; does nothing without a sink. A redraw request
+// (MenuCommandId::RedrawViews) given no extra long gets a redraw stamp there.
 void PostMenuCommand(int id, int integer = 0, long extraLong = 0, const wxString& text = wxString());
+
+// Redraw requests carry a stamp in their extra long, counted up from 1 in the order they are made
+// (0: a request without one, always served). A view whose paint began after a request was made has
+// drawn what the request asked for: the request is served without another paint, and a paint the
+// user aborted stays aborted rather than being drawn again by a request queued before the abort.
+long NewRedrawStamp();
+// The stamp of the latest redraw request made so far (0 before the first).
+long LatestRedrawStamp();

@@ -180,7 +180,9 @@ void UndoManager_cls::ExecUpdate()
     for (const UpdateBitAction& action : GUpdateBitOrder) {
         if (!(bits & action.bit))
             continue;
-        if (action.request != 0)
+        if (action.request == REQUEST_REFRESH_GL)
+            PostMenuCommand(action.request, 0, mlRedrawStamp);  // 0: dated now
+        else if (action.request != 0)
             PostMenuCommand(action.request);
         else if (action.bit == UPDATE_SNAPDATA)
             GbSnapDataRefresh.store(true, std::memory_order_release);
@@ -188,6 +190,7 @@ void UndoManager_cls::ExecUpdate()
             GbZSortRefresh.store(true, std::memory_order_release);
     }
     mllUpdateBits = 0;
+    mlRedrawStamp = 0;
 }
 
 void UndoManager_cls::Clear()

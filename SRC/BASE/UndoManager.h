@@ -47,6 +47,11 @@ public:
     uint32_t muPosition = 0;
     int32_t miBlockDepth = 0;
     long long mllUpdateBits = 0;
+    // The redraw stamp (MenuCommandSink.h) of the latest change collected that asks for a
+    // redraw: the refresh's redraw request is dated by it, so bits left by an applier outside
+    // an action (a play step, a project read) and served at some later action ask no view that
+    // has painted since the change to paint again.
+    long mlRedrawStamp = 0;
 
 private:
     void Retire(CommandItem_cls* c);

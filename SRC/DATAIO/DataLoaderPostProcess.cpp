@@ -9,6 +9,14 @@
 
 namespace {
 const char* const kTag = "Data Script";
+
+// Once per script text (the callers see to it): the box the user reads, besides the log line.
+void ShowFailure(lua_State* L)
+{
+    LuaBase_cls::ReportOnScreen(kTag, LuaBase_cls::GetErrorText(L),
+                                "The particles keep what the script did before it ended; it is not run on further "
+                                "files until its text changes.");
+}
 }  // namespace
 
 DataLoader_cls::PostProcessSettings DataLoader_cls::GetPostProcessSettings(int index) const
@@ -46,6 +54,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSetti
     // The chunk only defines the function: anything on the stack is its compile error.
     if (lua_gettop(L) > 0) {
         LuaBase_cls::CheckErrorMessage(L, kTag);
+        ShowFailure(L);
         mstrFailedPostProcess = chunk;
         LuaSetData_cls::SetDataBlockLink(nullptr, nullptr);
         return;
@@ -61,6 +70,7 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSetti
     lua_pushnumber(L, index);
     if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, kTag);
+        ShowFailure(L);
         mstrFailedPostProcess = chunk;
     }
     lua.CloseLuaBase();

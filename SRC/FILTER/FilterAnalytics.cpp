@@ -134,7 +134,8 @@ void FilterAnalytics_cls::CalcCustom()
     lua_pushnumber(L, snapshot->normalizedTime);
     lua_pushnumber(L, snapshot->frame);
     if (PCall(L, 4, 6) != LUA_OK) {
-        if (IsTimedOut(L)) {
+        const bool stopped = IsTimedOut(L);
+        if (stopped) {
             mbTimedOut = true;
             mStrTimedOut = text;
         }
@@ -143,6 +144,10 @@ void FilterAnalytics_cls::CalcCustom()
         if (text != mStrReported) {
             CheckErrorMessage(L, "FilterAnalysis::");
             mStrReported = text;
+            ReportOnScreen("Analytics", GetPCData()->GetName() + ": " + GetErrorText(L),
+                           stopped ? "Its values stay as they were; the script runs again once its text changes or "
+                                     "the editor's OK is pressed."
+                                   : "Its values stay as they were.");
         }
         CloseLuaBase();
         return;
@@ -185,6 +190,7 @@ void FilterAnalytics_cls::OpenExpressionDialog()
     text.Trim(true);
     GetPCData()->mCExpression.mStr = text;
     mbTimedOut = false;  // an OK runs the text again, even one that was stopped
+    mStrReported.clear();  // and tells its failure again
     if (parent)
         SendMenuEventToTop(parent, MenuCommandId::RedrawViews);
 }

@@ -8,6 +8,23 @@
 #include <mutex>
 
 namespace {
+// Once per script setting (the failure marks it): the log line; and once per script text, for
+// every sequence that runs it, the box the user reads.
+void ReportFailure(lua_State* L, const wxString& script)
+{
+    LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+    static std::mutex shownMutex;
+    static wxString shown;
+    {
+        std::lock_guard<std::mutex> lock(shownMutex);
+        if (shown == script)
+            return;
+        shown = script;
+    }
+    LuaBase_cls::ReportOnScreen("Sequence Script", LuaBase_cls::GetErrorText(L),
+                                "The files are numbered as with the regular sequence.");
+}
+
 // The compiled script of one sequence setting: compiled at its first use, and once it has failed
 // (compile, run, time limit or an unusable number) it is reported that once and not run again
 // until the sequence is set anew. Copies of a sequence share it, so the mutex keeps the state to
@@ -42,7 +59,7 @@ long long LuaNamingScript_cls::Run(const wxString& script, int index, long long 
         // error: report that one rather than the call of a missing function that would follow.
         if (!L || lua_gettop(L) > 0) {
             if (L)
-                LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+                ReportFailure(L, script);
             mbFailed = true;
         }
     }
@@ -53,7 +70,7 @@ long long LuaNamingScript_cls::Run(const wxString& script, int index, long long 
     lua_getglobal(L, "script");
     lua_pushnumber(L, index);
     if (LuaBase_cls::PCall(L, 1, 1) != LUA_OK) {
-        LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+        ReportFailure(L, script);
         mbFailed = true;
         return number;
     }
@@ -62,7 +79,7 @@ long long LuaNamingScript_cls::Run(const wxString& script, int index, long long 
     // NaN, infinities and values beyond a file number's range would make the conversion undefined.
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) {
         lua_pushfstring(L, "naming script result %f is not a usable file number ", value);
-        LuaBase_cls::CheckErrorMessage(L, "FileSequence");
+        ReportFailure(L, script);
         mbFailed = true;
         return number;
     }

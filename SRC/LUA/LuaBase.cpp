@@ -18,8 +18,10 @@
 #include <thread>
 #include <unordered_set>
 #include "BASE/MenuCommandId.h"
+#include <wx/thread.h>
 
 wxString LuaTimeVariables_cls::msstrVariables;
+bool (*LuaBase_cls::msfnGuiAbortPressed)(bool firstLook) = nullptr;
 
 // The memory all states of one expression share: each allocation of any of them counts here,
 // so sixteen worker states of one colour expression get one cap, not sixteen.
@@ -62,6 +64,12 @@ struct StateMemory {
     std::atomic<bool> kicked{false};
     Clock::rep kickedFor = kNever;  // the deadline the watchdog last acted on (its lock guards it)
     bool timedOut = false;
+    // A flag of the run's owner that ends the run at the next check (another thread sets it).
+    const std::atomic<bool>* stopFlag = nullptr;
+    // The abort button, for a run on the GUI thread: when it was last looked at, and whether
+    // this run has looked yet.
+    Clock::time_point lastAbortLook;
+    bool abortLooked = false;
 };
 
 void TimeHook(lua_State* L, lua_Debug*);
@@ -187,7 +195,26 @@ void ArmState(StateMemory* mem)
 {
     mem->start = Clock::now();
     mem->timedOut = false;
+    mem->lastAbortLook = mem->start;
+    mem->abortLooked = false;
     SetDeadline(mem);
+}
+
+// How often a script running on the GUI thread looks at the abort button (each look asks the
+// X server), and the first look of a run comes that long after its start.
+constexpr auto kAbortLookInterval = std::chrono::milliseconds(50);
+
+bool IsAbortPressedDuringRun(StateMemory* mem)
+{
+    if (!LuaBase_cls::msfnGuiAbortPressed || !wxIsMainThread())
+        return false;
+    const Clock::time_point now = Clock::now();
+    if (now - mem->lastAbortLook < kAbortLookInterval)
+        return false;
+    mem->lastAbortLook = now;
+    const bool first = !mem->abortLooked;
+    mem->abortLooked = true;
+    return LuaBase_cls::msfnGuiAbortPressed(first);
 }
 
 void CheckLimit(lua_State* L, StateMemory* mem)
@@ -201,6 +228,10 @@ void CheckLimit(lua_State* L, StateMemory* mem)
     if (mem->timedOut || Ticks(Clock::now()) > mem->deadline.load(std::memory_order_relaxed)) {
         mem->timedOut = true;
         luaL_error(L, "script stopped: it ran longer than %f seconds ", mem->armedLimit);
+    }
+    if ((mem->stopFlag && mem->stopFlag->load(std::memory_order_acquire)) || IsAbortPressedDuringRun(mem)) {
+        mem->timedOut = true;
+        luaL_error(L, "script stopped: the abort button was pressed ");
     }
 }
 
@@ -451,6 +482,26 @@ void LuaBase_cls::SetDefaultTimeLimit(double seconds)
 double LuaBase_cls::GetDefaultTimeLimit()
 {
     return gDefaultTimeLimit.load(std::memory_order_relaxed);
+}
+
+void LuaBase_cls::SetStopFlag(lua_State* state, const std::atomic<bool>* flag)
+{
+    if (state && lua_gethook(state) == TimeHook)
+        MemoryOf(state)->stopFlag = flag;
+}
+
+bool LuaBase_cls::LookForGuiAbort(bool firstLook)
+{
+    return msfnGuiAbortPressed && wxIsMainThread() && msfnGuiAbortPressed(firstLook);
+}
+
+void LuaBase_cls::ReportOnScreen(const wxString& place, const wxString& cause, const wxString& consequence)
+{
+    wxString text = place + ": " + cause;
+    text.Trim(true);
+    if (!consequence.empty())
+        text += "\n" + consequence;
+    MsgBox(nullptr, text, place);
 }
 
 bool LuaBase_cls::IsTimedOut(lua_State* state)

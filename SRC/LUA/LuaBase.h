@@ -2,6 +2,7 @@
 // error reporting and text helpers; used by every component that runs user scripts.
 #pragma once
 #include <lua.hpp>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,8 +89,23 @@ public:
     static void SetTimeLimit(lua_State* state, double seconds);
     static void SetDefaultTimeLimit(double seconds);
     static double GetDefaultTimeLimit();
-    // True when the state's last run was stopped by its time limit (or the program's quit).
+    // True when the state's last run was stopped by its time limit, the abort button or its
+    // owner's stop flag (or the program's quit).
     static bool IsTimedOut(lua_State* state);
+    // The owner's flag that stops the state's runs (another thread sets it); null: none.
+    static void SetStopFlag(lua_State* state, const std::atomic<bool>* flag);
+    // The abort button as a script running on the GUI thread sees it: its time hook asks, at
+    // most every 50 ms, whether the button has been pressed since the last look (firstLook: the
+    // run's first; presses made before a run are not its own) and then stops with an error. The
+    // main object sets it; without it, or off the GUI thread, no script looks.
+    static bool (*msfnGuiAbortPressed)(bool firstLook);
+    // The same look for a GUI thread that waits for scripts running on workers.
+    static bool LookForGuiAbort(bool firstLook);
+    // A script's failure where the user looks: one box captioned with the script's place
+    // ("Classification", "Analytics", ...) that names it and the cause (a Lua message), then
+    // what the program did about it. From a worker or inside a paint the box waits for the GUI
+    // thread and the paint's end.
+    static void ReportOnScreen(const wxString& place, const wxString& cause, const wxString& consequence);
     // Closes a state made by NewSandboxState (null is allowed).
     static void CloseState(lua_State* state);
     // Compiles the bytes as a text chunk (binary chunks are refused) and runs it protected.

@@ -80,9 +80,14 @@ void TimeCtrl_cls::SetAnimStepNative(int frames) {
 }
 
 void TimeCtrl_cls::SetAnimInterpNative(int steps) {
+    const int before = miTimeAnimInterp;
     miTimeAnimInterp = steps > 0 ? steps : 1;
     Parameters_cls::SetFrameNumber(miTimeMaxFrame, miTimeAnimInterp);
     PostMenuCommand(MenuCommandId::RefreshTimeLine);
+    // Between two frames the steps now fall at other times; on a frame itself the drawn time
+    // stays, and so does the picture.
+    if (miInterpStep != 0 && miTimeAnimInterp != before)
+        PostMenuCommand(MenuCommandId::RedrawViews);
 }
 
 void TimeCtrl_cls::SetPrefetchNative(int frames) {

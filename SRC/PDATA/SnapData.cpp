@@ -285,7 +285,8 @@ void SnapData_cls::AllocateType()
 {
     if (isOwnTypeAllocated || particleNum <= 0)
         return;
-    ownType = new uint8_t[static_cast<size_t>(particleNum)];
+    // Valid types from the start: a classification that fails keeps what the array holds.
+    ownType = new uint8_t[static_cast<size_t>(particleNum)]();
     isOwnTypeAllocated = true;
 }
 

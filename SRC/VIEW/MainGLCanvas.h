@@ -185,6 +185,10 @@ public:
     // Paints that left a picture in the back buffer (the scene, or the warning that replaces
     // it); an export paint draws nothing and is not counted.
     int miPaintCount = 0;
+    // The latest redraw stamp (LatestRedrawStamp) when this view's last paint began: the redraw
+    // requests it has drawn already.
+    long mlPaintedRedrawStamp = 0;
+    bool HasDrawnRequest(long stamp) const { return stamp > 0 && stamp <= mlPaintedRedrawStamp; }
     wxString mStrMessage;      // problems of the frame being drawn, shown in it
     wxString mStrLastMessage;  // those of the last frame
     // The problems of the paint that ended an output run, drawn again by the repaint that

@@ -99,6 +99,8 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
     // No modal box opens inside the paint (a reader's header failure, a failed save): they are
     // shown after it, once each.
     MsgBoxDeferral_cls deferral;
+    // Every redraw request made so far is this paint's to serve.
+    mlPaintedRedrawStamp = LatestRedrawStamp();
     // Every paint starts its progress clock and abort state afresh, whatever it draws: a paint
     // without particles (no data, ShowData off, a frame still loading) must not inherit the last
     // paint's abort or measure its time limit from an old start.

@@ -1,5 +1,7 @@
 // Event posting helpers and key forwarding shared by the program's windows and controls.
 #include "WIDGET/WidgetCommon.h"
+#include "BASE/MenuCommandId.h"
+#include "BASE/MenuCommandSink.h"
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #ifdef __WXGTK3__
@@ -22,6 +24,8 @@ void WidgetCommon_cls::SendEvent(wxWindow* win, wxEventType type, int id)
     if (!win)
         return;
     wxCommandEvent event(type, id);
+    if (type == wxEVT_COMMAND_MENU_SELECTED && id == MenuCommandId::RedrawViews)
+        event.SetExtraLong(NewRedrawStamp());
     win->GetEventHandler()->AddPendingEvent(event);
 }
 

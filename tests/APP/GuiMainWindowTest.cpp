@@ -461,8 +461,10 @@ TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
 
     const wxString shot = wxString::FromUTF8(mDir.File("shot.png"));
     GCImgIO.mStrSnapshotName = shot;
+    // The image is written by the paint the request asks for: wait for that paint.
+    const int beforeSave = v->miPaintCount;
     v->RequestSaveImage();
-    Pump();
+    ASSERT_TRUE(WaitForPaints(v, beforeSave, [this] { Pump(); }));
     GCImgIO.WaitAll();
     wxImage image;
     ASSERT_TRUE(image.LoadFile(shot));

@@ -55,6 +55,12 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <zlib.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
+// Last: Xlib's macros must not reach the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 class GuiUserSession : public ::testing::Test, public MainWindowHarness {
@@ -893,11 +899,75 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
     EXPECT_GE(paints() - paintsBefore, 3);
     EXPECT_LT(used, LuaBase_cls::GetDefaultTimeLimit() + 1.0);
     EXPECT_EQ(r[0], kept) << "a stopped script leaves the results";
+    // The stop is told on screen once, with the script's place and the cause.
+    int told = 0;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        if (b.caption == "Analytics") {
+            ++told;
+            EXPECT_TRUE(b.message.StartsWith("Analytics: ")) << b.message;
+            EXPECT_TRUE(b.message.Contains("ran longer than")) << b.message;
+        }
+    EXPECT_EQ(told, 1);
     // The editor's OK on a quick text runs it at once.
     commit("return 42");
     view->RefreshEX(true);
     Pump();
     EXPECT_EQ(r[0], 42.0f);
+}
+
+// An Analytics script that never ends runs on the GUI thread in the paint: short presses on the
+// play row's abort button (real X input, from a thread of the test until the paint is over) stop
+// it long before its limit (bounded by the process's CPU time), the paint ends, and one box says
+// that the abort button stopped it.
+TEST_F(GuiUserSession, TheAbortButtonStopsAnAnalyticsScriptInThePaint)
+{
+    FilterAnalytics_cls* f = nullptr;
+    std::function<void(const wxString&)> commit;
+    ASSERT_NO_FATAL_FAILURE(AddCustomAnalytics(f, commit));
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    commit("return 1");
+    ASSERT_EQ(f->GetPCData()->mfResult[0], 1.0f);
+    mBoxes.Clear();
+    const double limit = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(30);
+    const wxRect button = row->mpCAbort->GetScreenRect();
+    std::atomic<bool> done{false};
+    std::thread presser([&] {
+        Display* x = XOpenDisplay(nullptr);
+        if (!x)
+            return;
+        XTestFakeMotionEvent(x, -1, button.x + button.width / 2, button.y + button.height / 2, CurrentTime);
+        XSync(x, False);
+        // The presses' pace, not a verdict: nothing waits for a result by time.
+        while (!done.load()) {
+            XTestFakeButtonEvent(x, 1, True, CurrentTime);
+            XSync(x, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XTestFakeButtonEvent(x, 1, False, CurrentTime);
+            XSync(x, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        XCloseDisplay(x);
+    });
+    const double start = ProcessCpuSeconds();
+    commit("while true do end");
+    done = true;
+    presser.join();
+    const double used = ProcessCpuSeconds() - start;
+    LuaBase_cls::SetDefaultTimeLimit(limit);
+    EXPECT_LT(used, 10.0) << "the script ran on to its limit";
+    EXPECT_EQ(f->GetPCData()->mfResult[0], 1.0f) << "a stopped script leaves the results";
+    Pump();
+    int told = 0;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        if (b.caption == "Analytics") {
+            ++told;
+            EXPECT_TRUE(b.message.Contains("abort button")) << b.message;
+        }
+    EXPECT_EQ(told, 1);
+    (void)view;
 }
 
 namespace {

@@ -574,10 +574,14 @@ TEST_F(GuiViewPreference, EveryPaintStartsWithoutTheLastOnesAbort)
         ADD_FAILURE() << b.caption << ": " << b.message;
 }
 
-// A short click on the row's abort button (a press of 0.1 s, real X input) while a long paint
-// runs (30000 copies of the example) ends the paint early with "Forced Abort.": the press is
-// noted whenever the loops look next, though the button is up again by then.
-TEST_F(GuiViewPreference, AShortClickOnAbortEndsALongPaint)
+// Short presses on the row's abort button (0.05, 0.1 and 0.2 s, real X input) at several
+// moments of a long paint (30000 copies of the example) that a wheel turn over the view started
+// through the event loop: each one ends the paint early with "Forced Abort.", and the abort holds.
+// The wheel's own redraw request, queued before the paint, is served by it: once every event
+// queued up to the paint's end has run, no view is asked to paint again, so the aborted picture
+// and its message stay. (Before, that request drew the whole picture again at once and wiped
+// the message, unless the press was still held when the second paint began.)
+TEST_F(GuiViewPreference, ShortPressesOnAbortEndAPaintStartedByTheWheel)
 {
     Start();
     OpenExample();
@@ -597,45 +601,115 @@ TEST_F(GuiViewPreference, AShortClickOnAbortEndsALongPaint)
     d->mCArrayMin[0].mValue = 0;
     const int copies = 30000;
     d->mCArrayMax[0].mValue = copies;
-    const wxRect r = row->mpCAbort->GetScreenRect();
-    wxUIActionSimulator sim;
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    Pump();
-    // The press and release are sent from a thread of the test while the paint holds this one;
-    // the paint waits for nothing of it.
-    // The press comes just after the loops' first look at the button (with the first progress
-    // they report; they look again 200 ms later), so it is up again before they look next. The
-    // sleep places the press inside the paint; nothing waits for a result by time.
-    GDrawingPercentage.store(-1);
-    std::atomic<bool> done{false};
-    std::thread presser([&] {
-        while (GDrawingPercentage.load() < 0 && !done.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (done.load())
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        Display* x = XOpenDisplay(nullptr);
-        if (!x)
-            return;
-        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    const wxRect button = row->mpCAbort->GetScreenRect();
+    const wxPoint centre = v->ClientToScreen(wxPoint(v->GetClientSize().x / 2, v->GetClientSize().y / 2));
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    struct Case {
+        int holdMs;
+        int percent;  // of the paint reported by its loops when the press begins
+    };
+    const Case cases[] = {{50, 2}, {50, 45}, {100, 15}, {100, 60}, {200, 30}, {200, 5}};
+    int wheel = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.holdMs << " ms at " << c.percent << "%");
+        XTestFakeMotionEvent(x, -1, centre.x, centre.y, CurrentTime);
         XSync(x, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        pointer::Settle([this] { Pump(); });
+        ASSERT_EQ(GRefreshQueueCounter, 0);
+        GDrawingPercentage.store(-1);
+        const int before = v->miPaintCount;
+        std::atomic<bool> done{false};
+        // The press comes from a thread of the test while the paint holds this one; it waits for
+        // the paint's own progress, nothing waits by time for a result.
+        std::thread presser([&] {
+            while (GDrawingPercentage.load() < c.percent && !done.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (done.load())
+                return;
+            Display* y = XOpenDisplay(nullptr);
+            if (!y)
+                return;
+            XTestFakeMotionEvent(y, -1, button.x + button.width / 2, button.y + button.height / 2, CurrentTime);
+            XTestFakeButtonEvent(y, 1, True, CurrentTime);
+            XSync(y, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+            XTestFakeButtonEvent(y, 1, False, CurrentTime);
+            XSync(y, False);
+            XCloseDisplay(y);
+        });
+        // One click of the wheel over the view, in and out by turns (the camera stays near).
+        XTestFakeButtonEvent(x, wheel, True, CurrentTime);
+        XTestFakeButtonEvent(x, wheel, False, CurrentTime);
         XSync(x, False);
-        XCloseDisplay(x);
-    });
-    Picture(v);
-    done = true;
-    presser.join();
-    Pump();
-    wxString message = v->mStrLastMessage;
-    EXPECT_EQ(message.Replace("Forced Abort. ", ""), 1u) << v->mStrLastMessage;
-    EXPECT_GT(v->miDrawnCopies, 0);
-    EXPECT_LT(v->miDrawnCopies, copies) << "the short click was missed";
+        wheel = wheel == 4 ? 5 : 4;
+        const bool painted = WaitForPaints(v, before, [this] { Pump(); });
+        done = true;
+        presser.join();
+        ASSERT_TRUE(painted) << "the wheel started no paint";
+        // Every event queued up to the paint's end (the wheel's redraw request, the button's own
+        // click) has run once this one has.
+        bool served = false;
+        wxTheApp->CallAfter([&served] { served = true; });
+        ASSERT_TRUE(paintwait::Until([&served] { return served; }, [this] { Pump(); }));
+        Pump();
+        EXPECT_EQ(v->miPaintCount, before + 1) << "the aborted picture was drawn again";
+        EXPECT_EQ(GRefreshQueueCounter, 0) << "a paint was asked for after the abort";
+        wxString message = v->mStrLastMessage;
+        EXPECT_EQ(message.Replace("Forced Abort. ", ""), 1u) << v->mStrLastMessage;
+        EXPECT_GT(v->miDrawnCopies, 0);
+        EXPECT_LT(v->miDrawnCopies, copies) << "the short press was missed";
+    }
+    XCloseDisplay(x);
+    // The abort ends with its paint: the next one draws everything.
     d->mCArrayMax[0].mValue = 10;
     Picture(v);
     EXPECT_EQ(v->miDrawnCopies, 10);
     EXPECT_FALSE(v->mStrLastMessage.Contains("Abort")) << v->mStrLastMessage;
+}
+
+// A new Interval typed into the play row (the spin's own event) on a frame changes neither the
+// drawn time nor anything drawn: once the events it queued have run, no view has painted the
+// particles again or been asked to. Between two frames the steps move in time, and the view
+// paints once more.
+TEST_F(GuiViewPreference, AnIntervalOnAFrameRepaintsNothing)
+{
+    Start();
+    OpenExample();
+    MainGLCanvas_cls* v = View();
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    Picture(v);
+    auto settle = [this] {
+        bool served = false;
+        wxTheApp->CallAfter([&served] { served = true; });
+        ASSERT_TRUE(paintwait::Until([&served] { return served; }, [this] { Pump(); }));
+        Pump();
+    };
+    auto typeInterval = [&](int steps) {
+        row->mpCSpinInterp->SetValue(steps);
+        wxSpinEvent e(wxEVT_SPINCTRL, row->mpCSpinInterp->GetId());
+        e.SetEventObject(row->mpCSpinInterp);
+        e.SetPosition(steps);
+        row->mpCSpinInterp->GetEventHandler()->ProcessEvent(e);
+    };
+    settle();
+    ASSERT_EQ(mMain->mpCTimeCtrl->miInterpStep, 0);
+    const int paints = v->miPaintCount;
+    typeInterval(2);
+    ASSERT_EQ(mMain->mpCTimeCtrl->miTimeAnimInterp, 2);
+    settle();
+    EXPECT_EQ(v->miPaintCount, paints) << "the particles were drawn again for a new Interval";
+    EXPECT_EQ(GRefreshQueueCounter, 0) << "a paint was asked for";
+    EXPECT_NE(v->miLastDrawnFrame, -1) << "a paint was asked for";
+    // One step on, between frames 0 and 1: a new Interval moves the step's time.
+    mMain->mpCTimeCtrl->MoveInterpStepCommand(1);
+    ASSERT_TRUE(WaitForPaints(v, paints, [this] { Pump(); }));
+    ASSERT_EQ(mMain->mpCTimeCtrl->miInterpStep, 1);
+    settle();
+    const int stepped = v->miPaintCount;
+    typeInterval(3);
+    EXPECT_TRUE(WaitForPaints(v, stepped, [this] { Pump(); })) << "the moved step was not drawn";
 }
 
 // LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,

@@ -5,7 +5,9 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/LuaDepend.h"
 #include "LUA/LuaClassify.h"
+#include "CpuClock.h"
 #include "RecordingMenuSink.h"
+#include "RecordingMsgBox.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -85,26 +87,27 @@ TEST(LuaClassify, ArgumentsTimeVariablesAndWorkerTiers)
         EXPECT_EQ(l.ownType[i], i % 4) << i;
 }
 
+// A failing expression on a new snapshot leaves every particle in type 0 (none is half
+// classified), with one log line and one box.
 TEST(LuaClassify, ErrorLeavesTypeZeroAndOneMessage)
 {
     ScopedOptions o;
     TypeAttributes attrs;
     RecordingMenuSink sink;
+    RecordingMsgBox boxes;
     o.options.mCClassify.mValue = 2;
     auto a = Particles(200000);
     for (const char* bad : {"return (", "if index > 150000 then error('late') end return 3"}) {
         sink.Reset();
+        boxes.Clear();
         o.options.mCClassifyExpression.mStr = bad;
         SnapData_cls s(a->Block, attrs.get(), 0, 1, 0, 0, true);
         const auto texts = sink.Texts(6057);
         ASSERT_EQ(texts.size(), 1u) << bad;
         EXPECT_TRUE(texts[0].EndsWith("Classify::")) << texts[0];
-        for (int i = 0; i < s.particleNum; ++i)
-            ASSERT_LE(s.type[i], 3) << i;
-        if (bad[0] == 'r')
-            EXPECT_EQ(s.typeNum[0], 200000);
-        else
-            EXPECT_GT(s.typeNum[3], 0);
+        EXPECT_EQ(s.typeNum[0], 200000) << bad;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << bad;
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Classification");
     }
     // An empty expression opens nothing and classifies everything as type 0.
     o.options.mCClassifyExpression.mStr = "";
@@ -207,23 +210,62 @@ TEST(LuaDepend, ExpressionCurveInTheColourPass)
     EXPECT_EQ(sink.Texts(6057).size(), 1u);
 }
 
-// A script that never returns is stopped by the time budget: one message, defined outputs.
-TEST(LuaClassify, EndlessScriptStopsWithOneMessage)
+// A classified snapshot, then expressions that fail part-way or overrun (each particle cheap
+// enough that 1024 of them fit in the limit, the whole run far from it): the particles keep
+// their previous classes, the run ends within one time limit of its workers (bounded by the
+// process's CPU time, which the old per-1024-particles budget exceeded many times over), and
+// one box names "Classification" and the cause. A stopped text is not run again until it is
+// set anew; an OK in the editor with the same text runs it again.
+TEST(LuaClassify, FailedOrOverrunningRunChangesNoClassAndStopsWithinOneLimit)
 {
     ScopedOptions o;
     TypeAttributes attrs;
     RecordingMenuSink sink;
+    RecordingMsgBox boxes;
     const double limit = LuaBase_cls::GetDefaultTimeLimit();
-    LuaBase_cls::SetDefaultTimeLimit(0.2);
+    const double seconds = 0.2;
+    LuaBase_cls::SetDefaultTimeLimit(seconds);
     o.options.mCClassify.mValue = 2;
-    o.options.mCClassifyExpression.mStr = "if index == 7 then while true do end end return 1";
-    auto a = Particles(20000);
+    auto a = Particles(60000);
+    o.options.mCClassifyExpression.mStr = "return index % 2 + 2";
     SnapData_cls s(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    ASSERT_EQ(s.typeNum[2], 30000);
+    ASSERT_EQ(s.typeNum[3], 30000);
+    const std::vector<uint8_t> before(s.type, s.type + s.particleNum);
+    struct Case {
+        const char* expression;
+        const char* cause;
+    } cases[] = {{"if index == 500 then error('boom') end return 1", "boom"},
+                 {"for k = 1, 40000 do end return 1", "ran longer than"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        boxes.Clear();
+        o.options.mCClassifyExpression.mStr = c.expression;
+        const double start = testcpu::ProcessSeconds();
+        s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
+        const double used = testcpu::SecondsSince(start);
+        EXPECT_LT(used, o.options.miLastThreadCount * seconds + 1.0) << "the run outlasted its one limit";
+        EXPECT_EQ(std::vector<uint8_t>(s.type, s.type + s.particleNum), before);
+        const std::vector<RecordedBox> shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Classification");
+        EXPECT_TRUE(shown[0].message.StartsWith("Classification: ")) << shown[0].message;
+        EXPECT_TRUE(shown[0].message.Contains(c.cause)) << shown[0].message;
+        EXPECT_TRUE(shown[0].message.Contains("previous classes")) << shown[0].message;
+    }
+    // The stopped text waits: the next build costs nothing and says nothing again.
+    boxes.Clear();
+    double start = testcpu::ProcessSeconds();
+    s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    EXPECT_LT(testcpu::SecondsSince(start), seconds);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // Set anew (the editor's OK with the same text): it runs, and stops, once more.
+    o.options.SetClassifyExpressionCommand(o.options.mCClassifyExpression.mStr);
+    s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // A cheap expression classifies anew.
+    o.options.mCClassifyExpression.mStr = "return 1";
+    s.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
+    EXPECT_EQ(s.typeNum[1], 60000);
     LuaBase_cls::SetDefaultTimeLimit(limit);
-    const auto texts = sink.Texts(6057);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0].EndsWith("Classify::")) << texts[0];
-    EXPECT_EQ(s.type[6], 1);
-    EXPECT_EQ(s.type[7], 0);  // from the stop on, the pre-filled type
-    EXPECT_EQ(s.type[19999], 1);  // the other worker finished its slice
 }

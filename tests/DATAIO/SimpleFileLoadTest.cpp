@@ -459,6 +459,7 @@ TEST(PostProcess, CommonSandboxLimitsAndDoubleTime)
         const double saved = LuaBase_cls::GetDefaultTimeLimit();
         LuaBase_cls::SetDefaultTimeLimit(0.05);
         LoaderHarness h;
+        h.boxes.Clear();
         h.loader.mPostProcessMode = 1;
         h.loader.mPostProcessString = "while true do pcall(function() while true do end end) end";
         ASSERT_EQ(h.Open("EmptyFile", true, 3), 3);
@@ -469,6 +470,12 @@ TEST(PostProcess, CommonSandboxLimitsAndDoubleTime)
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_TRUE(logs[0].Contains("ran longer than")) << logs[0];
         EXPECT_TRUE(logs[0].EndsWith("Data Script")) << logs[0];
+        // The stop is on screen too, once: a box named after the script's place, with the cause.
+        const std::vector<RecordedBox> shown = h.boxes.Boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Data Script");
+        EXPECT_TRUE(shown[0].message.StartsWith("Data Script: ")) << shown[0].message;
+        EXPECT_TRUE(shown[0].message.Contains("ran longer than")) << shown[0].message;
     }
 }
 

@@ -98,11 +98,11 @@ TEST(LuaClassify, ReadsTablesAndSnapshotsAndReportsErrorsWithItsTag)
     EXPECT_EQ(Classify("if index == 1 then error('bad particle') end return 1", 3, pos),
               (std::vector<uint8_t>{1, 9, 9}));
     LuaClassify_cls c;
-    std::atomic<bool> reported{false};
+    LuaClassifyRun_cls run;
     for (int slot = 0; slot < 4; ++slot) {
         c.OpenLua(slot, true, "return nosuchfunction()");
         c.CalcDepend(slot, 0, 3, 1, 0, 0, 0, classes.data(), pos, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     &reported);
+                     &run);
         c.CloseLua(slot);
     }
     const std::vector<wxString> lines = LogTexts(log);

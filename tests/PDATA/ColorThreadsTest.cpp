@@ -66,15 +66,15 @@ TEST(ColorThreads, SixteenClassificationWorkersEqualOne)
                       a.radius.data(), a.types.data());
     single.CloseLua(0);
     std::vector<LuaClassify_cls> classifiers(kThreads);
-    std::atomic<bool> reported{false};
+    LuaClassifyRun_cls run;
     Split(kThreads, [&](int slot, int first, int end) {
         // One classifier per worker, as the draw options hold them.
         classifiers[slot].OpenLua(slot, true, script);
         classifiers[slot].CalcDepend(slot, first, end, 1, 3, 0.5, 2.0, many.data(), a.P(), a.V(), a.ids.data(),
-                                     a.value1.data(), a.radius.data(), a.types.data(), &reported);
+                                     a.value1.data(), a.radius.data(), a.types.data(), &run);
         classifiers[slot].CloseLua(slot);
     });
-    EXPECT_FALSE(reported.load());
+    EXPECT_FALSE(run.failed.load());
     EXPECT_EQ(one, many);
     int counts[4] = {};
     for (uint8_t t : one) {
