@@ -24,6 +24,8 @@ public:
                            int particleCount, int entries) const = 0;
     // Equal texts mean equal chains: the depth sort keeps its order while the text stays.
     virtual const wxString& GetChainStatus() const = 0;
+    // True when the chain keeps every entry at full weight whatever the particles (no filter).
+    virtual bool KeepsAll() const { return false; }
     // The Periodic filters fold the snapshot's positions into their cells, then the BoxCulling
     // filter marks each particle's box.
     virtual void FoldAndMark(SnapData_cls* snapshot) const = 0;

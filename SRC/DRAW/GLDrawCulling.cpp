@@ -8,11 +8,11 @@
 int GLDrawData_cls::CullOrderByBoxes(const SnapData_cls* snap, int n)
 {
     DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink;
-    if (!filtering || !snap || n <= 0 || !mspIndexAndZ || !mspIndexAndZ->entries)
+    if (!filtering || !snap || n <= 0 || !mspIndexAndZ)
         return -1;
     // Marks for other box counts (or none) would index the wrong boxes: then nothing is culled.
     const std::vector<uint8_t>* validity = filtering->GetBoxCullingValidity(snap);
-    if (!validity)
+    if (!validity || !mspIndexAndZ->Entries())
         return -1;
     const std::vector<uint8_t>& valid = *validity;
     const uint16_t* marks = snap->boxIndex;
@@ -22,7 +22,7 @@ int GLDrawData_cls::CullOrderByBoxes(const SnapData_cls* snap, int n)
         mCCulledOrder.entries = new ArrayAndIndex_cls[static_cast<size_t>(n) + 1];
         mCCulledOrder.capacity = n + 1;
     }
-    const ArrayAndIndex_cls* in = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* in = mspIndexAndZ->Entries();
     ArrayAndIndex_cls* out = mCCulledOrder.entries;
     const int particles = snap->particleNum;
     int k = 0;

@@ -84,7 +84,7 @@ void GLDrawData_cls::GLDrawBillboardAllPSprite(int n, SnapData_cls* snap, GLAttr
         glColor4fv(c);
     }
     BillboardSource_cls src;
-    src.order = mspIndexAndZ->entries;
+    src.order = mspIndexAndZ->Entries();
     src.position = snap->position;
     src.radius = snap->radius;
     src.rgba = snap->GetColor();
@@ -199,7 +199,7 @@ void GLDrawData_cls::GLDrawBillboardAll(int n, SnapData_cls* snap, GLAttribute_c
         glColor4fv(c);
     }
     BillboardSource_cls src;
-    src.order = mspIndexAndZ->entries;
+    src.order = mspIndexAndZ->Entries();
     src.position = snap->position;
     src.radius = snap->radius;
     src.rgba = snap->GetColor();

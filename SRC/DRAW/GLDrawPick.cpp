@@ -7,7 +7,7 @@
 int GLDrawPick_cls::DrawParticleNames()
 {
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
-    if (!order || !order->entries)
+    if (!order || !order->Entries())
         return 0;
     int entries = GLDrawBillboard_cls::msDownsizedAtFBO0;
     if (entries > order->capacity)

@@ -211,7 +211,12 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
 
 int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ensemble)
 {
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    // An order kept as file order of every particle makes no list: the draw takes the arrays as
+    // they are (DrawPointIndexList), and a list of 0, 1, 2 ... would hold 4 bytes a particle.
+    const bool identity = mspIndexAndZ->identity >= n;
+    const ArrayAndIndex_cls* order = identity ? nullptr : mspIndexAndZ->Entries();
+    if (!identity && !order)
+        return 0;
     // Every S-th entry from the sample's own, or the whole order (reused while the order it
     // came from stands).
     const OrderKey key = CurrentOrderKey();
@@ -222,15 +227,24 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         miPointIndexListLength = e;
         int w = 0;
         for (int j = sample; j < n; j += samples)
-            mpPointIndexList[w++] = order[j].index;
+            mpPointIndexList[w++] = identity ? j : order[j].index;
         mbPointIndexListReusable = false;
         mbPointIndexListIdentity = false;
         return w;
     }
-    const bool reuse =
-        miPointIndexListLength == n && SortOrder() == 0 && mbPointIndexListReusable && mCIndexListOrder == key;
+    if (identity) {
+        delete[] mpPointIndexList;
+        mpPointIndexList = nullptr;
+        miPointIndexListLength = n;
+        mbPointIndexListIdentity = true;
+        mbPointIndexListReusable = false;
+        mCIndexListOrder = key;
+        return n;
+    }
+    const bool reuse = mpPointIndexList && miPointIndexListLength == n && SortOrder() == 0 &&
+                       mbPointIndexListReusable && mCIndexListOrder == key;
     if (!reuse) {
-        if (miPointIndexListLength != n) {
+        if (miPointIndexListLength != n || !mpPointIndexList) {
             delete[] mpPointIndexList;
             mpPointIndexList = new int[std::max(n, 1)];
             AdviseHugePages(mpPointIndexList, sizeof(int) * static_cast<size_t>(n));  // faulted in anew after a release
@@ -586,7 +600,7 @@ void GLDrawData_cls::GLDrawPointAllDisplayList(int n, int sample, SnapData_cls* 
         sample = 0;
     const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
     BeginBlendedPoints(attr);
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     const long long chunk = 10000000LL * E;
     const int sortOrder = SortOrder();
     const OrderKey key = CurrentOrderKey();
@@ -683,7 +697,7 @@ void GLDrawData_cls::GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GL
         } else if (sample == 0) {
             mCPointVBO.mbHasStamp = false;
         }
-        const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+        const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
         const float(*position)[3] = snap->position;
         const SnapColor_cls colour = snap->GetColor();
         const size_t l12 = static_cast<size_t>(l) * 12;

@@ -329,7 +329,7 @@ void GLDrawData_cls::SequentialPass::BeginGLState(GLAttribute_cls* first)
 
 void GLDrawData_cls::SequentialPass::DrawInOrder(int n)
 {
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     const bool holdBack = msPrefCachedSort == 1;
     struct Held {
         int t = -1, i = -1;

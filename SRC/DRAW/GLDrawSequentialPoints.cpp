@@ -281,7 +281,9 @@ bool GLDrawData_cls::SequentialPointPass::ListNeedsFiltering() const
 // The order's particles that are drawn, counted per worker, then written at each worker's offset.
 void GLDrawData_cls::SequentialPointPass::KeepDrawnInOrder(int n)
 {
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    // An order kept as file order has no entries: entry j is particle j.
+    const ArrayAndIndex_cls* order = mspIndexAndZ->identity >= n ? nullptr : mspIndexAndZ->Entries();
+    auto at = [order](int j) { return order ? order[j].index : j; };
     d.mvSequentialPointList.resize(static_cast<size_t>(n));
     int* out = d.mvSequentialPointList.data();
     auto keep = [&](int i) {
@@ -292,7 +294,7 @@ void GLDrawData_cls::SequentialPointPass::KeepDrawnInOrder(int n)
     const int workers = OverWorkers(n, [&](int w, int first, int end) {
         int k = 0;
         for (int j = first; j < end; ++j)
-            k += keep(order[j].index);
+            k += keep(at(j));
         kept[static_cast<size_t>(w) + 1] = k;
     });
     for (int w = 0; w < workers; ++w)
@@ -300,8 +302,8 @@ void GLDrawData_cls::SequentialPointPass::KeepDrawnInOrder(int n)
     OverWorkers(n, [&](int w, int first, int end) {
         int* to = out + kept[static_cast<size_t>(w)];
         for (int j = first; j < end; ++j)
-            if (keep(order[j].index))
-                *to++ = order[j].index;
+            if (keep(at(j)))
+                *to++ = at(j);
     });
     count = kept[static_cast<size_t>(workers)];
     list = out;
@@ -314,13 +316,16 @@ void GLDrawData_cls::SequentialPointPass::OrderListByGroup()
     const GroupOfParticle groupOf = GroupLookup();
     std::vector<int>& byGroup = d.mvSequentialPointGrouped;
     byGroup.resize(static_cast<size_t>(count));
+    // No list: the particles in file order (BuildPointIndexList keeps none for it).
+    const int* from = list;
+    auto at = [from](int j) { return from ? from[j] : j; };
     int start[5] = {0, 0, 0, 0, 0};
     for (int j = 0; j < count; ++j)
-        ++start[groupOf(list[j]) + 1];
+        ++start[groupOf(at(j)) + 1];
     for (int g = 0; g < groups; ++g)
         start[g + 1] += start[g];
     for (int j = 0; j < count; ++j)
-        byGroup[static_cast<size_t>(start[groupOf(list[j])]++)] = list[j];
+        byGroup[static_cast<size_t>(start[groupOf(at(j))]++)] = at(j);
     list = byGroup.data();
 }
 
@@ -331,10 +336,12 @@ void GLDrawData_cls::SequentialPointPass::SplitIntoRuns()
         return;
     }
     const GroupOfParticle groupOf = GroupLookup();
+    const int* from = list;
+    auto at = [from](int j) { return from ? from[j] : j; };
     for (int j = 0; j < count;) {
-        const int g = groupOf(list[j]);
+        const int g = groupOf(at(j));
         int e = j + 1;
-        while (e < count && groupOf(list[e]) == g)
+        while (e < count && groupOf(at(e)) == g)
             ++e;
         runs.push_back({j, e - j, g});
         j = e;

@@ -110,7 +110,7 @@ void GLDrawData_cls::GLDrawShadowVolumeSequential(SnapData_cls* snap, int n, int
                                                   const uint8_t* classBytes)
 {
     ShadowVolume_cls& shadow = *mpCShadowVolume;
-    const ArrayAndIndex_cls* order = mspIndexAndZ ? mspIndexAndZ->entries : nullptr;
+    const ArrayAndIndex_cls* order = mspIndexAndZ ? mspIndexAndZ->Entries() : nullptr;
     if (!order || n <= 0 || !IsShadowProgramReady())
         return;
     const float light[3] = {float(mdLightVector[0]), float(mdLightVector[1]), float(mdLightVector[2])};

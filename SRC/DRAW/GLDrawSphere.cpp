@@ -132,7 +132,7 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusConstColor(int n, bool textured, c
     int table[16];
     MakeDList(table, lists, textured, quality);
     bool useSub = IsUseSubIndexLua(object);
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     for (int s = 0; s < n; s += 1600) {
         if (Interval(s))
             break;
@@ -171,7 +171,7 @@ void GLDrawSphere_cls::GLDrawSOAll_ConstRadiusVariableColor(int n, bool textured
     const int alphaType = attr->GetAlphaType();
     const float objAlpha = attr->mCAlphaFactorObj.mValue, base = attr->mCAlphaDependBase.mValue,
                 maxAlpha = attr->mCAlphaMax.mValue;
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     ObjectGlyph_cls::Material glyph{};
     if (object)
         object->GetGlyphMaterial(glyph);  // once: only its scale changes per particle
@@ -218,7 +218,7 @@ void GLDrawSphere_cls::GLDrawSOAll_VariableRadiusConstColor(int n, bool textured
     int table[16];
     MakeDList(table, lists, textured, quality);
     bool useSub = IsUseSubIndexLua(object);
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     auto R = [&](int p) { return radii ? size * radii[p] : size; };
     for (int s = 0; s < n; s += 1600) {
         if (Interval(s))
@@ -271,7 +271,7 @@ void GLDrawSphere_cls::GLDrawSphereVariableRadiusVariableColor(int n, bool textu
     const int alphaType = attr->GetAlphaType();
     const float objAlpha = attr->mCAlphaFactorObj.mValue, base = attr->mCAlphaDependBase.mValue,
                 maxAlpha = attr->mCAlphaMax.mValue;
-    const ArrayAndIndex_cls* order = mspIndexAndZ->entries;
+    const ArrayAndIndex_cls* order = mspIndexAndZ->Entries();
     ObjectGlyph_cls::Material glyph{};
     if (object)
         object->GetGlyphMaterial(glyph);  // once: only its scale changes per particle

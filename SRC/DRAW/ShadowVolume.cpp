@@ -39,7 +39,7 @@ ShadowVolume_cls::ShadowVolume_cls(ZSortOrder_cls** orderHolderLink) : mppOrderH
 const ArrayAndIndex_cls* ShadowVolume_cls::Order() const
 {
     if (mppOrderHolder)
-        return *mppOrderHolder ? (*mppOrderHolder)->entries : nullptr;
+        return *mppOrderHolder ? (*mppOrderHolder)->Entries() : nullptr;
     return mppOrder ? *mppOrder : nullptr;
 }
 

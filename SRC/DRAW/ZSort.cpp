@@ -207,6 +207,21 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
     return kept;
 }
 
+ArrayAndIndex_cls* ZSortOrder_cls::Entries() const
+{
+    if (!entries && identity >= 0) {
+        const int n = identity;
+        entries = new ArrayAndIndex_cls[static_cast<size_t>(n) + 1];  // weights 4096
+        capacity = n + 1;
+        // On the calling thread: readers may run on a worker of the pool themselves.
+        for (int i = 0; i < n; ++i) {
+            entries[i].index = i;
+            entries[i].key = 0;
+        }
+    }
+    return entries;
+}
+
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                           int downsizeType, const DrawFilterFrame_cls* filters, const float* scale,
@@ -222,9 +237,27 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     // Both checks run so that the conditions are remembered even when the first one fails.
     bool same = IsConditionSame(snap, option, cameraPos, cameraDir, keyMode, d);
     bool filterSame = IsFilterSame(filters);
-    if (same && filterSame && order.entries && IsAlgorithmSame(sortAlgorithm))
+    if (same && filterSame && (order.entries || order.identity >= 0) && IsAlgorithmSame(sortAlgorithm))
         return miKeptCount;
 
+    if (b == SORT_NONE && k == 1 && d != 1 && (!filters || filters->KeepsAll())) {
+        // Every particle in file order: kept as the count alone (see ZSortOrder_cls::Entries).
+        delete[] order.entries;
+        order.entries = nullptr;
+        order.capacity = 0;
+        order.identity = n;
+        order.ReleaseScratch();
+        mbUnsortedValid = false;
+        mbRandomValid = false;
+        RegisterFilterData(filters);
+        ++mBuildCount;
+        miSortedGroup = 0;
+        miKeptCount = n;
+        if (clearRefresh)
+            GbZSortRefresh.store(false, std::memory_order_release);
+        return n;
+    }
+    order.identity = -1;
     const int capacity = (d == 1) ? n : n / k + 1;
     if (capacity != order.capacity || !order.entries) {
         delete[] order.entries;

@@ -40,8 +40,16 @@ struct ZSortOrder_cls {
     // (BuildOrder), or kept by a caller that sorts again and again (benchmarks).
     ArrayAndIndex_cls* Scratch(int n);
     void ReleaseScratch();
-    ArrayAndIndex_cls* entries = nullptr;
-    int capacity = 0;
+    // The entries of the order. An order in file order of every particle at full weight (no sort,
+    // no downsizing, no filter) is kept without them, as its particle count in identity: a 10M
+    // snapshot would hold 114 MiB of entries 0, 1, 2 ... that the point drawers never read. They
+    // are written here at the first read of a reader that needs them (picks, exports, the other
+    // kinds), and let go again at the next build of such an order.
+    ArrayAndIndex_cls* Entries() const;
+    // Particles 0 .. identity - 1 in file order when not negative (entries may then be null).
+    int identity = -1;
+    mutable ArrayAndIndex_cls* entries = nullptr;
+    mutable int capacity = 0;
     ArrayAndIndex_cls* scratch = nullptr;
     int scratchCapacity = 0;
 };

@@ -143,6 +143,8 @@ public:
     // Every valid Info filter adds its tags for the drawn order (FilterInfo.cpp); ids may be null.
     void CheckInfo(TagObjectCtrl_cls* tags, ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids,
                    int particleCount, int entries);
+    // Whether CheckInfo has a filter to run (the draw order it reads may be made at its first read).
+    bool HasInfoFilter() const;
     bool IsBooleanChangeConstantColor() const override;
     // The first valid BoxCulling filter's box visibility when its marks fit the snapshot, else null.
     const std::vector<uint8_t>* GetBoxCullingValidity(const SnapData_cls* snapshot) const override;

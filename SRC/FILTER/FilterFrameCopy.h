@@ -41,5 +41,6 @@ struct FilterFrameCopy_cls : public DrawFilterFrame_cls {
     int RunChainOn(ArrayAndIndex_cls* order, const float (*positions)[3], const int32_t* ids, int particleCount,
                    int entries) const override;
     const wxString& GetChainStatus() const override { return status; }
+    bool KeepsAll() const override { return !hasFilters; }
     void FoldAndMark(SnapData_cls* snapshot) const override;
 };

@@ -39,6 +39,15 @@ void FilterInfo_cls::CheckInfo(ArrayAndIndex_cls* order, const float (*positions
     }
 }
 
+bool FilterCtrl_cls::HasInfoFilter() const
+{
+    std::shared_lock<std::shared_mutex> lock(mCListMutex);
+    for (FilterBase_cls* f : mvpCFilters)
+        if (f->GetType() == 14 && f->IsValid())
+            return true;
+    return false;
+}
+
 void FilterCtrl_cls::CheckInfo(TagObjectCtrl_cls* tags, ArrayAndIndex_cls* order, const float (*positions)[3],
                                const int32_t* ids, int particleCount, int entries)
 {

@@ -46,7 +46,7 @@ void FilterStick_cls::GLDrawStick(bool update, GLDrawData_cls* drawer, PeriodicB
         return;
     SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     PovObjectSticks_cls& list = *d->mpCSticks;
-    const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
+    const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->Entries()
                                                                        : nullptr;
     const int orderCount = order ? GLDrawBillboard_cls::msDownsizedAtFBO0 : 0;
     if (update && snap) {
@@ -111,7 +111,7 @@ void FilterStick_cls::GetStrPovSticksRef(wxString& out, GLDrawData_cls* drawer)
     if (!d->IsValid())
         return;
     const int slot = GetStickSlot();
-    const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->entries
+    const ArrayAndIndex_cls* order = GLDrawBillboard_cls::mspIndexAndZ ? GLDrawBillboard_cls::mspIndexAndZ->Entries()
                                                                        : nullptr;
     const int orderCount = order ? GLDrawBillboard_cls::msDownsizedAtFBO0 : 0;
     SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();

@@ -89,7 +89,8 @@ bool IsWeighted()
 {
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
     const int m = GLDrawBillboard_cls::msDownsizedAtFBO0;
-    if (!order || !order->entries) return false;
+    if (!order || (order->identity >= m && !order->entries)) return false;  // file order at full weight
+    if (!order->Entries()) return false;
     for (int i = 0; i < m; ++i)
         if (order->entries[i].weight != 4096) return true;
     return false;
@@ -484,7 +485,7 @@ bool PovRayCtrl_cls::GetParticleListData(PovParticleListData& d, GLAttribute_cls
 {
     SnapData_cls* snap = GLDrawBillboard_cls::GetShownSnapShot();
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
-    if (!snap || !order || !order->entries || !snap->position) return false;
+    if (!snap || !order || !order->Entries() || !snap->position) return false;
     d.order = order->entries;
     d.orderCount = GLDrawBillboard_cls::msDownsizedAtFBO0;
     d.particleCount = snap->particleNum;

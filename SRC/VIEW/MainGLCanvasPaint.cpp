@@ -361,7 +361,7 @@ void MainGLCanvas_cls::DrawScene()
     if (FilterCtrl_cls* filtering = FilterCtrl_cls::GetPCCtrl(0)) {
         const SnapData_cls* snap = GLDrawBillboard_cls::mspCSnapShot;
         const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
-        if (snap && snap->position && order && order->entries)
+        if (snap && snap->position && order && filtering->HasInfoFilter() && order->Entries())
             filtering->CheckInfo(&mCTagCtrl, order->entries, snap->position, snap->id, snap->particleNum,
                                  std::min(GLDrawBillboard_cls::msDownsizedAtFBO0, order->capacity));
     }

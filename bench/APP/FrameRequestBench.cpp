@@ -220,7 +220,7 @@ struct Window {
         const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
         const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
         const int count = drawer->miDrawnEntryCount;
-        if (!s || !order || !order->entries || count <= 0 || count > order->capacity || !s->GetColor().rgba8 ||
+        if (!s || !order || !order->Entries() || count <= 0 || count > order->capacity || !s->GetColor().rgba8 ||
             !rawTarget || attr->mCPointShader.mValue != 0)
             return -1;
         MainGLCanvas_cls* v = View();
@@ -228,7 +228,7 @@ struct Window {
         std::vector<float> pos(3 * static_cast<size_t>(count));
         std::vector<unsigned char> rgba(4 * static_cast<size_t>(count));
         for (int j = 0; j < count; ++j) {
-            const size_t i = static_cast<size_t>(order->entries[j].index);
+            const size_t i = static_cast<size_t>(order->Entries()[j].index);
             std::memcpy(&pos[3 * static_cast<size_t>(j)], s->position[i], 12);
             std::memcpy(&rgba[4 * static_cast<size_t>(j)], s->GetColor().rgba8[i], 4);
         }

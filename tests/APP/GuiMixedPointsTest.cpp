@@ -195,3 +195,69 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
     drawer->mbPointArrays = true;
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
+
+// Without a depth sort the example's points are drawn in file order from the snapshot's own
+// arrays: no draw order entries and no index list are held for it (4 + 12 bytes a particle), the
+// picture is the per-particle road's, and a reader that needs the order's entries (that road)
+// gets them in file order. A depth sort chosen between brings entries back; "No Sort (fast)"
+// chosen again lets them go.
+TEST_F(GuiMixedPoints, FileOrderIsDrawnWithoutADrawOrderOrAnIndexList)
+{
+    DropProject(mHarness.mDir.File("Example/Disc.rkv"));
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    GLDrawData_cls* drawer = seq->GetPCGLDrawData();
+    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+        View()->RefreshEX(true);
+        mHarness.Pump();
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    View()->mCShowMessage.mValue = false;
+    View()->mCShowItems.mValue = false;
+    ChooseSort(1);
+    const std::vector<unsigned char> sorted = Picture();
+    ASSERT_NE(GLDrawData_cls::mspIndexAndZ->entries, nullptr) << "a depth order holds its entries";
+    ChooseSort(0);
+    const std::vector<unsigned char> arrays = Picture();
+    const SnapData_cls* snap = GLDrawData_cls::mspCSnapShot;
+    ASSERT_NE(snap, nullptr);
+    const int n = snap->particleNum;
+    ASSERT_GT(n, 1000);
+    auto heldNothing = [&] {
+        const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
+        EXPECT_EQ(order->entries, nullptr) << "the file order kept as entries";
+        EXPECT_EQ(order->identity, n);
+        EXPECT_EQ(drawer->mpPointIndexList, nullptr) << "an index list 0, 1, 2 ... kept";
+        EXPECT_EQ(drawer->mvSequentialPointList.capacity(), 0u);
+        EXPECT_EQ(drawer->mvSequentialPointGrouped.capacity(), 0u);
+        EXPECT_EQ(drawer->miDrawnEntryCount, n);
+        EXPECT_EQ(drawer->miLastPath, 4);
+        EXPECT_EQ(drawer->miSequentialPointDraws, 1);
+    };
+    heldNothing();
+
+    // The per-particle road reads the order's entries: the same picture, entries in file order.
+    drawer->mbPointArrays = false;
+    const std::vector<unsigned char> road = Picture();
+    drawer->mbPointArrays = true;
+    EXPECT_EQ(drawer->miSequentialPointDraws, 0);
+    EXPECT_TRUE(road == arrays) << "the file order drawn from the arrays differs from the per-particle road";
+    const ArrayAndIndex_cls* e = GLDrawData_cls::mspIndexAndZ->entries;
+    ASSERT_NE(e, nullptr);
+    int out = 0;
+    for (int i = 0; i < n; ++i)
+        out += e[i].index != i || e[i].weight != 4096;
+    EXPECT_EQ(out, 0) << "entries of the file order";
+    int lit = 0;
+    for (size_t i = 0; i < road.size(); i += 3)
+        lit += road[i] + road[i + 1] + road[i + 2] > 60;
+    EXPECT_GT(lit, 2000);
+
+    // Sorted and unsorted again: the entries go with the next file order, the picture stays.
+    ChooseSort(1);
+    EXPECT_TRUE(Picture() == sorted);
+    EXPECT_EQ(GLDrawData_cls::mspIndexAndZ->identity, -1);
+    ChooseSort(0);
+    EXPECT_TRUE(Picture() == arrays);
+    heldNothing();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}

@@ -305,7 +305,7 @@ TEST_F(GuiParticleDraw, PlaybackSwapsInThePreparedNextFrame)
     // The swapped-in order is the one of the shown snapshot: all particles, each once.
     std::vector<int> seen(kGrid * kGrid, 0);
     for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j)
-        ++seen[GLDrawBillboard_cls::mspIndexAndZ->entries[j].index];
+        ++seen[GLDrawBillboard_cls::mspIndexAndZ->Entries()[j].index];
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kGrid * kGrid);
     ExpectParticlesAt(white, "prepared frame");
 

@@ -358,7 +358,7 @@ TEST_F(GuiParticleDraw, PointSpriteBillboardsMatchTheQuadsAndDrawOnlyKeptParticl
         SnapData_cls* s = GLDrawBillboard_cls::mspCSnapShot;
         std::vector<bool> kept(size_t(s->particleNum), false);
         for (int j = 0; j < GLDrawBillboard_cls::msDownsizedAtFBO0; ++j)
-            kept[size_t(GLDrawBillboard_cls::mspIndexAndZ->entries[j].index)] = true;
+            kept[size_t(GLDrawBillboard_cls::mspIndexAndZ->Entries()[j].index)] = true;
         EXPECT_EQ(GLDrawBillboard_cls::msDownsizedAtFBO0, c.downSizing == 1 ? 25 : 13) << c.name;
         for (int i = 0; i < s->particleNum; ++i) {
             double wx, wy, wz;

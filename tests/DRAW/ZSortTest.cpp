@@ -5,6 +5,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/UpdateBits.h"
+#include "DRAW/DrawFilters.h"
 #include "InterpTestSupport.h"
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,83 @@ TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
     // The largest random number stays inside the order.
     EXPECT_EQ(ZSort_cls::ShuffleIndex(2147483647, 1000), 999);
     EXPECT_EQ(ZSort_cls::ShuffleIndex(0, 1000), 0);
+}
+
+// A filter chain that keeps the even particles (a chain that may drop entries).
+class EvenFilter : public DrawFilterFrame_cls {
+public:
+    int RunChainOn(ArrayAndIndex_cls* order, const float (*)[3], const int32_t*, int, int entries) const override
+    {
+        int k = 0;
+        for (int i = 0; i < entries; ++i)
+            if (order[i].index % 2 == 0)
+                order[k++] = order[i];
+        return k;
+    }
+    const wxString& GetChainStatus() const override { return mStatus; }
+    void FoldAndMark(SnapData_cls*) const override {}
+    wxString mStatus = "even";
+};
+
+TEST(ZSortOrders, FileOrderOfEveryParticleIsKeptWithoutEntries)
+{
+    Snapshot s(1000);
+    ZSort_cls sort;
+    ZSortOrder_cls order;
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_NONE);
+    auto isFileOrder = [&](int n) {
+        const ArrayAndIndex_cls* e = order.Entries();
+        if (!e || order.capacity < n)
+            return false;
+        for (int i = 0; i < n; ++i)
+            if (e[i].index != i || e[i].weight != 4096)
+                return false;
+        return true;
+    };
+    const uint64_t builds = sort.GetBuildCount();
+    ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), 1000);
+    EXPECT_EQ(order.entries, nullptr) << "no entries held for the file order";
+    EXPECT_EQ(order.identity, 1000);
+    EXPECT_GT(sort.GetBuildCount(), builds) << "caches of the drawn points see a new order";
+    // A reader that needs entries gets them, in file order at full weight; an unchanged build keeps them.
+    EXPECT_TRUE(isFileOrder(1000));
+    EXPECT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), 1000);
+    EXPECT_TRUE(isFileOrder(1000));
+
+    // Orders that are not the file order of every particle hold entries, and the next file
+    // order lets them go again.
+    EvenFilter even;
+    struct Case {
+        int downSizing, sortOrder;
+        bool filtered;
+        int kept;
+    } cases[] = {
+        {1, ZSort_cls::SORT_DESCENDING, false, 1000},
+        {2, ZSort_cls::SORT_NONE, false, 500},
+        {1, ZSort_cls::SORT_NONE, true, 500},
+        {1, ZSort_cls::SORT_RANDOM, false, 1000},
+    };
+    for (const Case& c : cases) {
+        SetOptions(o, c.downSizing, c.sortOrder);
+        const int kept =
+            sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, c.filtered ? &even : nullptr);
+        EXPECT_EQ(kept, c.kept) << c.downSizing << " " << c.sortOrder << " " << c.filtered;
+        EXPECT_EQ(order.identity, -1);
+        ASSERT_NE(order.entries, nullptr);
+        EXPECT_EQ(order.Entries(), order.entries);
+        EXPECT_TRUE(IsPermutationOfFill(order.entries, kept, 1000, c.filtered ? 2 : c.downSizing));
+        SetOptions(o, 1, ZSort_cls::SORT_NONE);
+        ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), 1000);
+        EXPECT_EQ(order.entries, nullptr);
+        EXPECT_EQ(order.identity, 1000);
+        EXPECT_TRUE(isFileOrder(1000));
+    }
+    // A new snapshot of another size: the file order of its own particles.
+    Snapshot other(300);
+    ASSERT_EQ(sort.BuildOrder(order, other.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), 300);
+    EXPECT_EQ(order.entries, nullptr);
+    EXPECT_TRUE(isFileOrder(300));
 }
 
 TEST(ZSortOrders, EmptySnapshotAndUnknownSortOrder)

@@ -129,7 +129,7 @@ TEST_F(GuiFilterRange, ShowZeroTo999DrawsAThousandAndUndoBringsAllBack)
     ASSERT_NE(order, nullptr);
     std::set<int> kept;
     for (int k = 0; k < 1000; ++k)
-        kept.insert(order->entries[k].index);
+        kept.insert(order->Entries()[k].index);
     EXPECT_EQ(kept.size(), 1000u);
     EXPECT_EQ(*kept.rbegin(), 999);
     // A bad item is named once; the good ones stay.
