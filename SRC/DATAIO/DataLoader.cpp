@@ -204,6 +204,9 @@ bool DataLoader_cls::KeepHDF5Settings(std::wistream& in, const wxString& line)
     }
     if (!ended)
         kept += "-EndConfItem\n";
+    // Names at their defaults are what the HDF5 build has anyway: nothing to keep or say.
+    if (kept == ReadHDF5Data_cls::DefaultTagBlock())
+        return true;
     mKeptHDF5Block = kept;
     mbKeptHDF5Settings = true;
     return true;

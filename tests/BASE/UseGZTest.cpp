@@ -501,9 +501,13 @@ TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
     TempDir dir;
     WriteBytes(dir.File("p.rkv"), "old project");
     EXPECT_EXIT(SaveKilledMidWrite(dir.File("p.rkv")), ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EXIT(SaveKilledMidWrite(dir.File("other.rkv")), ::testing::KilledBySignal(SIGKILL), "");
     std::vector<std::string> litter = ListDir(dir.Path());
-    ASSERT_EQ(litter.size(), 3u);
+    ASSERT_EQ(litter.size(), 2u);
+    // A save of another name in the folder removes it, and is killed in turn.
+    EXPECT_EXIT(SaveKilledMidWrite(dir.File("other.rkv")), ::testing::KilledBySignal(SIGKILL), "");
+    std::vector<std::string> litter2 = ListDir(dir.Path());
+    ASSERT_EQ(litter2.size(), 2u);
+    EXPECT_NE(litter, litter2);
     EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "old project");
     // A running process's save (this one's parent stands in for it), and files that only look alike.
     const std::string running = ".q.rkv." + std::to_string(getppid()) + ".0.1f.tmp";
