@@ -284,6 +284,11 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
     // reader (a text of millions of them reads in time linear in it). A few kinds are kept.
     std::unordered_map<std::string_view, size_t> untakenHeads;  // the head's bytes -> its noted problem
     constexpr size_t kUntakenHeadsKept = 64;
+    // Keys that begin lines outside every block and that no component's item looked at (no
+    // reader takes such a line where it stands): a later line of the same key goes to no reader
+    // either, while no new key has been given to an item. A few kinds are kept.
+    std::unordered_map<std::string_view, unsigned> unreachedKeys;  // the key's bytes -> key generation
+    constexpr size_t kUnreachedKeysKept = 256;
     wxString line;
     size_t at = 0;
     while (at < size) {
@@ -298,10 +303,22 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
         const size_t next = nl ? at + length + 1 : size;
         // A line is offered when it can open a section or some settings item's key can begin it.
         // Nothing else is made text: a long line of junk costs its bytes only.
-        if (!IsSectionHead(p, length) && !ConfText::MayBeKeyLine(p, length)) {
+        const bool head = IsSectionHead(p, length);
+        if (!head && !ConfText::MayBeKeyLine(p, length)) {
             at = next;
             continue;
         }
+        const size_t keyLength = head ? 0 : ConfText::KeyPrefixLength(p, length);
+        const bool memoKey = keyLength > 0 && keyLength != SIZE_MAX;
+        if (memoKey) {
+            const auto known = unreachedKeys.find(std::string_view(p, keyLength));
+            if (known != unreachedKeys.end() && known->second == ConfText::KeyGeneration()) {
+                at = next;
+                continue;
+            }
+        }
+        const unsigned long long reachedBefore = ConfText::LinesReachedItems();
+        const unsigned generationBefore = ConfText::KeyGeneration();
         const bool unknownHead =
             length >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0 && !ConfText::IsKnownBeginLine(p, length);
         bool taken = false;
@@ -325,6 +342,9 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
                 }
             }
         }
+        if (memoKey && !taken && buffer.BytePos() == next && ConfText::LinesReachedItems() == reachedBefore &&
+            ConfText::KeyGeneration() == generationBefore && unreachedKeys.size() < kUnreachedKeysKept)
+            unreachedKeys[std::string_view(p, keyLength)] = generationBefore;
         // A block head that no component knows and none read: its settings are lost, and said.
         // An empty block loses nothing (the plain build writes one for the HDF5 reader it lacks).
         auto emptyBlock = [&] {

@@ -109,6 +109,7 @@ bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
       const wchar_t* k = key.wx_str();
       if (k[0] != text[0] || k[n - 1] != text[n - 1]) continue;
     }
+    ConfText::NoteLineReachedItem();
     if (item->ReadStrLine(line)) taken = true;
   }
   return taken;

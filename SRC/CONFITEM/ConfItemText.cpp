@@ -157,6 +157,48 @@ bool SameText(const wxString& text, const char* bytes, size_t length)
     return i == n;
 }
 
+namespace {
+std::atomic<unsigned long long> gLinesReachedItems{0};
+}
+
+void NoteLineReachedItem()
+{
+    gLinesReachedItems.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long long LinesReachedItems()
+{
+    return gLinesReachedItems.load(std::memory_order_relaxed);
+}
+
+size_t KeyPrefixLength(const char* line, size_t length)
+{
+    if (gAnyLine.load(std::memory_order_relaxed))
+        return SIZE_MAX;
+    if (length == 0)
+        return 0;
+    const unsigned char c0 = static_cast<unsigned char>(line[0]);
+    if (c0 >= 128 || gOneChar[c0].load(std::memory_order_relaxed) || (length >= 4 && std::memcmp(line, "NONE", 4) == 0))
+        return SIZE_MAX;
+    if (length < 2)
+        return 0;
+    const unsigned char c1 = static_cast<unsigned char>(line[1]);
+    if (c1 >= 128)
+        return SIZE_MAX;
+    const unsigned shortest = gShortest[c0][c1].load(std::memory_order_relaxed);
+    if (shortest == 0 || length < shortest)
+        return 0;
+    Keys& keys = KnownKeys();
+    std::lock_guard<std::mutex> lock(keys.mutex);
+    const auto it = keys.byPair.find(static_cast<unsigned>(c0) * 128u + c1);
+    size_t longest = 0;
+    if (it != keys.byPair.end())
+        for (const std::string& k : it->second)
+            if (k.size() <= length && k.size() > longest && std::memcmp(k.data(), line, k.size()) == 0)
+                longest = k.size();
+    return longest;
+}
+
 unsigned KeyGeneration()
 {
     return gKeyGeneration.load(std::memory_order_acquire);

@@ -36,6 +36,14 @@ void NoteKey(const wxString& key);
 void NoteTag(const wxString& tag);
 // False only when no noted key is a prefix of the line (bytes of UTF-8).
 bool MayBeKeyLine(const char* line, size_t length);
+// The length of the longest noted key the line begins with: 0 when none does, SIZE_MAX when lines
+// are taken by a test other than their key (an item of no key or of one character, a key not of
+// ASCII letters first): what an item does with the line is then not known from its key alone.
+size_t KeyPrefixLength(const char* line, size_t length);
+// Counts the lines that reached a settings item's own reading (its key could begin them), so that
+// the reader of a text sees whether any item looked at a line at all.
+void NoteLineReachedItem();
+unsigned long long LinesReachedItems();
 // Counts every key given to an item: what a list worked out from its items' keys holds while
 // this stays the same.
 unsigned KeyGeneration();

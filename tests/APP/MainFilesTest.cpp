@@ -8,6 +8,7 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DRAW/ShadowVolume.h"
+#include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -667,4 +668,26 @@ TEST_F(MainNoWindow, MillionsOfUnknownBlocksReadLikeBlankLines)
                                            size_t(std::count(example.begin(), example.end(), '\n')) + 1, count - 1);
     EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [&](const RecordedBox& b) { return b.message.Contains(head); }), 1)
         << boxes.back().message;
+}
+
+// Lines outside every block that begin with a key: a key no component reads there is passed over
+// however often it comes, while one that a component reads there is read every time it comes,
+// a refused value and the values after it included, and blocks after them are read.
+TEST_F(MainNoWindow, RepeatedKeyLinesOutsideBlocksReadAsEachComes)
+{
+    std::string text = TempDataDir::ReadFile(std::string(P3_SOURCE_DIR) + "/Example/Disc.rkv");
+    for (int i = 0; i < 20000; ++i)
+        text += "LoaderPostProcessString=" + std::to_string(i) + "\n";
+    text += "DownSizing=x\nDownSizing=4\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "DownSizing=" + std::to_string(5 + i % 3) + "\n";
+    text += "Classify=0\nDownSizing=x\nDownSizing=9\n";
+    text += "-BeginConfItemDataLoader\nSearchLimit=2\nLoaderPostProcessString=return 5\n-EndConfItem\n";
+    mDir.Write("keys.rkv", text);
+    mMain->mpCDrawOption->mCClassify.mValue = 1;
+    ASSERT_TRUE(mMain->ReadProjectFile(P("keys.rkv")));
+    EXPECT_EQ(mMain->mpCDrawOption->GetDownSizing(), 9);
+    EXPECT_EQ(mMain->mpCDrawOption->GetClassify(), 0);
+    EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 2u);
+    EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "return 5");
 }
