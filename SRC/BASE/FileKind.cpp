@@ -206,5 +206,5 @@ bool ConfirmReplaceOtherKind(wxWindow* parent, const wxString& path, FileKind_e 
     const wxString message = wxString::Format(
         "\"%s\" is %s, not %s (%s).\nReplacing it destroys what it holds. Replace it?", path,
         FileKindWords(existing), what, wxFileName::GetHumanReadableSize(bytes));
-    return MsgBoxYesno(parent, std::string("Confirmation"), std::string(message.utf8_str()));
+    return MsgBoxYesnoDefaultNo(parent, std::string("Confirmation"), std::string(message.utf8_str()));
 }
