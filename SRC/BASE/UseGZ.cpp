@@ -606,10 +606,14 @@ bool AtomicFileWriter_cls::Open(const wxString& name)
     mTarget = Filename_cls::ToFileSystem(name);
     if (mTarget.empty() || mTarget.back() == '/')
         return false;
-    // A link is saved through: the new file replaces its target, atomically there.
+    // A link is saved through: the new file replaces its target, atomically there. Saves onto
+    // the link's name made their temporary files beside it before: that folder is cleared too.
+    const std::string named = mTarget;
     mTarget = FollowLinks(mTarget);
     if (mTarget.empty())
         return false;
+    if (FolderOf(named) != FolderOf(mTarget))
+        RemoveStaleTemporaries(FolderOf(named));
     struct stat old;
     mReplacing = lstat(mTarget.c_str(), &old) == 0;
     // A folder, a device or a pipe under the name is never replaced by a file.

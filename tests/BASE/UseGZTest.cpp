@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <csignal>
 
 namespace {
@@ -521,6 +522,27 @@ TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
     std::sort(left.begin(), left.end());
     std::vector<std::string> want = kept;
     want.push_back("p.rkv");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+
+    // A save onto a link in another folder clears both: the target's, and the link's, where
+    // earlier saves onto the link's name wrote their temporary files.
+    ASSERT_EQ(mkdir(dir.File("links").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../p.rkv", dir.File("links/l.rkv").c_str()), 0);
+    EXPECT_EXIT(SaveKilledMidWrite(dir.File("p.rkv")), ::testing::KilledBySignal(SIGKILL), "");
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    WriteBytes(dir.File(".l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
+    WriteBytes(dir.File("links/.l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/l.rkv"), "through the link"));
+    EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "through the link");
+    EXPECT_EQ(ListDir(dir.File("links")), std::vector<std::string>{"l.rkv"});
+    left = ListDir(dir.Path());
+    std::sort(left.begin(), left.end());
+    want.push_back("links");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(left, want);
 }
