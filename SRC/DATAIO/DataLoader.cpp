@@ -162,11 +162,12 @@ void DataLoader_cls::Serialize(wxString& text) const
 
 bool DataLoader_cls::KeepHDF5Settings(std::wistream& in, const wxString& line)
 {
-    if (line.length() != 22 || line[0] != '-' || HDF5ReaderAvailable() || line != L"-BeginConfItemReadHDF5")
+    const size_t length = ConfText::WithoutTrailingCR(line.wx_str(), line.length());
+    if (length != 22 || line[0] != '-' || HDF5ReaderAvailable() || line.compare(0, length, L"-BeginConfItemReadHDF5") != 0)
         return false;
     // Up to the block's end; a block left open ends before the next section (a project's text
     // is read from its bytes, where the reader can stop in front of that line).
-    wxString kept = line + "\n";
+    wxString kept = line.Left(length) + "\n";
     bool ended = false;
     if (ConfText::StreamBuf* buf = ConfText::BufOf(in)) {
         const char* data = buf->Data();
