@@ -87,7 +87,10 @@ void TellRowsDisagree(const PDataBlock_cls& a, const PDataBlock_cls& b)
     const wxString before = a.Owner ? FileNameOf(a.Owner->LoadedPath.empty() ? a.Owner->FilePath : a.Owner->LoadedPath)
                                     : wxString();
     const bool sorted = BlockIdsAscending(a) && BlockIdsAscending(b);
-    NoteLoadFailure(path, "The rows of " + name + " hold other IDs than those of " + before +
+    // Steps by their number too: a file of several steps holds both.
+    const wxString rows = wxString::Format("step %d (", b.Owner->Index) + name + ")";
+    const wxString others = a.Owner ? wxString::Format("step %d (", a.Owner->Index) + before + ")" : before;
+    NoteLoadFailure(path, "The rows of " + rows + " hold other IDs than those of " + others +
                               ": \"Constant\" pairs them by row; choose " +
                               (sorted ? "Variable (Sorted by ID)" : "Variable or Variable (Read and Sort)"));
 }
