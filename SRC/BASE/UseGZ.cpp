@@ -521,6 +521,12 @@ std::string FollowLinks(std::string path)
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
+        // As the kernel's protected links: in a sticky folder anyone may write to (/tmp), a link
+        // of someone else's (neither this user's nor the folder owner's) is not followed.
+        struct stat folder;
+        if (stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            st.st_uid != geteuid() && st.st_uid != folder.st_uid)
+            return std::string();
         std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
         const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
         if (n <= 0 || static_cast<size_t>(n) >= buf.size())

@@ -482,6 +482,21 @@ TEST(UseGZ, SaveOntoALinkWritesThroughToItsTarget)
     EXPECT_FALSE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/folder"), "x"));
     EXPECT_EQ(ListDir(dir.File("real")).size(), 2u);
     EXPECT_EQ(ListDir(dir.File("links")).size(), 7u);
+
+    // In a sticky folder anyone may write to, someone else's link is not followed (as the
+    // kernel's protected links); this user's own is.
+    ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink("../real/p.rkv", dir.File("shared/mine.rkv").c_str()), 0);
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("shared/mine.rkv"), "mine"));
+    EXPECT_EQ(ReadBytes(dir.File("real/p.rkv")), "mine");
+    ASSERT_EQ(symlink("../real/p.rkv", dir.File("shared/planted.rkv").c_str()), 0);
+    if (geteuid() == 0 && lchown(dir.File("shared/planted.rkv").c_str(), 54321, 54321) == 0) {
+        EXPECT_FALSE(UseGZ_cls::SaveTextToFile(dir.WxFile("shared/planted.rkv"), "planted"));
+        EXPECT_EQ(ReadBytes(dir.File("real/p.rkv")), "mine");
+        ASSERT_EQ(lstat(dir.File("shared/planted.rkv").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
 }
 
 namespace {
