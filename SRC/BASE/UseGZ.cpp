@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <dirent.h>
 #include <fcntl.h>
@@ -568,9 +569,13 @@ long WriterTempPid(const char* name)
 
 // A save killed while writing leaves its temporary file: the next save in the folder removes
 // those of this writer's pattern whose process is gone (only plain files of this user; a
-// process that still runs, or runs as someone else, keeps its own).
+// process that still runs, or runs as someone else, keeps its own). A file written to within the
+// last minute is left too: a save of another machine or container into a shared folder has a
+// process this one cannot see.
 void RemoveStaleTemporaries(const std::string& folder)
 {
+    constexpr time_t kQuietSeconds = 60;
+    const time_t now = time(nullptr);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
@@ -583,7 +588,8 @@ void RemoveStaleTemporaries(const std::string& folder)
             continue;
         const std::string path = folder + "/" + e->d_name;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid())
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+            now - st.st_mtime >= kQuietSeconds)
             unlink(path.c_str());
     }
     closedir(dir);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 
@@ -500,6 +502,15 @@ TEST(UseGZ, SaveOntoALinkWritesThroughToItsTarget)
 }
 
 namespace {
+// Every temporary file in the folder as if last written two minutes ago.
+void AgeTemporaries(const std::string& folder)
+{
+    const timespec past[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    for (const std::string& name : ListDir(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            utimensat(AT_FDCWD, (folder + "/" + name).c_str(), past, AT_SYMLINK_NOFOLLOW);
+}
+
 // A save killed while it writes (as kill -9 does), in a child: its temporary file stays.
 void SaveKilledMidWrite(const std::string& target)
 {
@@ -511,7 +522,8 @@ void SaveKilledMidWrite(const std::string& target)
 }  // namespace
 
 // The next save in a folder removes the temporary files of saves whose process is gone (of any
-// name in the folder), and keeps those of a running process and every other file.
+// name in the folder), and keeps those of a running process, those written to within the last
+// minute (a process of another machine) and every other file.
 TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
 {
     TempDir dir;
@@ -519,7 +531,12 @@ TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
     EXPECT_EXIT(SaveKilledMidWrite(dir.File("p.rkv")), ::testing::KilledBySignal(SIGKILL), "");
     std::vector<std::string> litter = ListDir(dir.Path());
     ASSERT_EQ(litter.size(), 2u);
-    // A save of another name in the folder removes it, and is killed in turn.
+    // Just written: kept by a save at once.
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("q.txt"), "q"));
+    EXPECT_EQ(ListDir(dir.Path()).size(), 3u);
+    ASSERT_EQ(unlink(dir.File("q.txt").c_str()), 0);
+    // A minute on, a save of another name in the folder removes it, and is killed in turn.
+    AgeTemporaries(dir.Path());
     EXPECT_EXIT(SaveKilledMidWrite(dir.File("other.rkv")), ::testing::KilledBySignal(SIGKILL), "");
     std::vector<std::string> litter2 = ListDir(dir.Path());
     ASSERT_EQ(litter2.size(), 2u);
@@ -530,6 +547,7 @@ TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
     const std::vector<std::string> kept = {running, ".q.rkv.x.0.1f.tmp", "..1.0.1f.tmp", ".q.rkv.12.0.tmp", "notes.tmp"};
     for (const std::string& name : kept)
         WriteBytes(dir.File(name.c_str()), "keep");
+    AgeTemporaries(dir.Path());
 
     ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("p.rkv"), "new project"));
     EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "new project");
@@ -552,6 +570,8 @@ TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
     waitpid(gone, nullptr, 0);
     WriteBytes(dir.File(".l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
     WriteBytes(dir.File("links/.l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
+    AgeTemporaries(dir.Path());
+    AgeTemporaries(dir.File("links"));
     ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/l.rkv"), "through the link"));
     EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "through the link");
     EXPECT_EQ(ListDir(dir.File("links")), std::vector<std::string>{"l.rkv"});
