@@ -3,8 +3,9 @@
 # p3_ targets that target_link_libraries adds), lowest first, and fails when it has a cycle or
 # when one library names another twice. A LIBS entry that another entry of the same library
 # reaches anyway is only warned of: it links nothing new.
-# It reads the includes too: every file under SRC/<folder>/ belongs to a target (listed in its
-# files, or a header beside the listed .cpp of its name), and a file includes only headers of
+# It reads the includes too ("..." and <...>, in .cpp, .h and .inl files): every file under
+# SRC/<folder>/ belongs to a target (listed in its files, or a header or inline part beside the
+# listed .cpp or header of its name), and a file includes only headers of
 # its own library or of one its library links; the include graph of the libraries is printed
 # by folder and has no cycle. The few libraries that count as another are named in STAND_INS.
 # Usage: scripts/check-library-graph.sh [SOURCE_DIR]   (default: this checkout)
@@ -154,11 +155,16 @@ for v in sorted(libs):
 
 # The includes. A header belongs to the library that lists it, else to the one that lists the
 # .cpp of its name beside it; a file under SRC/<folder>/ that belongs to no target is a fault.
+HEADER_EXTS = (".h", ".hpp", ".inl")
+SOURCE_EXTS = (".h", ".hpp", ".inl", ".cpp", ".cc", ".c")
 def owner_of(rel):
     if rel in owner:
         return owner[rel]
     stem, ext = os.path.splitext(rel)
-    if ext == ".h" and stem + ".cpp" in owner:
+    # An inline part goes with the header of its name, wherever that header goes.
+    if ext == ".inl" and stem + ".h" in owner:
+        return owner[stem + ".h"]
+    if ext in HEADER_EXTS and stem + ".cpp" in owner:
         return owner[stem + ".cpp"]
     return None
 
@@ -175,10 +181,11 @@ def closure(names):
                 todo.append(w)
     return seen
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Both spellings: "..." is looked up beside the file and then in SRC, <...> only in SRC.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 src_dir = os.path.join(root, "SRC")
 sources = sorted(os.path.relpath(p, src_dir) for p in glob.glob(os.path.join(src_dir, "*", "*"))
-                 if os.path.isfile(p) and os.path.splitext(p)[1] in (".h", ".hpp", ".cpp", ".cc", ".c"))
+                 if os.path.isfile(p) and os.path.splitext(p)[1] in SOURCE_EXTS)
 include_edges = {}  # library -> libraries whose headers its files include (stand-ins counted)
 for rel in sources:
     lib = owner_of(rel)
@@ -198,9 +205,12 @@ for rel in sources:
     with open(os.path.join(src_dir, rel), encoding="utf-8", errors="replace") as f:
         text = f.read()
     for m in INCLUDE.finditer(text):
-        name = m.group(1)
+        quoted = m.group(1) is not None
+        name = m.group(1) if quoted else m.group(2)
         target = os.path.normpath(name)
         if not os.path.isfile(os.path.join(src_dir, target)):
+            if not quoted:
+                continue  # a system or an outside library's header
             target = os.path.normpath(os.path.join(os.path.dirname(rel), name))
             if not os.path.isfile(os.path.join(src_dir, target)):
                 continue  # not a header of SRC (a system or an outside library's)

@@ -72,10 +72,9 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     sizer->Add(column, 1, wxEXPAND);
     SetSizer(sizer);
 
-    // The clock's window-side services (UsedMemoryMB, HideAndShowArea), the tracks' clock and the
-    // headers' main object are linked by the main object (Main_cls::LinkStatics).
-    PlayCtrlGUI_cls::mspbForceAbort = &GbForceAbort;
-    PlayCtrlGUI_cls::mspbUseAbortion = &UpdateStatusBar_cls::msbUseAbortion;
+    // The clock's window-side services (UsedMemoryMB, HideAndShowArea), the tracks' clock, the
+    // headers' main object, the play row's abort flags and the filters' link to the parameter
+    // area below are linked by the main object (Main_cls::LinkStatics).
 
     // The time-remap group is the first listed group; its rows show only while remap is on.
     if (ParamGroup_cls* remap = clock->GetPCRemapGroup())
@@ -94,8 +93,6 @@ BtmHalfPanel_cls::BtmHalfPanel_cls(wxWindow* parent, FrameMain_cls* frame)
         main->mpCStereoGram->UpdateTLShown();
     }
     mpCParamGUICtrl->HideAndShow();
-    // Placed filters list their groups here when they are made.
-    FilterCtrl_cls::mspCParamGUICtrl = mpCParamGUICtrl;
 }
 
 BtmHalfPanel_cls::~BtmHalfPanel_cls()

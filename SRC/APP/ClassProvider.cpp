@@ -10,6 +10,7 @@
 #include "DRAW/VBOBaseObject.h"
 #include "DRAW/VBOShapes.h"
 #include "FILTER/FilterObject.h"
+#include "FILTER/FilterTypes.h"
 #include "VIEW/ImageIO.h"
 
 ClassProvider_cls GCClassProvider;
@@ -35,12 +36,8 @@ void ClassProvider_cls::CreateInstances()
     GpCVBOCircle = new VBOCircle_cls();
     GpCVBOPlane = new VBOPlane_cls();
     GpCVBOTorus = new VBOTorus_cls();
-    Grid_cls::mspCircle = GpCVBOCircle;  // the circular grids draw the shared unit circle
-    GLDrawSphere_cls::mspCSphereLink = GpCSphere;  // the sphere drawers call its lists
-    // The Object filters build their primitives with the shared builders.
-    VBOShapeBuilder_cls* builders[6] = {GpCVBOCube, GpCVBOPlane, GpCVBOSphere, GpCVBOCylinder, GpCVBOCone, GpCVBOTorus};
-    for (int i = 0; i < 6; ++i)
-        FilterObject_cls::mspCShapeBuilder[i] = builders[i];
+    // The main object links the grids, the sphere drawers and the Object filters to them
+    // (Main_cls::LinkStatics); they are dropped here when the shapes go.
 }
 
 void ClassProvider_cls::DeleteInstances()
@@ -63,6 +60,7 @@ void ClassProvider_cls::DeleteInstances()
     GpCVBOCircle = nullptr;
     Grid_cls::mspCircle = nullptr;
     GLDrawSphere_cls::mspCSphereLink = nullptr;
+    FilterGrid_cls::mspCSphere = nullptr;
     for (VBOShapeBuilder_cls*& b : FilterObject_cls::mspCShapeBuilder)
         b = nullptr;
     GpCVBOPlane = nullptr;

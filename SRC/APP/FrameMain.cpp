@@ -49,6 +49,7 @@
 #include "DATAIO/ThreadFileReader.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
+#include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 
 namespace {
@@ -457,7 +458,12 @@ void FrameMain_cls::UpdateStatusText()
                                             GAThreadReaderIndex[slot].load(std::memory_order_acquire), percent);
         }
     }
-    status->SetStatusText(StatusFileText(), 0);
+    const wxString file = StatusFileText();
+    status->SetStatusText(file, 0);
+    // A narrow window cuts the file field off under the gauges: its whole text is the bar's
+    // tooltip (set only when it changes, so that a shown tip is not restarted at every paint).
+    if (status->GetToolTipText() != file)
+        status->SetToolTip(file);
     status->SetStatusText(drawing, 2);
     status->SetStatusText(reading, 3);
 }
@@ -475,9 +481,13 @@ wxString FrameMain_cls::StatusFileText() const
         text = sequence->GetFilename(index);
         // A step whose file was read but gave no particle says so: the view stays empty.
         const PDataSnap_cls* snap = sequence->GetSnap(index);
-        empty = snap && snap->IsItLoaded() && snap->GetParticleNumber() == 0;
+        const bool reading = snap && snap->IsItReading();
+        const bool loaded = snap && snap->IsItLoaded();
+        // A count of -1 is a header that failed: that step was not read, it holds no 0 particles.
+        const bool headerFailed = snap && !reading && snap->Block && snap->Block->ParticleNumber < 0;
+        empty = loaded && !headerFailed && snap->GetParticleNumber() == 0;
         // So does a step whose file is missing or failed to read: nothing of it is shown.
-        failed = snap && !snap->IsItLoaded() && snap->FilenameStatus == 2;
+        failed = snap && !reading && (loaded ? headerFailed : snap->FilenameStatus == 2);
     }
     if (text == "EmptyFile" || text == "EmptyFile.gz")
         text = wxGetTranslation("Data made by script");

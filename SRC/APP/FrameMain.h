@@ -257,6 +257,14 @@ private:
     void OnSnapshotCompare(wxCommandEvent& event);
     void StopDataExport();
     void RefreshDataExporter();
+    // Steps of the idle pass (FrameMainIdle.cpp, which lists them in order).
+    void StartSlotTimerWhileReading();
+    void EmptyDrawingFieldBetweenPaints();
+    // Ends a finished project load with a repaint of the views; true ends the pass.
+    bool EndProjectLoading();
+    void ProcFrameReadiness();
+    // True while playback's last step waits for its paint (the pass ends there).
+    bool WaitForPlayStepPaint(wxIdleEvent& event);
     void ProcPlayback();
     // The view running an output run (image sequence, data export, POV-Ray text), or null.
     MainGLCanvas_cls* GetOutputRunView();

@@ -689,8 +689,8 @@ void FrameMain_cls::OnBeginImgSequence(wxCommandEvent&)
                 view->mpCParentPanel->UpdateToggleButtonsAndParams();
         }
         TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-        if (time && time->miTimeAnimStep != 1 &&
-            ask(wxString::Format("%s%d\n%s", wxGetTranslation("Playing mode is Skipping: "), time->miTimeAnimStep,
+        if (time && time->GetAnimStep() != 1 &&
+            ask(wxString::Format("%s%d\n%s", wxGetTranslation("Playing mode is Skipping: "), time->GetAnimStep(),
                                  wxGetTranslation("Change Skipping to 1 ?")))) {
             time->SetAnimStepNative(1);
             if (mpCBtmHalf)

@@ -30,12 +30,25 @@ bool AnyReaderSlotTaken()
 }
 }  // namespace
 
+// The idle pass is the render and playback loop. Its steps run in this order, each served by
+// the component named:
+//   1. the reader-slot timer starts while a reader holds a slot (this window's timer);
+//   2. a queued stop of playback (TimeCtrl_cls::ServeQueuedStop);
+//   3. the next run of a queued POV-Ray animation render (PovRayCtrl_cls::ProcessRenderPovAnim);
+//   4. the status bar's drawing field empties between paints (this window's status bar);
+//   5. a finished project load repaints the views and ends the pass (EndProjectLoading);
+//   6. the loaded snapshots are kept within the memory budget around the current frame, steps
+//      that playback's stepping skips released first (PDataSeqCtrl_cls::CleanUpMemory);
+//   7. the first pass lays out the splitter and ends there (this window's layout);
+//   8. the end of the start-up refreshes the time line;
+//   9. frame readiness: views that painted before their data arrived paint again, frames ahead
+//      are prepared, or the current frame is requested (ProcFrameReadiness);
+//  10. the views turn by inertia and repaint where their time changed (TopHalfPanel_cls::ProcIdle);
+//  11. playback waits until the views have drawn its last step (WaitForPlayStepPaint), else
+//  12. takes its next step (ProcPlayback).
+// What the pass read ahead and failed to load is told once, after it, per cause.
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
 {
-    // The slot timer runs only while a reader holds a slot; at rest nothing wakes the program.
-    if (!mCTimer.IsRunning() && AnyReaderSlotTaken())
-        mCTimer.Start(500, wxTIMER_CONTINUOUS);
-    // The pass reads headers ahead: what failed in it is told once, after it, per cause.
     struct ShowFailuresAfterThePass {
         FrameMain_cls* frame;
         // A told failure leaves the current step empty: the status line says so at once.
@@ -46,39 +59,21 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         }
     } showFailures{this};
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
-    bool queuedStop = GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel);
-    if (time && time->mbQueueStopPlaying) {
-        time->mbQueueStopPlaying = false;
-        queuedStop = true;
-    }
-    // A queued stop ends the playback that queued it; once playback has stopped (the user's
-    // stop came first) it has nothing to end, and served, its repeat wrap would restart it.
-    if (queuedStop && time && time->mbPlaying) {
-        // The scene's last frame ends playback; an output run writes it first.
-        MainGLCanvas_cls* output = GetOutputRunView();
-        if (output && output->IsOutputFramePending() && time->mbPlaying)
-            time->mbQueueStopPlaying = true;
-        else
-            time->ProcStopPlaying();
-    }
-    // A queued POV-Ray animation render starts its next run once the last one has ended.
+    StartSlotTimerWhileReading();
+    if (time)
+        time->ServeQueuedStop(GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel), [this] {
+            MainGLCanvas_cls* output = GetOutputRunView();
+            return output && output->IsOutputFramePending();
+        });
     if (mpCMain->mpCPovRayCtrl)
         mpCMain->mpCPovRayCtrl->ProcessRenderPovAnim();
-    // Between paints no drawing runs: the drawing field empties and its gauge shows full.
-    if (!GbGLLockDrawing && GDrawingPercentage.load(std::memory_order_acquire) != -1) {
-        GDrawingPercentage.store(-1, std::memory_order_release);
-        UpdateStatusText();
-    }
-    if (GbGLLockProjectLoading.load(std::memory_order_acquire)) {
-        GbGLLockProjectLoading.store(false, std::memory_order_release);
-        GRefreshQueueCounter = 0;
-        RefreshGLPanels();
+    EmptyDrawingFieldBetweenPaints();
+    if (EndProjectLoading()) {
         event.Skip();
         return;
     }
-    // Keep the loaded snapshots within the memory budget around the current frame.
     if (time && mpCMain->mpCPDataSeqCtrl)
-        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->miTimeAnimStep);
+        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->GetAnimStep());
     if (!mbFirstIdlePassDone) {
         mbFirstIdlePassDone = true;
         FitSplitterWindow(true);
@@ -88,43 +83,79 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         GbInitializing = false;
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MenuCommandId::RefreshTimeLine));
     }
-    if (time && mpCMain->mpCPDataSeqCtrl) {
-        if (IsTheFrameReady(-1)) {
-            // The views paint without waiting for a reader: those that painted this frame
-            // before its data arrived draw it again now.
-            bool waiting = mpCTopHalfPanel && mpCTopHalfPanel->TakeViewsWaitingForData();
-            if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl && mpCExtraFrame->mpCCanvasCtrl->mpCCanvas) {
-                MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
-                waiting = waiting || (extra->mbWaitsForData && extra->IsShownOnScreen());
-                extra->mbWaitsForData = false;
-            }
-            if (waiting)
-                RefreshGLPanels();
-            PrepareFramesAhead(time->miPlayDirection);
-        }
-        else if (ThreadFileReader_cls::IsReadThreadIdleAny())
-            RequestCurrentFrame();
-    }
-    // Views: inertia turns, then a paint for every view whose time changed.
-    if (mpCTopHalfPanel && time) {
-        mpCTopHalfPanel->ProcInertia(time->mbPlaying);
-        mpCTopHalfPanel->CheckGLRefresh(time->miFrame, time->miInterpStep);
-    }
-    if (GbGLLockPlayWait) {
-        // The toolkit paints at its own pace, often after more than one idle pass: the next step
-        // waits until the views on screen have drawn this one, so that playback shows every
-        // frame. A view that cannot paint (a lock, a hidden window) holds it a quarter second.
-        if (time && time->mbPlaying && mpCTopHalfPanel && !mpCTopHalfPanel->DrewFrame(time->miFrame, time->miInterpStep) &&
-            wxGetLocalTimeMillis().GetValue() - mllPlayWaitStart < 250) {
-            wxMilliSleep(1);
-            event.RequestMore();
-            return;
-        }
-        GbGLLockPlayWait = false;
-        wxQueueEvent(GetEventHandler(), new wxIdleEvent());
+    ProcFrameReadiness();
+    if (mpCTopHalfPanel && time)
+        mpCTopHalfPanel->ProcIdle(time->mbPlaying, time->miFrame, time->miInterpStep);
+    if (WaitForPlayStepPaint(event))
         return;
-    }
     ProcPlayback();
+}
+
+void FrameMain_cls::StartSlotTimerWhileReading()
+{
+    // The slot timer runs only while a reader holds a slot; at rest nothing wakes the program.
+    if (!mCTimer.IsRunning() && AnyReaderSlotTaken())
+        mCTimer.Start(500, wxTIMER_CONTINUOUS);
+}
+
+void FrameMain_cls::EmptyDrawingFieldBetweenPaints()
+{
+    // Between paints no drawing runs: the drawing field empties and its gauge shows full.
+    if (!GbGLLockDrawing && GDrawingPercentage.load(std::memory_order_acquire) != -1) {
+        GDrawingPercentage.store(-1, std::memory_order_release);
+        UpdateStatusText();
+    }
+}
+
+bool FrameMain_cls::EndProjectLoading()
+{
+    if (!GbGLLockProjectLoading.load(std::memory_order_acquire))
+        return false;
+    GbGLLockProjectLoading.store(false, std::memory_order_release);
+    GRefreshQueueCounter = 0;
+    RefreshGLPanels();
+    return true;
+}
+
+void FrameMain_cls::ProcFrameReadiness()
+{
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time || !mpCMain->mpCPDataSeqCtrl)
+        return;
+    if (IsTheFrameReady(-1)) {
+        // The views paint without waiting for a reader: those that painted this frame
+        // before its data arrived draw it again now.
+        bool waiting = mpCTopHalfPanel && mpCTopHalfPanel->TakeViewsWaitingForData();
+        if (mpCExtraFrame && mpCExtraFrame->mpCCanvasCtrl && mpCExtraFrame->mpCCanvasCtrl->mpCCanvas) {
+            MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
+            waiting = waiting || (extra->mbWaitsForData && extra->IsShownOnScreen());
+            extra->mbWaitsForData = false;
+        }
+        if (waiting)
+            RefreshGLPanels();
+        PrepareFramesAhead(time->miPlayDirection);
+    }
+    else if (ThreadFileReader_cls::IsReadThreadIdleAny())
+        RequestCurrentFrame();
+}
+
+bool FrameMain_cls::WaitForPlayStepPaint(wxIdleEvent& event)
+{
+    if (!GbGLLockPlayWait)
+        return false;
+    // The toolkit paints at its own pace, often after more than one idle pass: the next step
+    // waits until the views on screen have drawn this one, so that playback shows every
+    // frame. A view that cannot paint (a lock, a hidden window) holds it a quarter second.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (time && time->mbPlaying && mpCTopHalfPanel && !mpCTopHalfPanel->DrewFrame(time->miFrame, time->miInterpStep) &&
+        wxGetLocalTimeMillis().GetValue() - mllPlayWaitStart < 250) {
+        wxMilliSleep(1);
+        event.RequestMore();
+        return true;
+    }
+    GbGLLockPlayWait = false;
+    wxQueueEvent(GetEventHandler(), new wxIdleEvent());
+    return true;
 }
 
 void FrameMain_cls::ProcPlayback()

@@ -13,6 +13,25 @@ GLExtraFrame_cls::GLExtraFrame_cls(wxWindow* mainWindow, const wxGLContext* shar
     sizer->Add(mpCCanvasCtrl, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_CLOSE_WINDOW, &GLExtraFrame_cls::OnClose, this);
+    // Shown, the window gives its keys to view 4 rather than to its first box (after the
+    // toolkit's own choice of a first focus).
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] {
+                if (IsShown() && mpCCanvasCtrl && mpCCanvasCtrl->mpCCanvas)
+                    mpCCanvasCtrl->mpCCanvas->SetFocus();
+            });
+    });
+    // Keys that reach the window itself (its toolbar clicked, the focus on none of its controls)
+    // are the main window's shortcuts, as they are in view 0's toolbar; Esc, Ctrl+W and Tab stay
+    // the window's own. Bound after the base's handler, so this one sees them first.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (IsCloseKey(event) || event.GetKeyCode() == WXK_TAB)
+            event.Skip();
+        else
+            SendKeyEventToTop(this, event);
+    });
 }
 
 void GLExtraFrame_cls::OnClose(wxCloseEvent& event)

@@ -120,7 +120,6 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
         rect.height = std::min(rect.height, std::max(mDisplayHeight, 240));
         mpCFrameMain = new FrameMain_cls(wxString::FromUTF8(BuildInfo::TitleText()), this, rect.x,
                                          rect.y, rect.width, rect.height);
-        FilterTextGUI_cls::mspCLastFileTXT = &mpCFrameMain->mCLastFileTXT;
     }
 
     StartThread(mpCThreadA.get(), &mbThreadAFinished);
@@ -131,17 +130,14 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
     // The main window has linked what thread A built as it made its contents.
     if (!mpCFrameMain)
         LinkStatics(LinkStage::Objects);
-    if (mpCFrameMain) {
-        // The one file chooser and colour chooser of the run, parented by the main window.
-        GpCFileDialog = new wxFileDialogEX(mpCFrameMain);
-        GpCClrDialog = new wxColourDialogEX(mpCFrameMain, wxColour("BLACK"), true);
-    }
     if (!mpCFrameMain) {
         mpCPreferenceNoWindow = new Preference_cls();
         mpCShortcutNoWindow = new Shortcut_cls(nullptr);
         MainGLCanvas_cls::InitializeStaticMembers(mpCOverlay);  // the main window does this otherwise
         ClassProvider_cls::CreateInstances();
     }
+    // The shared shapes and the main window's contents are there.
+    LinkStatics(LinkStage::Contents);
     mInitializeTimeB = static_cast<int32_t>(mCStopWatch.Time());
 
     // The configuration is read before the dialog windows are built, so that no component is
@@ -178,8 +174,7 @@ Main_cls::Main_cls(bool withWindows) : mbWithWindows(withWindows)
 
 Main_cls::~Main_cls()
 {
-    // Curves destroyed from here on do not reach the colour-curve editor.
-    ColorCurve_cls::msfnUnlinkColorCurve = nullptr;
+    UnlinkStaticsFirst();
     if (mbWithWindows)
         ClearMsgBoxGuiThread();
     delete mpCMacAddress;
@@ -195,13 +190,8 @@ Main_cls::~Main_cls()
     delete mpCExposure;
     delete mpCInformation;
     delete mpCCameraPath;
-    ColorCurveBtn_cls::mspCColorCurveCtrlLinked = nullptr;
     delete mpCColorCurveCtrl;
     delete mpCTexPropertyCtrl;
-    FilterGrid_cls::mspLineWidthBase = nullptr;
-    FilterGrid_cls::mspLineUnicolor = nullptr;
-    FilterGrid_cls::mspCSphere = nullptr;
-    FilterTextGUI_cls::mspCLastFileTXT = nullptr;
     delete mpCPovRayCtrl;
     delete mpCAnchorPath;
     delete mpCLightSRCCtrl;
@@ -210,14 +200,17 @@ Main_cls::~Main_cls()
     delete mpCStereoGram;
     LinkedDelete();
     ShadowVolume_cls::DestructStaticMembers();
-    if (ParamGroup_cls::msfnDestroyed == &Main_cls::OnParamGroupDestroyed)
-        ParamGroup_cls::msfnDestroyed = nullptr;
-    ParamGroup_cls::msfnChosen = nullptr;
     ClassProvider_cls::DeleteInstances();
-    delete mpCGraphEditorDialogCtrl;
-    delete mpCGraphEditorCtrl;
-    delete GLAttribute_cls::mspCShaderCtrl;
-    GLAttribute_cls::mspCShaderCtrl = nullptr;
+    // Taken off the registry before they go: a group or curve that goes meanwhile finds no Graph
+    // Editor to leave (the hooks that look for it stay until UnlinkStatics).
+    GraphEditorDialogCtrl_cls* dialogCtrl = mpCGraphEditorDialogCtrl;
+    GraphEditorCtrl_cls* editorCtrl = mpCGraphEditorCtrl;
+    mpCGraphEditorDialogCtrl = nullptr;
+    mpCGraphEditorCtrl = nullptr;
+    delete dialogCtrl;
+    delete editorCtrl;
+    delete mpCShaderCtrl;
+    mpCShaderCtrl = nullptr;
     delete mpCPreferenceNoWindow;
     delete mpCShortcutNoWindow;
     UnlinkStatics();
@@ -262,10 +255,6 @@ void Main_cls::InitializeParallelA()
     mpCImgSequence = new ImgSequence_cls(this);
     mpCStereoGram = new StereoGram_cls();
     mpCPovRayCtrl = new PovRayCtrl_cls();
-    // Grid tubes in POV-Ray take their width base and colouring from the POV-Ray settings.
-    FilterGrid_cls::mspLineWidthBase = &mpCPovRayCtrl->mpCAdvanced->mCLineWidthBase.mValue;
-    FilterGrid_cls::mspLineUnicolor = &mpCPovRayCtrl->mpCFormat->mCLineUnicolor.mValue;
-    FilterGrid_cls::mspCSphere = GCClassProvider.GetGPCSphere();
     LinkedCreateThreadA();
     if (mpCFrameMain) {
         // Only thread A writes these two members; the main window reads them after waiting.
@@ -273,12 +262,10 @@ void Main_cls::InitializeParallelA()
         mpCFrameMain->mpCShortcut = new Shortcut_cls(mpCFrameMain);
     }
     ShadowVolume_cls::InitializeStaticMembers();
-    GLAttribute_cls::mspCShaderCtrl = new ShaderCtrl_cls();
-    // The point-object program expands points into the shadow cylinder glyph.
+    mpCShaderCtrl = new ShaderCtrl_cls();
+    // The point-object program expands points into the shadow cylinder glyph (linked with the
+    // rest of this thread's objects).
     Cylinder_cls::ConstructVertexArrayEX(0, 0, 0, 25, 1, 1, 1);
-    ShaderCtrl_cls::mspPObjectVertex = &Cylinder_cls::msVertex[0][0];
-    ShaderCtrl_cls::mspPObjectIndexList = Cylinder_cls::msIndexList;
-    ShaderCtrl_cls::mspPObjectIndexListSize = &Cylinder_cls::msIndexListSize;
 }
 
 void Main_cls::InitializeParallelB()

@@ -29,6 +29,7 @@ class StereoGram_cls;
 class ImgSequence_cls;
 class TexPropertyCtrl_cls;
 class PovRayCtrl_cls;
+class ShaderCtrl_cls;
 class Preference_cls;
 class Shortcut_cls;
 class InitializeParallel_cls;
@@ -103,6 +104,7 @@ public:
     wxString mastrRecent[kRecentCount];
     TexPropertyCtrl_cls* mpCTexPropertyCtrl = nullptr;
     PovRayCtrl_cls* mpCPovRayCtrl = nullptr;
+    ShaderCtrl_cls* mpCShaderCtrl = nullptr;  // made by start-up thread A
     int32_t mDisplayWidth = 0;
     int32_t mDisplayHeight = 0;
 
@@ -259,31 +261,48 @@ public:
     // The scene objects' poses at time t (normalised scene time, -1 the current one).
     void UpdateSceneObjects(double t);
 
-    // Every class-wide hook and static link of the program: its name, whether it is set now, who
-    // fills it (the main object's LinkStatics; a part of the main window for that part's life;
-    // its own folder with a default or for the process; or its folder when first used or for the
-    // length of one operation) and whether it points at an object that must not outlive the main
-    // object.
-    struct StaticLink_cls {
-        enum Filler { Main, Window, Folder, OnUse };
-        const char* name;
-        bool (*isSet)();
-        Filler filler;
-        bool isObject;
-    };
-    static const std::vector<StaticLink_cls>& StaticLinks();
-
     // The one place the main object fills the hooks and links it serves (MainStaticLinks.cpp),
     // by the moment of the start each is first used at: Start before any component is made,
     // Objects once start-up thread A's objects exist (the main window asks for it as it builds
     // its contents, before its views, menus and time line; without a window the main object
-    // does), Ready when every component and dialog is there.
-    enum class LinkStage { Start, Objects, Ready };
+    // does), Contents once the main window's contents and the shared shapes exist (before the
+    // configuration is read), Ready when every component and dialog is there.
+    enum class LinkStage { Start, Objects, Contents, Ready };
     void LinkStatics(LinkStage stage);
 
+    // Every class-wide hook and static link of the program: its name, whether it is set now, who
+    // fills it (the main object's LinkStatics; a part of the main window for that part's life;
+    // its own folder with a default or for the process; its own class for itself; or its folder
+    // when first used or for the length of one operation), whether it must be empty once the main
+    // object is gone, and for those the main object fills: the stage by which it is filled, what
+    // it must point at, and whether it does so now in the main object given (for the others the
+    // target names what it holds and why it is filled where it is).
+    struct StaticLink_cls {
+        enum Filler { Main, Window, Folder, Own, OnUse };
+        const char* name;
+        bool (*isSet)();  // null for a class's own record, which is not looked at
+        Filler filler;
+        bool goes;
+        // The files (under SRC/, a prefix each, separated by blanks) that write it besides
+        // MainStaticLinks.cpp; for the main object's own links none.
+        const char* owners;
+        LinkStage stage;
+        const char* target;
+        // Null for a hook made here as a lambda: it can only be seen to be set.
+        bool (*isOnTarget)(const Main_cls&);
+    };
+    static const std::vector<StaticLink_cls>& StaticLinks();
+    // Called after each stage of LinkStatics, with the stage just done (the start-up test
+    // looks at the links there); nothing else sets it.
+    static void (*msfnAfterLinkStage)(const Main_cls&, LinkStage);
+
 private:
-    // Empties every hook and link when the main object goes (the end of ~Main_cls).
+    // Empties every hook and link when the main object goes: those whose objects go in the
+    // destructor first, before them; the data components' links in LinkedDelete; the rest last.
+    void UnlinkStaticsFirst();
+    void UnlinkDataStatics();
     void UnlinkStatics();
+    void FillStatics(LinkStage stage);
     // Clears a class-wide link only while it still holds what this object installed.
     template <class T, class U>
     static void DropLink(T& slot, U mine)
@@ -297,7 +316,8 @@ private:
                         SnapModifier, ConstantPos };
     void LinkedCreateMain();
     void LinkedCreateThreadA();
-    void LinkedLinkStatics();
+    void LinkDataStatics();
+    void LinkContentStatics();
     void LinkedDelete();
     void LinkedSerialize(Linked which, wxString& text) const;
     void LinkedReadStrLine(Linked which, std::wistream& stream, const wxString& line);

@@ -57,126 +57,6 @@ bool EvaluateNumberFieldText(const wxString& expression, double& value, wxString
     return LuaMiniCalc_cls().Evaluate(expression, value, why);
 }
 
-Parameters_cls* FindInGroup(ParamGroup_cls* group, const wxString& fullName)
-{
-    return group ? group->GetPCParamFromID(fullName) : nullptr;
-}
-
-// The clock's per-frame key marks (next/previous-key jumps, protected steps of the memory
-// policy): every group keyed over time marks the frames that hold its keys.
-void MarkParamSnipping(std::vector<bool>* tags)
-{
-    if (Main_cls* main = GCClassProvider.GetPCMain())
-        main->ForEachTimeKeyedGroup([tags](ParamGroup_cls* g) { g->CheckSnippingTag(tags); });
-}
-
-// A new scene length keeps keys on their frames: every group keyed over time rescales its keys.
-void RemapParameterKeysOfGroups(double ratio)
-{
-    if (Main_cls* main = GCClassProvider.GetPCMain())
-        main->ForEachTimeKeyedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
-}
-
-void SelectFilterFromPanel(FilterBase_cls* filter)
-{
-    if (Main_cls* main = GCClassProvider.GetPCMain())
-        main->SelectFilter(filter, true);
-}
-
-// Undo commands find their scalar again by full name: every keyed group of the scene is searched.
-Parameters_cls* FindParamInAllGroups(const wxString& fullName)
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    Parameters_cls* found = nullptr;
-    if (main)
-        main->ForEachKeyedGroup([&](ParamGroup_cls* g, Main_cls::KeyAxis) {
-            if (!found)
-                found = FindInGroup(g, fullName);
-        });
-    return found;
-}
-
-// The clock's window side: its time-line panels live in the main window's bottom half.
-void RefreshTimeLinePanels(TimeCtrl_cls*)
-{
-    if (FrameMain_cls* frame = GpCMainFrameCLS)
-        if (frame->mpCBtmHalfPanel)
-            frame->mpCBtmHalfPanel->Refresh(false);
-}
-
-// Called whenever the clock starts, stops or steps playback: the stop request (StopPlayback) that it
-// posts then ends output runs without stopping playback a second time.
-void PlayStateChanged(TimeCtrl_cls* clock)
-{
-    // The play row's buttons show the state on every start and stop, a stop at the end too.
-    if (clock && clock->mpCPlayCtrlGUI)
-        clock->mpCPlayCtrlGUI->UpdateButtonColor();
-    if (FrameMain_cls* frame = GpCMainFrameCLS)
-        frame->mbPlayStateHandled = true;
-}
-
-// The clock's and the parameters' view of the particle data: figures and readiness of the
-// main object's sequence controller.
-PDataSeqCtrl_cls* SeqCtrl()
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    return main ? main->mpCPDataSeqCtrl : nullptr;
-}
-
-int AverageMemoryOfData()
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    return main ? main->GetAverageMemoryMB() : -1;
-}
-
-int MemoryLimitOfData()
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    return main ? main->GetMemoryLimitMB() : 0;
-}
-
-bool IsDataIndexReady(int index, double fraction)
-{
-    PDataSeqCtrl_cls* ctrl = SeqCtrl();
-    TimeCtrl_cls* time = GCClassProvider.GetPCMain() ? GCClassProvider.GetPCMain()->mpCTimeCtrl : nullptr;
-    if (!ctrl)
-        return false;
-    bool blur = time && time->mbTimeUseMotionBlur;
-    return ctrl->GetPCActiveFileSequence()->IsTheIndexReady(index, fraction, blur);
-}
-
-bool IsDataIndexLoaded(int index)
-{
-    PDataSeqCtrl_cls* ctrl = SeqCtrl();
-    return ctrl && ctrl->GetPCActiveFileSequence()->IsTheIndexLoaded(index);
-}
-
-void ClearDataSnipping()
-{
-    if (PDataSeqCtrl_cls* ctrl = SeqCtrl())
-        ctrl->GetPCActiveFileSequence()->ClearSnipping();
-}
-
-void SetDataSnipping(int index)
-{
-    if (PDataSeqCtrl_cls* ctrl = SeqCtrl())
-        ctrl->GetPCActiveFileSequence()->SetSnipping(index);
-}
-
-// The post-process script's nt: read from reader threads without a lock, as the clock's
-// scene length changes only on the GUI thread between opens.
-double NormalisedTimeOfIndex(int index)
-{
-    Main_cls* main = GCClassProvider.GetPCMain();
-    return main && main->mpCTimeCtrl ? main->mpCTimeCtrl->GetDoubleIndex(index, 0.0, 0) : 0.0;
-}
-
-// The Periodic Boundary dialog calibrates from the snapshot the views drew last.
-const SnapData_cls* ShownSnapshot()
-{
-    return GLDrawBillboard_cls::GetShownSnapShot();
-}
-
 // The sequence's project lines: its settings key and value, then the path the series was
 // opened with (empty when none).
 const wxString kSequenceKey = "DataSequence0=";
@@ -222,99 +102,21 @@ void Main_cls::LinkedCreateThreadA()
     mpCSnapDataModifier = new SnapDataModifier_cls();
 }
 
-void Main_cls::LinkedLinkStatics()
-{
-    Parameters_cls::mspCTimeCtrlLink = mpCTimeCtrl;
-    Parameters_cls::mspCPDataSeqCtrlLink = mpCPDataSeqCtrl;
-    Parameters_cls::msfnFindParam = &FindParamInAllGroups;
-    Parameters_cls::msfnSetSnipping = &SetDataSnipping;
-    PDataBlock_cls::mspCDataLoaderLink = mpCDataLoader;
-    PeriodicBoundary_cls::mspCInstance = mpCPeriodic;
-    PeriodicBoundaryGUI_cls::msfnShownSnapshot = &ShownSnapshot;
-    ConstantPos_cls::mspCInstance = mpCConstantPos;
-    SnapDataModifier_cls::mspCInstance.store(mpCSnapDataModifier, std::memory_order_release);
-    mpCDataLoader->mOpenDataFileCommand = [this](const wxString& path) { OpenDataFileCommand(path); };
-    mpCDataLoader->mNormalisedTimeOfIndex = &NormalisedTimeOfIndex;
-    TimeCtrl_cls::msHooks.refreshGUI = &RefreshTimeLinePanels;
-    TimeCtrl_cls::msHooks.updateButtonColor = &PlayStateChanged;
-    TimeCtrl_cls::msHooks.averageMemoryMB = &AverageMemoryOfData;
-    TimeCtrl_cls::msHooks.memoryLimitMB = &MemoryLimitOfData;
-    TimeCtrl_cls::msHooks.isIndexReady = &IsDataIndexReady;
-    TimeCtrl_cls::msHooks.isIndexLoaded = &IsDataIndexLoaded;
-    TimeCtrl_cls::msHooks.clearDataSnipping = &ClearDataSnipping;
-    TimeCtrl_cls::msHooks.markParamSnipping = &MarkParamSnipping;
-    TimeCtrl_cls::msHooks.remapParameterKeys = &RemapParameterKeysOfGroups;
-    TimeCtrl_cls::msHooks.commitTypedText = &TextCtrlEX_cls::CommitTypedText;
-    mpCDataExporter->mRecommendedInitNum = [this] { return mpCTimeCtrl ? -mpCTimeCtrl->GetOffsetForImgSeqWA(0, 0) : 0; };
-    mpCDataExporter->mWorkingAreaStart = [this] { return mpCTimeCtrl ? mpCTimeCtrl->miTimeWorkAreaMin : 0; };
-    mpCDataExporter->mDownsizeTypeSource = [this] {
-        Preference_cls* p = GetPCPreference();
-        return p ? static_cast<int>(p->mCDownsizeType.mValue) : 0;
-    };
-    if (mpCFrameMain) {
-        DataLoaderGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
-        DataLoaderGUI_cls::mspCLastFileRKV = &mpCFrameMain->mCLastFileRKV;
-        DataExporterGUI_cls::mspCLastFileGRM = &mpCFrameMain->mCLastFileGRM;
-        if (!mpCDataExporterCtrl->GetPDialog())
-            mpCDataExporterCtrl->InitGUIWindow(mpCFrameMain);
-    }
-    GLDrawBillboard_cls::mspCTimeCtrlLink = mpCTimeCtrl;
-    GLDrawBillboard_cls::msfnDrawProgress = &UpdateStatusBar_cls::DrawingProgress;
-    GLDrawBillboard_cls::msfnDrawFactor = &UpdateStatusBar_cls::SetFactor;
-    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = GCClassProvider.GetPCFilterCtrlFromType(10);
-    GLDrawBillboard_cls::mspCFilterCtrlWorldLink = GCClassProvider.GetPCFilterCtrlFromType(1);
-    // Scripts read the Analytics results the World controller holds.
-    LuaReadSnapData_cls::msfnAnalysisResult = [] {
-        FilterCtrl_cls* world = FilterCtrl_cls::GetPCCtrl(2);
-        return world ? world->GetVAnalysisResult() : std::vector<float>(6, 0.0f);
-    };
-    // A click on a filter's panel, and a pasted filter, select it through the main object.
-    FilterGUI_cls::msfnSelectFilter = &SelectFilterFromPanel;
-    FilterCtrl_cls::msfnSelectFilter = &SelectFilterFromPanel;
-    // The camera-path folder waits for the camera and anchor objects to carry their groups.
-}
-
 void Main_cls::LinkedDelete()
 {
-    DropLink(Parameters_cls::msfnFindParam, &FindParamInAllGroups);
-    DropLink(Parameters_cls::msfnSetSnipping, &SetDataSnipping);
-    DropLink(TimeCtrl_cls::msHooks.refreshGUI, &RefreshTimeLinePanels);
-    DropLink(TimeCtrl_cls::msHooks.updateButtonColor, &PlayStateChanged);
-    DropLink(TimeCtrl_cls::msHooks.averageMemoryMB, &AverageMemoryOfData);
-    DropLink(TimeCtrl_cls::msHooks.memoryLimitMB, &MemoryLimitOfData);
-    DropLink(TimeCtrl_cls::msHooks.isIndexReady, &IsDataIndexReady);
-    DropLink(TimeCtrl_cls::msHooks.isIndexLoaded, &IsDataIndexLoaded);
-    DropLink(TimeCtrl_cls::msHooks.clearDataSnipping, &ClearDataSnipping);
-    DropLink(TimeCtrl_cls::msHooks.markParamSnipping, &MarkParamSnipping);
-    DropLink(TimeCtrl_cls::msHooks.remapParameterKeys, &RemapParameterKeysOfGroups);
-    DropLink(TimeCtrl_cls::msHooks.commitTypedText, &TextCtrlEX_cls::CommitTypedText);
-    DropLink(Parameters_cls::mspCTimeCtrlLink, mpCTimeCtrl);
-    DropLink(GLDrawBillboard_cls::mspCTimeCtrlLink, mpCTimeCtrl);
-    DropLink(GLDrawBillboard_cls::msfnDrawProgress, &UpdateStatusBar_cls::DrawingProgress);
-    DropLink(GLDrawBillboard_cls::msfnDrawFactor, &UpdateStatusBar_cls::SetFactor);
-    GLDrawBillboard_cls::mspCFilterCtrlFilteringLink = nullptr;
-    GLDrawBillboard_cls::mspCFilterCtrlWorldLink = nullptr;
-    LuaReadSnapData_cls::msfnAnalysisResult = nullptr;
-    DropLink(FilterGUI_cls::msfnSelectFilter, &SelectFilterFromPanel);
-    DropLink(FilterCtrl_cls::msfnSelectFilter, &SelectFilterFromPanel);
-    DropLink(Parameters_cls::mspCPDataSeqCtrlLink, mpCPDataSeqCtrl);
-    DropLink(Parameters_cls::mspCMainLink, this);
-    DropLink(PeriodicBoundary_cls::mspCInstance, mpCPeriodic);
-    DropLink(PeriodicBoundaryGUI_cls::msfnShownSnapshot, &ShownSnapshot);
-    DropLink(ConstantPos_cls::mspCInstance, mpCConstantPos);
     // Commands in the history point at this object.
     UndoManager_cls::DropCommandsOn(this, sizeof *this);
     // The readers write into the sequence's blocks and call back into the loader: they end
     // before either goes.
     WaitForDataThreads();
+    // Their hooks and links go before they do (MainStaticLinks.cpp).
+    UnlinkDataStatics();
     delete mpCPDataSeqCtrl;
     mpCPDataSeqCtrl = nullptr;
     delete mpCPeriodic;
     mpCPeriodic = nullptr;
     delete mpCConstantPos;
     mpCConstantPos = nullptr;
-    if (PDataBlock_cls::mspCDataLoaderLink == mpCDataLoader)
-        PDataBlock_cls::mspCDataLoaderLink = nullptr;
     UndoManager_cls::DropCommandsOn(mpCDataExporter, sizeof(DataExporter_cls));
     delete mpCDataExporterCtrl;
     mpCDataExporterCtrl = nullptr;
@@ -552,12 +354,15 @@ void Main_cls::CloseData()
 
 bool Main_cls::IsTheIndexReady(int frame, double fraction)
 {
-    return IsDataIndexReady(frame, fraction);
+    if (!mpCPDataSeqCtrl)
+        return false;
+    const bool blur = mpCTimeCtrl && mpCTimeCtrl->mbTimeUseMotionBlur;
+    return mpCPDataSeqCtrl->GetPCActiveFileSequence()->IsTheIndexReady(frame, fraction, blur);
 }
 
 bool Main_cls::IsTheIndexLoaded(int frame)
 {
-    return IsDataIndexLoaded(frame);
+    return mpCPDataSeqCtrl && mpCPDataSeqCtrl->GetPCActiveFileSequence()->IsTheIndexLoaded(frame);
 }
 
 int Main_cls::GetUsedTotalMemoryMB() const

@@ -484,6 +484,12 @@ bool TopHalfPanel_cls::ProcInertia(bool playing)
     return any;
 }
 
+void TopHalfPanel_cls::ProcIdle(bool playing, int frame, int step)
+{
+    ProcInertia(playing);
+    CheckGLRefresh(frame, step);
+}
+
 wxString TopHalfPanel_cls::Serialize() const
 {
     wxString text;

@@ -62,6 +62,9 @@ public:
     GLAttribute_cls* GetPCGLAttrib(int index) const;
     // Inertia turns of views whose refresh request is set; true when any view moved.
     bool ProcInertia(bool playing);
+    // The views' step of the main window's idle pass: inertia turns, then a paint for every
+    // view whose time changed.
+    void ProcIdle(bool playing, int frame, int step);
     wxString Serialize() const;
     void ReadStrLine(std::wistream& stream, const wxString& line);
 };

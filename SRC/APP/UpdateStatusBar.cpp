@@ -83,15 +83,17 @@ void UpdateStatusBar_cls::SetFactor(int part, int parts)
 bool UpdateStatusBar_cls::DrawingProgress(int index, int count)
 {
     if (index == -2) {
-        // An abort pressed since the last paint (the button's own click) has one effect left: it
-        // stops playback. Then this paint starts without it.
-        if (GbForceAbort && GpCMainFrameCLS)
+        // An abort pressed since the last paint (the button's own click) has its effects left: it
+        // stops playback, and the painting view stops its inertia turn (told by the result).
+        // Then this paint starts without it.
+        const bool pending = GbForceAbort;
+        if (pending && GpCMainFrameCLS)
             GpCMainFrameCLS->CheckAbortionAt(false, wxPoint());
         BeginProgress();
         ClearAbort();
         if (GpCMainFrameCLS)
             GpCMainFrameCLS->BeginAbortWatch();
-        return false;
+        return pending;
     }
     if (index < 0)
         return CheckAbortion();

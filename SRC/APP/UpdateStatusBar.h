@@ -29,7 +29,8 @@ public:
     static void SetFactor(int part, int parts);
     int CalcPercentage(int index) const;
     // The particle drawers' progress points (the drawers sit below this class): index of count
-    // at a loop's progress point, true to stop; -1 only asks for an abort; -2 a paint begins.
+    // at a loop's progress point, true to stop; -1 only asks for an abort; -2 a paint begins
+    // (true when a forced abort was pending, which it clears).
     static bool DrawingProgress(int index, int count);
     // The abort warnings so far, emptied: the view that paints next shows them in its message.
     static wxString TakeWarning();

@@ -54,7 +54,8 @@ public:
     // Frees the GL textures (the GUI thread with a context current).
     static void (*msfnDeleteTextures)(unsigned* names, int count);
 
-    // Set by the main object at start-up (owned there).
+    // The main object's shader programs (made by start-up thread A, owned there): linked by
+    // Main_cls::LinkStatics, emptied by UnlinkStatics.
     static ShaderCtrl_cls* mspCShaderCtrl;
     // Preferences the view copies at each paint: plain two-factor blending, frame buffers in use.
     static int msBlendType;
@@ -162,6 +163,16 @@ public:
     // "AlphaFactorObj=" and the factor; x has no effect.
     void GetColor4fScaled(float out[3][4], float alphaFactor, float x) const;
 
+    // The drawn size of points ("PointSize="), for every point drawer and the point programs:
+    // scaled by the drawer's downsizing radius factor and ensemble factor, in whole pixels and
+    // at least 1 (a file may hold 0 or less, which GL refuses as a point size).
+    float GetDrawnPointSize(float radiusFactor = 1.0f, float ensembleFactor = 1.0f) const
+    {
+        float p = ensembleFactor * (radiusFactor * static_cast<float>(mCPointSize.mValue));
+        p = p < 65536.0f ? p : 65536.0f;  // far above any GL point size; keeps the cast defined
+        p = static_cast<float>(static_cast<int>(p));
+        return p < 1.0f ? 1.0f : p;
+    }
     float GetRadiusFactor() const
     {
         return mCRadiusType.mValue == 1 ? mCRadiusFactorForConst.mValue : mCRadiusFactor.mValue;

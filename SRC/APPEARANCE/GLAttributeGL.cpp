@@ -367,7 +367,7 @@ void GLAttribute_cls::BeginPointShader(bool highQuality, bool fog, int dissolve)
     ShaderCtrl_cls* set = mspCShaderCtrl;
     if (!set)
         return;
-    const float size = static_cast<float>(mCPointSize.mValue);
+    const float size = GetDrawnPointSize();
     const float base = mCDistantDependent.mValue != 0 ? mCBaseDistance.mValue : 0.0f;
     switch (mCPointShader.mValue) {
     case 0:

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
 #include <wx/filename.h>
 
 namespace {
@@ -39,6 +42,42 @@ bool NameOrTwinExists(const wxString& name)
         return CanOpen(name.substr(0, name.length() - 3));
     return CanOpen(name + wxT(".gz"));
 }
+
+// The names in one folder, read once: a series member whose name and twin are not among them
+// cannot be opened, so a search over thousands of numbers opens only the names that are there.
+// Paths in another folder, or a folder that cannot be listed, are always tried.
+class FolderNames {
+public:
+    explicit FolderNames(const wxString& anyMember)
+    {
+        wxString file;
+        SplitDirectory(anyMember, mDir, file);
+        std::error_code ec;
+        const std::string dir = mDir.empty() ? std::string(".") : Filename_cls::ToFileSystem(mDir);
+        if (dir.empty())
+            return;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            mNames.insert(it->path().filename().string());
+        mValid = !ec;
+    }
+    bool MayExist(const wxString& path) const
+    {
+        if (!mValid)
+            return true;
+        wxString dir, file;
+        SplitDirectory(path, dir, file);
+        if (dir != mDir)
+            return true;
+        const wxString twin = Filename_cls::GetExtension(file) == wxT("gz") ? file.substr(0, file.length() - 3)
+                                                                           : file + wxT(".gz");
+        return mNames.count(Filename_cls::ToFileSystem(file)) || mNames.count(Filename_cls::ToFileSystem(twin));
+    }
+
+private:
+    wxString mDir;
+    std::unordered_set<std::string> mNames;
+    bool mValid = false;
+};
 
 }  // namespace
 
@@ -170,8 +209,10 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
         return 1;
     // The falling probes of the count miss files at most steps (every 40 gives a count of 1):
     // the next file there after index 0 is looked for, at most up to the series limit.
+    const FolderNames folder(GetModifiedStr(0, 0, wxString()));
+    auto exists = [&folder](const wxString& name) { return folder.MayExist(name) && NameOrTwinExists(name); };
     int next = 2;
-    while (next < kMaxSeriesFiles && !NameOrTwinExists(GetModifiedStr(next, 0, wxString())))
+    while (next < kMaxSeriesFiles && !exists(GetModifiedStr(next, 0, wxString())))
         ++next;
     if (next >= kMaxSeriesFiles)
         return 1;
@@ -180,7 +221,7 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
     const int end = std::min(kMaxSeriesFiles, std::max(count, 2 * next + 1));
     int common = next;
     for (int i = next + 1; i < end && common > 1; ++i) {
-        if (!NameOrTwinExists(GetModifiedStr(i, 0, wxString())))
+        if (!exists(GetModifiedStr(i, 0, wxString())))
             continue;
         int a = common, b = i;
         while (b != 0) {
@@ -192,12 +233,14 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
     }
     if (common <= 1)
         return 1;
-    // How many the interval that finds them counts.
+    // How many the interval that finds them counts, every one of them there.
     FileSequence_cls wider(*this);
     wider.miStep = miStep * common;
-    wider.CalcMaxOffset(false);
+    wider.CountFiles(false);
     if (wider.miFileCount < 2)
         return 1;  // no series at that step either: the files follow no regular step
+    if (common == 2 && wider.miFileCount < 3)
+        return 1;  // two files with one lost between them: no step
     present = wider.miFileCount;
     return common;
 }
@@ -289,6 +332,11 @@ wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString&
 
 bool FileSequence_cls::CalcMaxOffset(bool)
 {
+    return CountFiles(true);
+}
+
+bool FileSequence_cls::CountFiles(bool passLost)
+{
     if (miDigits == -1) {
         miFileCount = 1;
         return true;
@@ -300,9 +348,10 @@ bool FileSequence_cls::CalcMaxOffset(bool)
         miFileCount = 1;
         return true;
     }
-    // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous.
-    // A series holds at most kMaxSeriesFiles members: the search ends one beyond, so that the
-    // sequence can still say that files were left out.
+    // Falling probe steps 100, 10, 1 from the last index found; assumes the files are contiguous
+    // but for single lost files: a run that lost one dump runs on past it, its step shown as not
+    // read. A series holds at most kMaxSeriesFiles members: the search ends one beyond, so that
+    // the sequence can still say that files were left out.
     constexpr int kMaxIndex = kMaxSeriesFiles;
     int count = 0;
     int last = 0;
@@ -311,10 +360,14 @@ bool FileSequence_cls::CalcMaxOffset(bool)
         if (last <= kMaxIndex - step && NameOrTwinExists(GetModifiedStr(last + step, 0, wxString()))) {
             count += step;
             last += step;
-        } else {
-            if (step == 1)
-                break;
+        } else if (step > 1) {
             step /= 10;
+        } else if (passLost && last <= kMaxIndex - 2 && NameOrTwinExists(GetModifiedStr(last + 2, 0, wxString()))) {
+            count += 2;
+            last += 2;
+            step = 100;
+        } else {
+            break;
         }
     }
     miFileCount = count + 1;

@@ -39,7 +39,8 @@ public:
 
     // Counts the files of the sequence present on disk (index 0 up, each name or its ".gz" twin)
     // into miFileCount. A name without number counts 1. False, with the count 0, when the file of
-    // index 0 cannot be opened. The flag has no effect.
+    // index 0 cannot be opened. One lost file between two that are there does not end the
+    // series (its index is counted); two in a row do. The flag has no effect.
     bool CalcMaxOffset(bool flag);
 
     // For a name whose number stands inside an extension (dump.50.txt, snap.0012), which is no
@@ -51,7 +52,8 @@ public:
     // the indices present on disk (each name or its ".gz" twin) up to the count, or up to the
     // next file there after index 0 when that lies beyond, so that step * the result is the
     // interval that finds them all; present gets how many files that interval counts. 1 when
-    // index 1 is there, when no common step above 1 exists, or for a name without number.
+    // index 1 is there, when no common step above 1 exists, or for a name without number. Two
+    // files one index apart are no step: the file between them is lost (1).
     int FindStepOfPresentFiles(int count, int& present) const;
 
     // Turns a name without number into a sequence: prefix + "%04d" + extension, initial 0, step 1.
@@ -88,6 +90,8 @@ public:
     int miFileCount = -1;    // -1 not yet counted
 
 private:
+    // The count of CalcMaxOffset; passLost: one lost file does not end it.
+    bool CountFiles(bool passLost);
     void SetFromExampleName(const wxString& text);
     wxString ExpandNumber(long long number, const wxString& marker) const;
     // Lets the user's naming script decide the number of an index (compiled once per setting of

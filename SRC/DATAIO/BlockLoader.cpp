@@ -362,8 +362,9 @@ BlockLoader_cls& GetBlockLoader()
     return loader;
 }
 
-int BlockLoader_cls::StepsPerFile(const wxString& file)
+int BlockLoader_cls::StepsPerFile(const wxString& file, wxString& why)
 {
+    why.clear();
     const DataLoader_cls* loader = DataLoader_cls::Linked();
     if (!loader)
         return 1;
@@ -372,9 +373,16 @@ int BlockLoader_cls::StepsPerFile(const wxString& file)
         return 1;
     ReadHDF5Data_cls& r = GetSharedReadHDF5();
     GrammerHDF5_cls layout;
-    int steps = 1;
-    if (r.ReadHDF5Data(file) && r.CheckGrammer(layout) && layout.mGroupNumbers.size() > 1)
-        steps = static_cast<int>(layout.mGroupNumbers.size());
+    r.mErrorText.clear();
+    // A file that cannot be read holds no step: a count of 1 would show a step that is not there
+    // and say why only when playback reaches it.
+    int steps = 0;
+    if (r.ReadHDF5Data(file) && r.CheckGrammer(layout))
+        steps = std::max<int>(1, static_cast<int>(layout.mGroupNumbers.size()));
+    why = r.mErrorText;
+    if (steps == 0 && why.empty())
+        why = "not an HDF5 file this program can read";
+    why.Trim();
     r.mErrorText.clear();
     return steps;
 }

@@ -7,7 +7,7 @@
 class BlockLoader_cls : public PDataReaderLink_cls {
 public:
     bool LoadData(PDataBlock_cls& blk, wxString path) override;
-    int StepsPerFile(const wxString& file) override;
+    int StepsPerFile(const wxString& file, wxString& why) override;
     bool CanOpen(const wxString& path) override;
     wxString TwinName(const wxString& path) override;
     bool IsReadThreadIdleAny() override;

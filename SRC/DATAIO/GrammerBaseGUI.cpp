@@ -47,8 +47,10 @@ void DataLoaderListCtrlBase_cls::PopupMenuAt(wxMenu* menu, const wxPoint& pos)
         msPopupHook(menu);
         return;
     }
-    if (mpCOwner)
-        mpCOwner->PopupMenu(menu, pos);
+    if (!mpCOwner)
+        return;
+    WidgetCommon_cls::ReadySubmenusForClicks(menu);
+    mpCOwner->PopupMenu(menu, pos);
 }
 
 void DataLoaderListCtrlBase_cls::ProcMouseGrammer(wxMouseEvent& event)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <wx/intl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -318,10 +319,18 @@ bool ReadHDF5Data_cls::ReadStructure(const wxString& path)
 {
     std::lock_guard<std::mutex> lock(GCMutexHDF5);
     const std::string name = path.utf8_string();
-    if (FILE* f = std::fopen(name.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        mErrorText << wxGetTranslation("File Open Failed");
+    // A named pipe or a device would block the open (and the library's own) for good: only a
+    // plain file is read, and the test opens without waiting.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        mErrorText << wxGetTranslation("File Open Failed") << ": " << path << " (" << std::strerror(errno) << ")\n";
+        return false;
+    }
+    struct stat st;
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!plain) {
+        mErrorText << "\"" << path << "\" is not a plain file\n";
         return false;
     }
     try {

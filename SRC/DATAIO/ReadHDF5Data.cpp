@@ -142,8 +142,8 @@ bool ReadHDF5Data_cls::CheckGrammer(GrammerHDF5_cls& layout)
         {&mTagJXJYJZ, GBI_JXJYJZ}, {&mTagID, GBI_ID},         {&mTagType, GBI_TYPE},     {&mTagRadius, GBI_RADIUS},
         {&mTagDRadius, GBI_DRADIUS}, {&mTagValue1, GBI_VALUE1}, {&mTagDValue1, GBI_DVALUE1},
     };
-    const int G = GetGroupCount();
-    std::vector<std::vector<int>> codes(static_cast<size_t>(G));
+    const int groups = GetGroupCount();
+    std::vector<std::vector<int>> codes(static_cast<size_t>(groups));
     int64_t largest = 0;
     int counter = -1;
     for (const auto& e : mEntries) {
@@ -162,15 +162,37 @@ bool ReadHDF5Data_cls::CheckGrammer(GrammerHDF5_cls& layout)
             if (name == r.tag->mStr)
                 codes[static_cast<size_t>(counter)].push_back(r.code);
     }
-    if (G == 0) {
+    if (groups == 0) {
         mErrorText = wxGetTranslation("HDF5 Error. No group detected.");
         return false;
+    }
+    // A group that lacks datasets the first one holds is a step still being written (a run
+    // that has not finished its file): the whole steps before it are the file's steps.
+    int G = groups;
+    std::vector<int> first(codes[0]);
+    std::sort(first.begin(), first.end());
+    for (int k = 1; k < groups; ++k) {
+        std::vector<int> c(codes[static_cast<size_t>(k)]);
+        std::sort(c.begin(), c.end());
+        if (c == first || !std::includes(first.begin(), first.end(), c.begin(), c.end()))
+            continue;
+        wxString lacks;
+        for (const auto& r : roles)
+            if (std::count(first.begin(), first.end(), r.code) && !std::count(c.begin(), c.end(), r.code))
+                lacks << (lacks.empty() ? "" : ", ") << r.tag->mStr;
+        const wxString file = mPath.AfterLast('/');
+        mErrorText << wxString::Format("HDF5 Warning. %s: group %s lacks %s (a step not written to the end); the %d "
+                                       "whole step%s before it %s read, the %d group%s from it on are not.\n",
+                                       file, GetStrNthGroupName(k), lacks, k, k == 1 ? "" : "s",
+                                       k == 1 ? "is" : "are", groups - k, groups - k == 1 ? "" : "s");
+        G = k;
+        break;
     }
     // The layout keeps 16 codes; a step holding more keeps its first 16.
     GrammerSetCodes(layout.mBody, codes[0]);
     bool same = true;
-    for (const auto& c : codes)
-        same = same && c == codes[0];
+    for (int k = 0; k < G; ++k)
+        same = same && codes[static_cast<size_t>(k)] == codes[0];
     wxString detail;
     bool mismatch = false;
     const ConfItemSTR_cls* checked[] = {&mTagIndex,  &mTagVXVYVZ, &mTagAXAYAZ,  &mTagJXJYJZ, &mTagID,

@@ -81,7 +81,8 @@ public:
     static TimeCtrl_cls* mspCTimeCtrlLink;
     // Progress and abort of the long drawing loops, installed by the main object (the status bar
     // and the abort button sit above the drawers): (index, count) at a loop's progress point,
-    // true stops the loop; (-1, 0) only asks whether the paint was aborted; (-2, 0) a paint begins.
+    // true stops the loop; (-1, 0) only asks whether the paint was aborted; (-2, 0) a paint begins
+    // and clears the abort, true when a forced abort was pending.
     static bool (*msfnDrawProgress)(int index, int count);
     // The share of the paint the next loops cover: the part-th of parts (a copy of the data).
     static void (*msfnDrawFactor)(int part, int parts);

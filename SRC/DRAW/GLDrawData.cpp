@@ -102,6 +102,8 @@ GLDrawData_cls::~GLDrawData_cls()
         glDeleteBuffers(3, muSequentialPointBuffers);
     if (muGatherBuffers[0])
         glDeleteBuffers(2, muGatherBuffers);
+    if (muSliceGatherBuffers[0])
+        glDeleteBuffers(2 * GATHER_RING, muSliceGatherBuffers);
 }
 
 void GLDrawData_cls::SetCameraPos(const double* p)
@@ -293,6 +295,9 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     // A finished preparation that was not used is forgotten.
     if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
         ForgetPrepared();
+    // A frame that is not played needs no next one: the preparation's work array goes.
+    if (!playing && !mpCThreadPrepare)
+        mCPrepareSortWork.ReleaseScratch();
 
     mCPendingFinish.pending = true;
     mCPendingFinish.orderWaiting = orderWaiting;
@@ -318,7 +323,8 @@ void GLDrawData_cls::FinishPreparation()
         // used when this frame's camera is that one.
         const int downsizeType = mspCSnapShot->id ? SnapData_cls::msPrefDownsizeType.load() : 0;
         if (mpCZSortPrepare->IsConditionSame(mspCSnapShot, option, mfCameraPos, mfCameraDir, miKeyMode,
-                                             downsizeType)) {
+                                             downsizeType) &&
+            mpCZSortPrepare->IsAlgorithmSame(ZSort_cls::msPrefSortType.load(std::memory_order_acquire))) {
             std::swap(mspIndexAndZ, mspIndexAndZPrepare);
             std::swap(mpCZSort, mpCZSortPrepare);
             msDownsizedAtFBO0 = mpCZSort->GetKeptCount();

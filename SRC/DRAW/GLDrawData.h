@@ -95,6 +95,15 @@ public:
     // false (nothing drawn) when the buffers cannot be mapped or mbGatherPointLists is off.
     bool DrawPointListGathered(int count, const int* list, const float (*positions)[3], const void* colours,
                                unsigned colourType, int colourBytes);
+    // The same for more than miDrawSlicePoints points where the driver has fences: each slice is
+    // copied into one of a ring of GATHER_RING slice-sized buffers while the renderer fills the
+    // slices sent before it (at most GATHER_RING unfinished), so no copy of the whole list is made
+    // and the copy overlaps the fill.
+    bool DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3], const void* colours,
+                                       unsigned colourType, int colourBytes);
+    static constexpr int GATHER_RING = 4;  // slice buffers: the slices in flight and the one being copied
+    unsigned muSliceGatherBuffers[2 * GATHER_RING] = {};
+    size_t muSliceGatherBytes[2 * GATHER_RING] = {};
     // False: depth-ordered point lists go to GL as index lists (the tests compare both pictures).
     bool mbGatherPointLists = true;
     // True when every one of the n byte colours has alpha 255 (split over the worker pool).
@@ -210,6 +219,10 @@ public:
     int miDrawnEntryCount = 0;
     std::unique_ptr<ZSort_cls> mpCZSort;
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;
+    // The work array of the next-frame preparation's sorts, kept from frame to frame while playing
+    // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
+    // that is not played.
+    ZSortOrder_cls mCPrepareSortWork;
     int miKeyMode = 1;
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built

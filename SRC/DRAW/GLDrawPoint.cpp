@@ -103,9 +103,7 @@ void FillArrayBuffer(GLuint name, size_t bytes, int count, const Fill& fill)
 float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
 {
     const float m = ensembleDownsize2 ? std::sqrt(static_cast<float>(ensembleSamples)) : 1.0f;
-    float p = static_cast<float>(static_cast<int>(m * (GetSteppingRadiusFactor(DownSizing()) *
-                                                       static_cast<float>(attr->mCPointSize.mValue))));
-    return p < 1.0f ? 1.0f : p;
+    return attr->GetDrawnPointSize(GetSteppingRadiusFactor(DownSizing()), m);
 }
 
 void GLDrawData_cls::BeginPointShader(GLAttribute_cls* attr, float pointSize)
@@ -293,6 +291,9 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
 {
     if (!mbGatherPointLists || count <= 0 || !list || !positions || (colours && colourBytes <= 0))
         return false;
+    if (count > std::max(1, miDrawSlicePoints) &&
+        DrawPointListGatheredInSlices(count, list, positions, colours, colourType, colourBytes))
+        return true;
     if (!muGatherBuffers[0])
         glGenBuffers(2, muGatherBuffers);
     const size_t need[2] = {12 * static_cast<size_t>(count),
@@ -418,6 +419,116 @@ void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
         if (fence)
             glDeleteSync(fence);  // the paint's own finish waits for the last slices
     miLastDrawSlices = k;
+}
+
+bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3],
+                                                   const void* colours, unsigned colourType, int colourBytes)
+{
+    static_assert(GATHER_RING == DRAW_SLICES_IN_FLIGHT + 1, "a buffer for each slice in flight and one to fill");
+    static const bool hasFences = ContextHasFences();
+    if (!hasFences)
+        return false;
+    const int slice = std::max(1, miDrawSlicePoints);
+    const size_t cb = static_cast<size_t>(colourBytes);
+    const size_t need[2] = {12 * static_cast<size_t>(slice), colours ? cb * static_cast<size_t>(slice) : 0};
+    if (!muSliceGatherBuffers[0])
+        glGenBuffers(2 * GATHER_RING, muSliceGatherBuffers);
+    const unsigned char* fromColour = static_cast<const unsigned char*>(colours);
+    GLsync fences[GATHER_RING] = {};
+    bool ok = true;
+    int k = 0;
+    for (int done = 0; done < count && ok; done += slice, ++k) {
+        const int r = k % GATHER_RING, length = std::min(slice, count - done);
+        // The ring's buffer is free again once the slice drawn from it is filled.
+        if (fences[r]) {
+            glClientWaitSync(fences[r], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(fences[r]);
+            fences[r] = nullptr;
+        }
+        void* mapped[2] = {nullptr, nullptr};
+        for (int c = 0; c < 2 && ok; ++c) {
+            if (!need[c])
+                continue;
+            unsigned& name = muSliceGatherBuffers[2 * r + c];
+            size_t& held = muSliceGatherBytes[2 * r + c];
+            glBindBuffer(GL_ARRAY_BUFFER, name);
+            if (held != need[c]) {
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(need[c]), nullptr, GL_STREAM_DRAW);
+                held = need[c];
+            }
+            // Unsynchronized: the fence above says the renderer is done with this storage.
+            mapped[c] = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(need[c]),
+                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+            ok = mapped[c] != nullptr;
+        }
+        if (ok) {
+            float(*toPos)[3] = static_cast<float(*)[3]>(mapped[0]);
+            unsigned char* toColour = static_cast<unsigned char*>(mapped[1]);
+            const int* from = list + done;
+            const int workers = ThreadCommon_cls::GetThreadCount(length);
+            WorkerPool_cls::RunTeam(workers, [&](int w) {
+                int first, end;
+                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, length);
+                for (int j = first; j < end; ++j) {
+                    const size_t i = static_cast<size_t>(from[j]);
+                    toPos[j][0] = positions[i][0];
+                    toPos[j][1] = positions[i][1];
+                    toPos[j][2] = positions[i][2];
+                }
+                if (toColour)
+                    for (int j = first; j < end; ++j)
+                        std::memcpy(toColour + cb * static_cast<size_t>(j), fromColour + cb * static_cast<size_t>(from[j]), cb);
+            });
+        }
+        for (int c = 1; c >= 0; --c)
+            if (mapped[c]) {
+                glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[2 * r + c]);
+                ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && ok;
+            }
+        if (!ok)
+            break;
+        glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[2 * r]);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        if (colours) {
+            glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[2 * r + 1]);
+            glColorPointer(4, static_cast<GLenum>(colourType), 0, nullptr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDrawArrays(GL_POINTS, 0, length);
+        fences[r] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+    for (GLsync& fence : fences)
+        if (fence) {
+            // Large rings are let go below: their slices are filled first.
+            if (!ok || need[0] * GATHER_RING >= muKeptGatherBytes)
+                glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(fence);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    if (colours)
+        glColorPointer(4, static_cast<GLenum>(colourType), 0, colours);
+    // A ring of millions of points' slices is not kept between paints (the next paint maps
+    // it afresh); smaller ones keep their storage.
+    if (!ok || need[0] * GATHER_RING >= muKeptGatherBytes)
+        for (int b = 0; b < 2 * GATHER_RING; ++b)
+            if (muSliceGatherBytes[b]) {
+                glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[b]);
+                glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+                muSliceGatherBytes[b] = 0;
+            }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!ok) {
+        if (k == 0)
+            return false;  // nothing drawn: the caller draws the list another way
+        // Slices already drawn stay; the rest through the index list over the whole arrays.
+        const int drawn = k * slice;
+        glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, list + drawn);
+    }
+    miLastDrawSlices = k;
+    ++miGatheredDraws;
+    return true;
 }
 
 void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr)

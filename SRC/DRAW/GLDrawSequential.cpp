@@ -435,7 +435,8 @@ void GLDrawData_cls::SequentialPass::CloseOnClassChange(int t, const ClassEntry&
 void GLDrawData_cls::SequentialPass::DrawPoint(const ClassEntry& e, int i, const float* pos, bool sameClass)
 {
     GLAttribute_cls* a = e.attr;
-    float p = a->mCPointSize.mValue * m;
+    // The same size as one type's points: a second type shown must not change it.
+    float p = a->GetDrawnPointSize(R, m);
     // Without the GL point size (a point program and per-particle radii) each point takes
     // its radius; the point programs read their size once per program start.
     const bool perParticle = !e.glPointSize && e.radiusType != 1;

@@ -119,6 +119,7 @@ private:
     bool ensemble = false;
     int S = 1;
     float m = 1;
+    float R = 1;  // the downsizing's radius factor
     bool programs = false;
     PointClass pc[4];
     bool allDrawn = true;
@@ -192,6 +193,7 @@ GLDrawData_cls::SequentialPointPass::SequentialPointPass(GLDrawData_cls& drawer,
     ensemble = clock && clock->IsUseEnsemble();
     S = ensemble ? std::max(1, clock->GetEnsembleSampleNum()) : 1;
     m = ensemble && clock->muEnsembleDownsize == 2 ? std::sqrt(float(S)) : 1.0f;
+    R = GetSteppingRadiusFactor(o ? std::max(1, o->mCDownSizing.mValue) : 1);
     ShaderCtrl_cls* set = GLAttribute_cls::mspCShaderCtrl;
     programs = set && set->mbInitialized;
 }
@@ -229,7 +231,7 @@ bool GLDrawData_cls::SequentialPointPass::ReadClass(int t, GLAttribute_cls* a)
     c.fog = material.IsFogRecieve();
     c.dissolve = material.GetUseDissolvePoint();
     c.baseDistance = shader == 2 && a->mCDistantDependent.mValue != 0 ? a->mCBaseDistance.mValue : 0.0f;
-    c.size = a->mCPointSize.mValue * m;
+    c.size = a->GetDrawnPointSize(R, m);  // as one type's points are drawn
     c.perParticle = shader != 0 && snap->radius && a->mCRadiusType.mValue != 1;
     // Per-particle sizes without a program would take one glPointSize per particle.
     return !(c.perParticle && c.program == 0);

@@ -33,7 +33,8 @@ public:
     static void DrawCubicGrid(double min, double max, int n, const float* viewDirection,
                               std::vector<GridTag_cls>* tags);
     static bool IsSameTagExist(std::vector<GridTag_cls>* tags, const wxString& text);
-    // The unit circle the circular grids draw; the registry's shared one (GpCVBOCircle).
+    // The unit circle the circular grids draw, the registry's shared one (GpCVBOCircle): linked by
+    // Main_cls::LinkStatics, dropped by the registry when its shapes go.
     static VBOCircle_cls* mspCircle;
 };
 

@@ -125,5 +125,6 @@ void ThreadPrepareNextStep_cls::MakeZSortData()
     // A refresh request stays pending for the GUI thread's own check (clearRefresh false).
     mpCDrawer->mpCZSortPrepare->BuildOrder(*GLDrawBillboard_cls::mspIndexAndZPrepare, s, option, classes,
                                            mfCameraPos, mfCameraDir, miKeyMode, dtype,
-                                           mpCFilters.get(), nullptr, false, miSortAlgorithm);
+                                           mpCFilters.get(), nullptr, false, miSortAlgorithm,
+                                           &mpCDrawer->mCPrepareSortWork);
 }

@@ -45,9 +45,9 @@ std::atomic<int> ZSort_cls::msPrefSortType{0};
 
 void ZSort_cls::SetPrefSortType(int sortAlgorithm)
 {
-    // Another algorithm gives another order: the shown order is built again at the next paint.
-    if (msPrefSortType.exchange(sortAlgorithm, std::memory_order_acq_rel) != sortAlgorithm)
-        GbZSortRefresh.store(true, std::memory_order_release);
+    // Each order remembers the choice it was sorted by (IsAlgorithmSame): only the orders that
+    // another choice would change are built again, at their next paint.
+    msPrefSortType.store(sortAlgorithm, std::memory_order_release);
 }
 
 void* ArrayAndIndex_cls::operator new[](std::size_t bytes)
@@ -210,7 +210,7 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                           int downsizeType, const DrawFilterFrame_cls* filters, const float* scale,
-                          bool clearRefresh, int sortAlgorithm)
+                          bool clearRefresh, int sortAlgorithm, ZSortOrder_cls* keptWork)
 {
     const int n = snap ? snap->particleNum : 0;
     int k = option ? option->mCDownSizing.mValue : 1;
@@ -222,7 +222,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     // Both checks run so that the conditions are remembered even when the first one fails.
     bool same = IsConditionSame(snap, option, cameraPos, cameraDir, keyMode, d);
     bool filterSame = IsFilterSame(filters);
-    if (same && filterSame && order.entries)
+    if (same && filterSame && order.entries && IsAlgorithmSame(sortAlgorithm))
         return miKeptCount;
 
     const int capacity = (d == 1) ? n : n / k + 1;
@@ -249,6 +249,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
 
     int kept = miKeptCount;
     ++mBuildCount;
+    miSortedGroup = 0;
     switch (b) {
     case SORT_NONE:
         if (mbUnsortedValid && filterSame && miReason != 1) {
@@ -271,8 +272,11 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                                          keyMode, d, scale)
                           : 0;
         kept = Filter(order, snap, count, filters);
-        if (kept > PARALLEL_THRESHOLD) {
+        if (kept > PARALLEL_THRESHOLD && keptWork) {
+            ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
+        } else if (kept > PARALLEL_THRESHOLD) {
             ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
+            miSortedGroup = ApproximateGroup(sortAlgorithm);
             // The work array lives only while the sort runs: between frames a large sorted
             // snapshot holds its order and the drawer's copies in draw order, not a third array
             // of its size (a fresh one costs a few milliseconds of page faults per sort).

@@ -1,5 +1,5 @@
-// Depth sort of the drawn snapshot: the draw-order entries, the key fills, the exact parallel
-// sort and the remembered conditions that let an unchanged scene reuse its order.
+// Depth sort of the drawn snapshot: the draw-order entries, the key fills, the exact and the
+// approximate parallel sorts and the remembered conditions that let an unchanged scene reuse its order.
 // Used by the particle drawer for the current order and by the next-frame preparation.
 #pragma once
 #include <atomic>
@@ -74,12 +74,16 @@ public:
                                 const int32_t* ids, const float* cameraPos, const float* cameraDir,
                                 int sortType, int keyMode, const float* scale = nullptr);
     static int ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, const uint8_t* classes);
-    // Sorts n entries ascending by key on several threads (NaN keys last), exact and stable, for
-    // every "Z-Sort Algorithm" choice (sortAlgorithm): the radix sort is faster than the block
-    // merges the approximate choices stood for, and its order no coarser.
+    // Sorts n entries ascending by key on several threads (NaN keys last) by the "Z-Sort
+    // Algorithm" choice (sortAlgorithm): "Precise" (0) exact and stable; "Approximate 10", "100"
+    // and "1000" (1 to 3), above PARALLEL_THRESHOLD entries, in groups of at most that many
+    // entries that follow each other in key order, each group's own order left as it came: no
+    // entry stands more than ApproximateGroup(sortAlgorithm) - 1 places before a smaller key.
     // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
     static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr,
                               int sortAlgorithm = 0);
+    // The group of a "Z-Sort Algorithm" choice: 10, 100 or 1000 entries, 1 for "Precise".
+    static int ApproximateGroup(int sortAlgorithm);
     // The same sort on the calling thread, for small orders.
     static void ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr);
     // The partner of entry i in the random order: a random number r of [0, 2^31) scaled to the
@@ -92,16 +96,25 @@ public:
     // GUI thread's build answers a refresh request (clearRefresh); a background build leaves it
     // pending, so it cannot be lost.
     // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
+    // A large sort works in keptWork's scratch and leaves it there when given (a caller that
+    // sorts every frame), else in a work array of the order's that goes after the sort.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                    int downsizeType, const DrawFilterFrame_cls* filters, const float* scale = nullptr,
-                   bool clearRefresh = true, int sortAlgorithm = 0);
+                   bool clearRefresh = true, int sortAlgorithm = 0, ZSortOrder_cls* keptWork = nullptr);
 
     // The preference "PREF_SORT_TYPE=" ("Z-Sort Algorithm": 0 "Precise", 1 "Approximate 10",
     // 2 "Approximate 100", 3 "Approximate 1000"), stored by the preferences and read by the
-    // drawer when it builds an order. SetPrefSortType asks for a new order when it changes.
+    // drawer when it builds an order.
     static std::atomic<int> msPrefSortType;
     static void SetPrefSortType(int sortAlgorithm);
+    // False when the order was sorted by another "Z-Sort Algorithm" choice than sortAlgorithm
+    // gives: BuildOrder then builds it again, once. Orders the choice does not shape (no sort,
+    // random, by type or few entries sorted exactly) hold for every choice.
+    bool IsAlgorithmSame(int sortAlgorithm) const
+    {
+        return miSortedGroup == 0 || miSortedGroup == ApproximateGroup(sortAlgorithm);
+    }
 
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }
@@ -127,5 +140,7 @@ private:
     bool mbUnsortedValid = false;
     bool mbRandomValid = false;
     int miKeptCount = 0;
+    // The group of the choice the large sort of the order took, 0 when no choice shaped it.
+    int miSortedGroup = 0;
     uint64_t mBuildCount = 0;
 };

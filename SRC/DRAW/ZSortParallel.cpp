@@ -1,9 +1,10 @@
 // The sort of draw orders: the exact, stable least-significant-digit radix sort on the keys
-// turned into ordered 32-bit words, split over worker threads for large orders, for every
-// "Z-Sort Algorithm" choice.
+// turned into ordered 32-bit words ("Precise"), and the approximate orders of groups of 10, 100
+// or 1000 entries, both split over worker threads for large orders.
 #include "DRAW/ZSort.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <emmintrin.h>
@@ -51,12 +52,15 @@ void RunThreads(int count, const Work& work)
         WorkerPool_cls::RunTeam(count, work);
 }
 
-// One scatter pass of entries [first, end) by digit d; offsets holds each bucket's next slot.
-void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, int end, int d, uint32_t* offsets)
+// One scatter pass of entries [first, end) into kBuckets buckets, bucketOf(entry) naming each
+// one's bucket (a radix digit, or a key range); offsets holds each bucket's next slot.
+template <class BucketOf>
+void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, int end, const BucketOf& bucketOf,
+             uint32_t* offsets)
 {
     if (end - first < 16 * kBuckets) {
         for (int i = first; i < end; ++i)
-            dst[offsets[Digit(SortableKey(src[i].key), d)]++] = src[i];
+            dst[offsets[bucketOf(src[i])]++] = src[i];
         return;
     }
     // Entries are gathered per bucket and go out kRun at a time. A full run that starts at a
@@ -75,7 +79,7 @@ void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, in
         limit[b] = static_cast<uint8_t>(kRun - offsets[b] % kRun);
     }
     for (int i = first; i < end; ++i) {
-        const uint32_t b = Digit(SortableKey(src[i].key), d);
+        const uint32_t b = bucketOf(src[i]);
         Run& run = runs[b];
         run.e[fill[b]] = src[i];
         if (++fill[b] == limit[b]) {
@@ -184,7 +188,9 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
         RunThreads(threads, [&](int t) {
             int first, end;
             chunk(t, first, end);
-            Scatter(src, dst, first, end, d, &offsets[static_cast<size_t>(t) * kBuckets]);
+            Scatter(
+                src, dst, first, end, [d](const ArrayAndIndex_cls& e) { return Digit(SortableKey(e.key), d); },
+                &offsets[static_cast<size_t>(t) * kBuckets]);
         });
         std::swap(src, dst);
         moved = true;
@@ -197,15 +203,201 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
         });
 }
 
+// The approximate orders ("Approximate 10/100/1000", K entries): the entries are split by key
+// range until every range holds at most K entries (or keys that are all equal), and inside such a
+// group they stay in the order they came. Groups follow each other in key order, so an entry stands
+// at most K - 1 places before a smaller key. One scatter over the whole order and the splitting of
+// each range in the cache replace the three scatters and the copy of the exact sort.
+
+// The key of a word of SortableKey (NaN comes back as a NaN).
+inline float KeyOfWord(uint32_t w)
+{
+    const uint32_t u = (w & 0x80000000u) ? (w ^ 0x80000000u) : ~w;
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+inline bool WordLess(const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b)
+{
+    return SortableKey(a.key) < SortableKey(b.key);
+}
+
+// Bucket of key x among last + 1 buckets spread evenly from lo, scale buckets per unit of key.
+// Keys below lo go to the first bucket; keys above the range, +inf and NaN to the last. The map
+// never decreases with the key, so buckets follow each other in key order.
+inline int RangeBucket(float x, float lo, float scale, float last)
+{
+    float f = (x - lo) * scale;
+    f = f < last ? f : last;
+    f = f > 0.0f ? f : 0.0f;
+    return static_cast<int>(f);
+}
+
+// Groups this small and above K are sorted exactly: cheaper than splitting them again.
+const int kInsertionMax = 48;
+// A range split this often still over K entries is sorted exactly (keys that pile up).
+const int kMaxSplits = 4;
+
+void InsertionSort(ArrayAndIndex_cls* e, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        const ArrayAndIndex_cls v = e[i];
+        const uint32_t w = SortableKey(v.key);
+        int j = i;
+        for (; j > 0 && SortableKey(e[j - 1].key) > w; --j)
+            e[j] = e[j - 1];
+        e[j] = v;
+    }
+}
+
+// Writes the n entries of src into dst in groups of at most K entries in key order; src may be
+// overwritten.
+void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int splits)
+{
+    const size_t bytes = sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n);
+    if (n <= K) {
+        std::memcpy(static_cast<void*>(dst), src, bytes);
+        return;
+    }
+    if (n <= kInsertionMax) {
+        std::memcpy(static_cast<void*>(dst), src, bytes);
+        InsertionSort(dst, n);
+        return;
+    }
+    uint32_t wlo = 0xFFFFFFFFu, whi = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t w = SortableKey(src[i].key);
+        wlo = std::min(wlo, w);
+        whi = std::max(whi, w);
+        dst[i] = src[i];
+    }
+    if (wlo == whi)
+        return;  // all keys equal: any order is exact
+    const float lo = KeyOfWord(wlo);
+    const float range = KeyOfWord(whi) - lo;
+    // About K / 2 entries a part, so that few parts hold more than K.
+    const int parts = std::max(2, std::min(4096, 2 * n / K));
+    const float scale = static_cast<float>(parts) / range;
+    if (splits >= kMaxSplits || !std::isfinite(range) || !std::isfinite(scale) || !(scale > 0.0f)) {
+        std::sort(dst, dst + n, WordLess);  // infinities, NaN, or keys too close to split
+        return;
+    }
+    const float last = static_cast<float>(parts - 1);
+    // Part starts and next free places, one pair of tables per depth and thread: no allocation
+    // for each of the thousands of ranges.
+    thread_local std::vector<int> tables[kMaxSplits];
+    std::vector<int>& table = tables[splits];
+    table.assign(2 * static_cast<size_t>(parts) + 1, 0);
+    int* start = table.data();
+    int* next = start + parts + 1;
+    for (int i = 0; i < n; ++i)
+        ++start[RangeBucket(dst[i].key, lo, scale, last) + 1];
+    for (int b = 0; b < parts; ++b) {
+        next[b] = start[b];
+        start[b + 1] += start[b];
+    }
+    // dst holds a copy of the entries now; they are placed from it back into src by part.
+    for (int i = 0; i < n; ++i)
+        src[next[RangeBucket(dst[i].key, lo, scale, last)]++] = dst[i];
+    for (int b = 0; b < parts; ++b)
+        Group(src + start[b], dst + start[b], start[b + 1] - start[b], K, splits + 1);
+}
+
+// The approximate order of n entries above the thread threshold, with scratch holding n entries.
+// Returns false, having moved nothing, when the keys do not spread over the ranges (a few far
+// keys, or most keys in one range): the caller then sorts exactly.
+bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayAndIndex_cls* scratch)
+{
+    // The range from a sample of the keys: keys outside it only make the end buckets larger.
+    const int stride = std::max(1, n / 8192);
+    float lo = INFINITY, hi = -INFINITY;
+    for (int i = 0; i < n; i += stride) {
+        const float k = order[i].key;
+        if (std::isfinite(k)) {
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        }
+    }
+    const float scale = static_cast<float>(kBuckets) / (hi - lo);
+    if (!(lo < hi) || !std::isfinite(scale) || !(scale > 0.0f))
+        return false;
+    const float last = static_cast<float>(kBuckets - 1);
+    auto bucketOf = [lo, scale, last](const ArrayAndIndex_cls& e) {
+        return static_cast<uint32_t>(RangeBucket(e.key, lo, scale, last));
+    };
+    threads = std::max(1, std::min(threads, n / 65536 + 1));
+    auto chunk = [n, threads](int t, int& first, int& end) {
+        first = static_cast<int>(static_cast<int64_t>(n) * t / threads);
+        end = static_cast<int>(static_cast<int64_t>(n) * (t + 1) / threads);
+    };
+    std::vector<uint32_t> hist(static_cast<size_t>(threads) * kBuckets, 0u);
+    RunThreads(threads, [&](int t) {
+        uint32_t* h = &hist[static_cast<size_t>(t) * kBuckets];
+        int first, end;
+        chunk(t, first, end);
+        for (int i = first; i < end; ++i)
+            ++h[bucketOf(order[i])];
+    });
+    std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
+    std::vector<int> bucketStart(kBuckets + 1);
+    uint32_t running = 0, largest = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        bucketStart[b] = static_cast<int>(running);
+        for (int t = 0; t < threads; ++t) {
+            offsets[static_cast<size_t>(t) * kBuckets + b] = running;
+            running += hist[static_cast<size_t>(t) * kBuckets + b];
+        }
+        largest = std::max(largest, running - static_cast<uint32_t>(bucketStart[b]));
+    }
+    bucketStart[kBuckets] = n;
+    // One thread splits a bucket alone: one that holds a large share of the order would leave
+    // the others waiting.
+    if (largest > 65536u && largest > static_cast<uint32_t>(n / std::max(4, threads)))
+        return false;
+    RunThreads(threads, [&](int t) {
+        int first, end;
+        chunk(t, first, end);
+        Scatter(order, scratch, first, end, bucketOf, &offsets[static_cast<size_t>(t) * kBuckets]);
+    });
+    // Buckets of one chunk after another, as threads come free.
+    WorkerPool_cls::RunChunks(kBuckets, threads, 16, [&](int firstBucket, int endBucket) {
+        for (int b = firstBucket; b < endBucket; ++b) {
+            const int first = bucketStart[b];
+            Group(scratch + first, order + first, bucketStart[b + 1] - first, K, 0);
+        }
+    });
+    return true;
+}
+
 }  // namespace
 
-void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int /*sortAlgorithm*/)
+int ZSort_cls::ApproximateGroup(int sortAlgorithm)
 {
-    // Every "Z-Sort Algorithm" choice gets the exact radix sort. The approximate choices merged
-    // four sorted quarters with block copies to save time over an exact merge sort; against this
-    // sort the quarters and merges cost three to four times as much, and the exact order is no
-    // coarser than theirs.
-    RadixSort(order, n, WorkerPool_cls::TeamWidth(), scratch);
+    switch (sortAlgorithm) {
+    case 1:
+        return 10;
+    case 2:
+        return 100;
+    case 3:
+        return 1000;
+    default:
+        return 1;
+    }
+}
+
+void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm)
+{
+    const int threads = WorkerPool_cls::TeamWidth();
+    const int group = ApproximateGroup(sortAlgorithm);
+    if (group > 1 && n > PARALLEL_THRESHOLD) {
+        ScratchHolder own(nullptr, std::free);
+        if (ApproximateSort(order, n, group, threads, EnsureScratch(scratch, n, own)))
+            return;
+        RadixSort(order, n, threads, own ? own.get() : scratch);
+        return;
+    }
+    RadixSort(order, n, threads, scratch);
 }
 
 void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)

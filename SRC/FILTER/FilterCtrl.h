@@ -175,7 +175,8 @@ public:
     {
         return category >= 0 && category < 3 ? mspCInstances[category] : nullptr;
     }
-    // The time line's parameter area, set by the main window while it exists.
+    // The time line's parameter area: linked by Main_cls::LinkStatics once the main window's
+    // contents exist, dropped by the time-line half when it goes.
     static ParamGUICtrl_cls* mspCParamGUICtrl;
     // ---- Class-wide hooks and links: filled by Main_cls::LinkStatics; the selection is dropped by
     // Main_cls::LinkedDelete, the main link emptied by UnlinkStatics.

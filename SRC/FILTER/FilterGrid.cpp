@@ -173,8 +173,11 @@ void FilterGrid_cls::GLDrawRealGrid(double t, PositionAndDirection_cls camera, s
             case 3: Grid_cls::DrawCubicGrid(item.ini, item.fin, n, view, own); break;
             case 4: Circle_cls::DrawCircles(item.ini, item.fin, n, own); break;
             case 5:
-                if (mspCSphere)
+                // The shared sphere's lists are made in the views' context on first use.
+                if (mspCSphere) {
+                    mspCSphere->InitializeIfNot();
                     mspCSphere->Draw(3, 3);
+                }
                 break;
             default: break;
             }

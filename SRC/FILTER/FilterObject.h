@@ -27,7 +27,8 @@ public:
     FilterObjectData_cls* GetPCData() override;
     const FilterObjectData_cls* GetData() const;
 
-    // The shared primitive builders (cube, plane, sphere, cylinder, cone, torus), set by the registry.
+    // The shared primitive builders (cube, plane, sphere, cylinder, cone, torus) of the registry:
+    // linked by Main_cls::LinkStatics, dropped by the registry when its shapes go.
     static VBOShapeBuilder_cls* mspCShapeBuilder[6];
     // Location of the point-size attribute of the point-object program (the views copy it).
     static int msIDPointSize;

@@ -273,7 +273,8 @@ public:
     // More divisions than this per range are drawn and written as this many.
     static constexpr int kMaxDivisions = 10000;
     // The POV-Ray settings the tubes use ("PovLineWidthBase=", "PovLineUnicolor=") and the shared
-    // sphere glyph; linked by the main object, defaults (0.001, off, no sphere) without it.
+    // sphere glyph; linked by Main_cls::LinkStatics (the sphere once the registry has made it,
+    // which drops it again with its shapes), defaults (0.001, off, no sphere) without it.
     static const float* mspLineWidthBase;
     static const bool* mspLineUnicolor;
     static Sphere_cls* mspCSphere;

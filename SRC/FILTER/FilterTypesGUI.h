@@ -82,7 +82,8 @@ public:
     int miListEditor = -1;  // item of the list's "Editor" button
     int mIdTextEditor = 0, mIdListEditor = 0, mIdFont = 0, mIdPath = 0, mIdDetail = 0;
     BitmapPanel_cls* mpCDetail = nullptr;
-    // The main window's "LastFileTXT=", where the chooser opens; linked by the main object.
+    // The main window's "LastFileTXT=", where the chooser opens: linked by Main_cls::LinkStatics,
+    // emptied when the main object goes.
     static ConfItemSTR_cls* mspCLastFileTXT;
 };
 

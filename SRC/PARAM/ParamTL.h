@@ -88,7 +88,8 @@ public:
     static wxPen msCPenVeryLightGrey;
     static wxIcon msCIcon;
     static bool msbIsLoadIcon;
-    // The tag set that Shift-drags snap to: the frames holding keys of any listed group.
+    // The tag set that Shift-drags snap to: the frames holding keys of any listed group (the
+    // clock's, taken when the time line draws; emptied by Main_cls::UnlinkStatics).
     static std::vector<bool>* mspVBSnippingTag;
 
     // The per-track steps of a press, drag and release, run on every track of the scalar's

@@ -165,8 +165,8 @@ void PlayCtrlGUI_cls::OnToggleAutoAbort(wxCommandEvent&)
 void PlayCtrlGUI_cls::OnSpinAnimStep(wxSpinEvent&)
 {
     const int v = mpCSpinStep->GetValue();
-    if (v != mpCTimeCtrl->miTimeAnimStep)
-        mpCTimeCtrl->SetAnimStepCommand(v, mpCTimeCtrl->miTimeAnimStep);
+    if (v != mpCTimeCtrl->GetAnimStep())
+        mpCTimeCtrl->SetAnimStepCommand(v, mpCTimeCtrl->GetAnimStep());
 }
 
 void PlayCtrlGUI_cls::OnSpinAnimInterp(wxSpinEvent&)
@@ -208,7 +208,7 @@ void PlayCtrlGUI_cls::UpdateButtonColor()
 
 void PlayCtrlGUI_cls::UpdateDisplayedValues()
 {
-    mpCSpinStep->SetValue(mpCTimeCtrl->miTimeAnimStep);
+    mpCSpinStep->SetValue(mpCTimeCtrl->GetAnimStep());
     mpCSpinInterp->SetValue(mpCTimeCtrl->miTimeAnimInterp);
     mpCAutoAbort->SetValue(mspbUseAbortion && *mspbUseAbortion);
 }

@@ -25,7 +25,8 @@ public:
     bool IsAbortClicked(wxPoint screenPoint) const;
     void SetStaticText(wxBoxSizer* sizer, wxString text);
 
-    // Drawing-abort flags of the main window's status bar (set by the main window).
+    // Drawing-abort flags of the main window's status bar: linked by Main_cls::LinkStatics,
+    // emptied by UnlinkStatics.
     static bool* mspbForceAbort;
     static bool* mspbUseAbortion;
 

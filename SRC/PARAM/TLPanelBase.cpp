@@ -43,7 +43,7 @@ void TLPanelBase_cls::UpdateTLFrame()
     miWASubMax = t->miTimeWorkAreaSubMax;
     miAAMin = t->miTimeActiveAreaMin;
     miAAMax = t->miTimeActiveAreaMax;
-    miAnimStep = t->miTimeAnimStep;
+    miAnimStep = t->GetAnimStep();
 }
 
 int TLPanelBase_cls::PixelOfFrame(double f, double start, double end) const

@@ -98,7 +98,7 @@ void TimeCtrl_cls::ValuesToItems() {
     mCItemGammaEnsemble.mValue = mbTimeUseGammaEnsemble;
     mCItemShadowEnsemble.mValue = mbTimeUseTransparentShadowEnsemble;
     mCItemEnsembleDownsize.mValue = muEnsembleDownsize;
-    mCItemAnimStep.mValue = miTimeAnimStep;
+    mCItemAnimStep.mValue = GetAnimStep();
     mCItemAnimInterp.mValue = miTimeAnimInterp;
     mCItemRepeat.mValue = mbTimeRepeat;
     mCItemSceneLengthType.mValue = muTimeSceneLengthType;
@@ -269,7 +269,7 @@ int TimeCtrl_cls::GetIndexFromDouble(double t) const {
 }
 
 int TimeCtrl_cls::RoundFrame(int f) const {
-    const int A = miTimeAnimStep > 0 ? miTimeAnimStep : 1;
+    const int A = GetAnimStep();
     int r = A * ((f + A / 2) / A);
     while (r > miTimeMaxFrame) r -= A;
     return r;
@@ -283,19 +283,19 @@ double TimeCtrl_cls::GetPercentage() const {
 }
 
 int TimeCtrl_cls::GetWAStepNumber() const {
-    return (miTimeWorkAreaMax - miTimeWorkAreaMin + 1) * miTimeAnimInterp / miTimeAnimStep;
+    return (miTimeWorkAreaMax - miTimeWorkAreaMin + 1) * miTimeAnimInterp / GetAnimStep();
 }
 
 int TimeCtrl_cls::GetOffsetForImgSeq(int frame, int step) const {
     if (frame == -1) frame = miFrame;
     if (step == -1) step = miInterpStep;
-    return (frame / miTimeAnimStep) * miTimeAnimInterp + step;
+    return (frame / GetAnimStep()) * miTimeAnimInterp + step;
 }
 
 int TimeCtrl_cls::GetOffsetForImgSeqWA(int frame, int step) const {
     if (frame == -1) frame = miFrame;
     if (step == -1) step = miInterpStep;
-    int r = ((frame - miTimeWorkAreaMin) / miTimeAnimStep) * miTimeAnimInterp + step;
+    int r = ((frame - miTimeWorkAreaMin) / GetAnimStep()) * miTimeAnimInterp + step;
     if (miTimeWorkAreaSubMin < miTimeAnimInterp) r -= miTimeWorkAreaSubMin;
     return r;
 }

@@ -4,6 +4,7 @@
 // operations below. The window side (time-line panels, play buttons) reaches it through hooks.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 #include <wx/string.h>
@@ -62,6 +63,8 @@ public:
     void SetAAMaxNative(int frame);
     void SetRepeatNative(bool repeat);
     void SetAnimStepNative(int frames);
+    // Frames per play step ("TimeAnimStep="), at least 1: every position rule divides by it.
+    int GetAnimStep() const { return miTimeAnimStep > 0 ? miTimeAnimStep : 1; }
     void SetAnimInterpNative(int steps);
     void SetPrefetchNative(int frames);
     void SetMaxFrameNative(int frame);
@@ -106,6 +109,9 @@ public:
     void StopAnimationAt(int frame, int step);
     // byUser: a stop press (play button, shortcut, abort), which never wraps under repeat.
     void ProcStopPlaying(bool byUser = false);
+    // The main window's idle step for a queued stop (this clock's own, or one queued from
+    // elsewhere: queuedElsewhere). lastFrameUnwritten: an output run still writes the frame.
+    void ServeQueuedStop(bool queuedElsewhere, const std::function<bool()>& lastFrameUnwritten);
     bool ProcPlaying();
     void Wait();
     bool IsTimeLapsedEnough(int view);
@@ -181,6 +187,7 @@ public:
     Main_cls* mpCMain;
     long long mllLastStepTime = 0;
     long long mllFrameInterval = 30;
+    long long mllWaitedMs = 0;  // time Wait() has slept, summed (benchmarks tell the pacing apart)
     long long mallViewRefreshTime[5] = {0, 0, 0, 0, 0};
     bool mbHideShy = false;
     bool mbPlaying = false;

@@ -161,18 +161,18 @@ void TimeCtrl_cls::Rule3(int& f, int& k) const {
     }
 }
 
-void TimeCtrl_cls::Rule5(int& f) const { f = (f / miTimeAnimStep) * miTimeAnimStep; }
+void TimeCtrl_cls::Rule5(int& f) const { f = (f / GetAnimStep()) * GetAnimStep(); }
 
 void TimeCtrl_cls::CalcNextFrameFromStep(int* frame, int* step, bool useRange, bool useRepeat) const {
     int f = (*frame == -1) ? miFrame : *frame;
     int k = *step;
     bool forward = true;
     if (k == -1) {
-        f -= miTimeAnimStep;
+        f -= GetAnimStep();
         k = miTimeAnimInterp - 1;
         forward = false;
     } else if (k >= miTimeAnimInterp) {
-        f += miTimeAnimStep;
+        f += GetAnimStep();
         k = 0;
     }
     Rule1(f, useRepeat, forward);
@@ -184,7 +184,7 @@ void TimeCtrl_cls::CalcNextFrameFromStep(int* frame, int* step, bool useRange, b
 }
 
 int TimeCtrl_cls::CalcNextFrame(int frame, int n, bool useRange, bool useRepeat) const {
-    int f = ((frame == -1) ? miFrame : frame) + n * miTimeAnimStep;
+    int f = ((frame == -1) ? miFrame : frame) + n * GetAnimStep();
     Rule1(f, useRepeat, n >= 0);
     if (useRange) Rule2(f);
     Rule5(f);
@@ -221,7 +221,7 @@ void TimeCtrl_cls::CheckWorkingArea() {
     int g = std::min(miFrame, miTimeActiveAreaMax);
     if (g > miTimeMaxFrame) g = mbTimeRepeat ? 0 : miTimeMaxFrame;
     Rule2(g);
-    miFrame = (g / miTimeAnimStep) * miTimeAnimStep;
+    miFrame = (g / GetAnimStep()) * GetAnimStep();
 }
 
 void TimeCtrl_cls::SetIndex(unsigned frame) {
@@ -229,7 +229,7 @@ void TimeCtrl_cls::SetIndex(unsigned frame) {
     if (f > miTimeMaxFrame) f = mbTimeRepeat ? 0 : miTimeMaxFrame;
     int fi = static_cast<int>(f);
     Rule2(fi);
-    miFrame = (fi / miTimeAnimStep) * miTimeAnimStep;
+    miFrame = (fi / GetAnimStep()) * GetAnimStep();
     CheckWorkingArea();
 }
 
@@ -493,6 +493,21 @@ void TimeCtrl_cls::StopAnimationAt(int frame, int step) {
     SetFrameNative(frame, 0x4006);
 }
 
+void TimeCtrl_cls::ServeQueuedStop(bool queuedElsewhere, const std::function<bool()>& lastFrameUnwritten)
+{
+    const bool queued = queuedElsewhere || mbQueueStopPlaying;
+    mbQueueStopPlaying = false;
+    // A queued stop ends the playback that queued it; once playback has stopped (the user's
+    // stop came first) it has nothing to end, and served, its repeat wrap would restart it.
+    if (!queued || !mbPlaying)
+        return;
+    // The scene's last frame ends playback; an output run writes it first.
+    if (lastFrameUnwritten())
+        mbQueueStopPlaying = true;
+    else
+        ProcStopPlaying();
+}
+
 void TimeCtrl_cls::ProcStopPlaying(bool byUser) {
     mbPlaying = false;
     mbRangeOverride = false;
@@ -534,11 +549,11 @@ bool TimeCtrl_cls::ProcPlaying() {
         int carry = 1;
         k = miInterpStep + miPlayDirection;
         if (k == -1) {
-            f = miFrame - miTimeAnimStep;
+            f = miFrame - GetAnimStep();
             k = miTimeAnimInterp - 1;
             carry = -1;
         } else if (k >= miTimeAnimInterp) {
-            f = miFrame + miTimeAnimStep;
+            f = miFrame + GetAnimStep();
             k = 0;
         }
         AdjustFrameByRange(&f, &k, carry, true, true);
@@ -561,8 +576,10 @@ bool TimeCtrl_cls::ProcPlaying() {
 }
 
 void TimeCtrl_cls::Wait() {
+    const long long start = Tick();
     while (Tick() - mllLastStepTime < mllFrameInterval) Sleep(3);
     mllLastStepTime = Tick();
+    mllWaitedMs += mllLastStepTime - start;
 }
 
 bool TimeCtrl_cls::IsTimeLapsedEnough(int view) {

@@ -3,6 +3,8 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/MenuCommandSink.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/UseGZ.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/LoadFailures.h"
@@ -24,7 +26,7 @@ namespace {
 class NoReaderLink_cls : public PDataReaderLink_cls {
 public:
     bool LoadData(PDataBlock_cls&, wxString) override { return false; }
-    int StepsPerFile(const wxString&) override { return 1; }
+    int StepsPerFile(const wxString&, wxString&) override { return 1; }
     bool CanOpen(const wxString& path) override
     {
         return UseGZ_cls::PlainFileProblem(path).empty();
@@ -59,9 +61,14 @@ bool PDataBlock_cls::HeaderFailed(const wxString& message)
     NoteLoadFailure(Owner->LoadedPath.empty() ? Owner->FilePath : Owner->LoadedPath, message);
     ParticleNumber = -1;
     ParticleNumberOriginal = -1;
+    // Every step of the file is not read, and the status line says so now: no reader runs whose
+    // end would refresh it.
+    for (PDataSnap_cls* s : Owner->SnapsInFile)
+        s->FilenameStatus = 2;
     Owner->FilenameStatus = 2;
     for (PDataSnap_cls* s : Owner->SnapsFilledByLoad())
         s->LoadingStarted.store(false, std::memory_order_relaxed);
+    PostMenuCommand(REQUEST_REFRESH_SB);
     return false;
 }
 

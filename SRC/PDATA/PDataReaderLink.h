@@ -15,8 +15,9 @@ public:
     // GUI thread. False when the header could not be read (the reason has been shown).
     virtual bool LoadData(PDataBlock_cls& block, wxString path) = 0;
     // Snapshots the given file of a series holds (its HDF5 steps; 1 for the other types, which
-    // are not read for it).
-    virtual int StepsPerFile(const wxString& file) = 0;
+    // are not read for it). 0 when the file cannot be read, with why saying so; a file read in
+    // part (steps after an unfinished one) gives its whole steps and why names the rest.
+    virtual int StepsPerFile(const wxString& file, wxString& why) = 0;
     virtual bool CanOpen(const wxString& path) = 0;
     // The ".gz" twin of a name.
     virtual wxString TwinName(const wxString& path) = 0;

@@ -7,7 +7,9 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataReaderLink.h"
 #include "PDATA/LoadFailures.h"
+#include "BASE/MsgBox.h"
 #include <algorithm>
+#include <wx/filename.h>
 #include <vector>
 #include <cstdio>
 #include <cstring>
@@ -69,13 +71,35 @@ int PDataSeqCtrl_cls::OpenDataFile(const wxString& path, const PDataLoaderSettin
         std::vector<int> perFile;
         const int files = mSequence->GetSeqLength();
         perFile.reserve(static_cast<size_t>(files));
+        wxString told;
+        int toldLines = 0, untold = 0;
         for (int f = 0; f < files; ++f) {
             // Files of the single-step types answer 1 without reading.
-            perFile.push_back(link.StepsPerFile(mSequence->GetSnap(f)->FilePath));
+            const wxString file = mSequence->GetSnap(f)->FilePath;
+            wxString why;
+            perFile.push_back(link.StepsPerFile(file, why));
+            // A first file that is not there (or no plain file) is said by the caller; a lost file
+            // later on is named in the status line, and said when playback reaches its step.
+            const bool plain = link.CanOpen(file) || link.CanOpen(link.TwinName(file));
+            const bool lost = !wxFileName::Exists(file) && !wxFileName::Exists(link.TwinName(file));
+            if (why.empty() || (f == 0 && !plain) || lost)
+                continue;
+            if (toldLines < 4) {
+                told << "\n" << (perFile.back() == 0 ? wxString::Format("%s can't be read: ", file) : wxString()) << why;
+                ++toldLines;
+            } else {
+                ++untold;
+            }
         }
         mSequence->SetIndividualFilenamesHDF5(perFile);
         if (mSequence->GetStepsPerFile() > 1)
             steps = mSequence->GetStepsPerFile();
+        // Said once at the open, not when playback reaches the step.
+        if (!told.empty()) {
+            if (untold > 0)
+                told << wxString::Format("\n... and %d more file%s", untold, untold == 1 ? "" : "s");
+            MsgBox(nullptr, "Not every file is read whole:" + told, wxString("Warning"));
+        }
     }
     return steps;
 }

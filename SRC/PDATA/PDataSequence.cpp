@@ -90,8 +90,14 @@ int PDataSequence_cls::OpenDataFile(const wxString& path, bool readAsSequence, i
     }
     mFileCount = count < 0 ? 0 : count;
     mGapStep = 1;
-    if (readAsSequence && path != "EmptyFile" && script.empty())
+    if (readAsSequence && path != "EmptyFile" && script.empty()) {
         FindGapStep();
+        // A series asked for and one file found because of where its digits stand: the pattern
+        // to type is said in a box, which a narrow status line cannot cut off.
+        const wxString advice = ExtensionDigitsAdvice();
+        if (!advice.empty())
+            MsgBox(nullptr, advice + ".", wxString("Warning"));
+    }
     SetIndividualFilenames();
     return mStepsPerFile;
 }
@@ -104,6 +110,9 @@ void PDataSequence_cls::FindGapStep()
     mGapStep = mNames.FindStepOfPresentFiles(mFileCount, mPresentFiles);
     if (mGapStep <= 1)
         return;
+    // The count's probes may stop short of the files found at the step: the series spans them,
+    // so that each is read and the box counts what it names.
+    mFileCount = std::min(GMaxSnapshots, std::max(mFileCount, (mPresentFiles - 1) * mGapStep + 1));
     wxString pattern = mNames.GetFormat();
     const size_t sep = pattern.find_last_of(wxFileName::GetPathSeparators());
     if (sep != wxString::npos)
@@ -130,18 +139,31 @@ void PDataSequence_cls::MarkFilesOffTheGap()
                 mSnaps[static_cast<size_t>(f * mStepsPerFile + k)]->FilenameStatus = 2;
 }
 
+wxString PDataSequence_cls::ExtensionDigitsAdvice() const
+{
+    if (mNames.miDigits >= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
+        return wxString();
+    const wxString pattern = mNames.GetExtensionDigitsPattern();
+    if (pattern.empty())
+        return wxString();
+    return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() + " stand in an extension; type " +
+           wxFileName(pattern).GetFullName() + " for a series";
+}
+
 wxString PDataSequence_cls::GetSeriesSummary() const
 {
     if (mFileCount <= 0 || mNames.mstrSource.empty() || mNames.mstrSource == "EmptyFile")
         return wxString();
     if (mNames.miDigits < 0) {
-        const wxString pattern = mNames.GetExtensionDigitsPattern();
-        if (pattern.empty())
-            return "1 file, no number in its name";
-        return "1 file: the digits of " + wxFileName(mNames.mstrSource).GetFullName() +
-               " stand in an extension; type " + wxFileName(pattern).GetFullName() + " for a series";
+        const wxString advice = ExtensionDigitsAdvice();
+        return advice.empty() ? wxString("1 file, no number in its name") : advice;
     }
-    wxString text = mFileCount == 1 ? wxString("1 file") : wxString::Format("%d files", mFileCount);
+    // The files there are counted: a lost one is no file of the series, its step is shown empty.
+    const int counted = mFileCount + static_cast<int>(mDroppedFiles.size());
+    const int lost = static_cast<int>(mLostFiles.size());
+    wxString text = counted == 1 ? wxString("1 file") : wxString::Format("%d files", counted);
+    if (lost > 0)
+        text = wxString::Format("%d of %s", counted - lost, text);
     if (!mReadAsSequence)
         return text + ", not read as a series";
     wxString pattern = mNames.GetFormat();
@@ -157,7 +179,38 @@ wxString PDataSequence_cls::GetSeriesSummary() const
         text += StepsText();
     if (mGapStep > 1)
         text += wxString::Format(": interval %d finds the %d there", mGapStep * mNames.miStep, mPresentFiles);
+    if (lost > 0)
+        text += ", " + NamesText(mLostFiles) + " missing";
     return text;
+}
+
+// Up to three file names without their folder, then how many more.
+wxString PDataSequence_cls::NamesText(const std::vector<wxString>& paths)
+{
+    wxString text;
+    for (size_t k = 0; k < paths.size() && k < 3; ++k)
+        text << (k ? ", " : "") << wxFileName(paths[k]).GetFullName();
+    if (paths.size() > 3)
+        text << wxString::Format(" and %d more", static_cast<int>(paths.size() - 3));
+    return text;
+}
+
+// The files of the series that are not there, by name or as their ".gz" twin; the numbers
+// between the files of a gap are no file of it.
+void PDataSequence_cls::FindLostFiles()
+{
+    mLostFiles.clear();
+    if (!mReadAsSequence || mNames.mstrSource == "EmptyFile" || mNames.miDigits < 0)
+        return;
+    PDataReaderLink_cls& link = PDataBlock_cls::ReaderLink();
+    for (int f = 0; f < mFileCount; ++f) {
+        if (mGapStep > 1 && f % mGapStep != 0)
+            continue;
+        PDataSnap_cls* s = mSnaps[static_cast<size_t>(FirstStepOfFile(f))].get();
+        if (s->FilePath.empty() || wxFileName::Exists(s->FilePath) || wxFileName::Exists(link.TwinName(s->FilePath)))
+            continue;
+        mLostFiles.push_back(s->FilePath);
+    }
 }
 
 // The steps part of the summary: ", 8 steps each", or the total and the files of other counts.
@@ -165,25 +218,36 @@ wxString PDataSequence_cls::StepsText() const
 {
     // Files that hold another count than the first are named: a run chunked by files whose last
     // file is shorter shows where its steps end.
+    // A file that can't be read holds no step: named as such, its empty step not counted. A lost
+    // one is named as missing after the steps.
     wxString differ;
-    int named = 0, more = 0;
-    for (size_t f = 1; f < mStepsInFile.size(); ++f) {
-        if (mStepsInFile[f] == mStepsPerFile)
+    int named = 0, more = 0, steps = 0;
+    std::vector<wxString> unread;
+    for (size_t f = 0; f < mStepsInFile.size(); ++f) {
+        const PDataSnap_cls* s = mSnaps[static_cast<size_t>(FirstStepOfFile(static_cast<int>(f)))].get();
+        const bool read = f >= mFileRead.size() || mFileRead[f];
+        if (read)
+            steps += mStepsInFile[f];
+        else if (std::find(mLostFiles.begin(), mLostFiles.end(), s->FilePath) == mLostFiles.end())
+            unread.push_back(s->FilePath);
+        if (!read || f == 0 || mStepsInFile[f] == mStepsPerFile)
             continue;
         if (named == 3) {
             ++more;
             continue;
         }
-        const PDataSnap_cls* s = mSnaps[static_cast<size_t>(FirstStepOfFile(static_cast<int>(f)))].get();
         differ += wxString::Format("%s holds %d step%s, ", wxFileName(s->FilePath).GetFullName(), mStepsInFile[f],
                                    mStepsInFile[f] == 1 ? "" : "s");
         ++named;
     }
-    if (named == 0)
+    unread.insert(unread.end(), mDroppedFiles.begin(), mDroppedFiles.end());
+    if (!unread.empty())
+        differ += NamesText(unread) + " can't be read, ";
+    if (differ.empty())
         return wxString::Format(", %d steps each", mStepsPerFile);
     if (more > 0)
         differ += wxString::Format("%d more file%s too, ", more, more == 1 ? "" : "s");
-    return wxString::Format(", %d steps: %sthe first file %d", mStepCount, differ, mStepsPerFile);
+    return wxString::Format(", %d steps: %sthe first file %d", steps, differ, mStepsPerFile);
 }
 
 // Regular series are counted by the file sequence; an irregular one asks its script for
@@ -214,8 +278,11 @@ void PDataSequence_cls::SetIndividualFilenames()
     }
     mStepsPerFile = 1;
     mStepsInFile.clear();
+    mFileRead.clear();
+    mDroppedFiles.clear();
     mStepCount = mFileCount;
     MarkFilesOffTheGap();
+    FindLostFiles();
 }
 
 void PDataSequence_cls::SetIndividualFilenamesHDF5(const std::vector<int>& steps)
@@ -223,25 +290,45 @@ void PDataSequence_cls::SetIndividualFilenamesHDF5(const std::vector<int>& steps
     if (mNames.mstrSource == "EmptyFile" || steps.empty())
         return;
     const int count = std::min(mFileCount, static_cast<int>(steps.size()));
-    if (std::all_of(steps.begin(), steps.begin() + count, [](int g) { return g <= 1; }))
+    if (std::all_of(steps.begin(), steps.begin() + count, [](int g) { return g == 1; }))
         return;
+    // Files that can't be read hold no step. Between files that can, such a file keeps one empty
+    // step, shown as not read, so that the series' time runs on; after the last one it has none.
+    int lastRead = -1;
+    for (int f = 0; f < count; ++f)
+        if (steps[static_cast<size_t>(f)] > 0)
+            lastRead = f;
+    if (lastRead < 0) {
+        for (int f = 0; f < count; ++f)
+            mSnaps[static_cast<size_t>(f)]->FilenameStatus = 2;
+        return;
+    }
     std::vector<int> kept;
+    std::vector<bool> read;
     int first = 0;
-    for (int f = 0; f < count; ++f) {
+    for (int f = 0; f <= lastRead; ++f) {
+        const bool readable = steps[static_cast<size_t>(f)] > 0;
         const int g = std::max(1, steps[static_cast<size_t>(f)]);
         if (first + g > GMaxSnapshots)
             break;  // a file's steps are all there or the file is left out
         const wxString path = mNames.GetModifiedStr(f, 0, mScript);
+        const bool there = wxFileName::Exists(path) || wxFileName::Exists(PDataBlock_cls::ReaderLink().TwinName(path));
         std::vector<PDataSnap_cls*> mates;
         for (int k = 0; k < g; ++k)
             mates.push_back(mSnaps[static_cast<size_t>(first + k)].get());
         for (PDataSnap_cls* s : mates) {
             s->SetFilePath(path);
             s->SnapsInFile = mates;
+            if (!readable && there)
+                s->FilenameStatus = 2;  // the open said why; a lost file is said when reached
         }
         kept.push_back(g);
+        read.push_back(readable);
         first += g;
     }
+    std::vector<wxString> dropped;
+    for (int f = lastRead + 1; f < count; ++f)
+        dropped.push_back(mNames.GetModifiedStr(f, 0, mScript));
     // The slots after the last file's steps may still name a single-step file of the names given
     // before: they are no step of this series.
     for (int k = first; k < std::min(mFileCount, GMaxSnapshots); ++k) {
@@ -250,9 +337,18 @@ void PDataSequence_cls::SetIndividualFilenamesHDF5(const std::vector<int>& steps
     }
     mFileCount = static_cast<int>(kept.size());
     mStepsInFile = kept;
-    mStepsPerFile = kept.empty() ? 1 : kept.front();
+    mFileRead = read;
+    mDroppedFiles = dropped;
+    // The first file read gives the steps per file.
+    mStepsPerFile = 1;
+    for (size_t f = 0; f < kept.size(); ++f)
+        if (read[f]) {
+            mStepsPerFile = kept[f];
+            break;
+        }
     mStepCount = first;
     MarkFilesOffTheGap();
+    FindLostFiles();
 }
 
 int PDataSequence_cls::FirstStepOfFile(int f) const
@@ -276,6 +372,9 @@ void PDataSequence_cls::Clear(int index, bool full)
             mStepCount = 0;
             mStepsPerFile = 1;
             mStepsInFile.clear();
+            mFileRead.clear();
+            mDroppedFiles.clear();
+            mLostFiles.clear();
         }
         for (auto& s : mSnaps)
             s->Clear(full);

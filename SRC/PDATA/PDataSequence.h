@@ -47,7 +47,8 @@ public:
     int GetStepsPerFile() const { return mStepsPerFile; }
     // Several snapshots per file (HDF5 steps), each file with its own count (steps[f] for file
     // f): the steps of a file follow those of the files before it. Files beyond the snapshot
-    // slots are left out.
+    // slots are left out. A file of 0 steps can't be read: between readable files it keeps one
+    // empty step (not read), after the last readable one it has none.
     void SetIndividualFilenamesHDF5(const std::vector<int>& steps);
     int GetStepCount() const;
     // The slot of the first step of file f.
@@ -56,11 +57,15 @@ public:
     // What the open found, for the status line: "21 files dump.%d.txt, every 50" (the count,
     // the name pattern without its folder, the number step when not 1, the steps per file when
     // more than 1: "8 steps each", or the total and the files whose count differs from the
-    // first file's: "21 steps: melt_2.h5 holds 5 steps, the first file 8"), "1 file, no number
-    // in its name", or empty when nothing is open. A name whose digits stand in an extension
-    // names the pattern to type; a series whose files are there only at a regular step names
-    // the interval that finds them.
+    // first file's: "21 steps: melt_2.h5 holds 5 steps, the first file 8"; a file that can't be
+    // read holds none: "melt_2.h5 can't be read"), "1 file, no number in its name", or empty
+    // when nothing is open. A name whose digits stand in an extension names the pattern to type;
+    // a series whose files are there only at a regular step names the interval that finds them;
+    // lost files are not counted and are named: "2 of 3 files ..., dump.25.txt missing".
     wxString GetSeriesSummary() const;
+    // "1 file: the digits of d.0000.dat stand in an extension; type d.%04d.dat for a series" for a
+    // name whose number the name pattern cannot take; empty otherwise.
+    wxString ExtensionDigitsAdvice() const;
     wxString StepsText() const;
     // The series' files are there only every this many numbers (1: no such gap).
     int GetGapStep() const { return mGapStep; }
@@ -90,6 +95,8 @@ private:
     int CountFiles();
     void FindGapStep();
     void MarkFilesOffTheGap();
+    void FindLostFiles();
+    static wxString NamesText(const std::vector<wxString>& paths);
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     GLDrawData_cls* mpCGLDrawData = nullptr;
@@ -99,6 +106,9 @@ private:
     int mFileCount = 0;
     int mStepsPerFile = 1;  // the first file's steps
     std::vector<int> mStepsInFile;  // every file's own steps (empty: one step per file)
+    std::vector<bool> mFileRead;    // per file of mStepsInFile: false for one that can't be read (one empty step)
+    std::vector<wxString> mDroppedFiles;  // files after the last readable one: no step of the series
+    std::vector<wxString> mLostFiles;     // files of the series that are not there
     int mStepCount = 0;  // all files' steps together, at most the snapshot slots
     bool mReadAsSequence = false;  // the open asked for a numbered series
     int mGapStep = 1;              // files only at every mGapStep-th index (said once at the open)

@@ -31,7 +31,7 @@ void PovRender_cls::GetRenderRegion(int& first, int& last, const TimeCtrl_cls* c
 void PovRender_cls::AutoCalc(const TimeCtrl_cls* clock)
 {
     if (!clock) return;
-    const int step = clock->miTimeAnimStep > 0 ? clock->miTimeAnimStep : 1;
+    const int step = clock->GetAnimStep();
     const int interp = clock->miTimeAnimInterp;
     switch (mCRegion.mValue) {
     case 0: {

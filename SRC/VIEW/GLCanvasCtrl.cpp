@@ -128,6 +128,13 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, long style, const wxString&
     column->Add(mpCMemo, 1, wxEXPAND);
     SetSizer(column);
     mpCPivot->Bind(wxEVT_CHECKBOX, &GLCanvasCtrl_cls::OnCheckBox, this);
+    // A click on the toolbar's empty part leaves no control with the keys: the view takes them
+    // (in the Extra window the first box would keep them otherwise, and its text eats arrows).
+    // The toolkit's own focus on the click comes after this handler: the view takes it then.
+    toolbar->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        CallAfter([this] { mpCCanvas->SetFocus(); });
+    });
     mpCMemo->Bind(wxEVT_TEXT, &GLCanvasCtrl_cls::OnText, this);
     Bind(wxEVT_SIZE, &GLCanvasCtrl_cls::OnSize, this);
     msvpCPanels.push_back(this);
@@ -210,6 +217,8 @@ void GLCanvasCtrl_cls::OnCheckBox(wxCommandEvent&)
 {
     mpCPivot->GetValidator()->TransferFromWindow();
     mpCCanvas->Refresh(false);
+    // The keys after the click are the program's shortcuts, as after a choice in the boxes.
+    mpCCanvas->SetFocus();
 }
 
 void GLCanvasCtrl_cls::OnText(wxCommandEvent&)

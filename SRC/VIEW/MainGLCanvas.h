@@ -235,6 +235,8 @@ public:
     void SetCameraToDefaultPos();
     void UpdateAnc();
     void UpdateCamera();
+    // "Unlink but view remains here": the free camera takes the pose drawn at this frame.
+    void KeepDrawnPoseAsFree();
     void ModifyOrthoCamera();
     // Perspective flag and view angle of this frame (perspective views stop at 120 degrees).
     void SetAngleIfLinked();

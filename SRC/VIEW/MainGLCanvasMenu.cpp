@@ -12,6 +12,7 @@
 #include "WIDGET/TextEntryDialogEX.h"
 #include "WIDGET/WidgetCommon.h"
 #include <wx/menu.h>
+#include <cmath>
 #include "BASE/MenuCommandId.h"
 
 namespace {
@@ -110,7 +111,7 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
         break;
     case ID_TOGGLE_LINK2:
         if (mode == 8 || mode == 9) {
-            mCFreeCamera = mCPathCamera;
+            KeepDrawnPoseAsFree();
             SetDisplayMode(0, true);
             if (mCGLGeometry.mValue == 1)
                 mCGLGeometry.mValue = 0;
@@ -141,6 +142,33 @@ void MainGLCanvas_cls::ProcMenuCommand(int id)
 }
 
 std::function<void(wxMenu*, int)> MainGLCanvas_cls::msfnShortcutMenuItem;
+
+void MainGLCanvas_cls::KeepDrawnPoseAsFree()
+{
+    // The pose this frame draws with now, not the one the path camera held when it was last
+    // painted: the clock may have moved since.
+    UpdateCamera();
+    mCFreeCamera = mCCamera;
+    // A free camera always looks at the pivot; a path camera need not. The pivot moves onto the
+    // line of sight, as deep as it was, so that the free view draws the very same picture.
+    double* pivot = msCAnchorPos.mPos;
+    const double* at = mCFreeCamera.mCPosition.mPos;
+    const double* v = mCFreeCamera.mCDirection.mView;
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length <= 0)
+        return;
+    const double view[3] = {v[0] / length, v[1] / length, v[2] / length};
+    double depth = 0, distance = 0;
+    for (int k = 0; k < 3; ++k) {
+        depth += (pivot[k] - at[k]) * view[k];
+        distance += (pivot[k] - at[k]) * (pivot[k] - at[k]);
+    }
+    if (depth <= 1e-6)
+        depth = distance > 1e-12 ? std::sqrt(distance) : 1.0;  // a pivot behind the camera keeps its distance
+    for (int k = 0; k < 3; ++k)
+        pivot[k] = at[k] + depth * view[k];
+    mCFreeCamera.SetAncPos(pivot);
+}
 
 void MainGLCanvas_cls::TogglePerspective()
 {

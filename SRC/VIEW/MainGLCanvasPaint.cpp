@@ -102,8 +102,10 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
     // Every paint starts its progress clock and abort state afresh, whatever it draws: a paint
     // without particles (no data, ShowData off, a frame still loading) must not inherit the last
     // paint's abort or measure its time limit from an old start.
-    if (GLDrawData_cls::msfnDrawProgress)
-        GLDrawData_cls::msfnDrawProgress(-2, 0);
+    // An abort pending as the paint begins also stops the view's inertia turn, which would
+    // otherwise ask for the next paint at once.
+    if (GLDrawData_cls::msfnDrawProgress && GLDrawData_cls::msfnDrawProgress(-2, 0))
+        mbRefreshRequest = false;
     GLDrawMain();
 }
 

@@ -9,6 +9,7 @@ class PositionAndDirection_cls;
 
 class MoveItem_cls {
 public:
+    // The scene object being moved (set by SetSelection; emptied by Main_cls::UnlinkStatics).
     static SceneObj_cls* mspCSelectedObject;
     static double msSelectedItemPos[3];
     static double msSelectedItemPosOrg[3];

@@ -126,7 +126,8 @@ private:
     float mafColor[3] = {0, 0, 0};
 };
 
-// The run's one file chooser and one colour chooser, made by the main object at start-up with
-// the main window as parent and deleted with the main window; null before and after.
+// The run's one file chooser and one colour chooser, made by Main_cls::LinkStatics at start-up
+// with the main window as parent and deleted with the main window; null before and after (the
+// file chooser is made on first use where no main window runs).
 extern wxFileDialogEX* GpCFileDialog;
 extern wxColourDialogEX* GpCClrDialog;

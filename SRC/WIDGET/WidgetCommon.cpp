@@ -1,6 +1,10 @@
 // Event posting helpers and key forwarding shared by the program's windows and controls.
 #include "WIDGET/WidgetCommon.h"
+#include <wx/menu.h>
 #include <wx/toplevel.h>
+#ifdef __WXGTK3__
+#include <dlfcn.h>
+#endif
 
 wxWindow* WidgetCommon_cls::GetTopWindowOf(wxWindow* win)
 {
@@ -96,11 +100,34 @@ void WidgetEX_cls::ProcessKeyEvent(wxKeyEvent& event)
     wxWindow* self = GetPWindow();
     wxWindow* target = nullptr;
     if (miKeyEventSkipTarget == 0)
-        target = self ? wxGetTopLevelParent(self) : nullptr;
+        target = self ? WidgetCommon_cls::GetMainWindowOf(self) : nullptr;
     else if (miKeyEventSkipTarget == 1)
         target = self ? self->GetParent() : nullptr;
     if (!target)
         return;  // left unskipped: the control itself never handles the key
     event.SetId(target->GetId());
     target->GetEventHandler()->AddPendingEvent(event);
+}
+
+void WidgetCommon_cls::ReadySubmenusForClicks(wxMenu* menu)
+{
+#ifdef __WXGTK3__
+    // wx shows a submenu's GTK menu as soon as it is attached, before it ever pops up; GTK then
+    // takes a press on the submenu's entry for one on an open submenu and the release closes it,
+    // so a click never opens it and stops the hover from opening it too. Hidden again, the
+    // submenu opens on the press as in the menu bar. The toolkit is loaded by wx: its function
+    // is looked up here rather than linked.
+    using HideFn = void (*)(GtkWidget*);
+    static const HideFn hide = reinterpret_cast<HideFn>(dlsym(RTLD_DEFAULT, "gtk_widget_hide"));
+    if (!menu || !hide)
+        return;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (sub->m_menu)
+                hide(sub->m_menu);
+            ReadySubmenusForClicks(sub);
+        }
+#else
+    (void)menu;
+#endif
 }

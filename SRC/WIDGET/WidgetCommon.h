@@ -4,6 +4,8 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+class wxMenu;
+
 class WidgetCommon_cls {
 public:
     // Every operation posts (AddPendingEvent): the target handles it later in the main loop.
@@ -34,6 +36,9 @@ public:
     // The outermost top-level window above win (the main window for a window of a tool dialog),
     // which takes the keys that a window does not use itself.
     static wxWindow* GetMainWindowOf(wxWindow* win);
+    // Makes a click on a submenu's entry of a popup open that submenu, as hovering does. Call it
+    // after the last change to the menu, just before it pops up.
+    static void ReadySubmenusForClicks(wxMenu* menu);
 };
 
 class WidgetEX_cls {
@@ -43,7 +48,8 @@ public:
     virtual wxWindow* GetPWindow() = 0;
     void SetKeyEventSkipTarget(int target) { miKeyEventSkipTarget = target; }
     int GetKeyEventSkipTarget() const { return miKeyEventSkipTarget; }
-    // 0: re-post to the top-level window, 1: to the parent, other: drop. Never skipped.
+    // 0: re-post to the main window (the outermost top-level window, whose shortcut table serves
+    // it), 1: to the parent, other: drop. Never skipped.
     void ProcessKeyEvent(wxKeyEvent& event);
 
 protected:

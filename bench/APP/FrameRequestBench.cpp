@@ -59,6 +59,8 @@ struct Window {
     std::unique_ptr<FBO_cls> rawTarget;  // the raw draw's buffer and its points, kept between rounds
     GLuint rawBuffer = 0;
     const float* rawBufferHolds = nullptr;  // the first file's points are in it
+    GLuint orderedBuffers[2] = {0, 0};  // the ordered reference's positions and colours
+    bool lastOrderedOneColour = false;  // the frame it copied was drawn in one colour
     bool ok = false;
 
     Window()
@@ -209,6 +211,87 @@ struct Window {
         std::sort(ms.begin(), ms.end());
         return ms[1];
     }
+    // The reference that tells the frame's own work: the drawn snapshot's points in the order the
+    // frame drew them (its depth order), with its byte colours, point size, blending and depth
+    // mask, gathered once into static buffers (untimed) and drawn with one glDrawArrays in the
+    // view's context, camera and buffer size (median of three). -1 when it cannot be made.
+    double OrderedDrawMs(GLDrawData_cls* drawer, GLAttribute_cls* attr)
+    {
+        const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+        const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
+        const int count = drawer->miDrawnEntryCount;
+        if (!s || !order || !order->entries || count <= 0 || count > order->capacity || !s->GetColor().rgba8 ||
+            !rawTarget || attr->mCPointShader.mValue != 0)
+            return -1;
+        MainGLCanvas_cls* v = View();
+        v->SetCurrent(*v->mpCContext);
+        std::vector<float> pos(3 * static_cast<size_t>(count));
+        std::vector<unsigned char> rgba(4 * static_cast<size_t>(count));
+        for (int j = 0; j < count; ++j) {
+            const size_t i = static_cast<size_t>(order->entries[j].index);
+            std::memcpy(&pos[3 * static_cast<size_t>(j)], s->position[i], 12);
+            std::memcpy(&rgba[4 * static_cast<size_t>(j)], s->GetColor().rgba8[i], 4);
+        }
+        if (!orderedBuffers[0])
+            glGenBuffers(2, orderedBuffers);
+        rawTarget->Begin(true, false);
+        glViewport(0, 0, rawWidth, rawHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(MoveItem_cls::mMatrixProjection);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(MoveItem_cls::mMatrixModelView);
+        glBindBuffer(GL_ARRAY_BUFFER, orderedBuffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * 4), pos.data(), GL_STATIC_DRAW);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        // The frame's fixed-function points (the bench's types use no point program), coloured
+        // as its road colours them: one colour (the index-array road, blended only where that
+        // road blends) or each particle's own.
+        const bool oneColour = drawer->miLastPath == 1;
+        if (oneColour) {
+            float colour[4];
+            s->GetColor().Get4f(0, colour);
+            glColor4fv(colour);
+            glEnable(GL_DEPTH_TEST);
+            drawer->EnableDepthMask(attr->DoesUseDepthMaskPoint());
+            if (colour[3] < 1.0f || GLAttribute_cls::msBlendType == 1) {
+                glEnable(GL_BLEND);
+                attr->SetBlendFunc();
+            }
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, orderedBuffers[1]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rgba.size()), rgba.data(), GL_STATIC_DRAW);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+            glEnableClientState(GL_COLOR_ARRAY);
+            drawer->BeginBlendedPoints(attr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glPointSize(static_cast<float>(attr->mCPointSize.mValue));
+        std::vector<double> ms;
+        for (int k = 0; k < 3; ++k) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFinish();
+            const auto t0 = Clock::now();
+            glDrawArrays(GL_POINTS, 0, count);
+            glFinish();
+            ms.push_back(MsSince(t0));
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glPointSize(1);
+        lastOrderedOneColour = oneColour;
+        // The copies go: the reference must not add its buffers to the frames it is compared with.
+        for (GLuint b : orderedBuffers) {
+            glBindBuffer(GL_ARRAY_BUFFER, b);
+            glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        rawTarget->End();
+        std::sort(ms.begin(), ms.end());
+        return ms[1];
+    }
 };
 
 Window& TheWindow()
@@ -329,13 +412,19 @@ void BM_CameraPathStep(benchmark::State& state)
         w.Press(6);  // repeat
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
     w.Press(4);  // play
-    // The frame painted: the drawn snapshot's frame changed and the view has painted since.
+    // The frame painted: the drawn snapshot's frame changed and the view has painted since. A
+    // frame is timed from the last frame's paint to its own, less the time the references took
+    // in between (refsMs): the play loop may step before the references are drawn.
+    Clock::time_point lastPaint = Clock::now();
+    double refsMs = 0;
     auto nextFrame = [&]() {
-        const int frame = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->frame : -1;
+        // A played frame is one position of the clock: a file's own time or one in between (the
+        // frame number alone stays for both).
+        const double time = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->time : -1.0;
         const int paints = view->miPaintCount;
         const auto t0 = Clock::now();
         // One play step as the program meets it: the idle pass, then the paint it asked for.
-        while ((!GLDrawData_cls::mspCSnapShot || GLDrawData_cls::mspCSnapShot->frame == frame ||
+        while ((!GLDrawData_cls::mspCSnapShot || GLDrawData_cls::mspCSnapShot->time == time ||
                 view->miPaintCount == paints) &&
                MsSince(t0) < 120000) {
             wxTheApp->ProcessPendingEvents();
@@ -343,13 +432,18 @@ void BM_CameraPathStep(benchmark::State& state)
             w.main->mpCFrameMain->Update();
             w.harness.mLoop->YieldFor(wxEVT_CATEGORY_ALL);
         }
-        return MsSince(t0);
+        const double ms = MsSince(lastPaint) - refsMs;
+        lastPaint = Clock::now();
+        refsMs = 0;
+        return ms;
     };
     nextFrame();
     nextFrame();  // the first prepared frame is under way
     const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
     int frames = 0;
-    double raws = 0, framesXRaw = 0;
+    double raws = 0, framesXRaw = 0, ordereds = 0;
+    std::vector<double> framesXOrdered, frameMs;
+    const long long waited0 = clock->mllWaitedMs;
     for (auto _ : state) {
         const double ms = nextFrame();
         state.SetIterationTime(ms / 1000.0);
@@ -360,6 +454,7 @@ void BM_CameraPathStep(benchmark::State& state)
         }
         // The frame's own points drawn raw with the camera of its paint, right after it: what the
         // fill of this view costs, so the ratio tells the program's work from what the camera sees.
+        const auto refs0 = Clock::now();
         const double raw = w.RawDrawMs(&GLDrawData_cls::mspCSnapShot->position[0][0]);
         if (raw <= 0) {
             state.SkipWithError("the raw draw's buffer could not be made");
@@ -367,18 +462,38 @@ void BM_CameraPathStep(benchmark::State& state)
         }
         raws += raw;
         framesXRaw += ms / raw;
+        // And in the frame's own depth order, colours and blending: what is left above it is the
+        // frame's own work (the play step, the prepared snapshot, the gather, the draw's setup).
+        const double ordered = w.OrderedDrawMs(drawer, w.Sequence()->GetPPCGLAttribute()[0]);
+        if (ordered <= 0) {
+            state.SkipWithError("the ordered reference could not be drawn");
+            break;
+        }
+        refsMs += MsSince(refs0);
+        ordereds += ordered;
+        framesXOrdered.push_back(ms / ordered);
+        frameMs.push_back(ms);
     }
     if (frames > 0) {
         state.counters["raw_ms"] = raws / frames;
         state.counters["frame_x_raw"] = framesXRaw / frames;
+        state.counters["ordered_ms"] = ordereds / frames;
+        std::sort(framesXOrdered.begin(), framesXOrdered.end());
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["frame_x_ordered_med"] = framesXOrdered[framesXOrdered.size() / 2];
+        state.counters["frame_ms_med"] = frameMs[frameMs.size() / 2];
+        // The clock's pacing (at least 30 ms from one play step to the next) spent sleeping.
+        state.counters["paced_ms"] = static_cast<double>(clock->mllWaitedMs - waited0) / frames;
     }
     w.Press(4);  // stop
     if (drawer->IsPreparingNext())
         drawer->WaitThreadPreparingNext();
-    const int orders = drawer->miPreparedOrderUsed - used;
-    state.counters["prepared_frames"] = drawer->miPrecalcSuccess - swapped;
+    const int orders = drawer->miPreparedOrderUsed - used, prepared = drawer->miPrecalcSuccess - swapped;
+    state.counters["prepared_frames"] = prepared;
     state.counters["prepared_orders"] = orders;
-    if (state.range(0) && orders < frames - 1)
+    // The frame after the repeat wrap is not prepared (the run restarts at the other end); every
+    // prepared frame of a turning path must find its order prepared for its camera.
+    if (state.range(0) && (orders < prepared || prepared < frames / 2))
         state.SkipWithError("frames along the turning path sorted again on the GUI thread");
     state.SetLabel(state.range(0) ? "turning camera path, exact sort" : "still camera, exact sort");
     path->rotationGroup->SetKeyFrame(r0, true, 1.0, -1);
@@ -392,7 +507,7 @@ void BM_CameraPathStep(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 BENCHMARK(BM_StepClickToPicture)
     ->Args({1, 0})

@@ -3,6 +3,7 @@
 // per-frame order build.
 #include "DRAW/ZSort.h"
 #include <algorithm>
+#include <cmath>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
@@ -88,13 +89,15 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
-// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept: every
-// choice must be at least as fast as "Precise" (0). Checks every index once and that the order
-// is no coarser than the block merges the approximate choices stood for: it ascends everywhere.
+// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept: each
+// approximate choice must take at most 0.8x the time of "Precise" (0). Checks every index once,
+// that "Precise" ascends everywhere and that no approximate entry stands a group (10, 100, 1000)
+// or more places before a smaller key; the `descents` counter shows how coarse the order is.
 void BM_ZSortApproximate(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int algorithm = static_cast<int>(state.range(1));
+    const int group = ZSort_cls::ApproximateGroup(algorithm);
     ZSortOrder_cls kept;
     std::vector<ArrayAndIndex_cls> order;
     SortCopies(state, ProjectionKeys(n), order,
@@ -109,8 +112,22 @@ void BM_ZSortApproximate(benchmark::State& state)
         }
         descents += i > 0 && order[i].key < order[i - 1].key;
     }
-    if (descents != 0)
+    // The largest key up to i is no larger than every key from i + group on.
+    std::vector<float> tailMin(static_cast<size_t>(n) + 1, INFINITY);
+    for (int i = n - 1; i >= 0; --i)
+        tailMin[static_cast<size_t>(i)] = std::min(tailMin[static_cast<size_t>(i) + 1], order[i].key);
+    float headMax = -INFINITY;
+    for (int i = 0; i + group < n; ++i) {
+        headMax = std::max(headMax, order[i].key);
+        if (headMax > tailMin[static_cast<size_t>(i + group)]) {
+            state.SkipWithError("an entry out of its group");
+            return;
+        }
+    }
+    if (algorithm == 0 && descents != 0)
         state.SkipWithError("not sorted");
+    if (algorithm != 0 && descents == 0)
+        state.SkipWithError("the approximate order is exact");
     state.counters["descents"] = descents;
 }
 

@@ -207,8 +207,12 @@ def run():
         print("particles %d, mode %s, %d file(s) of %.1f MiB, load average %s" % (N, MODE, FILES, file_mb,
                                                                         " ".join(load)))
         for name, s in (("started", started), ("loaded and drawn", drawn), ("played", played)):
-            print("%-17s VmRSS %7.1f MiB  VmHWM %7.1f MiB  above start %7.1f MiB  RSS/file %.2f  cpu %.1f s" %
-                  (name, s["VmRSS"], s["VmHWM"], s["VmRSS"] - started["VmRSS"], s["VmRSS"] / file_mb, s["cpu"]))
+            # RSS/file is the whole process; above/file and peak/file count from the started program
+            # (the peak is VmHWM, the most the process held up to that stage).
+            print("%-17s VmRSS %7.1f MiB  VmHWM %7.1f MiB  above start %7.1f MiB  RSS/file %.2f (whole process)  "
+                  "above/file %.2f  peak above start/file %.2f  cpu %.1f s" %
+                  (name, s["VmRSS"], s["VmHWM"], s["VmRSS"] - started["VmRSS"], s["VmRSS"] / file_mb,
+                   (s["VmRSS"] - started["VmRSS"]) / file_mb, (s["VmHWM"] - started["VmRSS"]) / file_mb, s["cpu"]))
             with open(os.path.join(WORK, "smaps-%s.txt" % name.split()[0]), "w") as f:
                 f.write(s["smaps"])
             print("  large anonymous mappings (MiB, resident):",

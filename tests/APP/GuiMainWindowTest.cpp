@@ -973,9 +973,10 @@ TEST_F(GuiMainWindow, DataUpdateOrderKeepsTheFramesCameraForTheDepthOrder)
 }
 
 // "Z-Sort Algorithm" chosen in the Preference window reaches the depth sort at once: with
-// "Approximate 100" the view paints again by itself and draws a depth-sorted snapshot of 150,000
-// particles in an order no coarser than the block merges' (the exact one, every particle once);
-// back on "Precise" the same exact order.
+// "Approximate 100" and "Approximate 1000" the view paints again by itself and draws a
+// depth-sorted snapshot of 150,000 particles in groups of at most 100 or 1000 entries (every
+// particle once, coarser than the exact order); back on "Precise" the exact order. Each change
+// builds the order once, and a later paint of the unchanged scene builds nothing.
 TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
 {
     Start();
@@ -999,6 +1000,7 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
     ASSERT_NE(drawer, nullptr);
     ASSERT_NE(GLAttribute_cls::mspCDrawOptionLink, nullptr);
     GLAttribute_cls::mspCDrawOptionLink->mCSortOrder.mValue = 1;  // "Zsort (desc.)"
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(); }));
 
     Post(MenuCommandId::Preference);
     auto* gui = dynamic_cast<PreferenceGUI_cls*>(GCClassProvider.GetPCPreference()->GetPDialog());
@@ -1009,8 +1011,10 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
     ASSERT_EQ(sortChoice->GetCount(), 4u);
     EXPECT_EQ(sortChoice->GetString(2), "Approximate 100");
 
-    // Picks a choice with the box's own event; the views must paint again without being asked.
+    // Picks a choice with the box's own event; the views must paint again without being asked,
+    // and build the order once.
     auto pick = [&](int choice) {
+        const uint64_t builds = drawer->mpCZSort->GetBuildCount();
         const int before = v->miPaintCount;
         sortChoice->SetSelection(choice);
         wxCommandEvent e(wxEVT_COMBOBOX, sortChoice->GetId());
@@ -1023,6 +1027,9 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
         }
         ASSERT_EQ(GCClassProvider.GetPCPreference()->mCSortType.mValue, unsigned(choice));
         ASSERT_GT(v->miPaintCount, before) << "choice " << choice << " did not repaint the view";
+        EXPECT_EQ(drawer->mpCZSort->GetBuildCount(), builds + 1) << "choice " << choice;
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(); }));
+        EXPECT_EQ(drawer->mpCZSort->GetBuildCount(), builds + 1) << "a paint after choice " << choice;
     };
     // The drawn order: every particle once, keys the projection on the view direction, far first.
     auto drawnOrder = [&]() {
@@ -1052,18 +1059,32 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
             count += o[i].key < o[i - 1].key;
         return count;
     };
+    // How far the order is from the exact one: the largest key up to i against the smallest
+    // from i + group on.
+    auto outOfGroup = [](const std::vector<ArrayAndIndex_cls>& o, int group) {
+        std::vector<float> tailMin(o.size() + 1, INFINITY);
+        for (size_t i = o.size(); i-- > 0;)
+            tailMin[i] = std::min(tailMin[i + 1], o[i].key);
+        float headMax = -INFINITY;
+        int out = 0;
+        for (size_t i = 0; i + group < o.size(); ++i) {
+            headMax = std::max(headMax, o[i].key);
+            out += headMax > tailMin[i + group];
+        }
+        return out;
+    };
 
-    pick(2);
-    const auto approximate = drawnOrder();
-    EXPECT_EQ(descents(approximate), 0) << "\"Approximate 100\" draws an order coarser than the exact one";
+    for (int choice : {2, 3}) {
+        SCOPED_TRACE(choice);
+        pick(choice);
+        const auto approximate = drawnOrder();
+        EXPECT_GT(descents(approximate), 0) << "the approximate choice drew the exact order";
+        EXPECT_EQ(outOfGroup(approximate, choice == 2 ? 100 : 1000), 0);
+    }
 
     pick(0);
     const auto exact = drawnOrder();
     EXPECT_EQ(descents(exact), 0) << "\"Precise\" draws the exact order";
-    bool same = approximate.size() == exact.size();
-    for (size_t i = 0; same && i < exact.size(); ++i)
-        same = approximate[i].index == exact[i].index;
-    EXPECT_TRUE(same) << "the two choices drew different orders of the same keys";
     GLAttribute_cls::mspCDrawOptionLink->mCSortOrder.mValue = 0;
 }
 

@@ -1075,6 +1075,6 @@ TEST_F(GuiShell, ImageSequenceStartAsksItsQuestionsAndShowsTheSizeRefusal)
     }
     EXPECT_EQ(view->GetDisplayMode(), 8);
     EXPECT_FALSE(view->mCShowItems.mValue);
-    EXPECT_EQ(time->miTimeAnimStep, 1);
+    EXPECT_EQ(time->GetAnimStep(), 1);
     EXPECT_EQ(mMain->mpCDrawOption->mCDownSizing.mValue, 1);
 }

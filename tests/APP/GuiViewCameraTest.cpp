@@ -2,6 +2,8 @@
 // step each, axis views, the camera update and export, camera-path mode with its keys and its
 // lens, and the stereo eyes drawn off screen.
 #include "GuiViewFixture.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "WIDGET/ControlsEX.h"
 
 using namespace guiview;
 
@@ -93,6 +95,38 @@ TEST_F(GuiView, WheelOverAnotherViewActivatesItAndInertiaKeepsTurning)
     PositionAndDirection_cls stopped = v0->mCFreeCamera;
     Pump();
     EXPECT_TRUE(NearPose(v0->mCFreeCamera, stopped));
+}
+
+// An inertia turn (Control + left drag) runs on by itself; the abort button pressed during it:
+// the next paint starts with the abort pending and stops the turn.
+TEST_F(GuiView, AnAbortPendingAsAPaintBeginsStopsTheInertiaTurn)
+{
+    MainGLCanvas_cls* v = View(0);
+    v->SetThisToBeActiveGL();
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.m_x = type == wxEVT_LEFT_DOWN ? 50 : 70, e.m_y = 50;
+        e.m_leftDown = type != wxEVT_LEFT_UP, e.m_controlDown = true;
+        e.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(e);
+    }
+    ASSERT_TRUE(v->mbRefreshRequest);
+    PositionAndDirection_cls turning = v->mCFreeCamera;
+    Pump();
+    ASSERT_FALSE(NearPose(v->mCFreeCamera, turning, 1e-6)) << "the inertia turn did not run";
+    // The play-control row's abort button, as its click sends it.
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, row->mpCAbort->GetId());
+    press.SetEventObject(row->mpCAbort);
+    row->mpCAbort->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(PaintAndWait(v, [&] { Pump(); }));
+    EXPECT_FALSE(v->mbRefreshRequest);
+    const PositionAndDirection_cls stopped = v->mCFreeCamera;
+    const int paints = v->miPaintCount;
+    Pump();
+    EXPECT_TRUE(NearPose(v->mCFreeCamera, stopped)) << "the view keeps turning";
+    EXPECT_LE(v->miPaintCount, paints + 1);
 }
 
 TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)

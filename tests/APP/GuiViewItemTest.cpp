@@ -662,7 +662,6 @@ TEST_F(GuiView, LightGizmoIsDrawnAtTheLightAndAClickSelectsIt)
     Pump();
     EXPECT_NEAR(light->translateGroup->mvCParam[1].GetInterpolatedValue(-1, -1, false), 0.5, 1e-9);
     MoveItem_cls::InitializeMoveItem();
-    MoveItem_cls::SetSelection(nullptr);
 }
 
 // The camera-path glyph and the anchor cross take picks too: a pick-binding click where
@@ -686,7 +685,6 @@ TEST_F(GuiView, CameraAndAnchorGlyphsArePickable)
         SceneObj_cls* object;
     };
     for (const Case& c : {Case{cameraAt, 0, camera}, Case{anchorAt, 1, anchor}}) {
-        MoveItem_cls::SetSelection(nullptr);
         v->SetCurrent(*v->mpCContext);
         v->GLDrawMain();
         DrawnPicture pic;
@@ -715,5 +713,4 @@ TEST_F(GuiView, CameraAndAnchorGlyphsArePickable)
     EXPECT_EQ(mMain->mpCCameraPathGroup->mpCParamGroupGUI->GetBackgroundColour(), wxColour(255, 255, 96))
         << "the camera's folder lost the selection to the anchor";
     MoveItem_cls::InitializeMoveItem();
-    MoveItem_cls::SetSelection(nullptr);
 }

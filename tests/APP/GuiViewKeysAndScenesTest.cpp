@@ -4,6 +4,7 @@
 // Editor and Texture windows (light fade in the picture, the view pages' Editor button and typed
 // angles, rows and colour buttons after undo, toolkit warnings when they open).
 #include "APP/FrameMain.h"
+#include "APP/GLExtraFrame.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
@@ -266,6 +267,81 @@ TEST_F(GuiSerialViewKeysAndScenes, ShortcutsStayAliveAfterAClickOnAViewHeaderTog
         Pump();
     }
     EXPECT_GE(clicked, 3) << "the header shows too few toggles";
+}
+
+// The Extra window's toolbar, clicked with XTest as in view 0's: after a click on a picture
+// toggle, on "Pivot Follows Anchor" and on the toolbar's empty part, F9, Ctrl+H and Right reach
+// the main window's shortcut table (they died in the Extra window, and its first box kept them).
+TEST_F(GuiSerialViewKeysAndScenes, ShortcutsStayAliveAfterAClickOnTheExtraViewsToolbar)
+{
+    Post(MenuCommandId::ExtraPanel);  // View > Extra Panel
+    GLExtraFrame_cls* extra = mFrame->mpCExtraFrame;
+    ASSERT_NE(extra, nullptr);
+    GLCanvasCtrl_cls* panel = extra->mpCCanvasCtrl;
+    for (int i = 0; i < 200 && !panel->mpCCanvas->IsShownOnScreen(); ++i) {
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(panel->mpCCanvas->IsShownOnScreen());
+    SwallowingRecorder recorder;
+    recorder.swallow = {MenuCommandId::LogDialog, MenuCommandId::GraphEditor};
+    wxEvtHandler::AddFilter(&recorder);
+    struct Cleanup {
+        wxEventFilter* filter;
+        ~Cleanup() { wxEvtHandler::RemoveFilter(filter); }
+    } cleanup{&recorder};
+    wxUIActionSimulator sim;
+    auto settle = [this] {
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            wxMilliSleep(10);
+        }
+    };
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    ASSERT_GT(clock->miTimeMaxFrame, 4);
+    // The empty part: between the boxes (a narrow window hides the geometry box) and the check box.
+    wxWindow* lastBox = panel->mpCGeometry->IsShown() ? static_cast<wxWindow*>(panel->mpCGeometry) : panel->mpCPointOfView;
+    const wxRect geometry = lastBox->GetScreenRect(), pivot = panel->mpCPivot->GetScreenRect();
+    ASSERT_GT(pivot.GetLeft() - geometry.GetRight(), 20) << "the toolbar shows no empty part";
+    struct Target {
+        const char* name;
+        wxPoint at;
+        std::function<bool()> clicked;
+    };
+    bool* grid = &panel->mpCCanvas->mCShowGrid.mValue;
+    bool* follows = &panel->mpCCanvas->mCPivotMode.mValue;
+    const bool gridBefore = *grid, followsBefore = *follows;
+    const wxRect toggle = panel->mpCToggle[3]->GetScreenRect();
+    ASSERT_TRUE(panel->mpCToggle[3]->IsShownOnScreen());
+    const Target targets[] = {
+        {"grid toggle", toggle.GetPosition() + toggle.GetSize() / 2, [&] { return *grid != gridBefore; }},
+        {"Pivot Follows Anchor", wxPoint(pivot.GetLeft() + 8, pivot.GetTop() + pivot.GetHeight() / 2),
+         [&] { return *follows != followsBefore; }},
+        {"empty part", wxPoint((geometry.GetRight() + pivot.GetLeft()) / 2, pivot.GetTop() + pivot.GetHeight() / 2),
+         [] { return true; }},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        extra->Raise();
+        sim.MouseMove(t.at);
+        settle();
+        sim.MouseClick();
+        settle();
+        ASSERT_TRUE(t.clicked()) << "the click did not reach it";
+        // Typed once each, with the pointer still over the clicked place.
+        auto press = [&](int key, int modifiers, const std::function<bool()>& done) {
+            sim.Char(key, modifiers);
+            for (int i = 0; i < 50 && !done(); ++i)
+                settle();
+            return done();
+        };
+        recorder.Forget();
+        EXPECT_TRUE(press(WXK_F9, 0, [&] { return recorder.Saw(MenuCommandId::LogDialog); })) << "F9";
+        EXPECT_TRUE(press('H', wxMOD_CONTROL, [&] { return recorder.Saw(MenuCommandId::GraphEditor); })) << "Ctrl+H";
+        clock->SetFrameCommand(1, clock->miFrame);
+        Pump();
+        EXPECT_TRUE(press(WXK_RIGHT, 0, [&] { return clock->miFrame == 2; })) << "Right: frame " << clock->miFrame;
+    }
 }
 
 // An image that cannot be written (the writer fails in a folder that exists: /proc refuses even

@@ -224,6 +224,71 @@ TEST_F(GuiViewKeys, TogglePerspectiveSwitchesTheCameraPathsLensInACameraPathView
     EXPECT_TRUE(orthographic());
 }
 
+// "Unlink but view remains here" a few frames after "Link/Unlink to Cam", with the camera path
+// keyed so that its camera does not look at the pivot there: the free view draws the picture the
+// camera-path view drew (only the grid is drawn: no text, gizmos or navigator, since a free view
+// shows the path's camera), from the pose of that frame.
+TEST_F(GuiViewKeys, UnlinkButViewRemainsHereDrawsTheCameraPathsPictureOfThisFrame)
+{
+    MainGLCanvas_cls* v = View();
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    CameraPath_cls* path = mMain->mpCCameraPath;
+    ASSERT_NE(path, nullptr);
+    ASSERT_GT(clock->miTimeMaxFrame, 2);
+    v->mCShowMessage.mValue = v->mCShowItems.mValue = v->mCShowNavigator.mValue = false;
+    // The camera slides sideways along the keys and keeps its rotation (it does not look at the
+    // anchor): away from the start it looks past the pivot at the origin.
+    path->lookAnchor.mValue = false;
+    const double start[3] = {-3, 0, 3}, end[3] = {1, -4, 3};
+    path->translateGroup->SetKeyFrame(start, true, 0.0, -1);
+    path->translateGroup->SetKeyFrame(end, true, clock->GetDoubleIndex(3, 0, 0), -1);
+    clock->SetFrameCommand(0, clock->miFrame);
+    Painted();
+    PopupCommand(6142);  // "Link/Unlink to Cam"
+    ASSERT_EQ(v->GetDisplayMode(), 8);
+    clock->SetFrameCommand(2, clock->miFrame);
+    Pump();
+    ASSERT_EQ(clock->miFrame, 2);
+    std::vector<unsigned char> before, after;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, before, w, h));
+    const PositionAndDirection_cls drawn = v->mCCamera;
+    // The drawn pose: the path's at frame 2, not looking at the pivot.
+    const double* pivot = MainGLCanvas_cls::msCAnchorPos.mPos;
+    double toPivot[3], length = 0, cosine = 0;
+    for (int k = 0; k < 3; ++k) {
+        toPivot[k] = pivot[k] - drawn.mCPosition.mPos[k];
+        length += toPivot[k] * toPivot[k];
+    }
+    for (int k = 0; k < 3; ++k)
+        cosine += toPivot[k] / std::sqrt(length) * drawn.mCDirection.mView[k];
+    ASSERT_LT(cosine, std::cos(10 * M_PI / 180)) << "the camera looks at the pivot: nothing to keep";
+    EXPECT_GT(std::fabs(drawn.mCPosition.mPos[1]), 0.5) << "the pose of frame 0, not of frame 2";
+
+    PopupCommand(6143);  // "Unlink but view remains here"
+    ASSERT_EQ(v->GetDisplayMode(), 0);
+    ASSERT_TRUE(PaintAndRead(v, [&] { Pump(); }, after, w2, h2));
+    ASSERT_EQ(w2, w);
+    ASSERT_EQ(h2, h);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(v->mCCamera.mCPosition.mPos[k], drawn.mCPosition.mPos[k], 1e-9) << k;
+        EXPECT_NEAR(v->mCCamera.mCDirection.mView[k], drawn.mCDirection.mView[k], 1e-6) << k;
+        EXPECT_NEAR(v->mCCamera.mCDirection.mUp[k], drawn.mCDirection.mUp[k], 1e-6) << k;
+    }
+    size_t grey = 0, differ = 0;
+    for (size_t i = 0; i + 2 < before.size(); i += 3) {
+        grey += before[i] > 40 && before[i] == before[i + 1] && before[i + 1] == before[i + 2];
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(before[i + c]) - int(after[i + c])));
+        differ += d > 24;
+    }
+    EXPECT_GT(grey, 200u) << "the grid is not in the picture";
+    EXPECT_LE(differ, before.size() / 3 / 500) << differ << " of " << before.size() / 3 << " pixels differ";
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
 // Scripts read the anchor path's keyed pose under "anchorpath" and an Object filter's under its
 // name, for the frame being drawn; the set of the next frame's preparation holds the poses of the
 // next step, which are those the scripts of the next frame then read as the frame's own.

@@ -64,10 +64,10 @@ TEST(Preference, ValuesThatIndexOrSizeArraysAreClamped)
     EXPECT_EQ(p.mCMButtonEmulate.mValue, 3u);
     EXPECT_EQ(p.mCIOThread.mValue, 4);
     EXPECT_EQ(p.mCSortType.mValue, 3u);
-    // The depth sort takes the clamped choice, and orders built before are built again.
+    // The depth sort takes the clamped choice; it asks no refresh of every order (each order
+    // knows the choice it was sorted by).
     EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 3);
-    EXPECT_TRUE(GbZSortRefresh.load());
-    GbZSortRefresh.store(false);
+    EXPECT_FALSE(GbZSortRefresh.load());
     Preference_cls defaults;
     EXPECT_EQ(ZSort_cls::msPrefSortType.load(), 0);
     EXPECT_EQ(p.mCBillboardBufferMax.mValue, 1);

@@ -96,7 +96,7 @@ TEST_F(Commands, TimeCtrlValueKinds)
         {4, 5, [&] { return clock.miTimeActiveAreaMin; }},
         {5, 95, [&] { return clock.miTimeActiveAreaMax; }},
         {6, 1, [&] { return int(clock.mbTimeRepeat); }},
-        {7, 3, [&] { return clock.miTimeAnimStep; }},
+        {7, 3, [&] { return clock.GetAnimStep(); }},
         {8, 4, [&] { return clock.miTimeAnimInterp; }},
         {9, 7, [&] { return clock.miPrefetch; }},
         {10, 200, [&] { return clock.miTimeMaxFrame; }},

@@ -252,9 +252,14 @@ TEST(FileSequence, StepOfFilesPresentOnlyAtARegularStep)
         {"every40", "dump.%d.txt", 0, 1, {0, 40, 80, 120, 160, 200}, 1, 40, 6},
         {"interval10OverEvery40", "dump.%d.txt", 0, 10, {0, 40, 80}, 1, 4, 3},
         {"contiguous", "s%03d.dat", 0, 1, {0, 1, 2, 3}, 4, 1, 4},
-        {"oneHole", "s%03d.dat", 0, 1, {0, 1, 3}, 2, 1, 2},  // index 1 there: nothing to say
+        // one lost file: counted, and no step to name
+        {"oneHole", "s%03d.dat", 0, 1, {0, 1, 3}, 4, 1, 4},
+        {"secondLost", "dump.%d.txt", 0, 25, {0, 50}, 3, 1, 3},
+        {"lostAfterAStep", "dump.%d.txt", 0, 25, {0, 50, 75}, 4, 1, 4},
+        // two lost in a row end the count; the files at their step are named
+        {"twoLost", "s%03d.dat", 0, 1, {0, 3}, 1, 3, 2},
         {"irregular", "s%03d.dat", 0, 1, {0, 6, 9}, 1, 1, 1},
-        {"noCommonStep", "s%03d.dat", 0, 1, {0, 2, 3}, 1, 1, 3},
+        {"noCommonStep", "s%03d.dat", 0, 1, {0, 2, 3}, 4, 1, 4},
         {"alone", "s%03d.dat", 0, 1, {0}, 1, 1, 1},
         {"two", "s%03d.dat", 0, 1, {0, 1}, 2, 1, 2},
     };
@@ -276,6 +281,23 @@ TEST(FileSequence, StepOfFilesPresentOnlyAtARegularStep)
             EXPECT_EQ(present, c.present);
         }
     }
+}
+
+// The search reads the folder once and opens only the names there: gzip twins and files in
+// the folder count as before, names elsewhere are never taken from the listing.
+TEST(FileSequence, StepOfPresentFilesSeesGzipTwins)
+{
+    TempDir dir;
+    WriteBytes(dir.File("dump.0.txt"), "d");
+    WriteBytes(dir.File("dump.40.txt.gz"), "d");
+    WriteBytes(dir.File("dump.80.txt.gz"), "d");
+    std::filesystem::create_directory(dir.File("dump.120.txt"));  // a folder is no member
+    FileSequence_cls seq;
+    seq.Set(dir.WxFile("dump.%d.txt"), 0, 1);
+    ASSERT_TRUE(seq.CalcMaxOffset(true));
+    int present = -1;
+    EXPECT_EQ(seq.FindStepOfPresentFiles(seq.miFileCount, present), 40);
+    EXPECT_EQ(present, 3);
 }
 
 TEST(FileSequence, CountsALongContiguousSeries)
@@ -307,11 +329,13 @@ TEST(FileSequence, OnlyRegularFilesWithoutControlCharactersAreMembers)
     EXPECT_LT(testcpu::SecondsSince(start), 1.0);
     EXPECT_EQ(Filename_cls::ToFileSystem(withNul), "");
 
-    // Files 0 and 1, a folder at 2, a file at 3: the series is 0 and 1.
+    // Files 0 and 1, a folder at 2 and 3, a file at 4: the series is 0 and 1 (one folder alone is
+    // passed as a lost file is).
     WriteBytes(dir.File("s0000.dat"), "d");
     WriteBytes(dir.File("s0001.dat"), "d");
     std::filesystem::create_directory(dir.File("s0002.dat"));
-    WriteBytes(dir.File("s0003.dat"), "d");
+    std::filesystem::create_directory(dir.File("s0003.dat"));
+    WriteBytes(dir.File("s0004.dat"), "d");
     FileSequence_cls seq(dir.WxFile("s0000.dat"));
     ASSERT_TRUE(seq.CalcMaxOffset(false));
     EXPECT_EQ(seq.miFileCount, 2);

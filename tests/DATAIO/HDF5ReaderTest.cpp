@@ -192,7 +192,6 @@ TEST_F(HDF5Files, BrokenFilesAreRefusedWithTheirMessage)
         const char* file;
         const char* message;
     } cases[] = {
-        {"missing.h5", "HDF5 Error. Dataset are not same between groups."},
         {"short.h5", "HDF5 Error. Particle number are not same in a group.\n0:mass"},
         {"nogroup.h5", "HDF5 Error. No group detected."},
         {"nothdf5.h5", "not a file of this type"},
@@ -215,6 +214,14 @@ TEST_F(HDF5Files, BrokenFilesAreRefusedWithTheirMessage)
         EXPECT_EQ(h.loader.mLastOpenedFile, File("simple.h5")) << c.file;
         EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetStepCount(), 3) << c.file;
     }
+    // A group that lacks datasets of the first one is a step still being written: the whole
+    // steps before it are the file's, and the open says so.
+    h.boxes.Clear();
+    ASSERT_TRUE(h.loader.OpenDataFileHDF5(File("missing.h5")));
+    EXPECT_EQ(h.ctrl.GetPCActiveFileSequence()->GetStepCount(), 1);
+    const auto boxes = h.boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains("missing.h5: group b lacks ID, type, mass")) << boxes[0].message;
 }
 
 // Counts come from the elements a dataset really holds: a 268435456 x 0 x 1 position dataset has

@@ -1,6 +1,7 @@
 // Mixed classes and stencil shadows of the particle drawer reached through the main object:
-// the mixed path's points under a point program, classes drawn in depth order with their state
-// changes, and the particles' shadow on the analytic ellipse in both paths.
+// the mixed path's points under a point program, one point size on every road, classes drawn in
+// depth order with their state changes, and the particles' shadow on the analytic ellipse in both
+// paths.
 #include "GuiParticleDrawFixture.h"
 
 using namespace particledraw;
@@ -62,6 +63,79 @@ TEST_F(GuiParticleDraw, MixedPathPointsTakeTheirRadiusUnderAPointProgram)
         EXPECT_EQ(right, c.right) << "point shader " << c.pointShader;
     }
     a->mCPointShader.mValue = 0;
+}
+
+// One type's points keep their drawn size whichever road draws them: alone (one type, the
+// point paths) or among classes (the mixed path, per particle or from point arrays). With
+// DownSizing= 10 the radius factor 1.83 makes size 3 five pixels wide (25 lit pixels) on every
+// road; a size of 0 read from a file is drawn one pixel wide, with no GL error.
+TEST_F(GuiParticleDraw, PointSizeIsTheSameOnEveryRoad)
+{
+    RestartWithRunTimeData({0, 5});
+    GLTestContext gl(kSize, kSize);
+    ASSERT_TRUE(gl.IsCurrent()) << gl.Error();
+    TestFBO fbo(kSize, kSize);
+    ASSERT_TRUE(fbo.Complete());
+    {
+        FILE* out = std::fopen(mDir.File("s0000.dat").c_str(), "wb");
+        float t = 0;
+        int32_t n = 2;
+        std::fwrite(&t, 4, 1, out);
+        std::fwrite(&n, 4, 1, out);
+        const float rows[2][4] = {{-1, 0, 0, 1}, {1, 0, 0, 1}};
+        std::fwrite(rows, 4, 8, out);
+        std::fclose(out);
+    }
+    mMain->mpCDataLoader->OpenDataFile(wxString::FromUTF8(mDir.File("s0000.dat")));
+    ASSERT_TRUE(LoadAndWait(0));
+    GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+    GLAttribute_cls** attrs = Seq()->GetPPCGLAttribute();
+    DrawOption_cls* options = GLAttribute_cls::mspCDrawOptionLink;
+    GLAttribute_cls* a = attrs[0];
+    a->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+    a->mCPointShader.mValue = 0;
+    a->mCRadiusType.mValue = 1;
+    ColorCurve_cls* curve = a->GetColorCurve(GLAttribute_cls::CURVE_COL);
+    curve->mCUseColorCurve.mValue = false;
+    for (int k = 0; k < 4; ++k)
+        curve->mCConstantColor.mValues[k] = 1.0f;
+    struct Case {
+        int pointSize, downSizing, lit;
+    } cases[] = {{3, 1, 9}, {3, 10, 25}, {0, 1, 1}};
+    struct Road {
+        const char* name;
+        unsigned classify;
+        bool pointArrays;
+    } roads[] = {{"one type", 0, true}, {"mixed, point arrays", 1, true}, {"mixed, per particle", 1, false}};
+    for (const Case& c : cases)
+        for (const Road& r : roads) {
+            SCOPED_TRACE(std::string(r.name) + ", size " + std::to_string(c.pointSize) + ", downsizing " +
+                         std::to_string(c.downSizing));
+            a->mCPointSize.mValue = c.pointSize;
+            options->mCDownSizing.mValue = c.downSizing;
+            options->mCClassify.mValue = r.classify;
+            drawer->mbPointArrays = r.pointArrays;
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            SetCamera(drawer, true);
+            drawer->GLDrawPrepareParticleSnap(Seq()->GetSnap(0)->Block, attrs, 0.0, 0.0, 0, mMain->mpCTimeCtrl);
+            drawer->GLDraw(0, 0, false, attrs);
+            drawer->GLDrawEnd();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_EQ(drawer->miLastPath == 4, r.classify != 0);
+            glFinish();
+            std::vector<unsigned char> px(kSize * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int lit = 0;
+            for (size_t i = 0; i < px.size(); i += 4)
+                lit += px[i] > 128;
+            EXPECT_EQ(lit, c.lit * (c.downSizing == 1 ? 2 : 1));
+        }
+    options->mCDownSizing.mValue = 1;
+    options->mCClassify.mValue = 0;
+    drawer->mbPointArrays = true;
 }
 
 // Four classes in one depth order through the sequence's drawer: a point, a billboard, a sphere

@@ -1,6 +1,6 @@
 // Depth sort on small tables: downsized fills and end marker, fills by ID, the reasons of a
 // rebuild, reuse of random and unsorted orders, the exact sort with ties, NaN and -0, and the
-// approximate sort's block merges.
+// approximate orders of the "Z-Sort Algorithm" choices.
 #include "DRAW/ZSort.h"
 #include "APPEARANCE/DrawOption.h"
 #include "BASE/ThreadCommon.h"
@@ -271,28 +271,54 @@ TEST(ZSortSort, KeysAndSortDoNotDependOnThePoolWidth)
     ThreadCommon_cls::msCPUCount = saved;
 }
 
-TEST(ZSortApproximate, EveryChoiceGivesTheExactStableOrder)
+// The order of the sort's keys: -0 as +0, NaN after everything.
+uint64_t OrderWord(float k)
 {
-    // Above the thread threshold, with each "Z-Sort Algorithm" choice, kept or fresh work buffer:
-    // every entry exactly once with its own key and weight, for spread keys, class-like keys
-    // (ties everywhere), NaN and -0; ascending, equal keys in their first order, NaN last.
+    if (std::isnan(k))
+        return 1ull << 33;
+    if (k == 0)
+        k = 0.0f;
+    uint32_t u;
+    std::memcpy(&u, &k, sizeof u);
+    return (u & 0x80000000u) ? ~u & 0xFFFFFFFFu : u | 0x80000000u;
+}
+
+TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
+{
+    // Above the thread threshold, each "Z-Sort Algorithm" choice, kept or fresh work buffer, over
+    // spread keys, class-like keys (ties everywhere), NaN, infinities and -0, keys piled in one
+    // narrow range with a few far ones, and keys that are all equal. Every entry comes back once
+    // with its own key and weight. "Precise" is exact and stable. The approximate choices place
+    // blocks of 10, 100 or 1000 entries that belong to their places as a set, so no entry may
+    // stand 10, 100 or 1000 places or more before a smaller key; on spread keys they must be coarser
+    // than the exact order, or the choice would do nothing.
     const int n = 300007;
     std::mt19937 rng(23);
     ZSortOrder_cls kept;
-    for (int algorithm : {0, 1, 2, 3})
-        for (int kind = 0; kind < 3; ++kind) {
-            std::vector<ArrayAndIndex_cls> order(n);
-            std::uniform_real_distribution<float> u(-100.0f, 100.0f);
-            for (int i = 0; i < n; ++i) {
-                order[i].index = i;
-                order[i].weight = static_cast<uint16_t>(i % 4096);
-                const int r = static_cast<int>(rng() % 1000);
-                order[i].key = kind == 0 ? u(rng) : kind == 1 ? static_cast<float>(r % 4)
-                                                              : (r < 5 ? NAN : r < 10 ? -0.0f : static_cast<float>(r % 60));
-            }
+    for (int kind = 0; kind < 5; ++kind) {
+        std::vector<ArrayAndIndex_cls> order(n);
+        std::uniform_real_distribution<float> u(-100.0f, 100.0f);
+        for (int i = 0; i < n; ++i) {
+            order[i].index = i;
+            order[i].weight = static_cast<uint16_t>(i % 4096);
+            const int r = static_cast<int>(rng() % 1000);
+            float k = u(rng);
+            if (kind == 1)
+                k = static_cast<float>(r % 4);
+            else if (kind == 2)
+                k = r < 5 ? NAN : r < 8 ? INFINITY : r < 11 ? -INFINITY : r < 20 ? -0.0f : static_cast<float>(r % 60);
+            else if (kind == 3)
+                k = r < 3 ? u(rng) * 1e30f : 5.0f + u(rng) * 1e-4f;
+            else if (kind == 4)
+                k = 2.5f;
+            order[i].key = k;
+        }
+        for (int algorithm : {0, 1, 2, 3}) {
+            const int group = ZSort_cls::ApproximateGroup(algorithm);
             std::vector<ArrayAndIndex_cls> sorted = order;
             ZSort_cls::ZSortParallel(sorted.data(), n, algorithm == 2 ? nullptr : kept.Scratch(n), algorithm);
             std::vector<char> seen(n, 0);
+            int descents = 0;
             for (int i = 0; i < n; ++i) {
                 const ArrayAndIndex_cls& e = sorted[i];
                 ASSERT_TRUE(e.index >= 0 && e.index < n && !seen[e.index]++)
@@ -302,13 +328,27 @@ TEST(ZSortApproximate, EveryChoiceGivesTheExactStableOrder)
                 if (i == 0)
                     continue;
                 const ArrayAndIndex_cls& p = sorted[i - 1];
-                ASSERT_FALSE(std::isnan(p.key) && !std::isnan(e.key)) << "a key after NaN at " << i;
-                if (std::isnan(e.key))
-                    continue;
-                ASSERT_LE(p.key, e.key) << "algorithm " << algorithm << " kind " << kind << " descent at " << i;
-                if (p.key == e.key) {
-                    ASSERT_LT(p.index, e.index) << "algorithm " << algorithm << " kind " << kind << " unstable at " << i;
+                descents += OrderWord(p.key) > OrderWord(e.key);
+                if (algorithm == 0 && OrderWord(p.key) == OrderWord(e.key)) {
+                    ASSERT_LT(p.index, e.index) << "kind " << kind << " unstable at " << i;
                 }
             }
+            // The largest key up to i is no larger than every key from i + group on.
+            std::vector<uint64_t> tailMin(static_cast<size_t>(n) + 1, ~0ull);
+            for (int i = n - 1; i >= 0; --i)
+                tailMin[i] = std::min(tailMin[i + 1], OrderWord(sorted[i].key));
+            uint64_t headMax = 0;
+            for (int i = 0; i + group < n; ++i) {
+                headMax = std::max(headMax, OrderWord(sorted[i].key));
+                ASSERT_LE(headMax, tailMin[i + group])
+                    << "algorithm " << algorithm << " kind " << kind << ": an entry up to " << i
+                    << " stands before a smaller key " << group << " or more places on";
+            }
+            if (algorithm == 0 || kind == 4) {
+                EXPECT_EQ(descents, 0) << "algorithm " << algorithm << " kind " << kind;
+            } else if (kind == 0) {
+                EXPECT_GT(descents, n / 10) << "algorithm " << algorithm << " is no coarser than the exact order";
+            }
         }
+    }
 }

@@ -350,6 +350,107 @@ TEST_F(GuiTextGrid, GridFormsDrawTheirLinesAndLabels)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+// Filter > Grid, Grid Type "Spherical" chosen in its panel: view 0 shows the shared unit sphere
+// in the grid's grey. Points on the sphere, put on the window by gluProject with the view's own
+// matrices, fall on grey; points of the view plane 1.4 to 1.8 units out from the centre stay
+// background. Its POV-Ray text is the range's wrapper (the union and its texture) with no lines,
+// and the real povray renders it without a warning.
+TEST_F(GuiTextGrid, SphericalGridDrawsTheSharedSphereAndWritesItsWrapperToPovRay)
+{
+    Post(kAddGrid);
+    ASSERT_EQ(Objects()->GetCount(), 1);
+    auto* grid = static_cast<FilterGrid_cls*>(Objects()->GetPCBase(0));
+    MultiInputPanel_cls* panel = grid->mpCGUI->mpCPanel;
+    int type = -1;  // the choice of the "Grid Type" row
+    for (size_t i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(int(i))->mpVariable == &grid->GetPCData()->mCGridType.mValue)
+            type = int(i);
+    ASSERT_GE(type, 0);
+    panelinput::Choose(panel, type, 5, [this] { Pump(); });
+    ASSERT_EQ(grid->GetPCData()->mCGridType.mValue, 5u) << "the choice did not reach the grid";
+
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    GLdouble model[16], proj[16];
+    GLint port[4];
+    ASSERT_TRUE(Paint(rgb, w, h, model, proj, port));
+    ASSERT_EQ(port[2], w);
+    ASSERT_EQ(port[3], h);
+    auto grey = [&](double x, double y) {
+        const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+        if (px < 0 || py < 0 || px >= w || py >= h)
+            return -1;
+        const unsigned char* c = &rgb[3 * (static_cast<size_t>(py) * w + px)];
+        return std::abs(c[0] - 128) <= 30 && std::abs(c[1] - 128) <= 30 && std::abs(c[2] - 128) <= 30 ? 1 : 0;
+    };
+    // The sphere: latitude and longitude steps of 15 degrees, a little inside the surface so that
+    // the icosphere's flat faces cover every point.
+    int inside = 0, onGrey = 0;
+    for (int lat = -75; lat <= 75; lat += 15)
+        for (int lon = 0; lon < 360; lon += 15) {
+            const double a = lat * M_PI / 180, b = lon * M_PI / 180, r = 0.95;
+            double x, y, z;
+            ASSERT_TRUE(gluProject(r * std::cos(a) * std::cos(b), r * std::cos(a) * std::sin(b), r * std::sin(a), model,
+                                   proj, port, &x, &y, &z));
+            const int g = grey(x, y);
+            if (g < 0)
+                continue;
+            ++inside;
+            onGrey += g;
+            const unsigned char* c = &rgb[3 * (static_cast<size_t>(std::lround(y)) * w + std::lround(x))];
+            if (c[0] < 20 && c[1] < 20 && c[2] < 20)
+                ADD_FAILURE() << "background at lat " << lat << ", lon " << lon << " of the sphere";
+        }
+    ASSERT_GT(inside, 200) << "the sphere lies outside the view";
+    // The camera glyph and the anchor cross are drawn over the sphere where they stand.
+    EXPECT_GE(onGrey, inside * 97 / 100) << "points of the sphere that are not drawn";
+    // Around it in the plane through its centre facing the camera: the view's right and up in
+    // world coordinates are the model-view matrix's first two rows.
+    const double right[3] = {model[0], model[4], model[8]}, up[3] = {model[1], model[5], model[9]};
+    int outside = 0, outGrey = 0;
+    for (double r : {1.4, 1.6, 1.8})
+        for (int k = 0; k < 36; ++k) {
+            const double c = std::cos(k * M_PI / 18) * r, sn = std::sin(k * M_PI / 18) * r;
+            double x, y, z;
+            ASSERT_TRUE(gluProject(c * right[0] + sn * up[0], c * right[1] + sn * up[1], c * right[2] + sn * up[2], model,
+                                   proj, port, &x, &y, &z));
+            const int g = grey(x, y);
+            if (g < 0)
+                continue;
+            ++outside;
+            outGrey += g;
+        }
+    ASSERT_GT(outside, 30);
+    EXPECT_EQ(outGrey, 0) << "grey beyond the unit sphere";
+
+    // POV-Ray: the wrapper of the one range, with its texture and no grid lines.
+    const std::string dir = mDir.Path();
+    mMain->mpCPovRayCtrl->mCPathPovWork.mStr = wxString::FromUTF8(dir);
+    PositionAndDirection_cls camera(0, 0, 6, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0, 0);
+    wxString body;
+    Objects()->GetStrPovRealObject(body, 0, 0, 0, false, 0, camera);
+    EXPECT_EQ(body.find("TUBEFIN("), wxString::npos) << body;
+    EXPECT_NE(body.find("texture{"), wxString::npos) << body;
+    wxString macros;
+    mMain->mpCPovRayCtrl->GetPovMacroTubeColor(macros);
+    const std::string scene = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n"
+                              "camera { location <0,0,6> look_at <0,0,0> right x up y angle 40 }\n"
+                              "light_source { <3,4,10> rgb 1 }\n"
+                              "background { rgb 0 }\n" +
+                              std::string(macros.utf8_str()) + std::string(body.utf8_str());
+    std::ofstream(dir + "/sphere.pov") << scene;
+    const std::vector<std::string> argv = {"/usr/bin/povray", "sphere.pov", "+W64", "+H48", "-D", "-P", "+WT2",
+                                           "+GAsphere.log", "+Osphere.png", "+FN"};
+    const pid_t pid = testproc::Spawn(argv, dir);
+    ASSERT_GT(pid, 0);
+    testproc::ChildGuard guard(pid);
+    ASSERT_EQ(guard.Wait(120000), 0) << scene;
+    std::stringstream log;
+    log << std::ifstream(dir + "/sphere.log").rdbuf();
+    EXPECT_EQ(povtest::PovLogProblems(log.str()), "") << log.str() << scene;
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 // The grid is drawn once per level of the views' exposure pass, as the main window links it:
 // a project with "ExposureLevel=0 2" draws its lines twice, and back at "0 1" once.
 TEST_F(GuiTextGrid, GridLinesAreDrawnOncePerExposureLevel)

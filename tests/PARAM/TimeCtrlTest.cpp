@@ -23,7 +23,7 @@ struct RecordingSink : MenuCommandSink_cls {
 std::string ClockState(const TimeCtrl_cls& c) {
     std::ostringstream s;
     s << c.miFrame << ',' << c.miInterpStep << ',' << c.miTimeWorkAreaMin << ',' << c.miTimeWorkAreaMax << ','
-      << c.miTimeActiveAreaMin << ',' << c.miTimeActiveAreaMax << ',' << c.miTimeAnimStep << ',' << c.miTimeAnimInterp
+      << c.miTimeActiveAreaMin << ',' << c.miTimeActiveAreaMax << ',' << c.GetAnimStep() << ',' << c.miTimeAnimInterp
       << ',' << c.miTimeMaxFrame << ',' << c.mvCMarkers.size();
     for (auto& m : c.mvCMarkers) s << ':' << m.miFrame << '/' << m.miTag;
     return s.str();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-library-graph.sh on small made-up trees (a clean one, a cycle, a library named
-# twice, an entry reached anyway; includes down, up, sideways, of a header in no library) and on
+# twice, an entry reached anyway; includes down, up (also in <...> and from an inline part),
+# sideways, of a header or inline part in no library) and on
 # this checkout's SRC, as it is and with an upward include planted: its verdict, the line that
 # names the fault, and the order it prints (each library after everything it links).
 # Usage: check-library-graph-test.sh SOURCE_DIR   (registered in CTest by tests/scripts/CMakeLists.txt)
@@ -58,6 +59,9 @@ include up|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1
 include up from a header|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/A.h:1 (p3_a) includes B/B.h of p3_b|A/A.h=#include "B/B.h";A/A.cpp=;B/B.h=;B/B.cpp=
 include sideways|p3_library(p3_a FILES A.cpp)\np3_library(p3_a2 FILES A2.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a p3_a2)|1|SRC/A/A2.cpp:1 (p3_a2) includes A/A.h of p3_a, which p3_a2 neither is nor links|A/A.h=;A/A.cpp=;A/A2.cpp=#include "A/A.h";B/B.cpp=
 include in a comment|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|0|every include is of a library linked|A/A.cpp=// #include "B/B.h";B/B.h=;B/B.cpp=
+include up with angle brackets|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/A.cpp:2 (p3_a) includes B/B.h of p3_b, which p3_a neither is nor links|A/A.h=;A/A.cpp=#include <vector>\n#include <B/B.h>;B/B.h=;B/B.cpp=
+include up from an inline part|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/A.inl:1 (p3_a) includes B/B.h of p3_b|A/A.h=#include "A/A.inl";A/A.inl=#include "B/B.h";A/A.cpp=;B/B.h=;B/B.cpp=
+inline part in no library|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/Loose.inl belongs to no library|A/A.cpp=;A/Loose.inl=;B/B.cpp=
 header in no library|p3_library(p3_a FILES A.cpp)|p3_library(p3_b FILES B.cpp LIBS p3_a)|1|SRC/A/Loose.h belongs to no library|A/A.cpp=#include "A/Loose.h";A/Loose.h=;B/B.cpp=
 CASES
 
@@ -74,17 +78,24 @@ else
 fi
 
 # The checkout with upward includes planted where they used to be: the scripts reading the drawn
-# snapshot's class, the manipulator the scene object's. Each is named with its line.
+# snapshot's class, the manipulator the scene object's; and two the check once missed, one in
+# angle brackets and one in an inline part. Each is named with its line.
 rm -rf "$WORK/copy"
 mkdir -p "$WORK/copy"
 cp -r "$SOURCE/SRC" "$WORK/copy/SRC"
 printf '#include "PDATA/SnapData.h"\n' >>"$WORK/copy/SRC/LUA/LuaReadSnapData.cpp"
 printf '#include "SCENE/SceneObj.h"\n' >>"$WORK/copy/SRC/VIEW/MoveItem.cpp"
+# The same written with angle brackets, and in an inline part of a header.
+printf '#include <VIEW/MainGLCanvas.h>\n' >>"$WORK/copy/SRC/PARAM/Parameters.cpp"
+printf '#include "FILTER/FilterCtrl.h"\n' >"$WORK/copy/SRC/DRAW/Sphere.inl"
 got=0
 "$CHECK" "$WORK/copy" >"$WORK/out" 2>&1 || got=$?
 [ "$got" = 1 ] || { cat "$WORK/out"; fail "planted upward includes: exit $got, expected 1"; }
 for expect in "(p3_lua) includes PDATA/SnapData.h of p3_pdata, which p3_lua neither is nor links" \
-              "(p3_view_tools) includes SCENE/SceneObj.h of p3_scene, which p3_view_tools neither is nor links"; do
+              "(p3_view_tools) includes SCENE/SceneObj.h of p3_scene, which p3_view_tools neither is nor links" \
+              "SRC/PARAM/Parameters.cpp:" \
+              "(p3_param) includes VIEW/MainGLCanvas.h of p3_view, which p3_param neither is nor links" \
+              "SRC/DRAW/Sphere.inl:1 (p3_draw) includes FILTER/FilterCtrl.h of p3_filter, which p3_draw neither is nor links"; do
   grep -qF -- "$expect" "$WORK/out" || { cat "$WORK/out"; fail "planted upward includes: no line with '$expect'"; }
 done
 
