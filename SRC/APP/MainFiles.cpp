@@ -11,6 +11,7 @@
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
 #include "CONFITEM/ConfItemText.h"
+#include "DATAIO/DataLoader.h"
 #include "DRAW/ShadowVolume.h"
 #include "FILTER/FilterCtrl.h"
 #include "POVRAY/PovRayCtrl.h"
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
+#include <unordered_map>
 #include <fcntl.h>
 #include <functional>
 #include <sstream>
@@ -277,6 +280,15 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
     ConfText::NoteKey(wxString("DataSequence0="));
     const char* data = buffer.Data();
     const size_t size = buffer.Size();
+    // Block heads no component knows and none read, as bytes: the same head again goes to no
+    // reader (a text of millions of them reads in time linear in it). A few kinds are kept.
+    std::unordered_map<std::string_view, size_t> untakenHeads;  // the head's bytes -> its noted problem
+    constexpr size_t kUntakenHeadsKept = 64;
+    // Keys that begin lines outside every block and that no component's item looked at (no
+    // reader takes such a line where it stands): a later line of the same key goes to no reader
+    // either, while no new key has been given to an item. A few kinds are kept.
+    std::unordered_map<std::string_view, unsigned> unreachedKeys;  // the key's bytes -> key generation
+    constexpr size_t kUnreachedKeysKept = 256;
     wxString line;
     size_t at = 0;
     while (at < size) {
@@ -291,26 +303,48 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
         const size_t next = nl ? at + length + 1 : size;
         // A line is offered when it can open a section or some settings item's key can begin it.
         // Nothing else is made text: a long line of junk costs its bytes only.
-        if (!IsSectionHead(p, length) && !ConfText::MayBeKeyLine(p, length)) {
+        const bool head = IsSectionHead(p, length);
+        if (!head && !ConfText::MayBeKeyLine(p, length)) {
             at = next;
             continue;
         }
-        ConfText::AssignUtf8(line, p, length);
-        buffer.SeekByte(next);
-        stream.clear();
-        // A section read from the stream belongs to the component that read it: the others are
-        // not offered its opening line, so a text of many sections reads in time linear in it.
-        // A reader that stops at the next section's first line hands that line on in place of
-        // its own; the readers after it still get that one.
-        bool taken = false;
-        for (const auto& read : readers) {
-            read(line);
-            if (buffer.BytePos() != next) {
-                taken = true;
-                if (ConfText::SameText(line, p, length))
-                    break;
+        const size_t keyLength = head ? 0 : ConfText::KeyPrefixLength(p, length);
+        const bool memoKey = keyLength > 0 && keyLength != SIZE_MAX;
+        if (memoKey) {
+            const auto known = unreachedKeys.find(std::string_view(p, keyLength));
+            if (known != unreachedKeys.end() && known->second == ConfText::KeyGeneration()) {
+                at = next;
+                continue;
             }
         }
+        const unsigned long long reachedBefore = ConfText::LinesReachedItems();
+        const unsigned generationBefore = ConfText::KeyGeneration();
+        const bool unknownHead =
+            length >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0 && !ConfText::IsKnownBeginLine(p, length);
+        bool taken = false;
+        const auto told = unknownHead ? untakenHeads.find(std::string_view(p, length)) : untakenHeads.end();
+        if (told != untakenHeads.end()) {
+            buffer.SeekByte(next);
+        } else {
+            ConfText::AssignUtf8(line, p, length);
+            buffer.SeekByte(next);
+            stream.clear();
+            // A section read from the stream belongs to the component that read it: the others are
+            // not offered its opening line, so a text of many sections reads in time linear in it.
+            // A reader that stops at the next section's first line hands that line on in place of
+            // its own; the readers after it still get that one.
+            for (const auto& read : readers) {
+                read(line);
+                if (buffer.BytePos() != next) {
+                    taken = true;
+                    if (ConfText::SameText(line, p, length))
+                        break;
+                }
+            }
+        }
+        if (memoKey && !taken && buffer.BytePos() == next && ConfText::LinesReachedItems() == reachedBefore &&
+            ConfText::KeyGeneration() == generationBefore && unreachedKeys.size() < kUnreachedKeysKept)
+            unreachedKeys[std::string_view(p, keyLength)] = generationBefore;
         // A block head that no component knows and none read: its settings are lost, and said.
         // An empty block loses nothing (the plain build writes one for the HDF5 reader it lacks).
         auto emptyBlock = [&] {
@@ -320,10 +354,27 @@ wxString Main_cls::ReadProjectBytes(const std::string& given, bool configure)
             return size - q >= 12 && std::memcmp(data + q, "-EndConfItem", 12) == 0 &&
                    (q + 12 == size || data[q + 12] == '\n');
         };
-        if (!taken && length >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0 &&
-            !ConfText::IsKnownBeginLine(p, length) && !emptyBlock())
-            buffer.NoteProblem(at, "the block \"" + (line.length() > 80 ? line.Left(80) + "..." : line) +
-                                       "\" belongs to no part of the program");
+        const auto noteHead = [&] {
+            // Said as its first 80 characters (of bytes: a long head is not decoded whole).
+            const size_t shown = std::min<size_t>(length, 120);
+            wxString head;
+            ConfText::AssignUtf8(head, p, shown);
+            if (head.length() > 80 || shown < length)
+                head = head.Left(80) + "...";
+            return buffer.NoteProblem(at, "the block \"" + head + "\" belongs to no part of the program");
+        };
+        if (told != untakenHeads.end()) {
+            if (!emptyBlock()) {
+                if (told->second == SIZE_MAX)
+                    told->second = noteHead();
+                else
+                    buffer.NoteProblemAgain(told->second, at);
+            }
+        } else if (!taken && unknownHead) {
+            const size_t noted = emptyBlock() ? SIZE_MAX : noteHead();
+            if (untakenHeads.size() < kUntakenHeadsKept)
+                untakenHeads.emplace(std::string_view(p, length), noted);
+        }
         at = std::max(next, buffer.BytePos());
         if (length > 4096)
             line = wxString();  // the storage of a long line is not kept for the short ones after it
@@ -364,19 +415,29 @@ void Main_cls::ApplyProjectText(const wxString& path, const std::string& text)
     // three lists are cleared before any section is read.
     if (!IsConfigureFile(path))
         ClearFilters();
+    if (mpCDataLoader)
+        mpCDataLoader->mbKeptHDF5Settings = false;
     const wxString unread = ReadProjectBytes(text, IsConfigureFile(path));
+    // The plain build keeps a project's HDF5 settings for the program that reads them, and says
+    // so in one line instead of a list of what it could not read.
+    const bool keptHDF5 = mpCDataLoader && mpCDataLoader->mbKeptHDF5Settings && !IsConfigureFile(path);
     for (FilterCtrl_cls* f : mpCFilterCtrl) {
         f->UpdateInterpolatedValue(-1);
         f->UpdateValuesOnPanel();
     }
     ReportSkippedFilterRecords();
     // The rest is read, but what could not be is said: an open never looks whole with settings lost.
+    const wxString keptLine = path + ": the project's HDF5 settings need pelistra3-hdf5 (kept, and saved with it).";
     if (!unread.empty()) {
-        const wxString message = wxString("Read Configure Fails ") + path + "\nThese settings were not read:\n" + unread;
+        wxString message = wxString("Read Configure Fails ") + path + "\nThese settings were not read:\n" + unread;
+        if (keptHDF5)
+            message += keptLine;
         if (IsConfigureFile(path))
             std::fprintf(stderr, "%s", message.utf8_str().data());
         else
             MsgBox(nullptr, message, wxString("Warning"));
+    } else if (keptHDF5) {
+        MsgBox(nullptr, keptLine, wxString("Warning"));
     }
 }
 

@@ -337,7 +337,7 @@ wxString Shortcut_cls::SerializeForConfigure() const
 
 void Shortcut_cls::ReadStrLine(std::wistream& stream, const wxString& line)
 {
-    if (ChompCR(line) != kBegin)
+    if (line.empty() || line[0] != '-' || ChompCR(line) != kBegin)
         return;
     std::wstring raw;
     while (std::getline(stream, raw)) {

@@ -172,7 +172,7 @@ wxString FileKindWords(FileKind_e kind)
     case FileKind_e::Shortcut: return "a shortcut file";
     case FileKind_e::Settings: return "a settings file";
     case FileKind_e::Image: return "an image file";
-    case FileKind_e::Numbers: return "a text file of numbers";
+    case FileKind_e::Numbers: return "ASCII particle data (a text file of numbers)";
     case FileKind_e::Text: return "a text file";
     case FileKind_e::Data: return "a data file";
     }
@@ -183,9 +183,9 @@ bool IsOwnKind(FileKind_e writing, FileKind_e existing)
 {
     if (existing == FileKind_e::Missing || existing == writing)
         return true;
-    // A table of numbers is text the editor writes and what an ASCII export writes; a script is
-    // no particle data, and particle data no script.
-    return (writing == FileKind_e::Text || writing == FileKind_e::Data) && existing == FileKind_e::Numbers;
+    // Lines of numbers are what the ASCII readers take as particles and the data exporter
+    // writes: the exporter replaces them, a script or text written over them is asked about.
+    return writing == FileKind_e::Data && existing == FileKind_e::Numbers;
 }
 
 bool ConfirmReplaceOtherKind(wxWindow* parent, const wxString& path, FileKind_e writing)
@@ -206,5 +206,5 @@ bool ConfirmReplaceOtherKind(wxWindow* parent, const wxString& path, FileKind_e 
     const wxString message = wxString::Format(
         "\"%s\" is %s, not %s (%s).\nReplacing it destroys what it holds. Replace it?", path,
         FileKindWords(existing), what, wxFileName::GetHumanReadableSize(bytes));
-    return MsgBoxYesno(parent, std::string("Confirmation"), std::string(message.utf8_str()));
+    return MsgBoxYesnoDefaultNo(parent, std::string("Confirmation"), std::string(message.utf8_str()));
 }

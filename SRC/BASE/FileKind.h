@@ -15,7 +15,7 @@ enum class FileKind_e {
     Shortcut,   // the key shortcuts alone
     Settings,   // other settings text of this program
     Image,      // an image file (PNG, JPEG, TIFF, BMP, TGA, OpenEXR)
-    Numbers,    // text that is mostly lines of numbers (a number table, ASCII particle data)
+    Numbers,    // text that is mostly lines of numbers: what the ASCII readers take as particles
     Text,       // other text (a script, a shader, a note)
     Data        // anything else (binary data, a huge file)
 };

@@ -81,14 +81,14 @@ void Show(wxWindow* parent, const wxString& message, const wxString& caption)
                  static_cast<const char*>(message.utf8_str()));
 }
 
-bool Ask(wxWindow* parent, const wxString& message, const wxString& caption)
+bool Ask(wxWindow* parent, const wxString& message, const wxString& caption, bool defaultNo = false)
 {
     if (!IsMsgBoxGuiThread()) {
         Queue(message + " (answered No)", caption);
         return false;
     }
     if (MsgBoxSink_cls* sink = gSink.load(std::memory_order_acquire))
-        return sink->AskYesNo(parent, message, caption);
+        return defaultNo ? sink->AskYesNoDefaultNo(parent, message, caption) : sink->AskYesNo(parent, message, caption);
     std::fprintf(stderr, "%s: %s (answered No)\n", static_cast<const char*>(caption.utf8_str()),
                  static_cast<const char*>(message.utf8_str()));
     return false;
@@ -229,6 +229,11 @@ void MsgBoxfExit(wxWindow* parent, std::string caption, const char* format, ...)
 bool MsgBoxYesno(wxWindow* parent, std::string caption, std::string message)
 {
     return Ask(parent, wxString::FromUTF8(message), wxString::FromUTF8(caption));
+}
+
+bool MsgBoxYesnoDefaultNo(wxWindow* parent, std::string caption, std::string message)
+{
+    return Ask(parent, wxString::FromUTF8(message), wxString::FromUTF8(caption), true);
 }
 
 bool MsgBoxYesno(wxWindow* parent, const wchar_t* caption, const wchar_t* message)

@@ -15,6 +15,11 @@ public:
     virtual void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
     // A Yes/No question; true when the answer is Yes (closing the box counts as No).
     virtual bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
+    // The same question where Yes destroys something: Return and Escape answer No.
+    virtual bool AskYesNoDefaultNo(wxWindow* parent, const wxString& message, const wxString& caption)
+    {
+        return AskYesNo(parent, message, caption);
+    }
 };
 
 // Installs the sink and returns the previous one (nullptr: texts go to stderr, questions answer No).
@@ -38,6 +43,8 @@ bool MsgBoxYesno(wxWindow* parent, std::string caption, std::string message);
 bool MsgBoxYesno(wxWindow* parent, const wchar_t* caption, const wchar_t* message);
 bool MsgBoxfYesno(wxWindow* parent, std::string caption, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// A question whose Yes destroys something (a file of another kind replaced): No is the default.
+bool MsgBoxYesnoDefaultNo(wxWindow* parent, std::string caption, std::string message);
 
 // The GUI thread. Once the application has marked it, boxes asked for on any other thread never
 // open there: the text goes to stderr and into a queue, and the waker (installed with the mark)

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
+#include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
 #include <memory>
 #include <new>
 #include <sys/mman.h>
@@ -508,6 +512,88 @@ std::string FolderOf(const std::string& path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The file a save onto path writes: a symbolic link is followed (a chain of them too, relative
+// ones from their own folder), so that the link stays and its target gets the new text. The
+// target need not exist yet. Empty when the chain does not end (a loop) or cannot be read.
+std::string FollowLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        // As the kernel's protected links: in a sticky folder anyone may write to (/tmp), a link
+        // of someone else's (neither this user's nor the folder owner's) is not followed.
+        struct stat folder;
+        if (stat(FolderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            st.st_uid != geteuid() && st.st_uid != folder.st_uid)
+            return std::string();
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size())
+            return std::string();
+        std::string to(buf.data(), static_cast<size_t>(n));
+        path = to[0] == '/' ? to : FolderOf(path) + "/" + to;
+    }
+    return std::string();
+}
+
+// A temporary name of this writer: ".NAME.PID.COUNTER.HEX.tmp"; its PID, or 0 when the name is
+// not one.
+long WriterTempPid(const char* name)
+{
+    const size_t n = std::strlen(name);
+    if (name[0] != '.' || n < 12 || std::strcmp(name + n - 4, ".tmp") != 0)
+        return 0;
+    // From the end: HEX, COUNTER and PID, each after a dot; NAME is what comes before.
+    const char* end = name + n - 4;
+    const char* fields[3];
+    for (int f = 2; f >= 0; --f) {
+        const char* p = end;
+        while (p > name + 1 && p[-1] != '.')
+            --p;
+        if (p == end || p <= name + 1)
+            return 0;
+        for (const char* q = p; q < end; ++q)
+            if (!(f == 2 ? std::isxdigit(static_cast<unsigned char>(*q)) : std::isdigit(static_cast<unsigned char>(*q))))
+                return 0;
+        fields[f] = p;
+        end = p - 1;
+    }
+    if (end <= name + 1)
+        return 0;  // no NAME
+    char* stop = nullptr;
+    const long pid = std::strtol(fields[0], &stop, 10);
+    return pid > 0 && stop && *stop == '.' ? pid : 0;
+}
+
+// A save killed while writing leaves its temporary file: the next save in the folder removes
+// those of this writer's pattern whose process is gone (only plain files of this user; a
+// process that still runs, or runs as someone else, keeps its own). A file written to within the
+// last minute is left too: a save of another machine or container into a shared folder has a
+// process this one cannot see.
+void RemoveStaleTemporaries(const std::string& folder)
+{
+    constexpr time_t kQuietSeconds = 60;
+    const time_t now = time(nullptr);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const long self = static_cast<long>(getpid());
+    while (const dirent* e = readdir(dir)) {
+        const long pid = WriterTempPid(e->d_name);
+        if (pid <= 0 || pid == self || pid > INT_MAX)
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + "/" + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+            now - st.st_mtime >= kQuietSeconds)
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
 }  // namespace
 
 AtomicFileWriter_cls::~AtomicFileWriter_cls()
@@ -532,12 +618,18 @@ bool AtomicFileWriter_cls::Open(const wxString& name)
     mTarget = Filename_cls::ToFileSystem(name);
     if (mTarget.empty() || mTarget.back() == '/')
         return false;
+    // A link is saved through: the new file replaces its target, atomically there. Saves onto
+    // the link's name made their temporary files beside it before: that folder is cleared too.
+    const std::string named = mTarget;
+    mTarget = FollowLinks(mTarget);
+    if (mTarget.empty())
+        return false;
+    if (FolderOf(named) != FolderOf(mTarget))
+        RemoveStaleTemporaries(FolderOf(named));
     struct stat old;
     mReplacing = lstat(mTarget.c_str(), &old) == 0;
     // A folder, a device or a pipe under the name is never replaced by a file.
-    if (mReplacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
-        return false;
-    if (mReplacing && S_ISLNK(old.st_mode) && stat(mTarget.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+    if (mReplacing && !S_ISREG(old.st_mode))
         return false;
     mOldMode = mReplacing ? static_cast<unsigned>(old.st_mode & 07777) : 0u;
 
@@ -545,6 +637,7 @@ bool AtomicFileWriter_cls::Open(const wxString& name)
     // O_EXCL with O_NOFOLLOW: a planted file or link under that name is never opened.
     static std::atomic<unsigned> sCounter{0};
     mFolder = FolderOf(mTarget);
+    RemoveStaleTemporaries(mFolder);
     size_t slash = mTarget.rfind('/');
     std::string prefix = slash == std::string::npos ? std::string(".") : mTarget.substr(0, slash + 1) + ".";
     std::string base = mTarget.substr(slash == std::string::npos ? 0 : slash + 1);

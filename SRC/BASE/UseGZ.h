@@ -82,7 +82,10 @@ public:
     // is true) go to a uniquely named temporary file in the target's folder, created exclusively
     // without following symbolic links; every write is checked, the data is synced to disk and
     // the file takes the old target's permissions (a new file gets 0666 minus the umask) before
-    // it is renamed over the target. False leaves an existing target untouched.
+    // it is renamed over the target. A target that is a symbolic link is saved through: the
+    // link's target is replaced, atomically in its own folder (someone else's link in a sticky
+    // folder anyone may write to is refused). Temporary files of this pattern left by a save
+    // whose process is gone are removed from that folder. False leaves an existing target untouched.
     static bool SaveMemoryToFile(const wxString& name, const char* buffer, long long size, bool gzip);
     // The same for a text: written as UTF-8, gzip-compressed when the name ends in ".gz".
     static bool SaveTextToFile(const wxString& name, const wxString& text);

@@ -63,7 +63,38 @@ void ConfItemList_cls::SerializeAllWithTag(wxString& text) const {
   text += "\n";
 }
 
+namespace {
+unsigned PairBit(wchar_t c0, wchar_t c1) {
+  return (static_cast<unsigned>(c0) * 131u + static_cast<unsigned>(c1)) & 1023u;
+}
+}  // namespace
+
+bool ConfItemList_cls::MayTake(const wxString& line) {
+  KeyHeads& h = mKeyHeads;
+  const unsigned generation = ConfText::KeyGeneration();
+  if (h.generation != generation || h.items != mItems.data() || h.count != mItems.size()) {
+    h = KeyHeads();
+    h.generation = generation;
+    h.items = mItems.data();
+    h.count = mItems.size();
+    for (const ConfItem_cls* item : mItems) {
+      const wxString& key = item->mKey;
+      if (key.length() < 2 || key[0].GetValue() >= 128 || key[1].GetValue() >= 128) {
+        h.everyLine = true;
+        break;
+      }
+      const unsigned bit = PairBit(key[0].GetValue(), key[1].GetValue());
+      h.pairs[bit / 64] |= 1ull << (bit % 64);
+    }
+  }
+  if (h.everyLine) return true;
+  if (line.length() < 2) return false;
+  const unsigned bit = PairBit(line[0].GetValue(), line[1].GetValue());
+  return (h.pairs[bit / 64] >> (bit % 64)) & 1u;
+}
+
 bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
+  if (!MayTake(line)) return false;
   // An item takes only lines that begin with its key: one whose key is longer than the line, or
   // differs from it in the first or the last character of the key (the "=" of most keys), is
   // passed over without a call (every line of a project is offered to hundreds of lists).
@@ -78,6 +109,7 @@ bool ConfItemList_cls::ReadStrLineAll(const wxString& line) {
       const wchar_t* k = key.wx_str();
       if (k[0] != text[0] || k[n - 1] != text[n - 1]) continue;
     }
+    ConfText::NoteLineReachedItem();
     if (item->ReadStrLine(line)) taken = true;
   }
   return taken;
@@ -89,6 +121,8 @@ void ConfItemList_cls::SetTag(const wxString& tag) {
 }
 
 bool ConfItemList_cls::IsBeginLine(const wxString& line) const {
+  // Most lines offered open no block: passed over at their first character.
+  if (line.empty() || line[0] != '-') return false;
   const size_t length = ConfText::WithoutTrailingCR(line.wx_str(), line.length());
   return length == kBeginLength + mTag.length() && line.compare(0, kBeginLength, kBeginLine) == 0 &&
          line.compare(kBeginLength, mTag.length(), mTag) == 0;
@@ -227,6 +261,7 @@ void ConfItemList_cls::CopyListComponentFromP(const ConfItemList_cls* source) {
       default: continue;  // unknown type: skipped entirely
     }
     dst->mKey = src->mKey;
+    ConfText::NoteKey(dst->mKey);
     dst->mStr = src->mStr;
   }
 }

@@ -59,4 +59,18 @@ class ConfItemList_cls {
   // Copies keys, texts and values position by position from a list of the same layout.
   void CopyListComponentFromP(const ConfItemList_cls* source);
   void CopyListComponentFromP(const ConfItemList_cls& source) { CopyListComponentFromP(&source); }
+
+ private:
+  // Which pairs of first characters the items' keys begin with, so that a line no key can begin
+  // passes the list in one look (every line of a project is offered to hundreds of lists).
+  // Worked out again when the items or any key changed (ConfText::KeyGeneration).
+  struct KeyHeads {
+    unsigned generation = ~0u;
+    const void* items = nullptr;
+    size_t count = 0;
+    bool everyLine = false;  // a key of 0 or 1 character, or not ASCII: every line is offered
+    unsigned long long pairs[16] = {};  // 1024 bits, by a hash of the first two characters
+  };
+  KeyHeads mKeyHeads;
+  bool MayTake(const wxString& line);
 };

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace ConfText {
 
@@ -34,6 +37,21 @@ std::atomic<bool> gWideFirst{false};
 std::atomic<bool> gOneChar[128];
 std::atomic<bool> gWideSecond[128];
 std::atomic<unsigned> gShortest[128][128];
+
+std::atomic<unsigned> gKeyGeneration{0};
+
+// The keys themselves (UTF-8) by their first two characters, for the exact look of
+// MayBeKeyLine: a line that only shares a key's first letters is no key line.
+struct Keys {
+    std::mutex mutex;
+    std::unordered_set<std::string> known;
+    std::unordered_map<unsigned, std::vector<std::string>> byPair;
+};
+Keys& KnownKeys()
+{
+    static Keys keys;
+    return keys;
+}
 
 struct Tags {
     std::mutex mutex;
@@ -139,8 +157,56 @@ bool SameText(const wxString& text, const char* bytes, size_t length)
     return i == n;
 }
 
+namespace {
+std::atomic<unsigned long long> gLinesReachedItems{0};
+}
+
+void NoteLineReachedItem()
+{
+    gLinesReachedItems.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long long LinesReachedItems()
+{
+    return gLinesReachedItems.load(std::memory_order_relaxed);
+}
+
+size_t KeyPrefixLength(const char* line, size_t length)
+{
+    if (gAnyLine.load(std::memory_order_relaxed))
+        return SIZE_MAX;
+    if (length == 0)
+        return 0;
+    const unsigned char c0 = static_cast<unsigned char>(line[0]);
+    if (c0 >= 128 || gOneChar[c0].load(std::memory_order_relaxed) || (length >= 4 && std::memcmp(line, "NONE", 4) == 0))
+        return SIZE_MAX;
+    if (length < 2)
+        return 0;
+    const unsigned char c1 = static_cast<unsigned char>(line[1]);
+    if (c1 >= 128)
+        return SIZE_MAX;
+    const unsigned shortest = gShortest[c0][c1].load(std::memory_order_relaxed);
+    if (shortest == 0 || length < shortest)
+        return 0;
+    Keys& keys = KnownKeys();
+    std::lock_guard<std::mutex> lock(keys.mutex);
+    const auto it = keys.byPair.find(static_cast<unsigned>(c0) * 128u + c1);
+    size_t longest = 0;
+    if (it != keys.byPair.end())
+        for (const std::string& k : it->second)
+            if (k.size() <= length && k.size() > longest && std::memcmp(k.data(), line, k.size()) == 0)
+                longest = k.size();
+    return longest;
+}
+
+unsigned KeyGeneration()
+{
+    return gKeyGeneration.load(std::memory_order_acquire);
+}
+
 void NoteKey(const wxString& key)
 {
+    gKeyGeneration.fetch_add(1, std::memory_order_acq_rel);
     const size_t n = key.length();
     if (n == 0) {
         gAnyLine.store(true, std::memory_order_relaxed);
@@ -159,6 +225,14 @@ void NoteKey(const wxString& key)
     if (c1 >= 128) {
         gWideSecond[c0].store(true, std::memory_order_relaxed);
         return;
+    }
+    {
+        const wxScopedCharBuffer utf8 = key.utf8_str();
+        std::string k(utf8.data(), utf8.length());
+        Keys& keys = KnownKeys();
+        std::lock_guard<std::mutex> lock(keys.mutex);
+        if (keys.known.insert(k).second)
+            keys.byPair[static_cast<unsigned>(c0) * 128u + static_cast<unsigned>(c1)].push_back(std::move(k));
     }
     std::atomic<unsigned>& shortest = gShortest[c0][c1];
     const unsigned length = static_cast<unsigned>(std::min<size_t>(n, 1u << 30));
@@ -195,7 +269,17 @@ bool MayBeKeyLine(const char* line, size_t length)
     if (c1 >= 128)
         return gWideSecond[c0].load(std::memory_order_relaxed);
     const unsigned shortest = gShortest[c0][c1].load(std::memory_order_relaxed);
-    return shortest != 0 && length >= shortest;
+    if (shortest == 0 || length < shortest)
+        return false;
+    Keys& keys = KnownKeys();
+    std::lock_guard<std::mutex> lock(keys.mutex);
+    const auto it = keys.byPair.find(static_cast<unsigned>(c0) * 128u + c1);
+    if (it == keys.byPair.end())
+        return false;
+    for (const std::string& k : it->second)
+        if (k.size() <= length && std::memcmp(k.data(), line, k.size()) == 0)
+            return true;
+    return false;
 }
 
 bool IsKnownBeginLine(const char* line, size_t length)
@@ -288,9 +372,33 @@ bool StreamBuf::Fill()
     return true;
 }
 
-void StreamBuf::NoteProblem(size_t at, const wxString& what)
+size_t StreamBuf::NoteProblem(size_t at, const wxString& what)
 {
-    mProblems.push_back({at, what});
+    // Only the first few kinds are ever shown: beyond them a problem of new words is counted.
+    constexpr size_t kKeptKinds = 64;
+    const std::wstring words = what.ToStdWstring();
+    if (mProblems.size() >= kKeptKinds && !mProblemIndex.count(words)) {
+        ++mOtherProblems;
+        return SIZE_MAX;
+    }
+    const auto found = mProblemIndex.emplace(words, mProblems.size());
+    if (!found.second) {
+        NoteProblemAgain(found.first->second, at);
+        return found.first->second;
+    }
+    mProblems.push_back({at, what, 1});
+    return mProblems.size() - 1;
+}
+
+void StreamBuf::NoteProblemAgain(size_t noted, size_t at)
+{
+    if (noted >= mProblems.size()) {
+        ++mOtherProblems;
+        return;
+    }
+    Problem& p = mProblems[noted];
+    ++p.count;
+    p.at = std::min(p.at, at);
 }
 
 wxString StreamBuf::DescribeProblems() const
@@ -304,10 +412,14 @@ wxString StreamBuf::DescribeProblems() const
         const size_t at = std::min(sorted[i].at, Size());
         line += static_cast<size_t>(std::count(Data() + counted, Data() + at, '\n'));
         counted = at;
-        out += wxString::Format("line %zu: ", line) + sorted[i].what + "\n";
+        out += wxString::Format("line %zu: ", line) + sorted[i].what;
+        if (sorted[i].count > 1)
+            out += wxString::Format(" (and %zu more times)", sorted[i].count - 1);
+        out += "\n";
     }
-    if (sorted.size() > kShown)
-        out += wxString::Format("and %zu more\n", sorted.size() - kShown);
+    const size_t more = (sorted.size() > kShown ? sorted.size() - kShown : 0) + mOtherProblems;
+    if (more > 0)
+        out += wxString::Format("and %zu more\n", more);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <wx/string.h>
 
@@ -35,6 +36,17 @@ void NoteKey(const wxString& key);
 void NoteTag(const wxString& tag);
 // False only when no noted key is a prefix of the line (bytes of UTF-8).
 bool MayBeKeyLine(const char* line, size_t length);
+// The length of the longest noted key the line begins with: 0 when none does, SIZE_MAX when lines
+// are taken by a test other than their key (an item of no key or of one character, a key not of
+// ASCII letters first): what an item does with the line is then not known from its key alone.
+size_t KeyPrefixLength(const char* line, size_t length);
+// Counts the lines that reached a settings item's own reading (its key could begin them), so that
+// the reader of a text sees whether any item looked at a line at all.
+void NoteLineReachedItem();
+unsigned long long LinesReachedItems();
+// Counts every key given to an item: what a list worked out from its items' keys holds while
+// this stays the same.
+unsigned KeyGeneration();
 // True when the line is "-BeginConfItem" followed by a noted tag.
 bool IsKnownBeginLine(const char* line, size_t length);
 
@@ -54,10 +66,15 @@ public:
     void SeekByte(size_t at);
     // A block or section that could not be read, with the byte offset of its first line: the
     // owner of the stream says them all once the text is read.
-    void NoteProblem(size_t at, const wxString& what);
+    // Returns what NoteProblemAgain takes to count the same problem once more without its words.
+    size_t NoteProblem(size_t at, const wxString& what);
+    void NoteProblemAgain(size_t noted, size_t at);
+    // A problem said more than once (the same words) is kept once, with a count: a text of
+    // millions of unknown blocks costs no more than one.
     struct Problem {
         size_t at;
         wxString what;
+        size_t count = 1;
     };
     const std::vector<Problem>& Problems() const { return mProblems; }
     // "line N: what" for each problem, one a line (the first few; then how many more).
@@ -79,6 +96,8 @@ private:
     std::vector<wchar_t> mBuffer;
     std::vector<unsigned> mOffset;  // byte offset in the piece of each character, and of its end
     std::vector<Problem> mProblems;
+    std::unordered_map<std::wstring, size_t> mProblemIndex;  // words -> place in mProblems
+    size_t mOtherProblems = 0;  // problems of other words beyond the ones kept
 };
 
 // The stream's text buffer when it reads a settings text; null for any other stream.

@@ -7,6 +7,9 @@
 #include "BASE/Filename.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UseGZ.h"
+#include "CONFITEM/ConfItemText.h"
+#include "DATAIO/ReadHDF5Data.h"
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -151,12 +154,70 @@ void DataLoader_cls::Serialize(wxString& text) const
     mGrammerPDC.mList.SerializeAllWithTag(text);
     mGrammerHDF5.mList.SerializeAllWithTag(text);
     GetSharedReadPDC().SerializeAll(text);
-    GetSharedReadHDF5().SerializeAll(text);
+    if (!mKeptHDF5Block.empty() && !HDF5ReaderAvailable())
+        text += mKeptHDF5Block;
+    else
+        GetSharedReadHDF5().SerializeAll(text);
+}
+
+bool DataLoader_cls::KeepHDF5Settings(std::wistream& in, const wxString& line)
+{
+    const size_t length = ConfText::WithoutTrailingCR(line.wx_str(), line.length());
+    if (length != 22 || line[0] != '-' || HDF5ReaderAvailable() || line.compare(0, length, L"-BeginConfItemReadHDF5") != 0)
+        return false;
+    // Up to the block's end; a block left open ends before the next section (a project's text
+    // is read from its bytes, where the reader can stop in front of that line).
+    wxString kept = line.Left(length) + "\n";
+    bool ended = false;
+    if (ConfText::StreamBuf* buf = ConfText::BufOf(in)) {
+        const char* data = buf->Data();
+        const size_t size = buf->Size();
+        size_t at = buf->BytePos();
+        while (at < size) {
+            const char* p = data + at;
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size - at));
+            const size_t length = nl ? static_cast<size_t>(nl - p) : size - at;
+            const size_t n = ConfText::WithoutTrailingCR(p, length);
+            if (n >= 2 && p[0] == '-' && !(n == 12 && std::memcmp(p, "-EndConfItem", 12) == 0) &&
+                (p[1] == '-' || (n >= 14 && std::memcmp(p, "-BeginConfItem", 14) == 0)))
+                break;
+            at = nl ? at + length + 1 : size;
+            wxString l;
+            ConfText::AssignUtf8(l, p, n);
+            kept += l + "\n";
+            if (n == 12 && std::memcmp(p, "-EndConfItem", 12) == 0) {
+                ended = true;
+                break;
+            }
+        }
+        buf->SeekByte(at);
+    } else {
+        std::wstring l;
+        while (std::getline(in, l)) {
+            const wxString w(l.substr(0, ConfText::WithoutTrailingCR(l.data(), l.size())));
+            kept += w + "\n";
+            if (w == "-EndConfItem") {
+                ended = true;
+                break;
+            }
+        }
+        in.clear();
+    }
+    if (!ended)
+        kept += "-EndConfItem\n";
+    // Names at their defaults are what the HDF5 build has anyway: nothing to keep or say.
+    if (kept == ReadHDF5Data_cls::DefaultTagBlock())
+        return true;
+    mKeptHDF5Block = kept;
+    mbKeptHDF5Settings = true;
+    return true;
 }
 
 void DataLoader_cls::ReadStrLine(std::wistream& in, const wxString& line)
 {
     if (mGrammer.GetList().IsBeginLine(line)) {
+        // Every project and layout opens with this block: what the last one kept goes with it.
+        mKeptHDF5Block.clear();
         FieldsToItems();  // lines the block lacks keep the current values
         mGrammer.GetList().ReadStrLineAllWithTag(in, line);
         ItemsToFields();
@@ -167,6 +228,8 @@ void DataLoader_cls::ReadStrLine(std::wistream& in, const wxString& line)
     if (mGrammerHDF5.mList.ReadStrLineAllWithTag(in, line))
         return;
     if (GetSharedReadPDC().ReadStrLine(in, line))
+        return;
+    if (KeepHDF5Settings(in, line))
         return;
     GetSharedReadHDF5().ReadStrLine(in, line);
 }

@@ -58,6 +58,10 @@ public:
     bool IsModifierDefault() const;
     void Serialize(wxString& text) const;
     void ReadStrLine(std::wistream& in, const wxString& line);
+    // The plain build has no HDF5 reader and none of its settings: a "ReadHDF5" block read from a
+    // project or layout of pelistra3-hdf5 is kept as it was and written back in its place, so
+    // that a save here loses nothing. Set when a read kept one (the reader of the text says it).
+    bool mbKeptHDF5Settings = false;
     bool SaveGrammer(const wxString& path) const;
     bool LoadGrammer(const wxString& path);
     int GetHDF5Order() const;
@@ -91,6 +95,9 @@ public:
     std::function<double(int)> mNormalisedTimeOfIndex;
 
 private:
+    bool KeepHDF5Settings(std::wistream& in, const wxString& line);
+    wxString mKeptHDF5Block;  // the block's lines, as read
+
     // The loader's settings items behind the layout's six in the "DataLoader" block. The
     // readers use the plain fields above; the items take their values when the text is
     // written and give them back when it is read.

@@ -59,6 +59,16 @@ void ReadHDF5Data_cls::AddTags()
     mTagList.Add(&mTagNumber, "ReadHDF5TagNumber=", "number");
 }
 
+wxString ReadHDF5Data_cls::DefaultTagBlock()
+{
+    ReadHDF5Data_cls defaults;
+    if (defaults.mTagList.GetCount() == 0)
+        defaults.AddTags();  // the plain build's reader has none of its own
+    wxString text;
+    defaults.mTagList.SerializeAllWithTag(text);
+    return text;
+}
+
 int ReadHDF5Data_cls::ReadHDF5Data(const wxString& path)
 {
     CloseProcess();

@@ -100,6 +100,8 @@ public:
     static std::string msWalkProgram;
     // The walk alone, as the child makes it: 0 when it ended normally, 1 on a read error.
     static int WalkStructureOnly(const std::string& name);
+    // The "ReadHDF5" block as the HDF5 build writes it with every name at its default.
+    static wxString DefaultTagBlock();
 
 private:
     // Library side (variant files): the structure walk, and one dataset read whole and

@@ -31,7 +31,7 @@ bool ParamGroup_cls::ReadStrLine(std::wistream& in, const wxString& lineIn) {
     // (A wide comparison in place: no text is made for a line that is not one.)
   static const wchar_t kHead[] = L"-ParamGroup=";
   constexpr size_t kHeadLength = sizeof kHead / sizeof kHead[0] - 1;
-  if (lineIn.length() < kHeadLength || std::wmemcmp(lineIn.wx_str(), kHead, kHeadLength) != 0) return false;
+  if (lineIn.length() < kHeadLength || lineIn[0] != '-' || std::wmemcmp(lineIn.wx_str(), kHead, kHeadLength) != 0) return false;
     wxString line = lineIn;
     if (line.EndsWith(L"\r")) line.RemoveLast();
     if (line != "-ParamGroup=" + mStrName && line != "-ParamGroup=ANY") return false;

@@ -9,6 +9,7 @@
 #include "PDATA/LoadFailures.h"
 #include "BASE/WorkerPool.h"
 #include <cstdio>
+#include <cstring>
 #include "BASE/MenuCommandId.h"
 
 std::atomic<bool> GbGLLockForInterplateData{false};
@@ -17,6 +18,14 @@ namespace {
 // The load in which the pairing by a merge over IDs was told that a step's IDs are not in
 // ascending order (GUI thread): said once per series, not at every pair of steps.
 unsigned GuIdOrderToldLoad = ~0u;
+// The same for "Constant" pairing rows that hold other particles.
+unsigned GuRowOrderToldLoad = ~0u;
+
+wxString FileNameOf(const wxString& path)
+{
+    const size_t sep = path.find_last_of(wxT("/\\"));
+    return sep == wxString::npos ? path : path.substr(sep + 1);
+}
 
 // Whether the block's IDs rise (ties allowed: a repeated ID pairs as the merge finds it).
 template <typename T>
@@ -47,9 +56,43 @@ void TellUnsortedIds(const PDataBlock_cls& a, const PDataBlock_cls* b)
         return;
     GuIdOrderToldLoad = load;
     const wxString path = unsorted->Owner->LoadedPath.empty() ? unsorted->Owner->FilePath : unsorted->Owner->LoadedPath;
-    const size_t sep = path.find_last_of(wxT("/\\"));
-    const wxString name = sep == wxString::npos ? path : path.substr(sep + 1);
+    const wxString name = FileNameOf(path);
     NoteLoadFailure(path, "IDs are not ascending in " + name + ": choose Variable or Variable (Read and Sort)");
+}
+
+// Whether row i of both blocks holds the same particle (the same ID in every row).
+bool SameIdsRowByRow(const PDataBlock_cls& a, const PDataBlock_cls& b)
+{
+    if (a.ParticleNumber != b.ParticleNumber)
+        return false;
+    const size_t n = static_cast<size_t>(a.ParticleNumber);
+    if (a.UseIDLong && a.IDLong && b.UseIDLong && b.IDLong)
+        return std::memcmp(a.IDLong, b.IDLong, n * sizeof *a.IDLong) == 0;
+    if (a.ID && b.ID && !a.UseIDLong && !b.UseIDLong)
+        return std::memcmp(a.ID, b.ID, n * sizeof *a.ID) == 0;
+    return true;  // IDs of different widths: nothing to compare row by row
+}
+
+// "Constant" pairs the particles of two steps by their row: when the IDs say that the rows hold
+// other particles (the code re-sorted them, or some came and went), every in-between frame is
+// wrong. Said once per series, naming the mode that pairs them by ID.
+void TellRowsDisagree(const PDataBlock_cls& a, const PDataBlock_cls& b)
+{
+    const unsigned load = CurrentLoadForFailures();
+    if (GuRowOrderToldLoad == load || &a == &b || !b.Owner || SameIdsRowByRow(a, b))
+        return;
+    GuRowOrderToldLoad = load;
+    const wxString path = b.Owner->LoadedPath.empty() ? b.Owner->FilePath : b.Owner->LoadedPath;
+    const wxString name = FileNameOf(path);
+    const wxString before = a.Owner ? FileNameOf(a.Owner->LoadedPath.empty() ? a.Owner->FilePath : a.Owner->LoadedPath)
+                                    : wxString();
+    const bool sorted = BlockIdsAscending(a) && BlockIdsAscending(b);
+    // Steps by their number too: a file of several steps holds both.
+    const wxString rows = wxString::Format("step %d (", b.Owner->Index) + name + ")";
+    const wxString others = a.Owner ? wxString::Format("step %d (", a.Owner->Index) + before + ")" : before;
+    NoteLoadFailure(path, "The rows of " + rows + " hold other IDs than those of " + others +
+                              ": \"Constant\" pairs them by row; choose " +
+                              (sorted ? "Variable (Sorted by ID)" : "Variable or Variable (Read and Sort)"));
 }
 }  // namespace
 
@@ -72,6 +115,8 @@ bool PDataBlock_cls::InterpolateData(PDataBlock_cls* next)
     }
     if (v == 2)
         TellUnsortedIds(*this, next);
+    if (v == 0 && hasIds)
+        TellRowsDisagree(*this, *next);
     Owner->InterpolationFinished.store(false, std::memory_order_release);
     if (!ThreadInterpolator_cls::Start(&Owner->InterpolationFinished, mspCDataLoaderLink,
                                        static_cast<int>(ParticleNumber), static_cast<int>(next->ParticleNumber), dt,

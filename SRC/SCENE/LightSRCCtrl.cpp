@@ -275,6 +275,9 @@ wxString LightSRCCtrl_cls::Serialize() const
 
 void LightSRCCtrl_cls::ReadStrLine(std::wistream& stream, const wxString& lineIn)
 {
+    // Every line of a project comes here: one that opens no section is passed over at once.
+    if (lineIn.length() < 3 || lineIn[0] != '-')
+        return;
     wxString head = lineIn;
     head.Trim(true);
     // Older projects hold an empty settings block for the lights; it carries nothing to read.

@@ -14,6 +14,12 @@ bool MsgBoxDialogSink_cls::AskYesNo(wxWindow* parent, const wxString& message, c
     return dlg.ShowModal() == wxID_YES;
 }
 
+bool MsgBoxDialogSink_cls::AskYesNoDefaultNo(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    wxMessageDialog dlg(parent, message, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE | wxICON_QUESTION);
+    return dlg.ShowModal() == wxID_YES;
+}
+
 MsgBoxSink_cls* InstallMsgBoxDialogSink()
 {
     static MsgBoxDialogSink_cls sink;

@@ -7,6 +7,7 @@ class MsgBoxDialogSink_cls : public MsgBoxSink_cls {
 public:
     void ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption) override;
     bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override;
+    bool AskYesNoDefaultNo(wxWindow* parent, const wxString& message, const wxString& caption) override;
 };
 
 // Installs one dialog sink for the rest of the run and returns the previous sink.

@@ -609,6 +609,10 @@ bool TextEntryDialogEX_cls::AskPath(bool save, wxString& path)
     wxFileDialogEX* chooser = GetSharedFileDialog(nullptr);
     chooser->SetMessage("Select Text Script");
     chooser->SetWildcard(mstrWildCard);
+    // A save proposes the last script's name only while that file is still a script or other
+    // text: the name of particle data, a project or a layout is never offered for replacing.
+    if (save && !scriptPath.empty() && !IsOwnKind(FileKind_e::Text, FileKindOf(scriptPath)))
+        name.clear();
     if (!scriptPath.empty())
         chooser->SetInitPath(dir, name);
     if (save) {

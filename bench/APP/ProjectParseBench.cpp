@@ -1,7 +1,9 @@
 // Reading a project's text into the main object (no window): the example project followed by
 // loader blocks repeated up to a given size, the shape of the largest projects users have sent,
 // or by as many blank lines, one-character lines, one long line of no settings or one long
-// string value, read as Ctrl+O reads it (file to bytes, then every section to its component).
+// string value, or by what once read slowly or held many times its size (empty blocks no part of
+// the program knows, lines that begin with a key and are no setting, one long line that begins
+// like a key), read as Ctrl+O reads it (file to bytes, then every section to its component).
 // Reports the text's MB/s (in CPU time) and the peak memory the read added, as a multiple of the
 // text's size, and checks that the last block was read. Figures in bench/README.md.
 #include "APP/Main.h"
@@ -48,7 +50,16 @@ std::string LoaderBlock(unsigned searchLimit)
 }
 
 // What follows the example project up to the text's size.
-enum Filler { kLoaderBlocks, kBlankLines, kOneCharLines, kOneLongLine, kOneLongValue };
+enum Filler {
+    kLoaderBlocks,
+    kBlankLines,
+    kOneCharLines,
+    kOneLongLine,
+    kOneLongValue,
+    kUnknownBlocks,   // "-BeginConfItemZZ" / "-EndConfItemX", empty and known to no component
+    kKeyLines,        // "LoaderPostProcessString=1" outside the loader's block
+    kKeyLetterLine    // one line of "C" and "a"s: the first letters of some keys, no key
+};
 
 void BM_ReadProject(benchmark::State& state)
 {
@@ -89,6 +100,23 @@ void BM_ReadProject(benchmark::State& state)
         text += "-BeginConfItemDataLoader\nLoaderPostProcessString=";
         text.append(fill > 64 ? fill - 64 : 0, 'x');
         text += "\n-EndConfItem\n";
+        break;
+    case kUnknownBlocks: {
+        const std::string block = "-BeginConfItemZZ\n-EndConfItemX\n";
+        while (text.size() + block.size() < fill)
+            text += block;
+        break;
+    }
+    case kKeyLines: {
+        const std::string line = "LoaderPostProcessString=1\n";
+        while (text.size() + line.size() < fill)
+            text += line;
+        break;
+    }
+    case kKeyLetterLine:
+        text += 'C';
+        text.append(fill > 1 ? fill - 1 : 0, 'a');
+        text += '\n';
         break;
     }
     text += last;
@@ -137,4 +165,7 @@ BENCHMARK(BM_ReadProject)
     ->Args({40, kOneLongLine})
     ->Args({63, kOneLongLine})
     ->Args({16, kOneLongValue})
+    ->Args({63, kUnknownBlocks})
+    ->Args({52, kKeyLines})
+    ->Args({63, kKeyLetterLine})
     ->Unit(benchmark::kMillisecond);

@@ -1077,9 +1077,10 @@ TEST_F(GuiSerialUserSession, SaveClickedOnTheProposedNameWritesAProjectBesideThe
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-// World > Analytics > Editor > Save onto a copy of a particle snapshot (the name the editor
-// proposes), with the real chooser's "Save" and "Replace": the program's own question names the
-// snapshot as a data file; No keeps it byte for byte, Yes writes the script over it.
+// World > Analytics > Editor > Save onto a copy of a binary and of an ASCII particle snapshot, with
+// the real chooser's "Save" and "Replace": the editor proposes no name of a data file (the last
+// script path named one), the name is typed, and the program's own question names the snapshot
+// as what it is; No (also the question's default) keeps it byte for byte, Yes writes the script.
 TEST_F(GuiSerialUserSession, AScriptSavedOntoASnapshotNamesItAndNoKeepsIt)
 {
     gtkdrive::Pointer pointer;
@@ -1090,23 +1091,38 @@ TEST_F(GuiSerialUserSession, AScriptSavedOntoASnapshotNamesItAndNoKeepsIt)
     auto* gui = dynamic_cast<FilterAnalyticsGUI_cls*>(f->mpCGUI);
     wxWindow* editorButton = wxWindow::FindWindowById(gui->miEditorButton, gui->mpCPanel);
     ASSERT_NE(editorButton, nullptr);
-    const std::string copy = mDir.File("Example/copy_0007.dat");
+    // An ASCII snapshot as the data exporter and the ASCII readers know it: lines of numbers.
+    std::string ascii;
+    for (int i = 0; i < 2000; ++i)
+        ascii += std::to_string(i * 0.25) + " " + std::to_string(1.5 - i) + " " + std::to_string(i % 7) + " 0.1 0.2 0.3\n";
     const struct {
+        const char* name;
+        bool binary;
         bool yes;
-        bool replaced;
-    } rows[] = {{false, false}, {true, true}};
+        const char* says;
+    } rows[] = {
+        // (names the pointer's typing reaches: no shifted characters)
+        {"copy0007.dat", true, false, "is a data file, not a script or text file"},
+        {"copy0007.dat", true, true, "is a data file, not a script or text file"},
+        {"asc0000.txt", false, false, "is ASCII particle data (a text file of numbers), not a script or text file"},
+        {"asc0000.txt", false, true, "is ASCII particle data (a text file of numbers), not a script or text file"},
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.yes ? "Yes" : "No");
-        std::filesystem::copy_file(mDir.File("Example/disc_0007.dat"), copy,
-                                   std::filesystem::copy_options::overwrite_existing);
+        SCOPED_TRACE(std::string(row.name) + (row.yes ? " Yes" : " No"));
+        const std::string copy = mDir.File(std::string("Example/") + row.name);
+        if (row.binary)
+            std::filesystem::copy_file(mDir.File("Example/disc_0007.dat"), copy,
+                                       std::filesystem::copy_options::overwrite_existing);
+        else
+            std::ofstream(copy, std::ios::binary | std::ios::trunc) << ascii;
         std::ifstream in(copy, std::ios::binary);
         const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GT(before.size(), 50000u);
-        // The last script file of the run, which the editor's Save proposes.
+        // The last script file of the run names the snapshot: its folder is proposed, its name not.
         *TextEntryDialogEX_cls::GetPScriptPath() = wxString::FromUTF8(copy);
         mBoxes.Clear();
         mBoxes.QueueAnswer(row.yes);
-        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept);
+        gtkdrive::ChooserClicks clicks(gtkdrive::kAccept, row.name);
         // Inside the editor: its Save button, then (the chooser and the questions done) Cancel.
         wxTheApp->CallAfter([&clicks] {
             for (wxWindow* w : wxTopLevelWindows) {
@@ -1130,16 +1146,17 @@ TEST_F(GuiSerialUserSession, AScriptSavedOntoASnapshotNamesItAndNoKeepsIt)
         EXPECT_FALSE(clicks.timedOut);
         ASSERT_TRUE(clicks.sawChooser);
         EXPECT_EQ(clicks.chooserAction, gtkdrive::kActionSave);
-        EXPECT_EQ(clicks.proposedName, "copy_0007.dat");
+        EXPECT_EQ(clicks.proposedName, "");
+        EXPECT_EQ(clicks.proposedFolder, mDir.File("Example"));
         EXPECT_TRUE(clicks.sawQuestion) << "the chooser's own question";
         const auto boxes = mBoxes.Boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].question);
-        EXPECT_TRUE(boxes[0].message.Contains("is a data file, not a script or text file")) << boxes[0].message;
+        EXPECT_TRUE(boxes[0].message.Contains(row.says)) << boxes[0].message;
         EXPECT_TRUE(boxes[0].message.Contains(wxString::FromUTF8(copy))) << boxes[0].message;
         std::ifstream again(copy, std::ios::binary);
         const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-        if (row.replaced) {
+        if (row.yes) {
             EXPECT_EQ(after, "return 1, 2, 3");
         } else {
             EXPECT_TRUE(after == before) << "No changed the snapshot";

@@ -8,6 +8,7 @@
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/ThreadFileReader.h"
 #include "DRAW/ShadowVolume.h"
+#include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -19,7 +20,12 @@
 #include "PARAM/TimeCtrl.h"
 #include "RecordingMsgBox.h"
 #include "TempDataDir.h"
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <malloc.h>
 #include "SCENE/AnchorPath.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/LightSRCCtrl.h"
@@ -549,4 +555,139 @@ TEST_F(MainNoWindow, AStringValueEndingInCarriageReturnsRoundTrips)
         ASSERT_TRUE(mMain->SaveProjectFile(P("t.rkv"), true));
         EXPECT_EQ(TempDataDir::ReadFile(mDir.File("t.rkv")), TempDataDir::ReadFile(mDir.File("s.rkv")));
     }
+}
+
+// The plain build opens a project of pelistra3-hdf5: its HDF5 settings are said in one line (no
+// list of unread blocks), the rest is read, and a save writes the block back as it was; a project
+// without them saves the plain build's own empty block again.
+TEST_F(MainNoWindow, HDF5SettingsOfTheOtherBuildAreKeptAndSaidInOneLine)
+{
+    std::string text = TempDataDir::ReadFile(std::string(P3_SOURCE_DIR) + "/Example/Disc.rkv");
+    const std::string empty = "-BeginConfItem\n-EndConfItem\n";
+    const size_t at = text.find(empty);
+    ASSERT_NE(at, std::string::npos);
+    const std::string block = "-BeginConfItemReadHDF5\nReadHDF5TagXYZ=coords\nReadHDF5TagID=atom_id\n-EndConfItem\n";
+    mDir.Write("hdf5.rkv", text.substr(0, at) + block + text.substr(at + empty.size()) +
+                               "-BeginConfItemTimeLine\nTimeMaxFrame=77\n-EndConfItem\n");
+    ASSERT_TRUE(mMain->ReadProjectFile(P("hdf5.rkv")));
+    EXPECT_EQ(mMain->mpCTimeCtrl->miTimeMaxFrame, 77);
+    // Boxes about the settings (the example's data is not in this folder, which is said apart).
+    const auto settingsBoxes = [&] {
+        std::vector<wxString> out;
+        for (const RecordedBox& b : mBoxes.Boxes())
+            if (!b.message.Contains("data file"))
+                out.push_back(b.message);
+        return out;
+    };
+    auto boxes = settingsBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], P("hdf5.rkv") + ": the project's HDF5 settings need pelistra3-hdf5 (kept, and saved with it).");
+
+    ASSERT_TRUE(mMain->SaveProjectFile(P("again.rkv"), true));
+    const std::string saved = mDir.Read("again.rkv");
+    EXPECT_NE(saved.find(block), std::string::npos) << saved.substr(0, 2000);
+    EXPECT_EQ(saved.find(empty), std::string::npos);
+
+    // What was saved opens the same way; the example project then brings no such block along.
+    mBoxes.Clear();
+    ASSERT_TRUE(mMain->ReadProjectFile(P("again.rkv")));
+    EXPECT_EQ(settingsBoxes().size(), 1u);
+    mBoxes.Clear();
+    ASSERT_TRUE(mMain->ReadProjectFile(wxString::FromUTF8(P3_SOURCE_DIR) + "/Example/Disc.rkv"));
+    EXPECT_TRUE(settingsBoxes().empty());
+    ASSERT_TRUE(mMain->SaveProjectFile(P("plain.rkv"), true));
+    const std::string plain = mDir.Read("plain.rkv");
+    EXPECT_EQ(plain.find("ReadHDF5"), std::string::npos);
+    EXPECT_NE(plain.find(empty), std::string::npos);
+}
+
+namespace {
+long StatusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, std::strlen(key), key) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+// A gzip project of the example and ~60 MiB of empty blocks no component knows reads through
+// the main object as File > Open reads it within 3 times the CPU and 1.5 times the added peak
+// memory of the same bytes as blank lines, and says the block once, with its count.
+TEST_F(MainNoWindow, MillionsOfUnknownBlocksReadLikeBlankLines)
+{
+    // The peak resident size must follow what is held: large blocks from their own mappings.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    const std::string example = TempDataDir::ReadFile(std::string(P3_SOURCE_DIR) + "/Example/Disc.rkv");
+    const std::string unit = "-BeginConfItemZZ\n-EndConfItemX\n";
+    const size_t fill = size_t(60) << 20;
+    std::string blocks = example, blanks = example;
+    blocks.reserve(example.size() + fill + unit.size());
+    while (blocks.size() < example.size() + fill)
+        blocks += unit;
+    blanks.append(blocks.size() - example.size(), '\n');
+    ASSERT_EQ(blocks.size(), blanks.size());
+    ASSERT_TRUE(UseGZ_cls::SaveMemoryToGZ(P("blocks.rkv.gz"), blocks.data(), static_cast<long long>(blocks.size())));
+    ASSERT_TRUE(UseGZ_cls::SaveMemoryToGZ(P("blanks.rkv.gz"), blanks.data(), static_cast<long long>(blanks.size())));
+    const size_t count = (blocks.size() - example.size()) / unit.size();
+    blocks = std::string();
+    blanks = std::string();
+
+    struct Cost {
+        double cpu;
+        double peakMb;
+    };
+    const auto open = [&](const char* name) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const long before = StatusKb("VmRSS:");
+        const double cpu0 = ProcessCpuSeconds();
+        EXPECT_TRUE(mMain->ReadProjectFile(P(name))) << name;
+        const Cost c{ProcessCpuSeconds() - cpu0, double(StatusKb("VmHWM:") - before) / 1024.0};
+        std::printf("%s: %.3f s CPU, %.1f MB peak\n", name, c.cpu, c.peakMb);
+        return c;
+    };
+    const Cost blank = open("blanks.rkv.gz");
+    const size_t blankBoxes = mBoxes.Boxes().size();  // the example's data is not in this folder
+    mBoxes.Clear();
+    const Cost unknown = open("blocks.rkv.gz");
+    EXPECT_LE(unknown.cpu, 3.0 * blank.cpu + 0.05);
+    EXPECT_LE(unknown.peakMb, 1.5 * blank.peakMb + 4.0);
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), blankBoxes + 1);
+    const wxString head = wxString::Format("line %zu: the block \"-BeginConfItemZZ\" belongs to no part of the program "
+                                           "(and %zu more times)",
+                                           size_t(std::count(example.begin(), example.end(), '\n')) + 1, count - 1);
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [&](const RecordedBox& b) { return b.message.Contains(head); }), 1)
+        << boxes.back().message;
+}
+
+// Lines outside every block that begin with a key: a key no component reads there is passed over
+// however often it comes, while one that a component reads there is read every time it comes,
+// a refused value and the values after it included, and blocks after them are read.
+TEST_F(MainNoWindow, RepeatedKeyLinesOutsideBlocksReadAsEachComes)
+{
+    std::string text = TempDataDir::ReadFile(std::string(P3_SOURCE_DIR) + "/Example/Disc.rkv");
+    for (int i = 0; i < 20000; ++i)
+        text += "LoaderPostProcessString=" + std::to_string(i) + "\n";
+    text += "DownSizing=x\nDownSizing=4\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "DownSizing=" + std::to_string(5 + i % 3) + "\n";
+    text += "Classify=0\nDownSizing=x\nDownSizing=9\n";
+    text += "-BeginConfItemDataLoader\nSearchLimit=2\nLoaderPostProcessString=return 5\n-EndConfItem\n";
+    mDir.Write("keys.rkv", text);
+    mMain->mpCDrawOption->mCClassify.mValue = 1;
+    ASSERT_TRUE(mMain->ReadProjectFile(P("keys.rkv")));
+    EXPECT_EQ(mMain->mpCDrawOption->GetDownSizing(), 9);
+    EXPECT_EQ(mMain->mpCDrawOption->GetClassify(), 0);
+    EXPECT_EQ(mMain->mpCDataLoader->mSearchLimit, 2u);
+    EXPECT_EQ(mMain->mpCDataLoader->mPostProcessString, "return 5");
 }

@@ -101,9 +101,9 @@ TEST(FileKind, ReplacingAnotherKindAsksAndNamesIt)
     EXPECT_TRUE(ask.asked[1].Contains("is an image file, not a script or text file")) << ask.asked[1];
 }
 
-// A script is no particle data, and particle data no script: the editor's save onto a snapshot and
-// a data export onto a script are asked about, naming what the file is; a table of numbers is
-// what both write.
+// A script is no particle data, and particle data no script: the editor's save onto a binary or
+// an ASCII snapshot and a data export onto a script are asked about, naming what the file is; the
+// exporter replaces lines of numbers (what it writes) without a question.
 TEST(FileKind, ScriptsAndParticleDataAreEachOthersOtherKind)
 {
     const struct {
@@ -111,7 +111,7 @@ TEST(FileKind, ScriptsAndParticleDataAreEachOthersOtherKind)
         bool own;
     } rows[] = {
         {FileKind_e::Text, FileKind_e::Data, false},     {FileKind_e::Data, FileKind_e::Text, false},
-        {FileKind_e::Text, FileKind_e::Numbers, true},   {FileKind_e::Data, FileKind_e::Numbers, true},
+        {FileKind_e::Text, FileKind_e::Numbers, false},   {FileKind_e::Data, FileKind_e::Numbers, true},
         {FileKind_e::Text, FileKind_e::Text, true},      {FileKind_e::Data, FileKind_e::Data, true},
         {FileKind_e::Text, FileKind_e::Project, false},  {FileKind_e::Image, FileKind_e::Numbers, false},
         {FileKind_e::Project, FileKind_e::Numbers, false}, {FileKind_e::Text, FileKind_e::Missing, true},
@@ -130,9 +130,11 @@ TEST(FileKind, ScriptsAndParticleDataAreEachOthersOtherKind)
     EXPECT_FALSE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("disc_0007.dat"), FileKind_e::Text));
     EXPECT_FALSE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("colour.lua"), FileKind_e::Data));
     EXPECT_TRUE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("old_0000.txt"), FileKind_e::Data));
-    EXPECT_TRUE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("old_0000.txt"), FileKind_e::Text));
-    ASSERT_EQ(ask.asked.size(), 2u);
+    EXPECT_FALSE(ConfirmReplaceOtherKind(nullptr, dir.WxFile("old_0000.txt"), FileKind_e::Text));
+    ASSERT_EQ(ask.asked.size(), 3u);
     EXPECT_TRUE(ask.asked[0].Contains("is a data file, not a script or text file")) << ask.asked[0];
     EXPECT_TRUE(ask.asked[0].Contains(dir.WxFile("disc_0007.dat")));
     EXPECT_TRUE(ask.asked[1].Contains("is a text file, not exported data")) << ask.asked[1];
+    EXPECT_TRUE(ask.asked[2].Contains("is ASCII particle data (a text file of numbers), not a script or text file"))
+        << ask.asked[2];
 }

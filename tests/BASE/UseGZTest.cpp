@@ -6,8 +6,12 @@
 #include <clocale>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <csignal>
 
 namespace {
@@ -401,8 +405,7 @@ TEST(ToolGzip, FilesMadeByGzipReadBackEqual)
 }
 
 // The one writer behind every save: new files follow the umask, replaced files keep their mode,
-// plain and gzip data both arrive, and a link under the target's name is replaced, never
-// written through.
+// plain and gzip data both arrive, and a save onto a link writes through it to its target.
 TEST(UseGZ, AtomicWriterModesPlainGzipAndLinks)
 {
     TempDir dir;
@@ -435,14 +438,146 @@ TEST(UseGZ, AtomicWriterModesPlainGzipAndLinks)
     ASSERT_TRUE(UseGZ_cls::CopyToString(&back, dir.WxFile("p.txt.gz")));
     EXPECT_EQ(back, std::string("caf\xc3\xa9\n") + '\0');
 
-    // The target is a link to a file elsewhere: the link is replaced, the other file stays.
-    WriteBytes(dir.File("victim"), "precious");
-    ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("link.txt").c_str()), 0);
-    ASSERT_TRUE(UseGZ_cls::SaveMemoryToFile(dir.WxFile("link.txt"), "new", 3, false));
-    EXPECT_EQ(ReadBytes(dir.File("victim")), "precious");
-    EXPECT_EQ(ReadBytes(dir.File("link.txt")), "new");
-    ASSERT_EQ(lstat(dir.File("link.txt").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
     // No temporary file is left behind by any of the saves.
-    EXPECT_EQ(ListDir(dir.Path()).size(), 6u);
+    EXPECT_EQ(ListDir(dir.Path()).size(), 4u);
+}
+
+// A save onto a link keeps the link and replaces its target (its mode kept), whether the link
+// is absolute, relative from its own folder, one of a chain, or dangling; a loop is refused.
+TEST(UseGZ, SaveOntoALinkWritesThroughToItsTarget)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("links").c_str(), 0755), 0);
+    WriteBytes(dir.File("real/p.rkv"), "old project");
+    chmod(dir.File("real/p.rkv").c_str(), 0640);
+    ASSERT_EQ(symlink(dir.File("real/p.rkv").c_str(), dir.File("links/abs.rkv").c_str()), 0);
+    ASSERT_EQ(symlink("../real/p.rkv", dir.File("links/rel.rkv").c_str()), 0);
+    ASSERT_EQ(symlink("rel.rkv", dir.File("links/chain.rkv").c_str()), 0);
+    struct stat st;
+    for (const char* link : {"links/abs.rkv", "links/rel.rkv", "links/chain.rkv"}) {
+        SCOPED_TRACE(link);
+        const std::string text = std::string("saved through ") + link;
+        ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile(link), wxString::FromUTF8(text.c_str())));
+        ASSERT_EQ(lstat(dir.File(link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(ReadBytes(dir.File("real/p.rkv")), text);
+        ASSERT_EQ(stat(dir.File("real/p.rkv").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    // The temporary file went beside the target and was renamed there: nothing else in either folder.
+    EXPECT_EQ(ListDir(dir.File("real")).size(), 1u);
+    EXPECT_EQ(ListDir(dir.File("links")).size(), 3u);
+
+    // A dangling link: its target is made.
+    ASSERT_EQ(symlink("../real/new.rkv", dir.File("links/dangling.rkv").c_str()), 0);
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/dangling.rkv"), "fresh"));
+    EXPECT_EQ(ReadBytes(dir.File("real/new.rkv")), "fresh");
+    ASSERT_EQ(lstat(dir.File("links/dangling.rkv").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // A loop of links, and a link to a folder, are refused and left as they are.
+    ASSERT_EQ(symlink("loop2", dir.File("links/loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", dir.File("links/loop2").c_str()), 0);
+    EXPECT_FALSE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/loop1"), "x"));
+    ASSERT_EQ(symlink("../real", dir.File("links/folder").c_str()), 0);
+    EXPECT_FALSE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/folder"), "x"));
+    EXPECT_EQ(ListDir(dir.File("real")).size(), 2u);
+    EXPECT_EQ(ListDir(dir.File("links")).size(), 7u);
+
+    // In a sticky folder anyone may write to, someone else's link is not followed (as the
+    // kernel's protected links); this user's own is.
+    ASSERT_EQ(mkdir(dir.File("shared").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink("../real/p.rkv", dir.File("shared/mine.rkv").c_str()), 0);
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("shared/mine.rkv"), "mine"));
+    EXPECT_EQ(ReadBytes(dir.File("real/p.rkv")), "mine");
+    ASSERT_EQ(symlink("../real/p.rkv", dir.File("shared/planted.rkv").c_str()), 0);
+    if (geteuid() == 0 && lchown(dir.File("shared/planted.rkv").c_str(), 54321, 54321) == 0) {
+        EXPECT_FALSE(UseGZ_cls::SaveTextToFile(dir.WxFile("shared/planted.rkv"), "planted"));
+        EXPECT_EQ(ReadBytes(dir.File("real/p.rkv")), "mine");
+        ASSERT_EQ(lstat(dir.File("shared/planted.rkv").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+}
+
+namespace {
+// Every temporary file in the folder as if last written two minutes ago.
+void AgeTemporaries(const std::string& folder)
+{
+    const timespec past[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    for (const std::string& name : ListDir(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            utimensat(AT_FDCWD, (folder + "/" + name).c_str(), past, AT_SYMLINK_NOFOLLOW);
+}
+
+// A save killed while it writes (as kill -9 does), in a child: its temporary file stays.
+void SaveKilledMidWrite(const std::string& target)
+{
+    AtomicFileWriter_cls file;
+    if (!file.Open(wxString::FromUTF8(target.c_str())) || !file.Write("half a project", 14))
+        _exit(1);
+    raise(SIGKILL);
+}
+}  // namespace
+
+// The next save in a folder removes the temporary files of saves whose process is gone (of any
+// name in the folder), and keeps those of a running process, those written to within the last
+// minute (a process of another machine) and every other file.
+TEST(UseGZ, NextSaveRemovesTemporariesOfGoneSaves)
+{
+    TempDir dir;
+    WriteBytes(dir.File("p.rkv"), "old project");
+    EXPECT_EXIT(SaveKilledMidWrite(dir.File("p.rkv")), ::testing::KilledBySignal(SIGKILL), "");
+    std::vector<std::string> litter = ListDir(dir.Path());
+    ASSERT_EQ(litter.size(), 2u);
+    // Just written: kept by a save at once.
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("q.txt"), "q"));
+    EXPECT_EQ(ListDir(dir.Path()).size(), 3u);
+    ASSERT_EQ(unlink(dir.File("q.txt").c_str()), 0);
+    // A minute on, a save of another name in the folder removes it, and is killed in turn.
+    AgeTemporaries(dir.Path());
+    EXPECT_EXIT(SaveKilledMidWrite(dir.File("other.rkv")), ::testing::KilledBySignal(SIGKILL), "");
+    std::vector<std::string> litter2 = ListDir(dir.Path());
+    ASSERT_EQ(litter2.size(), 2u);
+    EXPECT_NE(litter, litter2);
+    EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "old project");
+    // A running process's save (this one's parent stands in for it), and files that only look alike.
+    const std::string running = ".q.rkv." + std::to_string(getppid()) + ".0.1f.tmp";
+    const std::vector<std::string> kept = {running, ".q.rkv.x.0.1f.tmp", "..1.0.1f.tmp", ".q.rkv.12.0.tmp", "notes.tmp"};
+    for (const std::string& name : kept)
+        WriteBytes(dir.File(name.c_str()), "keep");
+    AgeTemporaries(dir.Path());
+
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("p.rkv"), "new project"));
+    EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "new project");
+    std::vector<std::string> left = ListDir(dir.Path());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = kept;
+    want.push_back("p.rkv");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+
+    // A save onto a link in another folder clears both: the target's, and the link's, where
+    // earlier saves onto the link's name wrote their temporary files.
+    ASSERT_EQ(mkdir(dir.File("links").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../p.rkv", dir.File("links/l.rkv").c_str()), 0);
+    EXPECT_EXIT(SaveKilledMidWrite(dir.File("p.rkv")), ::testing::KilledBySignal(SIGKILL), "");
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    WriteBytes(dir.File(".l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
+    WriteBytes(dir.File("links/.l.rkv." + std::to_string(gone) + ".0.1f.tmp"), "old litter");
+    AgeTemporaries(dir.Path());
+    AgeTemporaries(dir.File("links"));
+    ASSERT_TRUE(UseGZ_cls::SaveTextToFile(dir.WxFile("links/l.rkv"), "through the link"));
+    EXPECT_EQ(ReadBytes(dir.File("p.rkv")), "through the link");
+    EXPECT_EQ(ListDir(dir.File("links")), std::vector<std::string>{"l.rkv"});
+    left = ListDir(dir.Path());
+    std::sort(left.begin(), left.end());
+    want.push_back("links");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
 }

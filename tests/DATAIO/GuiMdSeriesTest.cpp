@@ -191,6 +191,25 @@ TEST_F(GuiMdSeries, HalfwayBetweenHdf5StepsOfChangedRowOrderOnBothInterpolations
         ADD_FAILURE() << b.message;
 }
 
+// "Constant" over HDF5 steps whose rows hold the atoms in another order: the reader's IDs say so
+// once, naming both steps and the mode that pairs them by ID, however far the series is played.
+TEST_F(GuiMdSeries, ConstantOverHdf5StepsOfChangedRowOrderIsSaidOnce)
+{
+    ASSERT_TRUE(Make({"--atoms", "40", "--dumps", "4", "--per-file", "2", "--order", "shuffled", "--no-ascii"}));
+    OpenHdf5("md0000.h5", 0, 0);
+    ASSERT_EQ(Seq()->GetStepCount(), 4);
+    Press(Row()->mpCButton[0]);
+    SetInterval(2);
+    for (int k = 0; k < 6; ++k) {
+        Press(Row()->mpCButton[3]);
+        ASSERT_NE(WaitForDrawnTime(25.0 * (k + 1)), nullptr) << k;
+    }
+    const auto boxes = mBoxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, "The rows of step 1 (md0000.h5) hold other IDs than those of step 0 (md0000.h5): "
+                                "\"Constant\" pairs them by row; choose Variable or Variable (Read and Sort)");
+}
+
 // Two files of three steps: the scene ends at frame 5, the second file's third step, which the
 // play row's end button shows; the same steps come back from a saved project after a restart.
 TEST_F(GuiMdSeries, LastStepOfTheLastFileIsReachedAlsoFromAProjectAfterARestart)
