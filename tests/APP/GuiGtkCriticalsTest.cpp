@@ -4,6 +4,7 @@
 // without a GTK or GLib critical or warning on stderr.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "FilterMenuEntries.h"
+#include "GtkProbe.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/BtmHalfPanel.h"
@@ -49,23 +50,7 @@
 #include <wx/splitter.h>
 
 namespace {
-// The toolkit's complaints in a capture of stderr: the lines of GTK, GDK and GLib criticals and
-// warnings ("Gtk-CRITICAL", "GLib-GObject-CRITICAL", "Gtk-WARNING", ...).
-std::string ToolkitComplaints(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, found;
-    while (std::getline(in, line)) {
-        const bool level = line.find("-CRITICAL **") != std::string::npos ||
-                           line.find("-WARNING **") != std::string::npos;
-        const bool toolkit = line.find("Gtk-") != std::string::npos || line.find("Gdk-") != std::string::npos ||
-                             line.find("GLib") != std::string::npos;
-        if (level && toolkit)
-            found += line + "\n";
-    }
-    return found;
-}
-
+using namespace gtkprobe;
 // Shown windows that GTK was made to allocate below their own minimum, with their parents: named
 // in a failure to say where a complaint comes from. The toolkit's functions are looked up in the
 // running program (the tests do not compile against GTK's headers).

@@ -3,6 +3,7 @@
 // the one- and four-view layouts) and every tab of the Preference window, and checks that each
 // label, check box, button, choice and number field shows its whole text.
 #include "APP/ClassProvider.h"
+#include "GtkProbe.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
@@ -42,21 +43,9 @@
 #include <wx/tokenzr.h>
 
 namespace {
+using namespace gtkprobe;
 // GTK is reached through the library the toolkit has loaded: the toolkit's own measure of a
 // widget (what it needs to show its text) and of what a notebook shows of its tabs.
-template <typename F>
-F Gtk(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-struct GdkRect {
-    int x, y, width, height;
-};
-struct GListNode {
-    void* data;
-    GListNode* next;
-    GListNode* prev;
-};
 
 // The width the toolkit asks for to show the widget's whole content.
 int NaturalWidth(wxWindow* w)
@@ -87,28 +76,6 @@ int EntryTextWidth(wxWindow* w)
     GdkRect r{};
     textArea(widget, &r);
     return r.width;
-}
-
-// The GTK label inside a button or check box (searched through its containers), or null.
-void* LabelInside(void* widget)
-{
-    static auto isA = Gtk<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    static auto labelType = Gtk<unsigned long (*)()>("gtk_label_get_type");
-    static auto containerType = Gtk<unsigned long (*)()>("gtk_container_get_type");
-    static auto children = Gtk<GListNode* (*)(void*)>("gtk_container_get_children");
-    static auto freeList = Gtk<void (*)(GListNode*)>("g_list_free");
-    if (!widget)
-        return nullptr;
-    if (isA(widget, labelType()))
-        return widget;
-    if (!isA(widget, containerType()))
-        return nullptr;
-    GListNode* all = children(widget);
-    void* found = nullptr;
-    for (GListNode* l = all; l && !found; l = l->next)
-        found = LabelInside(l->data);
-    freeList(all);
-    return found;
 }
 
 int WidestLine(wxWindow* w, const wxString& text)

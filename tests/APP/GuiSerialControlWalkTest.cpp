@@ -6,6 +6,7 @@
 // colour button opens the colour chooser or the colour-curve editor; the toolkit logs nothing.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "APP/FrameMain.h"
+#include "GtkProbe.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
@@ -38,45 +39,10 @@
 #include <wx/stattext.h>
 
 namespace {
-template <typename F>
-F Gtk(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
+using namespace gtkprobe;
 struct GtkSize {
     int width, height;
 };
-
-struct GdkRect {
-    int x, y, width, height;
-};
-struct GListNode {
-    void* data;
-    GListNode* next;
-    GListNode* prev;
-};
-
-// The GTK label inside a button or check box (searched through its containers), or null.
-void* LabelInside(void* widget)
-{
-    static auto isA = Gtk<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    static auto labelType = Gtk<unsigned long (*)()>("gtk_label_get_type");
-    static auto containerType = Gtk<unsigned long (*)()>("gtk_container_get_type");
-    static auto children = Gtk<GListNode* (*)(void*)>("gtk_container_get_children");
-    static auto freeList = Gtk<void (*)(GListNode*)>("g_list_free");
-    if (!widget || !isA || !labelType || !containerType || !children || !freeList)
-        return nullptr;
-    if (isA(widget, labelType()))
-        return widget;
-    if (!isA(widget, containerType()))
-        return nullptr;
-    GListNode* all = children(widget);
-    void* found = nullptr;
-    for (GListNode* l = all; l && !found; l = l->next)
-        found = LabelInside(l->data);
-    freeList(all);
-    return found;
-}
 
 // The width GTK gives the label inside a control and the width its text needs; false when the
 // control has no label of the toolkit's.
@@ -93,21 +59,6 @@ bool LabelWidths(wxWindow* w, int& given, int& needed)
     preferred(label, &least, &needed);
     given = r.width;
     return true;
-}
-
-// The toolkit's complaints in a capture of stderr (GTK, GDK and GLib criticals and warnings).
-std::string ToolkitComplaints(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, found;
-    while (std::getline(in, line)) {
-        const bool level = line.find("-CRITICAL **") != std::string::npos || line.find("-WARNING **") != std::string::npos;
-        const bool toolkit = line.find("Gtk-") != std::string::npos || line.find("Gdk-") != std::string::npos ||
-                             line.find("GLib") != std::string::npos;
-        if (level && toolkit)
-            found += line + "\n";
-    }
-    return found;
 }
 
 std::string Name(wxWindow* w)

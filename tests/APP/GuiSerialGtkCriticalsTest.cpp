@@ -4,6 +4,7 @@
 // "Basic Obj." > "Other Position"), cancelled with its button. No GTK critical or warning on stderr.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros clash with it
 #include "APP/FrameMain.h"
+#include "GtkProbe.h"
 #include "APP/Main.h"
 #include "APP/MenuCommandId.h"
 #include "APP/TopHalfPanel.h"
@@ -29,21 +30,7 @@
 #include <wx/timer.h>
 
 namespace {
-// The toolkit's complaints in a capture of stderr (GTK, GDK and GLib criticals and warnings).
-std::string ToolkitComplaints(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, found;
-    while (std::getline(in, line)) {
-        const bool level = line.find("-CRITICAL **") != std::string::npos || line.find("-WARNING **") != std::string::npos;
-        const bool toolkit = line.find("Gtk-") != std::string::npos || line.find("Gdk-") != std::string::npos ||
-                             line.find("GLib") != std::string::npos;
-        if (level && toolkit)
-            found += line + "\n";
-    }
-    return found;
-}
-
+using namespace gtkprobe;
 // A click at the centre of a window (a button of a dialog that may be modal).
 void ClickCentre(wxWindow* w)
 {
