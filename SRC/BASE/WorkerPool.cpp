@@ -3,6 +3,9 @@
 #include "BASE/MsgBox.h"
 #include "BASE/ThreadCommon.h"
 #include <algorithm>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -172,10 +175,30 @@ int WorkerPool_cls::ThreadCount()
     return State().threads;
 }
 
+int WorkerPool_cls::UsableCpus()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int usable = CPU_COUNT(&set);
+        if (usable > 0)
+            return usable;
+    }
+#endif
+    return 0;
+}
+
 int WorkerPool_cls::TeamWidth()
 {
-    if (ThreadCommon_cls::msCPUCount > 0)
-        return ThreadCommon_cls::msCPUCount;
-    static const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return hardware;
+    int width = ThreadCommon_cls::msCPUCount;
+    if (width <= 0) {
+        static const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        width = hardware;
+    }
+    // Under taskset or a container's CPU set the process may run on fewer processors than the
+    // machine has; a wider team only queues its parts behind each other. The set is read each time:
+    // one system call, small beside any team's work, and it follows a set changed while running.
+    const int usable = UsableCpus();
+    return usable > 0 ? std::min(width, usable) : width;
 }

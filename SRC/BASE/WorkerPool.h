@@ -26,8 +26,10 @@ public:
     // The same, but returns after at most timeoutMs; the result is done()'s last answer.
     static bool WaitFor(const std::function<bool()>& done, int timeoutMs);
     // How many parts a team should have to keep every processor busy: the CPU count set at
-    // start-up, else the hardware's.
+    // start-up, else the hardware's, but no more than the processors this process may run on.
     static int TeamWidth();
+    // The processors this process may run on (its CPU affinity), 0 where that cannot be read.
+    static int UsableCpus();
     // Threads created so far (they stay until the process ends).
     static int ThreadCount();
 };

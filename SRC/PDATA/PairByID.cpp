@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <system_error>
-#include <thread>
 
 namespace {
 inline uint64_t Mix(uint64_t x)
@@ -113,8 +112,8 @@ void IDIndexMap_cls::BuildT(const T* ids, int count)
     mNext.assign(static_cast<size_t>(mCount), -1);
     int parts = 1;
     if (mCount >= 1000000) {
-        const unsigned hw = std::thread::hardware_concurrency();
-        while (parts < 16 && static_cast<unsigned>(parts * 2) <= (hw ? hw : 1))
+        const int width = WorkerPool_cls::TeamWidth();
+        while (parts < 16 && parts * 2 <= width)
             parts *= 2;
     }
     int bits = 0;

@@ -3,14 +3,13 @@
 #include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 int ParallelWorkerCount(size_t bytes)
 {
     constexpr size_t perWorker = size_t(8) << 20;  // below 8 MB a thread costs more than it saves
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t width = static_cast<size_t>(std::max(1, WorkerPool_cls::TeamWidth()));
     const size_t want = bytes / perWorker + 1;
-    return static_cast<int>(std::min<size_t>({want, hw, 16}));
+    return static_cast<int>(std::min<size_t>({want, width, 16}));
 }
 
 void ParallelFillBytes(void* p, int value, size_t bytes)

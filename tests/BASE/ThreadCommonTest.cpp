@@ -6,6 +6,7 @@
 #include "BASE/WorkerPool.h"
 #include <stdexcept>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -200,6 +201,45 @@ TEST(WorkerPool, ThreadsAreReusedAndNestedTeamsFinish)
     // A part's exception reaches the caller.
     EXPECT_THROW(WorkerPool_cls::RunTeam(3, [](int k) { if (k == 2) throw std::runtime_error("x"); }),
                  std::runtime_error);
+}
+
+// Under taskset (or a container's CPU set) a team is no wider than the processors the process
+// may run on, and never wider than the count the program recorded.
+TEST(WorkerPool, TeamWidthFollowsTheCpuSetTheProcessRunsOn)
+{
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    const int all = CPU_COUNT(&saved);
+    ASSERT_GT(all, 0);
+    EXPECT_EQ(WorkerPool_cls::UsableCpus(), all);
+    {
+        CpuCount cpus(64);
+        EXPECT_EQ(WorkerPool_cls::TeamWidth(), all);
+    }
+    {
+        CpuCount cpus(1);
+        EXPECT_EQ(WorkerPool_cls::TeamWidth(), 1);
+    }
+    // One processor of the set (this thread only: sched_setaffinity(0) is the calling thread).
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    int narrowed = 0;
+    {
+        CpuCount cpus(16);
+        narrowed = WorkerPool_cls::TeamWidth();
+        // A team split that wide still finishes every part.
+        std::atomic<int> parts{0};
+        WorkerPool_cls::RunTeam(narrowed, [&parts](int) { parts.fetch_add(1); });
+        EXPECT_EQ(parts.load(), narrowed);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+    EXPECT_EQ(narrowed, 1);
 }
 
 TEST(WorkerPool, WaitIsWokenByTheFinishingTaskNotByItsBackstop)
