@@ -5,6 +5,7 @@
 #include "BASE/MenuCommandId.h"
 #include "APP/Shortcut.h"
 #include "VIEW/MainGLCanvas.h"
+#include "WIDGET/WidgetCommon.h"
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -46,6 +47,12 @@ void FrameMain_cls::InitMenu()
     mpCMenuFilterEdit->AppendSeparator();
     mpCMenuFilterEdit->Append(MenuCommandId::FilterDelete, Mnemonic("%s(&X)", "Delete"));
     SetMenuBar(mpCMenuBar);
+    // "Recent Project", "Export", "Filter > Object" ...: open by a click on their entry too. The
+    // menu bar shows its menus' submenus again as it opens them, so this is done at each opening.
+    Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+        WidgetCommon_cls::ReadySubmenusForClicks(event.GetMenu());
+        event.Skip();
+    });
 }
 
 void FrameMain_cls::SetMenuItem()

@@ -159,6 +159,7 @@ void TimeCtrlGUITics_cls::OnMouse(wxMouseEvent& event)
         miFrameAtPress = miFrameUnderPointer;
         mpCMenu->Enable(6546, hit);
         mpCMenu->FindItemByPosition(2)->Enable(hit);
+        WidgetCommon_cls::ReadySubmenusForClicks(mpCMenu);
         PopupMenu(mpCMenu, miPointerX, miPointerY);
     }
     event.Skip();

@@ -8,6 +8,7 @@
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/FontProvider.h"
+#include "WIDGET/WidgetCommon.h"
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -456,6 +457,7 @@ wxMenu* TextEntryDialogEX_cls::MakeSnippetMenu(int buttonId)
 void TextEntryDialogEX_cls::OnSnippetButton(wxCommandEvent& event)
 {
     wxMenu* menu = MakeSnippetMenu(event.GetId());
+    WidgetCommon_cls::ReadySubmenusForClicks(menu);
     PopupMenu(menu);
     delete menu;
 }
