@@ -1,7 +1,8 @@
 // A user's files, fields and scripts in the real main window: what is typed into an integer
 // field, what the project chooser proposes and replaces, filters added at a later frame,
-// named pipes given as projects, projects too large or damaged to read, and scripts whose one
-// library call would outrun their limit.
+// named pipes given as projects, projects too large or damaged to read, scripts whose one
+// library call would outrun their limit, and the abort button on scripts of the paint and of a
+// reader thread.
 #include "FilterMenuEntries.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"

@@ -1,6 +1,7 @@
 // The Data Loader and Data Exporter dialogs of the HDF5 build, reached through the real main
 // window's commands under Xvfb: a series opened from the dialog loads, layout files are saved
-// and loaded, HDF5 and PDC files are checked and listed, the layout editor's popups and drag,
+// and loaded, a naming script stopped by its limit holds one open once, HDF5 and PDC files are
+// checked and listed, the layout editor's popups and drag,
 // and the exporter dialog's reference name and word lengths. File choosers are answered by
 // the test through the shared chooser's hook.
 #include "WxTestSupport.h"
