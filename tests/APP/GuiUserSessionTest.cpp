@@ -44,7 +44,6 @@
 #include <wx/richtext/richtextctrl.h>
 #include "PanelInput.h"
 #include "PaintWait.h"
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -1130,7 +1129,8 @@ TEST_F(GuiUserSession, TheAbortButtonStopsAClassificationScriptInThePaint)
     }
     const double used = ProcessCpuSeconds() - start;
     LuaBase_cls::SetDefaultTimeLimit(limit);
-    EXPECT_LT(used, 10.0 * std::max(1, options->miLastThreadCount)) << presses << " presses";
+    // The example's 2000 particles make one worker: a third of the limit.
+    EXPECT_LT(used, 10.0) << presses << " presses";
     shown = GLDrawBillboard_cls::GetShownSnapShot();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->typeNum[1], 2000) << "a stopped run keeps the previous classes";
