@@ -403,6 +403,7 @@ void Main_cls::LinkObjectStatics()
     // PARAM: the play row's abort button and "auto abort" box, built with the time line.
     PlayCtrlGUI_cls::mspbForceAbort = &GbForceAbort;
     PlayCtrlGUI_cls::mspbUseAbortion = &UpdateStatusBar_cls::msbUseAbortion;
+    PlayCtrlGUI_cls::msfnAbortPressed = &DataLoader_cls::StopRunningPostProcess;
     FrameMain_cls* frame = mpCFrameMain;
     if (!frame)
         return;
@@ -605,6 +606,7 @@ void Main_cls::UnlinkStatics()
     // The play row's abort flags.
     PlayCtrlGUI_cls::mspbForceAbort = nullptr;
     PlayCtrlGUI_cls::mspbUseAbortion = nullptr;
+    PlayCtrlGUI_cls::msfnAbortPressed = nullptr;
     // The frames marked for the time line: the clock's, which went with the data components.
     ParamTL_cls::mspVBSnippingTag = nullptr;
     // DATAIO: the loader's and the exporter's last files, members of the main window.
@@ -788,6 +790,8 @@ const std::vector<Main_cls::StaticLink_cls>& Main_cls::StaticLinks()
         P3_OTHER(ParamTL_cls::mspVBSnippingTag, Own, true, "PARAM/ParamTL.cpp", "the clock's frame marks the time line drew last"),
         P3_MAIN(PlayCtrlGUI_cls::mspbForceAbort, Objects, "", "the program's abort flag", &GbForceAbort),
         P3_MAIN(PlayCtrlGUI_cls::mspbUseAbortion, Objects, "", "the status bar's auto-abort flag", &UpdateStatusBar_cls::msbUseAbortion),
+        P3_MAIN(PlayCtrlGUI_cls::msfnAbortPressed, Objects, "", "the loader's stop of a running post-process",
+                &DataLoader_cls::StopRunningPostProcess),
         P3_MAIN(TimeCtrlGUI_cls::msfnUsedMemoryMB, Objects, "APP/BtmHalfPanel.cpp", "the time-line half's memory figure",
                 &BtmHalfPanel_cls::UsedMemoryMB),
         P3_MAIN(TimeCtrlGUIButtons_cls::msfnHideAndShow, Objects, "APP/BtmHalfPanel.cpp", "the time-line half's re-layout",

@@ -91,6 +91,9 @@ public:
     void DoPostProcess(PDataBlock_cls* block, const PostProcessSettings& settings);
     // The same from the loader's current settings (GUI thread and tests).
     void DoPostProcess(PDataBlock_cls* block);
+    // The abort button (GUI thread): a post-process running on a reader stops at its next check,
+    // as if it had failed; one that starts later is not touched.
+    static void StopRunningPostProcess();
     // Normalised scene time of a snapshot index for the script's nt (set by the owner).
     std::function<double(int)> mNormalisedTimeOfIndex;
 

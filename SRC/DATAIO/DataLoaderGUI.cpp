@@ -11,6 +11,7 @@
 #include "PDATA/ConstantPos.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PDATA/SnapDataModifier.h"
+#include "LUA/FileSequenceScript.h"
 #include "LUA/LuaBase.h"
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/TextEntryDialogEX.h"
@@ -833,6 +834,7 @@ void DataLoaderGUI_cls::OnBtnSequence(wxCommandEvent&)
     wxString text = mpCLoader->mSequenceScript;
     if (!EditScript(mpCSequence, help, text, kSnippetsSequence))
         return;
+    ForgetStoppedSequenceScript();  // set anew: a text that was stopped runs again
     GCUndoList.PushNewCommand(new CommandSetValue_cls(&mpCLoader->mSequenceScript, text, 0),
                               new CommandSetValue_cls(&mpCLoader->mSequenceScript, mpCLoader->mSequenceScript, 0));
     GCUndoList.ExecCurrent();

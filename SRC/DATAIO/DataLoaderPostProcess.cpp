@@ -6,9 +6,16 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const char* const kTag = "Data Script";
+
+// The abort button reaches the reader's script through these: the GUI thread sets the stop only
+// while a run is under way, and each run starts with it clear, so a press between two files
+// stops neither.
+std::atomic<bool> gPostProcessRunning{false};
+std::atomic<bool> gPostProcessStop{false};
 
 // Once per script text (the callers see to it): the box the user reads, besides the log line.
 void ShowFailure(lua_State* L)
@@ -26,6 +33,12 @@ DataLoader_cls::PostProcessSettings DataLoader_cls::GetPostProcessSettings(int i
     s.script = mPostProcessString;
     s.nt = mNormalisedTimeOfIndex ? mNormalisedTimeOfIndex(index) : 0.0;
     return s;
+}
+
+void DataLoader_cls::StopRunningPostProcess()
+{
+    if (gPostProcessRunning.load(std::memory_order_acquire))
+        gPostProcessStop.store(true, std::memory_order_release);
 }
 
 void DataLoader_cls::DoPostProcess(PDataBlock_cls* block)
@@ -68,7 +81,13 @@ void DataLoader_cls::DoPostProcess(PDataBlock_cls* block, const PostProcessSetti
     lua_pushnumber(L, block->Owner ? block->Owner->Time : 0.0);
     lua_pushnumber(L, settings.nt);
     lua_pushnumber(L, index);
-    if (LuaBase_cls::PCall(L, 4, 0) != LUA_OK) {
+    gPostProcessStop.store(false, std::memory_order_release);
+    gPostProcessRunning.store(true, std::memory_order_release);
+    LuaBase_cls::SetStopFlag(L, &gPostProcessStop);
+    const int rc = LuaBase_cls::PCall(L, 4, 0);
+    gPostProcessRunning.store(false, std::memory_order_release);
+    LuaBase_cls::SetStopFlag(L, nullptr);
+    if (rc != LUA_OK) {
         LuaBase_cls::CheckErrorMessage(L, kTag);
         ShowFailure(L);
         mstrFailedPostProcess = chunk;

@@ -8,21 +8,38 @@
 #include <mutex>
 
 namespace {
+// One open expands its pattern in several sequences (the check of the first file, the series
+// itself), each with a compiled script of its own: a text stopped by its limit or the abort
+// button is remembered here, so that it holds the window once, not once per sequence, until it
+// is set anew. The box is shown once per text.
+std::mutex gReportMutex;
+wxString gstrStoppedScript;
+wxString gstrShownScript;
+
+bool IsStoppedScript(const wxString& script)
+{
+    std::lock_guard<std::mutex> lock(gReportMutex);
+    return !gstrStoppedScript.empty() && gstrStoppedScript == script;
+}
+
 // Once per script setting (the failure marks it): the log line; and once per script text, for
 // every sequence that runs it, the box the user reads.
 void ReportFailure(lua_State* L, const wxString& script)
 {
     LuaBase_cls::CheckErrorMessage(L, "FileSequence");
-    static std::mutex shownMutex;
-    static wxString shown;
+    const bool stopped = LuaBase_cls::IsTimedOut(L);
     {
-        std::lock_guard<std::mutex> lock(shownMutex);
-        if (shown == script)
+        std::lock_guard<std::mutex> lock(gReportMutex);
+        if (stopped)
+            gstrStoppedScript = script;
+        if (gstrShownScript == script)
             return;
-        shown = script;
+        gstrShownScript = script;
     }
     LuaBase_cls::ReportOnScreen("Sequence Script", LuaBase_cls::GetErrorText(L),
-                                "The files are numbered as with the regular sequence.");
+                                stopped ? "The files are numbered as with the regular sequence; the script runs again "
+                                          "once it is set anew."
+                                        : "The files are numbered as with the regular sequence.");
 }
 
 // The compiled script of one sequence setting: compiled at its first use, and once it has failed
@@ -48,7 +65,9 @@ long long LuaNamingScript_cls::Run(const wxString& script, int index, long long 
         mCLua.CloseLuaBase();
         mstrScript = script;
         mbCompiled = true;
-        mbFailed = false;
+        mbFailed = IsStoppedScript(script);
+        if (mbFailed)
+            return number;
         // The user number tables are the one program function a naming script may call.
         std::vector<luaL_Reg> functions;
         LuaTable_cls::AppendLibTable(functions, script);
@@ -86,6 +105,13 @@ long long LuaNamingScript_cls::Run(const wxString& script, int index, long long 
     return static_cast<long long>(std::trunc(value));
 }
 }  // namespace
+
+void ForgetStoppedSequenceScript()
+{
+    std::lock_guard<std::mutex> lock(gReportMutex);
+    gstrStoppedScript.clear();
+    gstrShownScript.clear();
+}
 
 void RegisterFileSequenceScript()
 {

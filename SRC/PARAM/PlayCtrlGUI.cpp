@@ -14,6 +14,7 @@
 #include "BASE/MenuCommandId.h"
 
 bool* PlayCtrlGUI_cls::mspbForceAbort = nullptr;
+void (*PlayCtrlGUI_cls::msfnAbortPressed)() = nullptr;
 bool* PlayCtrlGUI_cls::mspbUseAbortion = nullptr;
 
 wxBEGIN_EVENT_TABLE(PlayCtrlGUI_cls, wxPanel)
@@ -147,6 +148,8 @@ void PlayCtrlGUI_cls::OnButtonAbort(wxCommandEvent&)
 {
     if (mspbForceAbort)
         *mspbForceAbort = true;
+    if (msfnAbortPressed)
+        msfnAbortPressed();
 }
 
 void PlayCtrlGUI_cls::OnToggleRepeat(wxCommandEvent&)

@@ -29,6 +29,9 @@ public:
     // emptied by UnlinkStatics.
     static bool* mspbForceAbort;
     static bool* mspbUseAbortion;
+    // What else the abort button stops (a loader's script on a reader thread); linked and
+    // emptied with the flags.
+    static void (*msfnAbortPressed)();
 
     TimeCtrl_cls* mpCTimeCtrl;
     wxButtonEX* mpCKey[3] = {nullptr, nullptr, nullptr};

@@ -1,7 +1,8 @@
 // A user's files, fields and scripts in the real main window: what is typed into an integer
 // field, what the project chooser proposes and replaces, filters added at a later frame,
-// named pipes given as projects, projects too large or damaged to read, and scripts whose one
-// library call would outrun their limit.
+// named pipes given as projects, projects too large or damaged to read, scripts whose one
+// library call would outrun their limit, and the abort button on scripts of the paint and of a
+// reader thread.
 #include "FilterMenuEntries.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -9,6 +10,10 @@
 #include "APP/MenuCommandId.h"
 #include "APP/Shortcut.h"
 #include "APPEARANCE/GLAttributeGUI.h"
+#include "APPEARANCE/DrawOption.h"
+#include "APPEARANCE/DrawOptionGUI.h"
+#include "DRAW/GLDrawBillboard.h"
+#include "PDATA/SnapData.h"
 #include "DATAIO/DataLoader.h"
 #include "DATAIO/DataLoaderGUI.h"
 #include "DRAW/GLDrawData.h"
@@ -968,6 +973,177 @@ TEST_F(GuiUserSession, TheAbortButtonStopsAnAnalyticsScriptInThePaint)
         }
     EXPECT_EQ(told, 1);
     (void)view;
+}
+
+namespace {
+// Short presses on the play row's abort button, real X input from a thread of its own, from its
+// start until the caller ends it.
+class AbortPresser {
+public:
+    explicit AbortPresser(PlayCtrlGUI_cls* row) : mButton(row->mpCAbort->GetScreenRect())
+    {
+        mThread = std::thread([this] {
+            Display* x = XOpenDisplay(nullptr);
+            if (!x)
+                return;
+            XTestFakeMotionEvent(x, -1, mButton.x + mButton.width / 2, mButton.y + mButton.height / 2, CurrentTime);
+            XSync(x, False);
+            // The presses' pace, not a verdict: nothing waits for a result by time.
+            while (!mDone.load()) {
+                XTestFakeButtonEvent(x, 1, True, CurrentTime);
+                XSync(x, False);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                XTestFakeButtonEvent(x, 1, False, CurrentTime);
+                XSync(x, False);
+                ++mPresses;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            XCloseDisplay(x);
+        });
+    }
+    ~AbortPresser() { Stop(); }
+    int Stop()
+    {
+        mDone = true;
+        if (mThread.joinable())
+            mThread.join();
+        return mPresses.load();
+    }
+
+private:
+    wxRect mButton;
+    std::atomic<bool> mDone{false};
+    std::atomic<int> mPresses{0};
+    std::thread mThread;
+};
+}  // namespace
+
+// A loader script that never ends runs on a reader thread while the window answers its events:
+// short presses on the play row's abort button (real X input) stop it long before its limit
+// (bounded by the process's CPU time), the step ends loaded with the file's particles as they
+// were read, one "Data Script" box says that the abort button stopped the script, and the next
+// file loads without it.
+TEST_F(GuiUserSession, TheAbortButtonStopsALoaderScriptOnAReaderThread)
+{
+    std::stringstream example;
+    example << std::ifstream(mDir.File("Example/Disc.rkv")).rdbuf();
+    std::string project = example.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"LoaderPostProcessMode=0", "LoaderPostProcessMode=1"},
+                                   {"LoaderPostProcessString=return", "LoaderPostProcessString=while true do end"}}) {
+        const size_t at = project.find(from + "\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        project.replace(at, from.size(), to);
+    }
+    std::ofstream(mDir.File("Example/Endless.rkv")) << project;
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    ASSERT_NE(row, nullptr);
+    const double limit = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(30);  // a post-process gets twelve times this
+    mBoxes.Clear();
+    const double start = ProcessCpuSeconds();
+    int presses = 0;
+    {
+        AbortPresser presser(row);
+        mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Endless.rkv")));
+        // The window's loop runs while the reader works; the CPU bound only ends a run that failed.
+        while (!mMain->IsTheIndexLoaded(0) && ProcessCpuSeconds() - start < 60)
+            Pump();
+        presses = presser.Stop();
+    }
+    const double used = ProcessCpuSeconds() - start;
+    LuaBase_cls::SetDefaultTimeLimit(limit);
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0)) << presses << " presses";
+    EXPECT_LT(used, 10.0) << "the script ran on towards its limit";
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    EXPECT_EQ(seq->GetParticleNumber(0), 2000) << "the step keeps what was read";
+    Pump();
+    int told = 0;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        if (b.caption == "Data Script") {
+            ++told;
+            EXPECT_TRUE(b.message.Contains("script stopped: the abort button was pressed")) << b.message;
+        }
+    EXPECT_EQ(told, 1);
+    // The stopped text is not run on the next file of this open.
+    const double next = ProcessCpuSeconds();
+    seq->PrepareIndex(1, 0.0, false, false);
+    while (!mMain->IsTheIndexLoaded(1) && ProcessCpuSeconds() - next < 30)
+        Pump();
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(1));
+    EXPECT_LT(ProcessCpuSeconds() - next, 5.0);
+    EXPECT_EQ(seq->GetParticleNumber(1), 2000);
+    Pump();
+    EXPECT_EQ(mBoxes.Boxes().size(), size_t(told));
+}
+
+// Classification "Expression" runs its script on workers while the paint waits for them on the
+// GUI thread: short presses on the abort button (real X input) during a script far slower than
+// its limit stop it well within the limit (the process's CPU time), the drawn particles keep the
+// classes of the expression before, and one "Classification" box names the abort button.
+TEST_F(GuiUserSession, TheAbortButtonStopsAClassificationScriptInThePaint)
+{
+    OpenExample();
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    PlayCtrlGUI_cls* row = mMain->mpCTimeCtrl->mpCPlayCtrlGUI;
+    DrawOption_cls* options = mMain->mpCDrawOption;
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(options->mpCGUI, nullptr);
+    MultiInputPanel_cls* panel = options->mpCGUI->mpCPanel;
+    const int editor = options->mpCGUI->miEditor;
+    // Classification > "Expression" with its own event.
+    wxWindow* choice = panel->GetPCwxWindow(editor - 1);
+    dynamic_cast<wxItemContainer*>(choice)->SetSelection(2);
+    wxCommandEvent pick(dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE, choice->GetId());
+    pick.SetEventObject(choice);
+    pick.SetInt(2);
+    choice->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    ASSERT_EQ(options->GetClassify(), 2);
+    wxWindow* button = panel->GetPCwxWindow(editor);
+    ASSERT_TRUE(button->IsEnabled());
+    // The editor's OK on a text, then the paint that classifies with it.
+    auto commit = [&](const wxString& text) {
+        AnswerNextScriptEditor(nullptr, true, text);
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+        Pump();
+        view->RefreshEX(true);
+        Pump();
+    };
+    commit("return 1");
+    const SnapData_cls* shown = GLDrawBillboard_cls::GetShownSnapShot();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->particleNum, 2000);
+    ASSERT_EQ(shown->typeNum[1], 2000);
+    mBoxes.Clear();
+    const double limit = LuaBase_cls::GetDefaultTimeLimit();
+    LuaBase_cls::SetDefaultTimeLimit(30);
+    const double start = ProcessCpuSeconds();
+    int presses = 0;
+    {
+        AbortPresser presser(row);
+        // Some 25 ms a particle: its 2000 particles would outrun the limit.
+        commit("for k = 1, 6000000 do end return 2");
+        presses = presser.Stop();
+    }
+    const double used = ProcessCpuSeconds() - start;
+    LuaBase_cls::SetDefaultTimeLimit(limit);
+    // The example's 2000 particles make one worker: a third of the limit.
+    EXPECT_LT(used, 10.0) << presses << " presses";
+    shown = GLDrawBillboard_cls::GetShownSnapShot();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->typeNum[1], 2000) << "a stopped run keeps the previous classes";
+    EXPECT_EQ(shown->typeNum[2], 0);
+    Pump();
+    int told = 0;
+    for (const RecordedBox& b : mBoxes.Boxes())
+        if (b.caption == "Classification") {
+            ++told;
+            EXPECT_TRUE(b.message.Contains("abort button was pressed")) << b.message;
+            EXPECT_TRUE(b.message.Contains("previous classes")) << b.message;
+        }
+    EXPECT_EQ(told, 1);
 }
 
 namespace {

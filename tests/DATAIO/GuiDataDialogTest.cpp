@@ -1,6 +1,7 @@
 // The Data Loader and Data Exporter dialogs of the HDF5 build, reached through the real main
 // window's commands under Xvfb: a series opened from the dialog loads, layout files are saved
-// and loaded, HDF5 and PDC files are checked and listed, the layout editor's popups and drag,
+// and loaded, a naming script stopped by its limit holds one open once, HDF5 and PDC files are
+// checked and listed, the layout editor's popups and drag,
 // and the exporter dialog's reference name and word lengths. File choosers are answered by
 // the test through the shared chooser's hook.
 #include "WxTestSupport.h"
@@ -25,6 +26,10 @@
 #include "BASE/UndoManager.h"
 #include "BASE/UpdateBits.h"
 #include "TempDataDir.h"
+#include "RecordingLog.h"
+#include "CpuClock.h"
+#include "LUA/LuaBase.h"
+#include "PDATA/PDataSnap.h"
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -612,6 +617,68 @@ TEST_F(GuiDataDialogs, ScriptEditorsOfTheLoader)
     EXPECT_EQ(modifier->GetExpression(), "C.SetDataRadius(2)");
     mMain->Undo();
     EXPECT_EQ(modifier->GetExpression(), old);
+}
+
+// A naming script that never ends, set with the loader's sequence editor: one open through the
+// dialog expands the pattern in more than one sequence, yet the script runs (and is stopped by its
+// limit) once, with one log line and one "Sequence Script" box, and the files are numbered as in
+// a regular sequence. The next open does not run it again; the editor's OK with the same text
+// does.
+TEST_F(GuiDataDialogs, AStoppedNamingScriptHoldsAnOpenForOneLimit)
+{
+    for (const char* name : {"run0000.dat", "run0001.dat", "run0002.dat"})
+        ASSERT_TRUE(MakeParticles(mDir.Path(), {name, "--n", "50"}));
+    DataLoaderGUI_cls* d = OpenLoader();
+    ASSERT_NE(d, nullptr);
+    mMain->mpCDataLoader->mSequenceType = 1;  // "Irregular Sequence"
+    EditorSeen seen;
+    AnswerEditor(seen, true, "while true do end");
+    Button(d, 6517);
+    ASSERT_TRUE(seen.shown);
+    ASSERT_EQ(mMain->mpCDataLoader->mSequenceScript, "while true do end");
+    const double limit = LuaBase_cls::GetDefaultTimeLimit();
+    const double seconds = 0.5;
+    LuaBase_cls::SetDefaultTimeLimit(seconds);
+    mAnswer = wxString::FromUTF8((mDir.Path() + "/run0000.dat").c_str());
+    // Opens the series through the dialog; the log lines of the naming script's stops.
+    auto open = [&] {
+        RecordingLog log;
+        d = OpenLoader();
+        Button(d, 6500);
+        Pump();
+        int stops = 0;
+        for (const RecordedLogLine& line : log.Boxes())
+            stops += line.message.EndsWith("FileSequence");
+        return stops;
+    };
+    auto told = [&] {
+        int n = 0;
+        for (const RecordedBox& b : mBoxes.Boxes())
+            n += b.caption == "Sequence Script" && b.message.Contains("ran longer than");
+        return n;
+    };
+    double start = testcpu::ProcessSeconds();
+    EXPECT_EQ(open(), 1) << "the script ran once per sequence";
+    EXPECT_LT(testcpu::SecondsSince(start), seconds + 1.0);
+    EXPECT_EQ(told(), 1);
+    PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+    EXPECT_EQ(seq->GetSeqLength(), 3);
+    PDataSnap_cls* s = LoadStep(2);
+    ASSERT_TRUE(s->IsItLoaded());
+    EXPECT_EQ(s->GetParticleNumber(), 50);
+    // Opened again: the stopped text waits.
+    start = testcpu::ProcessSeconds();
+    EXPECT_EQ(open(), 0);
+    EXPECT_LT(testcpu::SecondsSince(start), seconds);
+    EXPECT_EQ(told(), 1);
+    // Set anew with the same text: it runs, and is stopped and told, once more.
+    d = OpenLoader();
+    AnswerEditor(seen, true, "while true do end");
+    Button(d, 6517);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(told(), 2);
+    LuaBase_cls::SetDefaultTimeLimit(limit);
 }
 
 namespace {
