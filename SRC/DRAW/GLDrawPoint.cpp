@@ -523,7 +523,10 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         float(*toPos)[3] = static_cast<float(*)[3]>(slots[r].mapped[0]);
         unsigned char* toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
         const int* from = list + done;
-        const int parts = ThreadCommon_cls::GetThreadCount(length);
+        // The copy waits on memory, not on the processor: more parts than the usual split keep
+        // up with the driver while the next frame's sort shares the processors.
+        const int parts = std::max(ThreadCommon_cls::GetThreadCount(length),
+                                   std::min(WorkerPool_cls::TeamWidth() / 2, length / 65536 + 1));
         auto part = [=](int t) {
             int first, end;
             ThreadCommon_cls::GetIniAndFin(first, end, t, parts, length);
