@@ -98,7 +98,8 @@ public:
     // The same for more than miDrawSlicePoints points where the driver has fences: each slice is
     // copied into one of a ring of GATHER_RING slice-sized buffers while the renderer fills the
     // slices sent before it (at most GATHER_RING unfinished), so no copy of the whole list is made
-    // and the copy overlaps the fill.
+    // and the copy overlaps the fill. The copy of the next slice runs on pool threads while this
+    // thread hands the current one to the driver (whose vertex work runs on the calling thread).
     bool DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3], const void* colours,
                                        unsigned colourType, int colourBytes);
     static constexpr int GATHER_RING = 4;  // slice buffers: the slices in flight and the one being copied

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -435,6 +436,30 @@ void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
     miLastDrawSlices = k;
 }
 
+namespace {
+// Copies the positions (and colours) of the listed particles [first, end) of a slice into the
+// slice's buffers. The list runs in draw order and the particles lie anywhere: each particle's
+// position is fetched a few entries ahead, so that the misses overlap.
+void GatherSlicePart(float (*toPos)[3], unsigned char* toColour, const int* from, int first, int end,
+                     const float (*positions)[3], const unsigned char* fromColour, size_t cb)
+{
+    constexpr int kAhead = 16;
+    for (int j = first; j < end; ++j) {
+        if (j + kAhead < end) {
+            __builtin_prefetch(positions[from[j + kAhead]]);
+            if (toColour)
+                __builtin_prefetch(fromColour + cb * static_cast<size_t>(from[j + kAhead]));
+        }
+        const size_t i = static_cast<size_t>(from[j]);
+        toPos[j][0] = positions[i][0];
+        toPos[j][1] = positions[i][1];
+        toPos[j][2] = positions[i][2];
+        if (toColour)
+            std::memcpy(toColour + cb * static_cast<size_t>(j), fromColour + cb * i, cb);
+    }
+}
+}  // namespace
+
 bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3],
                                                    const void* colours, unsigned colourType, int colourBytes)
 {
@@ -443,24 +468,28 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     if (!hasFences)
         return false;
     const int slice = std::max(1, miDrawSlicePoints);
+    const int slices = static_cast<int>((static_cast<int64_t>(count) + slice - 1) / slice);
     const size_t cb = static_cast<size_t>(colourBytes);
     const size_t need[2] = {12 * static_cast<size_t>(slice), colours ? cb * static_cast<size_t>(slice) : 0};
     if (!muSliceGatherBuffers[0])
         glGenBuffers(2 * GATHER_RING, muSliceGatherBuffers);
     const unsigned char* fromColour = static_cast<const unsigned char*>(colours);
     GLsync fences[GATHER_RING] = {};
-    bool ok = true;
-    int k = 0;
-    for (int done = 0; done < count && ok; done += slice, ++k) {
-        const int r = k % GATHER_RING, length = std::min(slice, count - done);
-        // The ring's buffer is free again once the slice drawn from it is filled.
+    // Each ring buffer's mapped storage while its slice is copied, and the copy's parts still
+    // running on pool threads.
+    struct Slot {
+        void* mapped[2] = {nullptr, nullptr};
+        std::atomic<int> left{0};
+    } slots[GATHER_RING];
+    // Maps ring buffer r for slice k once the renderer is done with what it held.
+    auto mapSlot = [&](int r) {
         if (fences[r]) {
             glClientWaitSync(fences[r], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
             glDeleteSync(fences[r]);
             fences[r] = nullptr;
         }
-        void* mapped[2] = {nullptr, nullptr};
-        for (int c = 0; c < 2 && ok; ++c) {
+        bool mappedAll = true;
+        for (int c = 0; c < 2 && mappedAll; ++c) {
             if (!need[c])
                 continue;
             unsigned& name = muSliceGatherBuffers[2 * r + c];
@@ -471,36 +500,73 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
                 held = need[c];
             }
             // Unsynchronized: the fence above says the renderer is done with this storage.
-            mapped[c] = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(need[c]),
-                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-            ok = mapped[c] != nullptr;
+            slots[r].mapped[c] = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(need[c]),
+                                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+            mappedAll = slots[r].mapped[c] != nullptr;
         }
-        if (ok) {
-            float(*toPos)[3] = static_cast<float(*)[3]>(mapped[0]);
-            unsigned char* toColour = static_cast<unsigned char*>(mapped[1]);
-            const int* from = list + done;
-            const int workers = ThreadCommon_cls::GetThreadCount(length);
-            WorkerPool_cls::RunTeam(workers, [&](int w) {
-                int first, end;
-                ThreadCommon_cls::GetIniAndFin(first, end, w, workers, length);
-                for (int j = first; j < end; ++j) {
-                    const size_t i = static_cast<size_t>(from[j]);
-                    toPos[j][0] = positions[i][0];
-                    toPos[j][1] = positions[i][1];
-                    toPos[j][2] = positions[i][2];
-                }
-                if (toColour)
-                    for (int j = first; j < end; ++j)
-                        std::memcpy(toColour + cb * static_cast<size_t>(j), fromColour + cb * static_cast<size_t>(from[j]), cb);
-            });
-        }
+        return mappedAll;
+    };
+    auto unmapSlot = [&](int r) {
+        bool intact = true;
         for (int c = 1; c >= 0; --c)
-            if (mapped[c]) {
+            if (slots[r].mapped[c]) {
                 glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[2 * r + c]);
-                ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && ok;
+                intact = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && intact;
+                slots[r].mapped[c] = nullptr;
             }
-        if (!ok)
+        return intact;
+    };
+    // Slice k's copy into ring buffer r: on the calling thread and the pool (wait), or on pool
+    // threads alone while this thread sends the slice before it to the renderer.
+    auto gather = [&](int k, int r, bool wait) {
+        const int done = k * slice, length = std::min(slice, count - done);
+        float(*toPos)[3] = static_cast<float(*)[3]>(slots[r].mapped[0]);
+        unsigned char* toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
+        const int* from = list + done;
+        // The copy waits on memory, not on the processor: more parts than the usual split keep
+        // up with the driver while the next frame's sort shares the processors.
+        const int parts = std::max(ThreadCommon_cls::GetThreadCount(length),
+                                   std::min(WorkerPool_cls::TeamWidth() / 2, length / 65536 + 1));
+        auto part = [=](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, parts, length);
+            GatherSlicePart(toPos, toColour, from, first, end, positions, fromColour, cb);
+        };
+        if (wait) {
+            WorkerPool_cls::RunTeam(parts, part);
+            return;
+        }
+        slots[r].left.store(parts, std::memory_order_relaxed);
+        for (int t = 0; t < parts; ++t)
+            WorkerPool_cls::Post([part, t, &slot = slots[r]] {
+                part(t);
+                slot.left.fetch_sub(1, std::memory_order_release);
+            });
+    };
+    auto waitGather = [&](int r) {
+        WorkerPool_cls::WaitUntil([&slot = slots[r]] { return slot.left.load(std::memory_order_acquire) == 0; }, 1);
+    };
+    bool ok = mapSlot(0);
+    if (ok)
+        gather(0, 0, true);
+    int k = 0;
+    while (ok && k < slices) {
+        const int r = k % GATHER_RING, length = std::min(slice, count - k * slice);
+        waitGather(r);
+        if (!unmapSlot(r)) {
+            ok = false;
             break;
+        }
+        // The next slice is copied while this one goes to the renderer.
+        bool nextOk = true;
+        if (k + 1 < slices) {
+            const int rn = (k + 1) % GATHER_RING;
+            nextOk = mapSlot(rn);
+            if (nextOk)
+                gather(k + 1, rn, false);
+            else
+                unmapSlot(rn);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, muSliceGatherBuffers[2 * r]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         if (colours) {
@@ -511,7 +577,14 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         glDrawArrays(GL_POINTS, 0, length);
         fences[r] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
+        ++k;
+        ok = nextOk;
     }
+    if (!ok)
+        for (int r = 0; r < GATHER_RING; ++r) {
+            waitGather(r);  // no copy outlives this call
+            unmapSlot(r);
+        }
     for (GLsync& fence : fences)
         if (fence) {
             // Large rings are let go below: their slices are filled first.
