@@ -263,6 +263,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             log = wxString::Format("Precalc Sccess%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
                                    mdPreparedOffset);
             WaitThreadPreparingNext();
+            mllFrameUsesAtBuild = 0;
             std::swap(mpCSnapShotPrepare, mspCSnapShot);
             LuaReadSnapData_cls::SetSnapshotLink(mspCSnapShot);
             ForgetPrepared();
@@ -276,6 +277,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                 ++miPrecalcFail;
                 PostLog(log);
             }
+            mllFrameUsesAtBuild = FrameDependentUses();
             if (!mspCSnapShot) {
                 mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
             } else if (mspCSnapShot->particleNum == block->ParticleNumber) {
@@ -423,6 +425,7 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         return;
     if (msfnDrawProgress && msfnDrawProgress(-1, 0))
         return;  // the paint was aborted: no part draws
+    ++miParticleDrawCount;
     // A draw into a half-float buffer takes the wide colours: bytes would lose the small alphas
     // that many blended particles add up (once per snapshot object; it keeps the form).
     if (SnapData_cls::msWideColorTargets.load(std::memory_order_acquire) > 0)

@@ -64,6 +64,8 @@ public:
     int miPrecalcFail = 0;
     // Frames whose prepared depth order was used (not sorted again on the GUI thread).
     int miPreparedOrderUsed = 0;
+    // Draws of the snapshot's particles begun (one per part, pass and copy; for tests).
+    int miParticleDrawCount = 0;
 
     int ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr);
     static float GetSteppingAlphaFactor(int k);
@@ -223,6 +225,9 @@ public:
     // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
     // that is not played.
     ZSortOrder_cls mCPrepareSortWork;
+    // The count of frame-dependent uses (BASE/UpdateBits.h) when the drawn snapshot began to be
+    // built (0 for one the preparation made: its start is not known here).
+    long long mllFrameUsesAtBuild = 0;
     int miKeyMode = 1;
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built
