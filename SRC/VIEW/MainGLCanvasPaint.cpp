@@ -219,7 +219,8 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     // A re-bake request lasts one paint (a direct picture has nothing to re-bake: it is drawn).
     mbRequestRebakeOnly = false;
-    if (mbRequestPickObject || mbRequestPickHandle)
+    const bool picked = mbRequestPickObject || mbRequestPickHandle;
+    if (picked)
         ProcPicking();
     // Motion blur spans several paints: a still save and the swap wait for the last sample, so
     // intermediate samples never reach the screen or a file.
@@ -264,7 +265,7 @@ void MainGLCanvas_cls::GLDrawMain()
     // written: the message line of this paint and one box after it.
     ReportWriterFailures();
     // The scene as drawn, for a later move of the clock that changes nothing in it.
-    if (!offscreen && !recorded && lastSample)
+    if (!offscreen && !recorded && !picked && lastSample)
         KeepPicture();
     else
         mCKept.valid = false;
