@@ -52,6 +52,7 @@ void GLDrawData_cls::RegisterWithSequences()
 GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
     : mpCSequence(sequence), mpCZSort(std::make_unique<ZSort_cls>()), mpCZSortPrepare(std::make_unique<ZSort_cls>())
 {
+    mllFrameUsesAtStart = FrameDependentUses();
     // Every construction writes the same values into the shared quad arrays.
     if (!mspIndices)
         mspIndices = new int[QUAD_BLOCK * 4];
@@ -263,7 +264,6 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
             log = wxString::Format("Precalc Sccess%d and %d  DT %g and %g", frame, miPreparedFrame, offset,
                                    mdPreparedOffset);
             WaitThreadPreparingNext();
-            mllFrameUsesAtBuild = 0;
             std::swap(mpCSnapShotPrepare, mspCSnapShot);
             LuaReadSnapData_cls::SetSnapshotLink(mspCSnapShot);
             ForgetPrepared();
@@ -277,7 +277,6 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
                 ++miPrecalcFail;
                 PostLog(log);
             }
-            mllFrameUsesAtBuild = FrameDependentUses();
             if (!mspCSnapShot) {
                 mspCSnapShot = new SnapData_cls(block, attrs, offset, downSizing, time, frame, true);
             } else if (mspCSnapShot->particleNum == block->ParticleNumber) {

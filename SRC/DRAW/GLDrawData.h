@@ -225,9 +225,9 @@ public:
     // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
     // that is not played.
     ZSortOrder_cls mCPrepareSortWork;
-    // The count of frame-dependent uses (BASE/UpdateBits.h) when the drawn snapshot began to be
-    // built (0 for one the preparation made: its start is not known here).
-    long long mllFrameUsesAtBuild = 0;
+    // The count of frame-dependent uses (BASE/UpdateBits.h) when this drawer began, with its
+    // sequence: a script run since may have left something keyed by the time in any cache.
+    long long mllFrameUsesAtStart = 0;
     int miKeyMode = 1;
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built

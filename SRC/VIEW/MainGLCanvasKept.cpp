@@ -80,9 +80,9 @@ void MainGLCanvas_cls::KeepPicture()
     TagColour(mdNormalisedTime, mCKept.tagColour);
     mCKept.camera = mCCamera;
     mCKept.changes = GCUndoList.mllChangeCount;
-    // A script or a frame-numbered file used from the build of the drawn snapshot on (or in
-    // this paint) may have made the picture depend on the position.
-    mCKept.frameUses = std::min(mllFrameUsesAtPaintStart, drawer->mllFrameUsesAtBuild);
+    // A script run or a frame-numbered file used since the data was opened may have made the
+    // picture depend on the position, now or through a cache keyed by the time.
+    mCKept.frameUses = std::min(mllFrameUsesAtPaintStart, drawer->mllFrameUsesAtStart);
     mCKept.valid = true;
 }
 
