@@ -521,16 +521,20 @@ void FrameMain_cls::UpdateTitle()
         SetTitle("Pelistra3 - " + path);
 }
 
-void FrameMain_cls::RefreshGLPanels(bool bakeOnly, long stamp)
+void FrameMain_cls::RefreshGLPanels(bool bakeOnly, long stamp, bool positionOnly)
 {
     if (mpCTopHalfPanel)
-        mpCTopHalfPanel->RefreshGLPanels(bakeOnly, stamp);
+        mpCTopHalfPanel->RefreshGLPanels(bakeOnly, stamp, positionOnly);
     if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen() &&
         !mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->HasDrawnRequest(stamp)) {
         MainGLCanvas_cls* extra = mpCExtraFrame->mpCCanvasCtrl->mpCCanvas;
-        if (!bakeOnly)
-            extra->InvalidateEyeBuffers();
-        extra->Refresh(false);
+        if (positionOnly && !bakeOnly) {
+            extra->RequestPositionRepaint();
+        } else {
+            if (!bakeOnly)
+                extra->InvalidateEyeBuffers();
+            extra->Refresh(false);
+        }
     }
     // A colour curve scaled by an expression relabels its strip with the frame.
     if (ColorCurveCtrl_cls* colours = mpCMain->mpCColorCurveCtrl; colours && colours->mpCPage)

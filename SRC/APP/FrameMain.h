@@ -156,7 +156,8 @@ public:
     void FitLeastSize();
     // Redraws the shown views; bake-only lets them compose their last drawing again (RebakeViews).
     // With the stamp of a redraw request, a view that began a paint after it was made is left alone.
-    void RefreshGLPanels(bool bakeOnly = false, long stamp = 0);
+    // positionOnly: only moves of the clock asked for it (a view may put its kept scene back).
+    void RefreshGLPanels(bool bakeOnly = false, long stamp = 0, bool positionOnly = false);
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);

@@ -4,6 +4,7 @@
 #include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandId.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/MenuCommandSink.h"
 #include "APP/Preference.h"
 #include "APP/Shortcut.h"
@@ -56,7 +57,7 @@ namespace MC = MenuCommandId;
 
 namespace {
 // The integer of the redraw request that a re-bake request posts.
-constexpr int kRedrawAfterRebake = 1;
+constexpr int kRedrawAfterRebake = 1;  // kRedrawForPositionOnly (BASE/UpdateBits.h) is 2
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
@@ -454,7 +455,8 @@ void FrameMain_cls::OnRedraw(wxCommandEvent& event)
         mpCMain->mpCLuaTable->UpdateTables(false);
     // The redraw that a re-bake request passes on (marked 1) keeps the views' last drawing;
     // every other one draws the scene again.
-    RefreshGLPanels(event.GetInt() == kRedrawAfterRebake, event.GetExtraLong());
+    RefreshGLPanels(event.GetInt() == kRedrawAfterRebake, event.GetExtraLong(),
+                    event.GetInt() == kRedrawForPositionOnly);
 }
 
 void FrameMain_cls::OnRebake(wxCommandEvent&)

@@ -134,6 +134,43 @@ void RemapParameterKeysOfGroups(double ratio)
         main->ForEachTimeKeyedGroup([ratio](ParamGroup_cls* g) { g->RemapKeys(ratio); });
 }
 
+// A view's kept scene stands for another scene time only when no group keyed over time gives
+// another value there: no expression (a script may read the time), no edit not yet keyed (a
+// move of the clock drops it), the same values and rates at both times, wrapped or not.
+bool TimeKeysSame(double t0, double t1)
+{
+    Main_cls* main = GCClassProvider.GetPCMain();
+    if (!main)
+        return false;
+    bool same = true;
+    main->ForEachTimeKeyedGroup([&](ParamGroup_cls* g) {
+        if (!same)
+            return;
+        if (g->mCExpression.mValue) {
+            same = false;
+            return;
+        }
+        for (const Parameters_cls& p : g->mvCParam) {
+            if (p.IsCurrentValueEdited()) {
+                same = false;
+                return;
+            }
+            if (!p.IsTimeDependent())
+                continue;
+            for (bool wrap : {false, true})
+                if (p.GetInterpolatedValue(t0, -1, wrap) != p.GetInterpolatedValue(t1, -1, wrap)) {
+                    same = false;
+                    return;
+                }
+            if (p.GetVelocityValue(t0) != p.GetVelocityValue(t1)) {
+                same = false;
+                return;
+            }
+        }
+    });
+    return same;
+}
+
 void SelectFilterFromPanel(FilterBase_cls* filter)
 {
     if (Main_cls* main = GCClassProvider.GetPCMain())
@@ -416,6 +453,7 @@ void Main_cls::LinkObjectStatics()
     MainGLCanvas_cls::mspCCameraPathLink = mpCCameraPath;
     MainGLCanvas_cls::mspCAnchorPathLink = mpCAnchorPath;
     MainGLCanvas_cls::msfnTakeDrawWarning = &UpdateStatusBar_cls::TakeWarning;
+    MainGLCanvas_cls::msfnTimeKeysSame = &TimeKeysSame;
     // FILTER: grid lines and text filters draw once per level of the views' exposure pass.
     FilterBase_cls::msfnExposureLevel = [] {
         const Exposure_cls* e = MainGLCanvas_cls::mspCExposureLink;
@@ -661,6 +699,7 @@ void Main_cls::UnlinkStatics()
     MainGLCanvas_cls::msfnSelectObject = nullptr;
     MainGLCanvas_cls::msfnShortcutMenuItem = nullptr;
     MainGLCanvas_cls::msfnTakeDrawWarning = nullptr;
+    DropLink(MainGLCanvas_cls::msfnTimeKeysSame, &TimeKeysSame);
     MainGLCanvas_cls::mspCAnchorPathLink = nullptr;
     MainGLCanvas_cls::mspCCameraPathLink = nullptr;
     MainGLCanvas_cls::mspCExposureLink = nullptr;
@@ -917,6 +956,7 @@ const std::vector<Main_cls::StaticLink_cls>& Main_cls::StaticLinks()
         P3_MAIN_HOOK(MainGLCanvas_cls::msfnSelectObject, Objects, "", "the main object's selection of a pick"),
         P3_MAIN_HOOK(MainGLCanvas_cls::msfnShortcutMenuItem, Objects, "APP/FrameMain.cpp", "the main window's shortcut table"),
         P3_MAIN(MainGLCanvas_cls::msfnTakeDrawWarning, Objects, "", "the status bar's draw warning", &UpdateStatusBar_cls::TakeWarning),
+        P3_MAIN(MainGLCanvas_cls::msfnTimeKeysSame, Objects, "", "every time-keyed group's values at two times", &TimeKeysSame),
         P3_MAIN(MainGLCanvas_cls::mspCAnchorPathLink, Objects, "APP/TopHalfPanel.cpp", "the main object's anchor path", m.mpCAnchorPath),
         P3_MAIN(MainGLCanvas_cls::mspCCameraPathLink, Objects, "APP/TopHalfPanel.cpp", "the main object's camera path", m.mpCCameraPath),
         P3_MAIN(MainGLCanvas_cls::mspCExposureLink, Objects, "APP/TopHalfPanel.cpp", "the main object's exposure pass", m.mpCExposure),

@@ -416,7 +416,7 @@ void TopHalfPanel_cls::SplitPanel(unsigned type)
     }
 }
 
-void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly, long stamp)
+void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly, long stamp, bool positionOnly)
 {
     // Hidden views keep their state; a shown one gets its tool row in step with its switches
     // and draws again at its next paint (a re-bake only composes the existing render anew).
@@ -428,6 +428,11 @@ void TopHalfPanel_cls::RefreshGLPanels(bool bakeOnly, long stamp)
         // A paint that began after the request drew what it asks for (or was aborted by the user).
         if (canvas->HasDrawnRequest(stamp))
             continue;
+        // Asked for by moves of the clock alone: the view decides whether its scene changes.
+        if (positionOnly && !bakeOnly) {
+            canvas->RequestPositionRepaint();
+            continue;
+        }
         canvas->miLastDrawnFrame = -1;
         if (bakeOnly)
             canvas->mbRequestRebakeOnly = true;

@@ -39,7 +39,7 @@ public:
     // Makes view 4 (the extra window's) one of the views' "others" and they its.
     void LinkExtraView(GLCanvasCtrl_cls* extra);
     void SplitPanel(unsigned type);
-    void RefreshGLPanels(bool bakeOnly, long stamp = 0);
+    void RefreshGLPanels(bool bakeOnly, long stamp = 0, bool positionOnly = false);
     int CheckGLRefresh(int frame, int step);
     // Every view on screen has drawn this frame and step.
     bool DrewFrame(int frame, int step);

@@ -12,8 +12,13 @@ void CommandItem_cls::UpdateBit()
 void CommandItem_cls::UpdateBit(long long bits)
 {
     GCUndoList.mllUpdateBits |= bits;
-    if (bits & UPDATE_GL)
+    if (!GCUndoList.mbRaisingPositionBits)
+        ++GCUndoList.mllChangeCount;
+    if (bits & UPDATE_GL) {
         GCUndoList.mlRedrawStamp = NewRedrawStamp();
+        if (!GCUndoList.mbRaisingPositionBits)
+            GCUndoList.mbRedrawForPositionOnly = false;
+    }
     // The time line and the status bar follow every single step (dragging, playing), not only
     // the end of an action, so they are asked for at once as well.
     if (!HasMenuCommandSink())

@@ -181,7 +181,8 @@ void UndoManager_cls::ExecUpdate()
         if (!(bits & action.bit))
             continue;
         if (action.request == REQUEST_REFRESH_GL)
-            PostMenuCommand(action.request, 0, mlRedrawStamp);  // 0: dated now
+            PostMenuCommand(action.request, mbRedrawForPositionOnly ? kRedrawForPositionOnly : 0,
+                            mlRedrawStamp);  // 0: dated now
         else if (action.request != 0)
             PostMenuCommand(action.request);
         else if (action.bit == UPDATE_SNAPDATA)
@@ -191,6 +192,7 @@ void UndoManager_cls::ExecUpdate()
     }
     mllUpdateBits = 0;
     mlRedrawStamp = 0;
+    mbRedrawForPositionOnly = true;
 }
 
 void UndoManager_cls::Clear()

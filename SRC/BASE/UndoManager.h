@@ -52,6 +52,15 @@ public:
     // an action (a play step, a project read) and served at some later action ask no view that
     // has painted since the change to paint again.
     long mlRedrawStamp = 0;
+    // True while every redraw collected since the last refresh was asked for by a move of the
+    // clock's position alone (a step, a jump): the views may then show their kept picture when
+    // nothing they draw depends on the position. Any other change asking for a redraw clears it.
+    bool mbRedrawForPositionOnly = true;
+    // Set by the clock around its position appliers: the redraw bits they raise are of that kind.
+    bool mbRaisingPositionBits = false;
+    // Raisings of update bits other than a position move's: a view's kept scene stands only
+    // while none came after it, whether or not the change asked for a redraw.
+    long long mllChangeCount = 0;
 
 private:
     void Retire(CommandItem_cls* c);

@@ -48,6 +48,10 @@ enum : int {
     REQUEST_FILTER_RESIZE = MenuCommandId::RelayoutFilters,
 };
 
+// The integer of a redraw request (MenuCommandId::RedrawViews) that only a move of the clock's
+// position asked for (1 marks the redraw a re-bake passes on).
+constexpr int kRedrawForPositionOnly = 2;
+
 // One bit of the mask and what it becomes: a request id, or 0 for the two bits that set a flag.
 struct UpdateBitAction {
     long long bit;
@@ -72,3 +76,11 @@ constexpr UpdateBitAction GUpdateBitOrder[] = {
 // cleared by their readers. Atomic because the preparation thread reads them too.
 extern std::atomic<bool> GbSnapDataRefresh;
 extern std::atomic<bool> GbZSortRefresh;
+
+// Counts the uses of something that can make a picture depend on the clock's frame or time
+// without a keyed value: a run of a user script (any script can read the time) or a file name
+// numbered by the frame. A view may show its kept picture again at another position only when
+// none happened since that picture's data was built. Any thread adds to it.
+extern std::atomic<long long> GllFrameDependentUses;
+inline void NoteFrameDependentUse() { GllFrameDependentUses.fetch_add(1, std::memory_order_acq_rel); }
+inline long long FrameDependentUses() { return GllFrameDependentUses.load(std::memory_order_acquire); }

@@ -52,6 +52,7 @@ void GLDrawData_cls::RegisterWithSequences()
 GLDrawData_cls::GLDrawData_cls(PDataSequence_cls* sequence)
     : mpCSequence(sequence), mpCZSort(std::make_unique<ZSort_cls>()), mpCZSortPrepare(std::make_unique<ZSort_cls>())
 {
+    mllFrameUsesAtStart = FrameDependentUses();
     // Every construction writes the same values into the shared quad arrays.
     if (!mspIndices)
         mspIndices = new int[QUAD_BLOCK * 4];
@@ -423,6 +424,7 @@ void GLDrawData_cls::GLDraw(int part, int sample, bool repeat, GLAttribute_cls**
         return;
     if (msfnDrawProgress && msfnDrawProgress(-1, 0))
         return;  // the paint was aborted: no part draws
+    ++miParticleDrawCount;
     // A draw into a half-float buffer takes the wide colours: bytes would lose the small alphas
     // that many blended particles add up (once per snapshot object; it keeps the form).
     if (SnapData_cls::msWideColorTargets.load(std::memory_order_acquire) > 0)

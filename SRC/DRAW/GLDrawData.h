@@ -64,6 +64,8 @@ public:
     int miPrecalcFail = 0;
     // Frames whose prepared depth order was used (not sorted again on the GUI thread).
     int miPreparedOrderUsed = 0;
+    // Draws of the snapshot's particles begun (one per part, pass and copy; for tests).
+    int miParticleDrawCount = 0;
 
     int ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr);
     static float GetSteppingAlphaFactor(int k);
@@ -224,6 +226,9 @@ public:
     // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
     // that is not played.
     ZSortOrder_cls mCPrepareSortWork;
+    // The count of frame-dependent uses (BASE/UpdateBits.h) when this drawer began, with its
+    // sequence: a script run since may have left something keyed by the time in any cache.
+    long long mllFrameUsesAtStart = 0;
     int miKeyMode = 1;
     int miDownsizeType = 0;
     int miSortAlgorithm = 0;  // "Z-Sort Algorithm" of the order being built

@@ -3,6 +3,7 @@
 #include "LUA/LuaBase.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
+#include "BASE/UpdateBits.h"
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -461,6 +462,9 @@ lua_State* LuaBase_cls::NewSandboxState(const luaL_Reg* list, size_t count, void
 
 void LuaBase_cls::ArmDeadline(lua_State* state)
 {
+    // Every run of user text passes here: whatever it reads (the time, the frame), the picture
+    // it helps to draw may change with the position.
+    NoteFrameDependentUse();
     if (state && lua_gethook(state) == TimeHook)
         ArmState(MemoryOf(state));
 }

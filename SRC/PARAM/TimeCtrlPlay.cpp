@@ -20,10 +20,18 @@ void RefreshGLPanels() {
 
 // ---- appliers ----
 
+// The redraw a position move asks for is marked as such: a view whose picture does not depend
+// on the position may keep it.
+static void RaisePositionBits(int bits) {
+    GCUndoList.mbRaisingPositionBits = true;
+    CommandItem_cls::UpdateBit(bits);
+    GCUndoList.mbRaisingPositionBits = false;
+}
+
 void TimeCtrl_cls::SetFrameNative(int frame, int bits) {
     miFrame = frame;
     Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
-    CommandItem_cls::UpdateBit(bits);
+    RaisePositionBits(bits);
     PostMenuCommand(MenuCommandId::RefreshGraphEditor);
     // The filter panels show the values of the new time after every step, drag, undo and play.
     PostMenuCommand(MenuCommandId::RefreshFilters);
@@ -33,7 +41,7 @@ void TimeCtrl_cls::SetInterpStepNative(int step, int bits) {
     miInterpStep = step;
     // The step is part of the scene time (an undo restores it after the frame).
     Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
-    CommandItem_cls::UpdateBit(bits);
+    RaisePositionBits(bits);
     PostMenuCommand(MenuCommandId::RefreshGraphEditor);
 }
 

@@ -1,6 +1,7 @@
 // Material and texture settings: the keys and curves an owner registers, the curves' text, the
 // texture file of a slot with its image sequence and Lua time sheet, and the thumbnails.
 #include "SCENE/SceneObjTexture.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/MsgBox.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/Parameters.h"
@@ -233,6 +234,7 @@ wxString SceneObjTexture_cls::GetStrTexFile(int slot, int frame)
     if (frame == -1) {
         if (!mCUseImgSeq.mValue)
             return slot == 1 ? mCTexFormat1.mStr : mCTexFormat0.mStr;
+        NoteFrameDependentUse();  // a file per frame
         const TimeCtrl_cls* clock = Parameters_cls::mspCTimeCtrlLink;
         frame = !clock ? 0
                        : (mCImgFrameBase.mValue == 1 ? clock->GetOffsetForImgSeqWA(-1, -1)

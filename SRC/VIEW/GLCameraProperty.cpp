@@ -18,6 +18,12 @@ void GLCameraProperty_cls::GetMinAndMax(float& minOut, float& maxOut, float t, d
     const wxString script = "function script()\n" + expression + "\nend\n";
     minOut = mCDepthMin.mValue;
     maxOut = mCDepthMax.mValue;
+    // The default text gives the planes back as they are: no script runs for it (a run would
+    // count as one that may read the time, and every paint would then draw the scene again).
+    wxString plain = expression;
+    plain.Trim(true).Trim(false);
+    if (plain == "return min, max" || plain == "return min,max")
+        return;
     // A new state per call: nothing of a script survives from one frame to the next.
     lua_State* state = NewSandboxState(nullptr);
     if (!state)

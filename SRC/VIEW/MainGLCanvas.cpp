@@ -356,7 +356,9 @@ bool MainGLCanvas_cls::CheckGLRefresh(int frame, int step)
         return true;
     if (GRefreshQueueCounter > 0 || (frame == miLastDrawnFrame && step == miLastDrawnStep))
         return true;
-    Refresh(false);
+    // Only the clock's position differs from the drawn one.
+    mbPositionRepaintAsked = true;
+    wxGLCanvas::Refresh(false);
     return false;
 }
 

@@ -189,6 +189,19 @@ public:
     // requests it has drawn already.
     long mlPaintedRedrawStamp = 0;
     bool HasDrawnRequest(long stamp) const { return stamp > 0 && stamp <= mlPaintedRedrawStamp; }
+    // Paints that drew the scene; the others put the kept picture back (below).
+    int miScenePaintCount = 0;
+    // A move of the clock alone (a step, a jump) asks for a paint through RequestPositionRepaint;
+    // every other request goes through Refresh. A paint asked for by moves alone puts the scene
+    // kept from the last paint back, under a new navigator and status line, when nothing it
+    // shows depends on the position: the same data drawn the same way, no keyed value changed
+    // between the two times, the same camera, and no script run nor frame-numbered file used
+    // since that data was built.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    void RequestPositionRepaint();
+    // Every time-keyed group of the scene gives the same values at both scene times (the main
+    // object's groups; unset, nothing is taken as the same).
+    static bool (*msfnTimeKeysSame)(double t0, double t1);
     wxString mStrMessage;      // problems of the frame being drawn, shown in it
     wxString mStrLastMessage;  // those of the last frame
     // The problems of the paint that ended an output run, drawn again by the repaint that
@@ -374,6 +387,26 @@ public:
     bool mbRequestSnapshotTake = false, mbRequestSnapshotShow = false;
     std::unique_ptr<TextureBase_cls> mpCSnapshot;
     int miSnapshotWidth = 0, miSnapshotHeight = 0;
+    // The last paint's scene for a position move that changes nothing drawn, and what it was
+    // drawn from (MainGLCanvasKept.cpp).
+    struct KeptPicture {
+        bool valid = false;
+        int width = 0, height = 0;
+        const void* sequence = nullptr;
+        const void* block = nullptr;
+        double normalisedTime = 0, fraction = 0, dataTime = 0;
+        float tagColour[4] = {0, 0, 0, 0};
+        long long frameUses = 0;
+        long long changes = 0;  // GCUndoList's change count
+        PositionAndDirection_cls camera;
+    };
+    KeptPicture mCKept;
+    std::unique_ptr<TextureBase_cls> mpCKeptPicture;
+    bool mbPositionRepaintAsked = false, mbFullRepaintAsked = false;
+    long long mllFrameUsesAtPaintStart = 0;
+    void KeepPicture();
+    bool ShowKeptPictureIfSame();
+    void DrawTextureOverWindow(TextureBase_cls& texture);
     bool mbSnapshotInFBO = false;  // the last take went to the stereo controller's recorded buffer
     bool mbDrewOffscreen = false;  // this paint's picture came from the eye buffers
     void StartExportDataProcess(DataExporter_cls* exporter);

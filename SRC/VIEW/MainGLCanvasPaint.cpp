@@ -8,6 +8,7 @@
 #include "VIEW/FBO.h"
 #include "VIEW/GLInfo.h"
 #include "VIEW/ImageIO.h"
+#include "BASE/UpdateBits.h"
 #include "BASE/MenuCommandSink.h"
 #include "BASE/MsgBox.h"
 #include "VIEW/MainGLCanvas.h"
@@ -113,6 +114,10 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&)
 
 void MainGLCanvas_cls::GLDrawMain()
 {
+    // Asked for by moves of the clock alone: the kept scene may do (ShowKeptPictureIfSame).
+    const bool positionOnly = mbPositionRepaintAsked && !mbFullRepaintAsked;
+    mbPositionRepaintAsked = mbFullRepaintAsked = false;
+    mllFrameUsesAtPaintStart = FrameDependentUses();
     GbGLLockDrawing = true;
     // The filters' scripts (copy shifts and visibility) live for this paint: World, Object,
     // Filtering open; closed in the reverse order at its end.
@@ -146,6 +151,31 @@ void MainGLCanvas_cls::GLDrawMain()
     if (!mStrFailureMessage.empty() && mStrMessage.Find(mStrFailureMessage) == wxNOT_FOUND)
         mStrMessage += mStrFailureMessage;
     SetCurrentTimeParameter();
+    if (positionOnly && ShowKeptPictureIfSame()) {
+        // The kept scene holds neither navigator nor status line: this position's go over it.
+        StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
+        const auto onScreen = [stereo](const std::function<void()>& draw) {
+            if (stereo)
+                stereo->DrawFunctionOnScreen(draw);
+            else
+                draw();
+        };
+        onScreen([this] {
+            glViewport(0, 0, mWidth, mHeight);
+            DrawTextureOverWindow(*mpCKeptPicture);
+            DrawNavigatorAndButtons();
+        });
+        TakeStatusLine();
+        onScreen([this] { DrawMessageLine(); });
+        SwapBuffers();
+        GbRefreshEX = true;
+        ++miPaintCount;
+        mStrLastMessage = mStrMessage;
+        mStrMessage.clear();
+        EndPaint();
+        return;
+    }
+    ++miScenePaintCount;
     const bool particlesFirst = msPrefUpdateOrderType == 0;
     if (particlesFirst)
         GLDrawPrepareParticleSnap();
@@ -189,7 +219,8 @@ void MainGLCanvas_cls::GLDrawMain()
     }
     // A re-bake request lasts one paint (a direct picture has nothing to re-bake: it is drawn).
     mbRequestRebakeOnly = false;
-    if (mbRequestPickObject || mbRequestPickHandle)
+    const bool picked = mbRequestPickObject || mbRequestPickHandle;
+    if (picked)
         ProcPicking();
     // Motion blur spans several paints: a still save and the swap wait for the last sample, so
     // intermediate samples never reach the screen or a file.
@@ -233,6 +264,11 @@ void MainGLCanvas_cls::GLDrawMain()
     // Files of this view's earlier saves (or of this one, written at once) that could not be
     // written: the message line of this paint and one box after it.
     ReportWriterFailures();
+    // The scene as drawn, for a later move of the clock that changes nothing in it.
+    if (!offscreen && !recorded && !picked && lastSample)
+        KeepPicture();
+    else
+        mCKept.valid = false;
     // The view's own furniture comes after every output of the frame, so that no saved picture
     // holds it: the navigator with its buttons, then the status and message lines.
     // Both back buffers of a quad-buffered context get them. A snapshot take records the

@@ -3,6 +3,7 @@
 // the CopyBox filter, the shadow stencil stages and the per-light diffuse pass). Called by the
 // paint of MainGLCanvasPaint.cpp and the off-screen passes.
 #include "VIEW/MainGLCanvas.h"
+#include "BASE/UpdateBits.h"
 #include "SCENE/CameraPath.h"
 #include "SCENE/AnchorPath.h"
 #include "APPEARANCE/GLAttribute.h"
@@ -138,6 +139,8 @@ void MainGLCanvas_cls::MakeLocusTrails()
         any = objects->GetPCLocus(i) != nullptr;
     if (!any)
         return;
+    // A trail ends at the drawn time: the picture depends on the position.
+    NoteFrameDependentUse();
     PDataSnap_cls* snap = seq->GetSnap(miRemappedIndex);
     if (!snap || !snap->Block || !snap->LoadingFinished.load(std::memory_order_acquire) ||
         snap->LoadingFailed.load(std::memory_order_acquire))

@@ -16,6 +16,7 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/UndoManager.h"
+#include "BASE/UpdateBits.h"
 #include "DRAW/GLDrawData.h"
 #include "PanelInput.h"
 #include "PointerInput.h"
@@ -710,6 +711,131 @@ TEST_F(GuiViewPreference, AnIntervalOnAFrameRepaintsNothing)
     const int stepped = v->miPaintCount;
     typeInterval(3);
     EXPECT_TRUE(WaitForPaints(v, stepped, [this] { Pump(); })) << "the moved step was not drawn";
+}
+
+namespace {
+
+// The scene made longer than the example's eight files (frames 0 ... 12, the files 0 ... 7), and
+// steps by the view's own Right key past the last file.
+class GuiStepPastTheLastFile : public GuiViewPreference {
+protected:
+    struct Step {
+        int paints = 0, scenes = 0, draws = 0;
+        std::vector<unsigned char> rgb;  // the picture the step left
+    };
+    void SetUp() override
+    {
+        GuiViewPreference::SetUp();
+        Start();
+        OpenExample();
+        mClock = mMain->mpCTimeCtrl;
+        mClock->SetMaxFrameCommand(12);
+        mClock->SetWAMaxCommand(12, -1);
+        mClock->SetAAMaxCommand(12, -1);
+    }
+    void Settle()
+    {
+        bool served = false;
+        wxTheApp->CallAfter([&served] { served = true; });
+        ASSERT_TRUE(paintwait::Until([&served] { return served; }, [this] { Pump(); }));
+        Pump();
+    }
+    // To the frame, the last file read, one paint of the whole scene there.
+    std::vector<unsigned char> GoTo(int frame)
+    {
+        mClock->SetFrameCommand(frame, -1);
+        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(7); ++i) {
+            Picture(View());
+            wxMilliSleep(5);
+        }
+        EXPECT_TRUE(mMain->IsTheIndexLoaded(7));
+        const std::vector<unsigned char> rgb = Picture(View());
+        Settle();
+        EXPECT_EQ(mClock->miFrame, frame);
+        return rgb;
+    }
+    // One step by key: the paints, the scene paints and the particle draws it made.
+    Step Right()
+    {
+        MainGLCanvas_cls* v = View();
+        const int frame = mClock->miFrame;
+        const int paints = v->miPaintCount, scenes = v->miScenePaintCount, draws = Drawer()->miParticleDrawCount;
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_RIGHT;
+        key.SetEventObject(v);
+        v->GetEventHandler()->ProcessEvent(key);
+        EXPECT_TRUE(WaitForPaints(v, paints, [this] { Pump(); })) << "the step was not shown";
+        Settle();
+        EXPECT_EQ(mClock->miFrame, frame + 1);
+        Step s;
+        int w = 0, h = 0;
+        EXPECT_TRUE(ReadLastPaint(v, s.rgb, w, h));
+        s.paints = v->miPaintCount - paints;
+        s.scenes = v->miScenePaintCount - scenes;
+        s.draws = Drawer()->miParticleDrawCount - draws;
+        return s;
+    }
+    // The picture under the status line, whose timing text changes with every paint (rows
+    // bottom-up: its top rows last).
+    std::vector<unsigned char> Scene(const std::vector<unsigned char>& rgb)
+    {
+        const size_t line = size_t(View()->mWidth) * 3 * 28;
+        return std::vector<unsigned char>(rgb.begin(), rgb.end() - std::min(line, rgb.size()));
+    }
+    TimeCtrl_cls* mClock = nullptr;
+};
+
+}  // namespace
+
+// Nothing keyed, no script: neither step draws a particle (the view puts its scene of the last
+// paint back under a new status line), and each picture equals a fresh paint's there.
+TEST_F(GuiStepPastTheLastFile, NothingAnimatedDrawsNoParticles)
+{
+    MainGLCanvas_cls* v = View();
+    const std::vector<unsigned char> atEight = GoTo(8);
+    EXPECT_GT(CountDiffering(atEight, std::vector<unsigned char>(atEight.size(), atEight[0]), 30), 500)
+        << "no particles in the picture";
+    for (int to : {9, 10}) {
+        const Step s = Right();
+        EXPECT_EQ(s.draws, 0) << "frame " << to << ": the particles were drawn again";
+        EXPECT_EQ(s.scenes, 0) << "frame " << to;
+        EXPECT_GE(s.paints, 1) << "frame " << to << ": the status line was not drawn anew";
+        const int scenes = v->miScenePaintCount;
+        const std::vector<unsigned char> fresh = Picture(v);
+        EXPECT_EQ(v->miScenePaintCount, scenes + 1) << "the fresh paint drew no scene";
+        EXPECT_EQ(CountDiffering(Scene(s.rgb), Scene(fresh), 0), 0) << "frame " << to << ": a stale picture";
+        EXPECT_EQ(CountDiffering(Scene(atEight), Scene(fresh), 0), 0) << "frame " << to;
+    }
+}
+
+// The camera path keyed past the last file (frames 8 and 9 apart), the view following it: the
+// step draws the particles again from the moved camera. No script runs: the keys alone tell.
+TEST_F(GuiStepPastTheLastFile, ACameraKeyThereDrawsThemAgain)
+{
+    CameraPath_cls* path = mMain->mpCCameraPath;
+    ASSERT_NE(path, nullptr);
+    Parameters_cls& x = path->translateGroup->mvCParam[0];
+    const double at8 = x.GetInterpolatedValue(8.0 / 12, -1, false);
+    x.ExecCommandSetKey(8.0 / 12, at8, KEY_LINEAR, 0, 0);
+    x.ExecCommandSetKey(9.0 / 12, at8 + 3, KEY_LINEAR, 0, 0);
+    View()->SetDisplayMode(8, false);
+    const std::vector<unsigned char> atEight = GoTo(8);
+    const long long uses = FrameDependentUses();
+    const Step s = Right();
+    EXPECT_EQ(FrameDependentUses(), uses) << "a script ran";
+    EXPECT_GT(s.draws, 0) << "the step drew no particle";
+    EXPECT_GT(CountDiffering(Scene(atEight), Scene(s.rgb), 30), 500) << "the camera did not move";
+}
+
+// A depth range that an expression takes from the time: from frame 9 on (nt 0.75) nothing lies
+// inside it. The script may read the time, so the step draws the particles again.
+TEST_F(GuiStepPastTheLastFile, ATimeReadingExpressionDrawsThemAgain)
+{
+    View()->mCCameraProperty.mCExpression.mStr = "if nt > 0.7 then return min, 0.0001 end return min, max";
+    const std::vector<unsigned char> atEight = GoTo(8);
+    const Step s = Right();
+    EXPECT_GT(s.draws, 0) << "the step drew no particle";
+    EXPECT_GT(CountDiffering(Scene(atEight), Scene(s.rgb), 30), 500) << "the picture did not follow the expression";
 }
 
 // LightSRC0 keyed at frames 1 and 2; the editor opened at frame 1 shows the frame-1 value and,
