@@ -392,6 +392,7 @@ public:
     struct KeptPicture {
         bool valid = false;
         int width = 0, height = 0;
+        int storageWidth = 0, storageHeight = 0;  // the texture's image, made once per size
         const void* sequence = nullptr;
         const void* block = nullptr;
         double normalisedTime = 0, fraction = 0, dataTime = 0;

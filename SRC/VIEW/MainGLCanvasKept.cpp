@@ -57,6 +57,12 @@ void MainGLCanvas_cls::KeepPicture()
         mbRequestClipboard || mbRequestPickObject || mbRequestPickHandle || mbRequestSnapshotTake ||
         mbRequestSnapshotShow || !mStrMessage.empty())
         return;
+    // Only the last step of the data (or one past it, which shows the same snapshot) can be
+    // followed by a move that draws the same particles; elsewhere the copy is not paid. It is not
+    // free beyond its time either: the software renderer keeps more of a large scene's data after
+    // a frame that read its picture back.
+    if (miRemappedIndex < seq->GetStepCount() - 1)
+        return;
     if (!mpCKeptPicture)
         mpCKeptPicture = std::make_unique<TextureBase_cls>();
     glReadBuffer(GL_BACK);
@@ -66,7 +72,14 @@ void MainGLCanvas_cls::KeepPicture()
         mpCKeptPicture->BindTexture();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, mWidth, mHeight, 0);
+    // The storage is made once per window size and then written over: a fresh image at every
+    // paint leaves the old ones to the driver's deferred release.
+    if (mCKept.storageWidth != mWidth || mCKept.storageHeight != mHeight) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        mCKept.storageWidth = mWidth;
+        mCKept.storageHeight = mHeight;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, mWidth, mHeight);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR)
         return;
