@@ -22,6 +22,9 @@ N = int(sys.argv[1]) if len(sys.argv) > 1 else 10_000_000
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 WORK = sys.argv[3] if len(sys.argv) > 3 else "/tmp/p3otp"
 CPUS = sys.argv[4] if len(sys.argv) > 4 else ""
+# A fixed X display number (P3_BENCH_DISPLAY=69) where several benches share the machine; else
+# Xvfb picks a free one.
+DISPLAY_NUMBER = os.environ.get("P3_BENCH_DISPLAY", "")
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The file and project writers and the window helpers of the memory script.
@@ -67,7 +70,8 @@ def view_geometry(display, main):
 
 def one_round(exe, project, data):
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", *([":" + DISPLAY_NUMBER] if DISPLAY_NUMBER else []), "-displayfd", str(write_end),
+                             "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
                             pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as f:
