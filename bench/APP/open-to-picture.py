@@ -90,19 +90,24 @@ def one_round(exe, project, data):
                 break
             time.sleep(0.2)
         rss.settle(prog.pid)
-        # Where the view is: the largest child window inside the main window.
-        tree = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""], env=env, stdout=subprocess.PIPE,
-                              text=True).stdout.split()
+        # Where the view is: the largest child window inside the main window (looked for again
+        # while a busy machine still lays the window out).
         view = None
-        for wid in tree:
-            g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, stdout=subprocess.PIPE,
-                               text=True).stdout
-            v = dict(line.split("=") for line in g.split() if "=" in line)
-            if "WIDTH" not in v:
-                continue
-            w, h, x, y = int(v["WIDTH"]), int(v["HEIGHT"]), int(v["X"]), int(v["Y"])
-            if w < 1500 and h < 1100 and w >= 200 and h >= 200 and (view is None or w * h > view[2] * view[3]):
-                view = (x, y, w, h)
+        for _ in range(50):
+            tree = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""], env=env,
+                                  stdout=subprocess.PIPE, text=True).stdout.split()
+            for wid in tree:
+                g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, stdout=subprocess.PIPE,
+                                   text=True).stdout
+                v = dict(line.split("=") for line in g.split() if "=" in line)
+                if "WIDTH" not in v:
+                    continue
+                w, h, x, y = int(v["WIDTH"]), int(v["HEIGHT"]), int(v["X"]), int(v["Y"])
+                if w < 1500 and h < 1100 and w >= 200 and h >= 200 and (view is None or w * h > view[2] * view[3]):
+                    view = (x, y, w, h)
+            if view is not None:
+                break
+            time.sleep(0.2)
         if view is None:
             view = (0, 0, 1600, 1200)
         rss.xdo(display, "windowfocus", "--sync", win)
