@@ -11,6 +11,7 @@
 # Three rounds, a fresh program each; medians. Figures in bench/README.md.
 # Usage (from the repository root, Debian's python3 for numpy):
 #   /usr/bin/python3 bench/APP/open-to-picture.py [particles] [rounds] [workdir] [cpu list]
+# (P3_BENCH_DISPLAY: the X display number to use; P3_BENCH_PROGRAM: the program to time.)
 import importlib.util
 import os
 import statistics
@@ -26,6 +27,9 @@ CPUS = sys.argv[4] if len(sys.argv) > 4 else ""
 # Xvfb picks a free one.
 DISPLAY_NUMBER = os.environ.get("P3_BENCH_DISPLAY", "")
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The program timed (P3_BENCH_PROGRAM, e.g. another build of it for a before/after pair); it runs
+# in this repository's folder, whose run-time files it finds there.
+PROGRAM = os.environ.get("P3_BENCH_PROGRAM", os.path.join(REPO, "build/bin/pelistra3"))
 
 # The file and project writers and the window helpers of the memory script.
 _spec = importlib.util.spec_from_file_location("rss", os.path.join(REPO, "bench/PDATA/real-program-rss.py"))
@@ -79,7 +83,7 @@ def one_round(exe, project, data):
     home = os.path.join(WORK, "home")
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, HOME=home)
-    prog = subprocess.Popen(pinned([os.path.join(REPO, "build/bin/pelistra3")]), cwd=REPO, env=env,
+    prog = subprocess.Popen(pinned([PROGRAM]), cwd=REPO, env=env,
                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "stderr.txt"), "w"))
     watcher = None
     try:
