@@ -235,6 +235,11 @@ void FrameMain_cls::OpenProject(const wxString& path)
     mpCMain->ApplyProjectText(path, text);
     SetProjectPath(path);
     mbProjectNamed = true;
+    // The project names its frame: its read starts now, beside the window's refresh below, not
+    // at the first paint (which would draw the scene without it first).
+    if (mpCMain->mpCTimeCtrl && mpCMain->mpCPDataSeqCtrl && mpCMain->mpCPDataSeqCtrl->GetPCActiveFileSequence() &&
+        !IsTheFrameReady(-1))
+        RequestCurrentFrame();
     CompileCustomShaders();
     mpCMain->UpdateGUIItems();
     if (mpCTopHalfPanel)

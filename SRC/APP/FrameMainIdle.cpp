@@ -72,8 +72,15 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         event.Skip();
         return;
     }
-    if (time && mpCMain->mpCPDataSeqCtrl)
-        mpCMain->mpCPDataSeqCtrl->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->GetAnimStep());
+    if (time && mpCMain->mpCPDataSeqCtrl) {
+        PDataSeqCtrl_cls* data = mpCMain->mpCPDataSeqCtrl;
+        const int shownMB = data->UsedMemoryMB;
+        data->CleanUpMemory(time->GetRemappedIndex(-1, -1), time->GetAnimStep());
+        // The time line shows the figure: a snapshot read before this pass (during an open, say)
+        // is counted only here, and the time line must show it.
+        if (data->UsedMemoryMB != shownMB)
+            wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MenuCommandId::RefreshTimeLine));
+    }
     if (!mbFirstIdlePassDone) {
         mbFirstIdlePassDone = true;
         FitSplitterWindow(true);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_set>
+#include <vector>
 #include <wx/filename.h>
 
 namespace {
@@ -71,6 +72,52 @@ public:
         const wxString twin = Filename_cls::GetExtension(file) == wxT("gz") ? file.substr(0, file.length() - 3)
                                                                            : file + wxT(".gz");
         return mNames.count(Filename_cls::ToFileSystem(file)) || mNames.count(Filename_cls::ToFileSystem(twin));
+    }
+
+    // The indexes in [from, to) whose member names prefix + number + suffix (number = index *
+    // step + initial, written as the pattern writes it: `digits` wide, or plain for 0) or their
+    // twins are in this folder, ascending: what MayExist finds true, without building each name.
+    // False when the folder was not read (every index must then be tried).
+    bool Indexes(const wxString& prefix, const wxString& suffix, int digits, long long initial, long long step, int from,
+                 int to, std::vector<int>& out) const
+    {
+        if (!mValid || step == 0)
+            return false;
+        const std::string head = Filename_cls::ToFileSystem(prefix), tail = Filename_cls::ToFileSystem(suffix);
+        if ((head.empty() && !prefix.empty()) || (tail.empty() && !suffix.empty()))
+            return false;
+        const std::string gz = ".gz";
+        auto take = [&](const std::string& name) {
+            if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+                name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+                return;
+            const std::string number = name.substr(head.size(), name.size() - head.size() - tail.size());
+            const size_t sign = number[0] == '-' ? 1 : 0;
+            if (number.size() == sign || number.size() - sign > 18 ||
+                number.find_first_not_of("0123456789", sign) != std::string::npos)
+                return;
+            const long long n = std::stoll(number);
+            char text[32];
+            if (digits > 0)
+                snprintf(text, sizeof text, "%0*lld", digits, n);
+            else
+                snprintf(text, sizeof text, "%lld", n);
+            if (number != text || (n - initial) % step != 0)
+                return;
+            const long long i = (n - initial) / step;
+            if (i >= from && i < to)
+                out.push_back(static_cast<int>(i));
+        };
+        for (const std::string& name : mNames) {
+            // The name of a member itself, or its twin: x.dat.gz for x.dat, x.dat for x.dat.gz.
+            take(name);
+            take(name + gz);
+            if (name.size() > gz.size() && name.compare(name.size() - gz.size(), gz.size(), gz) == 0)
+                take(name.substr(0, name.size() - gz.size()));
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
     }
 
 private:
@@ -209,18 +256,51 @@ int FileSequence_cls::FindStepOfPresentFiles(int count, int& present) const
         return 1;
     // The falling probes of the count miss files at most steps (every 40 gives a count of 1):
     // the next file there after index 0 is looked for, at most up to the series limit.
-    const FolderNames folder(GetModifiedStr(0, 0, wxString()));
+    const wxString first = GetModifiedStr(0, 0, wxString());
+    const FolderNames folder(first);
     auto exists = [&folder](const wxString& name) { return folder.MayExist(name) && NameOrTwinExists(name); };
-    int next = 2;
-    while (next < kMaxSeriesFiles && !exists(GetModifiedStr(next, 0, wxString())))
-        ++next;
+    // Where the members' number lies in their file name (not in a folder's), the folder's names
+    // give the indexes that can exist; only those are tried, not every number up to the limit.
+    std::vector<int> listed;
+    bool fromListing = false;
+    {
+        wxString patternDir, patternFile, firstDir, firstFile;
+        SplitDirectory(mstrFormat, patternDir, patternFile);
+        SplitDirectory(first, firstDir, firstFile);
+        size_t pos, len;
+        int digits;
+        if (patternDir == firstDir && FindNumberField(patternFile, pos, len, digits))
+            fromListing = folder.Indexes(patternFile.substr(0, pos), patternFile.substr(pos + len), digits,
+                                         miInitialNumber, miStep, 2, kMaxSeriesFiles, listed);
+    }
+    // The indexes from `from` below `to` that may exist, ascending.
+    auto candidates = [&](int from, int to) {
+        std::vector<int> out;
+        if (fromListing) {
+            for (int i : listed)
+                if (i >= from && i < to)
+                    out.push_back(i);
+        } else {
+            for (int i = from; i < to; ++i)
+                out.push_back(i);
+        }
+        return out;
+    };
+    int next = kMaxSeriesFiles;
+    for (int i : candidates(2, kMaxSeriesFiles))
+        if (exists(GetModifiedStr(i, 0, wxString()))) {
+            next = i;
+            break;
+        }
     if (next >= kMaxSeriesFiles)
         return 1;
     // Up to the count, and at least to the next file's double, so that one file off the step
     // between them is seen.
     const int end = std::min(kMaxSeriesFiles, std::max(count, 2 * next + 1));
     int common = next;
-    for (int i = next + 1; i < end && common > 1; ++i) {
+    for (int i : candidates(next + 1, end)) {
+        if (common <= 1)
+            break;
         if (!exists(GetModifiedStr(i, 0, wxString())))
             continue;
         int a = common, b = i;

@@ -2,7 +2,9 @@
 #include "WIDGET/FileDialogEX.h"
 #include "BASE/MsgBox.h"
 #include "WIDGET/RecentFilesWatch.h"
+#include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <wx/dirdlg.h>
 #include <sstream>
 #include <wx/tokenzr.h>
@@ -48,7 +50,88 @@ void RefreshRecentList()
     if (emit && getDefault)
         emit(getDefault(), "changed");
 }
+
+// The chooser being shown (at most one: it is modal).
+wxFileDialogEX* gpShowing = nullptr;
+const char* const kReturnHooked = "p3-return-hooked";
+
+void OnTypedNameActivated(void* entry, void*)
+{
+    if (gpShowing && gpShowing->AcceptTypedName(entry))
+        if (auto stop = GtkSymbol<void (*)(void*, const char*)>("g_signal_stop_emission_by_name"))
+            stop(entry, "activate");
+}
+
+// GTK makes the chooser's location entry when it first shows it: each one gets the Return
+// handler once, when it takes the focus (before GTK's own handler of its activation).
+void OnChooserFocus(void*, void* widget, void*)
+{
+    auto typeName = GtkSymbol<const char* (*)(void*)>("g_type_name_from_instance");
+    auto getData = GtkSymbol<void* (*)(void*, const char*)>("g_object_get_data");
+    auto setData = GtkSymbol<void (*)(void*, const char*, void*)>("g_object_set_data");
+    auto connect = GtkSymbol<unsigned long (*)(void*, const char*, void*, void*, void*, int)>("g_signal_connect_data");
+    if (!widget || !typeName || !getData || !setData || !connect)
+        return;
+    const char* type = typeName(widget);
+    if (!type || std::strcmp(type, "GtkFileChooserEntry") != 0 || getData(widget, kReturnHooked))
+        return;
+    setData(widget, kReturnHooked, widget);
+    connect(widget, "activate", reinterpret_cast<void*>(&OnTypedNameActivated), nullptr, nullptr, 0);
+}
+
+void HookTypedNameReturn(void* chooser)
+{
+    if (auto connect = GtkSymbol<unsigned long (*)(void*, const char*, void*, void*, void*, int)>("g_signal_connect_data"))
+        connect(chooser, "set-focus", reinterpret_cast<void*>(&OnChooserFocus), nullptr, nullptr, 0);
+}
 }  // namespace
+
+// GTK answers a Return in the chooser's location entry through its default button, and a button
+// worked from the keyboard shows itself pressed for a quarter of a second before it acts: once
+// before the chooser looks whether the typed name is a file, and again before it answers, half a
+// second in all. A typed name of an existing file of an opening chooser is accepted at once,
+// as the chooser would after its look (the file goes on the recent list as it does there); a
+// folder, a missing name, a saving chooser or a remote file take the chooser's own way.
+bool wxFileDialogEX::AcceptTypedName(void* entry)
+{
+    if (!mpCDialog || !mbLock || (mlCreatedStyle & (wxFD_SAVE | wxFD_MULTIPLE | wxFD_CHANGE_DIR)))
+        return false;
+    void* chooser = mpCDialog->GetHandle();
+    auto toplevel = GtkSymbol<void* (*)(void*)>("gtk_widget_get_toplevel");
+    auto action = GtkSymbol<int (*)(void*)>("gtk_file_chooser_get_action");
+    auto getFile = GtkSymbol<void* (*)(void*)>("gtk_file_chooser_get_file");
+    auto getPath = GtkSymbol<char* (*)(void*)>("g_file_get_path");
+    auto getUri = GtkSymbol<char* (*)(void*)>("g_file_get_uri");
+    auto unref = GtkSymbol<void (*)(void*)>("g_object_unref");
+    auto gfree = GtkSymbol<void (*)(void*)>("g_free");
+    auto recent = GtkSymbol<void* (*)()>("gtk_recent_manager_get_default");
+    auto addRecent = GtkSymbol<int (*)(void*, const char*)>("gtk_recent_manager_add_item");
+    if (!chooser || !toplevel || !action || !getFile || !getPath || !getUri || !unref || !gfree || !recent ||
+        !addRecent || toplevel(entry) != chooser || action(chooser) != 0 /* GTK_FILE_CHOOSER_ACTION_OPEN */)
+        return false;
+    // With the entry focused the chooser's file is the one typed there, as its own look reads it.
+    void* file = getFile(chooser);
+    if (!file)
+        return false;
+    char* path = getPath(file);
+    struct stat st;
+    const bool regular = path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    gfree(path);
+    if (regular) {
+        char* uri = getUri(file);
+        if (uri)
+            addRecent(recent(), uri);
+        gfree(uri);
+    }
+    unref(file);
+    if (!regular)
+        return false;
+    // The answer the toolkit's own accept gives the dialog.
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(mpCDialog);
+    mpCDialog->HandleWindowEvent(ok);
+    return true;
+}
 
 wxFileDialogEX::wxFileDialogEX(wxWindow* parent)
     : mpCParent(parent), mlStyle(wxFD_OPEN), mlCreatedStyle(wxFD_OPEN), mstrMessage("FileDialogEX"),
@@ -74,6 +157,7 @@ void wxFileDialogEX::MakeDialogForStyle()
     const bool opens = !(mlStyle & wxFD_SAVE);
     const wxString file = opens && !FilterShows(mstrWildcard, index, mstrFile) ? wxString() : mstrFile;
     mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, file, mstrWildcard, mlStyle);
+    HookTypedNameReturn(mpCDialog->GetHandle());
     if (index)
         mpCDialog->SetFilterIndex(index);
     mlCreatedStyle = mlStyle;
@@ -145,6 +229,8 @@ void wxFileDialogEX::DropDialog()
 
 wxFileDialogEX::~wxFileDialogEX()
 {
+    if (gpShowing == this)
+        gpShowing = nullptr;
     if (mpCDialog)
         mpCDialog->Destroy();
 }
@@ -324,7 +410,9 @@ int wxFileDialogEX::ShowModal()
         mstrChosenPath = mstrAnswered;
         DropDialog();
     } else {
+        gpShowing = this;
         r = mpCDialog->ShowModal();
+        gpShowing = nullptr;
         filterIndex = mpCDialog->GetFilterIndex();
         mstrChosenPath = mpCDialog->GetPath();
         mstrChosenDir = r == wxID_OK ? mpCDialog->GetDirectory() : ShownFolder(mpCDialog);

@@ -34,6 +34,9 @@ public:
     // GetPath then gives the folder. Refused with 0 while the chooser is in use, as ShowModal.
     int ShowFolderModal(wxWindow* parent, const wxString& message, const wxString& folder);
     void UnLock() { mbLock = false; }
+    // The Return of the chooser's location entry (GTK's entry widget): true when it accepted the
+    // typed name as the chosen file, ending the showing with OK (FileDialogEX.cpp says why).
+    bool AcceptTypedName(void* entry);
     wxString GetPath() const;
     wxString GetDirectory() const;
     wxString GetFileName() const;

@@ -11,6 +11,7 @@
 # Three rounds, a fresh program each; medians. Figures in bench/README.md.
 # Usage (from the repository root, Debian's python3 for numpy):
 #   /usr/bin/python3 bench/APP/open-to-picture.py [particles] [rounds] [workdir] [cpu list]
+# (P3_BENCH_DISPLAY: the X display number to use; P3_BENCH_PROGRAM: the program to time.)
 import importlib.util
 import os
 import statistics
@@ -22,7 +23,13 @@ N = int(sys.argv[1]) if len(sys.argv) > 1 else 10_000_000
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 WORK = sys.argv[3] if len(sys.argv) > 3 else "/tmp/p3otp"
 CPUS = sys.argv[4] if len(sys.argv) > 4 else ""
+# A fixed X display number (P3_BENCH_DISPLAY=69) where several benches share the machine; else
+# Xvfb picks a free one.
+DISPLAY_NUMBER = os.environ.get("P3_BENCH_DISPLAY", "")
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The program timed (P3_BENCH_PROGRAM, e.g. another build of it for a before/after pair); it runs
+# in this repository's folder, whose run-time files it finds there.
+PROGRAM = os.environ.get("P3_BENCH_PROGRAM", os.path.join(REPO, "build/bin/pelistra3"))
 
 # The file and project writers and the window helpers of the memory script.
 _spec = importlib.util.spec_from_file_location("rss", os.path.join(REPO, "bench/PDATA/real-program-rss.py"))
@@ -67,7 +74,8 @@ def view_geometry(display, main):
 
 def one_round(exe, project, data):
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", *([":" + DISPLAY_NUMBER] if DISPLAY_NUMBER else []), "-displayfd", str(write_end),
+                             "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
                             pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as f:
@@ -75,7 +83,7 @@ def one_round(exe, project, data):
     home = os.path.join(WORK, "home")
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, HOME=home)
-    prog = subprocess.Popen(pinned([os.path.join(REPO, "build/bin/pelistra3")]), cwd=REPO, env=env,
+    prog = subprocess.Popen(pinned([PROGRAM]), cwd=REPO, env=env,
                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "stderr.txt"), "w"))
     watcher = None
     try:
@@ -86,19 +94,24 @@ def one_round(exe, project, data):
                 break
             time.sleep(0.2)
         rss.settle(prog.pid)
-        # Where the view is: the largest child window inside the main window.
-        tree = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""], env=env, stdout=subprocess.PIPE,
-                              text=True).stdout.split()
+        # Where the view is: the largest child window inside the main window (looked for again
+        # while a busy machine still lays the window out).
         view = None
-        for wid in tree:
-            g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, stdout=subprocess.PIPE,
-                               text=True).stdout
-            v = dict(line.split("=") for line in g.split() if "=" in line)
-            if "WIDTH" not in v:
-                continue
-            w, h, x, y = int(v["WIDTH"]), int(v["HEIGHT"]), int(v["X"]), int(v["Y"])
-            if w < 1500 and h < 1100 and w >= 200 and h >= 200 and (view is None or w * h > view[2] * view[3]):
-                view = (x, y, w, h)
+        for _ in range(50):
+            tree = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", ""], env=env,
+                                  stdout=subprocess.PIPE, text=True).stdout.split()
+            for wid in tree:
+                g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, stdout=subprocess.PIPE,
+                                   text=True).stdout
+                v = dict(line.split("=") for line in g.split() if "=" in line)
+                if "WIDTH" not in v:
+                    continue
+                w, h, x, y = int(v["WIDTH"]), int(v["HEIGHT"]), int(v["X"]), int(v["Y"])
+                if w < 1500 and h < 1100 and w >= 200 and h >= 200 and (view is None or w * h > view[2] * view[3]):
+                    view = (x, y, w, h)
+            if view is not None:
+                break
+            time.sleep(0.2)
         if view is None:
             view = (0, 0, 1600, 1200)
         rss.xdo(display, "windowfocus", "--sync", win)

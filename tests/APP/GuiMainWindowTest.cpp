@@ -27,6 +27,7 @@
 #include "VIEW/Exposure.h"
 #include "VIEW/Overlay.h"
 #include "VIEW/MainGLCanvas.h"
+#include "VIEW/GLCanvasCtrl.h"
 #include "DRAW/GLDrawData.h"
 #include "DRAW/GLDrawBillboard.h"
 #include "PDATA/PeriodicBoundary.h"
@@ -788,6 +789,67 @@ TEST_F(GuiSerialMainWindow, TheTableChooserAfterTheProjectChooserShowsOnlyTables
     }
     EXPECT_EQ(mMain->mpCLuaTable->GetFileName(0), "None");
     tables->Hide();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// File > Open Project with the project's path typed into the chooser's location entry and
+// Return, as a keyboard user opens it: the chooser takes the typed file at once (GTK would
+// hold its Open button down twice for a quarter of a second first), the project opens and
+// goes on the toolkit's recent list.
+TEST_F(GuiSerialMainWindow, OpenProjectTakesATypedPathAtItsReturn)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const std::string project = std::filesystem::canonical(mDir.File("Example/Disc.rkv")).string();
+    gtkdrive::ButtonActivations presses;
+    ASSERT_TRUE(presses.Ok());
+    gtkdrive::ChooserTyping typing({project});
+    typing.Start();
+    Post(MenuCommandId::OpenProject);
+    EXPECT_FALSE(typing.timedOut);
+    ASSERT_TRUE(typing.sawChooser);
+    EXPECT_FALSE(typing.cancelled) << "the typed project was not taken";
+    EXPECT_EQ(presses.count, 0) << "the chooser went through its Open button";
+    EXPECT_EQ(frame->GetProjectPath(), wxString::FromUTF8(project));
+    EXPECT_EQ(SeriesLength(), 8);
+    auto toUri = gtkdrive::Symbol<char* (*)(const char*, const char*, void*)>("g_filename_to_uri");
+    auto recent = gtkdrive::Symbol<void* (*)()>("gtk_recent_manager_get_default");
+    auto has = gtkdrive::Symbol<int (*)(void*, const char*)>("gtk_recent_manager_has_item");
+    ASSERT_TRUE(toUri && recent && has);
+    char* uri = toUri(project.c_str(), nullptr, nullptr);
+    // GTK adds the item once it has looked at the file (an answer in the event loop).
+    EXPECT_TRUE(paintwait::Until([&] { return has(recent(), uri) != 0; }, [this] { Pump(); }))
+        << "the project is not on the recent list";
+    gtkdrive::Symbol<void (*)(void*)>("g_free")(uri);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// An opened project's current frame is read beside the window's refresh: its reader has
+// started when the open returns, and once it has finished, the first paint after the open is
+// the picture with the particles (not the scene without them, drawn again at once).
+TEST_F(GuiSerialMainWindow, AnOpenedProjectsFrameIsReadDuringTheOpenAndIsTheFirstPicture)
+{
+    FrameMain_cls* frame = ShowWithTheExample();
+    ASSERT_TRUE(paintwait::Until([&] { return mMain->IsTheIndexLoaded(0); }, [this] { Pump(); }));
+    MainGLCanvas_cls* view = frame->mpCTopHalfPanel->mpCGLCanvasCtrl[0]->mpCCanvas;
+    ASSERT_TRUE(PaintAndWait(view, [this] { Pump(); }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
+        PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
+        ASSERT_NE(seq, nullptr);
+        EXPECT_TRUE(seq->IsTheIndexReading(0) || seq->IsTheIndexLoaded(0)) << "the frame waits for the first paint";
+        // The reader ends on its own thread; no paint is let run meanwhile.
+        for (int i = 0; i < 20000 && !seq->IsTheIndexLoaded(0); ++i)
+            wxMilliSleep(1);
+        ASSERT_TRUE(seq->IsTheIndexLoaded(0));
+        const int before = view->miPaintCount;
+        ASSERT_TRUE(paintwait::Until([&] { return view->miPaintCount > before; }, [this] { Pump(); }));
+        EXPECT_TRUE(view->mbParticlesReady) << "the first paint after the open had no particles";
+        EXPECT_FALSE(view->mbWaitsForData);
+    }
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 

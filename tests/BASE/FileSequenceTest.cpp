@@ -300,6 +300,38 @@ TEST(FileSequence, StepOfPresentFilesSeesGzipTwins)
     EXPECT_EQ(present, 3);
 }
 
+// The indexes the search tries come from the folder's names where the number is in the file
+// name: names that only look like members (another width, a sign, other text around the number)
+// are no members; where the number is in a folder's name, every index is still tried.
+TEST(FileSequence, StepOfPresentFilesFromTheFolderNamesAndAcrossFolders)
+{
+    {
+        TempDir dir;
+        for (const char* name : {"s000.dat", "s040.dat", "s080.dat.gz", "s0120.dat", "s-40.dat", "s020.dat.old",
+                                 "xs060.dat"})
+            WriteBytes(dir.File(name), "d");
+        FileSequence_cls seq;
+        seq.Set(dir.WxFile("s%03d.dat"), 0, 1);
+        ASSERT_TRUE(seq.CalcMaxOffset(true));
+        int present = -1;
+        EXPECT_EQ(seq.FindStepOfPresentFiles(seq.miFileCount, present), 40);
+        EXPECT_EQ(present, 3);
+    }
+    {
+        TempDir dir;
+        for (const char* folder : {"run000", "run030", "run060", "run090"}) {
+            std::filesystem::create_directory(dir.File(folder));
+            WriteBytes(dir.File(std::string(folder) + "/s.dat"), "d");
+        }
+        FileSequence_cls seq;
+        seq.Set(dir.WxFile("run%03d/s.dat"), 0, 1);
+        ASSERT_TRUE(seq.CalcMaxOffset(true));
+        int present = -1;
+        EXPECT_EQ(seq.FindStepOfPresentFiles(seq.miFileCount, present), 30);
+        EXPECT_EQ(present, 4);
+    }
+}
+
 TEST(FileSequence, CountsALongContiguousSeries)
 {
     TempDir dir;

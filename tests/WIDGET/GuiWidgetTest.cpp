@@ -597,6 +597,57 @@ TEST_F(GuiWidget, SharedChooserKeepsFolderAfterCancelAndEachWildcardsOwnFilter)
     std::filesystem::remove_all(base);
 }
 
+// Typed into the opening chooser's location entry, each with Return: a folder and a name that
+// is not there take GTK's own way through its Open button (the chooser stays open on the folder;
+// the missing name is GTK's answer, as the toolkit gives it); an existing file is taken at once,
+// without the button.
+TEST_F(GuiWidget, TheChooserTakesATypedFileAtReturnAndLeavesFoldersAndMissingNamesToGtk)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    char tmpl[] = "/tmp/p3typed.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl, inner = base + "/inner", file = inner + "/melt.rkv";
+    std::filesystem::create_directory(inner);
+    // Two files: the entry completes no name of its own after the typed folder.
+    std::ofstream(file) << "-BeginConfItem\n";
+    std::ofstream(inner + "/other.rkv") << "-BeginConfItem\n";
+    {
+        auto chooserOwner = std::make_unique<wxFileDialogEX>(frame);
+        wxFileDialogEX& chooser = *chooserOwner;
+        chooser.SetMessage("Pick");
+        chooser.SetWildcard("Project file (*.rkv;*.rkv.gz)|*.rkv;*.rkv.gz");
+        const struct {
+            std::vector<std::string> typed;
+            size_t staysOpen;  // Returns after which the chooser is still open
+            std::string chosen;
+            bool throughTheButton;
+        } uses[] = {
+            {{inner, inner + "/nothere.rkv"}, 1, inner + "/nothere.rkv", true},
+            {{file}, 0, file, false},
+        };
+        int n = 0;
+        for (const auto& use : uses) {
+            SCOPED_TRACE(n++);
+            chooser.SetInitPath(wxString::FromUTF8(base), wxEmptyString);
+            gtkdrive::ButtonActivations presses;
+            ASSERT_TRUE(presses.Ok());
+            gtkdrive::ChooserTyping typing(use.typed);
+            typing.Start();
+            EXPECT_EQ(chooser.ShowModal(), wxID_OK);
+            EXPECT_FALSE(typing.timedOut);
+            ASSERT_TRUE(typing.sawChooser);
+            EXPECT_FALSE(typing.cancelled);
+            EXPECT_EQ(typing.folders.size(), use.staysOpen);
+            EXPECT_EQ(chooser.GetPath(), wxString::FromUTF8(use.chosen));
+            EXPECT_EQ(presses.count > 0, use.throughTheButton) << presses.count << " presses";
+        }
+    }
+    frame->Destroy();
+    Pump();
+    std::filesystem::remove_all(base);
+}
+
 // A project chooser named its project; a table chooser shown next with no name of its own shows
 // its own filter and does not select the project (GTK would drop the filter to select it and list
 // every file); the project chooser again selects the project it kept.

@@ -11,6 +11,7 @@
 #include <vector>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <wx/timer.h>
 
 namespace gtkdrive {
@@ -138,6 +139,49 @@ public:
             key(mDisplay, code, False, CurrentTime);
             XFlush(mDisplay);
         }
+    }
+    // Types printable ASCII text (paths included): each character's key, with Shift where the
+    // keyboard map puts the character on the shifted level.
+    void TypeText(const std::string& text)
+    {
+        auto key = Symbol<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+        if (!key)
+            return;
+        const KeyCode shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
+        for (char c : text) {
+            const KeySym sym = static_cast<unsigned char>(c);  // the keysyms of ASCII are its codes
+            const KeyCode code = XKeysymToKeycode(mDisplay, sym);
+            if (!code)
+                continue;
+            int per = 0;
+            KeySym* map = XGetKeyboardMapping(mDisplay, code, 1, &per);
+            const bool shifted = map && per > 0 && map[0] != sym;
+            if (map)
+                XFree(map);
+            if (shifted)
+                key(mDisplay, shift, True, CurrentTime);
+            key(mDisplay, code, True, CurrentTime);
+            key(mDisplay, code, False, CurrentTime);
+            if (shifted)
+                key(mDisplay, shift, False, CurrentTime);
+            XFlush(mDisplay);
+        }
+    }
+    // One key (a keysym name: "Return", "l"), with Control held when asked.
+    void Key(const char* name, bool control = false)
+    {
+        auto key = Symbol<int (*)(Display*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+        if (!key)
+            return;
+        const KeyCode ctrl = XKeysymToKeycode(mDisplay, XK_Control_L);
+        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
+        if (control)
+            key(mDisplay, ctrl, True, CurrentTime);
+        key(mDisplay, code, True, CurrentTime);
+        key(mDisplay, code, False, CurrentTime);
+        if (control)
+            key(mDisplay, ctrl, False, CurrentTime);
+        XFlush(mDisplay);
     }
     void Click()
     {
@@ -278,6 +322,131 @@ private:
     int mTicks = 0;
     int mSince = 0;
     Pointer mPointer;
+    wxTimer mTimer;
+};
+
+// Counts the activations of GTK buttons while it lives (the keyboard's way to press a button,
+// which GTK answers a quarter of a second later).
+class ButtonActivations {
+public:
+    ButtonActivations()
+    {
+        auto lookup = Symbol<unsigned (*)(const char*, unsigned long)>("g_signal_lookup");
+        auto type = Symbol<unsigned long (*)()>("gtk_button_get_type");
+        auto add = Symbol<unsigned long (*)(unsigned, unsigned, int (*)(void*, unsigned, const void*, void*), void*,
+                                            void (*)(void*))>("g_signal_add_emission_hook");
+        if (!lookup || !type || !add)
+            return;
+        mSignal = lookup("activate", type());
+        if (mSignal)
+            mHook = add(mSignal, 0, &Count, this, nullptr);
+    }
+    ~ButtonActivations()
+    {
+        if (mHook)
+            Symbol<void (*)(unsigned, unsigned long)>("g_signal_remove_emission_hook")(mSignal, mHook);
+    }
+    bool Ok() const { return mHook != 0; }
+    int count = 0;
+
+private:
+    static int Count(void*, unsigned, const void*, void* self)
+    {
+        ++static_cast<ButtonActivations*>(self)->count;
+        return 1;  // stay
+    }
+    unsigned mSignal = 0;
+    unsigned long mHook = 0;
+};
+
+// One run of an opening chooser as a keyboard user works it: Ctrl+L, each text typed into the
+// location entry (over what it holds) and Return; when the chooser is then still open, its
+// "Cancel" button. Start it, run the command that shows the chooser, and read what was seen.
+class ChooserTyping {
+public:
+    explicit ChooserTyping(std::vector<std::string> texts) : mTexts(std::move(texts))
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+    }
+    void Start() { mTimer.Start(50); }
+    ~ChooserTyping() { mTimer.Stop(); }
+    bool sawChooser = false;
+    bool timedOut = false;
+    bool cancelled = false;  // still open after the last text: cancelled
+    std::vector<std::string> folders;  // the chooser's folder after each Return it stayed open
+
+private:
+    void Tick()
+    {
+        ++mTicks;
+        void* chooser = VisibleFileChooser();
+        if (mTicks > 400) {  // 20 s: end it rather than hang the test
+            timedOut = true;
+            if (chooser)
+                Respond(chooser, kCancel);
+            return;
+        }
+        if (!chooser) {
+            if (sawChooser && mState > 0 && mNext <= mTexts.size())
+                mState = 99;  // gone: accepted
+            return;
+        }
+        if (!sawChooser) {
+            sawChooser = true;
+            mSince = mTicks;
+            return;
+        }
+        if (mState == 99 || mTicks - mSince < 4)
+            return;
+        if (mState == 2) {
+            // GTK answers a Return in its own way later (a folder is shown, a name taken): the
+            // folder shown is read once it has changed, or after two seconds.
+            if (Folder(chooser) == mFolderAtReturn && mTicks - mSince < 40)
+                return;
+            folders.push_back(Folder(chooser));
+            mState = 0;
+        }
+        mSince = mTicks;
+        if (mNext >= mTexts.size()) {
+            cancelled = true;
+            Respond(chooser, kCancel);
+            mState = 99;
+            return;
+        }
+        if (mState == 0) {
+            // Ctrl+L shows the location entry (and hides it again when it is shown already).
+            if (!LocationEntryFocused(chooser))
+                mKeys.Key("l", true);
+            mState = 1;
+        } else if (mState == 1) {
+            mKeys.Key("a", true);
+            mKeys.TypeText(mTexts[mNext++]);
+            mFolderAtReturn = Folder(chooser);
+            mKeys.Key("Return");
+            mState = 2;
+        }
+    }
+    static bool LocationEntryFocused(void* chooser)
+    {
+        void* focus = Symbol<void* (*)(void*)>("gtk_window_get_focus")(chooser);
+        const char* type = focus ? Symbol<const char* (*)(void*)>("g_type_name_from_instance")(focus) : nullptr;
+        return type && std::string(type) == "GtkFileChooserEntry";
+    }
+    static std::string Folder(void* chooser)
+    {
+        auto current = Symbol<char* (*)(void*)>("gtk_file_chooser_get_current_folder");
+        char* dir = current ? current(chooser) : nullptr;
+        std::string s = dir ? dir : "";
+        if (dir)
+            Symbol<void (*)(void*)>("g_free")(dir);
+        return s;
+    }
+    std::string mFolderAtReturn;
+    std::vector<std::string> mTexts;
+    size_t mNext = 0;
+    int mState = 0;
+    int mTicks = 0, mSince = 0;
+    Pointer mKeys;
     wxTimer mTimer;
 };
 
