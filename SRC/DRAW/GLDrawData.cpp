@@ -95,8 +95,7 @@ GLDrawData_cls::~GLDrawData_cls()
     mspIndicesForMulti = nullptr;
     delete[] mspTexBasicCoord;
     mspTexBasicCoord = nullptr;
-    delete[] mpPointIndexList;
-    mpPointIndexList = nullptr;
+    FreePointIndexList();
     DeletePointDisplayLists();
     if (muSequentialPointBuffers[0])
         glDeleteBuffers(3, muSequentialPointBuffers);

@@ -213,6 +213,9 @@ public:
     // --- state (GUI thread; the prepared members also by the preparation thread, see below)
     PDataSequence_cls* mpCSequence;
     int* mpPointIndexList = nullptr;
+    // The list is the draw order's own indices (ZSortOrder_cls::indices), not a copy: never freed here.
+    bool mbPointIndexListBorrowed = false;
+    void FreePointIndexList();
     int miPointIndexListLength = -1;
     bool mbPointIndexListReusable = false;
     bool mbPointIndexListIdentity = false;  // the list is 0, 1, 2 ...: file order

@@ -214,38 +214,61 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
     // An order kept as file order of every particle makes no list: the draw takes the arrays as
     // they are (DrawPointIndexList), and a list of 0, 1, 2 ... would hold 4 bytes a particle.
     const bool identity = mspIndexAndZ->identity >= n;
-    const ArrayAndIndex_cls* order = identity ? nullptr : mspIndexAndZ->Entries();
-    if (!identity && !order)
+    // A sorted order kept as its indices is the list itself (below); entries are not made for it.
+    const int* held = identity ? nullptr : mspIndexAndZ->Indices(n);
+    const ArrayAndIndex_cls* order = identity || held ? nullptr : mspIndexAndZ->Entries();
+    if (!identity && !held && !order)
         return 0;
     // Every S-th entry from the sample's own, or the whole order (reused while the order it
     // came from stands).
     const OrderKey key = CurrentOrderKey();
     if (ensemble) {
         const int e = static_cast<int>(std::ceil(static_cast<float>(n) / samples));
-        delete[] mpPointIndexList;
+        FreePointIndexList();
         mpPointIndexList = new int[std::max(e, 1)];
         miPointIndexListLength = e;
         int w = 0;
         for (int j = sample; j < n; j += samples)
-            mpPointIndexList[w++] = identity ? j : order[j].index;
+            mpPointIndexList[w++] = identity ? j : held ? held[j] : order[j].index;
         mbPointIndexListReusable = false;
         mbPointIndexListIdentity = false;
         return w;
     }
     if (identity) {
-        delete[] mpPointIndexList;
-        mpPointIndexList = nullptr;
+        FreePointIndexList();
         miPointIndexListLength = n;
         mbPointIndexListIdentity = true;
         mbPointIndexListReusable = false;
         mCIndexListOrder = key;
         return n;
     }
-    const bool reuse = mpPointIndexList && miPointIndexListLength == n && SortOrder() == 0 &&
-                       mbPointIndexListReusable && mCIndexListOrder == key;
+    if (held) {
+        // No copy of 4 bytes a particle: the order's indices are drawn as they are. Only a
+        // list in file order is told apart, which the arrays draw faster as they are.
+        FreePointIndexList();
+        mpPointIndexList = const_cast<int*>(held);
+        mbPointIndexListBorrowed = true;
+        miPointIndexListLength = n;
+        const int workers = ThreadCommon_cls::GetThreadCount(n);
+        std::vector<char> shuffled(static_cast<size_t>(workers), 0);
+        WorkerPool_cls::RunTeam(workers, [&](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+            int moved = 0;
+            for (int j = first; j < end; ++j)
+                moved |= held[j] ^ j;
+            shuffled[static_cast<size_t>(t)] = moved != 0;
+        });
+        mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
+        mbPointIndexListReusable = false;  // the order's next build replaces the indices
+        mCIndexListOrder = key;
+        return n;
+    }
+    const bool reuse = mpPointIndexList && !mbPointIndexListBorrowed && miPointIndexListLength == n &&
+                       SortOrder() == 0 && mbPointIndexListReusable && mCIndexListOrder == key;
     if (!reuse) {
-        if (miPointIndexListLength != n || !mpPointIndexList) {
-            delete[] mpPointIndexList;
+        if (miPointIndexListLength != n || !mpPointIndexList || mbPointIndexListBorrowed) {
+            FreePointIndexList();
             mpPointIndexList = new int[std::max(n, 1)];
             AdviseHugePages(mpPointIndexList, sizeof(int) * static_cast<size_t>(n));  // faulted in anew after a release
             miPointIndexListLength = n;
@@ -269,6 +292,14 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         mCIndexListOrder = key;
     }
     return n;
+}
+
+void GLDrawData_cls::FreePointIndexList()
+{
+    if (!mbPointIndexListBorrowed)
+        delete[] mpPointIndexList;
+    mpPointIndexList = nullptr;
+    mbPointIndexListBorrowed = false;
 }
 
 void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], const void* colours,

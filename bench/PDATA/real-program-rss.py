@@ -8,6 +8,7 @@
 # bench/README.md.
 # Usage (from the repository root, Debian's python3 for numpy):
 #   /usr/bin/python3 bench/PDATA/real-program-rss.py [particles] [nosort|sort] [files] [workdir]
+# (P3_RSS_DISPLAY=67 runs its X server on display :67 instead of a free one it picks itself.)
 # The two types are mixed through the file. "nosort" keeps the project's "No Sort (fast)": the
 # point road draws each type's particles from the snapshot's own arrays (client arrays, no buffer
 # objects); "sort" sets the exact depth sort, where the types alternate along the depth order
@@ -161,13 +162,24 @@ def run():
     files = write_files()
     project = write_project(files[0])
     file_mb = os.path.getsize(files[0]) / 2**20
-    # Xvfb picks a free display itself and writes its number to the pipe.
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        display = ":" + f.readline().strip()
+    # Xvfb picks a free display itself and writes its number to the pipe, or takes the number
+    # given in P3_RSS_DISPLAY (machines shared by several people who each keep to their own).
+    fixed = os.environ.get("P3_RSS_DISPLAY", "")
+    if fixed:
+        display = ":" + fixed.lstrip(":")
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
+                break
+            time.sleep(0.1)
+    else:
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            display = ":" + f.readline().strip()
     home = os.path.join(WORK, "home")
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, HOME=home)
