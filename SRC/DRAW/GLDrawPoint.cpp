@@ -434,6 +434,19 @@ bool ContextHasFences()
 }
 }  // namespace
 
+int GLDrawData_cls::SliceLength(int done, int count, int slice)
+{
+    // The last TAIL_SLICES slices of a draw hold a sixteenth of a slice each: llvmpipe's scenes
+    // keep the binned data of the slice they drew last until they are used again, so a draw that
+    // ends in small slices leaves them holding little (10-60 MiB less at 10M points of size 10).
+    // The same points in the same order either way.
+    const int tail = std::max(1, slice / 16);
+    const int rest = count - done;
+    if (rest > TAIL_SLICES * tail)
+        return std::min(slice, rest - TAIL_SLICES * tail);
+    return std::min(tail, rest);
+}
+
 void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
 {
     static const bool hasFences = ContextHasFences();
@@ -449,14 +462,15 @@ void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
     // never exceeds a few slices.
     GLsync fences[DRAW_SLICES_IN_FLIGHT] = {};
     int k = 0;
-    for (int done = 0; done < count; done += slice, ++k) {
+    for (int done = 0, length = 0; done < count; done += length, ++k) {
+        length = SliceLength(done, count, slice);
         GLsync& fence = fences[k % DRAW_SLICES_IN_FLIGHT];
         if (fence) {
             glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
             glDeleteSync(fence);
             fence = nullptr;
         }
-        glDrawArrays(GL_POINTS, first + done, std::min(slice, count - done));
+        glDrawArrays(GL_POINTS, first + done, length);
         fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
@@ -481,9 +495,10 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     const unsigned char* fromColour = static_cast<const unsigned char*>(colours);
     GLsync fences[GATHER_RING] = {};
     bool ok = true;
-    int k = 0;
-    for (int done = 0; done < count && ok; done += slice, ++k) {
-        const int r = k % GATHER_RING, length = std::min(slice, count - done);
+    int k = 0, done = 0;
+    for (int length = 0; done < count && ok; done += length, ++k) {
+        const int r = k % GATHER_RING;
+        length = SliceLength(done, count, slice);
         // The ring's buffer is free again once the slice drawn from it is filled.
         if (fences[r]) {
             glClientWaitSync(fences[r], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
@@ -568,7 +583,7 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         if (k == 0)
             return false;  // nothing drawn: the caller draws the list another way
         // Slices already drawn stay; the rest through the index list over the whole arrays.
-        const int drawn = k * slice;
+        const int drawn = done;
         glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, list + drawn);
     }
     miLastDrawSlices = k;

@@ -164,8 +164,9 @@ void GLDrawData_cls::ReleaseDepthOrderedLists()
     // 4 bytes a particle: large ones go back to the system once drawn.
     bool released = false;
     if (mpPointIndexList && !mbPointIndexListReusable && miPointIndexListLength >= LARGE_POINT_LIST) {
-        released = !mbPointIndexListBorrowed;  // a borrowed list stays with its order
+        // A borrowed list stays with its order; the pass's freed room is handed back all the same.
         FreePointIndexList();
+        released = true;
         miPointIndexListLength = -1;
     }
     for (std::vector<int>* v : {&mvSequentialPointList, &mvSequentialPointGrouped})

@@ -167,12 +167,19 @@ def run():
     fixed = os.environ.get("P3_RSS_DISPLAY", "")
     if fixed:
         display = ":" + fixed.lstrip(":")
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                                stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
+        # The last run's server may still hold the number for a moment: start again until one
+        # answers.
+        for _ in range(50):
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                    stderr=subprocess.DEVNULL)
+            for _ in range(50):
+                time.sleep(0.1)
+                if xvfb.poll() is not None or subprocess.run(
+                        ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+            if xvfb.poll() is None:
                 break
-            time.sleep(0.1)
     else:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
