@@ -405,6 +405,8 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
     std::unique_ptr<DrawFilterFrame_cls> filters;
     if (mspCFilterCtrlFilteringLink)
         filters = mspCFilterCtrlFilteringLink->CopyDrawFilterFrame(msCurrentDoubleIndex);
+    // A sorted order at rest keeps its indices alone; while playing it keeps its entries.
+    mpCZSort->mbSortsAgainSoon = mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying;
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
                                              mfCameraDir, miKeyMode, miDownsizeType, filters.get(), scale, true,
                                              miSortAlgorithm);

@@ -365,7 +365,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             // Sorted, the keys are done with: without filter weights the order keeps its
             // particle indices alone. (The preparation's orders, sorted frame after frame while
             // playing, keep their entries to sort in again.)
-            if (mbKeepIndicesOnly && (!filters || filters->KeepsAll()))
+            if (mbKeepIndicesOnly && !mbSortsAgainSoon && (!filters || filters->KeepsAll()))
                 order.KeepIndicesOnly(kept);
         } else if (kept > 0)
             ZSortSequential(e, kept);

@@ -139,6 +139,9 @@ public:
 
     // False: large sorted orders keep their 12-byte entries (the tests compare both pictures).
     bool mbKeepIndicesOnly = true;
+    // Set by the drawer while playing: the order is sorted again frame after frame, so it keeps
+    // its entries to sort in (no fresh pages at every frame).
+    bool mbSortsAgainSoon = false;
 
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }
