@@ -59,8 +59,10 @@ def write_files():
 def write_project(first):
     text = open(os.path.join(REPO, "Example/Disc.rkv"), encoding="utf-8").read()
     text = text.replace("Example/disc_0000.dat", first)
+    # One file still plays PLAYED_FRAMES frames (the frames past the data's last file show it):
+    # the played figures are those after the program has drawn frame after frame.
     for key in ("TimeMaxFrame=", "TimeWorkAreaMax=", "TImeActiveAreaMax="):
-        text = text.replace(key + "7", key + str(FILES - 1))
+        text = text.replace(key + "7", key + str(max(FILES, PLAYED_FRAMES) - 1))
     # Each type gets a pure colour of its own, so the screenshot tells which types were drawn.
     for t, rgb in enumerate(TYPE_COLOURS):
         key = "SEQ0TYPE%dColConstantColor=" % t
@@ -75,6 +77,8 @@ def write_project(first):
         f.write(text)
     return project
 
+
+PLAYED_FRAMES = 5
 
 # Pure colours of the types 0 to 3 in the project copy.
 TYPE_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
