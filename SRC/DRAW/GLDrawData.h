@@ -126,10 +126,8 @@ public:
     // scenes full (hundreds of MiB for 10M points) for as long as the context lives. The same
     // pixels in the same order either way.
     void DrawPointArraysInSlices(int first, int count);
-    // The points of the slice that starts at done of count, the draw's end tapered or not (see
-    // GLDrawPoint.cpp); TaperSlices: whether this draw's end is tapered (not while playing).
-    static int SliceLength(int done, int count, int slice, bool taper);
-    static bool TaperSlices();
+    // The points of the slice that starts at done of count (see GLDrawPoint.cpp).
+    static int SliceLength(int done, int count, int slice);
     static constexpr int TAIL_SLICES = 8;
     // Lets go of the point lists of a depth-ordered pass of at least LARGE_POINT_LIST particles.
     void ReleaseDepthOrderedLists();

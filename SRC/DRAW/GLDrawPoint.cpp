@@ -434,25 +434,15 @@ bool ContextHasFences()
 }
 }  // namespace
 
-bool GLDrawData_cls::TaperSlices()
+int GLDrawData_cls::SliceLength(int done, int count, int slice)
 {
-    // Frames that follow each other while playing reuse the scenes at once, and each small slice
-    // costs a scene of its own (about a tenth more for a turning camera path at 1M): only a draw
-    // that the picture may rest on ends small.
-    TimeCtrl_cls* clock = GLDrawBillboard_cls::mspCTimeCtrlLink;
-    return !(clock && clock->mbPlaying);
-}
-
-int GLDrawData_cls::SliceLength(int done, int count, int slice, bool taper)
-{
-    // Tapered, the last TAIL_SLICES slices of a draw hold a sixteenth of a slice each: llvmpipe's scenes
+    // The last TAIL_SLICES slices of a draw hold a sixteenth of a slice each: llvmpipe's scenes
     // keep the binned data of the slice they drew last until they are used again, so a draw that
-    // ends in small slices leaves them holding little (10-60 MiB less at 10M points of size 10).
+    // ends in small slices leaves them holding little (after frames played at 10M points of size
+    // 10, about 120 MiB less).
     // The same points in the same order either way.
     const int tail = std::max(1, slice / 16);
     const int rest = count - done;
-    if (!taper)
-        return std::min(slice, rest);
     if (rest > TAIL_SLICES * tail)
         return std::min(slice, rest - TAIL_SLICES * tail);
     return std::min(tail, rest);
@@ -472,10 +462,9 @@ void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
     // DRAW_SLICES_IN_FLIGHT back must be done, so the fill never lacks work and the binned data
     // never exceeds a few slices.
     GLsync fences[DRAW_SLICES_IN_FLIGHT] = {};
-    const bool taper = TaperSlices();
     int k = 0;
     for (int done = 0, length = 0; done < count; done += length, ++k) {
-        length = SliceLength(done, count, slice, taper);
+        length = SliceLength(done, count, slice);
         GLsync& fence = fences[k % DRAW_SLICES_IN_FLIGHT];
         if (fence) {
             glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
@@ -507,11 +496,10 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     const unsigned char* fromColour = static_cast<const unsigned char*>(colours);
     GLsync fences[GATHER_RING] = {};
     bool ok = true;
-    const bool taper = TaperSlices();
     int k = 0, done = 0;
     for (int length = 0; done < count && ok; done += length, ++k) {
         const int r = k % GATHER_RING;
-        length = SliceLength(done, count, slice, taper);
+        length = SliceLength(done, count, slice);
         // The ring's buffer is free again once the slice drawn from it is filled.
         if (fences[r]) {
             glClientWaitSync(fences[r], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);

@@ -355,23 +355,18 @@ TEST(ParticleDrawer, SteppingFactorsCompensateDownsizing)
     EXPECT_FLOAT_EQ(out[3], 0.25f);
 }
 
-// A large point draw goes in slices that cover its points once, in order; at rest it ends in
-// TAIL_SLICES small ones (so llvmpipe's scenes keep little binned data after it), while playing
-// in whole slices.
-TEST(ParticleDrawer, SlicesCoverTheDrawAndEndSmallAtRest)
+// A large point draw goes in slices that cover its points once, in order, and ends in
+// TAIL_SLICES small ones (so llvmpipe's scenes keep little binned data after it).
+TEST(ParticleDrawer, SlicesCoverTheDrawAndEndSmall)
 {
     struct Row {
         int count, slice;
     };
     const Row rows[] = {{10000000, 524288}, {524289, 524288}, {3 * 524288 + 5, 524288}, {100, 7}, {9, 7}, {40, 16}};
     for (const Row& r : rows) {
-        int whole = 0;
-        for (int done = 0; done < r.count; ++whole)
-            done += GLDrawData_cls::SliceLength(done, r.count, r.slice, false);
-        EXPECT_EQ(whole, (r.count + r.slice - 1) / r.slice) << "playing: whole slices";
         std::vector<int> lengths;
         for (int done = 0; done < r.count && lengths.size() < 100000;) {
-            const int length = GLDrawData_cls::SliceLength(done, r.count, r.slice, true);
+            const int length = GLDrawData_cls::SliceLength(done, r.count, r.slice);
             ASSERT_GE(length, 1) << r.count << " at " << done;
             ASSERT_LE(length, r.slice);
             lengths.push_back(length);
