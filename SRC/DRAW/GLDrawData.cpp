@@ -295,8 +295,12 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
         ForgetPrepared();
     // A frame that is not played needs no next one: the preparation's work array goes.
-    if (!playing && !mpCThreadPrepare)
+    if (!playing && !mpCThreadPrepare) {
         mCPrepareSortWork.ReleaseScratch();
+        // An order sorted frame after frame while playing keeps its indices alone again.
+        if (mspIndexAndZ && mpCZSort)
+            mpCZSort->KeepIndicesAtRest(*mspIndexAndZ);
+    }
 
     mCPendingFinish.pending = true;
     mCPendingFinish.orderWaiting = orderWaiting;

@@ -267,6 +267,13 @@ void ZSortOrder_cls::KeepIndicesOnly(int n)
     indexCount = n;
 }
 
+void ZSort_cls::KeepIndicesAtRest(ZSortOrder_cls& order) const
+{
+    if (mbKeepIndicesOnly && mbSortedAtFullWeight && order.entries && !order.indices && order.identity < 0 &&
+        miKeptCount < order.capacity)
+        order.KeepIndicesOnly(miKeptCount);
+}
+
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                           const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                           int downsizeType, const DrawFilterFrame_cls* filters, const float* scale,
@@ -331,6 +338,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     int kept = miKeptCount;
     ++mBuildCount;
     miSortedGroup = 0;
+    mbSortedAtFullWeight = false;
     switch (b) {
     case SORT_NONE:
         if (mbUnsortedValid && filterSame && miReason != 1) {
@@ -353,6 +361,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                                          keyMode, d, scale)
                           : 0;
         kept = Filter(order, snap, count, filters);
+        mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         if (kept > PARALLEL_THRESHOLD && keptWork) {
             ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
         } else if (kept > PARALLEL_THRESHOLD) {
@@ -365,7 +374,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             // Sorted, the keys are done with: without filter weights the order keeps its
             // particle indices alone. (The preparation's orders, sorted frame after frame while
             // playing, keep their entries to sort in again.)
-            if (mbKeepIndicesOnly && !mbSortsAgainSoon && (!filters || filters->KeepsAll()))
+            if (mbKeepIndicesOnly && !mbSortsAgainSoon && mbSortedAtFullWeight)
                 order.KeepIndicesOnly(kept);
         } else if (kept > 0)
             ZSortSequential(e, kept);

@@ -142,6 +142,9 @@ public:
     // Set by the drawer while playing: the order is sorted again frame after frame, so it keeps
     // its entries to sort in (no fresh pages at every frame).
     bool mbSortsAgainSoon = false;
+    // A large sorted order at full weight that kept its entries while playing keeps its indices
+    // alone once the drawer paints at rest (the drawer's first frame not played).
+    void KeepIndicesAtRest(ZSortOrder_cls& order) const;
 
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }
@@ -169,5 +172,7 @@ private:
     int miKeptCount = 0;
     // The group of the choice the large sort of the order took, 0 when no choice shaped it.
     int miSortedGroup = 0;
+    // The order was sorted on the worker pool with every weight 4096 (no filter weighting).
+    bool mbSortedAtFullWeight = false;
     uint64_t mBuildCount = 0;
 };
