@@ -96,8 +96,7 @@ GLDrawData_cls::~GLDrawData_cls()
     mspIndicesForMulti = nullptr;
     delete[] mspTexBasicCoord;
     mspTexBasicCoord = nullptr;
-    delete[] mpPointIndexList;
-    mpPointIndexList = nullptr;
+    FreePointIndexList();
     DeletePointDisplayLists();
     if (muSequentialPointBuffers[0])
         glDeleteBuffers(3, muSequentialPointBuffers);
@@ -297,8 +296,12 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
     if (mpCThreadPrepare && mbPrepareDone.load(std::memory_order_acquire))
         ForgetPrepared();
     // A frame that is not played needs no next one: the preparation's work array goes.
-    if (!playing && !mpCThreadPrepare)
+    if (!playing && !mpCThreadPrepare) {
         mCPrepareSortWork.ReleaseScratch();
+        // An order sorted frame after frame while playing keeps its indices alone again.
+        if (mspIndexAndZ && mpCZSort)
+            mpCZSort->KeepIndicesAtRest(*mspIndexAndZ);
+    }
 
     mCPendingFinish.pending = true;
     mCPendingFinish.orderWaiting = orderWaiting;
@@ -407,6 +410,8 @@ int GLDrawData_cls::ZSortExec(SnapData_cls* snap, GLAttribute_cls* attr)
     std::unique_ptr<DrawFilterFrame_cls> filters;
     if (mspCFilterCtrlFilteringLink)
         filters = mspCFilterCtrlFilteringLink->CopyDrawFilterFrame(msCurrentDoubleIndex);
+    // A sorted order at rest keeps its indices alone; while playing it keeps its entries.
+    mpCZSort->mbSortsAgainSoon = mspCTimeCtrlLink && mspCTimeCtrlLink->mbPlaying;
     msDownsizedAtFBO0 = mpCZSort->BuildOrder(*mspIndexAndZ, snap, option, classes, mfCameraPosTranslated,
                                              mfCameraDir, miKeyMode, miDownsizeType, filters.get(), scale, true,
                                              miSortAlgorithm);

@@ -129,6 +129,9 @@ public:
     // scenes full (hundreds of MiB for 10M points) for as long as the context lives. The same
     // pixels in the same order either way.
     void DrawPointArraysInSlices(int first, int count);
+    // The points of the slice that starts at done of count (see GLDrawPoint.cpp).
+    static int SliceLength(int done, int count, int slice);
+    static constexpr int TAIL_SLICES = 8;
     // Lets go of the point lists of a depth-ordered pass of at least LARGE_POINT_LIST particles.
     void ReleaseDepthOrderedLists();
     static constexpr int LARGE_POINT_LIST = 1000000;
@@ -216,6 +219,9 @@ public:
     // --- state (GUI thread; the prepared members also by the preparation thread, see below)
     PDataSequence_cls* mpCSequence;
     int* mpPointIndexList = nullptr;
+    // The list is the draw order's own indices (ZSortOrder_cls::indices), not a copy: never freed here.
+    bool mbPointIndexListBorrowed = false;
+    void FreePointIndexList();
     int miPointIndexListLength = -1;
     bool mbPointIndexListReusable = false;
     bool mbPointIndexListIdentity = false;  // the list is 0, 1, 2 ...: file order

@@ -215,38 +215,61 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
     // An order kept as file order of every particle makes no list: the draw takes the arrays as
     // they are (DrawPointIndexList), and a list of 0, 1, 2 ... would hold 4 bytes a particle.
     const bool identity = mspIndexAndZ->identity >= n;
-    const ArrayAndIndex_cls* order = identity ? nullptr : mspIndexAndZ->Entries();
-    if (!identity && !order)
+    // A sorted order kept as its indices is the list itself (below); entries are not made for it.
+    const int* held = identity ? nullptr : mspIndexAndZ->Indices(n);
+    const ArrayAndIndex_cls* order = identity || held ? nullptr : mspIndexAndZ->Entries();
+    if (!identity && !held && !order)
         return 0;
     // Every S-th entry from the sample's own, or the whole order (reused while the order it
     // came from stands).
     const OrderKey key = CurrentOrderKey();
     if (ensemble) {
         const int e = static_cast<int>(std::ceil(static_cast<float>(n) / samples));
-        delete[] mpPointIndexList;
+        FreePointIndexList();
         mpPointIndexList = new int[std::max(e, 1)];
         miPointIndexListLength = e;
         int w = 0;
         for (int j = sample; j < n; j += samples)
-            mpPointIndexList[w++] = identity ? j : order[j].index;
+            mpPointIndexList[w++] = identity ? j : held ? held[j] : order[j].index;
         mbPointIndexListReusable = false;
         mbPointIndexListIdentity = false;
         return w;
     }
     if (identity) {
-        delete[] mpPointIndexList;
-        mpPointIndexList = nullptr;
+        FreePointIndexList();
         miPointIndexListLength = n;
         mbPointIndexListIdentity = true;
         mbPointIndexListReusable = false;
         mCIndexListOrder = key;
         return n;
     }
-    const bool reuse = mpPointIndexList && miPointIndexListLength == n && SortOrder() == 0 &&
-                       mbPointIndexListReusable && mCIndexListOrder == key;
+    if (held) {
+        // No copy of 4 bytes a particle: the order's indices are drawn as they are. Only a
+        // list in file order is told apart, which the arrays draw faster as they are.
+        FreePointIndexList();
+        mpPointIndexList = const_cast<int*>(held);
+        mbPointIndexListBorrowed = true;
+        miPointIndexListLength = n;
+        const int workers = ThreadCommon_cls::GetThreadCount(n);
+        std::vector<char> shuffled(static_cast<size_t>(workers), 0);
+        WorkerPool_cls::RunTeam(workers, [&](int t) {
+            int first, end;
+            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+            int moved = 0;
+            for (int j = first; j < end; ++j)
+                moved |= held[j] ^ j;
+            shuffled[static_cast<size_t>(t)] = moved != 0;
+        });
+        mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
+        mbPointIndexListReusable = false;  // the order's next build replaces the indices
+        mCIndexListOrder = key;
+        return n;
+    }
+    const bool reuse = mpPointIndexList && !mbPointIndexListBorrowed && miPointIndexListLength == n &&
+                       SortOrder() == 0 && mbPointIndexListReusable && mCIndexListOrder == key;
     if (!reuse) {
-        if (miPointIndexListLength != n || !mpPointIndexList) {
-            delete[] mpPointIndexList;
+        if (miPointIndexListLength != n || !mpPointIndexList || mbPointIndexListBorrowed) {
+            FreePointIndexList();
             mpPointIndexList = new int[std::max(n, 1)];
             AdviseHugePages(mpPointIndexList, sizeof(int) * static_cast<size_t>(n));  // faulted in anew after a release
             miPointIndexListLength = n;
@@ -270,6 +293,14 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         mCIndexListOrder = key;
     }
     return n;
+}
+
+void GLDrawData_cls::FreePointIndexList()
+{
+    if (!mbPointIndexListBorrowed)
+        delete[] mpPointIndexList;
+    mpPointIndexList = nullptr;
+    mbPointIndexListBorrowed = false;
 }
 
 void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], const void* colours,
@@ -404,6 +435,20 @@ bool ContextHasFences()
 }
 }  // namespace
 
+int GLDrawData_cls::SliceLength(int done, int count, int slice)
+{
+    // The last TAIL_SLICES slices of a draw hold a sixteenth of a slice each: llvmpipe's scenes
+    // keep the binned data of the slice they drew last until they are used again, so a draw that
+    // ends in small slices leaves them holding little (after frames played at 10M points of size
+    // 10, about 120 MiB less).
+    // The same points in the same order either way.
+    const int tail = std::max(1, slice / 16);
+    const int rest = count - done;
+    if (rest > TAIL_SLICES * tail)
+        return std::min(slice, rest - TAIL_SLICES * tail);
+    return std::min(tail, rest);
+}
+
 void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
 {
     static const bool hasFences = ContextHasFences();
@@ -419,14 +464,15 @@ void GLDrawData_cls::DrawPointArraysInSlices(int first, int count)
     // never exceeds a few slices.
     GLsync fences[DRAW_SLICES_IN_FLIGHT] = {};
     int k = 0;
-    for (int done = 0; done < count; done += slice, ++k) {
+    for (int done = 0, length = 0; done < count; done += length, ++k) {
+        length = SliceLength(done, count, slice);
         GLsync& fence = fences[k % DRAW_SLICES_IN_FLIGHT];
         if (fence) {
             glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
             glDeleteSync(fence);
             fence = nullptr;
         }
-        glDrawArrays(GL_POINTS, first + done, std::min(slice, count - done));
+        glDrawArrays(GL_POINTS, first + done, length);
         fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
@@ -468,7 +514,11 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     if (!hasFences)
         return false;
     const int slice = std::max(1, miDrawSlicePoints);
-    const int slices = static_cast<int>((static_cast<int64_t>(count) + slice - 1) / slice);
+    // Where each slice starts (the last entry is count): full slices, then small ones at the end.
+    std::vector<int> starts(1, 0);
+    while (starts.back() < count)
+        starts.push_back(starts.back() + SliceLength(starts.back(), count, slice));
+    const int slices = static_cast<int>(starts.size()) - 1;
     const size_t cb = static_cast<size_t>(colourBytes);
     const size_t need[2] = {12 * static_cast<size_t>(slice), colours ? cb * static_cast<size_t>(slice) : 0};
     if (!muSliceGatherBuffers[0])
@@ -519,7 +569,7 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     // Slice k's copy into ring buffer r: on the calling thread and the pool (wait), or on pool
     // threads alone while this thread sends the slice before it to the renderer.
     auto gather = [&](int k, int r, bool wait) {
-        const int done = k * slice, length = std::min(slice, count - done);
+        const int done = starts[static_cast<size_t>(k)], length = starts[static_cast<size_t>(k) + 1] - done;
         float(*toPos)[3] = static_cast<float(*)[3]>(slots[r].mapped[0]);
         unsigned char* toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
         const int* from = list + done;
@@ -551,7 +601,8 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         gather(0, 0, true);
     int k = 0;
     while (ok && k < slices) {
-        const int r = k % GATHER_RING, length = std::min(slice, count - k * slice);
+        const int r = k % GATHER_RING;
+        const int length = starts[static_cast<size_t>(k) + 1] - starts[static_cast<size_t>(k)];
         waitGather(r);
         if (!unmapSlot(r)) {
             ok = false;
@@ -610,7 +661,7 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         if (k == 0)
             return false;  // nothing drawn: the caller draws the list another way
         // Slices already drawn stay; the rest through the index list over the whole arrays.
-        const int drawn = k * slice;
+        const int drawn = starts[static_cast<size_t>(k)];
         glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, list + drawn);
     }
     miLastDrawSlices = k;

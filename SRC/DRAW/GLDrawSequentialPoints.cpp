@@ -164,10 +164,10 @@ void GLDrawData_cls::ReleaseDepthOrderedLists()
     // 4 bytes a particle: large ones go back to the system once drawn.
     bool released = false;
     if (mpPointIndexList && !mbPointIndexListReusable && miPointIndexListLength >= LARGE_POINT_LIST) {
-        delete[] mpPointIndexList;
-        mpPointIndexList = nullptr;
-        miPointIndexListLength = -1;
+        // A borrowed list stays with its order; the pass's freed room is handed back all the same.
+        FreePointIndexList();
         released = true;
+        miPointIndexListLength = -1;
     }
     for (std::vector<int>* v : {&mvSequentialPointList, &mvSequentialPointGrouped})
         if (v->capacity() >= static_cast<size_t>(LARGE_POINT_LIST)) {
@@ -281,9 +281,12 @@ bool GLDrawData_cls::SequentialPointPass::ListNeedsFiltering() const
 // The order's particles that are drawn, counted per worker, then written at each worker's offset.
 void GLDrawData_cls::SequentialPointPass::KeepDrawnInOrder(int n)
 {
-    // An order kept as file order has no entries: entry j is particle j.
-    const ArrayAndIndex_cls* order = mspIndexAndZ->identity >= n ? nullptr : mspIndexAndZ->Entries();
-    auto at = [order](int j) { return order ? order[j].index : j; };
+    // An order kept as file order has no entries: entry j is particle j; one kept as its
+    // indices is read as they are.
+    const bool fileOrder = mspIndexAndZ->identity >= n;
+    const int* held = fileOrder ? nullptr : mspIndexAndZ->Indices(n);
+    const ArrayAndIndex_cls* order = fileOrder || held ? nullptr : mspIndexAndZ->Entries();
+    auto at = [order, held](int j) { return held ? held[j] : order ? order[j].index : j; };
     d.mvSequentialPointList.resize(static_cast<size_t>(n));
     int* out = d.mvSequentialPointList.data();
     auto keep = [&](int i) {

@@ -219,7 +219,59 @@ ArrayAndIndex_cls* ZSortOrder_cls::Entries() const
             entries[i].key = 0;
         }
     }
+    if (!entries && indices) {
+        const int n = indexCount;
+        entries = new ArrayAndIndex_cls[static_cast<size_t>(n) + 1];  // weights 4096
+        capacity = n + 1;
+        for (int i = 0; i < n; ++i) {
+            entries[i].index = indices[i];
+            entries[i].key = 0;
+        }
+        entries[n].index = 0;  // the end marker the sort leaves
+        entries[n].key = 9999.0f;
+    }
     return entries;
+}
+
+void ZSortOrder_cls::ReleaseIndices()
+{
+    delete[] indices;
+    indices = nullptr;
+    indexCount = 0;
+}
+
+void ZSortOrder_cls::KeepIndicesOnly(int n)
+{
+    // The indices go into an array of their own and the entries after them: a copy in place
+    // would have the workers overwrite entries that others still read.
+    ReleaseIndices();
+    int* to = new int[static_cast<size_t>(n) + 1];
+    AdviseHugePages(to, sizeof(int) * (static_cast<size_t>(n) + 1));
+    const ArrayAndIndex_cls* from = entries;
+    const int workers = n < 100000 ? 1 : std::max(1, std::min(WorkerPool_cls::TeamWidth(), n / 50000));
+    auto part = [&](int t) {
+        const int first = static_cast<int>(static_cast<int64_t>(n) * t / workers);
+        const int end = static_cast<int>(static_cast<int64_t>(n) * (t + 1) / workers);
+        for (int j = first; j < end; ++j)
+            to[j] = from[j].index;
+    };
+    if (workers == 1)
+        part(0);
+    else
+        WorkerPool_cls::RunTeam(workers, part);
+    to[n] = 0;
+    delete[] entries;
+    entries = nullptr;
+    capacity = 0;
+    indices = to;
+    indexCount = n;
+}
+
+void ZSort_cls::KeepIndicesAtRest(ZSortOrder_cls& order) const
+{
+    if (mbKeepIndicesOnly && mbSortedAtFullWeight && order.entries && !order.indices && order.identity < 0 &&
+        miKeptCount < order.capacity)
+        order.KeepIndicesOnly(miKeptCount);
 }
 
 int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
@@ -237,7 +289,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     // Both checks run so that the conditions are remembered even when the first one fails.
     bool same = IsConditionSame(snap, option, cameraPos, cameraDir, keyMode, d);
     bool filterSame = IsFilterSame(filters);
-    if (same && filterSame && (order.entries || order.identity >= 0) && IsAlgorithmSame(sortAlgorithm))
+    if (same && filterSame && (order.entries || order.identity >= 0 || order.indices) && IsAlgorithmSame(sortAlgorithm))
         return miKeptCount;
 
     if (b == SORT_NONE && k == 1 && d != 1 && (!filters || filters->KeepsAll())) {
@@ -246,6 +298,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         order.entries = nullptr;
         order.capacity = 0;
         order.identity = n;
+        order.ReleaseIndices();
         order.ReleaseScratch();
         mbUnsortedValid = false;
         mbRandomValid = false;
@@ -258,6 +311,8 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         return n;
     }
     order.identity = -1;
+    // Indices kept from the last sort go before the entries are made: a new order holds one of them.
+    order.ReleaseIndices();
     const int capacity = (d == 1) ? n : n / k + 1;
     if (capacity != order.capacity || !order.entries) {
         delete[] order.entries;
@@ -283,6 +338,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     int kept = miKeptCount;
     ++mBuildCount;
     miSortedGroup = 0;
+    mbSortedAtFullWeight = false;
     switch (b) {
     case SORT_NONE:
         if (mbUnsortedValid && filterSame && miReason != 1) {
@@ -305,6 +361,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
                                          keyMode, d, scale)
                           : 0;
         kept = Filter(order, snap, count, filters);
+        mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         if (kept > PARALLEL_THRESHOLD && keptWork) {
             ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
         } else if (kept > PARALLEL_THRESHOLD) {
@@ -314,6 +371,11 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             // snapshot holds its order and the drawer's copies in draw order, not a third array
             // of its size (a fresh one costs a few milliseconds of page faults per sort).
             order.ReleaseScratch();
+            // Sorted, the keys are done with: without filter weights the order keeps its
+            // particle indices alone. (The preparation's orders, sorted frame after frame while
+            // playing, keep their entries to sort in again.)
+            if (mbKeepIndicesOnly && !mbSortsAgainSoon && mbSortedAtFullWeight)
+                order.KeepIndicesOnly(kept);
         } else if (kept > 0)
             ZSortSequential(e, kept);
         break;

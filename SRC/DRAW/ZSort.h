@@ -32,6 +32,7 @@ struct ZSortOrder_cls {
     ~ZSortOrder_cls()
     {
         delete[] entries;
+        ReleaseIndices();
         ReleaseScratch();
     }
     ZSortOrder_cls(const ZSortOrder_cls&) = delete;
@@ -48,6 +49,18 @@ struct ZSortOrder_cls {
     ArrayAndIndex_cls* Entries() const;
     // Particles 0 .. identity - 1 in file order when not negative (entries may then be null).
     int identity = -1;
+    // A large sorted order of particles all at full weight (no filter) is kept as its particle
+    // indices alone once sorted, 4 bytes an entry instead of 12: the keys count only while the
+    // order is sorted, and the point drawers draw from these indices as they are. entries is
+    // then null until a reader asks Entries() for them (indices, keys 0, weights 4096); the
+    // next build lets both go. indexCount entries and an end marker 0.
+    int* indices = nullptr;
+    int indexCount = 0;
+    void ReleaseIndices();
+    // Moves the first n entries' particle indices into indices and lets the entries go.
+    void KeepIndicesOnly(int n);
+    // The order's first n particle indices as they are held, or null when only entries hold them.
+    const int* Indices(int n) const { return indices && n <= indexCount ? indices : nullptr; }
     mutable ArrayAndIndex_cls* entries = nullptr;
     mutable int capacity = 0;
     ArrayAndIndex_cls* scratch = nullptr;
@@ -124,6 +137,15 @@ public:
         return miSortedGroup == 0 || miSortedGroup == ApproximateGroup(sortAlgorithm);
     }
 
+    // False: large sorted orders keep their 12-byte entries (the tests compare both pictures).
+    bool mbKeepIndicesOnly = true;
+    // Set by the drawer while playing: the order is sorted again frame after frame, so it keeps
+    // its entries to sort in (no fresh pages at every frame).
+    bool mbSortsAgainSoon = false;
+    // A large sorted order at full weight that kept its entries while playing keeps its indices
+    // alone once the drawer paints at rest (the drawer's first frame not played).
+    void KeepIndicesAtRest(ZSortOrder_cls& order) const;
+
     int GetReason() const { return miReason; }
     const wxString& GetReasonText() const { return mStrReason; }
     int GetKeptCount() const { return miKeptCount; }
@@ -150,5 +172,7 @@ private:
     int miKeptCount = 0;
     // The group of the choice the large sort of the order took, 0 when no choice shaped it.
     int miSortedGroup = 0;
+    // The order was sorted on the worker pool with every weight 4096 (no filter weighting).
+    bool mbSortedAtFullWeight = false;
     uint64_t mBuildCount = 0;
 };

@@ -89,7 +89,8 @@ bool IsWeighted()
 {
     const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
     const int m = GLDrawBillboard_cls::msDownsizedAtFBO0;
-    if (!order || (order->identity >= m && !order->entries)) return false;  // file order at full weight
+    // The file order, or a sorted order kept as its indices: every particle at full weight.
+    if (!order || (!order->entries && (order->identity >= m || order->Indices(m)))) return false;
     if (!order->Entries()) return false;
     for (int i = 0; i < m; ++i)
         if (order->entries[i].weight != 4096) return true;

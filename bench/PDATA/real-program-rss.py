@@ -8,6 +8,7 @@
 # bench/README.md.
 # Usage (from the repository root, Debian's python3 for numpy):
 #   /usr/bin/python3 bench/PDATA/real-program-rss.py [particles] [nosort|sort] [files] [workdir]
+# (P3_RSS_DISPLAY=67 runs its X server on display :67 instead of a free one it picks itself.)
 # The two types are mixed through the file. "nosort" keeps the project's "No Sort (fast)": the
 # point road draws each type's particles from the snapshot's own arrays (client arrays, no buffer
 # objects); "sort" sets the exact depth sort, where the types alternate along the depth order
@@ -58,8 +59,10 @@ def write_files():
 def write_project(first):
     text = open(os.path.join(REPO, "Example/Disc.rkv"), encoding="utf-8").read()
     text = text.replace("Example/disc_0000.dat", first)
+    # One file still plays PLAYED_FRAMES frames (the frames past the data's last file show it):
+    # the played figures are those after the program has drawn frame after frame.
     for key in ("TimeMaxFrame=", "TimeWorkAreaMax=", "TImeActiveAreaMax="):
-        text = text.replace(key + "7", key + str(FILES - 1))
+        text = text.replace(key + "7", key + str(max(FILES, PLAYED_FRAMES) - 1))
     # Each type gets a pure colour of its own, so the screenshot tells which types were drawn.
     for t, rgb in enumerate(TYPE_COLOURS):
         key = "SEQ0TYPE%dColConstantColor=" % t
@@ -74,6 +77,8 @@ def write_project(first):
         f.write(text)
     return project
 
+
+PLAYED_FRAMES = 5
 
 # Pure colours of the types 0 to 3 in the project copy.
 TYPE_COLOURS = ((255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0))
@@ -161,13 +166,31 @@ def run():
     files = write_files()
     project = write_project(files[0])
     file_mb = os.path.getsize(files[0]) / 2**20
-    # Xvfb picks a free display itself and writes its number to the pipe.
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        display = ":" + f.readline().strip()
+    # Xvfb picks a free display itself and writes its number to the pipe, or takes the number
+    # given in P3_RSS_DISPLAY (machines shared by several people who each keep to their own).
+    fixed = os.environ.get("P3_RSS_DISPLAY", "")
+    if fixed:
+        display = ":" + fixed.lstrip(":")
+        # The last run's server may still hold the number for a moment: start again until one
+        # answers.
+        for _ in range(50):
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                    stderr=subprocess.DEVNULL)
+            for _ in range(50):
+                time.sleep(0.1)
+                if xvfb.poll() is not None or subprocess.run(
+                        ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+            if xvfb.poll() is None:
+                break
+    else:
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            display = ":" + f.readline().strip()
     home = os.path.join(WORK, "home")
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, HOME=home)

@@ -1095,26 +1095,37 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
         ASSERT_TRUE(PaintAndWait(v, [this] { Pump(); }));
         EXPECT_EQ(drawer->mpCZSort->GetBuildCount(), builds + 1) << "a paint after choice " << choice;
     };
-    // The drawn order: every particle once, keys the projection on the view direction, far first.
+    // The drawn order: every particle once, far first by the projection on the view direction.
+    // Sorted, it is held as its particle indices alone (no entries with keys): the keys are
+    // those the sort computes, the negated projection.
     auto drawnOrder = [&]() {
         std::vector<ArrayAndIndex_cls> drawn;
         EXPECT_EQ(drawer->miDrawnEntryCount, n);
-        const ArrayAndIndex_cls* e = GLDrawBillboard_cls::mspIndexAndZ->entries;
-        drawn.assign(e, e + GLDrawBillboard_cls::msDownsizedAtFBO0);
+        const ZSortOrder_cls* order = GLDrawBillboard_cls::mspIndexAndZ;
+        const int m = GLDrawBillboard_cls::msDownsizedAtFBO0;
+        EXPECT_EQ(order->entries, nullptr) << "a sorted order of 150,000 kept its 12-byte entries";
+        const int* held = order->Indices(m);
+        if (!held) {
+            ADD_FAILURE() << "the sorted order holds no indices";
+            return drawn;
+        }
+        drawn.resize(size_t(m));
         std::vector<char> seen(n, 0);
         const float* d = drawer->mfCameraDir;
-        int twice = 0, wrongKey = 0;
-        for (const ArrayAndIndex_cls& x : drawn) {
+        int twice = 0;
+        for (int j = 0; j < m; ++j) {
+            ArrayAndIndex_cls& x = drawn[size_t(j)];
+            x.index = held[j];
             if (x.index < 0 || x.index >= n || seen[x.index]++) {
                 ++twice;
+                x.key = 0;
                 continue;
             }
             const auto& p = points[x.index];
-            wrongKey += std::fabs(x.key + (p[0] * d[0] + p[1] * d[1] + p[2] * d[2])) > 1e-5f;
+            x.key = -(p[0] * d[0] + p[1] * d[1] + p[2] * d[2]);
         }
         EXPECT_EQ(drawn.size(), size_t(n));
         EXPECT_EQ(twice, 0) << "entries out of range or drawn twice";
-        EXPECT_EQ(wrongKey, 0) << "keys that are not the projection on the view direction";
         return drawn;
     };
     auto descents = [](const std::vector<ArrayAndIndex_cls>& o) {

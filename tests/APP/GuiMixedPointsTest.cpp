@@ -3,7 +3,8 @@
 // per-particle road, without and with the depth sort chosen on the Option page, with per-type
 // sizes through the point program, with per-type blending and with colours above 1; a depth
 // order drawn from its gathered points and through an index list, and opaque points drawn with
-// and without blending, give the same pictures in 16-bit and 8-bit buffers.
+// and without blending, give the same pictures in 16-bit and 8-bit buffers; a large sorted order
+// is held as its particle indices and drawn from them.
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "APP/FrameMain.h"
@@ -22,7 +23,11 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include "PaintWait.h"
+#include "PositionSeries.h"
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 #include <wx/notebook.h>
 
@@ -259,5 +264,107 @@ TEST_F(GuiMixedPoints, FileOrderIsDrawnWithoutADrawOrderOrAnIndexList)
     ChooseSort(0);
     EXPECT_TRUE(Picture() == arrays);
     heldNothing();
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// A large depth-sorted order of particles at full weight is held as its particle indices alone
+// (4 bytes a particle instead of the 12 of an entry with its key and weight), and the point road
+// draws from those indices as they are, with no copy of its own: the same picture as the order
+// kept with its entries, which the sort's switch brings back.
+TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
+{
+    const int n = 150000;  // above the size whose sort runs on the worker pool
+    std::vector<std::array<float, 3>> points(n);
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (auto& p : points)
+        p = {u(rng), u(rng), u(rng)};
+    OpenPositionSeries(mMain, mHarness.mDir, "held", SamePositions(points));
+    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
+        View()->RefreshEX(true);
+        mHarness.Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    View()->mCShowMessage.mValue = false;
+    View()->mCShowItems.mValue = false;
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+
+    // The drawn order as it is held: every particle once, far first along the view direction.
+    auto checkOrder = [&](const int* indices) {
+        ASSERT_NE(indices, nullptr);
+        std::vector<char> seen(n, 0);
+        const float* d = drawer->mfCameraDir;
+        int twice = 0, descents = 0;
+        float last = -INFINITY;
+        for (int j = 0; j < n; ++j) {
+            const int i = indices[j];
+            if (i < 0 || i >= n || seen[i]++) {
+                ++twice;
+                continue;
+            }
+            const auto& p = points[i];
+            const float key = -(p[0] * d[0] + p[1] * d[1] + p[2] * d[2]);
+            descents += key < last;
+            last = key;
+        }
+        EXPECT_EQ(twice, 0) << "particles out of range or drawn twice";
+        EXPECT_EQ(descents, 0) << "not far first";
+    };
+
+    ChooseSort(1);  // "Zsort (desc.)"
+    const std::vector<unsigned char> held = Picture();
+    {
+        const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
+        EXPECT_EQ(drawer->miDrawnEntryCount, n);
+        EXPECT_EQ(order->entries, nullptr) << "the sorted order kept its entries";
+        EXPECT_EQ(order->capacity, 0);
+        EXPECT_EQ(order->indexCount, n);
+        checkOrder(order->Indices(n));
+        EXPECT_EQ(drawer->mpPointIndexList, order->indices) << "the point road copied the order's indices";
+        EXPECT_TRUE(drawer->mbPointIndexListBorrowed);
+        EXPECT_GE(drawer->miGatheredDraws, 1);
+    }
+    int lit = 0;
+    for (size_t i = 0; i < held.size(); i += 3)
+        lit += held[i] + held[i + 1] + held[i + 2] > 60;
+    EXPECT_GT(lit, 2000);
+
+    // The order kept with its entries, as it was before: the same pixels.
+    drawer->mpCZSort->mbKeepIndicesOnly = false;
+    drawer->mpCZSortPrepare->mbKeepIndicesOnly = false;
+    ChooseSort(0);
+    ChooseSort(1);
+    const std::vector<unsigned char> entries = Picture();
+    {
+        const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
+        ASSERT_NE(order->entries, nullptr);
+        EXPECT_EQ(order->indices, nullptr);
+        std::vector<int> from(static_cast<size_t>(n));
+        for (int j = 0; j < n; ++j)
+            from[size_t(j)] = order->entries[j].index;
+        checkOrder(from.data());
+        EXPECT_FALSE(drawer->mbPointIndexListBorrowed);
+    }
+    EXPECT_TRUE(entries == held) << "the order held as indices drew another picture";
+    drawer->mpCZSort->mbKeepIndicesOnly = true;
+    drawer->mpCZSortPrepare->mbKeepIndicesOnly = true;
+
+    // Sorted again: indices again; a reader that needs the entries gets them from the indices, at
+    // full weight, and the picture stays.
+    ChooseSort(0);
+    ChooseSort(1);
+    EXPECT_TRUE(Picture() == held);
+    const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
+    ASSERT_NE(order->Indices(n), nullptr);
+    std::vector<int> kept(order->indices, order->indices + n);
+    const ArrayAndIndex_cls* e = order->Entries();
+    ASSERT_NE(e, nullptr);
+    int differ = 0;
+    for (int j = 0; j < n; ++j)
+        differ += e[j].index != kept[size_t(j)] || e[j].weight != 4096;
+    EXPECT_EQ(differ, 0) << "entries made from the indices";
+    EXPECT_TRUE(Picture() == held);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

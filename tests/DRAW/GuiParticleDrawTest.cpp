@@ -355,6 +355,35 @@ TEST(ParticleDrawer, SteppingFactorsCompensateDownsizing)
     EXPECT_FLOAT_EQ(out[3], 0.25f);
 }
 
+// A large point draw goes in slices that cover its points once, in order, and ends in
+// TAIL_SLICES small ones (so llvmpipe's scenes keep little binned data after it).
+TEST(ParticleDrawer, SlicesCoverTheDrawAndEndSmall)
+{
+    struct Row {
+        int count, slice;
+    };
+    const Row rows[] = {{10000000, 524288}, {524289, 524288}, {3 * 524288 + 5, 524288}, {100, 7}, {9, 7}, {40, 16}};
+    for (const Row& r : rows) {
+        std::vector<int> lengths;
+        for (int done = 0; done < r.count && lengths.size() < 100000;) {
+            const int length = GLDrawData_cls::SliceLength(done, r.count, r.slice);
+            ASSERT_GE(length, 1) << r.count << " at " << done;
+            ASSERT_LE(length, r.slice);
+            lengths.push_back(length);
+            done += length;
+        }
+        long long sum = 0;
+        for (int l : lengths)
+            sum += l;
+        EXPECT_EQ(sum, r.count) << r.count << " in slices of " << r.slice;
+        const int tail = std::max(1, r.slice / 16);
+        const size_t small = std::min<size_t>(GLDrawData_cls::TAIL_SLICES, lengths.size());
+        for (size_t k = lengths.size() - small; k < lengths.size(); ++k)
+            EXPECT_LE(lengths[k], tail) << r.count << ": slice " << k << " of the tail";
+        EXPECT_LE(lengths.size(), size_t((r.count + r.slice - 1) / r.slice + GLDrawData_cls::TAIL_SLICES));
+    }
+}
+
 TEST_F(GuiParticleDraw, PreferenceFromTheConfigurationChoosesThePointPath)
 {
     mMain.reset();

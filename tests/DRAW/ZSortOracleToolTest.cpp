@@ -80,8 +80,11 @@ TEST(ToolZSortOracle, OrdersEqualNumpyStableArgsort)
         int kept = sort.BuildOrder(order, &snap, &o, classes.data(), cam, dir, c.keyMode, 0, nullptr);
         std::vector<int> want = Oracle(c, snap.position, classes, cam, dir);
         ASSERT_EQ(kept, static_cast<int>(want.size())) << "n " << c.n << " step " << c.step << " type " << c.sortType;
+        // Large sorted orders are held as their indices: read through Entries(), as the drawers do.
+        const ArrayAndIndex_cls* e = order.Entries();
+        ASSERT_NE(e, nullptr);
         for (int i = 0; i < kept; ++i)
-            ASSERT_EQ(order.entries[i].index, want[i])
+            ASSERT_EQ(e[i].index, want[i])
                 << "n " << c.n << " step " << c.step << " type " << c.sortType << " at " << i;
     }
 }
