@@ -364,6 +364,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         if (kept > PARALLEL_THRESHOLD && keptWork) {
             ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
+            miSortedGroup = ApproximateGroup(sortAlgorithm);
         } else if (kept > PARALLEL_THRESHOLD) {
             ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
             miSortedGroup = ApproximateGroup(sortAlgorithm);

@@ -151,6 +151,33 @@ TEST(ZSortConditions, ReasonsOfARebuild)
     EXPECT_FALSE(GbZSortRefresh.load());
 }
 
+// An order remembers the "Z-Sort Algorithm" choice it was sorted with, also when it was sorted
+// in a kept work array (the playing preparation's orders): an order of another choice is not
+// taken for this one's, and it is built again, once.
+TEST(ZSortOrders, AnOrderSortedInAKeptWorkArrayRemembersItsChoice)
+{
+    Snapshot s(150000);
+    DrawOption_cls o;
+    SetOptions(o, 1, ZSort_cls::SORT_DESCENDING);
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept work array" : "own work array");
+        ZSort_cls sort;
+        ZSortOrder_cls order, work;
+        ZSortOrder_cls* keptWork = kept ? &work : nullptr;
+        ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, nullptr, true, 3,
+                                  keptWork),
+                  150000);
+        EXPECT_TRUE(sort.IsAlgorithmSame(3));
+        EXPECT_FALSE(sort.IsAlgorithmSame(0)) << "an \"Approximate 1000\" order taken for a precise one";
+        const uint64_t builds = sort.GetBuildCount();
+        sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, nullptr, true, 0, keptWork);
+        EXPECT_EQ(sort.GetBuildCount(), builds + 1);
+        EXPECT_TRUE(sort.IsAlgorithmSame(0));
+        sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr, nullptr, true, 0, keptWork);
+        EXPECT_EQ(sort.GetBuildCount(), builds + 1) << "the same choice builds nothing more";
+    }
+}
+
 TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
 {
     Snapshot s(1000);
