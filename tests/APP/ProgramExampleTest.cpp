@@ -169,6 +169,9 @@ std::string WriteRecentlyUsed(const std::string& folder, int entries)
 // so the user's recent-files list, rewritten by other programs, is not read again.
 TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredthOfACore)
 {
+    // A key that opens a window is sent again only when the window has not come within this
+    // time: on a loaded machine a window has taken longer than three seconds to show.
+    constexpr int kOpenWaitMs = 10000;
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs an X display (run under xvfb-run)";
     TempDataDir dir;
@@ -199,7 +202,7 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
         pov = 0;
         for (int attempt = 0; attempt < 3 && !pov; ++attempt) {
             testx11::SendKey(display, opened, XK_r, ControlMask);
-            pov = testx11::WaitForTitle(display, kPov, pid, 3000);
+            pov = testx11::WaitForTitle(display, kPov, pid, kOpenWaitMs);
         }
         ASSERT_NE(pov, 0UL) << "the POV-Ray window did not open";
         for (int i = 0; i < 250 && testx11::CountShownWindowsByTitle(display, kPov, pid) == 0; ++i)
@@ -264,7 +267,7 @@ TEST(GuiProgramExample, AtRestWithTheExampleOpenTheProgramUsesAtMostATwoHundredt
         Window window = 0;
         for (int attempt = 0; attempt < 3 && !window; ++attempt) {
             testx11::SendKey(display, opened, tool.key, tool.state);
-            window = testx11::WaitForTitle(display, tool.title, pid, 3000);
+            window = testx11::WaitForTitle(display, tool.title, pid, kOpenWaitMs);
         }
         ASSERT_NE(window, 0UL) << tool.title << " did not open";
         testx11::SendDeleteWindow(display, window);
