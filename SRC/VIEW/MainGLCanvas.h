@@ -169,6 +169,8 @@ public:
     // The navigator and its buttons over an off-screen frame composed on the view (the direct
     // picture draws them with its items).
     void DrawNavigatorAndButtons();
+    // Runs draw once per back buffer of the window (both of a quad-buffered stereo context).
+    void DrawOnEveryBackBuffer(const std::function<void()>& draw);
     static void DestructStaticMembers();
     static wxString SerializeStaticMember();
     static void ReadStrLineStaticMember(std::wistream& stream, const wxString& line);

@@ -153,20 +153,13 @@ void MainGLCanvas_cls::GLDrawMain()
     SetCurrentTimeParameter();
     if (positionOnly && ShowKeptPictureIfSame()) {
         // The kept scene holds neither navigator nor status line: this position's go over it.
-        StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
-        const auto onScreen = [stereo](const std::function<void()>& draw) {
-            if (stereo)
-                stereo->DrawFunctionOnScreen(draw);
-            else
-                draw();
-        };
-        onScreen([this] {
+        DrawOnEveryBackBuffer([this] {
             glViewport(0, 0, mWidth, mHeight);
             DrawTextureOverWindow(*mpCKeptPicture);
             DrawNavigatorAndButtons();
         });
         TakeStatusLine();
-        onScreen([this] { DrawMessageLine(); });
+        DrawOnEveryBackBuffer([this] { DrawMessageLine(); });
         SwapBuffers();
         GbRefreshEX = true;
         ++miPaintCount;
@@ -273,18 +266,11 @@ void MainGLCanvas_cls::GLDrawMain()
     // holds it: the navigator with its buttons, then the status and message lines.
     // Both back buffers of a quad-buffered context get them. A snapshot take records the
     // picture with its navigator, under the message lines.
-    StereoGram_cls* stereo = StereoGram_cls::mspCInstance;
-    const auto onScreen = [stereo](const std::function<void()>& draw) {
-        if (stereo)
-            stereo->DrawFunctionOnScreen(draw);
-        else
-            draw();
-    };
     // A recorded eye buffer holds no navigator: the live one goes over it.
     if (!recorded || mbSnapshotInFBO)
-        onScreen([this] { DrawNavigatorAndButtons(); });
+        DrawOnEveryBackBuffer([this] { DrawNavigatorAndButtons(); });
     TakeStatusLine();
-    onScreen([this] { DrawMessageLine(); });
+    DrawOnEveryBackBuffer([this] { DrawMessageLine(); });
     if (lastSample) {
         SwapBuffers();
         GbRefreshEX = true;
@@ -525,4 +511,12 @@ bool MainGLCanvas_cls::DrawWarning()
     }
     glPopAttrib();
     return false;
+}
+
+void MainGLCanvas_cls::DrawOnEveryBackBuffer(const std::function<void()>& draw)
+{
+    if (StereoGram_cls* stereo = StereoGram_cls::mspCInstance)
+        stereo->DrawFunctionOnScreen(draw);
+    else
+        draw();
 }
