@@ -145,8 +145,6 @@ public:
     // also aborts a paint in progress. The first look of a run forgets presses made before it,
     // unless a paint runs (they are the paint's).
     bool LookForAbortPress(bool firstLook);
-    // The play-control row's abort button, registered by the row when it is built.
-    wxWindow* mpCAbortButton = nullptr;
     void FitSplitterWindow(bool force);
     void RestoreSash();
     // The lowest sash place that leaves the time-line half its least height.

@@ -116,9 +116,6 @@ void FrameMain_cls::CheckAbortionAt(bool leftDown, const wxPoint& screenPosition
 {
     // A press on the play-control row's abort button asks the long loops to stop.
     TimeCtrl_cls* time = mpCMain ? mpCMain->mpCTimeCtrl : nullptr;
-    if (leftDown && mpCAbortButton && mpCAbortButton->IsShownOnScreen() &&
-        mpCAbortButton->GetScreenRect().Contains(screenPosition))
-        GbForceAbort = true;
     if (leftDown && time && time->mpCPlayCtrlGUI && time->mpCPlayCtrlGUI->IsAbortClicked(screenPosition))
         GbForceAbort = true;
     if (GbForceAbort && time && time->mbPlaying)

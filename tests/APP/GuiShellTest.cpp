@@ -3,6 +3,7 @@
 // restart byte for byte. Each test runs in a temp data folder.
 #include "WxTestSupport.h"
 #include "APP/FrameMain.h"
+#include "PARAM/PlayCtrlGUI.h"
 #include "APP/Main.h"
 #include "APP/MyApp.h"
 #include "APP/ClassProvider.h"
@@ -801,16 +802,17 @@ TEST_F(GuiShell, TablesDialogChoosesWithTheSharedChooserAndEditsInTheScriptEdito
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
-// The progress reporter's abort check in the real window: a left press on the registered abort
-// button sets the abort flag and stops playback; a press elsewhere does nothing. A stop request
-// (6083) from another source during playback stops it; the clock's own report does not.
+// The progress reporter's abort check in the real window: a left press on the play-control
+// row's abort button sets the abort flag and stops playback; a press elsewhere does nothing. A
+// stop request (6083) from another source during playback stops it; the clock's own report does not.
 TEST_F(GuiShell, AbortClickAndStopRequestsReachPlayback)
 {
     Start();
     FrameMain_cls* frame = mMain->mpCFrameMain;
     TimeCtrl_cls* time = mMain->mpCTimeCtrl;
-    auto* abort = new wxButton(frame->mpCBtmHalfPanel, wxID_ANY, "Abort", wxPoint(10, 10), wxSize(60, 30));
-    frame->mpCAbortButton = abort;
+    ASSERT_NE(time->mpCPlayCtrlGUI, nullptr);
+    wxWindow* abort = time->mpCPlayCtrlGUI->mpCAbort;
+    ASSERT_NE(abort, nullptr);
     for (int i = 0; i < 20 && !abort->IsShownOnScreen(); ++i)
         Pump();
     ASSERT_TRUE(abort->IsShownOnScreen());
@@ -839,7 +841,6 @@ TEST_F(GuiShell, AbortClickAndStopRequestsReachPlayback)
     PostMenuCommand(6083);  // a stop from elsewhere (an output run, a shortcut)
     Pump();
     EXPECT_FALSE(time->mbPlaying);
-    frame->mpCAbortButton = nullptr;
 }
 
 // With the main object running, a box asked for by a worker thread never opens on the worker:
