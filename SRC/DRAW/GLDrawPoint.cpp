@@ -244,6 +244,10 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         return n;
     }
     if (held) {
+        // The same order's indices as at the last paint: nothing to look at again.
+        if (mbPointIndexListBorrowed && mpPointIndexList == held && miPointIndexListLength == n &&
+            mCIndexListOrder == key)
+            return n;
         // No copy of 4 bytes a particle: the order's indices are drawn as they are. Only a
         // list in file order is told apart, which the arrays draw faster as they are.
         FreePointIndexList();
