@@ -184,6 +184,12 @@ TEST_F(GuiDataSession, CacheRemovalCloseAndOpenWaitForTheNextFrameBuild)
             if (clock->mbPlaying)
                 Press(row->mpCButton[4]);
             ASSERT_TRUE(WaitFor([&] { return Drawn() == 60000; })) << Drawn();
+            // The project brings back its own play settings (repeat off): without repeat the
+            // series stops at its last frame, where no next frame is built, on a slow build
+            // before the next command's build is met.
+            if (!clock->mbTimeRepeat)
+                Press(row->mpCButton[6]);
+            ASSERT_TRUE(clock->mbTimeRepeat);
             Press(row->mpCButton[4]);
         }
         for (int i = 0; i < 5; ++i)
