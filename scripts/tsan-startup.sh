@@ -18,8 +18,10 @@ cmake -S . -B build-tsan-app ${GEN_ARGS[@]+"${GEN_ARGS[@]}"} -DCMAKE_BUILD_TYPE=
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DP3_SANITIZE=thread \
   -DP3_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan-app -j "${P3_JOBS:-$(nproc)}" --target test_app test_filter
+# The unknown-block read's CPU bound against blank lines holds for the plain build (the whole
+# check runs it there); the sanitizer's own cost differs between the two paths, 2-3x here.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*'
+  build-tsan-app/tests/APP/test_app --gtest_filter='MainNoWindow.*:Registry.*:-MainNoWindow.MillionsOfUnknownBlocksReadLikeBlankLines'
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan-app/tests/FILTER/test_filter --gtest_filter='FilterChain.*:FilterChange.*:LocusFilter.*:ToolLocusSelection.*'
 # The window's system libraries (GLib, GTK, fontconfig, Mesa) are not built with ThreadSanitizer:
