@@ -368,6 +368,7 @@ public:
         }
         return number;
     }
+    bool Failed(const wxString&) override { return mbReported.load(); }
 
 private:
     std::atomic<bool> mbReported{false};
@@ -395,6 +396,12 @@ long long FileSequence_cls::RunNamingScript(const wxString& script, int index, l
             cache = expected;
     }
     return cache->Run(script, index, number);
+}
+
+bool FileSequence_cls::NamingScriptFailed(const wxString& script) const
+{
+    std::shared_ptr<FileSequenceScriptCache_cls> cache = std::atomic_load(&mpCScriptCache);
+    return !script.empty() && cache && cache->Failed(script);
 }
 
 wxString FileSequence_cls::GetModifiedStr(int index, int stereo, const wxString& script) const

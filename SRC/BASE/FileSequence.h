@@ -14,6 +14,9 @@ public:
     // The file number the script gives for index, or number when the script cannot give one
     // (each failure reported once, as "FileSequence").
     virtual long long Run(const wxString& script, int index, long long number) = 0;
+    // Whether that script, once run, gave no numbers (failed or stopped), so that the names are
+    // the regular sequence's.
+    virtual bool Failed(const wxString& script) = 0;
 };
 
 // The most files a numbered series is searched for (the data model holds at most this many
@@ -36,6 +39,9 @@ public:
     // marker "L", 2 the marker "R" directly before the field (or before the last extension of a
     // name without field); other values put none.
     wxString GetModifiedStr(int index, int stereo, const wxString& script) const;
+    // Whether the naming script, run for a name of this sequence, failed or was stopped: the names
+    // given since are those of the regular sequence. False before it has run.
+    bool NamingScriptFailed(const wxString& script) const;
 
     // Counts the files of the sequence present on disk (index 0 up, each name or its ".gz" twin)
     // into miFileCount. A name without number counts 1. False, with the count 0, when the file of

@@ -49,6 +49,11 @@ void ReportFailure(lua_State* L, const wxString& script)
 class LuaNamingScript_cls : public FileSequenceScriptCache_cls {
 public:
     long long Run(const wxString& script, int index, long long number) override;
+    bool Failed(const wxString& script) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mbCompiled && mstrScript == script && mbFailed;
+    }
 
 private:
     std::mutex mMutex;

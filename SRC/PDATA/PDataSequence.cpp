@@ -171,10 +171,16 @@ wxString PDataSequence_cls::GetSeriesSummary() const
     if (sep != wxString::npos)
         pattern = pattern.substr(sep + 1);
     text += " " + pattern;
-    if (!mScript.empty())
+    // A naming script that failed or was stopped left the regular numbers.
+    const bool scriptFailed = !mScript.empty() && mNames.NamingScriptFailed(mScript);
+    if (!mScript.empty() && !scriptFailed)
         text += ", named by script";
-    else if (mNames.miStep != 1)
-        text += wxString::Format(", every %d", mNames.miStep);
+    else {
+        if (scriptFailed)
+            text += ", numbered regularly: the naming script failed";
+        if (mNames.miStep != 1)
+            text += wxString::Format(", every %d", mNames.miStep);
+    }
     if (!mStepsInFile.empty())
         text += StepsText();
     if (mGapStep > 1)

@@ -666,6 +666,11 @@ TEST_F(GuiDataDialogs, AStoppedNamingScriptHoldsAnOpenForOneLimit)
     PDataSnap_cls* s = LoadStep(2);
     ASSERT_TRUE(s->IsItLoaded());
     EXPECT_EQ(s->GetParticleNumber(), 50);
+    // The series summary (the status line's bracket) says what numbered the files: the regular
+    // sequence, not the script.
+    const wxString status = seq->GetSeriesSummary();
+    EXPECT_TRUE(status.Contains("numbered regularly: the naming script failed")) << status;
+    EXPECT_FALSE(status.Contains("named by script")) << status;
     // Opened again: the stopped text waits.
     start = testcpu::ProcessSeconds();
     EXPECT_EQ(open(), 0);
