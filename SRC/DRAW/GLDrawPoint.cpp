@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -254,17 +256,25 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         mpPointIndexList = const_cast<int*>(held);
         mbPointIndexListBorrowed = true;
         miPointIndexListLength = n;
-        const int workers = ThreadCommon_cls::GetThreadCount(n);
-        std::vector<char> shuffled(static_cast<size_t>(workers), 0);
-        WorkerPool_cls::RunTeam(workers, [&](int t) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
-            int moved = 0;
-            for (int j = first; j < end; ++j)
-                moved |= held[j] ^ j;
-            shuffled[static_cast<size_t>(t)] = moved != 0;
-        });
-        mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
+        // A depth order is file order hardly ever, and its first entries mostly tell: the whole
+        // list is read only when they are in file order.
+        int probe = 0;
+        while (probe < std::min(n, 4096) && held[probe] == probe)
+            ++probe;
+        mbPointIndexListIdentity = probe == std::min(n, 4096);
+        if (mbPointIndexListIdentity) {
+            const int workers = ThreadCommon_cls::GetThreadCount(n);
+            std::vector<char> shuffled(static_cast<size_t>(workers), 0);
+            WorkerPool_cls::RunTeam(workers, [&](int t) {
+                int first, end;
+                ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+                int moved = 0;
+                for (int j = first; j < end; ++j)
+                    moved |= held[j] ^ j;
+                shuffled[static_cast<size_t>(t)] = moved != 0;
+            });
+            mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
+        }
         mbPointIndexListReusable = false;  // the order's next build replaces the indices
         mCIndexListOrder = key;
         return n;
@@ -508,6 +518,43 @@ void GatherSlicePart(float (*toPos)[3], unsigned char* toColour, const int* from
             std::memcpy(toColour + cb * static_cast<size_t>(j), fromColour + cb * i, cb);
     }
 }
+
+// One slice's copy in chunks, claimed one at a time by the pool threads posted for it and by the
+// drawing thread once it needs the slice: the drawing thread copies what is left instead of
+// sleeping while the pool's threads share the processors with the next frame's sort. Held by
+// the posted parts too: one that starts after every chunk is taken only lets go of it.
+struct SliceCopy {
+    static constexpr int kChunk = 16384;
+    float (*toPos)[3] = nullptr;
+    unsigned char* toColour = nullptr;
+    const int* from = nullptr;
+    int length = 0;
+    const float (*positions)[3] = nullptr;
+    const unsigned char* fromColour = nullptr;
+    size_t cb = 0;
+    int chunks = 0;
+    std::atomic<int> next{0}, done{0};
+
+    void Run()
+    {
+        for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            const int first = c * kChunk;
+            GatherSlicePart(toPos, toColour, from, first, std::min(length, first + kChunk), positions, fromColour, cb);
+            done.fetch_add(1, std::memory_order_release);
+        }
+    }
+    bool Done() const { return done.load(std::memory_order_acquire) == chunks; }
+    // Copies what no thread has taken, then waits for the chunks others are copying (one chunk
+    // at most each).
+    void Finish()
+    {
+        Run();
+        for (int spin = 0; !Done() && spin < 256; ++spin)
+            std::this_thread::yield();
+        if (!Done())
+            WorkerPool_cls::WaitUntil([this] { return Done(); }, 1);
+    }
+};
 }  // namespace
 
 bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3],
@@ -533,7 +580,7 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
     // running on pool threads.
     struct Slot {
         void* mapped[2] = {nullptr, nullptr};
-        std::atomic<int> left{0};
+        std::shared_ptr<SliceCopy> copy;
     } slots[GATHER_RING];
     // Maps ring buffer r for slice k once the renderer is done with what it held.
     auto mapSlot = [&](int r) {
@@ -570,35 +617,37 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
             }
         return intact;
     };
-    // Slice k's copy into ring buffer r: on the calling thread and the pool (wait), or on pool
-    // threads alone while this thread sends the slice before it to the renderer.
+    // Slice k's copy into ring buffer r, started on pool threads; wait: this thread takes part
+    // and it is done on return. Otherwise this thread sends the slice before it to the renderer
+    // meanwhile and finishes the copy when it needs the slice (waitGather).
     auto gather = [&](int k, int r, bool wait) {
         const int done = starts[static_cast<size_t>(k)], length = starts[static_cast<size_t>(k) + 1] - done;
-        float(*toPos)[3] = static_cast<float(*)[3]>(slots[r].mapped[0]);
-        unsigned char* toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
-        const int* from = list + done;
+        auto copy = std::make_shared<SliceCopy>();
+        copy->toPos = static_cast<float(*)[3]>(slots[r].mapped[0]);
+        copy->toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
+        copy->from = list + done;
+        copy->length = length;
+        copy->positions = positions;
+        copy->fromColour = fromColour;
+        copy->cb = cb;
+        copy->chunks = (length + SliceCopy::kChunk - 1) / SliceCopy::kChunk;
         // The copy waits on memory, not on the processor: more parts than the usual split keep
         // up with the driver while the next frame's sort shares the processors.
-        const int parts = std::max(ThreadCommon_cls::GetThreadCount(length),
-                                   std::min(WorkerPool_cls::TeamWidth() / 2, length / 65536 + 1));
-        auto part = [=](int t) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, t, parts, length);
-            GatherSlicePart(toPos, toColour, from, first, end, positions, fromColour, cb);
-        };
+        const int parts = std::min(copy->chunks, std::max(ThreadCommon_cls::GetThreadCount(length),
+                                                          std::min(WorkerPool_cls::TeamWidth() / 2, length / 65536 + 1)));
+        for (int t = wait ? 1 : 0; t < parts; ++t)
+            WorkerPool_cls::Post([copy] { copy->Run(); });
+        slots[r].copy = copy;
         if (wait) {
-            WorkerPool_cls::RunTeam(parts, part);
-            return;
+            copy->Finish();
+            slots[r].copy.reset();
         }
-        slots[r].left.store(parts, std::memory_order_relaxed);
-        for (int t = 0; t < parts; ++t)
-            WorkerPool_cls::Post([part, t, &slot = slots[r]] {
-                part(t);
-                slot.left.fetch_sub(1, std::memory_order_release);
-            });
     };
     auto waitGather = [&](int r) {
-        WorkerPool_cls::WaitUntil([&slot = slots[r]] { return slot.left.load(std::memory_order_acquire) == 0; }, 1);
+        if (slots[r].copy) {
+            slots[r].copy->Finish();
+            slots[r].copy.reset();
+        }
     };
     bool ok = mapSlot(0);
     if (ok)

@@ -29,6 +29,7 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
     const float s0 = scale ? scale[0] : 1.0f, s1 = scale ? scale[1] : 1.0f, s2 = scale ? scale[2] : 1.0f;
     for (int i = first; i < end; i += step, ++out) {
         out->index = i;
+        out->weight = 4096;  // full weight: an order without filters needs no pass of its own to say so
         if (keyMode == 1) {
             float x = p[i][0] * s0, y = p[i][1] * s1, z = p[i][2] * s2;
             out->key = sign * (x * v[0] + y * v[1] + z * v[2]);
@@ -150,6 +151,7 @@ int ZSort_cls::ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, cons
     for (int i = 0; i < n; i += step, ++count) {
         out[count].index = i;
         out[count].key = classes ? static_cast<float>(classes[i]) : 0.0f;
+        out[count].weight = 4096;
     }
     return count;
 }
@@ -198,10 +200,12 @@ int ZSort_cls::ShuffleIndex(int r, int count)
     return std::min(std::max(j, 0), count - 1);
 }
 
-int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters)
+int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters,
+                      bool fullWeights)
 {
     int kept = entries;
-    if (filters)
+    // Without a filter the chain only sets every weight to full: entries written so are left.
+    if (filters && !(fullWeights && filters->KeepsAll()))
         kept = filters->RunChainOn(order.entries, snap->position, snap->id, snap->particleNum, entries);
     RegisterFilterData(filters);
     return kept;
@@ -360,7 +364,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         int count = n > 0 ? ZSortPrepare(e, n, k, snap->position, classes, snap->id, cameraPos, cameraDir, b,
                                          keyMode, d, scale)
                           : 0;
-        kept = Filter(order, snap, count, filters);
+        kept = Filter(order, snap, count, filters, true);  // the keys' pass wrote full weights
         mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         if (kept > PARALLEL_THRESHOLD && keptWork) {
             ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);

@@ -153,7 +153,9 @@ public:
     uint64_t GetBuildCount() const { return mBuildCount; }
 
 private:
-    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters);
+    // fullWeights: every entry holds weight 4096 already (the key passes write it).
+    int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters,
+               bool fullWeights = false);
 
     uint64_t mTimeStamp = 0;
     bool mbHasStamp = false;

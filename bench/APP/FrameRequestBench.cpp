@@ -48,6 +48,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// Fills buffer b with bytes of data, into the storage it holds where that has the size. The
+// references keep their storage from frame to frame: llvmpipe frees a replaced or emptied buffer
+// only when the scene that drew it is used again, which is in the next played frame's draw (at
+// 10M an unmap of 120 MB, 20-25 ms on the paint's thread, was measured as the frame's own work).
+void FillKeptBuffer(GLuint b, size_t& held, size_t bytes, const void* data)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, b);
+    if (held == bytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        return;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    held = bytes;
+}
+
 // The main window with a series of three files of n particles (x y z, type as int32; types 0 and 1
 // mixed through the file), opened through the data loader; kept for every benchmark of the run.
 struct Window {
@@ -58,8 +73,10 @@ struct Window {
     int rawWidth = 0, rawHeight = 0;  // the size the raw draw took from the view
     std::unique_ptr<FBO_cls> rawTarget;  // the raw draw's buffer and its points, kept between rounds
     GLuint rawBuffer = 0;
+    size_t rawBytes = 0;
     const float* rawBufferHolds = nullptr;  // the first file's points are in it
     GLuint orderedBuffers[2] = {0, 0};  // the ordered reference's positions and colours
+    size_t orderedBytes[2] = {0, 0};
     bool lastOrderedOneColour = false;  // the frame it copied was drawn in one colour
     bool ok = false;
 
@@ -187,7 +204,7 @@ struct Window {
             glGenBuffers(1, &rawBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, rawBuffer);
         if (positions != rawBufferHolds) {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.size() * 4), positions, GL_STATIC_DRAW);
+            FillKeptBuffer(rawBuffer, rawBytes, first.size() * 4, positions);
             rawBufferHolds = positions == first.data() ? positions : nullptr;
         }
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -240,8 +257,7 @@ struct Window {
         glLoadMatrixd(MoveItem_cls::mMatrixProjection);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixd(MoveItem_cls::mMatrixModelView);
-        glBindBuffer(GL_ARRAY_BUFFER, orderedBuffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * 4), pos.data(), GL_STATIC_DRAW);
+        FillKeptBuffer(orderedBuffers[0], orderedBytes[0], pos.size() * 4, pos.data());
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glEnableClientState(GL_VERTEX_ARRAY);
         // The frame's fixed-function points (the bench's types use no point program), coloured
@@ -259,8 +275,7 @@ struct Window {
                 attr->SetBlendFunc();
             }
         } else {
-            glBindBuffer(GL_ARRAY_BUFFER, orderedBuffers[1]);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rgba.size()), rgba.data(), GL_STATIC_DRAW);
+            FillKeptBuffer(orderedBuffers[1], orderedBytes[1], rgba.size(), rgba.data());
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
             glEnableClientState(GL_COLOR_ARRAY);
             drawer->BeginBlendedPoints(attr);
@@ -282,11 +297,6 @@ struct Window {
         glDisableClientState(GL_VERTEX_ARRAY);
         glPointSize(1);
         lastOrderedOneColour = oneColour;
-        // The copies go: the reference must not add its buffers to the frames it is compared with.
-        for (GLuint b : orderedBuffers) {
-            glBindBuffer(GL_ARRAY_BUFFER, b);
-            glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
-        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         rawTarget->End();
         std::sort(ms.begin(), ms.end());

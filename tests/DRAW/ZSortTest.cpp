@@ -227,6 +227,72 @@ public:
     wxString mStatus = "even";
 };
 
+// A chain that weights each entry by its particle index, and one without filters that does
+// what the program's chain without filters does (every entry kept at full weight), counting its
+// passes over the order.
+class WeightingFilter : public DrawFilterFrame_cls {
+public:
+    int RunChainOn(ArrayAndIndex_cls* order, const float (*)[3], const int32_t*, int, int entries) const override
+    {
+        for (int i = 0; i < entries; ++i)
+            order[i].weight = static_cast<uint16_t>(order[i].index % 4096);
+        return entries;
+    }
+    const wxString& GetChainStatus() const override { return mStatus; }
+    void FoldAndMark(SnapData_cls*) const override {}
+    wxString mStatus = "weights";
+};
+class NoFilters : public DrawFilterFrame_cls {
+public:
+    int RunChainOn(ArrayAndIndex_cls* order, const float (*)[3], const int32_t*, int, int entries) const override
+    {
+        ++passes;
+        for (int i = 0; i < entries; ++i)
+            order[i].weight = 4096;
+        return entries;
+    }
+    const wxString& GetChainStatus() const override { return mStatus; }
+    bool KeepsAll() const override { return true; }
+    void FoldAndMark(SnapData_cls*) const override {}
+    wxString mStatus;
+    mutable int passes = 0;
+};
+
+TEST(ZSortOrders, ASortWithoutFiltersHasFullWeightsWithoutAPassOfTheChain)
+{
+    // The sequential sort and the parallel one in the kept work array (the played frames' road,
+    // which keeps its entries); each first sorted with weights that the next build must not keep.
+    for (const int n : {1000, 150000}) {
+        SCOPED_TRACE(n);
+        Snapshot s(n);
+        DrawOption_cls o;
+        SetOptions(o, 1, ZSort_cls::SORT_DESCENDING);
+        ZSort_cls sort;
+        ZSortOrder_cls order, work;
+        WeightingFilter weighting;
+        ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, &weighting, nullptr, true, 0,
+                                  &work),
+                  n);
+        ASSERT_NE(order.entries, nullptr);
+        int weighted = 0;
+        for (int i = 0; i < n; ++i)
+            weighted += order.entries[i].weight != 4096;
+        ASSERT_GT(weighted, n / 2);
+        NoFilters none;
+        ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, &none, nullptr, true, 0, &work),
+                  n);
+        EXPECT_EQ(none.passes, 0) << "a pass over every entry that only says \"full weight\"";
+        ASSERT_NE(order.entries, nullptr);
+        EXPECT_TRUE(IsPermutationOfFill(order.entries, n, n, 1));
+        int full = 0;
+        for (int i = 0; i < n; ++i)
+            full += order.entries[i].weight == 4096;
+        EXPECT_EQ(full, n);
+        for (int i = 1; i < n; ++i)
+            ASSERT_LE(order.entries[i - 1].key, order.entries[i].key) << i;
+    }
+}
+
 TEST(ZSortOrders, FileOrderOfEveryParticleIsKeptWithoutEntries)
 {
     Snapshot s(1000);
