@@ -156,6 +156,9 @@ public:
     // With the stamp of a redraw request, a view that began a paint after it was made is left alone.
     // positionOnly: only moves of the clock asked for it (a view may put its kept scene back).
     void RefreshGLPanels(bool bakeOnly = false, long stamp = 0, bool positionOnly = false);
+    // The redraw asked for above, painted now rather than at the toolkit's next frame (up to a
+    // frame interval later): the opened project's picture and a frame whose data just arrived.
+    void PaintRequestedViewsNow();
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);

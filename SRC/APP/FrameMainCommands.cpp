@@ -230,6 +230,11 @@ void FrameMain_cls::OpenProject(const wxString& path)
         // The key time follows the frame: keys the project's new objects set land at frame 0.
         Parameters_cls::msCurrentDoubleIndex = time->GetDoubleIndex(-1, 0, 0);
     }
+    // Reading the project and bringing the windows up to date show and hide the time line's
+    // rows several times; the area is measured and laid out once, when its rows are final.
+    ParamGUICtrl_cls* timeLine = mpCBtmHalf ? mpCBtmHalf->mpCParamGUICtrl : nullptr;
+    if (timeLine)
+        timeLine->HoldLayout();
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
     mpCMain->ApplyProjectText(path, text);
@@ -246,8 +251,10 @@ void FrameMain_cls::OpenProject(const wxString& path)
         mpCTopHalfPanel->ClearStatusGLPanels();
     RefreshGLPanels();
     // The project's time-remap switch (and its shy flags) decide which rows the time line shows.
-    if (mpCBtmHalf && mpCBtmHalf->mpCParamGUICtrl)
-        mpCBtmHalf->mpCParamGUICtrl->HideAndShow();
+    if (timeLine) {
+        timeLine->HideAndShow();
+        timeLine->ReleaseLayout();
+    }
     if (mpCBtmHalf)
         mpCBtmHalf->RefreshTLPanels();
     if (mpCTopHalfPanel)

@@ -121,7 +121,19 @@ bool FrameMain_cls::EndProjectLoading()
     GbGLLockProjectLoading.store(false, std::memory_order_release);
     GRefreshQueueCounter = 0;
     RefreshGLPanels();
+    PaintRequestedViewsNow();
     return true;
+}
+
+void FrameMain_cls::PaintRequestedViewsNow()
+{
+    if (mpCTopHalfPanel)
+        for (int i = 0; i < 4; ++i)
+            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i); view && view->IsShownOnScreen())
+                view->Update();
+    if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen() && mpCExtraFrame->mpCCanvasCtrl &&
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas)
+        mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Update();
 }
 
 void FrameMain_cls::ProcFrameReadiness()
@@ -138,8 +150,10 @@ void FrameMain_cls::ProcFrameReadiness()
             waiting = waiting || (extra->mbWaitsForData && extra->IsShownOnScreen());
             extra->mbWaitsForData = false;
         }
-        if (waiting)
+        if (waiting) {
             RefreshGLPanels();
+            PaintRequestedViewsNow();
+        }
         PrepareFramesAhead(time->miPlayDirection);
     }
     else if (ThreadFileReader_cls::IsReadThreadIdleAny())

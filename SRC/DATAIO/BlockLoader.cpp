@@ -141,7 +141,8 @@ bool BlockLoader_cls::LoadData(PDataBlock_cls& blk, wxString path)
     if (info.mDataType == GDT_SIMPLE_ASCII && !IsEmptyFileName(path))
         return StartLoadingData(blk, path);
     try {
-        blk.Owner->AllocateSnapsInFile();
+        // The reader thread gives the arrays their first values (FillPendingDefaults).
+        blk.Owner->AllocateSnapsInFile(true);
         // Self-describing files may give accelerations and jerks, which go into the Hermite
         // arrays, and TOKI data predicts with them: those arrays are made before the read.
         const int T = info.mDataType;

@@ -146,6 +146,8 @@ void ThreadFileReader_cls::Entry()
     // A lack of memory anywhere in the read fails this snapshot with a message; nothing
     // thrown leaves the thread, and the slot is released as always.
     try {
+        for (PDataSnap_cls* s : snap->SnapsFilledByLoad())
+            s->Block->FillPendingDefaults();
         if (mPath == "EmptyFile" || mPath == "EmptyFile.gz") {
             MakeDummyScene();
         } else if (mInfo.mDataType == GDT_SIMPLE_BINARY) {

@@ -121,6 +121,8 @@ void ParamGUICtrl_cls::RemoveParamGroup(ParamGroup_cls* group)
 void ParamGUICtrl_cls::HideAndShow()
 {
     Freeze();
+    // The groups' own hide and show measure the area each: once here, at the end, is enough.
+    HoldLayout();
     const bool shySwitch = mpCTimeCtrl && mpCTimeCtrl->mbHideShy;
     ParamGroup_cls* remap = mpCTimeCtrl ? mpCTimeCtrl->GetPCRemapGroup() : nullptr;
     for (ParamGroup_cls* g : mvGroups) {
@@ -165,9 +167,18 @@ void ParamGUICtrl_cls::HideAndShow()
         }
     }
     HideAndShowRemap();
-    ResizeTL();
-    Layout();
+    mbLayoutPending = true;
+    ReleaseLayout();
     Thaw();
+}
+
+void ParamGUICtrl_cls::ReleaseLayout()
+{
+    if (miLayoutHolds > 0 && --miLayoutHolds == 0 && mbLayoutPending) {
+        mbLayoutPending = false;
+        ResizeTL();
+        Layout();
+    }
 }
 
 void ParamGUICtrl_cls::HideAndShowRemap()
@@ -190,6 +201,10 @@ void ParamGUICtrl_cls::HideAndShowRemap()
 
 void ParamGUICtrl_cls::ResizeTL()
 {
+    if (miLayoutHolds > 0) {
+        mbLayoutPending = true;
+        return;
+    }
     int x, y;
     GetViewStart(&x, &y);
     const wxSize best = mpSizer->GetMinSize();

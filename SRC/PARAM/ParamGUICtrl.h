@@ -22,6 +22,10 @@ public:
     void RemoveParamGroup(ParamGroup_cls* group);
     void HideAndShow();
     void ResizeTL();
+    // While held (a project being opened shows and hides the rows several times), the rows'
+    // shown states change at once but the area is measured and laid out once, at the release.
+    void HoldLayout() { ++miLayoutHolds; }
+    void ReleaseLayout();
     void RecheckSize();
     void ProcWheel(float notches);
     // Scrolling places the shown rows through the sizer: GTK's own scroll would give every child
@@ -39,6 +43,8 @@ public:
     wxBoxSizer* mpSizer;
     std::vector<ParamGroup_cls*> mvGroups;
     int mPendingScrollY = -1;
+    int miLayoutHolds = 0;
+    bool mbLayoutPending = false;
 
 private:
     void DetachRows(ParamGroup_cls* group);

@@ -135,6 +135,7 @@ void PDataBlock_cls::FreeArrays()
     delete Pointers;
     mpSortedIDs->Clear();
     mCapacity = 0;
+    mbDefaultsPending = false;
     Pointers = nullptr;
     Allocated = false;
     mUsedKB.store(0, std::memory_order_relaxed);
@@ -157,7 +158,7 @@ void PDataBlock_cls::RebuildPointers()
 // pairs by ID. Arrays are created without touching their pages; the ones that need an initial value
 // are filled by several threads for large blocks, so the page faults of a fresh buffer are
 // paid in parallel. The others are first touched by the reader's workers.
-void PDataBlock_cls::Allocate(int64_t n)
+void PDataBlock_cls::Allocate(int64_t n, bool fillLater)
 {
     FreeArrays();
     ParticleNumber = n;
@@ -182,12 +183,23 @@ void PDataBlock_cls::Allocate(int64_t n)
         ID = NewArray<int32_t>(un, R::ID);
     if (UseIDLong)
         IDLong = NewArray<int64_t>(un, R::IDLong);
-    ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
-    ParallelFillBytes(Type, 0, un);
-    ParallelFillBytes(ColorRGBA, 255, un * 4);
+    mbDefaultsPending = true;
+    if (!fillLater)
+        FillPendingDefaults();
     Allocated = true;
     RebuildPointers();
     NewDataGeneration();
+}
+
+void PDataBlock_cls::FillPendingDefaults()
+{
+    if (!mbDefaultsPending)
+        return;
+    mbDefaultsPending = false;
+    const size_t un = mCapacity;
+    ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
+    ParallelFillBytes(Type, 0, un);
+    ParallelFillBytes(ColorRGBA, 255, un * 4);
 }
 
 void PDataBlock_cls::AllocateDerivativeArrays()

@@ -58,7 +58,11 @@ public:
     void NewDataGeneration();
 
     // The arrays that loading fills and drawing reads (see UseVelocity and the Use flags).
-    void Allocate(int64_t n);
+    // With fillLater the arrays' first values (0 velocities and types, opaque colours) are left
+    // to FillPendingDefaults, which the reader thread runs before it reads the body: the page
+    // faults of a large fresh block are then not paid on the GUI thread.
+    void Allocate(int64_t n, bool fillLater = false);
+    void FillPendingDefaults();
     // Adds the arrays that self-describing files may fill besides positions: velocities (0
     // where the file gives none), accelerations and jerks (HermiteC2, HermiteC3), radius and
     // value1 rates (the Hermite arrays in cubic mode only; nothing without interpolation); a
@@ -128,6 +132,7 @@ private:
     mutable std::mutex mVelocityMutex;  // writing the rate velocities
     // Elements each array was allocated for (ParticleNumber may be limited below it).
     size_t mCapacity = 0;
+    bool mbDefaultsPending = false;  // set by Allocate(n, true) until FillPendingDefaults
     // GetUsedMemoryKB's answer, kept up to date as arrays come and go: the memory policy asks
     // for it on the GUI thread while a reader thread allocates an ASCII block.
     std::atomic<long> mUsedKB{0};

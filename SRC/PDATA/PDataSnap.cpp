@@ -74,10 +74,10 @@ std::vector<PDataSnap_cls*> PDataSnap_cls::SnapsFilledByLoad() const
     return out;
 }
 
-void PDataSnap_cls::AllocateSnapsInFile()
+void PDataSnap_cls::AllocateSnapsInFile(bool fillLater)
 {
     for (PDataSnap_cls* s : SnapsFilledByLoad())
-        s->Block->Allocate(s->Block->ParticleNumber);
+        s->Block->Allocate(s->Block->ParticleNumber, fillLater);
 }
 
 // A file-mate that is still loaded may be drawn, paired toward or interpolated from right now:

@@ -50,7 +50,7 @@ public:
     bool IsFileValid();
     // The file-mates the read fills (FilledByLoad), in step order.
     std::vector<PDataSnap_cls*> SnapsFilledByLoad() const;
-    void AllocateSnapsInFile();
+    void AllocateSnapsInFile(bool fillLater = false);
     void MarkLoadingStateStart();
     void MarkLoadingStateFinished();
     void MarkLoadingStateFailed();

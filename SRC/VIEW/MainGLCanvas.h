@@ -408,6 +408,7 @@ public:
     bool mbPositionRepaintAsked = false, mbFullRepaintAsked = false;
     long long mllFrameUsesAtPaintStart = 0;
     void KeepPicture();
+    void PrepareKeptPictureCopy();
     bool ShowKeptPictureIfSame();
     void DrawTextureOverWindow(TextureBase_cls& texture);
     bool mbSnapshotInFBO = false;  // the last take went to the stereo controller's recorded buffer

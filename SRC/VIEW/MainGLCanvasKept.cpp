@@ -44,6 +44,20 @@ void TagColour(double time, float* out)
 }
 }  // namespace
 
+void MainGLCanvas_cls::PrepareKeptPictureCopy()
+{
+    // The software renderer builds the program of a context's first picture copy when it is
+    // asked for (about 50 ms): paid here, when the view starts, not in a data file's first picture.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
 void MainGLCanvas_cls::KeepPicture()
 {
     // Only a plain picture of settled particles is kept: everything else draws again.

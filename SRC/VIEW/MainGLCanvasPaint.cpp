@@ -77,6 +77,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
     glLineStipple(2, 0xAAAA);
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     glDepthFunc(GL_LEQUAL);
+    PrepareKeptPictureCopy();
     mpCMouse = std::make_unique<MouseCtrl_cls>();
     mpCMouseInertia = std::make_unique<MouseCtrl_cls>();
     mpCDolly = std::make_unique<Dolly_cls>();

@@ -114,8 +114,12 @@ void wxListCtrlEX::AddListItem(int row, std::vector<wxString> texts)
 
 void wxListCtrlEX::SetListItem(int row, std::vector<wxString> texts)
 {
+    // The lists are refreshed whole (a project read refreshes every binding): a cell that shows
+    // its text already is left alone, since each set lays the generic list out again.
+    const bool exists = row >= 0 && row < GetItemCount();
     for (size_t c = 0; c < texts.size(); ++c)
-        SetItem(row, (int)c, texts[c], -1);
+        if (!exists || GetItemText(row, (int)c) != texts[c])
+            SetItem(row, (int)c, texts[c], -1);
 }
 
 void wxListCtrlEX::OnListKeyDown(wxListEvent& event)

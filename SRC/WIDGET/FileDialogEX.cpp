@@ -11,6 +11,7 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/timer.h>
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -156,6 +157,7 @@ void wxFileDialogEX::MakeDialogForStyle()
     const int index = GetProposedFilterIndex();
     const bool opens = !(mlStyle & wxFD_SAVE);
     const wxString file = opens && !FilterShows(mstrWildcard, index, mstrFile) ? wxString() : mstrFile;
+    DestroyRetired();
     mpCDialog = new wxFileDialog(mpCParent, mstrMessage, mstrDir, file, mstrWildcard, mlStyle);
     HookTypedNameReturn(mpCDialog->GetHandle());
     if (index)
@@ -217,20 +219,44 @@ void wxFileDialogEX::KeepFilterIndex()
 
 // The GTK chooser exists only while it is set up and shown: a hidden one keeps watching its
 // folder, the mounts and the recent files, and wakes the idle program every few seconds.
+class wxFileDialogEX::RetireTimer : public wxTimer {
+public:
+    explicit RetireTimer(wxFileDialogEX* owner) : mpCOwner(owner) {}
+    void Notify() override { mpCOwner->DestroyRetired(); }
+
+private:
+    wxFileDialogEX* mpCOwner;
+};
+
 void wxFileDialogEX::DropDialog()
 {
     if (!mpCDialog)
         return;
     KeepFilterIndex();
-    mpCDialog->Destroy();
+    DestroyRetired();
+    mpCRetired = mpCDialog;
     mpCDialog = nullptr;
     StopRecentWatch();
+    if (!mpCRetireTimer)
+        mpCRetireTimer = new RetireTimer(this);
+    mpCRetireTimer->StartOnce(500);
+}
+
+void wxFileDialogEX::DestroyRetired()
+{
+    if (mpCRetireTimer)
+        mpCRetireTimer->Stop();
+    if (mpCRetired)
+        mpCRetired->Destroy();
+    mpCRetired = nullptr;
 }
 
 wxFileDialogEX::~wxFileDialogEX()
 {
     if (gpShowing == this)
         gpShowing = nullptr;
+    DestroyRetired();
+    delete mpCRetireTimer;
     if (mpCDialog)
         mpCDialog->Destroy();
 }

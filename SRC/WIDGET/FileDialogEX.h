@@ -73,10 +73,16 @@ public:
 private:
     void MakeDialogForStyle();
     void DropDialog();
+    void DestroyRetired();
     void KeepFilterIndex();
     int CheckSaveTarget(int result, int filterIndex);
 
     wxFileDialog* mpCDialog = nullptr;
+    // A chooser just answered, destroyed half a second later (or when the next is made): taking
+    // GTK's chooser down costs 15-20 ms, which the opened file's first picture need not wait for.
+    wxFileDialog* mpCRetired = nullptr;
+    class RetireTimer;
+    RetireTimer* mpCRetireTimer = nullptr;
     wxWindow* mpCParent = nullptr;
     long mlStyle;         // the style the next showing uses
     long mlCreatedStyle;  // the style the chooser was made with

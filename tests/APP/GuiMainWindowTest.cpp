@@ -823,6 +823,23 @@ TEST_F(GuiSerialMainWindow, OpenProjectTakesATypedPathAtItsReturn)
     EXPECT_TRUE(paintwait::Until([&] { return has(recent(), uri) != 0; }, [this] { Pump(); }))
         << "the project is not on the recent list";
     gtkdrive::Symbol<void (*)(void*)>("g_free")(uri);
+    // The answered chooser is taken down after the opened picture, not left hidden: a GTK
+    // chooser keeps watching its folder and would wake the idle program.
+    auto list = gtkdrive::Symbol<gtkdrive::GList_s* (*)()>("gtk_window_list_toplevels");
+    auto freeList = gtkdrive::Symbol<void (*)(gtkdrive::GList_s*)>("g_list_free");
+    auto isA = gtkdrive::Symbol<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto chooserType = gtkdrive::Symbol<unsigned long (*)()>("gtk_file_chooser_dialog_get_type");
+    ASSERT_TRUE(list && freeList && isA && chooserType);
+    auto choosers = [&] {
+        int n = 0;
+        gtkdrive::GList_s* all = list();
+        for (gtkdrive::GList_s* l = all; l; l = l->next)
+            n += l->data && isA(l->data, chooserType());
+        freeList(all);
+        return n;
+    };
+    EXPECT_TRUE(paintwait::Until([&] { return choosers() == 0; }, [this] { Pump(); }))
+        << "the answered chooser is still there";
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
