@@ -127,7 +127,9 @@ public:
     // threads fill the earlier ones, and each scene keeps the binned data of its last use until
     // it is used again: one draw of millions of points that runs ahead of the fill leaves as many
     // scenes full (hundreds of MiB for 10M points) for as long as the context lives. The same
-    // pixels in the same order either way.
+    // pixels in the same order either way. What the scenes keep after a draw grows with the
+    // slice (10M points of size 10, played: about 64 MiB above the started program at 524,288,
+    // 44 at 262,144, 16 at 131,072), the time of a played frame did not measurably.
     void DrawPointArraysInSlices(int first, int count);
     // The points of the slice that starts at done of count (see GLDrawPoint.cpp).
     static int SliceLength(int done, int count, int slice);
@@ -136,7 +138,7 @@ public:
     void ReleaseDepthOrderedLists();
     static constexpr int LARGE_POINT_LIST = 1000000;
     static constexpr int DRAW_SLICES_IN_FLIGHT = 3;
-    int miDrawSlicePoints = 524288;  // lowered by tests to reach the sliced road with small data
+    int miDrawSlicePoints = 131072;  // lowered by tests to reach the sliced road with small data
     int miLastDrawSlices = 0;  // slices of the last such draw (for tests)
     void GLDrawPointAllVBO(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     void GLDrawPointAllUseCache(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);

@@ -453,8 +453,8 @@ int GLDrawData_cls::SliceLength(int done, int count, int slice)
 {
     // The last TAIL_SLICES slices of a draw hold a sixteenth of a slice each: llvmpipe's scenes
     // keep the binned data of the slice they drew last until they are used again, so a draw that
-    // ends in small slices leaves them holding little (after frames played at 10M points of size
-    // 10, about 120 MiB less).
+    // ends in small slices leaves them holding less (after frames played at 10M points of size
+    // 10 in slices of 524,288, about 120 MiB less).
     // The same points in the same order either way.
     const int tail = std::max(1, slice / 16);
     const int rest = count - done;

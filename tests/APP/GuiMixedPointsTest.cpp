@@ -4,7 +4,7 @@
 // sizes through the point program, with per-type blending and with colours above 1; a depth
 // order drawn from its gathered points and through an index list, and opaque points drawn with
 // and without blending, give the same pictures in 16-bit and 8-bit buffers; a large sorted order
-// is held as its particle indices and drawn from them.
+// is held as its particle indices and drawn from them, in slices, as one draw would.
 #include "MainWindowHarness.h"
 #include "RecordingMsgBox.h"
 #include "APP/FrameMain.h"
@@ -313,8 +313,12 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
         EXPECT_EQ(descents, 0) << "not far first";
     };
 
+    drawer->miLastDrawSlices = 0;
     ChooseSort(1);  // "Zsort (desc.)"
     const std::vector<unsigned char> held = Picture();
+    // Drawn in the drawer's own slices even at this size: the renderer's scenes then keep at
+    // most a slice's binned data after the draw.
+    EXPECT_GT(drawer->miLastDrawSlices, 1) << "a draw of " << n << " points went in one piece";
     {
         const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
         EXPECT_EQ(drawer->miDrawnEntryCount, n);
@@ -330,6 +334,16 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
     for (size_t i = 0; i < held.size(); i += 3)
         lit += held[i] + held[i + 1] + held[i + 2] > 60;
     EXPECT_GT(lit, 2000);
+
+    // The same order in one piece: the same pixels.
+    {
+        const int slice = drawer->miDrawSlicePoints;
+        drawer->miDrawSlicePoints = n;
+        const int gathered = drawer->miGatheredDraws;
+        EXPECT_TRUE(Picture() == held) << "the slices drew another picture than one draw";
+        EXPECT_GT(drawer->miGatheredDraws, gathered);
+        drawer->miDrawSlicePoints = slice;
+    }
 
     // The order kept with its entries, as it was before: the same pixels.
     drawer->mpCZSort->mbKeepIndicesOnly = false;
