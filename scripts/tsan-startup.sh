@@ -5,7 +5,8 @@
 # selection on the worker pool (test_filter), and, in the real main
 # window on an X server of its own, the next frame's preparation while the Filtering panel's edits
 # and the paints change the filters, and while Remove Cache, Close Particle Data and an open free
-# the blocks it reads (about 30 s).
+# the blocks it reads, and a sorted draw of more than one slice, whose slices the pool copies
+# while the paint's thread hands them to the driver (about 40 s).
 # Usage: scripts/tsan-startup.sh (P3_JOBS=N limits the build to N jobs; default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,4 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modu
   --gtest_filter='GuiFilterRange.PanelEditsWhileTheNextFrameIsPreparedStayWhole'
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
   tests/common/own-display.sh build-tsan-app/tests/APP/test_app \
-  --gtest_filter='GuiDataSession.CacheRemovalCloseAndOpenWaitForTheNextFrameBuild'
+  --gtest_filter='GuiDataSession.CacheRemovalCloseAndOpenWaitForTheNextFrameBuild:GuiMixedPoints.ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem'
