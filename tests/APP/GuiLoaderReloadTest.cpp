@@ -174,9 +174,12 @@ protected:
         // another working area than the first one did.
         v->mCShowItems.mValue = false;
         TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+        // A paint that found the frame's files still being read drew no particles (the shown
+        // snapshot is then the one drawn before): the idle loop paints again once they are read.
         const bool drawn = WaitFor([&] {
             const SnapData_cls* s = GLDrawBillboard_cls::GetShownSnapShot();
-            return v->miLastDrawnFrame == clock->miFrame && v->miLastDrawnStep == clock->miInterpStep && s &&
+            return v->miLastDrawnFrame == clock->miFrame && v->miLastDrawnStep == clock->miInterpStep &&
+                   !v->mbWaitsForData && v->mbParticlesReady && s &&
                    s->particleNum == kParticles && s->typeNum[0] + s->typeNum[1] + s->typeNum[2] + s->typeNum[3] > 0;
         });
         const SnapData_cls* shown = GLDrawBillboard_cls::GetShownSnapShot();
@@ -188,6 +191,7 @@ protected:
                                      : wxString("none"));
         int w = 0, h = 0;
         ASSERT_TRUE(PaintAndRead(v, [this] { Pump(); }, out.picture, w, h));
+        ASSERT_TRUE(v->mbParticlesReady) << "the read-back paint drew no particles";
         shown = GLDrawBillboard_cls::GetShownSnapShot();
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->particleNum, kParticles);
