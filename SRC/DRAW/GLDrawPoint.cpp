@@ -101,6 +101,20 @@ void FillArrayBuffer(GLuint name, size_t bytes, int count, const Fill& fill)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), copy.data(), GL_STATIC_DRAW);
 }
 
+// Splits 0..n over the pool's workers; whether scan(first, end) found a moved entry in any range.
+template <class Scan>
+bool AnyRangeMoved(int n, Scan scan)
+{
+    const int workers = ThreadCommon_cls::GetThreadCount(n);
+    std::vector<char> moved(static_cast<size_t>(workers), 0);
+    WorkerPool_cls::RunTeam(workers, [&](int t) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+        moved[static_cast<size_t>(t)] = scan(first, end);
+    });
+    return std::find(moved.begin(), moved.end(), 1) != moved.end();
+}
+
 }  // namespace
 
 float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
@@ -262,19 +276,13 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         while (probe < std::min(n, 4096) && held[probe] == probe)
             ++probe;
         mbPointIndexListIdentity = probe == std::min(n, 4096);
-        if (mbPointIndexListIdentity) {
-            const int workers = ThreadCommon_cls::GetThreadCount(n);
-            std::vector<char> shuffled(static_cast<size_t>(workers), 0);
-            WorkerPool_cls::RunTeam(workers, [&](int t) {
-                int first, end;
-                ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+        if (mbPointIndexListIdentity)
+            mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
                 int moved = 0;
                 for (int j = first; j < end; ++j)
                     moved |= held[j] ^ j;
-                shuffled[static_cast<size_t>(t)] = moved != 0;
+                return moved != 0;
             });
-            mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
-        }
         mbPointIndexListReusable = false;  // the order's next build replaces the indices
         mCIndexListOrder = key;
         return n;
@@ -289,20 +297,15 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
             miPointIndexListLength = n;
         }
         int* list = mpPointIndexList;
-        const int workers = ThreadCommon_cls::GetThreadCount(n);
-        std::vector<char> shuffled(static_cast<size_t>(workers), 0);
-        WorkerPool_cls::RunTeam(workers, [&](int t) {
-            int first, end;
-            ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+        mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
             int moved = 0;
             for (int j = first; j < end; ++j) {
                 const int i = order[j].index;
                 list[j] = i;
                 moved |= i ^ j;
             }
-            shuffled[static_cast<size_t>(t)] = moved != 0;
+            return moved != 0;
         });
-        mbPointIndexListIdentity = std::find(shuffled.begin(), shuffled.end(), 1) == shuffled.end();
         mbPointIndexListReusable = SortOrder() == 0;
         mCIndexListOrder = key;
     }
