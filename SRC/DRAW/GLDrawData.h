@@ -129,7 +129,7 @@ public:
     // scenes full (hundreds of MiB for 10M points) for as long as the context lives. The same
     // pixels in the same order either way. What the scenes keep after a draw grows with the
     // slice (10M points of size 10, played: about 64 MiB above the started program at 524,288,
-    // 44 at 262,144, 16 at 131,072), the time of a played frame did not measurably.
+    // 44 at 262,144, 16 at 131,072), while the time of a played frame did not change measurably.
     void DrawPointArraysInSlices(int first, int count);
     // The points of the slice that starts at done of count (see GLDrawPoint.cpp).
     static int SliceLength(int done, int count, int slice);
