@@ -85,6 +85,7 @@ public:
     int mSashSeen = -1;
     bool mbPlayStateHandled = false;
     long long mllPlayWaitStart = 0;  // when the last play step began to wait for its paint (ms)
+    int miPlayWaitPasses = 0;  // idle passes that have waited for that paint
     bool mbProjectNamed = false;
     wxString mstrScriptPath;
 

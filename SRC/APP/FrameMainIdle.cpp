@@ -168,9 +168,12 @@ bool FrameMain_cls::WaitForPlayStepPaint(wxIdleEvent& event)
     // waits until the views on screen have drawn this one, so that playback shows every
     // frame. A view that cannot paint (a lock, a hidden window) holds it a quarter second.
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    // The first pass after the step finds the paint asked for but not yet made, as the
+    // toolkit paints after the pass: it does not sleep, later ones do.
     if (time && time->mbPlaying && mpCTopHalfPanel && !mpCTopHalfPanel->DrewFrame(time->miFrame, time->miInterpStep) &&
         wxGetLocalTimeMillis().GetValue() - mllPlayWaitStart < 250) {
-        wxMilliSleep(1);
+        if (miPlayWaitPasses++ > 0)
+            wxMilliSleep(1);
         event.RequestMore();
         return true;
     }
@@ -200,6 +203,7 @@ void FrameMain_cls::ProcPlayback()
     if (due) {
         GbGLLockPlayWait = true;
         mllPlayWaitStart = wxGetLocalTimeMillis().GetValue();
+        miPlayWaitPasses = 0;
         if (output && time->mbPlaying)
             output->SetOutputFramePending();
     }

@@ -197,16 +197,20 @@ void PlayCtrlGUI_cls::UpdateButtonColor()
     const wxColour blue("LIGHT BLUE");
     wxBitmapButtonEX* forward = mpCButton[4];
     wxBitmapButtonEX* backward = mpCButton[1];
+    // Every play step asks for the colours again; the row (its native controls take some
+    // milliseconds to draw) is repainted only when one of them changed.
+    bool changed = false;
     if (mpCTimeCtrl->mbPlaying) {
         const bool fwd = mpCTimeCtrl->miPlayDirection == 1;
-        forward->SetBackgroundColour(fwd ? blue : wxNullColour);
-        backward->SetBackgroundColour(fwd ? wxNullColour : blue);
+        changed |= forward->SetBackgroundColour(fwd ? blue : wxNullColour);
+        changed |= backward->SetBackgroundColour(fwd ? wxNullColour : blue);
     } else {
-        forward->SetBackgroundColour(wxNullColour);
-        backward->SetBackgroundColour(wxNullColour);
+        changed |= forward->SetBackgroundColour(wxNullColour);
+        changed |= backward->SetBackgroundColour(wxNullColour);
     }
-    mpCButton[6]->SetBackgroundColour(mpCTimeCtrl->mbTimeRepeat ? blue : wxNullColour);
-    Refresh();
+    changed |= mpCButton[6]->SetBackgroundColour(mpCTimeCtrl->mbTimeRepeat ? blue : wxNullColour);
+    if (changed)
+        Refresh();
 }
 
 void PlayCtrlGUI_cls::UpdateDisplayedValues()

@@ -577,8 +577,10 @@ bool TimeCtrl_cls::ProcPlaying() {
     }
     Wait();
     CommitTypedText();
-    // Step first, so that the frame applier publishes the scene time of the new position.
-    SetInterpStepNative(k, 6);
+    // Step first, so that the frame applier publishes the scene time of the new position. The
+    // frame applier raises the step's bits too (0x4006 holds 6): one raise per play step, so
+    // the time line, the status bar and the graph editor are asked for once, not twice.
+    miInterpStep = k;
     SetFrameNative(f, 0x4006);  // asks for the filter panels' refresh itself
     PostMenuCommand(MenuCommandId::RedrawViews);
     // The scene's last frame ends the run; a blurred frame only after its last sample, or the

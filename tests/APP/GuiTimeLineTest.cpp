@@ -1106,6 +1106,65 @@ TEST_F(GuiTimeLine, PlayButtonColourFollowsAPlaybackThatEndsByItself)
     EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
 }
 
+// Played steps ask for the time line once each, and do not repaint the play row (whose native
+// controls are slow to draw) until one of its colours changes: at the stop.
+TEST_F(GuiTimeLine, PlayStepsRefreshTheTimeLineOnceEachAndThePlayRowOnlyWhenItsColoursChange)
+{
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    struct Counter : wxEventFilter {
+        wxObject *row = nullptr, *timeLine = nullptr;  // whole-row paints, time-line paints
+        int rowPaints = 0, timeLinePaints = 0, timeLineRequests = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_PAINT) {
+                // The whole row: a button's own redraw (the toolkit fades a new colour in over
+                // a few frames) paints only the button's part of it.
+                if (e.GetEventObject() == row) {
+                    wxWindow* w = static_cast<wxWindow*>(row);
+                    rowPaints += w->GetUpdateRegion().GetBox().GetWidth() >= w->GetClientSize().x;
+                }
+                timeLinePaints += e.GetEventObject() == timeLine;
+            }
+            if (e.GetEventType() == wxEVT_MENU && e.GetId() == MenuCommandId::RefreshTimeLine)
+                ++timeLineRequests;
+            return Event_Skip;
+        }
+    } counter;
+    counter.row = row;
+    counter.timeLine = mClock->mpCTimeCtrlGUI;
+    wxBitmapButtonEX* play = row->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(mClock->mbPlaying);
+    // The first steps turn the button blue; the row has painted that before counting starts.
+    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
+        Pump();
+        mFrame->Update();
+    }
+    wxEvtHandler::AddFilter(&counter);
+    const int from = mClock->miFrame;
+    for (int i = 0; i < 2000 && mClock->miFrame < from + 6; ++i) {
+        Pump();
+        mFrame->Update();  // paints what the step asked for now
+    }
+    const int steps = mClock->miFrame - from;
+    wxEvtHandler::RemoveFilter(&counter);
+    ASSERT_GE(steps, 6);
+    EXPECT_EQ(counter.rowPaints, 0);
+    EXPECT_GE(counter.timeLinePaints, 1);
+    EXPECT_LE(counter.timeLineRequests, steps + 1);  // was two per step
+    // The stop changes the button's colour: the row is drawn again.
+    wxEvtHandler::AddFilter(&counter);
+    play->GetEventHandler()->ProcessEvent(press);
+    Pump();
+    mFrame->Update();
+    wxEvtHandler::RemoveFilter(&counter);
+    EXPECT_FALSE(mClock->mbPlaying);
+    EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    EXPECT_GE(counter.rowPaints, 1);
+}
+
 // Opening a project shows the time-remap rows exactly when the project has time remap on,
 // whatever the previous scene had.
 TEST_F(GuiTimeLine, OpenedProjectDecidesWhetherTheRemapRowsShow)
