@@ -84,7 +84,12 @@ public:
     // Preference 0 with byte colours: positions and colours as client arrays, one call.
     void GLDrawPointClientArrays(int n, int sample, SnapData_cls* snap, GLAttribute_cls* attr);
     // The draw order's particle indices of one ensemble sample into mpPointIndexList; the count.
-    int BuildPointIndexList(int n, int sample, int samples, bool ensemble);
+    // entriesView: a caller that hands the list only to DrawPointIndexList lets a large sorted
+    // order's entries stand for it (mpPointIndexEntries) instead of a copy of their indices.
+    int BuildPointIndexList(int n, int sample, int samples, bool ensemble, bool entriesView = false);
+    // The list as indices in mpPointIndexList when only the entries stand for it (a draw that
+    // needs an index array after all); false when it cannot be made.
+    bool MaterializePointIndexList();
     // The first count entries of that list to GL as points, from the arrays set up. Given the
     // arrays set up (positions, and colours with their GL type and bytes per particle, or null),
     // a list in another order than the file's goes through DrawPointListGathered.
@@ -102,8 +107,10 @@ public:
     // slices sent before it (at most GATHER_RING unfinished), so no copy of the whole list is made
     // and the copy overlaps the fill. The copy of the next slice runs on pool threads while this
     // thread hands the current one to the driver (whose vertex work runs on the calling thread).
-    bool DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3], const void* colours,
-                                       unsigned colourType, int colourBytes);
+    // The order is list, or else the indices of entries.
+    bool DrawPointListGatheredInSlices(int count, const int* list, const ArrayAndIndex_cls* entries,
+                                       const float (*positions)[3], const void* colours, unsigned colourType,
+                                       int colourBytes);
     static constexpr int GATHER_RING = 4;  // slice buffers: the slices in flight and the one being copied
     unsigned muSliceGatherBuffers[2 * GATHER_RING] = {};
     size_t muSliceGatherBytes[2 * GATHER_RING] = {};
@@ -223,6 +230,9 @@ public:
     int* mpPointIndexList = nullptr;
     // The list is the draw order's own indices (ZSortOrder_cls::indices), not a copy: never freed here.
     bool mbPointIndexListBorrowed = false;
+    // Not null: the list is the indices of these entries of the draw order (a large sorted order
+    // while playing, held as entries), read where they are; mpPointIndexList is then null.
+    const ArrayAndIndex_cls* mpPointIndexEntries = nullptr;
     void FreePointIndexList();
     int miPointIndexListLength = -1;
     bool mbPointIndexListReusable = false;

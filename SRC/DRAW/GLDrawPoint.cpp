@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -212,7 +213,7 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
         sample = 0;
     BeginBlendedPoints(attr);
     BeginPointShader(attr, PointSizeFor(attr, ens.samples, ens.downsize2));
-    const int e = sample < n ? BuildPointIndexList(n, sample, ens.samples, ens.use) : 0;
+    const int e = sample < n ? BuildPointIndexList(n, sample, ens.samples, ens.use, true) : 0;
     if (e > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -226,7 +227,7 @@ void GLDrawData_cls::GLDrawPointClientArrays(int n, int sample, SnapData_cls* sn
     EndPointShader();
 }
 
-int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ensemble)
+int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ensemble, bool entriesView)
 {
     // An order kept as file order of every particle makes no list: the draw takes the arrays as
     // they are (DrawPointIndexList), and a list of 0, 1, 2 ... would hold 4 bytes a particle.
@@ -287,6 +288,28 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         mCIndexListOrder = key;
         return n;
     }
+    // A sorted order is written anew for every frame played: its entries are drawn from where
+    // they are (the slices' copy reads their indices), no list of 4 bytes a particle is written
+    // for one draw. Only a list in file order is told apart, as for a borrowed one.
+    if (entriesView && SortOrder() != 0 && mbGatherPointLists && n > std::max(1, miDrawSlicePoints)) {
+        FreePointIndexList();
+        mpPointIndexEntries = order;
+        miPointIndexListLength = n;
+        int probe = 0;
+        while (probe < std::min(n, 4096) && order[probe].index == probe)
+            ++probe;
+        mbPointIndexListIdentity = probe == std::min(n, 4096);
+        if (mbPointIndexListIdentity)
+            mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
+                int moved = 0;
+                for (int j = first; j < end; ++j)
+                    moved |= order[j].index ^ j;
+                return moved != 0;
+            });
+        mbPointIndexListReusable = false;
+        mCIndexListOrder = key;
+        return n;
+    }
     const bool reuse = mpPointIndexList && !mbPointIndexListBorrowed && miPointIndexListLength == n &&
                        SortOrder() == 0 && mbPointIndexListReusable && mCIndexListOrder == key;
     if (!reuse) {
@@ -318,6 +341,28 @@ void GLDrawData_cls::FreePointIndexList()
         delete[] mpPointIndexList;
     mpPointIndexList = nullptr;
     mbPointIndexListBorrowed = false;
+    mpPointIndexEntries = nullptr;
+}
+
+bool GLDrawData_cls::MaterializePointIndexList()
+{
+    if (!mpPointIndexEntries)
+        return mpPointIndexList != nullptr;
+    const ArrayAndIndex_cls* entries = mpPointIndexEntries;
+    const int n = miPointIndexListLength;
+    int* list = new (std::nothrow) int[static_cast<size_t>(std::max(n, 1))];
+    if (!list)
+        return false;
+    const int workers = ThreadCommon_cls::GetThreadCount(n);
+    WorkerPool_cls::RunTeam(workers, [&](int t) {
+        int first, end;
+        ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
+        for (int j = first; j < end; ++j)
+            list[j] = entries[j].index;
+    });
+    mpPointIndexEntries = nullptr;
+    mpPointIndexList = list;
+    return true;
 }
 
 void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], const void* colours,
@@ -325,11 +370,23 @@ void GLDrawData_cls::DrawPointIndexList(int count, const float (*positions)[3], 
 {
     // The particles in file order: the arrays as they are, which a software renderer draws much
     // faster than the same vertices through an index list.
-    if (mbPointIndexListIdentity && count <= miPointIndexListLength)
+    const bool identity = mbPointIndexListIdentity && count <= miPointIndexListLength;
+    if (identity)
         DrawPointArraysInSlices(0, count);
-    else if (!positions ||
-             !DrawPointListGathered(count, mpPointIndexList, positions, colours, colourType, colourBytes))
+    const bool gatheredFromEntries =
+        !identity && mpPointIndexEntries && positions && count > std::max(1, miDrawSlicePoints) &&
+        DrawPointListGatheredInSlices(count, nullptr, mpPointIndexEntries, positions, colours, colourType,
+                                      colourBytes);
+    // Otherwise an index array: made from the entries where they stood for it (no room for it
+    // leaves this draw out).
+    if (!identity && !gatheredFromEntries && MaterializePointIndexList() &&
+        (!positions || !DrawPointListGathered(count, mpPointIndexList, positions, colours, colourType, colourBytes)))
         glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, mpPointIndexList);
+    // The entries are the order's: its next build may move them, so they stand for one draw.
+    if (mpPointIndexEntries) {
+        mpPointIndexEntries = nullptr;
+        miPointIndexListLength = -1;
+    }
 }
 
 bool GLDrawData_cls::AllAlphaFull(const unsigned char (*rgba)[4], int n)
@@ -355,7 +412,7 @@ bool GLDrawData_cls::DrawPointListGathered(int count, const int* list, const flo
     if (!mbGatherPointLists || count <= 0 || !list || !positions || (colours && colourBytes <= 0))
         return false;
     if (count > std::max(1, miDrawSlicePoints) &&
-        DrawPointListGatheredInSlices(count, list, positions, colours, colourType, colourBytes))
+        DrawPointListGatheredInSlices(count, list, nullptr, positions, colours, colourType, colourBytes))
         return true;
     if (!muGatherBuffers[0])
         glGenBuffers(2, muGatherBuffers);
@@ -503,17 +560,22 @@ namespace {
 // Copies the positions (and colours) of the listed particles [first, end) of a slice into the
 // slice's buffers. The list runs in draw order and the particles lie anywhere: each particle's
 // position is fetched a few entries ahead, so that the misses overlap.
-void GatherSlicePart(float (*toPos)[3], unsigned char* toColour, const int* from, int first, int end,
+inline int IndexAt(const int* from, int j) { return from[j]; }
+inline int IndexAt(const ArrayAndIndex_cls* from, int j) { return from[j].index; }
+
+template <class From>
+void GatherSlicePart(float (*toPos)[3], unsigned char* toColour, const From* from, int first, int end,
                      const float (*positions)[3], const unsigned char* fromColour, size_t cb)
 {
     constexpr int kAhead = 16;
     for (int j = first; j < end; ++j) {
         if (j + kAhead < end) {
-            __builtin_prefetch(positions[from[j + kAhead]]);
+            const size_t ahead = static_cast<size_t>(IndexAt(from, j + kAhead));
+            __builtin_prefetch(positions[ahead]);
             if (toColour)
-                __builtin_prefetch(fromColour + cb * static_cast<size_t>(from[j + kAhead]));
+                __builtin_prefetch(fromColour + cb * ahead);
         }
-        const size_t i = static_cast<size_t>(from[j]);
+        const size_t i = static_cast<size_t>(IndexAt(from, j));
         toPos[j][0] = positions[i][0];
         toPos[j][1] = positions[i][1];
         toPos[j][2] = positions[i][2];
@@ -530,7 +592,8 @@ struct SliceCopy {
     static constexpr int kChunk = 16384;
     float (*toPos)[3] = nullptr;
     unsigned char* toColour = nullptr;
-    const int* from = nullptr;
+    const int* from = nullptr;  // the slice's indices, or its entries (fromEntries)
+    const ArrayAndIndex_cls* fromEntries = nullptr;
     int length = 0;
     const float (*positions)[3] = nullptr;
     const unsigned char* fromColour = nullptr;
@@ -542,7 +605,11 @@ struct SliceCopy {
     {
         for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
             const int first = c * kChunk;
-            GatherSlicePart(toPos, toColour, from, first, std::min(length, first + kChunk), positions, fromColour, cb);
+            const int end = std::min(length, first + kChunk);
+            if (fromEntries)
+                GatherSlicePart(toPos, toColour, fromEntries, first, end, positions, fromColour, cb);
+            else
+                GatherSlicePart(toPos, toColour, from, first, end, positions, fromColour, cb);
             done.fetch_add(1, std::memory_order_release);
         }
     }
@@ -560,8 +627,9 @@ struct SliceCopy {
 };
 }  // namespace
 
-bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, const float (*positions)[3],
-                                                   const void* colours, unsigned colourType, int colourBytes)
+bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, const ArrayAndIndex_cls* entries,
+                                                   const float (*positions)[3], const void* colours,
+                                                   unsigned colourType, int colourBytes)
 {
     static_assert(GATHER_RING == DRAW_SLICES_IN_FLIGHT + 1, "a buffer for each slice in flight and one to fill");
     static const bool hasFences = ContextHasFences();
@@ -628,7 +696,8 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
         auto copy = std::make_shared<SliceCopy>();
         copy->toPos = static_cast<float(*)[3]>(slots[r].mapped[0]);
         copy->toColour = static_cast<unsigned char*>(slots[r].mapped[1]);
-        copy->from = list + done;
+        copy->from = list ? list + done : nullptr;
+        copy->fromEntries = list ? nullptr : entries + done;
         copy->length = length;
         copy->positions = positions;
         copy->fromColour = fromColour;
@@ -718,7 +787,14 @@ bool GLDrawData_cls::DrawPointListGatheredInSlices(int count, const int* list, c
             return false;  // nothing drawn: the caller draws the list another way
         // Slices already drawn stay; the rest through the index list over the whole arrays.
         const int drawn = starts[static_cast<size_t>(k)];
-        glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, list + drawn);
+        if (list) {
+            glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, list + drawn);
+        } else {
+            std::vector<int> rest(static_cast<size_t>(count - drawn));
+            for (int j = drawn; j < count; ++j)
+                rest[static_cast<size_t>(j - drawn)] = entries[j].index;
+            glDrawElements(GL_POINTS, count - drawn, GL_UNSIGNED_INT, rest.data());
+        }
     }
     miLastDrawSlices = k;
     ++miGatheredDraws;
@@ -741,7 +817,7 @@ void GLDrawData_cls::GLDrawPointArrayElement(int n, int sample, SnapData_cls* sn
         sample = 0;
     if (sample >= n)
         return;
-    const int e = BuildPointIndexList(n, sample, ens.samples, ens.use);
+    const int e = BuildPointIndexList(n, sample, ens.samples, ens.use, true);
 
     const float p = PointSizeFor(attr, ens.samples, ens.downsize2);
     BeginPointShader(attr, p);

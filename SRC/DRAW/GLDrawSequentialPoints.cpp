@@ -261,7 +261,9 @@ void GLDrawData_cls::SequentialPointPass::ListDrawnParticles(int n)
     if (ListNeedsFiltering()) {
         KeepDrawnInOrder(n);
     } else {
-        count = d.BuildPointIndexList(n, 0, 1, false);
+        // One group draws the whole list in one DrawPointIndexList: the order's entries may
+        // stand for it. More groups read the list here.
+        count = d.BuildPointIndexList(n, 0, 1, false, groups == 1);
         list = d.mpPointIndexList;
     }
 }

@@ -345,11 +345,14 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
         drawer->miDrawSlicePoints = slice;
     }
 
-    // The order kept with its entries, as it was before: the same pixels.
+    // The order kept with its entries, as it was before (and as played frames keep it): the
+    // slices copy from the entries themselves, no list of their indices is made, the same pixels.
     drawer->mpCZSort->mbKeepIndicesOnly = false;
     drawer->mpCZSortPrepare->mbKeepIndicesOnly = false;
     ChooseSort(0);
     ChooseSort(1);
+    drawer->miLastDrawSlices = 0;
+    int gathered = drawer->miGatheredDraws;
     const std::vector<unsigned char> entries = Picture();
     {
         const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
@@ -360,8 +363,18 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
             from[size_t(j)] = order->entries[j].index;
         checkOrder(from.data());
         EXPECT_FALSE(drawer->mbPointIndexListBorrowed);
+        EXPECT_EQ(drawer->mpPointIndexList, nullptr) << "a list of the entries' indices was made";
+        EXPECT_GT(drawer->miGatheredDraws, gathered);
+        EXPECT_GT(drawer->miLastDrawSlices, 1);
     }
     EXPECT_TRUE(entries == held) << "the order held as indices drew another picture";
+    // The same entries through an index list handed to GL: the same pixels.
+    drawer->mbGatherPointLists = false;
+    gathered = drawer->miGatheredDraws;
+    EXPECT_TRUE(Picture() == held) << "the index list drew another picture than the slices' copies";
+    EXPECT_EQ(drawer->miGatheredDraws, gathered);
+    EXPECT_NE(drawer->mpPointIndexList, nullptr);
+    drawer->mbGatherPointLists = true;
     drawer->mpCZSort->mbKeepIndicesOnly = true;
     drawer->mpCZSortPrepare->mbKeepIndicesOnly = true;
 
