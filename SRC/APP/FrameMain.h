@@ -71,6 +71,7 @@ public:
     wxMenu* mpCMenuFilterEdit = nullptr;
     wxMenu* mpCMenuFilterAdd[3] = {nullptr, nullptr, nullptr};
     wxMenuItem* mpCMenuPov[4] = {nullptr, nullptr, nullptr, nullptr};
+    wxString mstrMenuBuiltFrom;  // the shortcut table's menu texts the bar was built with
     wxTimer mCTimer;
     wxString mActiveSelection;
     Preference_cls* mpCPreference = nullptr;
@@ -113,6 +114,9 @@ public:
     void InitMenu();
     void SetMenuItem();
     void UpdateMenu();
+    // After a project is read: the bar is rebuilt only when the shortcut table gives its entries
+    // other texts; else the entries are set back to a new bar's states (all enabled, unchecked).
+    void UpdateMenuIfChanged();
     void UpdateRecentMenu();
     void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
     // POV-Ray commands (FrameMainPovRay.cpp).

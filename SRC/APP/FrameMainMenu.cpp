@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <functional>
 
 namespace {
 wxString Mnemonic(const char* format, const char* text)
@@ -61,6 +62,7 @@ void FrameMain_cls::SetMenuItem()
     while (bar->GetMenuCount() > 0)
         delete bar->Remove(0);
     const Shortcut_cls* sc = mpCShortcut;
+    mstrMenuBuiltFrom = sc->GetMenuTexts();
 
     wxMenu* file = new wxMenu;
     sc->SetMenuItem(file, MenuCommandId::OpenProject, "wxART_OPEN", "");
@@ -212,6 +214,33 @@ void FrameMain_cls::UpdateMenu()
     mpCMenuBar->Freeze();
     SetMenuItem();
     mpCMenuBar->Thaw();
+    UpdateRecentMenu();
+}
+
+void FrameMain_cls::UpdateMenuIfChanged()
+{
+    if (!mpCMenuBar || !mpCShortcut)
+        return;
+    if (mpCShortcut->GetMenuTexts() != mstrMenuBuiltFrom) {
+        UpdateMenu();
+        return;
+    }
+    // The same entries: a new bar's would all be enabled and unchecked. Rebuilding the whole bar
+    // costs an open about 10 ms and makes the toolkit lay the window out again.
+    std::function<void(wxMenu*)> reset = [&reset](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (wxMenu* sub = item->GetSubMenu())
+                reset(sub);
+            if (item->IsSeparator())
+                continue;
+            if (!item->IsEnabled())
+                item->Enable(true);
+            if (item->IsCheckable() && item->IsChecked())
+                item->Check(false);
+        }
+    };
+    for (size_t i = 0; i < mpCMenuBar->GetMenuCount(); ++i)
+        reset(mpCMenuBar->GetMenu(i));
     UpdateRecentMenu();
 }
 

@@ -345,7 +345,7 @@ void Main_cls::UpdateGUIItems()
     if (mpCLuaTable)
         mpCLuaTable->UpdateItems(true);
     if (mpCFrameMain)
-        mpCFrameMain->UpdateMenu();
+        mpCFrameMain->UpdateMenuIfChanged();
     PostMenuCommand(MenuCommandId::UpdateViewControls);
     mpCGraphEditorCtrl->UpdateItems(false);
     mpCColorCurveCtrl->UpdateItems(false);

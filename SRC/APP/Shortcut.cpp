@@ -323,6 +323,14 @@ void Shortcut_cls::SetMenuCheckItem(wxMenu* menu, int menuId, const wxString& ar
     menu->Append(GetPNewMenuItem(menu, menuId, help, true));
 }
 
+wxString Shortcut_cls::GetMenuTexts() const
+{
+    wxString text;
+    for (const MenuCommandItem_cls& pair : mvMenuCommands)
+        text << pair.mMenuId << '\t' << GetMenuString(pair.mMenuId) << '\t' << GetMenuHelpString(pair.mMenuId) << '\n';
+    return text;
+}
+
 wxString Shortcut_cls::SerializeForConfigure() const
 {
     wxString text = wxString(kBegin) + "\n";

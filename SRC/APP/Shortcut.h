@@ -64,6 +64,9 @@ public:
                           const wxString& help) const;
 
     wxString SerializeForConfigure() const;
+    // Every menu text the table gives its commands (label with key, help): equal texts build an
+    // equal menu bar.
+    wxString GetMenuTexts() const;
     void ReadStrLine(std::wistream& stream, const wxString& line);
     void ReadTemplate(const wxString& path);
 

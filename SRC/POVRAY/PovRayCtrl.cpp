@@ -106,7 +106,8 @@ void PovRayCtrl_cls::InitGUI(wxWindow* parent)
 
 void PovRayCtrl_cls::UpdateItems(bool)
 {
-    if (mpCDialog) mpCDialog->UpdateItems();
+    // (Laying out the hidden dialog's pages cost every project open about 10 ms.)
+    if (mpCDialog) mpCDialog->UpdateItemsIfShown();
 }
 
 void PovRayCtrl_cls::OpenWindow(wxWindow*)

@@ -44,6 +44,9 @@ public:
     virtual void SetProgressText(const wxString& text) = 0;
     // Shows the settings again (after defaults or a project read).
     virtual void UpdateItems() = 0;
+    // UpdateItems when shown; a hidden dialog gets only the text fields that UpdateFromText
+    // reads back, and the rest when it opens (OpenWindow updates a hidden dialog whole).
+    virtual void UpdateItemsIfShown() = 0;
     virtual void OpenWindow() = 0;
 };
 

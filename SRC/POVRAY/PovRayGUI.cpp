@@ -595,13 +595,26 @@ void PovRayGUI_cls::UpdateFromText()
     mpCCtrl->miSnapNumber = mpCSnapNumber->GetValue();
 }
 
-void PovRayGUI_cls::UpdateItems()
+void PovRayGUI_cls::UpdateTextFields()
 {
     mpCPathPovRay->ChangeValue(mpCCtrl->mCPathPovRay.mStr);
     mpCPathWork->ChangeValue(mpCCtrl->mCPathPovWork.mStr);
     mpCFileSnap->ChangeValue(mpCCtrl->mCFilePovSnap.mStr);
     mpCFileAnim->ChangeValue(mpCCtrl->mCFilePovAnim.mStr);
     mpCSnapNumber->SetValue(mpCCtrl->miSnapNumber);
+}
+
+void PovRayGUI_cls::UpdateItemsIfShown()
+{
+    if (IsShown())
+        UpdateItems();
+    else
+        UpdateTextFields();
+}
+
+void PovRayGUI_cls::UpdateItems()
+{
+    UpdateTextFields();
     for (auto& refresh : mvRefresh) refresh();
     HideAndShow();
     RecalcSize();

@@ -31,10 +31,13 @@ public:
 
     // PovRayDialogLink_cls
     void UpdateFromText() override;
+    // The four text fields and the number spin, from the settings.
+    void UpdateTextFields();
     void UpdateButtonLabel() override;
     void SetGauge(int percent) override;
     void SetProgressText(const wxString& text) override;
     void UpdateItems() override;
+    void UpdateItemsIfShown() override;
     void OpenWindow() override;
 
     bool CheckFileExistencePov();

@@ -1037,6 +1037,67 @@ TEST_F(GuiPovRay, PhotonAndFocalBlurRowsFollowTheirChoices)
 }
 
 // Every label of the dialog and of its Advanced settings has the room its text needs.
+// A project opened while the dialog is closed shows in it when the menu opens it, as it shows in
+// a dialog that stayed open through the open: choices, rows, fields, their path marks and buttons;
+// the fields an export reads back hold the project's names at once.
+TEST_F(GuiPovRay, AProjectOpenedWhileTheDialogIsClosedShowsWhenItOpens)
+{
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    const auto state = [&] {
+        std::vector<int> shown = ShownRows(mDialog->mpCRadiositySizer, mDialog->mvRadiosityRows);
+        for (const auto& rows : {ShownRows(mDialog->mpCPhotonSizer, mDialog->mvPhotonRows),
+                                 ShownRows(mDialog->mpCFocalSizer, mDialog->mvFocalRows)})
+            shown.insert(shown.end(), rows.begin(), rows.end());
+        std::vector<std::string> out;
+        for (int r : shown) out.push_back(std::to_string(r));
+        out.push_back("radiosity " + std::to_string(ChoiceOfRow(mDialog->mvRadiosityRows[0])->GetSelection()));
+        for (wxWindow* w : {mDialog->mpCCustomRegionRow, mDialog->mpCSizeRow})
+            out.push_back(w->IsShown() ? "row shown" : "row hidden");
+        for (wxTextCtrl* t : {mDialog->mpCPathPovRay, mDialog->mpCPathWork, mDialog->mpCFileSnap, mDialog->mpCFileAnim})
+            out.push_back(t->GetValue().ToStdString() + " " + t->GetBackgroundColour().GetAsString().ToStdString());
+        for (wxButton* b : mDialog->mpCButtons) out.push_back(b->IsEnabled() ? "on" : "off");
+        // (Not the size: after a hide and a show the toolkit measures the pages a pixel taller or
+        // not, whether the hidden dialog was updated or not.)
+        return out;
+    };
+    // Two projects: one with radiosity, photons, focal blur, a flythrough and a custom region, one
+    // without any, each with its own scene names.
+    const auto save = [&](const std::string& name, unsigned on) {
+        mPov->mpCRadiosity->mCType.mValue = on;
+        mPov->mpCPhotons->mCType.mValue = on;
+        mPov->mpCFocalBlur->mCUse.mValue = on;
+        mPov->mpCRender->mCAnimationType.mValue = on;
+        mPov->mpCRender->mCRegion.mValue = 2 * on;
+        mPov->mCFilePovSnap.mStr = name + "_snap";
+        mPov->mCFilePovAnim.mStr = name + "_anim";
+        const wxString path = wxString::FromUTF8(mHarness.mDir.File(name + ".rkv"));
+        EXPECT_TRUE(mMain->SaveProjectFile(path, true));
+        return path;
+    };
+    const wxString withAll = save("all", 1), withNone = save("none", 0);
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShown());
+    frame->OpenProject(withAll);
+    Pump();
+    const std::vector<std::string> all = state();
+    frame->OpenProject(withNone);
+    Pump();
+    const std::vector<std::string> none = state();
+    ASSERT_NE(all, none);
+    for (const wxString& path : {withAll, withNone, withAll}) {
+        mDialog->Hide();
+        Pump();
+        frame->OpenProject(path);
+        Pump();
+        const bool isAll = path == withAll;
+        EXPECT_EQ(mDialog->mpCFileSnap->GetValue(), isAll ? "all_snap" : "none_snap");
+        EXPECT_EQ(mDialog->mpCFileAnim->GetValue(), isAll ? "all_anim" : "none_anim");
+        mHarness.Post(MenuCommandId::PovRayConfigure);
+        ASSERT_TRUE(mDialog->IsShown());
+        EXPECT_EQ(state(), isAll ? all : none) << path;
+    }
+}
+
 TEST_F(GuiPovRay, DialogLabelsAreNotCut)
 {
     mHarness.Post(MenuCommandId::PovRayConfigure);

@@ -57,6 +57,7 @@
 #include "APP/MenuCommandId.h"
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -990,6 +991,95 @@ TEST_F(GuiShell, ReadBindingsReachTheShortcutListAndTheMenus)
     EXPECT_EQ(sc->GetStrShortcut(save), "Ctrl-P");
     EXPECT_EQ(gui->mpCShortcutList->GetItemText(save, 3), "P");
     EXPECT_TRUE(MenuLabel(6001).EndsWith("\tCtrl-P")) << MenuLabel(6001);
+}
+
+// Every entry of the menu bar as the toolkit shows it: its place, label (with the key), help
+// text, kind, picture, and the enabled and check states of the wx entry and of its GTK widget.
+static std::vector<std::string> MenuBarStates(wxMenuBar* bar)
+{
+    using Getter = int (*)(GtkWidget*);
+    using Label = const char* (*)(GtkWidget*);
+    static const auto sensitive = reinterpret_cast<Getter>(dlsym(RTLD_DEFAULT, "gtk_widget_get_sensitive"));
+    static const auto active = reinterpret_cast<Getter>(dlsym(RTLD_DEFAULT, "gtk_check_menu_item_get_active"));
+    static const auto label = reinterpret_cast<Label>(dlsym(RTLD_DEFAULT, "gtk_menu_item_get_label"));
+    std::vector<std::string> states;
+    std::function<void(wxMenu*, const wxString&)> walk = [&](wxMenu* menu, const wxString& where) {
+        int place = 0;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            const wxString at = wxString::Format("%s/%d", where, place++);
+            if (item->IsSeparator()) {
+                states.push_back((at + " separator").ToStdString());
+                continue;
+            }
+            GtkWidget* widget = item->GetMenuItem();
+            // (A submenu's entry has an id of its own at each build.)
+            const int id = item->IsSubMenu() ? 0 : item->GetId();
+            states.push_back(wxString::Format("%s id %d '%s' help '%s' kind %d bitmap %d enabled %d/%d checked %d/%d gtk '%s'", at,
+                                              id, item->GetItemLabel(), item->GetHelp(), int(item->GetKind()),
+                                              int(item->GetBitmap().IsOk()), int(item->IsEnabled()),
+                                              widget ? sensitive(widget) : -1, int(item->IsCheckable() && item->IsChecked()),
+                                              widget && item->IsCheckable() ? active(widget) : -1,
+                                              widget && label(widget) ? wxString::FromUTF8(label(widget)) : wxString("-"))
+                                 .ToStdString());
+            if (item->IsSubMenu())
+                walk(item->GetSubMenu(), at);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        states.push_back(wxString::Format("menu %d '%s' enabled %d", int(i), bar->GetMenuLabel(i),
+                                          int(bar->IsEnabledTop(i))).ToStdString());
+        walk(bar->GetMenu(i), wxString::Format("%d", int(i)));
+    }
+    return states;
+}
+
+// An open leaves the menu bar as a bar built anew would be, whether it builds one or keeps the
+// one it has (the shortcut table gives the same texts): every entry enabled again (the POV-Ray
+// entries a render disabled, any other), every check mark taken off but "Time Remap", which
+// follows the project, the recent list rebuilt. Opened by the recent list's menu command.
+TEST_F(GuiShell, AnOpenLeavesTheMenuBarAsANewBarWouldBe)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    wxMenuBar* bar = frame->GetMenuBar();
+    mMain->mpCTimeCtrl->mbTimeUseTimeRemap = true;
+    const wxString path = wxString::FromUTF8(mDir.File("remap.rkv"));
+    ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+    ASSERT_EQ(mMain->mastrRecent[0], path);
+    // What a session leaves on the bar before the open.
+    const auto useTheBar = [&] {
+        frame->EnableMenuItemPov(false, false, false, true);
+        bar->Enable(MenuCommandId::SaveProjectAs, false);
+        bar->Enable(MenuCommandId::Undo, false);
+        bar->Check(MenuCommandId::TimeRemap, false);
+        mMain->mpCTimeCtrl->mbTimeUseTimeRemap = false;
+    };
+    const std::vector<std::string> unopened = MenuBarStates(bar);
+    useTheBar();
+    ASSERT_NE(MenuBarStates(bar), unopened);
+    // The texts the bar was built from forgotten: this open builds it anew, as it always did.
+    // (A mark on the old bar's first menu tells a kept bar from a new one: a new menu may take
+    // the old one's address.)
+    int mark = 0;
+    frame->mstrMenuBuiltFrom.clear();
+    bar->GetMenu(0)->SetClientData(&mark);
+    Post(MenuCommandId::RecentFirst);
+    ASSERT_TRUE(mMain->mpCTimeCtrl->mbTimeUseTimeRemap);
+    ASSERT_NE(bar->GetMenu(0)->GetClientData(), &mark) << "the open did not build the bar anew";
+    const std::vector<std::string> built = MenuBarStates(bar);
+    EXPECT_TRUE(bar->IsChecked(MenuCommandId::TimeRemap));
+    for (int id : {MenuCommandId::PovExportSnapshot, MenuCommandId::PovExportAnimation, MenuCommandId::PovRenderSnapshot,
+                   MenuCommandId::SaveProjectAs, MenuCommandId::Undo})
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
+    // The same open again: the bar is kept, and every entry comes out as the new bar's.
+    useTheBar();
+    bar->GetMenu(0)->SetClientData(&mark);
+    Post(MenuCommandId::RecentFirst);
+    ASSERT_EQ(bar->GetMenu(0)->GetClientData(), &mark) << "the open built the bar anew";
+    bar->GetMenu(0)->SetClientData(nullptr);
+    EXPECT_EQ(MenuBarStates(bar), built);
+    // (A project whose shortcut table gives other texts builds the bar anew:
+    // ReadBindingsReachTheShortcutListAndTheMenus.)
 }
 
 // The choice boxes of the Preference pages are wide enough for their longest entry.
