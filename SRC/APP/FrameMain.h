@@ -118,6 +118,7 @@ public:
     // other texts; else the entries are set back to a new bar's states (all enabled, unchecked).
     void UpdateMenuIfChanged();
     void UpdateRecentMenu();
+    void UpdatePovMenuItems();
     void EnableMenuItemPov(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
     // POV-Ray commands (FrameMainPovRay.cpp).
     std::unique_ptr<PovRayFrameLink_cls> mpCPovLink;

@@ -4,6 +4,7 @@
 #include "APP/Main.h"
 #include "BASE/MenuCommandId.h"
 #include "APP/Shortcut.h"
+#include "POVRAY/PovRayCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/WidgetCommon.h"
 #include <wx/filename.h>
@@ -215,6 +216,7 @@ void FrameMain_cls::UpdateMenu()
     SetMenuItem();
     mpCMenuBar->Thaw();
     UpdateRecentMenu();
+    UpdatePovMenuItems();
 }
 
 void FrameMain_cls::UpdateMenuIfChanged()
@@ -242,6 +244,15 @@ void FrameMain_cls::UpdateMenuIfChanged()
     for (size_t i = 0; i < mpCMenuBar->GetMenuCount(); ++i)
         reset(mpCMenuBar->GetMenu(i));
     UpdateRecentMenu();
+    UpdatePovMenuItems();
+}
+
+void FrameMain_cls::UpdatePovMenuItems()
+{
+    // A new or reset bar has every POV-Ray item enabled; the controller knows which actions
+    // the project allows (a flythrough has no per-frame animation), also while its dialog is closed.
+    if (mpCMain && mpCMain->mpCPovRayCtrl)
+        mpCMain->mpCPovRayCtrl->UpdateMenuItems();
 }
 
 void FrameMain_cls::UpdateRecentMenu()

@@ -184,6 +184,11 @@ public:
     int GetRegionFin() const;
     void IncrementAnim() { ++miAnimNumber; }
     void EnableMenuItem(bool exportSnap, bool exportAnim, bool renderSnap, bool renderAnim);
+    // Which of ExportSnap, ExportAnim, RenderSnap and RenderAnim can be started now: a
+    // flythrough has no per-frame animation, a running export or render leaves only its own.
+    void GetActionStates(bool on[4]) const;
+    // The four menu items set to those states (a rebuilt or reset menu bar enables them all).
+    void UpdateMenuItems();
     void UpdateFromText();
 
     // ---- scene text ----

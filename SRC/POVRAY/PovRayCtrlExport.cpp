@@ -163,6 +163,23 @@ void PovRayCtrl_cls::EnableMenuItem(bool exportSnap, bool exportAnim, bool rende
     if (mpCFrameLink) mpCFrameLink->EnableMenuItemPov(exportSnap, exportAnim, renderSnap, renderAnim);
 }
 
+void PovRayCtrl_cls::GetActionStates(bool on[4]) const
+{
+    const bool perFrame = mpCRender->mCAnimationType.mValue != 1;
+    const bool exporting = mbExportingAnim, rendering = mbRenderingAnim;
+    on[0] = !exporting && !rendering;
+    on[1] = !rendering && perFrame;
+    on[2] = !exporting && !rendering;
+    on[3] = (!exporting || rendering) && perFrame;
+}
+
+void PovRayCtrl_cls::UpdateMenuItems()
+{
+    bool on[4];
+    GetActionStates(on);
+    EnableMenuItem(on[0], on[1], on[2], on[3]);
+}
+
 // ---- scene head and camera ----
 
 wxString PovRayCtrl_cls::GetStrPovGlobal(const wxString& backgroundColor) const

@@ -691,17 +691,10 @@ void PovRayGUI_cls::UpdateButtonLabel()
 {
     const bool exporting = mpCCtrl->mbExportingAnim, rendering = mpCCtrl->mbRenderingAnim;
     const bool idle = mpCCtrl->IsRenderIdle();
-    const bool perFrame = mpCCtrl->mpCRender->mCAnimationType.mValue != 1;
-    if (!exporting && !rendering) {
-        EnableAllOptions(true);
-        EnableButtons(true, perFrame, true, perFrame, true);
-    } else if (exporting && !rendering) {
-        EnableAllOptions(false);
-        EnableButtons(false, perFrame, false, false, false);
-    } else {
-        EnableAllOptions(false);
-        EnableButtons(false, false, false, perFrame, false);
-    }
+    bool on[4];
+    mpCCtrl->GetActionStates(on);
+    EnableAllOptions(!exporting && !rendering);
+    EnableButtons(on[0], on[1], on[2], on[3], !exporting && !rendering);
     if (rendering) {
         mpCButtons[3]->SetLabel(wxGetTranslation("Abort"));
         Paint(mpCButtons[3], true);

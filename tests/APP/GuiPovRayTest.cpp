@@ -1098,6 +1098,35 @@ TEST_F(GuiPovRay, AProjectOpenedWhileTheDialogIsClosedShowsWhenItOpens)
     }
 }
 
+// A project opened from the recent list while the dialog is closed sets the menu's animation
+// items by its animation type: a flythrough has no per-frame animation, whatever the bar the
+// open builds or keeps has.
+TEST_F(GuiPovRay, AnOpenedFlythroughProjectLeavesTheAnimationMenuItemsDisabled)
+{
+    wxMenuBar* bar = mMain->mpCFrameMain->GetMenuBar();
+    ASSERT_FALSE(mDialog->IsShown());
+    for (unsigned type : {1u, 0u, 1u}) {
+        mPov->mpCRender->mCAnimationType.mValue = type;
+        const wxString path = wxString::FromUTF8(mHarness.mDir.File(type ? "fly.rkv" : "frames.rkv"));
+        ASSERT_TRUE(mMain->SaveProjectFile(path, true));
+        ASSERT_EQ(mMain->mastrRecent[0], path);
+        mPov->mpCRender->mCAnimationType.mValue = 1 - type;  // the open brings the project's own back
+        mHarness.Post(MenuCommandId::RecentFirst);
+        Pump();
+        ASSERT_EQ(mPov->mpCRender->mCAnimationType.mValue, type);
+        EXPECT_TRUE(bar->IsEnabled(MenuCommandId::PovExportSnapshot));
+        EXPECT_TRUE(bar->IsEnabled(MenuCommandId::PovRenderSnapshot));
+        EXPECT_EQ(bar->IsEnabled(MenuCommandId::PovExportAnimation), type == 0) << "type " << type;
+        EXPECT_EQ(bar->IsEnabled(MenuCommandId::PovRenderAnimation), type == 0) << "type " << type;
+    }
+    // The dialog opened from the menu agrees with the menu.
+    mHarness.Post(MenuCommandId::PovRayConfigure);
+    ASSERT_TRUE(mDialog->IsShown());
+    EXPECT_FALSE(mDialog->mpCButtons[1]->IsEnabled());
+    EXPECT_FALSE(mDialog->mpCButtons[3]->IsEnabled());
+    EXPECT_FALSE(bar->IsEnabled(MenuCommandId::PovExportAnimation));
+}
+
 TEST_F(GuiPovRay, DialogLabelsAreNotCut)
 {
     mHarness.Post(MenuCommandId::PovRayConfigure);
