@@ -116,6 +116,23 @@ bool AnyRangeMoved(int n, Scan scan)
     return std::find(moved.begin(), moved.end(), 1) != moved.end();
 }
 
+// Whether at(j) == j for every j of 0..n. A depth order is file order hardly ever and its first
+// entries mostly tell: the whole list is read only when they are in file order.
+template <class IndexAt>
+bool ListInFileOrder(int n, IndexAt at)
+{
+    const int head = std::min(n, 4096);
+    int probe = 0;
+    while (probe < head && at(probe) == probe)
+        ++probe;
+    return probe == head && !AnyRangeMoved(n, [&](int first, int end) {
+        int moved = 0;
+        for (int j = first; j < end; ++j)
+            moved |= at(j) ^ j;
+        return moved != 0;
+    });
+}
+
 }  // namespace
 
 float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
@@ -271,19 +288,7 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         mpPointIndexList = const_cast<int*>(held);
         mbPointIndexListBorrowed = true;
         miPointIndexListLength = n;
-        // A depth order is file order hardly ever, and its first entries mostly tell: the whole
-        // list is read only when they are in file order.
-        int probe = 0;
-        while (probe < std::min(n, 4096) && held[probe] == probe)
-            ++probe;
-        mbPointIndexListIdentity = probe == std::min(n, 4096);
-        if (mbPointIndexListIdentity)
-            mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
-                int moved = 0;
-                for (int j = first; j < end; ++j)
-                    moved |= held[j] ^ j;
-                return moved != 0;
-            });
+        mbPointIndexListIdentity = ListInFileOrder(n, [held](int j) { return held[j]; });
         mbPointIndexListReusable = false;  // the order's next build replaces the indices
         mCIndexListOrder = key;
         return n;
@@ -295,17 +300,7 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
         FreePointIndexList();
         mpPointIndexEntries = order;
         miPointIndexListLength = n;
-        int probe = 0;
-        while (probe < std::min(n, 4096) && order[probe].index == probe)
-            ++probe;
-        mbPointIndexListIdentity = probe == std::min(n, 4096);
-        if (mbPointIndexListIdentity)
-            mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
-                int moved = 0;
-                for (int j = first; j < end; ++j)
-                    moved |= order[j].index ^ j;
-                return moved != 0;
-            });
+        mbPointIndexListIdentity = ListInFileOrder(n, [order](int j) { return order[j].index; });
         mbPointIndexListReusable = false;
         mCIndexListOrder = key;
         return n;
