@@ -28,7 +28,9 @@
 #include "SCENE/CameraPath.h"
 #include "VIEW/MainGLCanvas.h"
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -416,11 +418,28 @@ protected:
             wxMilliSleep(10);
         }
     }
+    // Settles until done() holds (X input reaches the toolkit late on a busy machine), at most
+    // some seconds; the test's own checks then say what did not come.
+    void SettleUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100 && !done(); ++i)
+            Settle();
+    }
     void ClickRow(wxListCtrl* list, int row, int modifiers = 0)
     {
         wxPoint at;
         ASSERT_TRUE(RowPoint(list, row, at)) << row;
+        // A press near the last one within the toolkit's double-click time is the second half of
+        // a double click, which selects nothing (a fast machine opens a series in less): the
+        // click goes further along the row.
+        if (std::abs(RowsWindow(list)->ClientToScreen(at).x - mLastClick.x) < 20 &&
+            std::abs(RowsWindow(list)->ClientToScreen(at).y - mLastClick.y) < 20) {
+            at.x += 40;
+            int flags = 0;
+            ASSERT_EQ(list->HitTest(at, flags), row);
+        }
         const wxPoint screen = RowsWindow(list)->ClientToScreen(at);
+        mLastClick = screen;
         wxUIActionSimulator sim;
         sim.MouseMove(screen.x, screen.y);
         Settle();
@@ -433,8 +452,9 @@ protected:
             sim.KeyUp(WXK_CONTROL);
         if (modifiers & wxMOD_SHIFT)
             sim.KeyUp(WXK_SHIFT);
-        Settle();
+        SettleUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; });
     }
+    wxPoint mLastClick{-100, -100};
     // A right click on the row (XTest) pops the list's menu up, whose "Delete item" the test
     // chooses as the menu would.
     void DeleteFromMenu(GrammerBaseGUI_cls* d, wxListCtrl* list, int row)
@@ -521,6 +541,7 @@ TEST_F(GuiSerialLoaderLists, RowsPickedAfterARemovalAndASeriesChangeStayInsideTh
     ASSERT_EQ(list->GetItemCount(), 2);
     ClickRow(list, 1);
     Key(WXK_DELETE);  // the key removes as the menu does
+    SettleUntil([&] { return list->GetItemCount() == 1; });
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(codes(), std::vector<int>{0});
     Key(WXK_UP, wxMOD_SHIFT);
