@@ -116,6 +116,21 @@ bool AnyRangeMoved(int n, Scan scan)
     return std::find(moved.begin(), moved.end(), 1) != moved.end();
 }
 
+// The indices of the order's first n entries into list, split over the pool's workers; whether
+// any is out of file order.
+bool CopyEntryIndices(int* list, const ArrayAndIndex_cls* order, int n)
+{
+    return AnyRangeMoved(n, [&](int first, int end) {
+        int moved = 0;
+        for (int j = first; j < end; ++j) {
+            const int i = order[j].index;
+            list[j] = i;
+            moved |= i ^ j;
+        }
+        return moved != 0;
+    });
+}
+
 // Whether at(j) == j for every j of 0..n. A depth order is file order hardly ever and its first
 // entries mostly tell: the whole list is read only when they are in file order.
 template <class IndexAt>
@@ -314,16 +329,7 @@ int GLDrawData_cls::BuildPointIndexList(int n, int sample, int samples, bool ens
             AdviseHugePages(mpPointIndexList, sizeof(int) * static_cast<size_t>(n));  // faulted in anew after a release
             miPointIndexListLength = n;
         }
-        int* list = mpPointIndexList;
-        mbPointIndexListIdentity = !AnyRangeMoved(n, [&](int first, int end) {
-            int moved = 0;
-            for (int j = first; j < end; ++j) {
-                const int i = order[j].index;
-                list[j] = i;
-                moved |= i ^ j;
-            }
-            return moved != 0;
-        });
+        mbPointIndexListIdentity = !CopyEntryIndices(mpPointIndexList, order, n);
         mbPointIndexListReusable = SortOrder() == 0;
         mCIndexListOrder = key;
     }
@@ -348,13 +354,7 @@ bool GLDrawData_cls::MaterializePointIndexList()
     int* list = new (std::nothrow) int[static_cast<size_t>(std::max(n, 1))];
     if (!list)
         return false;
-    const int workers = ThreadCommon_cls::GetThreadCount(n);
-    WorkerPool_cls::RunTeam(workers, [&](int t) {
-        int first, end;
-        ThreadCommon_cls::GetIniAndFin(first, end, t, workers, n);
-        for (int j = first; j < end; ++j)
-            list[j] = entries[j].index;
-    });
+    CopyEntryIndices(list, entries, n);
     mpPointIndexEntries = nullptr;
     mpPointIndexList = list;
     return true;

@@ -217,8 +217,7 @@ void wxFileDialogEX::KeepFilterIndex()
         mmFilterIndex[mpCDialog->GetWildcard()] = index;
 }
 
-// The GTK chooser exists only while it is set up and shown: a hidden one keeps watching its
-// folder, the mounts and the recent files, and wakes the idle program every few seconds.
+// Destroys the answered chooser once its half second is over.
 class wxFileDialogEX::RetireTimer : public wxTimer {
 public:
     explicit RetireTimer(wxFileDialogEX* owner) : mpCOwner(owner) {}
@@ -228,6 +227,8 @@ private:
     wxFileDialogEX* mpCOwner;
 };
 
+// The GTK chooser exists only while it is set up and shown: a hidden one keeps watching its
+// folder, the mounts and the recent files, and wakes the idle program every few seconds.
 void wxFileDialogEX::DropDialog()
 {
     if (!mpCDialog)
