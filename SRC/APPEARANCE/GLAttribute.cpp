@@ -5,6 +5,7 @@
 #include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaOptimize.h"
+#include <utility>
 
 ShaderCtrl_cls* GLAttribute_cls::mspCShaderCtrl = nullptr;
 FilterCtrl_cls* GLAttribute_cls::mspCFilterCtrlObjectLink = nullptr;
@@ -112,7 +113,7 @@ void GLAttribute_cls::Memorize()
     mStrMemorized = BuildMemorizeText();
 }
 
-bool GLAttribute_cls::IsDifferenceExist() const
+bool GLAttribute_cls::IsTimeDependent() const
 {
     const int d = GetDrawType();
     if (d == 2 || d == 3 || d == 4 || d == 7)
@@ -127,7 +128,21 @@ bool GLAttribute_cls::IsDifferenceExist() const
             LuaBase_cls::IsWordExist(e, "frame"))
             return true;
     }
-    return BuildMemorizeText() != mStrMemorized;
+    return false;
+}
+
+bool GLAttribute_cls::IsDifferenceExist() const
+{
+    return IsTimeDependent() || BuildMemorizeText() != mStrMemorized;
+}
+
+bool GLAttribute_cls::IsDifferenceExistThenMemorize()
+{
+    const bool timeDependent = IsTimeDependent();
+    wxString text = BuildMemorizeText();
+    const bool changed = timeDependent || text != mStrMemorized;
+    mStrMemorized = std::move(text);
+    return changed;
 }
 
 void GLAttribute_cls::InstantiateGUI(wxWindow* parent)

@@ -123,6 +123,9 @@ public:
     bool ReadStrLine(std::wistream& in, const wxString& line);
     void Memorize();
     bool IsDifferenceExist() const;
+    // IsDifferenceExist() and then Memorize(), as each drawn frame asks, building the settings
+    // text once instead of twice.
+    bool IsDifferenceExistThenMemorize();
 
     void InstantiateGUI(wxWindow* parent);
     void SetGLCanvasInfo(int projectionKind, float viewAngle, int width, int height);
@@ -207,6 +210,8 @@ public:
 
 private:
     wxString BuildMemorizeText() const;
+    // True when a time-dependent curve or alpha expression changes the picture at every frame.
+    bool IsTimeDependent() const;
 };
 
 // Applies one blend value (0 alpha blend, 1 additive; others nothing).

@@ -247,10 +247,8 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
 
     bool changed = !mspCSnapShot || !mspCSnapShot->IsItSameSnap(block, offset, downSizing, frame);
     for (int i = 0; i < 4; ++i)
-        if (attrs[i]) {
-            changed |= attrs[i]->IsDifferenceExist();  // every attribute is asked
-            attrs[i]->Memorize();
-        }
+        if (attrs[i])
+            changed |= attrs[i]->IsDifferenceExistThenMemorize();  // every attribute is asked
     // A change of the filtering (settings, keys, order, count) makes a new snapshot too.
     if (DrawFilterSource_cls* filtering = mspCFilterCtrlFilteringLink) {
         changed |= filtering->IsDifferenceExist();

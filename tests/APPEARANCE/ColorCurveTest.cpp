@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string MakeTempDir()
@@ -358,6 +360,44 @@ TEST(ColorCurve, CurveAndAttributeTextRoundTrips)
     b.mCDrawType.mValue = 1;
     b.Memorize();
     EXPECT_TRUE(b.IsDifferenceExist());
+}
+
+// The frame's one-call check gives what the two calls give, step by step, and leaves the same
+// memorised text behind.
+TEST(ColorCurve, TheFramesOneCallCheckAnswersAsTheTwoCalls)
+{
+    struct Step {
+        const char* what;
+        std::function<void(GLAttribute_cls&)> edit;
+        bool changed;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [](GLAttribute_cls&) {}, true},
+        {"nothing changed", [](GLAttribute_cls&) {}, false},
+        {"a key moved", [](GLAttribute_cls& a) { a.GetColorCurve(0)->SetKeyDirect(1, 0.33, 0.4); }, true},
+        {"after the key", [](GLAttribute_cls&) {}, false},
+        {"alpha uses the frame",
+         [](GLAttribute_cls& a) {
+             a.mCAlphaType.mValue = 2;
+             a.mCExpAlpha.mStr = "return alpha * frame";
+         },
+         true},
+        {"still the frame", [](GLAttribute_cls&) {}, true},
+        {"alpha plain again", [](GLAttribute_cls& a) { a.mCExpAlpha.mStr = "return alpha"; }, true},
+        {"after the alpha", [](GLAttribute_cls&) {}, false},
+        {"point size", [](GLAttribute_cls& a) { a.mCPointSize.mValue = 3; }, true},
+        {"after the size", [](GLAttribute_cls&) {}, false},
+    };
+    GLAttribute_cls two(nullptr, 2, 1), one(nullptr, 2, 1);
+    for (const Step& s : steps) {
+        s.edit(two);
+        s.edit(one);
+        const bool byTwo = two.IsDifferenceExist();
+        two.Memorize();
+        EXPECT_EQ(byTwo, s.changed) << s.what;
+        EXPECT_EQ(one.IsDifferenceExistThenMemorize(), byTwo) << s.what;
+        EXPECT_EQ(one.IsDifferenceExist(), two.IsDifferenceExist()) << s.what;
+    }
 }
 
 TEST(ColorCurve, NewAttributeSetDefaults)
