@@ -1235,7 +1235,7 @@ TEST_F(GuiTimeLine, PlayStepsRepaintOnlyTheTimeOfTheRowsAndTheSameAsAWholeRepain
     EXPECT_EQ(counter.headers, 0);
     EXPECT_EQ(counter.buttons, 0);
     EXPECT_GE(counter.tracks, 4 * steps);  // the four shown tracks at every step
-    EXPECT_EQ(mClock->mbPlaying, true);
+    EXPECT_TRUE(mClock->mbPlaying);
     auto sync = gtkprobe::Gtk<void (*)(void*)>("gdk_display_sync");
     auto gdkDisplay = gtkprobe::Gtk<void* (*)()>("gdk_display_get_default");
     ASSERT_TRUE(sync && gdkDisplay);
