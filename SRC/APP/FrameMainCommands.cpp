@@ -486,9 +486,14 @@ void FrameMain_cls::OnRebake(wxCommandEvent&)
     wxQueueEvent(GetEventHandler(), redraw);
 }
 
-void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent&)
+void FrameMain_cls::OnRefreshTimeLine(wxCommandEvent& event)
 {
     if (GbInitializing || !mpCMain->mpCTimeCtrl)
+        return;
+    // A move of the position (a played step, a drag of the current time) changes only what the
+    // rows and the clock's panels show, which OnMenuRefreshTimeLinePanels has refreshed just
+    // before: the rest of the half (headers, buttons, labels) is not painted again.
+    if (event.GetInt() == kTimeLineForPositionOnly)
         return;
     mpCMain->mpCTimeCtrl->RefreshGUI();
 }

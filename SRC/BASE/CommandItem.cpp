@@ -24,7 +24,7 @@ void CommandItem_cls::UpdateBit(long long bits)
     if (!HasMenuCommandSink())
         return;
     if (bits & UPDATE_TIMELINE)
-        PostMenuCommand(REQUEST_REFRESH_TL);
+        PostMenuCommand(REQUEST_REFRESH_TL, GCUndoList.mbRaisingPositionBits ? kTimeLineForPositionOnly : 0);
     if (bits & UPDATE_STATUSBAR)
         PostMenuCommand(REQUEST_REFRESH_SB);
 }

@@ -51,6 +51,9 @@ enum : int {
 // The integer of a redraw request (MenuCommandId::RedrawViews) that only a move of the clock's
 // position asked for (1 marks the redraw a re-bake passes on).
 constexpr int kRedrawForPositionOnly = 2;
+// The integer of a time-line request (MenuCommandId::RefreshTimeLine) that only a move of the
+// clock's position asked for: the rows and the clock's panels are refreshed, not the whole half.
+constexpr int kTimeLineForPositionOnly = 2;
 
 // One bit of the mask and what it becomes: a request id, or 0 for the two bits that set a flag.
 struct UpdateBitAction {

@@ -130,9 +130,6 @@ void ParamGroupGUI_cls::UpdateButtonStatus()
     if (mpCExpression)
         mpCExpression->SetStatus(mpCGroup->mCExpression.mValue ? 1 : 0);
     mpCShy->SetStatus(mpCGroup->mCShy.mValue ? 1 : 0);
-    for (BitmapPanel_cls* b : {mpCLink, mpCExpression, mpCShy})
-        if (b)
-            b->Refresh(false);
 }
 
 void ParamGroupGUI_cls::ShowButtons(bool show)
@@ -446,8 +443,7 @@ void ParamGroupRefreshPanels(ParamGroup_cls* g)
         g->mpCParamGroupGUI->UpdateButtonStatus();
     if (!g->mbShownOnTL || !g->mpCParamGroupGUI || g->mpCParamGroupGUI->IsFolded())
         return;
-    for (ParametersPanel_cls* panel : g->mvpCPanel) {
+    // The row repaints its track (the current time moved) and any control whose state changed.
+    for (ParametersPanel_cls* panel : g->mvpCPanel)
         panel->UpdateDisplay();
-        panel->mpCParamTL->Refresh(true);
-    }
 }

@@ -67,7 +67,6 @@ ParametersPanel_cls::ParametersPanel_cls(Parameters_cls* parameter, wxWindow* pa
 void ParametersPanel_cls::UpdatePanelBitmapState()
 {
     mpCTimeSwitch->SetStatus(mpCParameter && mpCParameter->IsTimeDependent() ? 1 : 0);
-    mpCTimeSwitch->Refresh(false);
 }
 
 void ParametersPanel_cls::UpdateDisplay()

@@ -24,8 +24,20 @@ BitmapPanel_cls::~BitmapPanel_cls()
 
 void BitmapPanel_cls::SetStatus(unsigned int s)
 {
+    // The rows set their buttons' states at every frame change: only a new state is drawn.
+    if (s == muStatus)
+        return;
     muStatus = s;
     Refresh(true);
+}
+
+bool BitmapPanel_cls::Enable(bool enable)
+{
+    // The disabled picture is drawn by this panel: a change of state repaints it.
+    if (!wxPanel::Enable(enable))
+        return false;
+    Refresh(true);
+    return true;
 }
 
 void BitmapPanel_cls::SetAspect(int orientation, float ratio)

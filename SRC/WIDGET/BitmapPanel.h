@@ -25,6 +25,7 @@ public:
     const wxBitmap& GetBitmapC(unsigned i) const { return mvCBitmap.at(i); }
     void AddBitmapStr(wxString artId) { mvstrArtID.push_back(artId); }
     void SetStatus(unsigned int s);
+    bool Enable(bool enable = true) override;
     unsigned int GetStatus() const { return muStatus; }
     void SetBoarder(int x, int y) { miBoarderX = x, miBoarderY = y; }
     void SetMouseEventTarget(wxWindow* w) { mpCMouseEventTarget = w; }

@@ -52,6 +52,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 #include "X11Window.h"
+#include "GtkProbe.h"
 
 namespace {
 std::string OutputDir()
@@ -192,29 +193,36 @@ protected:
         stop.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mLoop->Exit(); });
         stop.StartOnce(400);
         mLoop->Run();
+        // picture-wait: 400 ms of the running main loop (GTK draws on its frame clock); no draw count to wait for.
+        const bool read = ReadRedirected(display, top, w, mLastShot);
+        XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
+        XCloseDisplay(display);
+        if (!read)
+            return false;
+        return mLastShot.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG);
+    }
+    // The part of the redirected main window (top) that w covers, as the server holds it now.
+    static bool ReadRedirected(Display* display, Window top, wxWindow* w, wxImage& out)
+    {
         int topX = 0, topY = 0;
         Window child;
         XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &topX, &topY, &child);
         const wxRect r = w->GetScreenRect();
         Pixmap pixmap = XCompositeNameWindowPixmap(display, top);
-        // picture-wait: 400 ms of the running main loop (GTK draws on its frame clock); no draw count to wait for.
+        // picture-wait: the callers wait for the paint they read before they call this.
         XImage* shot = XGetImage(display, pixmap, r.x - topX, r.y - topY, static_cast<unsigned>(r.width),
                                  static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
         if (shot) {
-            mLastShot.Create(r.width, r.height);
+            out.Create(r.width, r.height);
             for (int y = 0; y < r.height; ++y)
                 for (int x = 0; x < r.width; ++x) {
                     const unsigned long p = XGetPixel(shot, x, y);
-                    mLastShot.SetRGB(x, y, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+                    out.SetRGB(x, y, (p >> 16) & 255, (p >> 8) & 255, p & 255);
                 }
             XDestroyImage(shot);
         }
         XFreePixmap(display, pixmap);
-        XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
-        XCloseDisplay(display);
-        if (!shot)
-            return false;
-        return mLastShot.SaveFile(OutputDir() + "/" + name, wxBITMAP_TYPE_PNG);
+        return shot != nullptr;
     }
 
     RecordingMsgBox mBoxes;
@@ -1163,6 +1171,102 @@ TEST_F(GuiTimeLine, PlayStepsRefreshTheTimeLineOnceEachAndThePlayRowOnlyWhenItsC
     EXPECT_FALSE(mClock->mbPlaying);
     EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
     EXPECT_GE(counter.rowPaints, 1);
+}
+
+// Played steps repaint what shows the current time (the clock's panels, each shown row's track
+// with its value and time line) and nothing else of the half: no group header and no row button
+// whose state did not change. What they leave on the screen is what a repaint of the whole half
+// draws.
+TEST_F(GuiTimeLine, PlayStepsRepaintOnlyTheTimeOfTheRowsAndTheSameAsAWholeRepaint)
+{
+    const wxString pos[3] = {"x", "y", "z"};
+    const wxString one[1] = {"size"};
+    ParamGroup_cls* a = AddGroup("Object Position", {pos[0], pos[1], pos[2]});
+    ParamGroup_cls* b = AddGroup("Point Size", {one[0]});
+    // Keys away from the played frames (a key box turned on or off fades over a few frames).
+    Key(a, 40, 0.0);
+    Key(a, 90, 5.0, KEY_HERMITE_AUTO);
+    Key(b, 60, 3.0);
+    List(a);
+    List(b);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window top = testx11::FindWindowByTitle(display, std::string(mFrame->GetTitle().utf8_str()), getpid());
+    ASSERT_TRUE(top);
+    XCompositeRedirectWindow(display, top, CompositeRedirectAutomatic);
+    XSync(display, False);
+    struct Counter : wxEventFilter {
+        int headers = 0, buttons = 0, tracks = 0, half = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() != wxEVT_PAINT)
+                return Event_Skip;
+            wxObject* o = e.GetEventObject();
+            headers += dynamic_cast<ParamGroupGUI_cls*>(o) != nullptr;
+            if (auto* button = dynamic_cast<BitmapPanel_cls*>(o))
+                buttons += dynamic_cast<ParamGroupGUI_cls*>(button->GetParent()) != nullptr ||
+                           dynamic_cast<ParametersPanel_cls*>(button->GetParent()) != nullptr;
+            tracks += dynamic_cast<ParamTL_cls*>(o) != nullptr;
+            half += dynamic_cast<BtmHalfPanel_cls*>(o) != nullptr;
+            return Event_Skip;
+        }
+    } counter;
+    wxBitmapButtonEX* play = mClock->mpCPlayCtrlGUI->mpCButton[4];
+    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+    press.SetEventObject(play);
+    play->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(mClock->mbPlaying);
+    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
+        Pump();
+        mFrame->Update();
+    }
+    wxEvtHandler::AddFilter(&counter);
+    const int from = mClock->miFrame;
+    for (int i = 0; i < 2000 && mClock->miFrame < from + 6; ++i) {
+        Pump();
+        mFrame->Update();  // paints what the step asked for now
+    }
+    const int steps = mClock->miFrame - from;
+    // The last step's requests, without the idle pass that would play the next one.
+    wxTheApp->ProcessPendingEvents();
+    mFrame->Update();
+    wxEvtHandler::RemoveFilter(&counter);
+    ASSERT_GE(steps, 6);
+    EXPECT_EQ(counter.headers, 0);
+    EXPECT_EQ(counter.buttons, 0);
+    EXPECT_GE(counter.tracks, 4 * steps);  // the four shown tracks at every step
+    EXPECT_TRUE(mClock->mbPlaying);
+    auto sync = gtkprobe::Gtk<void (*)(void*)>("gdk_display_sync");
+    auto gdkDisplay = gtkprobe::Gtk<void* (*)()>("gdk_display_get_default");
+    ASSERT_TRUE(sync && gdkDisplay);
+    wxImage played, whole;
+    // picture-wait: the step's paints ended in the Update() above; the sync puts them on the server.
+    sync(gdkDisplay());
+    ASSERT_TRUE(ReadRedirected(display, top, mFrame->mpCBtmHalf, played));
+    const int halfPaints = counter.half;
+    wxEvtHandler::AddFilter(&counter);
+    mFrame->mpCBtmHalfPanel->Refresh(false);
+    mFrame->Update();
+    wxEvtHandler::RemoveFilter(&counter);
+    EXPECT_GT(counter.half, halfPaints);
+    // picture-wait: the whole half's paint (counted) ended in the Update() above.
+    sync(gdkDisplay());
+    ASSERT_TRUE(ReadRedirected(display, top, mFrame->mpCBtmHalf, whole));
+    XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
+    XCloseDisplay(display);
+    play->GetEventHandler()->ProcessEvent(press);
+    Pump();
+    ASSERT_EQ(played.GetSize(), whole.GetSize());
+    int differing = 0;
+    for (int y = 0; y < played.GetHeight(); ++y)
+        for (int x = 0; x < played.GetWidth(); ++x)
+            differing += played.GetRed(x, y) != whole.GetRed(x, y) || played.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                         played.GetBlue(x, y) != whole.GetBlue(x, y);
+    if (differing) {
+        played.SaveFile(OutputDir() + "/played-steps.png", wxBITMAP_TYPE_PNG);
+        whole.SaveFile(OutputDir() + "/played-steps-whole.png", wxBITMAP_TYPE_PNG);
+    }
+    EXPECT_EQ(differing, 0) << "the played steps left pixels that a whole repaint draws otherwise";
 }
 
 // Opening a project shows the time-remap rows exactly when the project has time remap on,
