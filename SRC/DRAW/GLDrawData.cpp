@@ -295,7 +295,7 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
         ForgetPrepared();
     // A frame that is not played needs no next one: the preparation's work array goes.
     if (!playing && !mpCThreadPrepare) {
-        mCPrepareSortWork.ReleaseScratch();
+        mCPrepareSortWork.ReleaseWork();
         // An order sorted frame after frame while playing keeps its indices alone again.
         if (mspIndexAndZ && mpCZSort)
             mpCZSort->KeepIndicesAtRest(*mspIndexAndZ);

@@ -241,7 +241,8 @@ public:
     std::unique_ptr<ZSort_cls> mpCZSort;
     std::unique_ptr<ZSort_cls> mpCZSortPrepare;
     // The work array of the next-frame preparation's sorts, kept from frame to frame while playing
-    // (a fresh one faults in its pages at every sort) and let go once the drawer paints a frame
+    // (a fresh one faults in its pages at every sort; a sort that ends in it hands it to the
+    // prepared order for the order's old entries) and let go once the drawer paints a frame
     // that is not played.
     ZSortOrder_cls mCPrepareSortWork;
     // The count of frame-dependent uses (BASE/UpdateBits.h) when this drawer began, with its

@@ -211,6 +211,26 @@ int ZSort_cls::Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entri
     return kept;
 }
 
+ArrayAndIndex_cls* ZSortOrder_cls::WorkFor(const ZSortOrder_cls& order)
+{
+    ReleaseScratch();
+    if (!entries || capacity != order.capacity) {
+        delete[] entries;
+        entries = nullptr;
+        entries = new ArrayAndIndex_cls[static_cast<size_t>(order.capacity)];
+        capacity = order.capacity;
+    }
+    return entries;
+}
+
+void ZSortOrder_cls::ReleaseWork()
+{
+    ReleaseScratch();
+    delete[] entries;
+    entries = nullptr;
+    capacity = 0;
+}
+
 ArrayAndIndex_cls* ZSortOrder_cls::Entries() const
 {
     if (!entries && identity >= 0) {
@@ -367,7 +387,14 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         kept = Filter(order, snap, count, filters, true);  // the keys' pass wrote full weights
         mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         if (kept > PARALLEL_THRESHOLD && keptWork) {
-            ZSortParallel(e, kept, keptWork->Scratch(kept), sortAlgorithm);
+            ArrayAndIndex_cls* work = keptWork->WorkFor(order);
+            ArrayAndIndex_cls* sorted = ZSortParallelInEither(e, kept, work, sortAlgorithm);
+            if (sorted == work) {
+                // The sort ended in the work array: it becomes the order's entries, with what
+                // follows the kept ones (the end marker), and the old entries the next work array.
+                std::copy(e + kept, e + order.capacity, work + kept);
+                std::swap(order.entries, keptWork->entries);
+            }
             miSortedGroup = ApproximateGroup(sortAlgorithm);
         } else if (kept > PARALLEL_THRESHOLD) {
             ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);

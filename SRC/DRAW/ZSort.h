@@ -41,6 +41,12 @@ struct ZSortOrder_cls {
     // (BuildOrder), or kept by a caller that sorts again and again (benchmarks).
     ArrayAndIndex_cls* Scratch(int n);
     void ReleaseScratch();
+    // A work array that can take the place of order's entries: entries of its capacity (this
+    // object's own), so that a sort ending in them gives them to order in exchange for its
+    // entries instead of a copy back (BuildOrder's kept work, sorted frame after frame).
+    ArrayAndIndex_cls* WorkFor(const ZSortOrder_cls& order);
+    // Lets go of the work array and the scratch.
+    void ReleaseWork();
     // The entries of the order. An order in file order of every particle at full weight (no sort,
     // no downsizing, no filter) is kept without them, as its particle count in identity: a 10M
     // snapshot would hold 114 MiB of entries 0, 1, 2 ... that the point drawers never read. They
@@ -103,6 +109,11 @@ public:
     // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
     static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr,
                               int sortAlgorithm = 0);
+    // The same sort, which may leave the order in scratch (given) instead of copying it back:
+    // returns the array that holds it, order or scratch. For a caller whose work array can take
+    // the order's place.
+    static ArrayAndIndex_cls* ZSortParallelInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
+                                                    int sortAlgorithm = 0);
     // The group of a "Z-Sort Algorithm" choice: 10, 100 or 1000 entries, 1 for "Precise".
     static int ApproximateGroup(int sortAlgorithm);
     // The same sort on the calling thread, for small orders.
@@ -117,8 +128,9 @@ public:
     // GUI thread's build answers a refresh request (clearRefresh); a background build leaves it
     // pending, so it cannot be lost.
     // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
-    // A large sort works in keptWork's scratch and leaves it there when given (a caller that
-    // sorts every frame), else in a work array of the order's that goes after the sort.
+    // A large sort works in keptWork's work array and leaves it there when given (a caller that
+    // sorts every frame; the order and the work array may change places), else in a work array
+    // of the order's that goes after the sort.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                    int downsizeType, const DrawFilterFrame_cls* filters, const float* scale = nullptr,
@@ -153,6 +165,8 @@ public:
     uint64_t GetBuildCount() const { return mBuildCount; }
 
 private:
+    static ArrayAndIndex_cls* SortInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
+                                           int sortAlgorithm, bool copyBack);
     // fullWeights: every entry holds weight 4096 already (the key passes write it).
     int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters,
                bool fullWeights = false);

@@ -117,15 +117,18 @@ ArrayAndIndex_cls* EnsureScratch(ArrayAndIndex_cls* scratch, int n, ScratchHolde
     return own.get();
 }
 
-void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* scratch)
+// Returns the array that holds the sorted order: order, or the caller's scratch when copyBack is
+// false and the passes ended there.
+ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* scratch,
+                             bool copyBack = true)
 {
     if (n < 2)
-        return;
+        return order;
     if (n < 256) {
         std::stable_sort(order, order + n, [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
             return SortableKey(a.key) < SortableKey(b.key);
         });
-        return;
+        return order;
     }
     ScratchHolder own(nullptr, std::free);
     scratch = EnsureScratch(scratch, n, own);
@@ -195,12 +198,17 @@ void RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* 
         std::swap(src, dst);
         moved = true;
     }
+    // An odd number of passes ends in the work array: a caller that can take it there skips the copy back
+    // (120 MB read and written at 10M entries).
+    if (src != order && !copyBack && !own)
+        return src;
     if (src != order)
         RunThreads(threads, [&](int t) {
             int first, end;
             chunk(t, first, end);
             std::memcpy(static_cast<void*>(order + first), src + first, sizeof(ArrayAndIndex_cls) * (end - first));
         });
+    return order;
 }
 
 // The approximate orders ("Approximate 10/100/1000", K entries): the entries are split by key
@@ -300,8 +308,12 @@ void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int spl
     // dst holds a copy of the entries now; they are placed from it back into src by part.
     for (int i = 0; i < n; ++i)
         src[next[RangeBucket(dst[i].key, lo, scale, last)]++] = dst[i];
+    // Parts of at most K entries are done as they stand: all go into dst in one copy, and only
+    // the larger ones are split again.
+    std::memcpy(static_cast<void*>(dst), src, bytes);
     for (int b = 0; b < parts; ++b)
-        Group(src + start[b], dst + start[b], start[b + 1] - start[b], K, splits + 1);
+        if (start[b + 1] - start[b] > K)
+            Group(src + start[b], dst + start[b], start[b + 1] - start[b], K, splits + 1);
 }
 
 // The approximate order of n entries above the thread threshold, with scratch holding n entries.
@@ -388,16 +400,27 @@ int ZSort_cls::ApproximateGroup(int sortAlgorithm)
 
 void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm)
 {
+    SortInEither(order, n, scratch, sortAlgorithm, true);
+}
+
+ArrayAndIndex_cls* ZSort_cls::ZSortParallelInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
+                                                    int sortAlgorithm)
+{
+    return SortInEither(order, n, scratch, sortAlgorithm, scratch == nullptr);
+}
+
+ArrayAndIndex_cls* ZSort_cls::SortInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
+                                           int sortAlgorithm, bool copyBack)
+{
     const int threads = WorkerPool_cls::TeamWidth();
     const int group = ApproximateGroup(sortAlgorithm);
     if (group > 1 && n > PARALLEL_THRESHOLD) {
         ScratchHolder own(nullptr, std::free);
         if (ApproximateSort(order, n, group, threads, EnsureScratch(scratch, n, own)))
-            return;
-        RadixSort(order, n, threads, own ? own.get() : scratch);
-        return;
+            return order;
+        return RadixSort(order, n, threads, own ? own.get() : scratch, copyBack || own);
     }
-    RadixSort(order, n, threads, scratch);
+    return RadixSort(order, n, threads, scratch, copyBack);
 }
 
 void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)

@@ -89,8 +89,9 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
-// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept: each
-// approximate choice must take at most 0.8x the time of "Precise" (0). Checks every index once,
+// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept and the
+// order left where the sort ends, as the played frames' sorts leave it: each approximate choice
+// must take at most 0.8x the time of "Precise" (0). Checks every index once,
 // that "Precise" ascends everywhere and that no approximate entry stands a group (10, 100, 1000)
 // or more places before a smaller key; the `descents` counter shows how coarse the order is.
 void BM_ZSortApproximate(benchmark::State& state)
@@ -100,8 +101,12 @@ void BM_ZSortApproximate(benchmark::State& state)
     const int group = ZSort_cls::ApproximateGroup(algorithm);
     ZSortOrder_cls kept;
     std::vector<ArrayAndIndex_cls> order;
-    SortCopies(state, ProjectionKeys(n), order,
-               [&](ArrayAndIndex_cls* e) { ZSort_cls::ZSortParallel(e, n, kept.Scratch(n), algorithm); });
+    const ArrayAndIndex_cls* sorted = nullptr;
+    SortCopies(state, ProjectionKeys(n), order, [&](ArrayAndIndex_cls* e) {
+        sorted = ZSort_cls::ZSortParallelInEither(e, n, kept.Scratch(n), algorithm);
+    });
+    if (sorted && sorted != order.data())
+        std::copy(sorted, sorted + n, order.begin());
     std::vector<char> seen(static_cast<size_t>(n), 0);
     int descents = 0;
     for (int i = 0; i < n; ++i) {

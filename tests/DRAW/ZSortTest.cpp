@@ -178,6 +178,45 @@ TEST(ZSortOrders, AnOrderSortedInAKeptWorkArrayRemembersItsChoice)
     }
 }
 
+// A large exact sort in a kept work array ends there (an odd number of passes): the work array becomes the
+// order's entries and the old entries the next work array, with no copy back. The order, its ties
+// and the entries after the kept ones (the end marker) are those of a sort that copies back.
+TEST(ZSortOrders, AnExactSortEndingInTheKeptWorkArrayGivesItToTheOrder)
+{
+    Snapshot s(250001);
+    DrawOption_cls o;
+    const float turned[3] = {0.6f, 0, -0.8f};
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        SetOptions(o, step, ZSort_cls::SORT_DESCENDING);
+        ZSort_cls sort, reference;
+        reference.mbKeepIndicesOnly = false;  // its entries are compared
+        ZSortOrder_cls order, work, copied;
+        for (const float* dir : {kDir, turned, kDir}) {
+            const int count = reference.BuildOrder(copied, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr);
+            const ArrayAndIndex_cls* before = order.entries;
+            ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr, nullptr, true, 0,
+                                      &work),
+                      count);
+            ASSERT_GT(count, ZSort_cls::PARALLEL_THRESHOLD);
+            ASSERT_EQ(order.capacity, copied.capacity);
+            ASSERT_EQ(work.capacity, order.capacity);
+            EXPECT_NE(order.entries, before) << "the sorted order was copied back into the order's entries";
+            if (before) {
+                EXPECT_EQ(work.entries, before) << "the old entries are not the next work array";
+            }
+            for (int i = 0; i < order.capacity; ++i) {
+                ASSERT_EQ(order.entries[i].index, copied.entries[i].index) << "at " << i;
+                ASSERT_EQ(order.entries[i].key, copied.entries[i].key) << "at " << i;
+                ASSERT_EQ(order.entries[i].weight, copied.entries[i].weight) << "at " << i;
+            }
+        }
+        work.ReleaseWork();
+        EXPECT_EQ(work.entries, nullptr);
+        EXPECT_EQ(work.scratch, nullptr);
+    }
+}
+
 TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
 {
     Snapshot s(1000);
