@@ -164,7 +164,9 @@ struct Job {
     std::atomic<int32_t>* percent;
 };
 
-constexpr size_t ChunkBytes = size_t(4) << 20;
+// Small enough that a worker converts what pread just wrote while it is still in its cache, and
+// that the buffer each worker's allocator keeps after a read stays small.
+constexpr size_t ChunkBytes = size_t(256) << 10;
 
 void Progress(Job& job, int64_t count)
 {

@@ -197,9 +197,20 @@ void PDataBlock_cls::FillPendingDefaults()
         return;
     mbDefaultsPending = false;
     const size_t un = mCapacity;
-    ParallelFillBytes(Vel, 0, un * sizeof(float[3]));
-    ParallelFillBytes(Type, 0, un);
-    ParallelFillBytes(ColorRGBA, 255, un * 4);
+    // The first touch of fresh arrays is most of a read's time where freed memory goes back to
+    // the host and must be faulted in there again: every array is touched here at once by the
+    // whole team, the ones the reader writes anyway only made resident.
+    const FirstTouchPart parts[] = {
+        {Vel, un * sizeof(float[3]), 0},
+        {Type, un, 0},
+        {ColorRGBA, un * 4, 255},
+        {Pos, un * sizeof(float[3]), -1},
+        {Radius, un * sizeof(float), -1},
+        {Value1, un * sizeof(float), -1},
+        {ID, un * sizeof(int32_t), -1},
+        {IDLong, un * sizeof(int64_t), -1},
+    };
+    ParallelFirstTouch(parts, sizeof(parts) / sizeof(parts[0]));
 }
 
 void PDataBlock_cls::AllocateDerivativeArrays()

@@ -8,6 +8,10 @@
 #include <atomic>
 #include <iterator>
 #include <thread>
+#include <vector>
+#include <cstdint>
+#include <unistd.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -106,6 +110,60 @@ TEST_F(PoolBudget, BlockHoldsWhatItDrawsUntilAFileGivesDerivatives)
     EXPECT_EQ(second.Value1Rate, nullptr);  // a file's rates do not fit the new particles
     second.ReAllocate(0);
     EXPECT_EQ(second.Pos, nullptr);
+}
+
+// Pages of [p, p + bytes) not resident (whole pages inside the range only).
+size_t PagesNotResident(const void* p, size_t bytes)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t a = (reinterpret_cast<uintptr_t>(p) + page - 1) / page * page;
+    const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes) / page * page;
+    if (e <= a)
+        return 0;
+    std::vector<unsigned char> in((e - a) / page);
+    if (mincore(reinterpret_cast<void*>(a), e - a, in.data()) != 0)
+        return in.size();
+    return static_cast<size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) == 0; }));
+}
+
+// The reader's fill before a body is read: every array the block holds is resident afterwards
+// (the first touch is paid there by the whole team, not page by page inside the read), the
+// defaults are set, and what a reused array holds is left as it was (the reader writes it next;
+// a fill that wrote it would be a needless pass and could clobber data).
+TEST_F(PoolBudget, TheReadersFillMakesEveryArrayResidentAndKeepsTheirContents)
+{
+    const int64_t n = 1000000;
+    PDataBlock_cls block(nullptr), again(nullptr);
+    block.Allocate(n, true);  // as a read allocates: the reader thread fills
+    block.FillPendingDefaults();
+    const struct {
+        const char* name;
+        const void* p;
+        size_t bytes;
+    } arrays[] = {{"Pos", block.Pos, n * sizeof(float[3])}, {"Vel", block.Vel, n * sizeof(float[3])},
+                  {"Radius", block.Radius, n * sizeof(float)}, {"Value1", block.Value1, n * sizeof(float)},
+                  {"Type", block.Type, size_t(n)}, {"ColorRGBA", block.ColorRGBA, n * size_t(4)},
+                  {"ID", block.ID, n * sizeof(int32_t)}};
+    for (const auto& a : arrays) {
+        ASSERT_NE(a.p, nullptr) << a.name;
+        EXPECT_EQ(PagesNotResident(a.p, a.bytes), 0u) << a.name << " not made resident before the read";
+    }
+    for (int64_t i : {int64_t(0), n / 2, n - 1}) {
+        EXPECT_EQ(block.Vel[i][2], 0.0f);
+        EXPECT_EQ(block.Type[i], 0);
+        EXPECT_EQ(block.ColorRGBA[i][0], 255);
+    }
+    for (int64_t i = 0; i < n; ++i)
+        block.Pos[i][0] = static_cast<float>(i);
+    const void* pos = block.Pos;
+    block.ReleaseData();
+    again.Allocate(n, true);
+    ASSERT_EQ(again.Pos, pos);  // the released positions, as a next load of the same shape gets them
+    again.FillPendingDefaults();
+    int64_t changed = 0;
+    for (int64_t i = 0; i < n; ++i)
+        changed += again.Pos[i][0] != static_cast<float>(i);
+    EXPECT_EQ(changed, 0) << "the fill wrote into an array the reader fills";
 }
 
 // Remove Cache, a close or an open release a block's arrays; a next-frame build marked as reading
