@@ -116,6 +116,39 @@ protected:
         Mouse(w, wxEVT_LEFT_UP, x1, y, modifiers);
         Pump();
     }
+    // Presses the real play button (a second press stops); tells whether it is playing then.
+    bool PressPlayButton()
+    {
+        wxBitmapButtonEX* play = mClock->mpCPlayCtrlGUI->mpCButton[4];
+        wxCommandEvent press(wxEVT_BUTTON, play->GetId());
+        press.SetEventObject(play);
+        play->GetEventHandler()->ProcessEvent(press);
+        return mClock->mbPlaying;
+    }
+    // Lets the first steps turn the play button blue (painted before counting starts), then
+    // plays six or more steps with counter seeing every event, each step's paints done at once;
+    // withLastRequests also serves the last step's requests without the idle pass that would
+    // play the next one. Returns the number of counted steps.
+    int PlayCountedSteps(wxEventFilter& counter, bool withLastRequests)
+    {
+        for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
+            Pump();
+            mFrame->Update();
+        }
+        wxEvtHandler::AddFilter(&counter);
+        const int from = mClock->miFrame;
+        for (int i = 0; i < 2000 && mClock->miFrame < from + 6; ++i) {
+            Pump();
+            mFrame->Update();  // paints what the step asked for now
+        }
+        const int steps = mClock->miFrame - from;
+        if (withLastRequests) {
+            wxTheApp->ProcessPendingEvents();
+            mFrame->Update();
+        }
+        wxEvtHandler::RemoveFilter(&counter);
+        return steps;
+    }
     // The main window's Undo menu command.
     void Undo()
     {
@@ -1140,36 +1173,20 @@ TEST_F(GuiTimeLine, PlayStepsRefreshTheTimeLineOnceEachAndThePlayRowOnlyWhenItsC
     } counter;
     counter.row = row;
     counter.timeLine = mClock->mpCTimeCtrlGUI;
-    wxBitmapButtonEX* play = row->mpCButton[4];
-    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
-    press.SetEventObject(play);
-    play->GetEventHandler()->ProcessEvent(press);
-    ASSERT_TRUE(mClock->mbPlaying);
-    // The first steps turn the button blue; the row has painted that before counting starts.
-    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
-        Pump();
-        mFrame->Update();
-    }
-    wxEvtHandler::AddFilter(&counter);
-    const int from = mClock->miFrame;
-    for (int i = 0; i < 2000 && mClock->miFrame < from + 6; ++i) {
-        Pump();
-        mFrame->Update();  // paints what the step asked for now
-    }
-    const int steps = mClock->miFrame - from;
-    wxEvtHandler::RemoveFilter(&counter);
+    ASSERT_TRUE(PressPlayButton());
+    const int steps = PlayCountedSteps(counter, false);
     ASSERT_GE(steps, 6);
     EXPECT_EQ(counter.rowPaints, 0);
     EXPECT_GE(counter.timeLinePaints, 1);
     EXPECT_LE(counter.timeLineRequests, steps + 1);  // was two per step
     // The stop changes the button's colour: the row is drawn again.
     wxEvtHandler::AddFilter(&counter);
-    play->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(PressPlayButton());
     Pump();
     mFrame->Update();
     wxEvtHandler::RemoveFilter(&counter);
     EXPECT_FALSE(mClock->mbPlaying);
-    EXPECT_NE(play->GetBackgroundColour(), wxColour("LIGHT BLUE"));
+    EXPECT_NE(row->mpCButton[4]->GetBackgroundColour(), wxColour("LIGHT BLUE"));
     EXPECT_GE(counter.rowPaints, 1);
 }
 
@@ -1211,26 +1228,8 @@ TEST_F(GuiTimeLine, PlayStepsRepaintOnlyTheTimeOfTheRowsAndTheSameAsAWholeRepain
             return Event_Skip;
         }
     } counter;
-    wxBitmapButtonEX* play = mClock->mpCPlayCtrlGUI->mpCButton[4];
-    wxCommandEvent press(wxEVT_BUTTON, play->GetId());
-    press.SetEventObject(play);
-    play->GetEventHandler()->ProcessEvent(press);
-    ASSERT_TRUE(mClock->mbPlaying);
-    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
-        Pump();
-        mFrame->Update();
-    }
-    wxEvtHandler::AddFilter(&counter);
-    const int from = mClock->miFrame;
-    for (int i = 0; i < 2000 && mClock->miFrame < from + 6; ++i) {
-        Pump();
-        mFrame->Update();  // paints what the step asked for now
-    }
-    const int steps = mClock->miFrame - from;
-    // The last step's requests, without the idle pass that would play the next one.
-    wxTheApp->ProcessPendingEvents();
-    mFrame->Update();
-    wxEvtHandler::RemoveFilter(&counter);
+    ASSERT_TRUE(PressPlayButton());
+    const int steps = PlayCountedSteps(counter, true);
     ASSERT_GE(steps, 6);
     EXPECT_EQ(counter.headers, 0);
     EXPECT_EQ(counter.buttons, 0);
@@ -1254,7 +1253,7 @@ TEST_F(GuiTimeLine, PlayStepsRepaintOnlyTheTimeOfTheRowsAndTheSameAsAWholeRepain
     ASSERT_TRUE(ReadRedirected(display, top, mFrame->mpCBtmHalf, whole));
     XCompositeUnredirectWindow(display, top, CompositeRedirectAutomatic);
     XCloseDisplay(display);
-    play->GetEventHandler()->ProcessEvent(press);
+    PressPlayButton();  // stop
     Pump();
     ASSERT_EQ(played.GetSize(), whole.GetSize());
     int differing = 0;
