@@ -183,7 +183,9 @@ TEST_F(GuiCameraConfig, ViewPagesFollowTheMouseAndTurnTheirViews)
     mouse(wxEVT_MOTION, 220, 100);
     mouse(wxEVT_LEFT_UP, 220, 100);
     Pump();
-    v->RefreshEX(true);
+    // The page is set from the view's paint: wait for a paint after the drag (a busy machine
+    // delivers it late), then serve what it posted.
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(); })) << "no paint after the drag";
     Pump();
     Direction_cls now = v->mCFreeCamera.mCDirection;
     now.UpdateYPR(false);
