@@ -10,6 +10,8 @@
 #include "PDATA/SnapData.h"
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <emmintrin.h>
 #include <new>
 
 namespace {
@@ -22,9 +24,25 @@ wxString ThreeFloats(const float* v)
     return s;
 }
 
+// Copies n entries to dst past the cache where whole 16-byte pieces allow: dst is not read first.
+void StreamEntries(ArrayAndIndex_cls* dst, const ArrayAndIndex_cls* src, int n)
+{
+    char* to = reinterpret_cast<char*>(dst);
+    const char* from = reinterpret_cast<const char*>(src);
+    size_t bytes = sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n);
+    const size_t head = std::min(bytes, (16 - reinterpret_cast<uintptr_t>(to) % 16) % 16);
+    std::memcpy(to, from, head);
+    to += head;
+    from += head;
+    bytes -= head;
+    for (; bytes >= 16; bytes -= 16, to += 16, from += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    std::memcpy(to, from, bytes);
+}
+
 // Keys of the particles first, first + step, ... below end, written from entry out onward.
-void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float (*p)[3], const float* c,
-              const float* v, int keyMode, float sign, const float* scale)
+void CalcKeysTo(ArrayAndIndex_cls* out, int first, int end, int step, const float (*p)[3], const float* c,
+                const float* v, int keyMode, float sign, const float* scale)
 {
     const float s0 = scale ? scale[0] : 1.0f, s1 = scale ? scale[1] : 1.0f, s2 = scale ? scale[2] : 1.0f;
     for (int i = first; i < end; i += step, ++out) {
@@ -38,6 +56,30 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
             out->key = sign * (dx * dx + dy * dy + dz * dz);
         }
     }
+}
+
+// The same keys; counts, when given, gets the exact sort's digit counts of them. A large order
+// is not read again before its sort: its keys are made a block at a time in the cache, counted
+// there, and stored past the cache, so that the order's memory is written without being read.
+void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float (*p)[3], const float* c,
+              const float* v, int keyMode, float sign, const float* scale, uint32_t* counts = nullptr)
+{
+    if (!counts) {
+        CalcKeysTo(out, first, end, step, p, c, v, keyMode, sign, scale);
+        return;
+    }
+    const int kBlock = 2048;  // 24 KB of entries
+    ArrayAndIndex_cls block[kBlock];
+    while (first < end) {
+        const int blockEnd = static_cast<int>(std::min<int64_t>(end, first + static_cast<int64_t>(kBlock) * step));
+        const int m = (blockEnd - first + step - 1) / step;
+        CalcKeysTo(block, first, blockEnd, step, p, c, v, keyMode, sign, scale);
+        ZSort_cls::CountKeyDigits(block, m, counts);
+        StreamEntries(out, block, m);
+        out += m;
+        first = blockEnd;
+    }
+    _mm_sfence();  // the streamed stores are visible before the part is reported done
 }
 
 }  // namespace
@@ -159,8 +201,10 @@ int ZSort_cls::ZSortPrepareForType(ArrayAndIndex_cls* out, int n, int step, cons
 int ZSort_cls::ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
                             const uint8_t* classes, const int32_t* ids, const float* cameraPos,
                             const float* cameraDir, int sortType, int keyMode, int downsizeType,
-                            const float* scale)
+                            const float* scale, ZSortKeyCounts_cls* counts)
 {
+    if (counts)
+        counts->valid = false;
     if (step < 1)
         step = 1;
     if (n <= 0)
@@ -180,15 +224,27 @@ int ZSort_cls::ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float
         int64_t a = static_cast<int64_t>(n) * t / workers;
         return static_cast<int>(a - a % step);
     };
+    const int count = n / step;
+    // The sort's counts only where it will sort on threads.
+    const bool counting = counts && count > PARALLEL_THRESHOLD;
+    if (counting) {
+        counts->starts.resize(static_cast<size_t>(workers) + 1);
+        for (int t = 0; t <= workers; ++t)
+            counts->starts[t] = bound(t) / step;
+        counts->starts[workers] = count;
+        counts->counts.assign(static_cast<size_t>(workers) * kDigitCounts, 0u);
+    }
     auto part = [&](int t) {
         const int first = bound(t), end = bound(t + 1);
-        CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale);
+        CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale,
+                 counting ? &counts->counts[static_cast<size_t>(t) * kDigitCounts] : nullptr);
     };
     if (workers == 1)
         part(0);
     else
         WorkerPool_cls::RunTeam(workers, part);
-    const int count = n / step;
+    if (counting)
+        counts->valid = true;
     out[count].index = 0;  // end marker after the last entry
     out[count].key = 9999.0f;
     return count;
@@ -362,6 +418,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     int kept = miKeptCount;
     ++mBuildCount;
     miSortedGroup = 0;
+    mbCountedByKeyPass = false;
     mbSortedAtFullWeight = false;
     switch (b) {
     case SORT_NONE:
@@ -382,13 +439,15 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         mbUnsortedValid = false;
         mbRandomValid = false;
         int count = n > 0 ? ZSortPrepare(e, n, k, snap->position, classes, snap->id, cameraPos, cameraDir, b,
-                                         keyMode, d, scale)
+                                         keyMode, d, scale, &mKeyCounts)
                           : 0;
         kept = Filter(order, snap, count, filters, true);  // the keys' pass wrote full weights
         mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
+        // The key pass's counts hold while no filter has touched the entries.
+        const ZSortKeyCounts_cls* counts = mbSortedAtFullWeight && kept == count ? &mKeyCounts : nullptr;
         if (kept > PARALLEL_THRESHOLD && keptWork) {
             ArrayAndIndex_cls* work = keptWork->WorkFor(order);
-            ArrayAndIndex_cls* sorted = ZSortParallelInEither(e, kept, work, sortAlgorithm);
+            ArrayAndIndex_cls* sorted = SortInEither(e, kept, work, sortAlgorithm, false, counts, &mbCountedByKeyPass);
             if (sorted == work) {
                 // The sort ended in the work array: it becomes the order's entries, with what
                 // follows the kept ones (the end marker), and the old entries the next work array.
@@ -397,7 +456,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
             }
             miSortedGroup = ApproximateGroup(sortAlgorithm);
         } else if (kept > PARALLEL_THRESHOLD) {
-            ZSortParallel(e, kept, order.Scratch(kept), sortAlgorithm);
+            SortInEither(e, kept, order.Scratch(kept), sortAlgorithm, true, counts, &mbCountedByKeyPass);
             miSortedGroup = ApproximateGroup(sortAlgorithm);
             // The work array lives only while the sort runs: between frames a large sorted
             // snapshot holds its order and the drawer's copies in draw order, not a third array

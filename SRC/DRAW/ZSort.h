@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <wx/string.h>
 
 class SnapData_cls;
@@ -73,8 +74,19 @@ struct ZSortOrder_cls {
     int scratchCapacity = 0;
 };
 
+// The digit counts of the exact sort's first read of the order, taken by the key pass while its
+// keys are still in the cache: the sort then reads the order once less (120 MB at 10M entries).
+// One set of counts per part of the key pass, the parts in entry order.
+struct ZSortKeyCounts_cls {
+    std::vector<int> starts;       // each part's first entry, then the entry count
+    std::vector<uint32_t> counts;  // kDigitCounts per part
+    bool valid = false;
+};
+
 class ZSort_cls {
 public:
+    // Counts per part in ZSortKeyCounts_cls: three digits of 2048 values.
+    static constexpr int kDigitCounts = 3 * 2048;
     // Sort orders of the draw option "SortOrder=".
     enum { SORT_NONE = 0, SORT_DESCENDING = 1, SORT_ASCENDING = 2, SORT_TYPE = 3, SORT_RANDOM = 4 };
     // Above this many kept entries the sort runs on several threads.
@@ -93,10 +105,14 @@ public:
 
     // Fills entries and keys; returns the entry count. out must hold n / step + 1 entries, or n
     // with downsizing by ID. scale (three factors, or null) rescales coordinates by the data box.
+    // counts, when given, gets the exact sort's digit counts of the entries written (valid only for
+    // the key pass of the near-to-far and far-to-near orders above the thread threshold).
     static int ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
                             const uint8_t* classes, const int32_t* ids, const float* cameraPos,
                             const float* cameraDir, int sortType, int keyMode, int downsizeType,
-                            const float* scale = nullptr);
+                            const float* scale = nullptr, ZSortKeyCounts_cls* counts = nullptr);
+    // Adds the exact sort's digit counts of n entries to counts (kDigitCounts).
+    static void CountKeyDigits(const ArrayAndIndex_cls* e, int n, uint32_t* counts);
     static int ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
                                 const int32_t* ids, const float* cameraPos, const float* cameraDir,
                                 int sortType, int keyMode, const float* scale = nullptr);
@@ -107,13 +123,16 @@ public:
     // entries that follow each other in key order, each group's own order left as it came: no
     // entry stands more than ApproximateGroup(sortAlgorithm) - 1 places before a smaller key.
     // scratch, when given, holds n entries the sort may overwrite; otherwise it allocates its own.
+    // counts, when given and valid for these n entries (the key pass's), stand for the exact
+    // sort's first read of the order.
     static void ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch = nullptr,
-                              int sortAlgorithm = 0);
+                              int sortAlgorithm = 0, const ZSortKeyCounts_cls* counts = nullptr);
     // The same sort, which may leave the order in scratch (given) instead of copying it back:
     // returns the array that holds it, order or scratch. For a caller whose work array can take
     // the order's place.
     static ArrayAndIndex_cls* ZSortParallelInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
-                                                    int sortAlgorithm = 0);
+                                                    int sortAlgorithm = 0,
+                                                    const ZSortKeyCounts_cls* counts = nullptr);
     // The group of a "Z-Sort Algorithm" choice: 10, 100 or 1000 entries, 1 for "Precise".
     static int ApproximateGroup(int sortAlgorithm);
     // The same sort on the calling thread, for small orders.
@@ -163,10 +182,16 @@ public:
     int GetKeptCount() const { return miKeptCount; }
     // Counts the builds that wrote the order; caches of the drawn points compare it.
     uint64_t GetBuildCount() const { return mBuildCount; }
+    // True when the last build's large exact sort took its first counts from the key pass
+    // instead of reading the order for them.
+    bool IsSortCountedByKeyPass() const { return mbCountedByKeyPass; }
 
 private:
+    // Returns the array that holds the order; *countsUsed (when given) says whether counts
+    // stood for the first read.
     static ArrayAndIndex_cls* SortInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
-                                           int sortAlgorithm, bool copyBack);
+                                           int sortAlgorithm, bool copyBack, const ZSortKeyCounts_cls* counts,
+                                           bool* countsUsed = nullptr);
     // fullWeights: every entry holds weight 4096 already (the key passes write it).
     int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters,
                bool fullWeights = false);
@@ -191,4 +216,7 @@ private:
     // The order was sorted on the worker pool with every weight 4096 (no filter weighting).
     bool mbSortedAtFullWeight = false;
     uint64_t mBuildCount = 0;
+    // The key pass's counts, kept from frame to frame (no allocation per build).
+    ZSortKeyCounts_cls mKeyCounts;
+    bool mbCountedByKeyPass = false;
 };

@@ -118,9 +118,11 @@ ArrayAndIndex_cls* EnsureScratch(ArrayAndIndex_cls* scratch, int n, ScratchHolde
 }
 
 // Returns the array that holds the sorted order: order, or the caller's scratch when copyBack is
-// false and the passes ended there.
+// false and the passes ended there. counts, when valid for these n entries, are the first read's
+// counts per part of the key pass, and the passes split the order as those parts do.
 ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, ArrayAndIndex_cls* scratch,
-                             bool copyBack = true)
+                             bool copyBack = true, const ZSortKeyCounts_cls* counts = nullptr,
+                             bool* countsUsed = nullptr)
 {
     if (n < 2)
         return order;
@@ -134,26 +136,40 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
     scratch = EnsureScratch(scratch, n, own);
     ArrayAndIndex_cls* src = order;
     ArrayAndIndex_cls* dst = scratch;
-    threads = std::max(1, std::min(threads, n / 65536 + 1));
-    auto chunk = [n, threads](int t, int& first, int& end) {
-        first = static_cast<int>(static_cast<int64_t>(n) * t / threads);
-        end = static_cast<int>(static_cast<int64_t>(n) * (t + 1) / threads);
-    };
-    // All three digits' counts in one read of the keys: passes whose digit every key shares are
-    // known before anything moves.
     const size_t perThread = static_cast<size_t>(kDigits) * kBuckets;
-    std::vector<uint32_t> hist(static_cast<size_t>(threads) * perThread, 0u);
-    RunThreads(threads, [&](int t) {
-        uint32_t* h = &hist[t * perThread];
-        int first, end;
-        chunk(t, first, end);
-        for (int i = first; i < end; ++i) {
-            const uint32_t k = SortableKey(src[i].key);
-            ++h[Digit(k, 0)];
-            ++h[kBuckets + Digit(k, 1)];
-            ++h[2 * kBuckets + Digit(k, 2)];
-        }
-    });
+    static_assert(ZSort_cls::kDigitCounts == kDigits * kBuckets, "the key pass counts the sort's digits");
+    const bool given = counts && counts->valid && counts->starts.size() >= 2 && counts->starts.front() == 0 &&
+                       counts->starts.back() == n &&
+                       counts->counts.size() == (counts->starts.size() - 1) * perThread;
+    std::vector<int> bounds;
+    if (given) {
+        bounds = counts->starts;
+        threads = static_cast<int>(bounds.size()) - 1;
+    } else {
+        threads = std::max(1, std::min(threads, n / 65536 + 1));
+        bounds.resize(static_cast<size_t>(threads) + 1);
+        for (int t = 0; t <= threads; ++t)
+            bounds[t] = static_cast<int>(static_cast<int64_t>(n) * t / threads);
+    }
+    if (countsUsed)
+        *countsUsed = given;
+    auto chunk = [&bounds](int t, int& first, int& end) {
+        first = bounds[t];
+        end = bounds[t + 1];
+    };
+    // All three digits' counts in one read of the keys (or taken from the key pass): passes whose
+    // digit every key shares are known before anything moves.
+    std::vector<uint32_t> hist;
+    if (given) {
+        hist = counts->counts;
+    } else {
+        hist.assign(static_cast<size_t>(threads) * perThread, 0u);
+        RunThreads(threads, [&](int t) {
+            int first, end;
+            chunk(t, first, end);
+            ZSort_cls::CountKeyDigits(src + first, end - first, &hist[t * perThread]);
+        });
+    }
     std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
     bool moved = false;
     for (int d = 0; d < kDigits; ++d) {
@@ -398,29 +414,43 @@ int ZSort_cls::ApproximateGroup(int sortAlgorithm)
     }
 }
 
-void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm)
+void ZSort_cls::CountKeyDigits(const ArrayAndIndex_cls* e, int n, uint32_t* counts)
 {
-    SortInEither(order, n, scratch, sortAlgorithm, true);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t k = SortableKey(e[i].key);
+        ++counts[Digit(k, 0)];
+        ++counts[kBuckets + Digit(k, 1)];
+        ++counts[2 * kBuckets + Digit(k, 2)];
+    }
+}
+
+void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm,
+                              const ZSortKeyCounts_cls* counts)
+{
+    SortInEither(order, n, scratch, sortAlgorithm, true, counts);
 }
 
 ArrayAndIndex_cls* ZSort_cls::ZSortParallelInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
-                                                    int sortAlgorithm)
+                                                    int sortAlgorithm, const ZSortKeyCounts_cls* counts)
 {
-    return SortInEither(order, n, scratch, sortAlgorithm, scratch == nullptr);
+    return SortInEither(order, n, scratch, sortAlgorithm, scratch == nullptr, counts);
 }
 
 ArrayAndIndex_cls* ZSort_cls::SortInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
-                                           int sortAlgorithm, bool copyBack)
+                                           int sortAlgorithm, bool copyBack, const ZSortKeyCounts_cls* counts,
+                                           bool* countsUsed)
 {
+    if (countsUsed)
+        *countsUsed = false;
     const int threads = WorkerPool_cls::TeamWidth();
     const int group = ApproximateGroup(sortAlgorithm);
     if (group > 1 && n > PARALLEL_THRESHOLD) {
         ScratchHolder own(nullptr, std::free);
         if (ApproximateSort(order, n, group, threads, EnsureScratch(scratch, n, own)))
             return order;
-        return RadixSort(order, n, threads, own ? own.get() : scratch, copyBack || own);
+        return RadixSort(order, n, threads, own ? own.get() : scratch, copyBack || own, counts, countsUsed);
     }
-    return RadixSort(order, n, threads, scratch, copyBack);
+    return RadixSort(order, n, threads, scratch, copyBack, counts, countsUsed);
 }
 
 void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch)

@@ -41,10 +41,11 @@ void BM_ZSortKeysAndSort(benchmark::State& state)
     auto p = Positions(n);
     std::vector<ArrayAndIndex_cls> order(n + 1);
     ZSortOrder_cls kept;  // the sort's work buffer, kept between frames as the drawer's order keeps it
+    ZSortKeyCounts_cls counts;  // the sort's first counts, taken by the key pass as the drawer takes them
     for (auto _ : state) {
         int count = ZSort_cls::ZSortPrepare(order.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()),
-                                            nullptr, nullptr, kCam, kDir, 1, 1, 0);
-        ZSort_cls::ZSortParallel(order.data(), count, kept.Scratch(count));
+                                            nullptr, nullptr, kCam, kDir, 1, 1, 0, nullptr, &counts);
+        ZSort_cls::ZSortParallel(order.data(), count, kept.Scratch(count), 0, &counts);
         benchmark::DoNotOptimize(order.data());
     }
     if (!SortedPermutation(order, n))

@@ -562,3 +562,99 @@ TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
         }
     }
 }
+
+TEST(ZSortOrders, TheKeyPassCountsStandForTheSortsFirstReadAndGiveTheSameOrder)
+{
+    // A large exact sort of an unfiltered order takes its first counts from the key pass (which
+    // writes the entries past the cache); with a filter that weights or drops entries, the type
+    // keys, downsizing below the thread threshold or another choice's fallback it reads the order
+    // for them. Either way the order is the stable order of the keys the key pass writes, with
+    // their weights and, unfiltered by depth, the end marker; over spread keys, keys of few values and
+    // pool widths that split the key pass unevenly.
+    struct Case {
+        int n, step, sortType, keyMode, filter;  // filter: 0 none, 1 a chain that keeps all, 2 weights, 3 evens
+        bool keptWork, counted;
+    };
+    const Case cases[] = {
+        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 0, true, true},
+        {250001, 2, ZSort_cls::SORT_ASCENDING, 0, 0, false, true},
+        {200003, 1, ZSort_cls::SORT_DESCENDING, 1, 1, true, true},
+        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 2, true, false},
+        {300001, 1, ZSort_cls::SORT_DESCENDING, 0, 3, true, false},
+        {150001, 1, ZSort_cls::SORT_TYPE, 1, 0, true, false},
+        {200001, 3, ZSort_cls::SORT_DESCENDING, 1, 0, true, false},
+    };
+    EvenFilter evens;
+    WeightingFilter weighting;
+    NoFilters none;
+    const DrawFilterFrame_cls* filters[] = {nullptr, &none, &weighting, &evens};
+    const int saved = ThreadCommon_cls::msCPUCount;
+    std::mt19937 rng(31);
+    for (const bool spread : {true, false})
+        for (const Case& c : cases)
+            for (const int width : {3, 7}) {
+                SCOPED_TRACE(::testing::Message() << "n " << c.n << " step " << c.step << " sort " << c.sortType
+                                                  << " filter " << c.filter << " width " << width << " spread "
+                                                  << spread);
+                ThreadCommon_cls::msCPUCount = width;
+                Snapshot s(c.n);
+                std::uniform_real_distribution<float> u(-50.0f, 50.0f);
+                if (spread)
+                    for (int i = 0; i < c.n; ++i)
+                        for (int a = 0; a < 3; ++a)
+                            s.data->Block->Pos[i][a] = u(rng);
+                std::vector<uint8_t> classes(c.n);
+                for (int i = 0; i < c.n; ++i)
+                    classes[i] = static_cast<uint8_t>((i * 13) % 7);
+                // The reference: the key pass alone, the filter, then a stable sort by the sort's order.
+                std::vector<ArrayAndIndex_cls> want(c.n / c.step + 1);
+                const int count = ZSort_cls::ZSortPrepare(want.data(), c.n, c.step, s.snap->position, classes.data(),
+                                                          nullptr, kCam, kDir, c.sortType, c.keyMode, 0);
+                int kept = count;
+                if (c.filter >= 2)
+                    kept = filters[c.filter]->RunChainOn(want.data(), s.snap->position, nullptr, c.n, count);
+                std::stable_sort(want.begin(), want.begin() + kept,
+                                 [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
+                                     return OrderWord(a.key) < OrderWord(b.key);
+                                 });
+                DrawOption_cls o;
+                SetOptions(o, c.step, c.sortType);
+                ZSort_cls sort;
+                sort.mbKeepIndicesOnly = false;  // its entries are compared
+                ZSortOrder_cls order, work;
+                ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, c.keyMode, 0,
+                                          filters[c.filter], nullptr, true, 0, c.keptWork ? &work : nullptr),
+                          kept);
+                EXPECT_EQ(sort.IsSortCountedByKeyPass(), c.counted);
+                for (int i = 0; i < kept; ++i) {
+                    ASSERT_EQ(order.entries[i].index, want[i].index) << "at " << i;
+                    ASSERT_TRUE(std::memcmp(&order.entries[i].key, &want[i].key, sizeof(float)) == 0) << "at " << i;
+                    ASSERT_EQ(order.entries[i].weight, want[i].weight) << "at " << i;
+                }
+                if (kept == count && c.sortType != ZSort_cls::SORT_TYPE) {
+                    EXPECT_EQ(order.entries[count].index, 0);
+                    EXPECT_EQ(order.entries[count].key, 9999.0f);
+                }
+            }
+    ThreadCommon_cls::msCPUCount = saved;
+
+    // Counts of another order's size are not taken for this one's.
+    const int n = 120000;
+    std::vector<ArrayAndIndex_cls> other(n + 2), order(n + 1);
+    Snapshot s(n + 1);
+    ZSortKeyCounts_cls counts;
+    ZSort_cls::ZSortPrepare(other.data(), n + 1, 1, s.snap->position, nullptr, nullptr, kCam, kDir,
+                            ZSort_cls::SORT_DESCENDING, 1, 0, nullptr, &counts);
+    ASSERT_TRUE(counts.valid);
+    for (int i = 0; i < n; ++i) {
+        order[i].index = i;
+        order[i].key = static_cast<float>((i * 7919) % 1000);
+    }
+    ZSort_cls::ZSortParallel(order.data(), n, nullptr, 0, &counts);
+    for (int i = 1; i < n; ++i) {
+        ASSERT_LE(order[i - 1].key, order[i].key) << i;
+        if (order[i - 1].key == order[i].key) {
+            ASSERT_LT(order[i - 1].index, order[i].index) << i;
+        }
+    }
+}
