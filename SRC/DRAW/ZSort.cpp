@@ -58,11 +58,13 @@ void CalcKeysTo(ArrayAndIndex_cls* out, int first, int end, int step, const floa
     }
 }
 
-// The same keys; counts, when given, gets the exact sort's digit counts of them. A large order
-// is not read again before its sort: its keys are made a block at a time in the cache, counted
-// there, and stored past the cache, so that the order's memory is written without being read.
+// The same keys; counts, when given, gets the counts of them that kind asks for (its group and
+// range). A large order is not read again before its sort: its keys are made a block at a time
+// in the cache, counted there, and stored past the cache, so that the order's memory is written
+// without being read.
 void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float (*p)[3], const float* c,
-              const float* v, int keyMode, float sign, const float* scale, uint32_t* counts = nullptr)
+              const float* v, int keyMode, float sign, const float* scale, uint32_t* counts = nullptr,
+              const ZSortKeyCounts_cls* kind = nullptr)
 {
     if (!counts) {
         CalcKeysTo(out, first, end, step, p, c, v, keyMode, sign, scale);
@@ -74,7 +76,10 @@ void CalcKeys(ArrayAndIndex_cls* out, int first, int end, int step, const float 
         const int blockEnd = static_cast<int>(std::min<int64_t>(end, first + static_cast<int64_t>(kBlock) * step));
         const int m = (blockEnd - first + step - 1) / step;
         CalcKeysTo(block, first, blockEnd, step, p, c, v, keyMode, sign, scale);
-        ZSort_cls::CountKeyDigits(block, m, counts);
+        if (kind->group == 1)
+            ZSort_cls::CountKeyDigits(block, m, counts);
+        else
+            ZSort_cls::CountKeyRanges(block, m, kind->lo, kind->scale, counts);
         StreamEntries(out, block, m);
         out += m;
         first = blockEnd;
@@ -226,18 +231,31 @@ int ZSort_cls::ZSortPrepare(ArrayAndIndex_cls* out, int n, int step, const float
     };
     const int count = n / step;
     // The sort's counts only where it will sort on threads.
-    const bool counting = counts && count > PARALLEL_THRESHOLD;
+    bool counting = counts && count > PARALLEL_THRESHOLD;
+    if (counting && counts->group > 1) {
+        // The approximate orders' ranges span the keys of the sample that the sort would take.
+        const int stride = SampleStride(count);
+        std::vector<float> sample;
+        sample.reserve(static_cast<size_t>(count / stride) + 1);
+        for (int j = 0; j < count; j += stride) {
+            ArrayAndIndex_cls e;
+            CalcKeysTo(&e, j * step, j * step + 1, 1, positions, cameraPos, cameraDir, keyMode, sign, scale);
+            sample.push_back(e.key);
+        }
+        counting = RangeOfSample(sample.data(), static_cast<int>(sample.size()), counts->lo, counts->scale);
+    }
+    const size_t perPart = counts && counts->group > 1 ? kRangeCounts : kDigitCounts;
     if (counting) {
         counts->starts.resize(static_cast<size_t>(workers) + 1);
         for (int t = 0; t <= workers; ++t)
             counts->starts[t] = bound(t) / step;
         counts->starts[workers] = count;
-        counts->counts.assign(static_cast<size_t>(workers) * kDigitCounts, 0u);
+        counts->counts.assign(static_cast<size_t>(workers) * perPart, 0u);
     }
     auto part = [&](int t) {
         const int first = bound(t), end = bound(t + 1);
         CalcKeys(out + first / step, first, end, step, positions, cameraPos, cameraDir, keyMode, sign, scale,
-                 counting ? &counts->counts[static_cast<size_t>(t) * kDigitCounts] : nullptr);
+                 counting ? &counts->counts[static_cast<size_t>(t) * perPart] : nullptr, counts);
     };
     if (workers == 1)
         part(0);
@@ -438,6 +456,7 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
     case SORT_TYPE: {
         mbUnsortedValid = false;
         mbRandomValid = false;
+        mKeyCounts.group = ApproximateGroup(sortAlgorithm);
         int count = n > 0 ? ZSortPrepare(e, n, k, snap->position, classes, snap->id, cameraPos, cameraDir, b,
                                          keyMode, d, scale, &mKeyCounts)
                           : 0;

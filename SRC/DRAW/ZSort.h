@@ -74,19 +74,24 @@ struct ZSortOrder_cls {
     int scratchCapacity = 0;
 };
 
-// The digit counts of the exact sort's first read of the order, taken by the key pass while its
-// keys are still in the cache: the sort then reads the order once less (120 MB at 10M entries).
+// The counts of a large sort's first read of the order, taken by the key pass while its keys are
+// still in the cache: the sort then reads the order once less (120 MB at 10M entries). For the
+// exact sort ("Precise", group 1) the counts of its three digits; for an approximate choice
+// (group 10, 100 or 1000) the counts of its key ranges, over the range of a sample of the keys.
 // One set of counts per part of the key pass, the parts in entry order.
 struct ZSortKeyCounts_cls {
+    int group = 1;                 // set by the caller: the choice's group the counts are for
     std::vector<int> starts;       // each part's first entry, then the entry count
-    std::vector<uint32_t> counts;  // kDigitCounts per part
+    std::vector<uint32_t> counts;  // kDigitCounts or kRangeCounts per part
+    float lo = 0, scale = 0;       // the key ranges: lo and ranges per unit of key
     bool valid = false;
 };
 
 class ZSort_cls {
 public:
-    // Counts per part in ZSortKeyCounts_cls: three digits of 2048 values.
+    // Counts per part in ZSortKeyCounts_cls: three digits of 2048 values, or 2048 key ranges.
     static constexpr int kDigitCounts = 3 * 2048;
+    static constexpr int kRangeCounts = 2048;
     // Sort orders of the draw option "SortOrder=".
     enum { SORT_NONE = 0, SORT_DESCENDING = 1, SORT_ASCENDING = 2, SORT_TYPE = 3, SORT_RANDOM = 4 };
     // Above this many kept entries the sort runs on several threads.
@@ -113,6 +118,12 @@ public:
                             const float* scale = nullptr, ZSortKeyCounts_cls* counts = nullptr);
     // Adds the exact sort's digit counts of n entries to counts (kDigitCounts).
     static void CountKeyDigits(const ArrayAndIndex_cls* e, int n, uint32_t* counts);
+    // Adds the approximate orders' key range counts of n entries to counts (kRangeCounts).
+    static void CountKeyRanges(const ArrayAndIndex_cls* e, int n, float lo, float scale, uint32_t* counts);
+    // The approximate orders' key ranges over the finite keys among the sample keyOf(0),
+    // keyOf(stride), ... below n: lo and scale, or false when the keys do not spread.
+    static int SampleStride(int n);
+    static bool RangeOfSample(const float* sample, int count, float& lo, float& scale);
     static int ZSortPrepareByID(ArrayAndIndex_cls* out, int n, int step, const float (*positions)[3],
                                 const int32_t* ids, const float* cameraPos, const float* cameraDir,
                                 int sortType, int keyMode, const float* scale = nullptr);

@@ -138,8 +138,8 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
     ArrayAndIndex_cls* dst = scratch;
     const size_t perThread = static_cast<size_t>(kDigits) * kBuckets;
     static_assert(ZSort_cls::kDigitCounts == kDigits * kBuckets, "the key pass counts the sort's digits");
-    const bool given = counts && counts->valid && counts->starts.size() >= 2 && counts->starts.front() == 0 &&
-                       counts->starts.back() == n &&
+    const bool given = counts && counts->valid && counts->group == 1 && counts->starts.size() >= 2 &&
+                       counts->starts.front() == 0 && counts->starts.back() == n &&
                        counts->counts.size() == (counts->starts.size() - 1) * perThread;
     std::vector<int> bounds;
     if (given) {
@@ -335,38 +335,58 @@ void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int spl
 // The approximate order of n entries above the thread threshold, with scratch holding n entries.
 // Returns false, having moved nothing, when the keys do not spread over the ranges (a few far
 // keys, or most keys in one range): the caller then sorts exactly.
-bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayAndIndex_cls* scratch)
+// counts, when made by the key pass for this group and these n entries, stand for the read that
+// counts the key ranges, and the scatter splits the order as the key pass's parts do.
+bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayAndIndex_cls* scratch,
+                     const ZSortKeyCounts_cls* counts, bool* countsUsed)
 {
-    // The range from a sample of the keys: keys outside it only make the end buckets larger.
-    const int stride = std::max(1, n / 8192);
-    float lo = INFINITY, hi = -INFINITY;
-    for (int i = 0; i < n; i += stride) {
-        const float k = order[i].key;
-        if (std::isfinite(k)) {
-            lo = std::min(lo, k);
-            hi = std::max(hi, k);
-        }
+    const bool given = counts && counts->valid && counts->group == K && counts->starts.size() >= 2 &&
+                       counts->starts.front() == 0 && counts->starts.back() == n &&
+                       counts->counts.size() == (counts->starts.size() - 1) * kBuckets;
+    static_assert(ZSort_cls::kRangeCounts == kBuckets, "the key pass counts the approximate orders' ranges");
+    float lo, scale;
+    if (given) {
+        lo = counts->lo;
+        scale = counts->scale;
+    } else {
+        // The range from a sample of the keys: keys outside it only make the end buckets larger.
+        const int stride = ZSort_cls::SampleStride(n);
+        std::vector<float> sample;
+        sample.reserve(static_cast<size_t>(n / stride) + 1);
+        for (int i = 0; i < n; i += stride)
+            sample.push_back(order[i].key);
+        if (!ZSort_cls::RangeOfSample(sample.data(), static_cast<int>(sample.size()), lo, scale))
+            return false;
     }
-    const float scale = static_cast<float>(kBuckets) / (hi - lo);
-    if (!(lo < hi) || !std::isfinite(scale) || !(scale > 0.0f))
-        return false;
     const float last = static_cast<float>(kBuckets - 1);
     auto bucketOf = [lo, scale, last](const ArrayAndIndex_cls& e) {
         return static_cast<uint32_t>(RangeBucket(e.key, lo, scale, last));
     };
-    threads = std::max(1, std::min(threads, n / 65536 + 1));
-    auto chunk = [n, threads](int t, int& first, int& end) {
-        first = static_cast<int>(static_cast<int64_t>(n) * t / threads);
-        end = static_cast<int>(static_cast<int64_t>(n) * (t + 1) / threads);
+    std::vector<int> bounds;
+    if (given) {
+        bounds = counts->starts;
+        threads = static_cast<int>(bounds.size()) - 1;
+    } else {
+        threads = std::max(1, std::min(threads, n / 65536 + 1));
+        bounds.resize(static_cast<size_t>(threads) + 1);
+        for (int t = 0; t <= threads; ++t)
+            bounds[t] = static_cast<int>(static_cast<int64_t>(n) * t / threads);
+    }
+    auto chunk = [&bounds](int t, int& first, int& end) {
+        first = bounds[t];
+        end = bounds[t + 1];
     };
-    std::vector<uint32_t> hist(static_cast<size_t>(threads) * kBuckets, 0u);
-    RunThreads(threads, [&](int t) {
-        uint32_t* h = &hist[static_cast<size_t>(t) * kBuckets];
-        int first, end;
-        chunk(t, first, end);
-        for (int i = first; i < end; ++i)
-            ++h[bucketOf(order[i])];
-    });
+    std::vector<uint32_t> hist;
+    if (given) {
+        hist = counts->counts;
+    } else {
+        hist.assign(static_cast<size_t>(threads) * kBuckets, 0u);
+        RunThreads(threads, [&](int t) {
+            int first, end;
+            chunk(t, first, end);
+            ZSort_cls::CountKeyRanges(order + first, end - first, lo, scale, &hist[static_cast<size_t>(t) * kBuckets]);
+        });
+    }
     std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
     std::vector<int> bucketStart(kBuckets + 1);
     uint32_t running = 0, largest = 0;
@@ -383,6 +403,8 @@ bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayA
     // the others waiting.
     if (largest > 65536u && largest > static_cast<uint32_t>(n / std::max(4, threads)))
         return false;
+    if (countsUsed)
+        *countsUsed = given;
     RunThreads(threads, [&](int t) {
         int first, end;
         chunk(t, first, end);
@@ -424,6 +446,31 @@ void ZSort_cls::CountKeyDigits(const ArrayAndIndex_cls* e, int n, uint32_t* coun
     }
 }
 
+void ZSort_cls::CountKeyRanges(const ArrayAndIndex_cls* e, int n, float lo, float scale, uint32_t* counts)
+{
+    const float last = static_cast<float>(kBuckets - 1);
+    for (int i = 0; i < n; ++i)
+        ++counts[RangeBucket(e[i].key, lo, scale, last)];
+}
+
+int ZSort_cls::SampleStride(int n)
+{
+    return std::max(1, n / 8192);
+}
+
+bool ZSort_cls::RangeOfSample(const float* sample, int count, float& lo, float& scale)
+{
+    lo = INFINITY;
+    float hi = -INFINITY;
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite(sample[i])) {
+            lo = std::min(lo, sample[i]);
+            hi = std::max(hi, sample[i]);
+        }
+    scale = static_cast<float>(kBuckets) / (hi - lo);
+    return lo < hi && std::isfinite(scale) && scale > 0.0f;
+}
+
 void ZSort_cls::ZSortParallel(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch, int sortAlgorithm,
                               const ZSortKeyCounts_cls* counts)
 {
@@ -446,7 +493,7 @@ ArrayAndIndex_cls* ZSort_cls::SortInEither(ArrayAndIndex_cls* order, int n, Arra
     const int group = ApproximateGroup(sortAlgorithm);
     if (group > 1 && n > PARALLEL_THRESHOLD) {
         ScratchHolder own(nullptr, std::free);
-        if (ApproximateSort(order, n, group, threads, EnsureScratch(scratch, n, own)))
+        if (ApproximateSort(order, n, group, threads, EnsureScratch(scratch, n, own), counts, countsUsed))
             return order;
         return RadixSort(order, n, threads, own ? own.get() : scratch, copyBack || own, counts, countsUsed);
     }

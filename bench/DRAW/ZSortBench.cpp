@@ -1,6 +1,6 @@
 // Depth sort of large draw orders: keys and the exact threaded sort against std::sort of the
-// same entries, the approximate sorts of the "Z-Sort Algorithm" choices, and the whole
-// per-frame order build.
+// same entries, the approximate sorts of the "Z-Sort Algorithm" choices with the counts of the
+// key pass, and the whole per-frame order build.
 #include "DRAW/ZSort.h"
 #include <algorithm>
 #include <cmath>
@@ -90,9 +90,22 @@ void BM_ZSortOnlySort(benchmark::State& state)
         state.SkipWithError("not sorted");
 }
 
-// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept and the
-// order left where the sort ends, as the played frames' sorts leave it: each approximate choice
-// must take at most 0.8x the time of "Precise" (0). Checks every index once,
+// The counts the key pass takes for the sort of a choice's group over the projection keys.
+ZSortKeyCounts_cls KeyCounts(int n, int group)
+{
+    auto p = Positions(n);
+    std::vector<ArrayAndIndex_cls> keyed(n + 1);
+    ZSortKeyCounts_cls counts;
+    counts.group = group;
+    ZSort_cls::ZSortPrepare(keyed.data(), n, 1, reinterpret_cast<const float(*)[3]>(p.data()), nullptr, nullptr, kCam,
+                            kDir, 1, 1, 0, nullptr, &counts);
+    return counts;
+}
+
+// The sort of each "Z-Sort Algorithm" choice 0, 1, 2, 3 (argument 2), work buffer kept, the
+// first counts taken from the key pass and the order left where the sort ends, as the played
+// frames' sorts run: each approximate choice must take at most 0.8x the time of "Precise" (0).
+// Checks every index once,
 // that "Precise" ascends everywhere and that no approximate entry stands a group (10, 100, 1000)
 // or more places before a smaller key; the `descents` counter shows how coarse the order is.
 void BM_ZSortApproximate(benchmark::State& state)
@@ -103,8 +116,13 @@ void BM_ZSortApproximate(benchmark::State& state)
     ZSortOrder_cls kept;
     std::vector<ArrayAndIndex_cls> order;
     const ArrayAndIndex_cls* sorted = nullptr;
+    const ZSortKeyCounts_cls counts = KeyCounts(n, group);
+    if (n > ZSort_cls::PARALLEL_THRESHOLD && !counts.valid) {
+        state.SkipWithError("the key pass made no counts");
+        return;
+    }
     SortCopies(state, ProjectionKeys(n), order, [&](ArrayAndIndex_cls* e) {
-        sorted = ZSort_cls::ZSortParallelInEither(e, n, kept.Scratch(n), algorithm);
+        sorted = ZSort_cls::ZSortParallelInEither(e, n, kept.Scratch(n), algorithm, &counts);
     });
     if (sorted && sorted != order.data())
         std::copy(sorted, sorted + n, order.begin());

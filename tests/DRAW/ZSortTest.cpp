@@ -565,24 +565,30 @@ TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
 
 TEST(ZSortOrders, TheKeyPassCountsStandForTheSortsFirstReadAndGiveTheSameOrder)
 {
-    // A large exact sort of an unfiltered order takes its first counts from the key pass (which
-    // writes the entries past the cache); with a filter that weights or drops entries, the type
-    // keys, downsizing below the thread threshold or another choice's fallback it reads the order
-    // for them. Either way the order is the stable order of the keys the key pass writes, with
-    // their weights and, unfiltered by depth, the end marker; over spread keys, keys of few values and
-    // pool widths that split the key pass unevenly.
+    // A large sort of an unfiltered order takes its first counts from the key pass (which writes
+    // the entries past the cache): the exact sort its digits', an approximate choice its key
+    // ranges'. With a filter that weights or drops entries, the type keys or downsizing below the
+    // thread threshold it reads the order for them. Either way the order is the one the sort makes
+    // of the keys the key pass writes (exact: their stable order), with their weights and,
+    // unfiltered by depth, the end marker; over spread keys, keys of few values (an approximate
+    // choice then falls back to the exact sort, which reads for itself) and pool widths that
+    // split the key pass unevenly.
     struct Case {
         int n, step, sortType, keyMode, filter;  // filter: 0 none, 1 a chain that keeps all, 2 weights, 3 evens
-        bool keptWork, counted;
+        int algorithm;
+        bool keptWork, counted, countedFewValues;
     };
     const Case cases[] = {
-        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 0, true, true},
-        {250001, 2, ZSort_cls::SORT_ASCENDING, 0, 0, false, true},
-        {200003, 1, ZSort_cls::SORT_DESCENDING, 1, 1, true, true},
-        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 2, true, false},
-        {300001, 1, ZSort_cls::SORT_DESCENDING, 0, 3, true, false},
-        {150001, 1, ZSort_cls::SORT_TYPE, 1, 0, true, false},
-        {200001, 3, ZSort_cls::SORT_DESCENDING, 1, 0, true, false},
+        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 0, 0, true, true, true},
+        {250001, 2, ZSort_cls::SORT_ASCENDING, 0, 0, 0, false, true, true},
+        {200003, 1, ZSort_cls::SORT_DESCENDING, 1, 1, 0, true, true, true},
+        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 2, 0, true, false, false},
+        {300001, 1, ZSort_cls::SORT_DESCENDING, 0, 3, 0, true, false, false},
+        {150001, 1, ZSort_cls::SORT_TYPE, 1, 0, 0, true, false, false},
+        {200001, 3, ZSort_cls::SORT_DESCENDING, 1, 0, 0, true, false, false},
+        {250001, 2, ZSort_cls::SORT_DESCENDING, 1, 0, 1, true, true, false},
+        {200003, 1, ZSort_cls::SORT_ASCENDING, 0, 1, 3, false, true, true},
+        {150000, 1, ZSort_cls::SORT_DESCENDING, 1, 2, 2, true, false, false},
     };
     EvenFilter evens;
     WeightingFilter weighting;
@@ -594,8 +600,8 @@ TEST(ZSortOrders, TheKeyPassCountsStandForTheSortsFirstReadAndGiveTheSameOrder)
         for (const Case& c : cases)
             for (const int width : {3, 7}) {
                 SCOPED_TRACE(::testing::Message() << "n " << c.n << " step " << c.step << " sort " << c.sortType
-                                                  << " filter " << c.filter << " width " << width << " spread "
-                                                  << spread);
+                                                  << " filter " << c.filter << " algorithm " << c.algorithm
+                                                  << " width " << width << " spread " << spread);
                 ThreadCommon_cls::msCPUCount = width;
                 Snapshot s(c.n);
                 std::uniform_real_distribution<float> u(-50.0f, 50.0f);
@@ -613,19 +619,23 @@ TEST(ZSortOrders, TheKeyPassCountsStandForTheSortsFirstReadAndGiveTheSameOrder)
                 int kept = count;
                 if (c.filter >= 2)
                     kept = filters[c.filter]->RunChainOn(want.data(), s.snap->position, nullptr, c.n, count);
-                std::stable_sort(want.begin(), want.begin() + kept,
-                                 [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
-                                     return OrderWord(a.key) < OrderWord(b.key);
-                                 });
+                if (c.algorithm == 0 || kept <= ZSort_cls::PARALLEL_THRESHOLD)
+                    std::stable_sort(want.begin(), want.begin() + kept,
+                                     [](const ArrayAndIndex_cls& a, const ArrayAndIndex_cls& b) {
+                                         return OrderWord(a.key) < OrderWord(b.key);
+                                     });
+                else
+                    ZSort_cls::ZSortParallel(want.data(), kept, nullptr, c.algorithm);
                 DrawOption_cls o;
                 SetOptions(o, c.step, c.sortType);
                 ZSort_cls sort;
                 sort.mbKeepIndicesOnly = false;  // its entries are compared
                 ZSortOrder_cls order, work;
                 ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, classes.data(), kCam, kDir, c.keyMode, 0,
-                                          filters[c.filter], nullptr, true, 0, c.keptWork ? &work : nullptr),
+                                          filters[c.filter], nullptr, true, c.algorithm,
+                                          c.keptWork ? &work : nullptr),
                           kept);
-                EXPECT_EQ(sort.IsSortCountedByKeyPass(), c.counted);
+                EXPECT_EQ(sort.IsSortCountedByKeyPass(), spread ? c.counted : c.countedFewValues);
                 for (int i = 0; i < kept; ++i) {
                     ASSERT_EQ(order.entries[i].index, want[i].index) << "at " << i;
                     ASSERT_TRUE(std::memcmp(&order.entries[i].key, &want[i].key, sizeof(float)) == 0) << "at " << i;
