@@ -185,9 +185,13 @@ void ParamGroupGUI_cls::OnMouseLOpen(wxMouseEvent&)
     mpCArea->HideAndShow();
 }
 
+// A click on a flag button toggles the group's flag, not what the button shows: a refresh queued
+// before the click (a snapshot read, a played step) is served between the button's click and this
+// handler and sets the button back to the flag, which would lose the click.
 void ParamGroupGUI_cls::OnMouseLLink(wxMouseEvent&)
 {
-    SetGroupFlagCommand(&mpCGroup->mCLink.mValue, mpCLink->GetStatus() != 1, UPDATE_TIMELINE | UPDATE_GRAPH);
+    SetGroupFlagCommand(&mpCGroup->mCLink.mValue, !mpCGroup->mCLink.mValue, UPDATE_TIMELINE | UPDATE_GRAPH);
+    UpdateButtonStatus();
     SendMenuEventToTop(this, MenuCommandId::RefreshGraphEditor);
 }
 
@@ -199,12 +203,14 @@ void ParamGroupGUI_cls::OnMouseLVisible(wxMouseEvent&)
 
 void ParamGroupGUI_cls::OnMouseLKilroy(wxMouseEvent&)
 {
-    mpCGroup->SetModeShy(mpCShy->GetStatus() != 0);
+    mpCGroup->SetModeShy(!mpCGroup->mCShy.mValue);
+    UpdateButtonStatus();
 }
 
 void ParamGroupGUI_cls::OnMouseLExpression(wxMouseEvent&)
 {
-    SetGroupFlagCommand(&mpCGroup->mCExpression.mValue, mpCExpression->GetStatus() == 1, UPDATE_TIMELINE | UPDATE_GL);
+    SetGroupFlagCommand(&mpCGroup->mCExpression.mValue, !mpCGroup->mCExpression.mValue, UPDATE_TIMELINE | UPDATE_GL);
+    UpdateButtonStatus();
     ShowButtons(true);
     SendMenuEventToTop(this, MenuCommandId::RefreshTimeLine);
     SendMenuEventToTop(this, MenuCommandId::RedrawViews);

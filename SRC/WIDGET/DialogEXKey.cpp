@@ -84,6 +84,25 @@ void wxDialogEXKey::ResizeDialog()
     Refresh(true);
 }
 
+bool wxDialogEXKey::Layout()
+{
+    // A dialog that grows to new rows asks the X server for its new size; until that answer has
+    // come back GTK may allocate the window once more at its old size, below the minimum the new
+    // rows set. Laid out there, the notebooks and sliders would be squeezed below what they need
+    // (GTK logs assertions and draws them cut); laid out at the minimum they stay whole, clipped
+    // for that moment, and the next size event brings the real size. A size the window allows
+    // is laid out as always.
+    wxSizer* sizer = GetSizer();
+    if (!sizer)
+        return wxDialog::Layout();
+    wxSize size = GetClientSize();
+    const wxSize min = GetMinClientSize();
+    if (min.x > 0 && min.y > 0)
+        size.IncTo(min);
+    sizer->SetDimension(wxPoint(0, 0), size);
+    return true;
+}
+
 wxBoxSizer* wxDialogEXKey::GetPSizerStaticTextVCenter(wxWindow* parent, wxString text)
 {
     wxBoxSizer* s = new wxBoxSizer(wxVERTICAL);

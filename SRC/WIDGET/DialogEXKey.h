@@ -19,6 +19,9 @@ public:
     void SetCloseButtonID(int id) { miCloseButtonID = id; }
     void CloseEXKey(int code);
     void ResizeDialog();
+    // Lays the rows out at the window's size, or at its minimum while the toolkit still holds
+    // the window at a size below it (see the definition).
+    bool Layout() override;
     wxBoxSizer* GetPSizerStaticTextVCenter(wxWindow* parent, wxString text);
     // Esc (any modifiers) and Ctrl+W (unless switched off): the keys that close the dialog.
     bool IsCloseKey(const wxKeyEvent& event) const;

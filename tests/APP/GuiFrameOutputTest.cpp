@@ -166,8 +166,7 @@ TEST_F(GuiFrameOutput, GeometryChosenInThePanelComposesThePartsAtTheAnalyticPlac
     // Parts of 512, eye and gather buffers of 2048 (FBOBufferSize= 1, FBOBufferFishEye= 0).
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
     MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(10); }));  // the paint sets the drawn camera
     // Markers five units from the camera along directions of its frame.
     const PositionAndDirection_cls cam = v->mCCamera;
     const std::vector<std::array<double, 3>> dirs = {
@@ -278,8 +277,7 @@ TEST_F(GuiFrameOutput, ExposureActsOnTheOffScreenFrameAndItsDefaultsChangeNothin
     v->mCShowNavigator.mValue = false;
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
     MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(10); }));  // the paint sets the drawn camera
     const PositionAndDirection_cls cam = v->mCCamera;
     std::vector<std::array<double, 3>> world;
     for (int i = -2; i <= 2; ++i) {
@@ -361,8 +359,7 @@ TEST_F(GuiFrameOutput, SavedFrameHoldsTheComposedPictureAndTheLegendOverIt)
     v->mCShowNavigator.mValue = false;
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
     MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 0;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(10); }));  // the paint sets the drawn camera
     const PositionAndDirection_cls cam = v->mCCamera;
     const double dir[3] = {0.5, 0.3, 0.8};
     const double n = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
@@ -454,8 +451,10 @@ TEST_F(GuiFrameOutput, InformationPanelFollowsTheDrawnSnapshot)
     ASSERT_NE(gui, nullptr);
     ASSERT_EQ(InformationGUI_cls::mspCInstance, gui);
     ASSERT_TRUE(gui->IsShown());
+    // The panel takes the shown particle after the view's paint: wait for the paint, then serve
+    // what it posted.
     auto paint = [&]() {
-        v->RefreshEX(true);
+        ASSERT_TRUE(PaintAndWait(v, [this] { Pump(10); }));
         Pump();
     };
     for (int index : {3, 1}) {
@@ -553,8 +552,7 @@ TEST_F(GuiFrameOutput, EnsemblePassesDrawTheirOwnSamplesAndAverage)
     v->mCShowNavigator.mValue = false;
     MainGLCanvas_cls::msCFBOSizeIndex.mValue = 1;
     MainGLCanvas_cls::msCFBOSizeFishEye.mValue = 5;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(10); }));  // the paint sets the drawn camera
     const PositionAndDirection_cls cam = v->mCCamera;
     std::vector<std::array<double, 3>> world;
     for (int i = -1; i <= 1; ++i) {  // 15 degrees apart

@@ -249,8 +249,7 @@ TEST_F(GuiMainWindowPanels, InputButtonOpensTheExpressionEditor)
     ASSERT_NE(header, nullptr);
     ASSERT_NE(header->mpCInput, nullptr);
     Click(header->mpCExpression);
-    Pump();
-    ASSERT_TRUE(translate->mCExpression.mValue);
+    ASSERT_TRUE(PumpUntil([&] { return translate->mCExpression.mValue; })) << "the click did not turn the expression on";
     ASSERT_TRUE(header->mpCInput->IsShown());
     const wxString old = translate->mCStrExpression.mStr;
     GCUndoList.Clear();
@@ -270,6 +269,40 @@ TEST_F(GuiMainWindowPanels, InputButtonOpensTheExpressionEditor)
     EXPECT_EQ(translate->mCStrExpression.mStr, "return x+1,y,z");
     Post(MC::Undo);
     EXPECT_EQ(translate->mCStrExpression.mStr, old);
+}
+
+// A click on a group header's flag button toggles the group's flag even when a time-line refresh
+// was queued before it (the open's snapshot read, a played step queue one): the refresh sets the
+// buttons back to the flags before the header serves the click, which then still toggles its flag
+// once, and the button shows the new state.
+TEST_F(GuiMainWindowPanels, HeaderButtonsToggleTheirFlagBehindAQueuedRefresh)
+{
+    ParamGroup_cls* translate = mMain->mpCCameraPath->translateGroup;
+    ParamGroupGUI_cls* header = translate->mpCParamGroupGUI;
+    ASSERT_NE(header, nullptr);
+    const struct {
+        const char* what;
+        BitmapPanel_cls* button;
+        bool* flag;
+        unsigned (*shown)(bool);  // the button's state for a flag
+    } buttons[] = {
+        {"expression", header->mpCExpression, &translate->mCExpression.mValue, [](bool on) { return on ? 1u : 0u; }},
+        {"link", header->mpCLink, &translate->mCLink.mValue, [](bool on) { return on ? 0u : 1u; }},
+        {"shy", header->mpCShy, &translate->mCShy.mValue, [](bool on) { return on ? 1u : 0u; }},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_NE(b.button, nullptr) << b.what;
+        for (int click = 0; click < 2; ++click) {
+            const bool before = *b.flag;
+            ASSERT_EQ(b.button->GetStatus(), b.shown(before)) << b.what;
+            wxQueueEvent(mFrame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, MC::RefreshTimeLine));
+            Click(b.button);
+            EXPECT_TRUE(PumpUntil([&] { return *b.flag != before; })) << b.what << ": the click was lost";
+            Pump();
+            EXPECT_NE(*b.flag, before) << b.what << ": toggled back";
+            EXPECT_EQ(b.button->GetStatus(), b.shown(*b.flag)) << b.what;
+        }
+    }
 }
 
 // An image sequence started with the sequence window's Render Anim button and a data export

@@ -32,6 +32,7 @@
 #include "WIDGET/FileDialogEX.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include <dlfcn.h>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -483,6 +484,43 @@ TEST_F(GuiSerialTextureEditor, EscapeClosesTheToolWindows)
             pointer::Settle(pump);
         }
         EXPECT_FALSE(opened->IsShown()) << "Escape left the " << w.what << " open";
+    }
+}
+
+// A window that grew to new rows may be allocated once more at its old size by GTK, while the
+// X server's answer to the resize is still on its way (a busy machine makes this common): the
+// rows then stay at least at their minimum (clipped for that moment) instead of being squeezed,
+// and the toolkit logs no assertion; the real size lays them out as before.
+TEST_F(GuiTextureEditor, AnAllocationAtTheOldSizeDoesNotSqueezeTheGrownRows)
+{
+    TexPropertyGUI_cls* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const wxSize old = dialog->GetSize();
+    ASSERT_NE(ChooseType(0), nullptr);
+    const wxSize grown = dialog->GetSize();
+    ASSERT_GT(dialog->GetMinSize().y, old.y) << "a connected type gives the window more rows";
+    struct Allocation {
+        int x, y, width, height;
+    };
+    // GTK's own allocation, reached through the library the toolkit has loaded.
+    auto allocate = reinterpret_cast<void (*)(void*, Allocation*)>(dlsym(RTLD_DEFAULT, "gtk_widget_size_allocate"));
+    ASSERT_NE(allocate, nullptr);
+    StderrCapture toolkit;
+    Allocation at{0, 0, old.x, old.y};  // what GTK does before the resize's answer arrives
+    allocate(dialog->GetHandle(), &at);
+    ASSERT_EQ(dialog->GetSize(), old) << "the toolkit's allocation did not reach the window";
+    for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook})
+        EXPECT_GE(book->GetSize().y, book->GetMinSize().y) << "a notebook squeezed at the old size";
+    at = Allocation{0, 0, grown.x, grown.y};
+    allocate(dialog->GetHandle(), &at);
+    Pump();
+    const std::string log = toolkit.Text();
+    EXPECT_EQ(log.find("assertion"), std::string::npos) << log.substr(0, 1500);
+    int y = 0;
+    for (wxNotebook* book : {dialog->drawBook, dialog->materialBook, dialog->lightBook}) {
+        EXPECT_EQ(book->GetPosition().y, y) << "the real size lays the notebooks out one below the other";
+        EXPECT_EQ(book->GetSize().y, book->GetMinSize().y);
+        y += book->GetSize().y;
     }
 }
 

@@ -287,10 +287,9 @@ TEST_F(GuiUserSession, ANamedPipeAsDataOrTextureIsNamedAsNoPlainFile)
     view->RefreshEX(true);
     for (int i = 0; i < 200 && mBoxes.Boxes().empty(); ++i)
         Pump();
-    for (int i = 0; i < 3; ++i) {
-        view->RefreshEX(true);
-        Pump();
-    }
+    for (int i = 0; i < 3; ++i)  // further paints read the texture again and say nothing more
+        ASSERT_TRUE(PaintAndWait(view, [this] { Pump(); }));
+    Pump();
     boxes = mBoxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].message.Contains("pipe.png\" is not a plain file")) << boxes[0].message;
@@ -915,8 +914,7 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
     EXPECT_EQ(told, 1);
     // The editor's OK on a quick text runs it at once.
     commit("return 42");
-    view->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(view, [this] { Pump(); }));
     EXPECT_EQ(r[0], 42.0f);
 }
 
@@ -1108,8 +1106,7 @@ TEST_F(GuiUserSession, TheAbortButtonStopsAClassificationScriptInThePaint)
         e.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(e);
         Pump();
-        view->RefreshEX(true);
-        Pump();
+        ASSERT_TRUE(PaintAndWait(view, [this] { Pump(); }));
     };
     commit("return 1");
     const SnapData_cls* shown = GLDrawBillboard_cls::GetShownSnapShot();

@@ -136,8 +136,7 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     MainGLCanvas_cls::msCAnchorPosOrtho = Position_cls(1, 2, 3);
     v->mCCameraProperty.mCOrthoScale.mValue = 5;
     v->SetDisplayMode(3, false);
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));  // the paint sets the drawn camera
     EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[0], 1);
     EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[1], -3);
     EXPECT_DOUBLE_EQ(v->mCCamera.mCPosition.mPos[2], 3);
@@ -145,8 +144,7 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     // A perspective view stops at 120 degrees and says so; a fish-eye takes the angle.
     v->SetDisplayMode(0, false);
     v->mCCameraProperty.mCPersAngle.mValue = 150;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));  // and the message line
     EXPECT_EQ(v->mCPerspective.mViewAngle, 120);
     EXPECT_TRUE(v->mStrLastMessage.Contains("View angle is limited to 120 deg in perspective view.\n"));
     EXPECT_EQ(v->GetCCameraStructure(0).GetPovStrCameraType(), "\tperspective");
@@ -159,8 +157,7 @@ TEST_F(GuiView, CameraUpdateAxisCameraAngleLimitAndExportCamera)
     // The free camera keeps looking at the pivot.
     v->mCGLGeometry.mValue = 0;
     MainGLCanvas_cls::msCAnchorPos = Position_cls(1, 1, 0);
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));
     const double* p = v->mCCamera.mCPosition.mPos;
     double to[3] = {1 - p[0], 1 - p[1], -p[2]};
     double n = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
@@ -179,6 +176,7 @@ TEST_F(GuiView, AxisViewDragPansCameraAndPivotTogetherAndZoomInvertFlips)
     Mouse(v, wxEVT_MOTION, 140, 100, true);
     Mouse(v, wxEVT_LEFT_UP, 140, 100, false);
     Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));  // the drawn camera is set by a paint after the drag
     Position_cls pivot1 = MainGLCanvas_cls::msCAnchorPosOrtho;
     EXPECT_NE(pivot1.mPos[0], pivot0.mPos[0]);  // the pivot moved sideways
     EXPECT_DOUBLE_EQ(pivot1.mPos[2], pivot0.mPos[2]);

@@ -149,8 +149,7 @@ TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
     EXPECT_EQ(v->miPaintCount, before);
     // The clock moved: the idle loop asks for one paint, which draws that frame.
     mMain->mpCTimeCtrl->miFrame += 3;
-    Pump();
-    EXPECT_GT(v->miPaintCount, before);
+    EXPECT_TRUE(WaitForPaints(v, before, [this] { Pump(1); }));
     EXPECT_EQ(v->miLastDrawnFrame, mMain->mpCTimeCtrl->miFrame);
     // A paint refused by a lock consumes its request, so the next request still paints.
     GbGLLockModalDialog = true;
@@ -160,8 +159,8 @@ TEST_F(GuiView, ANewFrameRepaintsAndALockedPaintDoesNotStallLaterOnes)
     EXPECT_EQ(GRefreshQueueCounter, 0);
     int locked = v->miPaintCount;
     v->RefreshEX(true);
-    Pump();
-    EXPECT_GT(v->miPaintCount, locked);
+    // Not asked again while waiting: the one request must paint.
+    EXPECT_TRUE(WaitForPaints(v, locked, [this] { Pump(1); }));
 }
 
 // The shipped mesh is read at start-up; it bends fish-eye discs only (the frame-output tests), so
@@ -287,8 +286,7 @@ TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
     EXPECT_TRUE(shaders->mbEnabled);  // PREF_USE_SHADER= 1
     // The inverse projection is read by the smooth clipping, so the programs use it only then.
     shaders->mbSmoothClipping = true;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));  // the paint hands the uniforms over
     v->SetCurrent(*v->mpCContext);
     unsigned prog = shaders->mCItems[ShaderCtrl_cls::P_BASIC_POINT].mProgram;
     GLfloat inv11 = 0, inv15 = 0;
@@ -299,8 +297,7 @@ TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
     EXPECT_NEAR(1.0 / (inv15 + inv11), v->mCPerspective.mFar, v->mCPerspective.mFar * 1e-2);
     // An orthographic view hands over the exact inverse row, no division by zero.
     v->SetDisplayMode(5, false);
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));
     v->SetCurrent(*v->mpCContext);
     glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV11], &inv11);
     glGetUniformfv(prog, shaders->mLocation[ShaderCtrl_cls::P_BASIC_POINT][ShaderCtrl_cls::U_PROJ_INV15], &inv15);
@@ -308,8 +305,7 @@ TEST_F(GuiView, EachPaintHandsTheProgramsItsProjection)
     EXPECT_EQ(inv15, 1.0f);
     // Switched off in the preferences: the programs are not used.
     mMain->GetPCPreference()->mCUseShader.mValue = 0;
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));
     EXPECT_FALSE(shaders->mbEnabled);
 }
 
@@ -518,8 +514,7 @@ TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
     settle();
     ASSERT_TRUE(other->IsShownOnScreen());
     const int quiet = settle();
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));  // view 0 has painted before the others are counted
     EXPECT_EQ(settle(), quiet) << "a plain repaint of view 0 leaves the others alone";
     v->mbSelectionChanged = true;
     v->RefreshEX(true);
@@ -528,7 +523,6 @@ TEST_F(GuiView, AChangedSelectionRedrawsTheOtherViewsOnce)
     EXPECT_FALSE(v->mbSelectionChanged);
     EXPECT_GT(other->miPaintCount, quiet) << "the redraw request reached the other views";
     const int after = settle();
-    v->RefreshEX(true);
-    Pump();
+    ASSERT_TRUE(PaintAndWait(v, [this] { Pump(1); }));
     EXPECT_EQ(settle(), after) << "once";
 }

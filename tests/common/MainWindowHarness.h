@@ -144,6 +144,18 @@ public:
             mLoop->YieldFor(wxEVT_CATEGORY_ALL);
         }
     }
+    // Pumps until done() holds: for a state that a click or a request leads to through events
+    // the program posts (a busy machine serves them over more passes). Bounded by passes; false
+    // when the state never came.
+    bool PumpUntil(const std::function<bool()>& done, int passes = 500)
+    {
+        for (int i = 0; i < passes && !done(); ++i) {
+            Pump();
+            if (!done())
+                wxMilliSleep(1);
+        }
+        return done();
+    }
     // Saves the project as `name` in the test's folder, lets edit change its text, and reads it
     // back as File > Open does.
     void SaveEditAndReadProject(const std::string& name, const std::function<void(std::string&)>& edit)
