@@ -172,7 +172,7 @@ void GLDrawData_cls::WarmPointStates()
     glPushMatrix();
     glLoadIdentity();
     // As the point roads set it around their draws (BeginBlendedPoints, GLDrawPointArrayElement,
-    // the mixed classes' arrays): unlit, untextured, depth tested, the type's size.
+    // the mixed classes' arrays): unlit, untextured, depth tested, points of the example's size.
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
