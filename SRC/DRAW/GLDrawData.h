@@ -26,6 +26,12 @@ public:
     ~GLDrawData_cls();
     // Lets every data sequence made from now on own a drawer (called by the main object).
     static void RegisterWithSequences();
+    // Draws, once per context and with nothing reaching the picture, the point states the
+    // point roads use most (a colour or a colour array, blended or not, depth written), so that
+    // the software renderer compiles their shaders when the view starts, not inside the first
+    // picture of a project. The view calls it when its context is first made.
+    static void WarmPointStates();
+    static int msWarmedPointStates;  // the states drawn by the last call (for tests)
 
     // Preferences the main object copies in when they are read or changed (GUI thread).
     static int msPrefUseDisplayList;   // PREF_USE_DISPLAYLIST: 0 none, 1 display lists, 2 buffer objects

@@ -150,6 +150,64 @@ bool ListInFileOrder(int n, IndexAt at)
 
 }  // namespace
 
+int GLDrawData_cls::msWarmedPointStates = 0;
+
+void GLDrawData_cls::WarmPointStates()
+{
+    msWarmedPointStates = 0;
+    // The fixed-function roads only: a program in use would be drawn instead.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program != 0)
+        return;
+    // Behind the far plane (clip z 2 under unit matrices): clipped away, no pixel is written.
+    static const float behind[3][3] = {{0, 0, 2}, {0.5f, 0, 2}, {0, 0.5f, 2}};
+    static const unsigned char white[3][4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // As the point roads set it around their draws (BeginBlendedPoints, GLDrawPointArrayElement,
+    // the mixed classes' arrays): unlit, untextured, depth tested, points of the example's size.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPointSize(10.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, behind);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, white);
+    glColor4f(1, 1, 1, 1);
+    for (const bool colourArray : {true, false}) {
+        colourArray ? glEnableClientState(GL_COLOR_ARRAY) : glDisableClientState(GL_COLOR_ARRAY);
+        for (const GLboolean depthMask : {GL_TRUE, GL_FALSE}) {
+            glDepthMask(depthMask);
+            // Unblended, then "BlendType=" 0 and 1 under the present "AlphaBlend" choice.
+            for (int blend = -1; blend <= 1; ++blend) {
+                if (blend < 0) {
+                    glDisable(GL_BLEND);
+                } else {
+                    glEnable(GL_BLEND);
+                    GLAttributeApplyBlend(static_cast<unsigned>(blend));
+                }
+                glDrawArrays(GL_POINTS, 0, 3);
+                ++msWarmedPointStates;
+            }
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 float GLDrawData_cls::PointSizeFor(const GLAttribute_cls* attr, int ensembleSamples, bool ensembleDownsize2) const
 {
     const float m = ensembleDownsize2 ? std::sqrt(static_cast<float>(ensembleSamples)) : 1.0f;

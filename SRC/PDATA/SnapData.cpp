@@ -6,6 +6,7 @@
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
 #include "PDATA/ParticleArrayPool.h"
+#include "PDATA/ParallelFill.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/UpdateBits.h"
@@ -132,6 +133,14 @@ T* DrawnArray(size_t n)
 {
     return static_cast<T*>(ParticleArrayPool_cls::Acquire(n * sizeof(T), ParticleArrayRole::Drawn));
 }
+// Zeroed over the worker team in 2 MB pieces: a fresh array's first touch (most of its cost on
+// this machine's memory) is not paid by the painting thread alone.
+template <typename T>
+void ZeroDrawnArray(T* p, size_t n)
+{
+    const FirstTouchPart part{p, n * sizeof(T), 0};
+    ParallelFirstTouch(&part, 1);
+}
 template <typename T>
 void FreeDrawnArray(T*& p, size_t n)
 {
@@ -173,7 +182,7 @@ void SnapData_cls::Allocate(PDataBlock_cls* blk)
     // The colours start compact and black; the colour pass picks the form it needs.
     mColorCount = un;
     color8 = DrawnArray<uint8_t[4]>(un);
-    std::memset(color8, 0, un * sizeof *color8);
+    ZeroDrawnArray(color8, un);
     isAllocated = true;
 }
 
@@ -187,10 +196,10 @@ void SnapData_cls::UseColorForm(bool wide)
     // Zeroed: a downsized pass writes every k-th particle only, the rest reads as black.
     if (wide) {
         color = DrawnArray<uint16_t[4]>(un);
-        std::memset(color, 0, un * sizeof *color);
+        ZeroDrawnArray(color, un);
     } else {
         color8 = DrawnArray<uint8_t[4]>(un);
-        std::memset(color8, 0, un * sizeof *color8);
+        ZeroDrawnArray(color8, un);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "DRAW/GLDrawBillboard.h"
 #include "DRAW/ZSort.h"
 #include "DRAW/GLDrawData.h"
+#include "DRAW/Sphere.h"
 #include "PDATA/PDataSequence.h"
 #include "PDATA/SnapData.h"
 #include <GL/freeglut.h>
@@ -38,6 +39,7 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
 {
     if (mbGLInitialized)
         return false;
+    const bool firstOfContext = !msbSharedGLInitialized;
     if (!msbSharedGLInitialized) {
         msbSharedGLInitialized = true;
         static bool glutReady = false;
@@ -66,6 +68,10 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
         }
         InitializeOverlayGL();
         LoadScreenTextures();
+        // The sphere meshes' lists take 10-15 ms to build: made with the context, not inside
+        // the first picture that draws particles.
+        if (Sphere_cls* sphere = GLDrawSphere_cls::mspCSphereLink)
+            sphere->InitializeIfNot();
     }
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -78,6 +84,9 @@ bool MainGLCanvas_cls::InitializeGLIfNot()
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     glDepthFunc(GL_LEQUAL);
     PrepareKeptPictureCopy();
+    // In the state just set, which the scene's draws start from.
+    if (firstOfContext)
+        GLDrawData_cls::WarmPointStates();
     mpCMouse = std::make_unique<MouseCtrl_cls>();
     mpCMouseInertia = std::make_unique<MouseCtrl_cls>();
     mpCDolly = std::make_unique<Dolly_cls>();
