@@ -218,7 +218,9 @@ TEST_F(GuiShell, RegistryHoldsTheSharedShapesWhileTheWindowLives)
     Start();
     ASSERT_NE(mMain->mpCFrameMain, nullptr);
     EXPECT_NE(GCClassProvider.GetGPCSphere(), nullptr);
-    EXPECT_FALSE(GCClassProvider.GetGPCSphere()->IsInitialized());  // lists wait for a view's context
+    // The lists are made by the first view's GL set-up, not before: the shown window may have
+    // painted already.
+    EXPECT_EQ(GCClassProvider.GetGPCSphere()->IsInitialized(), MainGLCanvas_cls::msbSharedGLInitialized);
     EXPECT_NE(GCClassProvider.GetGPCVBOCube(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOCylinder(), nullptr);
     EXPECT_NE(GCClassProvider.GetGPCVBOCone(), nullptr);
