@@ -105,6 +105,37 @@ void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, in
     _mm_sfence();  // the streamed stores are visible before the pass is reported done
 }
 
+// The parts of the order the sort's threads take: the key pass's own when its counts are taken
+// (counts given), else even slices for at most threads threads; threads becomes their number.
+std::vector<int> PartBounds(const ZSortKeyCounts_cls* counts, int n, int& threads)
+{
+    std::vector<int> bounds;
+    if (counts) {
+        bounds = counts->starts;
+        threads = static_cast<int>(bounds.size()) - 1;
+    } else {
+        threads = std::max(1, std::min(threads, n / 65536 + 1));
+        bounds.resize(static_cast<size_t>(threads) + 1);
+        for (int t = 0; t <= threads; ++t)
+            bounds[t] = static_cast<int>(static_cast<int64_t>(n) * t / threads);
+    }
+    return bounds;
+}
+
+// Each part's counts (perPart of them): the key pass's when its counts are given, else counted
+// over the parts of bounds, one thread a part, by countPart(first, end, counts of the part).
+template <class CountPart>
+std::vector<uint32_t> PartCounts(const ZSortKeyCounts_cls* counts, const std::vector<int>& bounds, size_t perPart,
+                                 const CountPart& countPart)
+{
+    if (counts)
+        return counts->counts;
+    const int parts = static_cast<int>(bounds.size()) - 1;
+    std::vector<uint32_t> hist(static_cast<size_t>(parts) * perPart, 0u);
+    RunThreads(parts, [&](int t) { countPart(bounds[t], bounds[t + 1], &hist[static_cast<size_t>(t) * perPart]); });
+    return hist;
+}
+
 // A work buffer of n entries: the caller's, or one allocated here and held by own.
 using ScratchHolder = std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)>;
 ArrayAndIndex_cls* EnsureScratch(ArrayAndIndex_cls* scratch, int n, ScratchHolder& own)
@@ -141,16 +172,7 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
     const bool given = counts && counts->valid && counts->group == 1 && counts->starts.size() >= 2 &&
                        counts->starts.front() == 0 && counts->starts.back() == n &&
                        counts->counts.size() == (counts->starts.size() - 1) * perThread;
-    std::vector<int> bounds;
-    if (given) {
-        bounds = counts->starts;
-        threads = static_cast<int>(bounds.size()) - 1;
-    } else {
-        threads = std::max(1, std::min(threads, n / 65536 + 1));
-        bounds.resize(static_cast<size_t>(threads) + 1);
-        for (int t = 0; t <= threads; ++t)
-            bounds[t] = static_cast<int>(static_cast<int64_t>(n) * t / threads);
-    }
+    const std::vector<int> bounds = PartBounds(given ? counts : nullptr, n, threads);
     if (countsUsed)
         *countsUsed = given;
     auto chunk = [&bounds](int t, int& first, int& end) {
@@ -159,17 +181,10 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
     };
     // All three digits' counts in one read of the keys (or taken from the key pass): passes whose
     // digit every key shares are known before anything moves.
-    std::vector<uint32_t> hist;
-    if (given) {
-        hist = counts->counts;
-    } else {
-        hist.assign(static_cast<size_t>(threads) * perThread, 0u);
-        RunThreads(threads, [&](int t) {
-            int first, end;
-            chunk(t, first, end);
-            ZSort_cls::CountKeyDigits(src + first, end - first, &hist[t * perThread]);
+    std::vector<uint32_t> hist =
+        PartCounts(given ? counts : nullptr, bounds, perThread, [src](int first, int end, uint32_t* h) {
+            ZSort_cls::CountKeyDigits(src + first, end - first, h);
         });
-    }
     std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
     bool moved = false;
     for (int d = 0; d < kDigits; ++d) {
@@ -362,31 +377,15 @@ bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayA
     auto bucketOf = [lo, scale, last](const ArrayAndIndex_cls& e) {
         return static_cast<uint32_t>(RangeBucket(e.key, lo, scale, last));
     };
-    std::vector<int> bounds;
-    if (given) {
-        bounds = counts->starts;
-        threads = static_cast<int>(bounds.size()) - 1;
-    } else {
-        threads = std::max(1, std::min(threads, n / 65536 + 1));
-        bounds.resize(static_cast<size_t>(threads) + 1);
-        for (int t = 0; t <= threads; ++t)
-            bounds[t] = static_cast<int>(static_cast<int64_t>(n) * t / threads);
-    }
+    const std::vector<int> bounds = PartBounds(given ? counts : nullptr, n, threads);
     auto chunk = [&bounds](int t, int& first, int& end) {
         first = bounds[t];
         end = bounds[t + 1];
     };
-    std::vector<uint32_t> hist;
-    if (given) {
-        hist = counts->counts;
-    } else {
-        hist.assign(static_cast<size_t>(threads) * kBuckets, 0u);
-        RunThreads(threads, [&](int t) {
-            int first, end;
-            chunk(t, first, end);
-            ZSort_cls::CountKeyRanges(order + first, end - first, lo, scale, &hist[static_cast<size_t>(t) * kBuckets]);
+    const std::vector<uint32_t> hist =
+        PartCounts(given ? counts : nullptr, bounds, kBuckets, [order, lo, scale](int first, int end, uint32_t* h) {
+            ZSort_cls::CountKeyRanges(order + first, end - first, lo, scale, h);
         });
-    }
     std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
     std::vector<int> bucketStart(kBuckets + 1);
     uint32_t running = 0, largest = 0;
