@@ -85,6 +85,12 @@ struct ZSortKeyCounts_cls {
     std::vector<uint32_t> counts;  // kDigitCounts or kRangeCounts per part
     float lo = 0, scale = 0;       // the key ranges: lo and ranges per unit of key
     bool valid = false;
+    // True when these are counts of the group's choice over n entries, perPart to a part.
+    bool Fit(int forGroup, int n, size_t perPart) const
+    {
+        return valid && group == forGroup && starts.size() >= 2 && starts.front() == 0 && starts.back() == n &&
+               counts.size() == (starts.size() - 1) * perPart;
+    }
 };
 
 class ZSort_cls {

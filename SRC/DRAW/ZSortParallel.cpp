@@ -169,9 +169,7 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
     ArrayAndIndex_cls* dst = scratch;
     const size_t perThread = static_cast<size_t>(kDigits) * kBuckets;
     static_assert(ZSort_cls::kDigitCounts == kDigits * kBuckets, "the key pass counts the sort's digits");
-    const bool given = counts && counts->valid && counts->group == 1 && counts->starts.size() >= 2 &&
-                       counts->starts.front() == 0 && counts->starts.back() == n &&
-                       counts->counts.size() == (counts->starts.size() - 1) * perThread;
+    const bool given = counts && counts->Fit(1, n, perThread);
     const std::vector<int> bounds = PartBounds(given ? counts : nullptr, n, threads);
     if (countsUsed)
         *countsUsed = given;
@@ -355,9 +353,7 @@ void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int spl
 bool ApproximateSort(ArrayAndIndex_cls* order, int n, int K, int threads, ArrayAndIndex_cls* scratch,
                      const ZSortKeyCounts_cls* counts, bool* countsUsed)
 {
-    const bool given = counts && counts->valid && counts->group == K && counts->starts.size() >= 2 &&
-                       counts->starts.front() == 0 && counts->starts.back() == n &&
-                       counts->counts.size() == (counts->starts.size() - 1) * kBuckets;
+    const bool given = counts && counts->Fit(K, n, kBuckets);
     static_assert(ZSort_cls::kRangeCounts == kBuckets, "the key pass counts the approximate orders' ranges");
     float lo, scale;
     if (given) {
