@@ -5,6 +5,7 @@
 #include "DRAW/DrawFilters.h"
 #include "DRAW/Sphere.h"
 #include "DRAW/ThreadPrepareNextStep.h"
+#include "BASE/WorkerPool.h"
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "APPEARANCE/ShaderCtrl.h"
@@ -18,9 +19,7 @@
 #include "PDATA/SnapData.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include "BASE/MenuCommandId.h"
 
 int GLDrawData_cls::msPrefUseDisplayList = 0;
@@ -30,11 +29,6 @@ int GLDrawData_cls::msCurrentIndex = 0;
 double GLDrawData_cls::msCurrentDoubleIndex = 0;
 
 namespace {
-
-void Sleep3ms()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-}
 
 DrawOption_cls* Options()
 {
@@ -201,8 +195,9 @@ void GLDrawData_cls::PostLog(wxString& text)
 
 void GLDrawData_cls::WaitThreadPreparingNext()
 {
-    while (!mbPrepareDone.load(std::memory_order_acquire))
-        Sleep3ms();
+    // The preparation runs in the worker pool, whose every finished task wakes this wait: the
+    // frame goes on as soon as its snapshot is ready, not at the next poll.
+    WorkerPool_cls::WaitUntil([this] { return mbPrepareDone.load(std::memory_order_acquire); });
 }
 
 void GLDrawData_cls::ForgetPrepared()

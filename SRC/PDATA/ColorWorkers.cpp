@@ -7,11 +7,17 @@
 #include "PDATA/SnapDataModifier.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/WorkerPool.h"
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace {
 inline uint16_t Channel16(float c)
@@ -20,6 +26,31 @@ inline uint16_t Channel16(float c)
     if (!(v > 0.0f))  // also NaN
         return 0;
     return v >= 65535.0f ? 65535 : static_cast<uint16_t>(v);
+}
+
+// Every record of [first, end) set to rec, stored past the cache where whole 16-byte pieces
+// allow: the colours go to the renderer, and a pass that reads no line first moves half the bytes.
+template <typename Channel>
+void FillRecords(Channel (*out)[4], const Channel* rec, int first, int end)
+{
+    int i = first;
+#ifdef __SSE2__
+    constexpr int perPiece = 16 / sizeof(Channel[4]);
+    auto misaligned = [](const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) != 0; };
+    for (; i < end && misaligned(out[i]); ++i)
+        std::copy(rec, rec + 4, out[i]);
+    if (!misaligned(out[i])) {
+        alignas(16) Channel piece[perPiece][4];
+        for (int j = 0; j < perPiece; ++j)
+            std::copy(rec, rec + 4, piece[j]);
+        const __m128i value = _mm_load_si128(reinterpret_cast<const __m128i*>(piece));
+        for (; i + perPiece <= end; i += perPiece)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out[i]), value);
+        _mm_sfence();
+    }
+#endif
+    for (; i < end; ++i)
+        std::copy(rec, rec + 4, out[i]);
 }
 
 // 255 = 1.0, rounded; the caller has checked that c is at most 1.
@@ -230,6 +261,10 @@ void ThreadSnapInterpColor_cls::InterpolateColorParticle0Const()
         uint16_t rec[4];
         Store(rec, rgba, a);
         mbOutOfRange = rgba[0] > 1.0f || rgba[1] > 1.0f || rgba[2] > 1.0f || a > 1.0f;
+        if (mK == 1) {
+            FillRecords(mpWide, rec, first, mEnd);
+            return;
+        }
         for (int i = first; i < mEnd; i += mK)
             std::copy(rec, rec + 4, mpWide[i]);
         return;
@@ -237,6 +272,10 @@ void ThreadSnapInterpColor_cls::InterpolateColorParticle0Const()
     uint8_t rec[4];
     if (!Store8(rec, rgba, a)) {
         mbOutOfRange = true;
+        return;
+    }
+    if (mK == 1) {
+        FillRecords(mpCompact, rec, first, mEnd);
         return;
     }
     for (int i = first; i < mEnd; i += mK)
@@ -372,20 +411,19 @@ bool SnapData_cls::RunColorPass(GLAttribute_cls** attrs)
             WaitThreadsAndDeleteFlag(flags, count, 3);
         }
     }
-    int count = 0;
-    std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
-    std::vector<ThreadSnapInterpColor_cls> workers(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        int first, end;
-        GetIniAndFin(first, end, i, count, particleNum);
-        ThreadSnapInterpColor_cls* w = &workers[static_cast<size_t>(i)];
-        w->SetParameters(&flags[i], first, end, k, this, scalars, curves, rules, bases, maxima, factors,
-                         expression.get());
-        StartDetached([w] { w->Entry(); });
-    }
-    WaitThreadsAndDeleteFlag(flags, count, 3);
-    bool outOfRange = false;
-    for (const ThreadSnapInterpColor_cls& w : workers)
-        outOfRange = outOfRange || w.mbOutOfRange;
-    return outOfRange;
+    // One pass over the team in chunks claimed as threads come free (see SnapData_cls::Interpolate).
+    std::atomic<bool> outOfRange{false};
+    const bool wide = color != nullptr;
+    const int workers = std::min(WorkerPool_cls::TeamWidth(), GetThreadCount(particleNum));
+    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, [&](int first, int end) {
+        if (!wide && outOfRange.load(std::memory_order_relaxed))
+            return;  // the compact pass is run again wide
+        ThreadSnapInterpColor_cls w;
+        w.SetParameters(nullptr, first, end, k, this, scalars, curves, rules, bases, maxima, factors,
+                        expression.get());
+        w.Entry();
+        if (w.mbOutOfRange)
+            outOfRange.store(true, std::memory_order_relaxed);
+    });
+    return outOfRange.load(std::memory_order_relaxed);
 }

@@ -14,6 +14,7 @@
 #include "LUA/LuaReadSnapData.h"
 #include "LUA/LuaTable.h"
 #include "PDATA/SnapDataModifier.h"
+#include "PDATA/SnapDataWorkers.h"
 #include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
@@ -120,6 +121,8 @@ void SnapData_cls::Build(GLAttribute_cls** attrs, double dt, bool construct)
         // The body writes positions, radii and value1: never into the block's own arrays.
         DetachFromBlock();
         modifier->ModifySnapData(this);
+        // The body may have written the own types: the next build that wants them all 0 clears them.
+        isOwnTypeCleared = false;
         // The body may have changed types: per-type counts size the drawers' buffers.
         CountTypeNumber();
     }
@@ -425,21 +428,24 @@ void SnapData_cls::CountTypeNumber()
         typeNum[t] = 0;
     if (!type)
         return;
-    // Split over the worker pool: every frame of a large snapshot counts its types.
-    const int workers = ThreadCommon_cls::GetThreadCount(particleNum);
-    std::vector<std::array<int32_t, 4>> counts(static_cast<size_t>(workers));
-    WorkerPool_cls::RunTeam(workers, [&](int w) {
-        int first, end;
-        ThreadCommon_cls::GetIniAndFin(first, end, w, workers, particleNum);
+    // The own types, cleared and not written since: every particle is type 0, no pass needed.
+    if (type == ownType && isOwnTypeCleared) {
+        typeNum[0] = particleNum;
+        return;
+    }
+    // One pass over the team in chunks (see Interpolate): every frame of a large snapshot counts
+    // its types.
+    std::atomic<int32_t> totals[4] = {{0}, {0}, {0}, {0}};
+    const int workers = std::min(WorkerPool_cls::TeamWidth(), ThreadCommon_cls::GetThreadCount(particleNum));
+    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, [&](int first, int end) {
         int32_t n[256] = {};
         for (int i = first; i < end; ++i)
             ++n[type[i]];
         for (int t = 0; t < 4; ++t)
-            counts[static_cast<size_t>(w)][static_cast<size_t>(t)] = n[t];
+            totals[t].fetch_add(n[t], std::memory_order_relaxed);
     });
-    for (const std::array<int32_t, 4>& c : counts)
-        for (int t = 0; t < 4; ++t)
-            typeNum[t] += c[static_cast<size_t>(t)];
+    for (int t = 0; t < 4; ++t)
+        typeNum[t] = totals[t].load(std::memory_order_relaxed);
 }
 
 bool SnapData_cls::IsAtrasNeeded(GLAttribute_cls** attrs) const

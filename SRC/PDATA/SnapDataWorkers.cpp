@@ -272,63 +272,48 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
     PDataBlock_cls* b = block;
     // Constant-position blocks hold no positions; their workers copy from the file's.
     float (*src)[3] = useConstantPos == 1 ? nullptr : b->Pos;
-    int count = 0;
-    std::atomic<bool>* flags = GetNewPCbFinishList(count, particleNum);
     const BlockInterpolation_cls* job = &b->Interpolation();
+    // One pass over the team in chunks claimed as threads come free: a worker that starts late on
+    // a loaded machine (the renderer's threads share the processors while the next frame is
+    // prepared) takes fewer chunks instead of holding up the end.
+    int workers = std::min(WorkerPool_cls::TeamWidth(), GetThreadCount(particleNum));
     // Pairing through partner indices reads the later block at random: the pass waits on
     // memory, not arithmetic, so every processor takes a part to keep more reads in flight.
-    if (interpType != 2 && job->IsValid() && job->HasPartners()) {
-        const int wide = std::min(WorkerPool_cls::TeamWidth(), particleNum / 100000 + 1);
-        if (wide > count) {
-            delete[] flags;
-            count = wide;
-            flags = new std::atomic<bool>[static_cast<size_t>(count)];
-            for (int i = 0; i < count; ++i)
-                flags[i].store(false, std::memory_order_relaxed);
-        }
-    }
-    std::vector<ThreadSnapInterpStep_cls> steps;
-    std::vector<ThreadSnapInterpBlocks_cls> pairs;
-    std::vector<ThreadSnapInterpLinear_cls> linears;
-    std::vector<ThreadSnapInterpHermite_cls> hermites;
+    if (interpType != 2 && job->IsValid() && job->HasPartners())
+        workers = std::max(workers, std::min(WorkerPool_cls::TeamWidth(), particleNum / 100000 + 1));
     // Once the interpolation toward the next block has run, both blocks are evaluated at t;
     // before that (or without a next block) a block's own velocities serve as rates.
     BasicDataPointers_cls self;
-    if (interpType != 2 && job->IsValid()) {
+    const bool pairs = interpType != 2 && job->IsValid();
+    if (pairs) {
         self.Pos = src;
         self.Vel = job->Type() == 1 ? b->Vel : nullptr;  // a linear job reads no velocities
         self.Radius = b->Radius;
         self.Value1 = b->Value1;
-        pairs.resize(static_cast<size_t>(count));
-    } else if (interpType == 2)
-        steps.resize(static_cast<size_t>(count));
-    else if (interpType == 0 || src == nullptr)
-        linears.resize(static_cast<size_t>(count));
-    else
-        hermites.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        int first, end;
-        GetIniAndFin(first, end, i, count, particleNum);
-        std::atomic<bool>* f = &flags[i];
-        if (!pairs.empty()) {
-            ThreadSnapInterpBlocks_cls* w = &pairs[static_cast<size_t>(i)];
-            w->SetParameters(f, first, end, k, t, job, self, position, radius, value1);
-            StartDetached([w] { w->Entry(); });
-        } else if (!steps.empty()) {
-            ThreadSnapInterpStep_cls* w = &steps[static_cast<size_t>(i)];
-            w->SetParameters(f, first, end, k, t, src, b->Radius, b->Value1, position, radius, value1);
-            StartDetached([w] { w->Entry(); });
-        } else if (!linears.empty()) {
-            ThreadSnapInterpLinear_cls* w = &linears[static_cast<size_t>(i)];
-            w->SetParameters(f, first, end, k, t, src, src ? b->Vel : nullptr, b->Radius, b->RadiusRate,
-                             b->Value1, b->Value1Rate, position, radius, value1);
-            StartDetached([w] { w->Entry(); });
-        } else {
-            ThreadSnapInterpHermite_cls* w = &hermites[static_cast<size_t>(i)];
-            w->SetParameters(f, first, end, k, t, src, b->Vel, b->HermiteC2, b->HermiteC3, b->Radius,
-                             b->RadiusRate, b->Value1, b->Value1Rate, position, radius, value1);
-            StartDetached([w] { w->Entry(); });
-        }
     }
-    WaitThreadsAndDeleteFlag(flags, count, 3);
+    float(*outPos)[3] = position;
+    float* outRadius = radius;
+    float* outValue1 = value1;
+    auto chunk = [&](int first, int end) {
+        if (pairs) {
+            ThreadSnapInterpBlocks_cls w;
+            w.SetParameters(nullptr, first, end, k, t, job, self, outPos, outRadius, outValue1);
+            w.Entry();
+        } else if (interpType == 2) {
+            ThreadSnapInterpStep_cls w;
+            w.SetParameters(nullptr, first, end, k, t, src, b->Radius, b->Value1, outPos, outRadius, outValue1);
+            w.Entry();
+        } else if (interpType == 0 || src == nullptr) {
+            ThreadSnapInterpLinear_cls w;
+            w.SetParameters(nullptr, first, end, k, t, src, src ? b->Vel : nullptr, b->Radius, b->RadiusRate,
+                            b->Value1, b->Value1Rate, outPos, outRadius, outValue1);
+            w.Entry();
+        } else {
+            ThreadSnapInterpHermite_cls w;
+            w.SetParameters(nullptr, first, end, k, t, src, b->Vel, b->HermiteC2, b->HermiteC3, b->Radius,
+                            b->RadiusRate, b->Value1, b->Value1Rate, outPos, outRadius, outValue1);
+            w.Entry();
+        }
+    };
+    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, chunk);
 }

@@ -87,6 +87,10 @@ public:
     BasicDataPointers_cls mSelf;  // the earlier block's arrays (no positions: constant ones)
 };
 
+// Particles per chunk of the snapshot's passes over the worker team (positions, colours, type
+// counts): 384 KB of positions, small enough that a late thread only leaves a little for the others.
+constexpr int kSnapPassChunk = 1 << 15;
+
 // First index of [first, ...) that is a multiple of k.
 inline int SnapFirstMultiple(int first, int k)
 {
