@@ -195,9 +195,9 @@ void GLDrawData_cls::PostLog(wxString& text)
 
 void GLDrawData_cls::WaitThreadPreparingNext()
 {
-    // The preparation runs in the worker pool, whose every finished task wakes this wait: the
-    // frame goes on as soon as its snapshot is ready, not at the next poll.
-    WorkerPool_cls::WaitUntil([this] { return mbPrepareDone.load(std::memory_order_acquire); });
+    // Polled every 3 ms, and woken by the worker pool as the preparation's task ends (it runs
+    // there): the frame goes on as soon as its snapshot is ready.
+    WorkerPool_cls::WaitUntil([this] { return mbPrepareDone.load(std::memory_order_acquire); }, 3);
 }
 
 void GLDrawData_cls::ForgetPrepared()

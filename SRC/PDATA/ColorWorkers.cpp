@@ -7,7 +7,6 @@
 #include "PDATA/SnapDataModifier.h"
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
-#include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -411,11 +410,10 @@ bool SnapData_cls::RunColorPass(GLAttribute_cls** attrs)
             WaitThreadsAndDeleteFlag(flags, count, 3);
         }
     }
-    // One pass over the team in chunks claimed as threads come free (see SnapData_cls::Interpolate).
+    // One pass over the team in chunks (RunSnapPass).
     std::atomic<bool> outOfRange{false};
     const bool wide = color != nullptr;
-    const int workers = std::min(WorkerPool_cls::TeamWidth(), GetThreadCount(particleNum));
-    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, [&](int first, int end) {
+    RunSnapPass(particleNum, [&](int first, int end) {
         if (!wide && outOfRange.load(std::memory_order_relaxed))
             return;  // the compact pass is run again wide
         ThreadSnapInterpColor_cls w;

@@ -433,11 +433,9 @@ void SnapData_cls::CountTypeNumber()
         typeNum[0] = particleNum;
         return;
     }
-    // One pass over the team in chunks (see Interpolate): every frame of a large snapshot counts
-    // its types.
+    // One pass over the team in chunks (RunSnapPass): every frame of a large snapshot counts its types.
     std::atomic<int32_t> totals[4] = {{0}, {0}, {0}, {0}};
-    const int workers = std::min(WorkerPool_cls::TeamWidth(), ThreadCommon_cls::GetThreadCount(particleNum));
-    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, [&](int first, int end) {
+    RunSnapPass(particleNum, [&](int first, int end) {
         int32_t n[256] = {};
         for (int i = first; i < end; ++i)
             ++n[type[i]];

@@ -7,6 +7,7 @@
 #include "PDATA/SnapData.h"
 #include "PDATA/StreamStore.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "BASE/ThreadCommon.h"
 #include "BASE/WorkerPool.h"
 #include <algorithm>
 #include <cstring>
@@ -54,6 +55,13 @@ inline void RateVec(float (*out)[3], float (*src)[3], float (*rate)[3], float t,
 }  // namespace
 
 // ---- shared ----
+
+void RunSnapPass(int n, const std::function<void(int, int)>& work, int minWorkers)
+{
+    const int width = WorkerPool_cls::TeamWidth();
+    const int workers = std::min(width, std::max(minWorkers, ThreadCommon_cls::GetThreadCount(n)));
+    WorkerPool_cls::RunChunks(n, workers, kSnapPassChunk, work);
+}
 
 void ThreadSnapInterpSlice_cls::SetSlice(std::atomic<bool>* finish, int first, int end, int k, float t,
                                          float (*outPos)[3], float* outRadii, float* outValue1)
@@ -273,14 +281,9 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
     // Constant-position blocks hold no positions; their workers copy from the file's.
     float (*src)[3] = useConstantPos == 1 ? nullptr : b->Pos;
     const BlockInterpolation_cls* job = &b->Interpolation();
-    // One pass over the team in chunks claimed as threads come free: a worker that starts late on
-    // a loaded machine (the renderer's threads share the processors while the next frame is
-    // prepared) takes fewer chunks instead of holding up the end.
-    int workers = std::min(WorkerPool_cls::TeamWidth(), GetThreadCount(particleNum));
     // Pairing through partner indices reads the later block at random: the pass waits on
     // memory, not arithmetic, so every processor takes a part to keep more reads in flight.
-    if (interpType != 2 && job->IsValid() && job->HasPartners())
-        workers = std::max(workers, std::min(WorkerPool_cls::TeamWidth(), particleNum / 100000 + 1));
+    const int minWorkers = interpType != 2 && job->IsValid() && job->HasPartners() ? particleNum / 100000 + 1 : 1;
     // Once the interpolation toward the next block has run, both blocks are evaluated at t;
     // before that (or without a next block) a block's own velocities serve as rates.
     BasicDataPointers_cls self;
@@ -315,5 +318,6 @@ void SnapData_cls::Interpolate(GLAttribute_cls** attrs, double dt)
             w.Entry();
         }
     };
-    WorkerPool_cls::RunChunks(particleNum, workers, kSnapPassChunk, chunk);
+    // One pass over the team, each value computed as the particle's own formula whatever the chunk.
+    RunSnapPass(particleNum, chunk, minWorkers);
 }

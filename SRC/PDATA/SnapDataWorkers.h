@@ -4,6 +4,7 @@
 #pragma once
 #include "PDATA/BasicDataPointers.h"
 #include <atomic>
+#include <functional>
 
 class BlockInterpolation_cls;
 
@@ -90,6 +91,12 @@ public:
 // Particles per chunk of the snapshot's passes over the worker team (positions, colours, type
 // counts): 384 KB of positions, small enough that a late thread only leaves a little for the others.
 constexpr int kSnapPassChunk = 1 << 15;
+
+// Runs work(first, end) over [0, n) in chunks of kSnapPassChunk claimed by the team as its threads
+// come free (one that starts late on a loaded machine takes fewer chunks instead of holding up the
+// end): as many workers as ThreadCommon_cls gives a pass over n particles, at least minWorkers,
+// never more than the team is wide.
+void RunSnapPass(int n, const std::function<void(int first, int end)>& work, int minWorkers = 1);
 
 // First index of [first, ...) that is a multiple of k.
 inline int SnapFirstMultiple(int first, int k)

@@ -264,9 +264,13 @@ TEST(SnapModifier, RunsInsideTheDrawnSnapshotBuild)
     EXPECT_EQ(a.snap->type[9], 3);
     EXPECT_EQ(a.snap->typeNum[0], 30);  // counted after the body ran
     EXPECT_EQ(a.snap->typeNum[3], 10);
-    GLAttribute_cls::mspCDrawOptionLink = previousOptions;
+    // The body switched off: the next build has the block's values and its own types all 0 again.
     m.SetUse(false);
     a.snap->ReconstructData(a.source->Block, a.attrs.get(), 0.0, 1, 0.5, 4, true);
     EXPECT_EQ(a.snap->radius[7], 1.0f);
+    EXPECT_EQ(a.snap->type[9], 0);
+    EXPECT_EQ(a.snap->typeNum[0], 40);
+    EXPECT_EQ(a.snap->typeNum[3], 0);
+    GLAttribute_cls::mspCDrawOptionLink = previousOptions;
     SnapDataModifier_cls::mspCInstance.store(previous);
 }

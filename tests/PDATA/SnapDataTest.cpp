@@ -3,6 +3,13 @@
 #include "InterpTestSupport.h"
 #include "APPEARANCE/DrawOption.h"
 #include "BASE/UpdateBits.h"
+#include "APPEARANCE/ColorCurve.h"
+#include "PDATA/BlockInterpolation.h"
+#include "PDATA/ColorWorkers.h"
+#include "PDATA/SnapDataWorkers.h"
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +133,158 @@ TEST(SnapData, ClassificationModes)
     snap.ReconstructData(a->Block, attrs.get(), 0, 1, 0, 0, true);
     EXPECT_EQ(snap.typeNum[0], 6);
     EXPECT_TRUE(snap.isOwnTypeCleared);
+}
+
+// The position pass in chunks over the team, for every kind of motion, at sizes around the
+// worker-count thresholds and the chunk size, every particle or every third: each value written
+// is the one particle's own formula (the block's rates, or the interpolation job's rates of that
+// particle), to the last bit, and nothing else is written.
+TEST(SnapData, ThePositionPassGivesEachParticlesOwnValueAtEverySize)
+{
+    ScopedOptions o;
+    TypeAttributes attrs;
+    enum Kind { STEP, RATES_LINEAR, RATES_CUBIC, BLOCKS_LINEAR, BLOCKS_CUBIC, PARTNERS, BOX };
+    const char* names[] = {"step", "linear rates", "cubic rates", "linear by index", "cubic by index",
+                           "linear by ID", "linear in a periodic box"};
+    const int sizes[] = {1, 10000, 10001, 100001, kSnapPassChunk + 1, 3 * kSnapPassChunk + 7};
+    const float t = 0.375f;
+    for (Kind kind : {STEP, RATES_LINEAR, RATES_CUBIC, BLOCKS_LINEAR, BLOCKS_CUBIC, PARTNERS, BOX})
+        for (int n : sizes)
+            for (int k : {1, 3}) {
+                SCOPED_TRACE(testing::Message() << names[kind] << ", " << n << " particles, step " << k);
+                const int mode = kind == STEP ? 2 : kind == RATES_CUBIC || kind == BLOCKS_CUBIC ? 1 : 0;
+                auto a = MakeSnap(0, n, mode, 0.0);
+                auto next = MakeSnap(1, n, mode, 1.5);
+                std::mt19937 gen(static_cast<unsigned>(n * 7 + kind));
+                std::uniform_real_distribution<float> u(-4.0f, 4.0f);
+                PDataBlock_cls* b = a->Block;
+                if (kind == RATES_LINEAR || kind == RATES_CUBIC)
+                    b->AllocateDerivativeArrays();
+                for (PDataBlock_cls* x : {b, next->Block})
+                    for (int i = 0; i < n; ++i) {
+                        for (int c = 0; c < 3; ++c) {
+                            x->Pos[i][c] = u(gen);
+                            if (x->Vel)
+                                x->Vel[i][c] = u(gen);
+                            if (x->HermiteC2) {
+                                x->HermiteC2[i][c] = u(gen);
+                                x->HermiteC3[i][c] = u(gen);
+                            }
+                        }
+                        x->Radius[i] = 5.0f + u(gen);
+                        x->Value1[i] = u(gen);
+                        if (x->RadiusRate)
+                            x->RadiusRate[i] = u(gen);
+                        if (x->Value1Rate)
+                            x->Value1Rate[i] = u(gen);
+                    }
+                if (kind == PARTNERS)
+                    for (int i = 0; i < n; ++i)
+                        next->Block->IDLong[i] = (static_cast<int64_t>(i) * 7919) % n;
+                std::unique_ptr<ScopedBox> box;
+                if (kind == BOX)
+                    box = std::make_unique<ScopedBox>(2, 0, 6.0f);
+                if (kind >= BLOCKS_LINEAR)
+                    RunDriver(*a, *next, kind == PARTNERS ? 1 : 0);
+                const BlockInterpolation_cls& job = b->Interpolation();
+                ASSERT_EQ(job.IsValid(), kind >= BLOCKS_LINEAR);
+                ASSERT_EQ(job.HasPartners(), kind == PARTNERS);
+                SnapData_cls snap(b, attrs.get(), t, k, 0, 0, true);
+                ASSERT_NE(snap.position, b->Pos);
+                BasicDataPointers_cls self;
+                self.Pos = b->Pos;
+                self.Vel = mode == 1 ? b->Vel : nullptr;
+                self.Radius = b->Radius;
+                self.Value1 = b->Value1;
+                const float t2 = t * t, t3 = t * t * t;
+                for (int i = 0; i < n; i += k) {
+                    float pos[3], radius, value1;
+                    if (kind == STEP) {
+                        std::copy(b->Pos[i], b->Pos[i] + 3, pos);
+                        radius = b->Radius[i];
+                        value1 = b->Value1[i];
+                    } else if (kind == RATES_LINEAR || kind == RATES_CUBIC) {
+                        for (int c = 0; c < 3; ++c)
+                            pos[c] = kind == RATES_LINEAR ? b->Pos[i][c] + b->Vel[i][c] * t
+                                                          : b->Pos[i][c] + (b->HermiteC2[i][c] * t2 +
+                                                                            b->Vel[i][c] * t + b->HermiteC3[i][c] * t3);
+                        radius = b->Radius[i] + b->RadiusRate[i] * t;
+                        value1 = b->Value1[i] + b->Value1Rate[i] * t;
+                    } else {
+                        BlockInterpolation_cls::Rates r;
+                        job.RatesOf(self, i, r);
+                        for (int c = 0; c < 3; ++c)
+                            pos[c] = mode == 0 ? b->Pos[i][c] + r.vel[c] * t
+                                               : b->Pos[i][c] + (r.c2[c] * t2 + r.vel[c] * t + r.c3[c] * t3);
+                        radius = b->Radius[i] + r.radius * t;
+                        value1 = b->Value1[i] + r.value1 * t;
+                    }
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(snap.position[i][c], pos[c]) << "particle " << i << " axis " << c;
+                    ASSERT_EQ(snap.radius[i], radius) << "particle " << i;
+                    ASSERT_EQ(snap.value1[i], value1) << "particle " << i;
+                }
+            }
+}
+
+// The colour pass and the type counts in chunks over the team: a constant colour in the compact and
+// the wide form reaches every k-th record and no other, and the counts are the types' own, at
+// sizes around the worker-count thresholds and the chunk size.
+TEST(SnapData, TheColourPassAndTypeCountsCoverEveryParticleAtEverySize)
+{
+    ScopedOptions o;
+    const int sizes[] = {1, 10001, 100001, kSnapPassChunk - 1, 3 * kSnapPassChunk + 7};
+    for (int n : sizes)
+        for (int k : {1, 3})
+            for (bool wide : {false, true}) {
+                SCOPED_TRACE(testing::Message() << n << " particles, step " << k << (wide ? ", wide" : ", compact"));
+                TypeAttributes attrs;
+                // An alpha factor of 3 takes the alpha above 1, which only the wide form holds (0.2 stays below
+                // 1 with the downsized alpha's factor for a step of 3).
+                attrs.a0.mCAlphaFactor.mValue = attrs.a0.mCAlphaFactorObj.mValue = wide ? 3.0f : 0.2f;
+                // Positions and types alone, as the particles of a plain x y z type file.
+                auto a = std::make_unique<PDataSnap_cls>(nullptr, 0);
+                a->Block->ArrayMode = a->Block->InterpolateType = 2;
+                a->Block->UseVelocity = a->Block->UseRadius = a->Block->UseValue1 = a->Block->UseColorRGBA = false;
+                a->Block->UseID = a->Block->UseIDLong = false;
+                a->Block->Allocate(n);
+                for (int i = 0; i < n; ++i) {
+                    std::fill(a->Block->Pos[i], a->Block->Pos[i] + 3, static_cast<float>(i));
+                    a->Block->Type[i] = static_cast<uint8_t>((i * 5 + i / 3) % 4);
+                }
+                o.options.mCClassify.mValue = 0;  // every particle coloured by type 0's attributes
+                SnapData_cls snap(a->Block, attrs.get(), 0.25, k, 0, 0, true);
+                float rgba[4] = {0, 0, 0, 1};
+                if (ColorCurve_cls* c = attrs.a0.GetColorCurve(0))
+                    c->GetColor4fScaled(rgba, 0.0f);
+                const float alpha = attrs.a0.mCAlphaFactor.mValue * rgba[3] *
+                                    ThreadSnapInterpColor_cls::GetDownsizeAlphaFactor(k);
+                ASSERT_EQ(snap.color != nullptr, wide);
+                uint16_t wideRec[4];
+                uint8_t compactRec[4] = {0, 0, 0, 0};
+                ThreadSnapInterpColor_cls::Store(wideRec, rgba, alpha);
+                if (!wide) {
+                    ASSERT_TRUE(ThreadSnapInterpColor_cls::Store8(compactRec, rgba, alpha));
+                }
+                for (int i = 0; i < n; ++i)
+                    for (int q = 0; q < 4; ++q) {
+                        const bool written = i % k == 0;
+                        if (wide)
+                            ASSERT_EQ(snap.color[i][q], written ? wideRec[q] : 0) << "particle " << i;
+                        else
+                            ASSERT_EQ(snap.color8[i][q], written ? compactRec[q] : 0) << "particle " << i;
+                    }
+                // "Use Attrib0": the own types, all 0.
+                EXPECT_EQ(snap.typeNum[0], n);
+                // Types from the data: each counted once.
+                o.options.mCClassify.mValue = 1;
+                snap.ReconstructData(a->Block, attrs.get(), 0.25, k, 0, 0, true);
+                int expected[4] = {0, 0, 0, 0};
+                for (int i = 0; i < n; ++i)
+                    ++expected[a->Block->Type[i]];
+                for (int type = 0; type < 4; ++type)
+                    EXPECT_EQ(snap.typeNum[type], expected[type]) << "type " << type;
+            }
 }
 
 }  // namespace
