@@ -165,6 +165,12 @@ public:
     // The redraw asked for above, painted now rather than at the toolkit's next frame (up to a
     // frame interval later): the opened project's picture and a frame whose data just arrived.
     void PaintRequestedViewsNow();
+    // An open keeps the panels beside the views (the attribute, option and filter notebooks and
+    // the time-line half) frozen until the views' first paint of the project: the picture is
+    // not queued behind their repaint, which follows it. True while they are held.
+    void HoldPanelsUntilPicture();
+    void ReleaseHeldPanels();
+    bool ArePanelsHeld() const { return !mvpHeldPanels.empty(); }
 
     // Direct shortcut actions on the main view and the time control.
     void ShortcutDisplayMode(int direction);
@@ -288,6 +294,7 @@ private:
     void RequestCurrentFrame();
 
     bool mbFirstIdlePassDone = false;
+    std::vector<wxWindow*> mvpHeldPanels;
     wxArrayString mastrLog;
     wxDECLARE_EVENT_TABLE();
 };

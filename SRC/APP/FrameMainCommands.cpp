@@ -3,6 +3,7 @@
 #include "APP/FrameMain.h"
 #include "WIDGET/FileDialogEX.h"
 #include "APP/Main.h"
+#include <wx/notebook.h>
 #include "BASE/MenuCommandId.h"
 #include "BASE/UpdateBits.h"
 #include "BASE/MenuCommandSink.h"
@@ -235,6 +236,7 @@ void FrameMain_cls::OpenProject(const wxString& path)
     ParamGUICtrl_cls* timeLine = mpCBtmHalf ? mpCBtmHalf->mpCParamGUICtrl : nullptr;
     if (timeLine)
         timeLine->HoldLayout();
+    HoldPanelsUntilPicture();
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
     mpCMain->ApplyProjectText(path, text);
@@ -295,6 +297,29 @@ void FrameMain_cls::OpenProject(const wxString& path)
         SetStatusText("", 3);
     UpdateTitle();
     UpdateRecentMenu();
+}
+
+void FrameMain_cls::HoldPanelsUntilPicture()
+{
+    // Held once: a second open before the idle pass adds nothing to release.
+    if (ArePanelsHeld() || !mpCTopHalfPanel)
+        return;
+    for (wxWindow* panel : {static_cast<wxWindow*>(mpCTopHalfPanel->mpCNotebookAttrib),
+                            static_cast<wxWindow*>(mpCTopHalfPanel->mpCNotebookOption),
+                            static_cast<wxWindow*>(mpCTopHalfPanel->mpCNotebookFilter),
+                            static_cast<wxWindow*>(mpCBtmHalf)})
+        if (panel) {
+            panel->Freeze();
+            mvpHeldPanels.push_back(panel);
+        }
+}
+
+void FrameMain_cls::ReleaseHeldPanels()
+{
+    std::vector<wxWindow*> held;
+    held.swap(mvpHeldPanels);
+    for (wxWindow* panel : held)
+        panel->Thaw();
 }
 
 bool FrameMain_cls::SaveProject()

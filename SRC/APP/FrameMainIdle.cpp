@@ -122,6 +122,7 @@ bool FrameMain_cls::EndProjectLoading()
     GRefreshQueueCounter = 0;
     RefreshGLPanels();
     PaintRequestedViewsNow();
+    ReleaseHeldPanels();
     return true;
 }
 

@@ -181,6 +181,12 @@ void ParamGUICtrl_cls::ReleaseLayout()
     }
 }
 
+void ParamGUICtrl_cls::DoFreeze()
+{
+    ++miFreezeWalks;
+    wxScrolled<wxPanel>::DoFreeze();
+}
+
 void ParamGUICtrl_cls::HideAndShowRemap()
 {
     ParamGroup_cls* remap = mpCTimeCtrl ? mpCTimeCtrl->GetPCRemapGroup() : nullptr;

@@ -45,6 +45,12 @@ public:
     int mPendingScrollY = -1;
     int miLayoutHolds = 0;
     bool mbLayoutPending = false;
+    // How often the area was frozen from thawed: each such freeze (and its thaw) walks all its
+    // rows and theirs.
+    int miFreezeWalks = 0;
+
+protected:
+    void DoFreeze() override;
 
 private:
     void DetachRows(ParamGroup_cls* group);
