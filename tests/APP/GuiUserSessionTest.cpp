@@ -44,6 +44,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -449,16 +450,10 @@ TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirs
     MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
     // The view's picture once the frame's data is read and drawn (bounded by passes, not time).
     auto picture = [&](std::vector<unsigned char>& rgb) {
-        for (int i = 0; i < 300; ++i) {
-            view->RefreshEX(true);
-            Pump();
-            if (i > 5 && mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
-                view->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && view->mbParticlesReady)
-                break;
-            wxMilliSleep(5);
-        }
         int w = 0, h = 0;
-        return PaintAndRead(view, [&] { Pump(); }, rgb, w, h);
+        return WaitForLoadedFrame(mMain, mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1), [&] { Pump(); },
+                                  [&] { view->RefreshEX(true); }) &&
+               PaintAndRead(view, [&] { Pump(); }, rgb, w, h) && view->mbParticlesReady;
     };
     // The filter the entry made: the last of its controller.
     auto added = [&](int before[3]) -> FilterBase_cls* {
@@ -842,14 +837,9 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
         return n;
     };
     auto ready = [&] {
-        for (int i = 0; i < 300 && !(mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
-                                       view->mbParticlesReady);
-             ++i) {
-            view->RefreshEX(true);
-            Pump();
-            wxMilliSleep(5);
-        }
-        return view->mbParticlesReady;
+        return WaitForLoadedFrame(mMain, mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1), [&] { Pump(); },
+                                  [&] { view->RefreshEX(true); }) &&
+               PaintAndWait(view, [&] { Pump(); }) && view->mbParticlesReady;
     };
     ASSERT_TRUE(ready());
     // Every run starts in a fresh state: a global the last paint's run set is gone again. The
