@@ -22,6 +22,9 @@ constexpr int kIdlePasses = 1000;
 // How long one wait on the work lasts before the window is pumped again (its reports and
 // repaints queue meanwhile); the worker pool wakes it as soon as a task of the work ends.
 constexpr int kWorkWaitMs = 20;
+// Passes with the work running between two asks (a long run of reads, as while playing, may
+// never leave a pass without one).
+constexpr int kAskWhileWorking = 10;
 // Only against work that hangs; below the test's own time limit.
 constexpr auto kGuard = std::chrono::minutes(2);
 
@@ -40,13 +43,16 @@ inline bool Until(const std::function<bool()>& done, const std::function<void()>
                   const std::function<void()>& ask = {})
 {
     const auto until = std::chrono::steady_clock::now() + kGuard;
-    int idle = 0;
+    int idle = 0, busy = 0;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;
         const bool working = DataWorkRunning();
         if (working) {
-            WorkerPool_cls::WaitFor([&done] { return done() || !DataWorkRunning(); }, kWorkWaitMs);
+            // The pool holds its lock while it asks: only the work's own atomics are read there.
+            WorkerPool_cls::WaitFor([] { return !DataWorkRunning(); }, kWorkWaitMs);
+            if (ask && ++busy % kAskWhileWorking == 0)
+                ask();
         } else {
             if (++idle > kIdlePasses)
                 return false;
