@@ -1064,6 +1064,35 @@ TEST_F(GuiUserSession, TheAbortButtonStopsALoaderScriptOnAReaderThread)
     EXPECT_EQ(mBoxes.Boxes().size(), size_t(told));
 }
 
+// The window tests' frame wait counts no pass while the reader works: bounded by three passes it
+// still sees the step of a project whose loader script keeps the reader busy for a while (as a
+// busy machine keeps a plain read), however many passes the window is pumped meanwhile.
+TEST_F(GuiUserSession, TheFrameWaitCountsNoPassWhileTheReaderWorks)
+{
+    std::stringstream example;
+    example << std::ifstream(mDir.File("Example/Disc.rkv")).rdbuf();
+    std::string project = example.str();
+    // Half a second of the process's CPU in the reader, whatever the machine's load.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"LoaderPostProcessMode=0", "LoaderPostProcessMode=1"},
+          {"LoaderPostProcessString=return",
+           "LoaderPostProcessString=local t = os.clock() while os.clock() - t < 0.5 do end return"}}) {
+        const size_t at = project.find(from + "\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        project.replace(at, from.size(), to);
+    }
+    std::ofstream(mDir.File("Example/Slow.rkv")) << project;
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Slow.rkv")));
+    int pumps = 0;
+    const auto pump = [&] {
+        ++pumps;
+        Pump();
+    };
+    EXPECT_TRUE(framewait::Until([&] { return mMain->IsTheIndexLoaded(0); }, pump, {}, 3));
+    EXPECT_GT(pumps, 3) << "the reader ended within the bound: nothing was shown";
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetParticleNumber(0), 2000);
+}
+
 // Classification "Expression" runs its script on workers while the paint waits for them on the
 // GUI thread: short presses on the abort button (real X input) during a script far slower than
 // its limit stop it well within the limit (the process's CPU time), the drawn particles keep the

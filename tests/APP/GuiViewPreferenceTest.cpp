@@ -740,7 +740,7 @@ protected:
     std::vector<unsigned char> GoTo(int frame)
     {
         mClock->SetFrameCommand(frame, -1);
-        EXPECT_TRUE(WaitForLoadedFrame(mMain, 7, [&] {  }, [&] { Picture(View()); }));
+        EXPECT_TRUE(WaitForLoadedFrame(mMain, 7, [&] { Picture(View()); }));
         const std::vector<unsigned char> rgb = Picture(View());
         Settle();
         EXPECT_EQ(mClock->miFrame, frame);

@@ -40,7 +40,7 @@ inline bool DataWorkRunning()
 // or the interpolation works, the wait blocks on it instead of counting a pass, so a busy machine
 // that slows that work cannot use the bound up. False when done() never came.
 inline bool Until(const std::function<bool()>& done, const std::function<void()>& pump,
-                  const std::function<void()>& ask = {})
+                  const std::function<void()>& ask = {}, int idlePasses = kIdlePasses)
 {
     const auto until = std::chrono::steady_clock::now() + kGuard;
     int idle = 0, busy = 0;
@@ -54,7 +54,7 @@ inline bool Until(const std::function<bool()>& done, const std::function<void()>
             if (ask && ++busy % kAskWhileWorking == 0)
                 ask();
         } else {
-            if (++idle > kIdlePasses)
+            if (++idle > idlePasses)
                 return false;
             if (ask)
                 ask();
