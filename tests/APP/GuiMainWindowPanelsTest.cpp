@@ -1,9 +1,9 @@
 // The two halves of the real main window under Xvfb with the example project open: the side
 // column's fold buttons and the filter notebook that takes the room they leave, the redraw and
 // re-bake requests with the views' tool rows, the sash that ends a pending time-line resize, and
-// a group header's input button with its editor; output runs (image sequence, data export)
-// carried by playback and ended by its stop request; re-bake requests that compose the views'
-// last drawing again only while it still shows the scene.
+// a group header's input button with its editor; picture buttons clicked behind a queued refresh;
+// output runs (image sequence, data export) carried by playback and ended by its stop request;
+// re-bake requests that compose the views' last drawing again only while it still shows the scene.
 #include "ChildProcess.h"
 #include "APP/BtmHalfPanel.h"
 #include "APP/ClassProvider.h"
