@@ -491,7 +491,10 @@ void GraphEditorPanel_cls::OnMouseLLink(wxMouseEvent&)
     ParamGroup_cls* g = mpCGraphPanel->GetPCParamGroup();
     if (!g)
         return;
-    g->mCLink.mValue = mpCLinkIcon->GetStatus() == 0;
+    // The icons toggle the group's own state, not what they show: a page refresh queued before
+    // the click is served between the icon's click and its handler and sets the icon back.
+    g->mCLink.mValue = !g->IsLinked();
+    UpdateButtonStatus();
     g->UpdateButtonStatus();
 }
 
@@ -501,7 +504,8 @@ void GraphEditorPanel_cls::OnMouseLTime(wxMouseEvent& event)
     if (!g)
         return;
     int b = event.GetId() == kTimeIconId[0] ? 0 : event.GetId() == kTimeIconId[1] ? 1 : 2;
-    bool on = mpCTimeIcon[b]->GetStatus() == 1;
+    // A component the group lacks has no state of its own: there the icon's decides.
+    const bool on = b < g->GetDimension() ? !g->mvCParam[b].IsTimeDependent() : mpCTimeIcon[b]->GetStatus() == 1;
     if (g->IsLinked())
         g->SetTimeDependent(on);
     else if (b < g->GetDimension())

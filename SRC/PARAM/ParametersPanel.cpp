@@ -156,7 +156,9 @@ void ParametersPanel_cls::OnMouseL(wxMouseEvent& event)
     event.Skip();
     if (event.GetId() != mpCTimeSwitch->GetId() || !mpCParameter)
         return;
-    const bool on = mpCTimeSwitch->GetStatus() == 1;
+    // The row's own state decides, not what the switch shows: a refresh queued before the click
+    // is served between the switch's click and this handler and sets the switch back.
+    const bool on = !mpCParameter->IsTimeDependent();
     ParamGroup_cls* group = mpCParameter->mpCParamGroup;
     if (group && group->IsLinked())
         group->SetTimeDependent(on);

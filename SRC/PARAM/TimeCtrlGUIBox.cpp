@@ -154,11 +154,14 @@ void TimeCtrlGUIButtons_cls::ForceUpdateDisplay()
     mpCSnapTake->Refresh(true);
 }
 
+// The click toggles the clock's switch, not what the button shows: a time-line refresh queued
+// before the click is served between the button's click and this handler and sets the button back.
 void TimeCtrlGUIButtons_cls::OnMouseLKilroy(wxMouseEvent&)
 {
     if (!mpCTimeCtrl)
         return;
-    mpCTimeCtrl->mbHideShy = mpCKilroy->GetStatus() == 1;
+    mpCTimeCtrl->mbHideShy = !mpCTimeCtrl->mbHideShy;
+    mpCKilroy->SetStatus(mpCTimeCtrl->mbHideShy ? 1 : 0);
     if (msfnHideAndShow)
         msfnHideAndShow();
     mpCTimeCtrl->RefreshGUI();

@@ -231,9 +231,13 @@ void GLCanvasCtrl_cls::OnToggle(wxMouseEvent& event)
 {
     ConfItemBOOL_cls* flags[5] = {&mpCCanvas->mCShowMessage, &mpCCanvas->mCShowData, &mpCCanvas->mCShowItems,
                                   &mpCCanvas->mCShowGrid, &mpCCanvas->mCShowNavigator};
+    // The click toggles the view's switch, not what the button shows: a redraw queued before the
+    // click is served between the button's click and this handler and sets the button back.
     for (int i = 0; i < 5; ++i)
-        if (mpCToggle[i]->GetId() == event.GetId())
-            flags[i]->mValue = mpCToggle[i]->GetStatus() == 0;
+        if (mpCToggle[i]->GetId() == event.GetId()) {
+            flags[i]->mValue = !flags[i]->mValue;
+            mpCToggle[i]->SetStatus(flags[i]->mValue ? 0 : 1);
+        }
     mpCCanvas->Refresh(false);
 }
 

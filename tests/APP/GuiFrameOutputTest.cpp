@@ -34,6 +34,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <array>
 #include <chrono>
@@ -102,11 +103,7 @@ protected:
             for (int k = 0; k < 4; ++k)
                 curve->mCConstantColor.mValues[k] = colour[k];
         }
-        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-            View(0)->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { View(0)->RefreshEX(true); }));
     }
 
     // The first eye buffer of the last paint: RGBA rows bottom first.

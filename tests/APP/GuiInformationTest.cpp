@@ -19,6 +19,7 @@
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "SnapshotWait.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -117,17 +118,14 @@ protected:
         loader->OpenDataFile(wxString::FromUTF8(mHarness.mDir.File("s0000.txt")));
         Pump();
     }
-    // Paints until the drawn snapshot is the one of scene time t (bounded).
+    // Paints until the drawn snapshot is the one of scene time t (bounded by passes).
     bool WaitForDrawnTime(double t)
     {
-        for (int i = 0; i < 400; ++i) {
+        const auto drawn = [t] {
             const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
-            if (s && s->time == t && s->particleNum > 0)
-                return true;
-            View()->RefreshEX(true);
-            Pump();
-        }
-        return false;
+            return s && s->time == t && s->particleNum > 0;
+        };
+        return framewait::Until(drawn, [this] { Pump(); }, [this] { View()->RefreshEX(true); });
     }
     // The page's field bound to the shown value v.
     wxString Field(void* v)

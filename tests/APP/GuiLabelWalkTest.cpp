@@ -21,6 +21,7 @@
 #include "WIDGET/DualSlider.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
+#include "SnapshotWait.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -109,11 +110,7 @@ protected:
         StartMain();
         mMain->mpCFrameMain->Show();
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            Pump();
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
         Settle();
     }
 

@@ -72,10 +72,16 @@ public:
         XTestFakeButtonEvent(mDisplay, button, False, CurrentTime);
         XFlush(mDisplay);
     }
+    struct Menu {
+        Window window;
+        XWindowAttributes attributes;
+    };
+    // Where a window is now; false when it is gone.
+    bool Place(Window w, XWindowAttributes& a) { return XGetWindowAttributes(mDisplay, w, &a) != 0; }
     // The shown menu windows (override-redirect), lowest first.
-    std::vector<XWindowAttributes> Menus()
+    std::vector<Menu> Menus()
     {
-        std::vector<XWindowAttributes> out;
+        std::vector<Menu> out;
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         if (!XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
@@ -84,7 +90,7 @@ public:
             XWindowAttributes a;
             if (XGetWindowAttributes(mDisplay, children[i], &a) && a.map_state == IsViewable &&
                 a.override_redirect && a.width > 20 && a.height > 20)
-                out.push_back(a);
+                out.push_back({children[i], a});
         }
         if (children)
             XFree(children);
@@ -122,16 +128,36 @@ protected:
         End();
     }
 
-    // Walks the pointer down the newest menu window (past `skip` menus shown before it) until the
-    // entry is highlighted, and clicks it; false when the menu or the entry did not come.
-    bool ClickEntry(Pointer& pointer, size_t skip, const std::string& label, std::string& why)
+    // Walks the pointer down the menu window that opened after those in `known` (which it joins)
+    // until the entry is highlighted, and clicks it; false when the menu or the entry did not
+    // come. The new window, not the topmost: a loaded machine may restack a parent above it.
+    bool ClickEntry(Pointer& pointer, std::vector<Window>& known, const std::string& label, std::string& why)
     {
-        std::vector<XWindowAttributes> menus;
-        if (!WaitUntil([&] { return (menus = pointer.Menus()).size() > skip; })) {
+        XWindowAttributes m{};
+        Window shown = 0;
+        const auto opened = [&] {
+            for (const Pointer::Menu& menu : pointer.Menus())
+                if (std::find(known.begin(), known.end(), menu.window) == known.end()) {
+                    known.push_back(shown = menu.window);
+                    m = menu.attributes;
+                    return true;
+                }
+            return false;
+        };
+        if (!WaitUntil(opened)) {
             why = "no menu shown for " + label;
             return false;
         }
-        const XWindowAttributes& m = menus.back();
+        // The toolkit may map a menu before it moves it to its place: walk it once it stays put.
+        int still = 0;
+        WaitUntil([&] {
+            XWindowAttributes now{};
+            if (!pointer.Place(shown, now))
+                return true;
+            still = now.x == m.x && now.y == m.y && now.width == m.width && now.height == m.height ? still + 1 : 0;
+            m = now;
+            return still >= 3;
+        });
         mHighlights.Forget();
         for (int y = m.y + 2; y < m.y + m.height; y += 3) {
             pointer.Move(m.x + 24, y);
@@ -160,12 +186,15 @@ protected:
                 return;
             }
             const size_t before = pointer.Menus().size();
+            std::vector<Window> known;
+            for (const Pointer::Menu& menu : pointer.Menus())
+                known.push_back(menu.window);
             pointer.Move(x, y);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             pointer.Click(3);
-            ok = submenu.empty() ? ClickEntry(pointer, before, entry, why)
-                                 : ClickEntry(pointer, before, submenu + " >", why) &&
-                                       ClickEntry(pointer, before + 1, entry, why);
+            ok = submenu.empty() ? ClickEntry(pointer, known, entry, why)
+                                 : ClickEntry(pointer, known, submenu + " >", why) &&
+                                       ClickEntry(pointer, known, entry, why);
             if (!ok) {
                 // Out of the popup's loop: a click away from the menus closes them.
                 pointer.Move(x, r.y - 40);

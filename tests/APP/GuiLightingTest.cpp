@@ -20,6 +20,7 @@
 #include "SCENE/LightSRCCtrl.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/MultiInput.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cmath>
@@ -184,11 +185,7 @@ int CountPink(const ViewPicture& p)
 TEST_F(GuiLighting, TwoCastingLightsLeaveUnlitPointsTheirColourOnBothRoads)
 {
     mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
     ASSERT_EQ(mMain->mpCLightSRCCtrl->GetNumberLightWithShadow(), 2);
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     seq->GetPCGLAttribute(0)->mCDrawType.mValue = 2;  // "Sphere"

@@ -1,11 +1,16 @@
 // The two halves of the real main window under Xvfb with the example project open: the side
 // column's fold buttons and the filter notebook that takes the room they leave, the redraw and
 // re-bake requests with the views' tool rows, the sash that ends a pending time-line resize, and
-// a group header's input button with its editor; output runs (image sequence, data export)
-// carried by playback and ended by its stop request; re-bake requests that compose the views'
-// last drawing again only while it still shows the scene.
+// a group header's input button with its editor; picture buttons clicked behind a queued refresh;
+// output runs (image sequence, data export) carried by playback and ended by its stop request;
+// re-bake requests that compose the views' last drawing again only while it still shows the scene.
 #include "ChildProcess.h"
 #include "APP/BtmHalfPanel.h"
+#include "APP/ClassProvider.h"
+#include "APPEARANCE/GraphEditorCtrl.h"
+#include "APPEARANCE/GraphEditorDialogCtrl.h"
+#include "APPEARANCE/GraphEditorGUI.h"
+#include "APPEARANCE/GraphEditorPanel.h"
 #include "APP/FilterPanelPain.h"
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
@@ -23,6 +28,7 @@
 #include "PARAM/ParamGroupGUI.h"
 #include "PARAM/ParametersPanel.h"
 #include "PARAM/TimeCtrl.h"
+#include "PARAM/TimeCtrlGUIBox.h"
 #include "SCENE/CameraPath.h"
 #include "ScriptEditorAnswer.h"
 #include "VIEW/GLCanvasCtrl.h"
@@ -301,6 +307,63 @@ TEST_F(GuiMainWindowPanels, HeaderButtonsToggleTheirFlagBehindAQueuedRefresh)
             Pump();
             EXPECT_NE(*b.flag, before) << b.what << ": toggled back";
             EXPECT_EQ(b.button->GetStatus(), b.shown(*b.flag)) << b.what;
+        }
+    }
+}
+
+// The other picture buttons whose owners keep the state they show (the time line's shy switch,
+// a row's time switch, the graph editor's link and time icons, a view's tool-row toggles) toggle
+// that state once per click even behind a queued refresh that sets the buttons from it.
+TEST_F(GuiMainWindowPanels, PictureButtonsToggleTheirOwnersStateBehindAQueuedRefresh)
+{
+    ParamGroup_cls* translate = mMain->mpCCameraPath->translateGroup;
+    ParamGroupGUI_cls* header = translate->mpCParamGroupGUI;
+    ASSERT_NE(header, nullptr);
+    if (header->IsFolded()) {
+        Click(header->mpCOpen);
+        ASSERT_TRUE(PumpUntil([&] { return !header->IsFolded(); }));
+    }
+    ASSERT_FALSE(translate->mvpCPanel.empty());
+    ParametersPanel_cls* row = translate->mvpCPanel[0];
+    Parameters_cls* x = &translate->mvCParam[0];
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    GCClassProvider.GetPCGraphEditorCtrl()->LinkParamGroup(translate);
+    Post(MC::GraphEditor);
+    GraphEditorGUI_cls* editor = GCClassProvider.GetPCGraphEditorDialogCtrl()->GetPCGUI();
+    ASSERT_NE(editor, nullptr);
+    GraphEditorPanel_cls* graph = editor->mpCGraphPage;
+    ASSERT_TRUE(PumpUntil([&] { return graph->IsShownOnScreen(); }));
+    GLCanvasCtrl_cls* tools = mFrame->mpCTopHalfPanel->mpCGLCanvasCtrl[0];
+    MainGLCanvas_cls* view = mFrame->mpCTopHalfPanel->GetCanvas(0);
+    const struct {
+        const char* what;
+        BitmapPanel_cls* button;
+        std::function<bool()> state;
+        unsigned onStatus;  // the button's state while the owner's is on (two-state buttons)
+        int refresh;
+    } buttons[] = {
+        {"shy switch", clock->mpCTimeCtrlGUIButtons->mpCKilroy, [&] { return clock->mbHideShy; }, 1, MC::RefreshTimeLine},
+        {"row time switch", row->mpCTimeSwitch, [&] { return x->IsTimeDependent(); }, 1, MC::RefreshTimeLine},
+        {"graph link", graph->mpCLinkIcon, [&] { return translate->IsLinked(); }, 0, MC::RefreshGraphEditor},
+        {"graph time", graph->mpCTimeIcon[0], [&] { return x->IsTimeDependent(); }, 1, MC::RefreshGraphEditor},
+        {"message", tools->mpCToggle[0], [&] { return view->mCShowMessage.mValue; }, 0, MC::RedrawViews},
+        {"data", tools->mpCToggle[1], [&] { return view->mCShowData.mValue; }, 0, MC::RedrawViews},
+        {"items", tools->mpCToggle[2], [&] { return view->mCShowItems.mValue; }, 0, MC::RedrawViews},
+        {"grid", tools->mpCToggle[3], [&] { return view->mCShowGrid.mValue; }, 0, MC::RedrawViews},
+        {"navigator", tools->mpCToggle[4], [&] { return view->mCShowNavigator.mValue; }, 0, MC::RedrawViews},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_NE(b.button, nullptr) << b.what;
+        const auto shown = [&b](bool on) { return on ? b.onStatus : 1u - b.onStatus; };
+        for (int click = 0; click < 2; ++click) {
+            const bool before = b.state();
+            ASSERT_EQ(b.button->GetStatus(), shown(before)) << b.what;
+            wxQueueEvent(mFrame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, b.refresh));
+            Click(b.button);
+            EXPECT_TRUE(PumpUntil([&] { return b.state() != before; })) << b.what << ": the click was lost";
+            Pump();
+            EXPECT_NE(b.state(), before) << b.what << ": toggled back";
+            EXPECT_EQ(b.button->GetStatus(), shown(b.state())) << b.what;
         }
     }
 }

@@ -68,6 +68,7 @@
 #include "SCENE/CameraPath.h"
 #include "WIDGET/ControlsEX.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <set>
 #include <cmath>
 
@@ -116,11 +117,7 @@ protected:
     bool OpenExampleAndWaitForFirstStep()
     {
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-            Pump();
-            wxMilliSleep(5);
-        }
-        return mMain->IsTheIndexLoaded(0);
+        return WaitForLoadedFrame(mMain, 0, [&] { Pump(); });
     }
     void Start() { StartMain(); }
     void Stop() { StopMain(); }
@@ -238,10 +235,8 @@ TEST_F(GuiMainWindow, AnOpenedSeriesIsDrawnWhenItsDataArrives)
         GLDrawData_cls* drawer = seq->GetPCGLDrawData();
         return drawer ? drawer->miDrawnEntryCount : 0;
     };
-    for (int i = 0; i < 500 && drawn() == 0; ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
+    // Nothing asks the view to paint here: the program must draw once the data is in.
+    EXPECT_TRUE(framewait::Until([&] { return drawn() > 0; }, [this] { Pump(); }));
     EXPECT_TRUE(mMain->IsTheIndexLoaded(0));
     EXPECT_EQ(drawn(), 2000) << "the view did not draw the series after its data arrived";
 }
@@ -298,11 +293,7 @@ TEST_F(GuiMainWindow, StatusFieldSaysWhenTheStepsFileHoldsNoParticle)
     std::memset(&bytes[4], 0, 4);  // the header's count
     std::ofstream(mDir.File("Example/none_0000.dat"), std::ios::binary) << bytes;
     ASSERT_TRUE(mMain->OpenDataFileCommand(wxString::FromUTF8(mDir.File("Example/none_0000.dat"))));
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
     frame->UpdateStatusText();
     EXPECT_TRUE(Field(0).EndsWith("none_0000.dat (0 particles)  [1 file none_%04d.dat]")) << Field(0);
 }
@@ -438,16 +429,12 @@ TEST_F(GuiMainWindow, ExamplePictureStepSnapshotSaveAndReopenGiveTheSamePicture)
     mMain->mpCFrameMain->Show();
     MainGLCanvas_cls* v = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
     auto picture = [&](std::vector<unsigned char>& rgb) {
-        // Wait (bounded) until the frame's data is read and the view has drawn it.
-        for (int i = 0; i < 200; ++i) {
-            Pump();
-            wxMilliSleep(10);
-            if (mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
-                v->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && i > 20)
-                break;
-        }
+        // Wait until the frame's data is read (when there is a series), then for the view's paint of it.
         int w = 0, h = 0;
-        return PaintAndRead(v, [this] { Pump(); }, rgb, w, h);
+        const bool series = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetSeqLength() > 0;
+        return (!series || WaitForLoadedFrame(mMain, mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1), [this] { Pump(); },
+                                                [v] { v->RefreshEX(true); })) &&
+               PaintAndRead(v, [this] { Pump(); }, rgb, w, h);
     };
     std::vector<unsigned char> empty, first, stepped, reopened;
     ASSERT_TRUE(picture(empty));
@@ -849,7 +836,7 @@ TEST_F(GuiSerialMainWindow, OpenProjectTakesATypedPathAtItsReturn)
 TEST_F(GuiSerialMainWindow, AnOpenedProjectsFrameIsReadDuringTheOpenAndIsTheFirstPicture)
 {
     FrameMain_cls* frame = ShowWithTheExample();
-    ASSERT_TRUE(paintwait::Until([&] { return mMain->IsTheIndexLoaded(0); }, [this] { Pump(); }));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [this] { Pump(); }));
     MainGLCanvas_cls* view = frame->mpCTopHalfPanel->mpCGLCanvasCtrl[0]->mpCCanvas;
     ASSERT_TRUE(PaintAndWait(view, [this] { Pump(); }));
     for (int round = 0; round < 2; ++round) {
@@ -859,9 +846,7 @@ TEST_F(GuiSerialMainWindow, AnOpenedProjectsFrameIsReadDuringTheOpenAndIsTheFirs
         ASSERT_NE(seq, nullptr);
         EXPECT_TRUE(seq->IsTheIndexReading(0) || seq->IsTheIndexLoaded(0)) << "the frame waits for the first paint";
         // The reader ends on its own thread; no paint is let run meanwhile.
-        for (int i = 0; i < 20000 && !seq->IsTheIndexLoaded(0); ++i)
-            wxMilliSleep(1);
-        ASSERT_TRUE(seq->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [] {}));
         const int before = view->miPaintCount;
         ASSERT_TRUE(paintwait::Until([&] { return view->miPaintCount > before; }, [this] { Pump(); }));
         EXPECT_TRUE(view->mbParticlesReady) << "the first paint after the open had no particles";
@@ -1071,12 +1056,7 @@ TEST_F(GuiMainWindow, ZSortAlgorithmChoiceReachesTheDrawnOrder)
         p = {u(rng), u(rng), u(rng)};
     OpenPositionSeries(mMain, mDir, "z", SamePositions(points));
     MainGLCanvas_cls* v = frame->mpCTopHalfPanel->GetCanvas(0);
-    for (int i = 0; i < 300 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
     ASSERT_NE(drawer, nullptr);
     ASSERT_NE(GLAttribute_cls::mspCDrawOptionLink, nullptr);

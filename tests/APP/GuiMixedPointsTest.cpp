@@ -24,6 +24,7 @@
 #include "WIDGET/NumberCtrl.h"
 #include "PaintWait.h"
 #include "PositionSeries.h"
+#include "SnapshotWait.h"
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -95,11 +96,7 @@ TEST_F(GuiMixedPoints, TwoTypesDrawTheSamePictureAsTheParticleRoad)
     ASSERT_EQ(seq->GetStepCount(), 8);
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
     GLAttribute_cls** attrs = seq->GetPPCGLAttribute();
-    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-        View()->RefreshEX(true);
-        mHarness.Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { mHarness.Pump(); }, [&] { View()->RefreshEX(true); }));
     ASSERT_EQ(mMain->mpCDrawOption->mCClassify.mValue, 1u) << "the example draws each type with its attributes";
     // The message line and the items carry the draw's own timing: the particles alone compared.
     View()->mCShowMessage.mValue = false;
@@ -211,11 +208,7 @@ TEST_F(GuiMixedPoints, FileOrderIsDrawnWithoutADrawOrderOrAnIndexList)
     DropProject(mHarness.mDir.File("Example/Disc.rkv"));
     PDataSequence_cls* seq = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence();
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
-    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-        View()->RefreshEX(true);
-        mHarness.Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { mHarness.Pump(); }, [&] { View()->RefreshEX(true); }));
     View()->mCShowMessage.mValue = false;
     View()->mCShowItems.mValue = false;
     ChooseSort(1);
@@ -280,12 +273,7 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
     for (auto& p : points)
         p = {u(rng), u(rng), u(rng)};
     OpenPositionSeries(mMain, mHarness.mDir, "held", SamePositions(points));
-    for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-        View()->RefreshEX(true);
-        mHarness.Pump();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { mHarness.Pump(); }, [&] { View()->RefreshEX(true); }));
     View()->mCShowMessage.mValue = false;
     View()->mCShowItems.mValue = false;
     GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();

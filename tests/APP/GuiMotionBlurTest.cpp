@@ -19,6 +19,7 @@
 #include "VIEW/ImgSequence.h"
 #include "VIEW/MainGLCanvas.h"
 #include "VIEW/StereoGram.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -135,11 +136,7 @@ protected:
         // Every snapshot read before the runs, so that no reader is left behind at the end.
         for (int f = 0; f < frames; ++f) {
             mMain->mpCTimeCtrl->SetFrameNative(f, 0x4006);
-            for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(f); ++i) {
-                View()->RefreshEX(true);
-                Pump(2);
-            }
-            ASSERT_TRUE(mMain->IsTheIndexLoaded(f)) << "snapshot " << f;
+            ASSERT_TRUE(WaitForLoadedFrame(mMain, f, [&] { Pump(2); }, [&] { View()->RefreshEX(true); })) << "snapshot " << f;
         }
         mMain->mpCTimeCtrl->SetFrameNative(0, 0x4006);
         Pump();

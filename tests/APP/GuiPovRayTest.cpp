@@ -55,6 +55,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include "SnapshotWait.h"
 #include "GtkDialogDriver.h"  // last: Xlib's macros clash with the headers above
 
 namespace {
@@ -105,11 +106,7 @@ protected:
         v->mCShowNavigator.mValue = false;
         v->mCShowMessage.mValue = false;
         for (bool& legend : mMain->mpCOverlay->mCShowLegend.mValues) legend = false;
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            v->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { v->RefreshEX(true); }));
         Paint(v);
         Paint(v);
         // The settings the example keeps for POV-Ray came with it; the working folder is the test's.

@@ -24,6 +24,7 @@
 #include "StderrCapture.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/MultiInput.h"
+#include "SnapshotWait.h"
 #include <dlfcn.h>
 #include <functional>
 #include <set>
@@ -81,11 +82,7 @@ protected:
         mFrame = mMain->mpCFrameMain;
         mFrame->SetSize(1280, 1000);
         mFrame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            Pump();
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
         Settle();
         mOldChooser = ColorCurveBtn_cls::msfnChooseColour;
         ColorCurveBtn_cls::msfnChooseColour = [](wxWindow*, float*) {

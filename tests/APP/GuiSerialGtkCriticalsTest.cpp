@@ -23,6 +23,7 @@
 #include "VIEW/StereoGramGUI.h"
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/TextEntryDialogEX.h"
+#include "SnapshotWait.h"
 #include <sstream>
 #include <string>
 #include <wx/button.h>
@@ -65,11 +66,7 @@ protected:
         mFrame = mMain->mpCFrameMain;
         mFrame->SetSize(1280, 1000);
         mFrame->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            Pump();
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
         Settle();
     }
     void Settle()

@@ -44,6 +44,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -449,16 +450,10 @@ TEST_F(GuiUserSession, EveryFilterMenuTypeAddedAtTheLastFrameHasItsPoseAtTheFirs
     MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
     // The view's picture once the frame's data is read and drawn (bounded by passes, not time).
     auto picture = [&](std::vector<unsigned char>& rgb) {
-        for (int i = 0; i < 300; ++i) {
-            view->RefreshEX(true);
-            Pump();
-            if (i > 5 && mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
-                view->miLastDrawnFrame == mMain->mpCTimeCtrl->miFrame && view->mbParticlesReady)
-                break;
-            wxMilliSleep(5);
-        }
         int w = 0, h = 0;
-        return PaintAndRead(view, [&] { Pump(); }, rgb, w, h);
+        return WaitForLoadedFrame(mMain, mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1), [&] { Pump(); },
+                                  [&] { view->RefreshEX(true); }) &&
+               PaintAndRead(view, [&] { Pump(); }, rgb, w, h) && view->mbParticlesReady;
     };
     // The filter the entry made: the last of its controller.
     auto added = [&](int before[3]) -> FilterBase_cls* {
@@ -842,14 +837,9 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
         return n;
     };
     auto ready = [&] {
-        for (int i = 0; i < 300 && !(mMain->IsTheIndexLoaded(mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1)) &&
-                                       view->mbParticlesReady);
-             ++i) {
-            view->RefreshEX(true);
-            Pump();
-            wxMilliSleep(5);
-        }
-        return view->mbParticlesReady;
+        return WaitForLoadedFrame(mMain, mMain->mpCTimeCtrl->GetRemappedIndex(-1, -1), [&] { Pump(); },
+                                  [&] { view->RefreshEX(true); }) &&
+               PaintAndWait(view, [&] { Pump(); }) && view->mbParticlesReady;
     };
     ASSERT_TRUE(ready());
     // Every run starts in a fresh state: a global the last paint's run set is gone again. The
@@ -1072,6 +1062,35 @@ TEST_F(GuiUserSession, TheAbortButtonStopsALoaderScriptOnAReaderThread)
     EXPECT_EQ(seq->GetParticleNumber(1), 2000);
     Pump();
     EXPECT_EQ(mBoxes.Boxes().size(), size_t(told));
+}
+
+// The window tests' frame wait counts no pass while the reader works: bounded by three passes it
+// still sees the step of a project whose loader script keeps the reader busy for a while (as a
+// busy machine keeps a plain read), however many passes the window is pumped meanwhile.
+TEST_F(GuiUserSession, TheFrameWaitCountsNoPassWhileTheReaderWorks)
+{
+    std::stringstream example;
+    example << std::ifstream(mDir.File("Example/Disc.rkv")).rdbuf();
+    std::string project = example.str();
+    // Half a second of the process's CPU in the reader, whatever the machine's load.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"LoaderPostProcessMode=0", "LoaderPostProcessMode=1"},
+          {"LoaderPostProcessString=return",
+           "LoaderPostProcessString=local t = os.clock() while os.clock() - t < 0.5 do end return"}}) {
+        const size_t at = project.find(from + "\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        project.replace(at, from.size(), to);
+    }
+    std::ofstream(mDir.File("Example/Slow.rkv")) << project;
+    mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Slow.rkv")));
+    int pumps = 0;
+    const auto pump = [&] {
+        ++pumps;
+        Pump();
+    };
+    EXPECT_TRUE(framewait::Until([&] { return mMain->IsTheIndexLoaded(0); }, pump, {}, 3));
+    EXPECT_GT(pumps, 3) << "the reader ended within the bound: nothing was shown";
+    EXPECT_EQ(mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetParticleNumber(0), 2000);
 }
 
 // Classification "Expression" runs its script on workers while the paint waits for them on the

@@ -296,11 +296,7 @@ TEST_F(GuiView, CameraPathModeDrawsWithTheCameraLensAimAndDomeTilt)
     for (int k = 0; k < 4; ++k)
         curve->mCConstantColor.mValues[k] = 1.0f;
     // A loaded machine reads slowly: wait for the frame, not for a number of paints.
-    for (int i = 0; i < 3000 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump(2);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { v->RefreshEX(true); }));
     v->SetThisToBeActiveGL();
     PostMenuCommand(6142);  // link the view to the camera path
     Pump();

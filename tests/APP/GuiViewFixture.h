@@ -75,6 +75,7 @@
 #include "DATAIO/DataExporter.h"
 #include "PDATA/PeriodicBoundary.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 
 namespace guiview {
 // The picture of a view's paint together with the matrices it was drawn with, read right after
@@ -202,8 +203,8 @@ protected:
 
 // A two-frame binary series of particles at the given positions, loaded through the main
 // object's loader, type 0 drawn as 4-pixel points in one constant colour; the view's grid and
-// items off. Waits (outside the paint) until frame 0 is read.
-inline void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points,
+// items off. Waits (outside the paint) until frame 0 is read; false when it never was.
+[[nodiscard]] inline bool LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<std::array<float, 3>>& points,
                             const float* colour, MainGLCanvas_cls* v, const std::function<void()>& pump)
 {
     OpenPositionSeries(main, dir, "c", SamePositions(points));
@@ -216,10 +217,7 @@ inline void LoadPointSeries(Main_cls* main, TempDataDir& dir, const std::vector<
         curve->mCConstantColor.mValues[k] = colour[k];
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
-    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        pump();
-    }
+    return WaitForLoadedFrame(main, 0, pump, [v] { v->RefreshEX(true); });
 }
 
 // The window pixel (x right, y up) where GLU puts a world point for a camera of that pose, view

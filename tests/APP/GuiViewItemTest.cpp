@@ -38,11 +38,7 @@ bool LoadAndDraw(Main_cls* main, TempDataDir& dir, MainGLCanvas_cls* v, const st
     if (!seq || !seq->GetPCGLDrawData())
         return false;
     seq->GetPCGLAttribute(0)->mCPointSize.mValue = 4;
-    for (int i = 0; i < 200 && !main->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        pump();
-    }
-    if (!main->IsTheIndexLoaded(0))
+    if (!WaitForLoadedFrame(main, 0, pump, [v] { v->RefreshEX(true); }))
         return false;
     v->SetCurrent(*v->mpCContext);
     v->GLDrawMain();

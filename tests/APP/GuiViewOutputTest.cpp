@@ -27,6 +27,7 @@
 #include "SCENE/CameraPath.h"
 #include "WIDGET/TextEntryDialogEX.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <wx/richtext/richtextctrl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -104,11 +105,7 @@ protected:
         curve->mCUseColorCurve.mValue = false;
         for (int k = 0; k < 4; ++k)
             curve->mCConstantColor.mValues[k] = colour[k];
-        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-            View(0)->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { View(0)->RefreshEX(true); }));
     }
     // A point straight ahead of view 0's camera at the given distance.
     std::array<float, 3> Ahead(double distance)
@@ -202,8 +199,7 @@ TEST_F(GuiViewOutput, DepthExpressionAnimatesWithTheFrameTime)
     ASSERT_TRUE(PaintAndRead(v, [&] { Pump(2); }, rgb, w, h));
     EXPECT_GT(CountRedAtCentre(rgb, w, h), 20) << "the particle is drawn at nt = 0";
     clock->SetFrameNative(1, 0x4006);
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(1); ++i)
-        Paint(v);
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 1, [&] { Paint(v); }));
     Paint(v);
     ASSERT_DOUBLE_EQ(v->mdNormalisedTime, 1.0);
     EXPECT_FLOAT_EQ(float(v->mCPerspective.mNear), 100.0f);
@@ -231,8 +227,7 @@ TEST_F(GuiViewOutput, StatusLineShowsTheTimeOfASnapshotReadDuringItsPaint)
     ASSERT_EQ(v->miPaintCount, before + 1);
     EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=9:")) << v->mStrStatusLine;
     EXPECT_EQ(v->mdSceneTime, 9.0);
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(9); ++i)
-        Pump(2);
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 9, [&] { Pump(2); }));
     Paint(v);
     EXPECT_TRUE(v->mStrStatusLine.StartsWith("T=9:")) << v->mStrStatusLine;
 }

@@ -244,7 +244,7 @@ TEST_F(GuiView, CopyBoxCopiesAreDrawnWhereGluProjectPutsEachShiftedCell)
     const float colour[4] = {0.25f, 1.0f, 0.5f, 1.0f};
     const std::vector<std::array<float, 3>> points = {{-0.6f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0, 0.6f, 0}};
     MainGLCanvas_cls* v = View(0);
-    LoadPointSeries(mMain, mDir, points, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(LoadPointSeries(mMain, mDir, points, colour, v, [&] { Pump(2); }));
     ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     // A skewed periodic cell; the World menu command makes the CopyBox filter.
     PeriodicBoundary_cls* box = PeriodicBoundary_cls::GetPCPeriodic();
@@ -393,7 +393,7 @@ TEST_F(GuiView, DataExportRunWritesEveryFrameOfTheWorkingAreaThroughTheView)
 {
     const float colour[4] = {1, 1, 1, 1};
     MainGLCanvas_cls* v = View(0);
-    LoadPointSeries(mMain, mDir, {{0, 0, 0}, {1, 2, 3}, {-1, 0.5f, 2}}, colour, v, [&] { Pump(2); });
+    ASSERT_TRUE(LoadPointSeries(mMain, mDir, {{0, 0, 0}, {1, 2, 3}, {-1, 0.5f, 2}}, colour, v, [&] { Pump(2); }));
     ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
     TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
     clock->SetFrameNative(1, 0x4006);  // the run starts at the working area's start wherever the clock is

@@ -50,6 +50,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <cmath>
 #include <functional>
@@ -94,12 +95,7 @@ protected:
     void OpenExample()
     {
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            View()->RefreshEX(true);
-            Pump();
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { View()->RefreshEX(true); }));
     }
     GLAttribute_cls** Attributes() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPPCGLAttribute(); }
     GLDrawData_cls* Drawer() { return mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData(); }
@@ -744,11 +740,7 @@ protected:
     std::vector<unsigned char> GoTo(int frame)
     {
         mClock->SetFrameCommand(frame, -1);
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(7); ++i) {
-            Picture(View());
-            wxMilliSleep(5);
-        }
-        EXPECT_TRUE(mMain->IsTheIndexLoaded(7));
+        EXPECT_TRUE(WaitForLoadedFrame(mMain, 7, [&] { Picture(View()); }));
         const std::vector<unsigned char> rgb = Picture(View());
         Settle();
         EXPECT_EQ(mClock->miFrame, frame);

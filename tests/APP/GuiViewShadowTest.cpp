@@ -70,11 +70,7 @@ protected:
         MainGLCanvas_cls* v = View(0);
         v->mCShowGrid.mValue = false;
         v->mCShowItems.mValue = false;
-        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-            v->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { v->RefreshEX(true); }));
     }
     // Chooses a shadow type in the draw-option page's "Shadow" list, as the list's own event.
     void ChooseShadowType(unsigned type)

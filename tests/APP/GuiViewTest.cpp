@@ -331,11 +331,7 @@ TEST_F(GuiView, PaintDrawsTheLoadedSeriesWhereGluProjectSaysInTheCurveColour)
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
     // The first paint asks for the frame; the reader's completion is waited for here, not in the paint.
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump(2);
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { v->RefreshEX(true); }));
     v->SetCurrent(*v->mpCContext);
     v->GLDrawMain();
     ASSERT_TRUE(v->mbParticlesReady);

@@ -22,6 +22,7 @@
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -153,11 +154,7 @@ protected:
         v->mCShowNavigator.mValue = false;
         v->mCShowMessage.mValue = false;
         for (bool& legend : mMain->mpCOverlay->mCShowLegend.mValues) legend = false;
-        for (int i = 0; i < 400 && !mMain->IsTheIndexLoaded(0); ++i) {
-            v->RefreshEX(true);
-            Pump(2);
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(2); }, [&] { v->RefreshEX(true); }));
         Paint();
         mDialog->mpCPathWork->SetValue(wxString::FromUTF8(mWork));
         mPov->mpCFormat->mCDisplay.mValue = false;

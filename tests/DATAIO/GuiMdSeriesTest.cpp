@@ -22,6 +22,7 @@
 #include "PDATA/SnapData.h"
 #include "VIEW/MainGLCanvas.h"
 #include "WIDGET/ControlsEX.h"
+#include "SnapshotWait.h"
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -91,17 +92,16 @@ protected:
         spin->GetEventHandler()->ProcessEvent(e);
         PumpAndWait();
     }
-    // Paints until the drawn snapshot is the one of data time t (bounded by paints, not time).
+    // Paints until the drawn snapshot is the one of data time t (bounded by passes, not time).
     const SnapData_cls* WaitForDrawnTime(double t)
     {
-        for (int i = 0; i < 400; ++i) {
+        const auto drawn = [t] {
             const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
-            if (s && std::fabs(s->time - t) < 1e-9 && s->particleNum > 0)
-                return s;
-            View()->RefreshEX(true);
-            PumpAndWait();
-        }
-        return nullptr;
+            return s && std::fabs(s->time - t) < 1e-9 && s->particleNum > 0;
+        };
+        if (!framewait::Until(drawn, [this] { PumpAndWait(); }, [this] { View()->RefreshEX(true); }))
+            return nullptr;
+        return GLDrawData_cls::mspCSnapShot;
     }
     // Drawn positions against the truth by ID, the difference taken modulo the box (a crosser
     // may be drawn just beyond the face it crossed). Returns the number of atoms off.

@@ -26,6 +26,7 @@
 #include "PanelInput.h"
 #include "GizmoEdges.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/glu.h>
 #include <functional>
 #include <wx/combobox.h>
@@ -49,10 +50,7 @@ protected:
     void Open()
     {
         mMain->mpCFrameMain->OpenProject(wxString::FromUTF8(mDir.File("Example/Disc.rkv")));
-        for (int i = 0; i < 500 && !mMain->IsTheIndexLoaded(0); ++i) {
-            Pump();
-            wxMilliSleep(10);
-        }
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }));
         Paint();
     }
     void Paint()

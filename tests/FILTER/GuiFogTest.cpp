@@ -17,6 +17,7 @@
 #include "RecordingMsgBox.h"
 #include "VIEW/MainGLCanvas.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -137,11 +138,7 @@ TEST_F(GuiFog, LinearFogMixesTheClearColourAndFogsParticlesByDistance)
     v = View0();
     v->mCShowGrid.mValue = false;
     v->mCShowItems.mValue = false;
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     GLdouble model[16], proj[16];

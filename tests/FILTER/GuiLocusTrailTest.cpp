@@ -21,6 +21,7 @@
 #include "WIDGET/MultiInput.h"
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/glu.h>
 #include <algorithm>
 #include <array>
@@ -96,14 +97,10 @@ protected:
         TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
         if (clock->miFrame != k)
             clock->MoveFrameCommand(k - clock->miFrame);
-        for (int i = 0; i < 500; ++i) {
-            Pump();
-            wxMilliSleep(10);
-            if (mMain->IsTheIndexLoaded(clock->GetRemappedIndex(-1, -1)) && View()->miLastDrawnFrame == k && i > 5)
-                break;
-        }
-        View()->Refresh(false);
-        Pump();
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, clock->GetRemappedIndex(-1, -1), [this] { Pump(); },
+                                       [this] { View()->RefreshEX(true); }));
+        ASSERT_TRUE(PaintAndWait(View(), [this] { Pump(); }));
+        EXPECT_EQ(View()->miLastDrawnFrame, k);
     }
     // Adds a Locus from the menu, types the list, colours it pure red and shows every snapshot.
     FilterLocus_cls* TraceTenOverAllSnapshots()

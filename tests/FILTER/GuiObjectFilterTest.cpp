@@ -39,6 +39,7 @@
 #include "PositionSeries.h"
 #include "PanelInput.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <algorithm>
 #include <array>
 #include <GL/gl.h>
@@ -85,11 +86,7 @@ protected:
         a0->mCObjectIndex.mValue = 0;
         a0->mCRadiusType.mValue = 1;
         a0->mCRadiusFactorForConst.mValue = 0.3f;
-        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-            View0()->RefreshEX(true);
-            Pump();
-        }
-        EXPECT_TRUE(mMain->IsTheIndexLoaded(0));
+        EXPECT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { View0()->RefreshEX(true); }));
         return a0;
     }
     FilterObject_cls* AddObject()
@@ -437,11 +434,7 @@ TEST_F(GuiObjectFilter, ObjectAndPseudoObjectGlyphsOnParticles)
     TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
     for (const double frame : {1.0, 0.0}) {
         clock->SetFrameFromDoubleCommand(frame);
-        for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(int(frame)); ++i) {
-            v->RefreshEX(true);
-            Pump();
-        }
-        ASSERT_TRUE(mMain->IsTheIndexLoaded(int(frame)));
+        ASSERT_TRUE(WaitForLoadedFrame(mMain, int(frame), [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     }
     GLDrawData_cls* drawer = seq->GetPCGLDrawData();
     ASSERT_NE(drawer, nullptr);
@@ -638,11 +631,7 @@ TEST_F(GuiObjectFilter, GlyphSlotsOfOneMeshShareIt)
     mMain->mpCTimeCtrl->SetFrameFromDoubleCommand(0.0);
     LoadFour(mMain, mDir, points);
     MainGLCanvas_cls* v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     FilterObject_cls* object = AddObject();
     ASSERT_NE(object, nullptr);
     MultiInputPanel_cls* panel = object->mpCGUI->mpCPanel;
@@ -833,11 +822,7 @@ TEST_F(GuiObjectFilter, MaterialButtonsColourTheObjectAndItsPseudoObjectParticle
     a0->mCRadiusType.mValue = 1;
     a0->mCRadiusFactorForConst.mValue = 0.4f;
     MainGLCanvas_cls* v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     // Red and green-blue summed over a small square around each particle's projected place.
     auto colours = [&](int& red, int& others) {
         red = others = 0;

@@ -37,6 +37,7 @@
 #include "PanelInput.h"
 #include "GizmoEdges.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -83,12 +84,8 @@ protected:
         MainGLCanvas_cls* v = View();
         v->mCShowGrid.mValue = false;
         v->mCShowItems.mValue = false;
-        for (int i = 0; i < 300 && !(v->mbParticlesReady && Drawer() && Drawer()->miDrawnEntryCount > 0); ++i) {
-            v->RefreshEX(true);
-            Pump();
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(v->mbParticlesReady);
+        ASSERT_TRUE(framewait::Until([&] { return v->mbParticlesReady && Drawer() && Drawer()->miDrawnEntryCount > 0; },
+                                     [this] { Pump(); }, [v] { v->RefreshEX(true); }));
     }
     // One direct paint of view 0; its picture and the scene's matrices.
     void Paint(std::vector<unsigned char>* rgb = nullptr, int* w = nullptr, int* h = nullptr, GLdouble* model = nullptr,

@@ -31,6 +31,7 @@
 #include "ShadowScene.h"
 #include "VIEW/MainGLCanvas.h"
 #include "PaintWait.h"
+#include "SnapshotWait.h"
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <array>
@@ -123,11 +124,7 @@ TEST_F(GuiStickFilter, CalculatedTubesAreDrawnAlsoAlongZAndRenderInPovRay)
     ASSERT_EQ(first->GetPCData()->mCCalcType.mValue, 1u);
 
     v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     GLdouble model[16], proj[16];
@@ -233,11 +230,7 @@ TEST_F(GuiStickFilter, PeriodicImageStickFollowsTheCopyBoundaryBits)
     auto* stick = static_cast<FilterStick_cls*>(objects->GetVpCSticks()[0]);
 
     v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     GLdouble model[16], proj[16];
@@ -345,11 +338,7 @@ TEST_F(GuiStickFilter, TubesCastStencilShadowsExceptForFilteredParticles)
     ASSERT_EQ(stick->GetPCData()->mpCTexture->mCCastShadow.mValue, 1u);
 
     MainGLCanvas_cls* v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     auto paint = [&](unsigned shadowType) {
         ShadowVolume_cls::msCShadowType.mValue = shadowType;
         mMain->ReadProjectText(FallingShadowLight());
@@ -432,11 +421,7 @@ TEST_F(GuiStickFilter, RadiusSliderAndDiffuseButtonReachTheTube)
     auto* gui = static_cast<FilterStickGUI_cls*>(f->mpCGUI);
     MultiInputPanel_cls* panel = gui->mpCPanel;
     v = View0();
-    for (int i = 0; i < 200 && !mMain->IsTheIndexLoaded(0); ++i) {
-        v->RefreshEX(true);
-        Pump();
-    }
-    ASSERT_TRUE(mMain->IsTheIndexLoaded(0));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { Pump(); }, [&] { v->RefreshEX(true); }));
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
     GLdouble model[16], proj[16];
