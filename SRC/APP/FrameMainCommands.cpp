@@ -223,6 +223,9 @@ void FrameMain_cls::OpenProject(const wxString& path)
         MsgBox(nullptr, error, wxString("Warning"));
         return;
     }
+    // Held before the status line's repaint below: that repaint also draws what the panels
+    // had pending, which would then come before the picture.
+    HoldPanelsUntilPicture();
     if (GetStatusBar())
         SetStatusText("Reading Project...", 3);
     if (TimeCtrl_cls* time = mpCMain->mpCTimeCtrl) {
@@ -236,7 +239,6 @@ void FrameMain_cls::OpenProject(const wxString& path)
     ParamGUICtrl_cls* timeLine = mpCBtmHalf ? mpCBtmHalf->mpCParamGUICtrl : nullptr;
     if (timeLine)
         timeLine->HoldLayout();
-    HoldPanelsUntilPicture();
     mpCMain->CloseData();  // the project names its own series
     mpCMain->ClearFilters();
     mpCMain->ApplyProjectText(path, text);
