@@ -850,10 +850,10 @@ TEST_F(GuiUserSession, AnAnalyticsScriptRunsOncePerPaintFollowsTheCameraAndEndsA
     const unsigned runs0 = f->GetRunCount();
     const int paints0 = paints();
     EXPECT_GE(runs0, 1u);
-    for (int i = 0; i < 200 && paints() - paints0 < 4; ++i) {
-        view->RefreshEX(true);
-        Pump();
-    }
+    // Four more paints, asked for one at a time; the wait counts no pass a busy machine spends
+    // before the paint comes.
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(PaintAndWait(view, [&] { Pump(); })) << "paint " << k << " never came";
     ASSERT_TRUE(view->mbParticlesReady);
     EXPECT_GE(paints() - paints0, 4);
     EXPECT_EQ(int(f->GetRunCount() - runs0), paints() - paints0) << "one run for each paint";
