@@ -1292,8 +1292,13 @@ TEST_F(GuiTimeLine, PlayStepsPaintNeitherThePictureButtonsNorAnUnchangedStatusBa
     } counter;
     counter.pictures = {buttons, buttons->mpCKilroy, buttons->mpCSnapTake, buttons->mpCSnapShow};
     counter.status = status;
-    const wxString fields[3] = {status->GetStatusText(0), status->GetStatusText(2), status->GetStatusText(3)};
     ASSERT_TRUE(PressPlayButton());
+    // The first steps give the bar its texts (a fresh window shows its field names).
+    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
+        Pump();
+        mFrame->Update();
+    }
+    const wxString fields[3] = {status->GetStatusText(0), status->GetStatusText(2), status->GetStatusText(3)};
     const int steps = PlayCountedSteps(counter, true);
     PressPlayButton();  // stop
     Pump();
