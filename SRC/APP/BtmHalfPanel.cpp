@@ -122,7 +122,7 @@ void BtmHalfPanel_cls::RecheckSize()
     mpCParamGUICtrl->RecheckSize();
 }
 
-void BtmHalfPanel_cls::RefreshTLPanels()
+void BtmHalfPanel_cls::RefreshTLPanels(bool positionOnly)
 {
     // A shy flag changed by an undo needs the rows laid out again.
     std::vector<bool> shy;
@@ -136,7 +136,7 @@ void BtmHalfPanel_cls::RefreshTLPanels()
     mpCParamGUICtrl->RefreshPanels();
     TimeCtrl_cls* clock = mpCFrameMain->mpCMain->mpCTimeCtrl;
     if (clock)
-        clock->RefreshPanels();
+        clock->RefreshPanels(positionOnly);
 }
 
 void BtmHalfPanel_cls::OpenSceneConfig()

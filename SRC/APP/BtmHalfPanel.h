@@ -16,7 +16,8 @@ public:
     ~BtmHalfPanel_cls() override;
 
     void RecheckSize();
-    void RefreshTLPanels();
+    // positionOnly: only the current position moved (a played step, a drag of the time).
+    void RefreshTLPanels(bool positionOnly = false);
     // The Scene Config dialog (menu command SceneConfig).
     void OpenSceneConfig();
 

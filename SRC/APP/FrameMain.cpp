@@ -427,13 +427,20 @@ void FrameMain_cls::UpdateStatusText()
         drawing = "Drawing LH";
     else if (GDrawingStage == 0)
         drawing = "Drawing ";
+    // A gauge is set only when it shows something else: each set makes the toolkit lay out and
+    // repaint the bar, and this runs around every paint.
+    auto show = [](wxGauge* gauge, int value) {
+        if (gauge && (gauge->GetRange() != 100 || gauge->GetValue() != value))
+            gauge->SetValue(value);
+    };
     int output = GOutputPercentage.load(std::memory_order_acquire);
-    if (mpCGaugeOutput && output != -1)
-        mpCGaugeOutput->SetValue(std::max(0, std::min(output, 100)));
+    if (output != -1)
+        show(mpCGaugeOutput, std::max(0, std::min(output, 100)));
     int percent = GDrawingPercentage.load(std::memory_order_acquire);
     if (percent == -1) {
         drawing.clear();
-        if (mpCGaugeDrawing) {
+        // Full, by way of 101 so that the bar is drawn full anew; a bar already full stays.
+        if (mpCGaugeDrawing && (mpCGaugeDrawing->GetRange() != 100 || mpCGaugeDrawing->GetValue() != 100)) {
             mpCGaugeDrawing->SetRange(101);
             mpCGaugeDrawing->SetValue(101);
             mpCGaugeDrawing->SetRange(100);
@@ -441,8 +448,7 @@ void FrameMain_cls::UpdateStatusText()
         }
     } else {
         drawing += wxString::Format("%d%%", percent);
-        if (mpCGaugeDrawing)
-            mpCGaugeDrawing->SetValue(std::max(0, std::min(percent, 100)));
+        show(mpCGaugeDrawing, std::max(0, std::min(percent, 100)));
     }
     if (!drawing.empty()) {
         if (GTotalFBO != 1)

@@ -5,6 +5,7 @@
 #include "APP/FrameMain.h"
 #include "APP/Main.h"
 #include "BASE/MenuCommandId.h"
+#include "BASE/UpdateBits.h"
 #include "APP/TopHalfPanel.h"
 #include "PARAM/ParamGUICtrl.h"
 #include "PARAM/ParamGroup.h"
@@ -81,7 +82,7 @@ void FrameMain_cls::OnMenuTimeLineResized(wxCommandEvent& event)
 void FrameMain_cls::OnMenuRefreshTimeLinePanels(wxCommandEvent& event)
 {
     if (mpCBtmHalf && !GbInitializing)
-        mpCBtmHalf->RefreshTLPanels();
+        mpCBtmHalf->RefreshTLPanels(event.GetInt() == kTimeLineForPositionOnly);
     event.Skip();
 }
 

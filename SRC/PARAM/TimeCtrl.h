@@ -173,8 +173,10 @@ public:
     void InstantiateGUIA(wxWindow* parent);
     // The play-control row.
     void InstantiateGUIB(wxWindow* parent);
-    // Redraws the panels made above and shows the clock's values in the play row.
-    void RefreshPanels();
+    // Redraws the panels made above and shows the clock's values in the play row. After a move
+    // of the position only (a played step) the time line's three picture buttons, which show
+    // no position, are not drawn again.
+    void RefreshPanels(bool positionOnly = false);
     TimeCtrlGUI_cls* mpCTimeCtrlGUI = nullptr;
     TimeCtrlGUIAA_cls* mpCTimeCtrlGUIAA = nullptr;
     TimeCtrlGUIAtoi_cls* mpCTimeCtrlGUIAtoi = nullptr;

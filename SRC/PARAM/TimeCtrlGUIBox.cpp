@@ -145,10 +145,15 @@ TimeCtrlGUIButtons_cls::TimeCtrlGUIButtons_cls(wxWindow* parent, TimeCtrl_cls* c
     Connect(mpCSnapShow->GetId(), wxEVT_LEFT_UP, wxMouseEventHandler(TimeCtrlGUIButtons_cls::OnMouseLSnapShowUp));
 }
 
-void TimeCtrlGUIButtons_cls::ForceUpdateDisplay()
+void TimeCtrlGUIButtons_cls::UpdateDisplay()
 {
     if (mpCTimeCtrl)
         mpCKilroy->SetStatus(mpCTimeCtrl->mbHideShy ? 1 : 0);
+}
+
+void TimeCtrlGUIButtons_cls::ForceUpdateDisplay()
+{
+    UpdateDisplay();
     mpCKilroy->Refresh(true);
     mpCSnapShow->Refresh(true);
     mpCSnapTake->Refresh(true);

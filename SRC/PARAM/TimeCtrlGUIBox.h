@@ -31,6 +31,8 @@ class TimeCtrlGUIButtons_cls : public TLPanelBase_cls, public WidgetCommon_cls {
 public:
     TimeCtrlGUIButtons_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, wxPoint pos, wxSize size);
     void ForceUpdateDisplay() override;
+    // The shy switch's picture from the clock; drawn again only when it changed.
+    void UpdateDisplay();
     void OnMouseLKilroy(wxMouseEvent& event);
     void OnMouseLSnapTake(wxMouseEvent& event);
     void OnMouseLSnapShow(wxMouseEvent& event);

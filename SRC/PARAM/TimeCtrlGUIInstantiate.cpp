@@ -20,14 +20,21 @@ void TimeCtrl_cls::InstantiateGUIB(wxWindow* parent)
     mpCPlayCtrlGUI = new PlayCtrlGUI_cls(parent, this, -1, wxDefaultPosition, wxSize(-1, -1));
 }
 
-void TimeCtrl_cls::RefreshPanels()
+void TimeCtrl_cls::RefreshPanels(bool positionOnly)
 {
-    TLPanelBase_cls* panels[] = {mpCTimeCtrlGUI, mpCTimeCtrlGUIAA, mpCTimeCtrlGUITics, mpCTimeCtrlGUIButtons};
+    // The buttons' panel shows no position: a move of the position leaves it (and the pictures
+    // on it) undrawn, unless the shy switch changed.
+    TLPanelBase_cls* panels[] = {mpCTimeCtrlGUI, mpCTimeCtrlGUIAA, mpCTimeCtrlGUITics,
+                                 positionOnly ? nullptr : mpCTimeCtrlGUIButtons};
     for (TLPanelBase_cls* p : panels)
         if (p)
             p->Refresh(false);
-    if (mpCTimeCtrlGUIButtons)
-        mpCTimeCtrlGUIButtons->ForceUpdateDisplay();
+    if (mpCTimeCtrlGUIButtons) {
+        if (positionOnly)
+            mpCTimeCtrlGUIButtons->UpdateDisplay();
+        else
+            mpCTimeCtrlGUIButtons->ForceUpdateDisplay();
+    }
     if (mpCTimeCtrlGUIAtoi)
         mpCTimeCtrlGUIAtoi->UpdateDisplay();
     if (mpCPlayCtrlGUI) {

@@ -36,6 +36,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -1266,6 +1267,56 @@ TEST_F(GuiTimeLine, PlayStepsRepaintOnlyTheTimeOfTheRowsAndTheSameAsAWholeRepain
         whole.SaveFile(OutputDir() + "/played-steps-whole.png", wxBITMAP_TYPE_PNG);
     }
     EXPECT_EQ(differing, 0) << "the played steps left pixels that a whole repaint draws otherwise";
+}
+
+// Played steps touch only what shows the position: the time line's three picture buttons and
+// their panel are not painted, nor is the status bar, whose texts and gauges stay the same (its
+// gauges were set four times around every paint, and each set repaints the bar).
+TEST_F(GuiTimeLine, PlayStepsPaintNeitherThePictureButtonsNorAnUnchangedStatusBar)
+{
+    TimeCtrlGUIButtons_cls* buttons = mClock->mpCTimeCtrlGUIButtons;
+    wxStatusBar* status = mFrame->GetStatusBar();
+    ASSERT_TRUE(buttons && status);
+    struct Counter : wxEventFilter {
+        std::vector<wxObject*> pictures;
+        wxObject* status = nullptr;
+        int picturePaints = 0, statusPaints = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_PAINT) {
+                picturePaints += std::count(pictures.begin(), pictures.end(), e.GetEventObject()) > 0;
+                statusPaints += e.GetEventObject() == status;
+            }
+            return Event_Skip;
+        }
+    } counter;
+    counter.pictures = {buttons, buttons->mpCKilroy, buttons->mpCSnapTake, buttons->mpCSnapShow};
+    counter.status = status;
+    ASSERT_TRUE(PressPlayButton());
+    // The first steps give the bar its texts (a fresh window shows its field names).
+    for (int i = 0; i < 400 && mClock->miFrame < 2; ++i) {
+        Pump();
+        mFrame->Update();
+    }
+    const wxString fields[3] = {status->GetStatusText(0), status->GetStatusText(2), status->GetStatusText(3)};
+    const int steps = PlayCountedSteps(counter, true);
+    PressPlayButton();  // stop
+    Pump();
+    ASSERT_GE(steps, 6);
+    EXPECT_EQ(counter.picturePaints, 0);
+    // No data: the status texts stay what they were.
+    EXPECT_EQ(status->GetStatusText(0), fields[0]);
+    EXPECT_EQ(status->GetStatusText(2), fields[1]);
+    EXPECT_EQ(status->GetStatusText(3), fields[2]);
+    EXPECT_EQ(counter.statusPaints, 0);
+    // A time-line refresh for anything but the position (an undo, a loaded project) still draws
+    // the buttons' panel.
+    wxEvtHandler::AddFilter(&counter);
+    PostMenuCommand(MenuCommandId::RefreshTimeLine);
+    Pump();
+    mFrame->Update();
+    wxEvtHandler::RemoveFilter(&counter);
+    EXPECT_GE(counter.picturePaints, 1);
 }
 
 // Opening a project shows the time-remap rows exactly when the project has time remap on,
