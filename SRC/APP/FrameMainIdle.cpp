@@ -128,10 +128,15 @@ bool FrameMain_cls::EndProjectLoading()
 
 void FrameMain_cls::PaintRequestedViewsNow()
 {
+    // The views' refresh throttle may have dropped that redraw: an open's own redraw came less
+    // than a frame interval before, and its paint was refused by the open's lock. Asked again
+    // here unthrottled, or the picture would wait for a later idle pass's frame check.
     if (mpCTopHalfPanel)
         for (int i = 0; i < 4; ++i)
-            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i); view && view->IsShownOnScreen())
+            if (MainGLCanvas_cls* view = mpCTopHalfPanel->GetCanvas(i); view && view->IsShownOnScreen()) {
+                view->Refresh(false);
                 view->Update();
+            }
     if (mpCExtraFrame && mpCExtraFrame->IsShownOnScreen() && mpCExtraFrame->mpCCanvasCtrl &&
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas)
         mpCExtraFrame->mpCCanvasCtrl->mpCCanvas->Update();

@@ -16,6 +16,10 @@ constexpr size_t kHuge = size_t(2) << 20;
 constexpr size_t kPoolMin = size_t(1) << 20;
 // Arrays from this size on are mapped directly (see MapArray).
 constexpr size_t kMapMin = size_t(64) << 10;
+// Huge-page advice from this size on. Below it an array's page walks cost the passes little, but
+// a first touch with the advice waits while the kernel compacts memory into 2 MB pieces: some ms
+// per MB on a machine whose memory is full of file cache, paid by an open's read and first paint.
+constexpr size_t kHugeAdviceMin = size_t(32) << 20;
 
 // The pool lives until the process ends and is never destroyed: blocks owned by other
 // statics may still give their arrays back during exit, and kept arrays stay reachable.
@@ -40,7 +44,7 @@ size_t Rounded(size_t bytes, size_t a) { return (bytes + a - 1) / a * a; }
 
 // Large arrays are mapped directly, so that freeing one gives its pages back to the system at
 // once (the allocator would keep them in its heap after its threshold grows) and arrays of 2 MB
-// and more start on a 2 MB boundary for huge pages.
+// and more start on a 2 MB boundary for huge pages (advised from kHugeAdviceMin on).
 size_t MappedBytes(size_t bytes)
 {
     return bytes >= kHuge ? Rounded(bytes, kHuge) : Rounded(bytes, 4096);
@@ -63,7 +67,8 @@ void* MapArray(size_t bytes)
             munmap(p + size, static_cast<size_t>(c + size + extra - (p + size)));
 #ifdef MADV_HUGEPAGE
         // Only advice: 2 MB pages make the first touch of a big array some hundred times fewer faults.
-        madvise(p, size, MADV_HUGEPAGE);
+        if (size >= kHugeAdviceMin)
+            madvise(p, size, MADV_HUGEPAGE);
 #endif
     }
     return p;

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 #include <sys/mman.h>
 
@@ -164,6 +167,49 @@ TEST_F(PoolBudget, TheReadersFillMakesEveryArrayResidentAndKeepsTheirContents)
     for (int64_t i = 0; i < n; ++i)
         changed += again.Pos[i][0] != static_cast<float>(i);
     EXPECT_EQ(changed, 0) << "the fill wrote into an array the reader fills";
+}
+
+// The flags of the mapping that holds p (its "VmFlags:" line in /proc/self/smaps).
+std::string MappingFlags(const void* p)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long long lo = 0, hi = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &lo, &hi) == 2 && line.find(':') > line.find(' '))
+            inside = at >= lo && at < hi;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return "";
+}
+
+// Huge-page advice makes a first touch wait while the kernel compacts memory (some ms per MB on a
+// machine full of file cache: an open's read and first paint paid it). The arrays of a 1M block
+// and the drawn colours of 1M particles go without it; an array of 32 MB and more keeps it.
+TEST_F(PoolBudget, OnlyLargeArraysAreAdvisedHugePages)
+{
+    const int64_t n = 1000000;
+    PDataBlock_cls block(nullptr);
+    block.Allocate(n, true);
+    void* colours = ParticleArrayPool_cls::Acquire(n * 4, ParticleArrayRole::Drawn);
+    void* large = ParticleArrayPool_cls::Acquire(40 * kMB, ParticleArrayRole::Drawn);
+    const struct {
+        const char* name;
+        const void* p;
+        bool advised;
+    } arrays[] = {{"Pos", block.Pos, false},          {"Vel", block.Vel, false},
+                  {"ColorRGBA", block.ColorRGBA, false}, {"drawn colours", colours, false},
+                  {"40 MB", large, true}};
+    for (const auto& a : arrays) {
+        ASSERT_NE(a.p, nullptr) << a.name;
+        const std::string flags = MappingFlags(a.p);
+        ASSERT_FALSE(flags.empty()) << a.name << ": no mapping found";
+        EXPECT_EQ(flags.find(" hg") != std::string::npos, a.advised) << a.name << ": " << flags;
+    }
+    ParticleArrayPool_cls::Release(large, 40 * kMB, ParticleArrayRole::Drawn);
+    ParticleArrayPool_cls::Release(colours, n * 4, ParticleArrayRole::Drawn);
 }
 
 // Remove Cache, a close or an open release a block's arrays; a next-frame build marked as reading
