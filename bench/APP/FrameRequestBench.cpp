@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +48,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+// CPU time of the whole process (every thread, the driver's included), in milliseconds.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // Fills buffer b with bytes of data, into the storage it holds where that has the size. The
 // references keep their storage from frame to frame: llvmpipe frees a replaced or emptied buffer
@@ -78,6 +86,7 @@ struct Window {
     GLuint orderedBuffers[2] = {0, 0};  // the ordered reference's positions and colours
     size_t orderedBytes[2] = {0, 0};
     bool lastOrderedOneColour = false;  // the frame it copied was drawn in one colour
+    double orderedCores = 0;  // the process's CPU time over the wall time of the last ordered draws
     bool ok = false;
 
     Window()
@@ -283,14 +292,19 @@ struct Window {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glPointSize(static_cast<float>(attr->mCPointSize.mValue));
         std::vector<double> ms;
+        double cpu = 0, wall = 0;
         for (int k = 0; k < 3; ++k) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glFinish();
             const auto t0 = Clock::now();
+            const double c0 = ProcessCpuMs();
             glDrawArrays(GL_POINTS, 0, count);
             glFinish();
             ms.push_back(MsSince(t0));
+            cpu += ProcessCpuMs() - c0;
+            wall += ms.back();
         }
+        orderedCores = wall > 0 ? cpu / wall : 0;
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glDisableClientState(GL_COLOR_ARRAY);
@@ -426,7 +440,7 @@ void BM_CameraPathStep(benchmark::State& state)
     // frame is timed from the last frame's paint to its own, less the time the references took
     // in between (refsMs): the play loop may step before the references are drawn.
     Clock::time_point lastPaint = Clock::now();
-    double refsMs = 0;
+    double refsMs = 0, lastPaintCpu = ProcessCpuMs(), refsCpu = 0, frameCores = 0;
     auto nextFrame = [&]() {
         // A played frame is one position of the clock: a file's own time or one in between (the
         // frame number alone stays for both).
@@ -443,8 +457,12 @@ void BM_CameraPathStep(benchmark::State& state)
             w.harness.mLoop->YieldFor(wxEVT_CATEGORY_ALL);
         }
         const double ms = MsSince(lastPaint) - refsMs;
+        const double cpu = ProcessCpuMs();
+        frameCores = ms > 0 ? (cpu - lastPaintCpu - refsCpu) / ms : 0;
         lastPaint = Clock::now();
+        lastPaintCpu = cpu;
         refsMs = 0;
+        refsCpu = 0;
         return ms;
     };
     nextFrame();
@@ -452,7 +470,7 @@ void BM_CameraPathStep(benchmark::State& state)
     const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
     int frames = 0;
     double raws = 0, framesXRaw = 0, ordereds = 0;
-    std::vector<double> framesXOrdered, frameMs;
+    std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores;
     const long long waited0 = clock->mllWaitedMs;
     for (auto _ : state) {
         const double ms = nextFrame();
@@ -465,6 +483,8 @@ void BM_CameraPathStep(benchmark::State& state)
         // The frame's own points drawn raw with the camera of its paint, right after it: what the
         // fill of this view costs, so the ratio tells the program's work from what the camera sees.
         const auto refs0 = Clock::now();
+        const double refsCpu0 = ProcessCpuMs();
+        framesCores.push_back(frameCores);
         const double raw = w.RawDrawMs(&GLDrawData_cls::mspCSnapShot->position[0][0]);
         if (raw <= 0) {
             state.SkipWithError("the raw draw's buffer could not be made");
@@ -480,6 +500,8 @@ void BM_CameraPathStep(benchmark::State& state)
             break;
         }
         refsMs += MsSince(refs0);
+        refsCpu += ProcessCpuMs() - refsCpu0;
+        orderedsCores.push_back(w.orderedCores);
         ordereds += ordered;
         framesXOrdered.push_back(ms / ordered);
         frameMs.push_back(ms);
@@ -492,6 +514,13 @@ void BM_CameraPathStep(benchmark::State& state)
         std::sort(frameMs.begin(), frameMs.end());
         state.counters["frame_x_ordered_med"] = framesXOrdered[framesXOrdered.size() / 2];
         state.counters["frame_ms_med"] = frameMs[frameMs.size() / 2];
+        // Cores in use: the process's CPU time over the wall time, for the played frames and for
+        // the ordered reference's draws (medians). A frame that uses the cores the reference's draw
+        // leaves idle can overlap its preparation with the draw; one that already fills them cannot.
+        std::sort(framesCores.begin(), framesCores.end());
+        std::sort(orderedsCores.begin(), orderedsCores.end());
+        state.counters["frame_cores_med"] = framesCores[framesCores.size() / 2];
+        state.counters["ordered_cores_med"] = orderedsCores[orderedsCores.size() / 2];
         // The clock's pacing (at least 30 ms from one play step to the next) spent sleeping.
         state.counters["paced_ms"] = static_cast<double>(clock->mllWaitedMs - waited0) / frames;
     }
