@@ -286,6 +286,7 @@ private:
     // True while playback's last step waits for its paint (the pass ends there).
     bool WaitForPlayStepPaint(wxIdleEvent& event);
     void ProcPlayback();
+    void HoldPlaybackForPaint();
     // The view running an output run (image sequence, data export, POV-Ray text), or null.
     MainGLCanvas_cls* GetOutputRunView();
     // Playback that runs when an output run starts is halted without a stop request (which

@@ -60,11 +60,21 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     } showFailures{this};
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     StartSlotTimerWhileReading();
-    if (time)
+    if (time) {
+        const bool wasPlaying = time->mbPlaying;
+        const int frame = time->miFrame, step = time->miInterpStep;
         time->ServeQueuedStop(GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel), [this] {
+            // The step onto the scene's last frame is shown before its stop is served (the
+            // paint ends the play wait), or repeat would wrap away from it unseen; an output
+            // run writes it first.
+            if (GbGLLockPlayWait)
+                return true;
             MainGLCanvas_cls* output = GetOutputRunView();
             return output && output->IsOutputFramePending();
         });
+        if (wasPlaying && time->mbPlaying && (time->miFrame != frame || time->miInterpStep != step))
+            HoldPlaybackForPaint();
+    }
     if (mpCMain->mpCPovRayCtrl)
         mpCMain->mpCPovRayCtrl->ProcessRenderPovAnim();
     EmptyDrawingFieldBetweenPaints();
@@ -204,15 +214,27 @@ void FrameMain_cls::ProcPlayback()
         output->Refresh(false);
         return;
     }
+    const int frame = time->miFrame, step = time->miInterpStep;
     bool due = time->ProcPlaying();
     mbPlayStateHandled = true;
     if (due) {
-        GbGLLockPlayWait = true;
-        mllPlayWaitStart = wxGetLocalTimeMillis().GetValue();
-        miPlayWaitPasses = 0;
+        HoldPlaybackForPaint();
         if (output && time->mbPlaying)
             output->SetOutputFramePending();
+    } else if (time->mbPlaying && (time->miFrame != frame || time->miInterpStep != step)) {
+        // Repeat wrapped at the working area's end: the other end is shown before the next
+        // step, as a step's own position is.
+        HoldPlaybackForPaint();
     }
+}
+
+void FrameMain_cls::HoldPlaybackForPaint()
+{
+    // The next step waits until the views have drawn the clock's new position
+    // (WaitForPlayStepPaint).
+    GbGLLockPlayWait = true;
+    mllPlayWaitStart = wxGetLocalTimeMillis().GetValue();
+    miPlayWaitPasses = 0;
 }
 
 MainGLCanvas_cls* FrameMain_cls::GetOutputRunView()

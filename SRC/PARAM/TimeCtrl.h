@@ -115,7 +115,11 @@ public:
     bool ProcPlaying();
     void Wait();
     bool IsTimeLapsedEnough(int view);
+    // The position the next play step shows, the repeat wrap at a working area's end included.
     bool GetNextStepInfo(int& frame, int& step);
+    // Where the stop sequence would leave the clock (its reset position, then the repeat wrap),
+    // the clock unchanged; true when playback goes on from there.
+    bool PositionAfterStop(int& frame, int& step) const;
     void SetResetPosition();
     void StartImgSeqCommand(bool fromCurrent);
     void BeginMotionBlur() { mCMotionBlur.BeginMotionBlur(miPlayDirection); }

@@ -530,25 +530,26 @@ void TimeCtrl_cls::ProcStopPlaying(bool byUser) {
     if (byUser)
         mbQueueStopPlaying = false;
     mCMotionBlur.EndMotionBlur();
-    if (miResetFrame != -1) {
-        miFrame = miResetFrame;
-        miResetFrame = -1;
-    }
-    if (miResetStep != -1) {
-        miInterpStep = miResetStep;
-        miResetStep = -1;
-    }
-    if (mbTimeRepeat && !byUser) {
-        if (miPlayDirection == 1 && miFrame == miTimeWorkAreaMax) {
+    if (byUser) {
+        // The reset position alone.
+        if (miResetFrame != -1)
+            miFrame = miResetFrame;
+        if (miResetStep != -1)
+            miInterpStep = miResetStep;
+    } else {
+        int frame = 0, step = 0;
+        const bool wraps = PositionAfterStop(frame, step);
+        miFrame = frame;
+        miInterpStep = step;
+        if (wraps) {
             mbPlaying = true;
             mbRestartPlaying = true;
-            miFrame = miTimeWorkAreaMin;
-        } else if (miPlayDirection == -1 && miFrame == miTimeWorkAreaMin) {
-            mbPlaying = true;
-            mbRestartPlaying = true;
-            miFrame = miTimeWorkAreaMax;
         }
     }
+    miResetFrame = miResetStep = -1;
+    // The scene time follows the position: the wrap's first frame is drawn with its own keyed
+    // camera and filters, not with those of the frame it wrapped from.
+    Parameters_cls::msCurrentDoubleIndex = GetDoubleIndex(-1, 0, 0);
     if (msHooks.updateButtonColor) msHooks.updateButtonColor(this);
     // Integer 1: the clock has already stopped; the main window only ends output runs.
     PostMenuCommand(MenuCommandId::StopPlayback, 1);
@@ -616,10 +617,39 @@ bool TimeCtrl_cls::GetNextStepInfo(int& frame, int& step) {
         }
     }
     int f = miFrame, k = miInterpStep + miPlayDirection;
-    CalcNextFrameFromStep(&f, &k, true, true);
+    if (!mbQueueStopPlaying)
+        CalcNextFrameFromStep(&f, &k, true, true);
+    // A stop queued on the scene's last frame is served before any further step, and a step that
+    // cannot move runs the stop sequence: under repeat it wraps to the working area's other end,
+    // which is then shown, so that is the next position to prepare.
+    if (mbQueueStopPlaying || (f == miFrame && k == miInterpStep)) {
+        int wf = 0, wk = 0;
+        const bool goesOn = PositionAfterStop(wf, wk);
+        f = goesOn ? wf : miFrame;  // where playback ends, nothing comes next
+        k = goesOn ? wk : miInterpStep;
+    }
     frame = f;
     step = k;
     return f != miFrame || k != miInterpStep;
+}
+
+bool TimeCtrl_cls::PositionAfterStop(int& frame, int& step) const
+{
+    // The reset position first, then the repeat wrap at the working area's end in the play
+    // direction (the step stays).
+    frame = miResetFrame != -1 ? miResetFrame : miFrame;
+    step = miResetStep != -1 ? miResetStep : miInterpStep;
+    if (!mbTimeRepeat)
+        return false;
+    if (miPlayDirection == 1 && frame == miTimeWorkAreaMax) {
+        frame = miTimeWorkAreaMin;
+        return true;
+    }
+    if (miPlayDirection == -1 && frame == miTimeWorkAreaMin) {
+        frame = miTimeWorkAreaMax;
+        return true;
+    }
+    return false;
 }
 
 void TimeCtrl_cls::SetResetPosition() {

@@ -530,8 +530,8 @@ void BM_CameraPathStep(benchmark::State& state)
     const int orders = drawer->miPreparedOrderUsed - used, prepared = drawer->miPrecalcSuccess - swapped;
     state.counters["prepared_frames"] = prepared;
     state.counters["prepared_orders"] = orders;
-    // The frame after the repeat wrap is not prepared (the run restarts at the other end); every
-    // prepared frame of a turning path must find its order prepared for its camera.
+    // Every frame after the first two is prepared ahead, the repeat wrap's too; every prepared
+    // frame of a turning path must find its order prepared for its camera.
     if (state.range(0) && (orders < prepared || prepared < frames / 2))
         state.SkipWithError("frames along the turning path sorted again on the GUI thread");
     state.SetLabel(state.range(0) ? "turning camera path, exact sort" : "still camera, exact sort");

@@ -288,6 +288,75 @@ TEST_F(GuiDataSession, PlaybackAlongATurningCameraPathUsesThePreparedDepthOrder)
         ADD_FAILURE() << b.caption << ": " << b.message;
 }
 
+// Repeated playback of the example from its play button, the toolkit painting at its own pace (no
+// paint forced from the test): every frame of the working area is shown in turn, the last one
+// before the wrap and the first one after it included, whether the working area ends at the
+// scene's last frame (where playback queues a stop that wraps) or before it (where the step that
+// cannot move wraps); and from the second run on every frame shown was prepared ahead on the
+// next-frame worker, the wrap's too.
+TEST_F(GuiDataSession, RepeatedPlaybackShowsEveryFrameAndPreparesTheWrapsAhead)
+{
+    StartShownMain();
+    Open("Example/Disc.rkv");
+    ASSERT_TRUE(WaitFor([&] { return Drawn() > 0; }));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    PlayCtrlGUI_cls* row = clock->mpCPlayCtrlGUI;
+    MainGLCanvas_cls* view = mMain->mpCFrameMain->mpCTopHalfPanel->GetCanvas(0);
+    Press(row->mpCButton[6]);  // repeat
+    ASSERT_TRUE(clock->mbTimeRepeat);
+    const auto pump = [&] {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+    };
+    for (int end : {clock->miTimeMaxFrame, 4}) {
+        SCOPED_TRACE(end == clock->miTimeMaxFrame ? "working area to the scene's end" : "working area to frame 4");
+        clock->SetWAMaxCommand(end, clock->miTimeWorkAreaMax);
+        ASSERT_EQ(clock->miTimeWorkAreaMax, end);
+        const int first = clock->miTimeWorkAreaMin, frames = end - first + 1;
+        Press(row->mpCButton[0]);  // to the working area's start
+        ASSERT_EQ(clock->miFrame, first);
+        GLDrawData_cls* drawer = Seq()->GetPCGLDrawData();
+        Press(row->mpCButton[4]);  // play
+        ASSERT_TRUE(clock->mbPlaying);
+        // The frames painted in turn (a frame painted twice counted once), and the prepared
+        // frames taken and missed over the second run and after.
+        std::vector<int> shown;
+        int paints = view->miPaintCount, success = 0, fail = 0;
+        ASSERT_TRUE(paintwait::Until(
+            [&] { return shown.size() >= static_cast<size_t>(3 * frames + 1); },
+            [&] {
+                pump();
+                if (view->miPaintCount == paints)
+                    return;
+                paints = view->miPaintCount;
+                if (!shown.empty() && shown.back() == view->miLastDrawnFrame)
+                    return;
+                shown.push_back(view->miLastDrawnFrame);
+                if (shown.size() == static_cast<size_t>(frames + 1)) {
+                    success = drawer->miPrecalcSuccess;
+                    fail = drawer->miPrecalcFail;
+                }
+            }));
+        Press(row->mpCButton[4]);  // stop
+        EXPECT_FALSE(clock->mbPlaying);
+        if (drawer->IsPreparingNext())
+            drawer->WaitThreadPreparingNext();
+        std::string seen;
+        for (int f : shown)
+            seen += std::to_string(f) + " ";
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const int want = shown[i - 1] == end ? first : shown[i - 1] + 1;
+            EXPECT_EQ(shown[i], want) << "after " << shown[i - 1] << ", painted in turn: " << seen;
+        }
+        const int later = static_cast<int>(shown.size()) - (frames + 1);
+        EXPECT_EQ(drawer->miPrecalcFail - fail, 0) << "frames built on the GUI thread while playing: " << seen;
+        EXPECT_GE(drawer->miPrecalcSuccess - success, later) << "prepared frames shown: " << seen;
+    }
+    for (const RecordedBox& b : mBoxes.Boxes())
+        ADD_FAILURE() << b.caption << ": " << b.message;
+}
+
 // Repeated playback of the example stopped with the play button on the scene's last frame, where
 // playback has just queued the stop that wraps it to the working area's start: the press ends
 // playback there, and the idle pass after it (which serves what was queued) leaves it stopped.

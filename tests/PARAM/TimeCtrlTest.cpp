@@ -366,6 +366,75 @@ TEST_F(Clock, AStopPressEndsRepeatedPlaybackAtTheWorkingAreasEnds) {
     }
 }
 
+// The next position the clock tells (what the views prepare ahead) is the one the play loop then
+// shows, over whole repeated runs: steps, the wrap at a working area's end short of the scene's
+// last frame, the wrap of the stop queued on the scene's last frame, backward, with steps between
+// frames and with a reset position. Where playback ends, nothing is told.
+TEST_F(Clock, TheToldNextPositionIsTheOneTheLoopShowsNextAcrossWraps) {
+    struct Case {
+        const char* name;
+        int maxFrame, waMin, waMax, interp, direction;
+        bool repeat;
+        int resetFrame;
+        bool goesOn;  // playback still runs after the passes
+    } cases[] = {
+        {"area ends before the scene's end", 9, 2, 5, 1, 1, true, -1, true},
+        {"area ends at the scene's end", 5, 0, 5, 1, 1, true, -1, true},
+        {"steps between frames", 6, 1, 4, 3, 1, true, -1, true},
+        {"backward", 9, 2, 6, 2, -1, true, -1, true},
+        {"once, forward", 5, 0, 5, 1, 1, false, -1, false},
+        {"once, area short of the end", 9, 0, 4, 1, 1, false, -1, false},
+        {"reset position at the area's end", 9, 0, 4, 1, 1, true, 4, true},
+        {"reset position inside the area", 9, 0, 4, 1, 1, true, 2, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RecordingSink sink;
+        TimeCtrl_cls c;
+        c.miTimeMaxFrame = k.maxFrame;
+        c.miTimeActiveAreaMax = k.maxFrame;
+        c.miTimeWorkAreaMin = k.waMin;
+        c.miTimeWorkAreaMax = k.waMax;
+        c.miTimeAnimInterp = k.interp;
+        c.mbTimeRepeat = k.repeat;
+        c.miFrame = k.direction > 0 ? k.waMin : k.waMax;
+        c.StartPlayCommand(k.direction);
+        ASSERT_TRUE(c.mbPlaying);
+        c.miResetFrame = k.resetFrame;
+        int wraps = 0, told = 0;
+        for (int pass = 0; pass < 60 && c.mbPlaying; ++pass) {
+            int f = -1, s = -1;
+            const bool next = c.GetNextStepInfo(f, s);
+            const int f0 = c.miFrame, s0 = c.miInterpStep;
+            // One pass of the main window's loop: a queued stop first, else a play step.
+            if (c.mbQueueStopPlaying)
+                c.ServeQueuedStop(false, [] { return false; });
+            else
+                c.ProcPlaying();
+            const bool moved = c.miFrame != f0 || c.miInterpStep != s0;
+            EXPECT_EQ(Parameters_cls::msCurrentDoubleIndex, c.GetDoubleIndex(-1, 0, 0))
+                << "the scene time after " << f0 << "/" << s0 << " to " << c.miFrame << "/" << c.miInterpStep;
+            if (!c.mbPlaying) {
+                EXPECT_FALSE(next) << "told " << f << "/" << s << " from " << f0 << "/" << s0 << " where playback ends";
+                break;
+            }
+            if (!moved)
+                continue;  // a queued stop that waits, or a blur sample
+            ++told;
+            EXPECT_TRUE(next) << "nothing told from " << f0 << "/" << s0;
+            EXPECT_EQ(f, c.miFrame) << "from " << f0 << "/" << s0;
+            EXPECT_EQ(s, c.miInterpStep) << "from " << f0 << "/" << s0;
+            if ((k.direction > 0) != (c.miFrame > f0))
+                ++wraps;
+        }
+        EXPECT_GT(told, 3);
+        EXPECT_EQ(c.mbPlaying, k.goesOn);
+        if (k.goesOn) {
+            EXPECT_GE(wraps, 2);
+        }
+    }
+}
+
 TEST_F(Clock, MotionBlurSamplesCycle) {
     TimeCtrl_cls c;
     c.miTimeAnimInterp = 2;
