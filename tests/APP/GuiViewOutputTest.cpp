@@ -14,6 +14,8 @@
 #include "APPEARANCE/ColorCurve.h"
 #include "APPEARANCE/GLAttribute.h"
 #include "BASE/MenuCommandSink.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "WIDGET/ControlsEX.h"
 #include "PARAM/TimeCtrl.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -31,6 +33,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -420,6 +423,51 @@ TEST_F(GuiViewOutput, ATruncatedFileOfASeriesGivesOneBoxAfterThePaint)
     }
     EXPECT_EQ(header, 1);
     EXPECT_TRUE(std::filesystem::exists(mDir.File("out/f0015.png")));
+}
+
+// Render Anim with repeat on: the run writes every frame of the working area once and ends at
+// its end, whether that is the scene's last frame (where playback queues the stop that wraps) or
+// an earlier one (where the step that cannot move wraps); the wrap starts no second round of files.
+TEST_F(GuiViewOutput, RenderAnimWithRepeatOnWritesEachFrameOnceAndEnds)
+{
+    PositionFrames frames;
+    for (int f = 0; f < 6; ++f)
+        frames.push_back({{0.01f * f, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(LoadSeries(frames, kRed, 4));
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    wxWindow* repeat = clock->mpCPlayCtrlGUI->mpCButton[6];
+    wxCommandEvent press(wxEVT_BUTTON, repeat->GetId());
+    press.SetEventObject(repeat);
+    repeat->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(clock->mbTimeRepeat);
+    ImgSequence_cls* images = GCClassProvider.GetPCImgSequence();
+    for (int end : {clock->miTimeMaxFrame, 3}) {
+        SCOPED_TRACE(end == clock->miTimeMaxFrame ? "to the scene's last frame" : "to frame 3");
+        clock->SetWAMaxCommand(end, clock->miTimeWorkAreaMax);
+        const std::string dir = mDir.File("out" + std::to_string(end));
+        std::filesystem::create_directory(dir);
+        images->mCFileSequence.Set(wxString::FromUTF8(dir + "/f%04d.png"), 0, 1);
+        images->miOutputWidth = 32;
+        images->miOutputHeight = 24;
+        ASSERT_TRUE(images->RenderAnim());
+        RunUntilIdle();
+        EXPECT_FALSE(images->mbRunning);
+        Pump();  // playback may go on wrapped: no run writes any more
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> want;
+        for (int f = 0; f <= end; ++f) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%04d.png", f);
+            want.push_back(name);
+        }
+        EXPECT_EQ(names, want);
+        if (clock->mbPlaying)
+            clock->StartPlayCommand(1);  // the play button's stop
+        ASSERT_FALSE(clock->mbPlaying);
+    }
 }
 
 // A plain view's sequence frame holds the scene and the overlays, none of the view's furniture:
