@@ -287,6 +287,7 @@ private:
     bool WaitForPlayStepPaint(wxIdleEvent& event);
     void ProcPlayback();
     void HoldPlaybackForPaint();
+    void HoldPlaybackAfterWrap();
     // The view running an output run (image sequence, data export, POV-Ray text), or null.
     MainGLCanvas_cls* GetOutputRunView();
     // Playback that runs when an output run starts is halted without a stop request (which

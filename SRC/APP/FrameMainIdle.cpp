@@ -61,8 +61,6 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
     StartSlotTimerWhileReading();
     if (time) {
-        const bool wasPlaying = time->mbPlaying;
-        const int frame = time->miFrame, step = time->miInterpStep;
         time->ServeQueuedStop(GbQueueStopPlaying.exchange(false, std::memory_order_acq_rel), [this] {
             // The step onto the scene's last frame is shown before its stop is served (the
             // paint ends the play wait), or repeat would wrap away from it unseen; an output
@@ -72,8 +70,7 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
             MainGLCanvas_cls* output = GetOutputRunView();
             return output && output->IsOutputFramePending();
         });
-        if (wasPlaying && time->mbPlaying && (time->miFrame != frame || time->miInterpStep != step))
-            HoldPlaybackForPaint();
+        HoldPlaybackAfterWrap();
     }
     if (mpCMain->mpCPovRayCtrl)
         mpCMain->mpCPovRayCtrl->ProcessRenderPovAnim();
@@ -214,17 +211,14 @@ void FrameMain_cls::ProcPlayback()
         output->Refresh(false);
         return;
     }
-    const int frame = time->miFrame, step = time->miInterpStep;
     bool due = time->ProcPlaying();
     mbPlayStateHandled = true;
     if (due) {
         HoldPlaybackForPaint();
         if (output && time->mbPlaying)
             output->SetOutputFramePending();
-    } else if (time->mbPlaying && (time->miFrame != frame || time->miInterpStep != step)) {
-        // Repeat wrapped at the working area's end: the other end is shown before the next
-        // step, as a step's own position is.
-        HoldPlaybackForPaint();
+    } else {
+        HoldPlaybackAfterWrap();  // the step could not move and repeat wrapped
     }
 }
 
@@ -235,6 +229,18 @@ void FrameMain_cls::HoldPlaybackForPaint()
     GbGLLockPlayWait = true;
     mllPlayWaitStart = wxGetLocalTimeMillis().GetValue();
     miPlayWaitPasses = 0;
+}
+
+void FrameMain_cls::HoldPlaybackAfterWrap()
+{
+    // The stop sequence's repeat wrap (the clock's restart flag, taken here) moved the clock
+    // without a play step: the other end is shown before the next step, as a step's position is.
+    TimeCtrl_cls* time = mpCMain->mpCTimeCtrl;
+    if (!time || !time->mbRestartPlaying)
+        return;
+    time->mbRestartPlaying = false;
+    if (time->mbPlaying)
+        HoldPlaybackForPaint();
 }
 
 MainGLCanvas_cls* FrameMain_cls::GetOutputRunView()

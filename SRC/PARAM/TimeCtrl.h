@@ -210,7 +210,8 @@ public:
     MotionBlurCtrl_cls mCMotionBlur;
     std::vector<TLMarker_cls> mvCMarkers;
     // Requests to the main window's idle loop: a queued stop, and the restart that keeps
-    // playback running after a repeat wrap (the stop handler clears it).
+    // playback running after a repeat wrap (the idle loop takes it to show the other end before
+    // the next step).
     bool mbQueueStopPlaying = false;
     bool mbRestartPlaying = false;
 
