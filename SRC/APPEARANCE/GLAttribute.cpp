@@ -104,7 +104,7 @@ wxString GLAttribute_cls::BuildMemorizeText() const
 {
     wxString text;
     Serialize(text);
-    text += wxString::Format("%d", IsAtrasNeeded() ? 1 : 0);
+    text += IsAtrasNeeded() ? wxS("1") : wxS("0");
     return text;
 }
 

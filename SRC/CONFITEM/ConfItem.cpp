@@ -224,28 +224,41 @@ wxString JoinValues(const T* values, int dim, F format) {
 
 namespace ConfNum {
 
+namespace {
+// The digits to_chars wrote, as a wide string: they are ASCII, so each byte is its own character
+// (a wxString made from the bytes would go through the C library's multibyte conversion, which
+// the settings texts built at every paint paid for each number).
+wxString WidenDigits(const char* first, const char* last) {
+  wchar_t wide[400];
+  size_t n = 0;
+  for (const char* c = first; c != last && n < sizeof wide / sizeof wide[0]; ++c)
+    wide[n++] = static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  return wxString(wide, n);
+}
+}  // namespace
+
 wxString FormatInt(long long v) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+  return WidenDigits(buf, res.ptr);
 }
 
 wxString FormatUInt(unsigned long long v) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+  return WidenDigits(buf, res.ptr);
 }
 
 wxString FormatF(double v) {
   char buf[400];  // the largest double printed with six decimals fits
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+  return WidenDigits(buf, res.ptr);
 }
 
 wxString FormatG(double v) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-  return wxString(buf, static_cast<size_t>(res.ptr - buf));
+  return WidenDigits(buf, res.ptr);
 }
 
 long long ParseLong(const wxString& text) {
@@ -278,9 +291,9 @@ wxString ConfItem_cls::EscapeValue(const wxString& text) {
   while (kept > 0 && text[kept - 1] == '\r') --kept;
   size_t i = 0;
   for (wxString::const_iterator it = text.begin(); it != text.end(); ++it, ++i) {
-    if (*it == '\\') out += "\\\\";
-    else if (*it == '\n') out += "\\n";
-    else if (i >= kept) out += "\\r";
+    if (*it == '\\') out += wxS("\\\\");
+    else if (*it == '\n') out += wxS("\\n");
+    else if (i >= kept) out += wxS("\\r");
     else out += *it;
   }
   return out;
@@ -346,7 +359,7 @@ bool ConfItemSTR_cls::ReadStrLine(const wxString& line) {
 
 wxString ConfItemSTR_cls::Serialize() const {
   if (mStr == "!!SKIP!!") return wxString();
-  return mKey + EscapeValue(mStr) + "\n";
+  return mKey + EscapeValue(mStr) + wxS("\n");
 }
 
 wxString ConfItemSTR_cls::GetItemStr() const { return mStr; }
@@ -369,7 +382,7 @@ bool ConfItemINT_cls::ReadStrLine(const wxString& line) {
   return true;
 }
 
-wxString ConfItemINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemINT_cls::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }
 wxString ConfItemINT_cls::GetItemStr() const { return ConfNum::FormatInt(mValue); }
 
 void ConfItemUINT_cls::SetItem(const wxString& key, const wxString& text) {
@@ -386,7 +399,7 @@ bool ConfItemUINT_cls::ReadStrLine(const wxString& line) {
   return true;
 }
 
-wxString ConfItemUINT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemUINT_cls::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }
 wxString ConfItemUINT_cls::GetItemStr() const { return ConfNum::FormatUInt(mValue); }
 
 namespace {
@@ -419,7 +432,7 @@ bool ConfItemFLOAT_cls::ReadStrLine(const wxString& line) {
   return true;
 }
 
-wxString ConfItemFLOAT_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemFLOAT_cls::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }
 wxString ConfItemFLOAT_cls::GetItemStr() const { return ConfNum::FormatF(static_cast<double>(mValue)); }
 
 void ConfItemDOUBLE_cls::SetItem(const wxString& key, const wxString& text) {
@@ -437,7 +450,7 @@ bool ConfItemDOUBLE_cls::ReadStrLine(const wxString& line) {
   return true;
 }
 
-wxString ConfItemDOUBLE_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
+wxString ConfItemDOUBLE_cls::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }
 wxString ConfItemDOUBLE_cls::GetItemStr() const { return ConfNum::FormatG(mValue); }
 
 void ConfItemBOOL_cls::SetItem(const wxString& key, const wxString& text) {
@@ -454,8 +467,8 @@ bool ConfItemBOOL_cls::ReadStrLine(const wxString& line) {
   return true;
 }
 
-wxString ConfItemBOOL_cls::Serialize() const { return mKey + GetItemStr() + "\n"; }
-wxString ConfItemBOOL_cls::GetItemStr() const { return mValue ? wxString("1") : wxString("0"); }
+wxString ConfItemBOOL_cls::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }
+wxString ConfItemBOOL_cls::GetItemStr() const { return mValue ? wxString(wxS("1")) : wxString(wxS("0")); }
 
 // ---------------------------------------------------------------------------------------
 // Arrays
@@ -484,8 +497,8 @@ bool ConfItemINTARRAY_cls::ReadStrLine(const wxString& line) {
 
 wxString ConfItemINTARRAY_cls::Serialize() const {
   // An empty integer array writes its key alone.
-  if (mDim <= 0) return mKey + "\n";
-  return mKey + GetItemStr() + "\n";
+  if (mDim <= 0) return mKey + wxS("\n");
+  return mKey + GetItemStr() + wxS("\n");
 }
 
 wxString ConfItemINTARRAY_cls::GetItemStr() const {
@@ -523,7 +536,7 @@ wxString ConfItemINTARRAY_cls::GetItemStr() const {
     std::copy(values, values + CONFITEM_MAX_DIM, mValues);                      \
     return true;                                                                \
   }                                                                             \
-  wxString CLS::Serialize() const { return mKey + GetItemStr() + "\n"; }       \
+  wxString CLS::Serialize() const { return mKey + GetItemStr() + wxS("\n"); }       \
   wxString CLS::GetItemStr() const {                                            \
     return JoinValues(mValues, mDim, [](ELEM_T v) { return FORMAT; });          \
   }
@@ -533,7 +546,7 @@ P3_CONFARRAY_FIXED(ConfItemFLOATARRAY_cls, NextDouble, float, double,
                    ConfNum::FormatF(static_cast<double>(v)))
 P3_CONFARRAY_FIXED(ConfItemDOUBLEARRAY_cls, NextDouble, double, double, ConfNum::FormatG(v))
 P3_CONFARRAY_FIXED(ConfItemBOOLARRAY_cls, NextBool, bool, bool,
-                   (v ? wxString("1") : wxString("0")))
+                   (v ? wxString(wxS("1")) : wxString(wxS("0"))))
 
 #undef P3_CONFARRAY_FIXED
 

@@ -57,10 +57,10 @@ wxString ConfItemList_cls::SerializeAll() const {
 void ConfItemList_cls::SerializeAllWithTag(wxString& text) const {
   text += kBeginLine;
   text += mTag;
-  text += "\n";
+  text += wxS("\n");
   text += SerializeAll();
   text += kEndLine;
-  text += "\n";
+  text += wxS("\n");
 }
 
 namespace {

@@ -10,10 +10,10 @@
 #include "PARAM/ParamUndo.h"
 
 wxString ParamGroup_cls::Serialize() const {
-    wxString s = "-ParamGroup=" + mStrName + "\n";
+    wxString s = wxS("-ParamGroup=") + mStrName + wxS("\n");
     // The block always states the real component count.
     s += mCConfList.SerializeAll();
-    s += "Start\n";
+    s += wxS("Start\n");
     for (const auto& p : mvCParam) s += p.Serialize();
     if (mbFolder) s += SerializeChilds();
     return s;

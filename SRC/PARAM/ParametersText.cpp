@@ -39,9 +39,9 @@ wxString PovNum(double v) {
 }  // namespace
 
 wxString Parameters_cls::Serialize() const {
-    wxString s = "Parameter_" + mstrID + "\n";
+    wxString s = wxS("Parameter_") + mstrID + wxS("\n");
     s += mCConfList.SerializeAll();
-    s += wxString::Format("itemnum %d\n", GetKeyNumber());
+    s += wxS("itemnum ") + ConfNum::FormatInt(GetKeyNumber()) + wxS("\n");
     for (const auto& k : mvKey) s += k.Serialize(0.0);
     return s;
 }
@@ -86,7 +86,7 @@ bool Parameters_cls::ReadStrLine(std::wistream& in, const wxString& line) {
 wxString Parameters_cls::GetStrKeyFrames(double offset) const {
     int n = GetSelectedKeyNum();
     if (n == 0) return wxString();
-    wxString s = "Parameter_" + mstrID + "\n";
+    wxString s = wxS("Parameter_") + mstrID + wxS("\n");
     s += wxString::Format("itemnum %d\n", n);
     for (const auto& k : mvKey)
         if (k.mbSelect) s += k.Serialize(offset);
