@@ -294,6 +294,11 @@ void GLDrawData_cls::GLDrawPrepareParticleSnap(PDataBlock_cls* block, GLAttribut
         // An order sorted frame after frame while playing keeps its indices alone again.
         if (mspIndexAndZ && mpCZSort)
             mpCZSort->KeepIndicesAtRest(*mspIndexAndZ);
+        // The next playback's paints tell again what they read.
+        mbPlayedOrderEntriesRead = false;
+        for (ZSortOrder_cls* o : {mspIndexAndZ, mspIndexAndZPrepare})
+            if (o)
+                o->mbEntriesMadeFromIndices = false;
     }
 
     mCPendingFinish.pending = true;
@@ -366,6 +371,14 @@ void GLDrawData_cls::FinishPreparation()
     }
     if (!mspIndexAndZPrepare)
         mspIndexAndZPrepare = new ZSortOrder_cls;
+    // A paint that read a played order's entries (a draw kind other than points) would have them
+    // made from the indices again at every frame: the preparations keep entries from then on.
+    for (ZSortOrder_cls* o : {mspIndexAndZ, mspIndexAndZPrepare})
+        if (o && o->mbEntriesMadeFromIndices) {
+            mbPlayedOrderEntriesRead = true;
+            o->mbEntriesMadeFromIndices = false;
+        }
+    mpCZSortPrepare->mbSortsToIndices = !mbPlayedOrderEntriesRead;
     // Sorted for the camera of that frame as the view expects it; without one, for this one.
     const float* cameraPos = mbNextCamera ? mfNextCameraPos : mfCameraPos;
     const float* cameraDir = mbNextCamera ? mfNextCameraDir : mfCameraDir;

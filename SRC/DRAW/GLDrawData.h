@@ -251,6 +251,9 @@ public:
     // prepared order for the order's old entries) and let go once the drawer paints a frame
     // that is not played.
     ZSortOrder_cls mCPrepareSortWork;
+    // A paint of this playback read a played order's entries (made from its indices): the
+    // preparations' exact sorts keep their entries (ZSort_cls::mbSortsToIndices).
+    bool mbPlayedOrderEntriesRead = false;
     // The count of frame-dependent uses (BASE/UpdateBits.h) when this drawer began, with its
     // sequence: a script run since may have left something keyed by the time in any cache.
     long long mllFrameUsesAtStart = 0;

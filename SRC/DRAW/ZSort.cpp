@@ -300,6 +300,8 @@ ArrayAndIndex_cls* ZSortOrder_cls::WorkFor(const ZSortOrder_cls& order)
 void ZSortOrder_cls::ReleaseWork()
 {
     ReleaseScratch();
+    ReleasePacked();
+    ReleaseIndices();
     delete[] entries;
     entries = nullptr;
     capacity = 0;
@@ -318,6 +320,7 @@ ArrayAndIndex_cls* ZSortOrder_cls::Entries() const
         }
     }
     if (!entries && indices) {
+        mbEntriesMadeFromIndices = true;
         const int n = indexCount;
         entries = new ArrayAndIndex_cls[static_cast<size_t>(n) + 1];  // weights 4096
         capacity = n + 1;
@@ -336,6 +339,7 @@ void ZSortOrder_cls::ReleaseIndices()
     delete[] indices;
     indices = nullptr;
     indexCount = 0;
+    indexCapacity = 0;
 }
 
 void ZSortOrder_cls::KeepIndicesOnly(int n)
@@ -363,6 +367,7 @@ void ZSortOrder_cls::KeepIndicesOnly(int n)
     capacity = 0;
     indices = to;
     indexCount = n;
+    indexCapacity = n + 1;
 }
 
 void ZSort_cls::KeepIndicesAtRest(ZSortOrder_cls& order) const
@@ -409,9 +414,20 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         return n;
     }
     order.identity = -1;
-    // Indices kept from the last sort go before the entries are made: a new order holds one of them.
+    // Indices kept from the last sort go before the entries are made: a new order holds one of
+    // them. A kept work keeps their array for the next sort to write into, and gives back the
+    // entries its last sort left it.
+    if (keptWork && order.indices && !keptWork->indices)
+        std::swap(order.indices, keptWork->indices), std::swap(order.indexCapacity, keptWork->indexCapacity);
     order.ReleaseIndices();
     const int capacity = (d == 1) ? n : n / k + 1;
+    if (!order.entries && keptWork && keptWork->entries && keptWork->capacity == capacity) {
+        order.entries = keptWork->entries;
+        order.capacity = capacity;
+        keptWork->entries = nullptr;
+        keptWork->capacity = 0;
+        mbUnsortedValid = false;
+    }
     if (capacity != order.capacity || !order.entries) {
         delete[] order.entries;
         order.entries = new ArrayAndIndex_cls[capacity];  // weights 4096
@@ -464,7 +480,32 @@ int ZSort_cls::BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const
         mbSortedAtFullWeight = kept > PARALLEL_THRESHOLD && (!filters || filters->KeepsAll());
         // The key pass's counts hold while no filter has touched the entries.
         const ZSortKeyCounts_cls* counts = mbSortedAtFullWeight && kept == count ? &mKeyCounts : nullptr;
-        if (kept > PARALLEL_THRESHOLD && keptWork) {
+        if (kept > PARALLEL_THRESHOLD && keptWork && mbKeepIndicesOnly && mbSortsToIndices && mbSortedAtFullWeight &&
+            ApproximateGroup(sortAlgorithm) == 1) {
+            // Played frames sorted exactly at full weight: the order is its indices alone, and its
+            // entries (the key pass's, now spent) the next build's to write keys into.
+            int* to = keptWork->indices;
+            int room = keptWork->indexCapacity;
+            keptWork->indices = nullptr;
+            keptWork->indexCapacity = 0;
+            if (!to || room < kept + 1) {
+                delete[] to;
+                room = kept + 1;
+                to = new int[static_cast<size_t>(room)];
+                AdviseHugePages(to, sizeof(int) * static_cast<size_t>(room));
+            }
+            SortToIndices(e, kept, keptWork->PackedWork(kept), to, counts, &mbCountedByKeyPass);
+            to[kept] = 0;  // the end marker, as KeepIndicesOnly leaves it
+            order.indices = to;
+            order.indexCount = kept;
+            order.indexCapacity = room;
+            delete[] keptWork->entries;
+            keptWork->entries = order.entries;
+            keptWork->capacity = order.capacity;
+            order.entries = nullptr;
+            order.capacity = 0;
+            miSortedGroup = 1;
+        } else if (kept > PARALLEL_THRESHOLD && keptWork) {
             ArrayAndIndex_cls* work = keptWork->WorkFor(order);
             ArrayAndIndex_cls* sorted = SortInEither(e, kept, work, sortAlgorithm, false, counts, &mbCountedByKeyPass);
             if (sorted == work) {

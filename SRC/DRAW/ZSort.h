@@ -35,6 +35,7 @@ struct ZSortOrder_cls {
         delete[] entries;
         ReleaseIndices();
         ReleaseScratch();
+        ReleasePacked();
     }
     ZSortOrder_cls(const ZSortOrder_cls&) = delete;
     ZSortOrder_cls& operator=(const ZSortOrder_cls&) = delete;
@@ -46,7 +47,14 @@ struct ZSortOrder_cls {
     // object's own), so that a sort ending in them gives them to order in exchange for its
     // entries instead of a copy back (BuildOrder's kept work, sorted frame after frame).
     ArrayAndIndex_cls* WorkFor(const ZSortOrder_cls& order);
-    // Lets go of the work array and the scratch.
+    // The records of the played frames' exact sort (see BuildOrder's kept work): two halves of n
+    // entries' key words and particle indices, 8 bytes each, that the passes move instead of the
+    // 12-byte entries. Mapped like the scratch and kept until ReleaseWork.
+    uint64_t* PackedWork(int n);
+    void ReleasePacked();
+    uint64_t* packed = nullptr;
+    int packedCapacity = 0;
+    // Lets go of the work array, the scratch, the records and a kept index array.
     void ReleaseWork();
     // The entries of the order. An order in file order of every particle at full weight (no sort,
     // no downsizing, no filter) is kept without them, as its particle count in identity: a 10M
@@ -63,6 +71,7 @@ struct ZSortOrder_cls {
     // next build lets both go. indexCount entries and an end marker 0.
     int* indices = nullptr;
     int indexCount = 0;
+    int indexCapacity = 0;  // the index array's room (at least indexCount + 1)
     void ReleaseIndices();
     // Moves the first n entries' particle indices into indices and lets the entries go.
     void KeepIndicesOnly(int n);
@@ -70,6 +79,9 @@ struct ZSortOrder_cls {
     const int* Indices(int n) const { return indices && n <= indexCount ? indices : nullptr; }
     mutable ArrayAndIndex_cls* entries = nullptr;
     mutable int capacity = 0;
+    // Set when Entries() made the entries from the indices: a reader other than the point drawers
+    // asked for them (the drawer's next preparations then keep their entries, see mbSortsToIndices).
+    mutable bool mbEntriesMadeFromIndices = false;
     ArrayAndIndex_cls* scratch = nullptr;
     int scratchCapacity = 0;
 };
@@ -166,7 +178,9 @@ public:
     // sortAlgorithm is the "Z-Sort Algorithm" choice the large sorts use (see ZSortParallel).
     // A large sort works in keptWork's work array and leaves it there when given (a caller that
     // sorts every frame; the order and the work array may change places), else in a work array
-    // of the order's that goes after the sort.
+    // of the order's that goes after the sort. With keptWork, an exact sort of entries all at full
+    // weight (mbKeepIndicesOnly) moves 8-byte records of key word and index instead and writes the
+    // order's indices alone; the key pass's entries then wait in keptWork for the next build.
     int BuildOrder(ZSortOrder_cls& order, const SnapData_cls* snap, const DrawOption_cls* option,
                    const uint8_t* classes, const float* cameraPos, const float* cameraDir, int keyMode,
                    int downsizeType, const DrawFilterFrame_cls* filters, const float* scale = nullptr,
@@ -187,6 +201,10 @@ public:
 
     // False: large sorted orders keep their 12-byte entries (the tests compare both pictures).
     bool mbKeepIndicesOnly = true;
+    // False: a large exact sort in a kept work array keeps its 12-byte entries even at full weight
+    // (the drawer clears it while its paints read the played orders' entries: made again from the
+    // indices at every frame, they would cost more than the records save).
+    bool mbSortsToIndices = true;
     // Set by the drawer while playing: the order is sorted again frame after frame, so it keeps
     // its entries to sort in (no fresh pages at every frame).
     bool mbSortsAgainSoon = false;
@@ -209,6 +227,10 @@ private:
     static ArrayAndIndex_cls* SortInEither(ArrayAndIndex_cls* order, int n, ArrayAndIndex_cls* scratch,
                                            int sortAlgorithm, bool copyBack, const ZSortKeyCounts_cls* counts,
                                            bool* countsUsed = nullptr);
+    // The exact sort of order's n entries written as their particle indices into to (n of
+    // them), in the order the exact sort gives; records holds 2 n. order is left as it was.
+    static void SortToIndices(const ArrayAndIndex_cls* order, int n, uint64_t* records, int* to,
+                              const ZSortKeyCounts_cls* counts, bool* countsUsed);
     // fullWeights: every entry holds weight 4096 already (the key passes write it).
     int Filter(ZSortOrder_cls& order, const SnapData_cls* snap, int entries, const DrawFilterFrame_cls* filters,
                bool fullWeights = false);

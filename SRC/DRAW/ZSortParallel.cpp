@@ -52,24 +52,26 @@ void RunThreads(int count, const Work& work)
         WorkerPool_cls::RunTeam(count, work);
 }
 
-// One scatter pass of entries [first, end) into kBuckets buckets, bucketOf(entry) naming each
-// one's bucket (a radix digit, or a key range); offsets holds each bucket's next slot.
-template <class BucketOf>
-void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, int end, const BucketOf& bucketOf,
-             uint32_t* offsets)
+// One scatter pass of items [first, end) of src into kBuckets buckets of dst, bucketOf(item)
+// naming each one's bucket (a radix digit, or a key range) and convert(item) what is written for
+// it (the item itself, or the packed sort's record or index); offsets holds each bucket's next slot.
+template <class Src, class Dst, class BucketOf, class Convert>
+void ScatterAs(const Src* src, Dst* dst, int first, int end, const BucketOf& bucketOf, const Convert& convert,
+               uint32_t* offsets)
 {
     if (end - first < 16 * kBuckets) {
         for (int i = first; i < end; ++i)
-            dst[offsets[bucketOf(src[i])]++] = src[i];
+            dst[offsets[bucketOf(src[i])]++] = convert(src[i]);
         return;
     }
-    // Entries are gathered per bucket and go out kRun at a time. A full run that starts at a
-    // multiple of kRun fills whole cache lines (kRun entries are three lines) and is stored past
-    // the cache, so the destination lines are not read first; heads and tails are copied.
+    // Items are gathered per bucket and go out kRun at a time. A full run that starts at a
+    // multiple of kRun fills whole cache lines (kRun entries are three lines, kRun records two,
+    // kRun indices one) and is stored past the cache, so the destination lines are not read
+    // first; heads and tails are copied.
     struct alignas(64) Run {
-        ArrayAndIndex_cls e[kRun];
+        Dst e[kRun];
     };
-    static_assert(sizeof(Run) == sizeof(ArrayAndIndex_cls) * kRun, "runs are whole cache lines");
+    static_assert(sizeof(Run) == sizeof(Dst) * kRun, "runs are whole cache lines");
     std::unique_ptr<Run[]> runs(new Run[kBuckets]);
     uint8_t fill[kBuckets];
     uint8_t limit[kBuckets];
@@ -81,16 +83,16 @@ void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, in
     for (int i = first; i < end; ++i) {
         const uint32_t b = bucketOf(src[i]);
         Run& run = runs[b];
-        run.e[fill[b]] = src[i];
+        run.e[fill[b]] = convert(src[i]);
         if (++fill[b] == limit[b]) {
-            ArrayAndIndex_cls* out = dst + offsets[b];
+            Dst* out = dst + offsets[b];
             if (fill[b] == kRun && stream) {
                 const __m128i* from = reinterpret_cast<const __m128i*>(run.e);
                 __m128i* to = reinterpret_cast<__m128i*>(out);
                 for (size_t w = 0; w < sizeof(Run) / 16; ++w)
                     _mm_stream_si128(to + w, _mm_load_si128(from + w));
             } else {
-                std::memcpy(static_cast<void*>(out), run.e, sizeof(ArrayAndIndex_cls) * fill[b]);
+                std::memcpy(static_cast<void*>(out), run.e, sizeof(Dst) * fill[b]);
             }
             offsets[b] += fill[b];
             fill[b] = 0;
@@ -99,10 +101,19 @@ void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, in
     }
     for (int b = 0; b < kBuckets; ++b)
         if (fill[b]) {
-            std::memcpy(static_cast<void*>(dst + offsets[b]), runs[b].e, sizeof(ArrayAndIndex_cls) * fill[b]);
+            std::memcpy(static_cast<void*>(dst + offsets[b]), runs[b].e, sizeof(Dst) * fill[b]);
             offsets[b] += fill[b];
         }
     _mm_sfence();  // the streamed stores are visible before the pass is reported done
+}
+
+template <class BucketOf>
+void Scatter(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int first, int end, const BucketOf& bucketOf,
+             uint32_t* offsets)
+{
+    ScatterAs(
+        src, dst, first, end, bucketOf, [](const ArrayAndIndex_cls& e) -> const ArrayAndIndex_cls& { return e; },
+        offsets);
 }
 
 // The parts of the order the sort's threads take: the key pass's own when its counts are taken
@@ -148,6 +159,42 @@ ArrayAndIndex_cls* EnsureScratch(ArrayAndIndex_cls* scratch, int n, ScratchHolde
     return own.get();
 }
 
+// The digits whose pass moves anything, lowest first: a digit that all n keys share (one bucket
+// holds them all in hist, the parts' counts of every digit) is skipped.
+std::vector<int> MovingDigits(const std::vector<uint32_t>& hist, int parts, int n)
+{
+    const size_t perPart = static_cast<size_t>(kDigits) * kBuckets;
+    std::vector<int> digits;
+    for (int d = 0; d < kDigits; ++d) {
+        bool trivial = false;
+        for (int b = 0; b < kBuckets; ++b) {
+            uint64_t total = 0;
+            for (int t = 0; t < parts; ++t)
+                total += hist[t * perPart + d * kBuckets + b];
+            if (total == static_cast<uint64_t>(n))
+                trivial = true;
+            if (total != 0)
+                break;
+        }
+        if (!trivial)
+            digits.push_back(d);
+    }
+    return digits;
+}
+
+// Each part's first slot per bucket of digit d: exclusive offsets, bucket-major then part, so
+// that equal digits keep their order.
+void DigitOffsets(const std::vector<uint32_t>& hist, int parts, int d, std::vector<uint32_t>& offsets)
+{
+    const size_t perPart = static_cast<size_t>(kDigits) * kBuckets;
+    uint32_t running = 0;
+    for (int b = 0; b < kBuckets; ++b)
+        for (int t = 0; t < parts; ++t) {
+            offsets[static_cast<size_t>(t) * kBuckets + b] = running;
+            running += hist[t * perPart + d * kBuckets + b];
+        }
+}
+
 // Returns the array that holds the sorted order: order, or the caller's scratch when copyBack is
 // false and the passes ended there. counts, when valid for these n entries, are the first read's
 // counts per part of the key pass, and the passes split the order as those parts do.
@@ -185,20 +232,7 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
         });
     std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
     bool moved = false;
-    for (int d = 0; d < kDigits; ++d) {
-        // A digit that all keys share moves nothing: skip the pass.
-        bool trivial = false;
-        for (int b = 0; b < kBuckets; ++b) {
-            uint64_t total = 0;
-            for (int t = 0; t < threads; ++t)
-                total += hist[t * perThread + d * kBuckets + b];
-            if (total == static_cast<uint64_t>(n))
-                trivial = true;
-            if (total != 0)
-                break;
-        }
-        if (trivial)
-            continue;
+    for (int d : MovingDigits(hist, threads, n)) {
         // The counts per thread hold for the thread's slice of the order as it was first; after
         // a pass has moved the entries, count this digit again over the current slices.
         if (moved)
@@ -210,13 +244,7 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
                 for (int i = first; i < end; ++i)
                     ++h[Digit(SortableKey(src[i].key), d)];
             });
-        // Exclusive offsets, bucket-major then thread, so equal digits keep their order.
-        uint32_t running = 0;
-        for (int b = 0; b < kBuckets; ++b)
-            for (int t = 0; t < threads; ++t) {
-                offsets[static_cast<size_t>(t) * kBuckets + b] = running;
-                running += hist[t * perThread + d * kBuckets + b];
-            }
+        DigitOffsets(hist, threads, d, offsets);
         RunThreads(threads, [&](int t) {
             int first, end;
             chunk(t, first, end);
@@ -239,6 +267,82 @@ ArrayAndIndex_cls* RadixSort(ArrayAndIndex_cls* order, int n, int threads, Array
         });
     return order;
 }
+
+// The packed records of the exact sort: the key's word above the particle index, so that a
+// record's upper half is what the digits are taken from.
+inline uint64_t Record(const ArrayAndIndex_cls& e)
+{
+    return static_cast<uint64_t>(SortableKey(e.key)) << 32 | static_cast<uint32_t>(e.index);
+}
+inline uint32_t WordOf(uint64_t record) { return static_cast<uint32_t>(record >> 32); }
+inline int IndexOf(uint64_t record) { return static_cast<int>(static_cast<uint32_t>(record)); }
+
+}  // namespace
+
+// The same passes as RadixSort, over the same parts and in the same order of equal keys: the
+// first reads the entries and writes records, the last writes the indices alone. At 10M entries
+// this moves 8 bytes an entry between the passes instead of 12, and writes 4 at the end.
+void ZSort_cls::SortToIndices(const ArrayAndIndex_cls* order, int n, uint64_t* records, int* to,
+                              const ZSortKeyCounts_cls* counts, bool* countsUsed)
+{
+    if (countsUsed)
+        *countsUsed = false;
+    if (n <= 0)
+        return;
+    int threads = WorkerPool_cls::TeamWidth();
+    const size_t perThread = static_cast<size_t>(kDigits) * kBuckets;
+    const bool given = counts && counts->Fit(1, n, perThread);
+    const std::vector<int> bounds = PartBounds(given ? counts : nullptr, n, threads);
+    if (countsUsed)
+        *countsUsed = given;
+    std::vector<uint32_t> hist =
+        PartCounts(given ? counts : nullptr, bounds, perThread, [order](int first, int end, uint32_t* h) {
+            ZSort_cls::CountKeyDigits(order + first, end - first, h);
+        });
+    const std::vector<int> digits = MovingDigits(hist, threads, n);
+    const int passes = static_cast<int>(digits.size());
+    if (passes == 0) {
+        // Every key the same: the order stands as it is.
+        RunThreads(threads, [&](int t) {
+            for (int i = bounds[t]; i < bounds[t + 1]; ++i)
+                to[i] = order[i].index;
+        });
+        return;
+    }
+    std::vector<uint32_t> offsets(static_cast<size_t>(threads) * kBuckets);
+    uint64_t* halves[2] = {records, records + n};
+    const uint64_t* src = nullptr;  // the records the pass reads (none in the first pass)
+    for (int p = 0; p < passes; ++p) {
+        const int d = digits[p];
+        const bool last = p == passes - 1;
+        uint64_t* dst = halves[p % 2];
+        if (p > 0)
+            RunThreads(threads, [&](int t) {
+                uint32_t* h = &hist[t * perThread + d * kBuckets];
+                std::fill(h, h + kBuckets, 0u);
+                for (int i = bounds[t]; i < bounds[t + 1]; ++i)
+                    ++h[Digit(WordOf(src[i]), d)];
+            });
+        DigitOffsets(hist, threads, d, offsets);
+        RunThreads(threads, [&](int t) {
+            uint32_t* slots = &offsets[static_cast<size_t>(t) * kBuckets];
+            const int first = bounds[t], end = bounds[t + 1];
+            auto entryDigit = [d](const ArrayAndIndex_cls& e) { return Digit(SortableKey(e.key), d); };
+            auto recordDigit = [d](uint64_t r) { return Digit(WordOf(r), d); };
+            if (p == 0 && last)
+                ScatterAs(order, to, first, end, entryDigit, [](const ArrayAndIndex_cls& e) { return e.index; }, slots);
+            else if (p == 0)
+                ScatterAs(order, dst, first, end, entryDigit, Record, slots);
+            else if (last)
+                ScatterAs(src, to, first, end, recordDigit, IndexOf, slots);
+            else
+                ScatterAs(src, dst, first, end, recordDigit, [](uint64_t r) { return r; }, slots);
+        });
+        src = dst;
+    }
+}
+
+namespace {
 
 // The approximate orders ("Approximate 10/100/1000", K entries): the entries are split by key
 // range until every range holds at most K entries (or keys that are all equal), and inside such a
@@ -500,21 +604,27 @@ void ZSort_cls::ZSortSequential(ArrayAndIndex_cls* order, int n, ArrayAndIndex_c
     RadixSort(order, n, 1, scratch);
 }
 
+namespace {
+// Large work buffers are mapped directly (returned to the system when released) and advised to
+// use huge pages: the scatters write all over them, so fewer TLB misses.
+void* MapWork(size_t bytes)
+{
+    void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (bytes >= (2u << 20))
+        madvise(m, bytes, MADV_HUGEPAGE);
+#endif
+    return m;
+}
+}  // namespace
+
 ArrayAndIndex_cls* ZSortOrder_cls::Scratch(int n)
 {
     if (n > scratchCapacity) {
         ReleaseScratch();
-        const size_t bytes = sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n);
-        // Large buffers are mapped directly (returned to the system when released) and advised
-        // to use huge pages: the scatter writes all over them, so fewer TLB misses.
-        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (bytes >= (2u << 20))
-            madvise(m, bytes, MADV_HUGEPAGE);
-#endif
-        scratch = static_cast<ArrayAndIndex_cls*>(m);
+        scratch = static_cast<ArrayAndIndex_cls*>(MapWork(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n)));
         scratchCapacity = n;
     }
     return scratch;
@@ -526,4 +636,22 @@ void ZSortOrder_cls::ReleaseScratch()
         munmap(scratch, sizeof(ArrayAndIndex_cls) * static_cast<size_t>(scratchCapacity));
     scratch = nullptr;
     scratchCapacity = 0;
+}
+
+uint64_t* ZSortOrder_cls::PackedWork(int n)
+{
+    if (n > packedCapacity) {
+        ReleasePacked();
+        packed = static_cast<uint64_t*>(MapWork(2 * sizeof(uint64_t) * static_cast<size_t>(n)));
+        packedCapacity = n;
+    }
+    return packed;
+}
+
+void ZSortOrder_cls::ReleasePacked()
+{
+    if (packed)
+        munmap(packed, 2 * sizeof(uint64_t) * static_cast<size_t>(packedCapacity));
+    packed = nullptr;
+    packedCapacity = 0;
 }

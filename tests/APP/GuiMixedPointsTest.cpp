@@ -15,6 +15,8 @@
 #include "APPEARANCE/DrawOption.h"
 #include "APPEARANCE/DrawOptionGUI.h"
 #include "APPEARANCE/GLAttribute.h"
+#include "PARAM/PlayCtrlGUI.h"
+#include "PARAM/TimeCtrl.h"
 #include "DRAW/GLDrawData.h"
 #include "PDATA/PDataSeqCtrl.h"
 #include "PDATA/PDataSequence.h"
@@ -27,6 +29,7 @@
 #include "SnapshotWait.h"
 #include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -260,6 +263,29 @@ TEST_F(GuiMixedPoints, FileOrderIsDrawnWithoutADrawOrderOrAnIndexList)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+// The drawn order as it is held: every particle once, far first along the view direction d.
+static void CheckFarFirst(const std::vector<std::array<float, 3>>& points, const int* indices, const float* d)
+{
+    ASSERT_NE(indices, nullptr);
+    const int n = static_cast<int>(points.size());
+    std::vector<char> seen(points.size(), 0);
+    int twice = 0, descents = 0;
+    float last = -INFINITY;
+    for (int j = 0; j < n; ++j) {
+        const int i = indices[j];
+        if (i < 0 || i >= n || seen[i]++) {
+            ++twice;
+            continue;
+        }
+        const auto& p = points[i];
+        const float key = -(p[0] * d[0] + p[1] * d[1] + p[2] * d[2]);
+        descents += key < last;
+        last = key;
+    }
+    EXPECT_EQ(twice, 0) << "particles out of range or drawn twice";
+    EXPECT_EQ(descents, 0) << "not far first";
+}
+
 // A large depth-sorted order of particles at full weight is held as its particle indices alone
 // (4 bytes a particle instead of the 12 of an entry with its key and weight), and the point road
 // draws from those indices as they are, with no copy of its own: the same picture as the order
@@ -279,27 +305,7 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
     GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
     ASSERT_NE(drawer, nullptr);
 
-    // The drawn order as it is held: every particle once, far first along the view direction.
-    auto checkOrder = [&](const int* indices) {
-        ASSERT_NE(indices, nullptr);
-        std::vector<char> seen(n, 0);
-        const float* d = drawer->mfCameraDir;
-        int twice = 0, descents = 0;
-        float last = -INFINITY;
-        for (int j = 0; j < n; ++j) {
-            const int i = indices[j];
-            if (i < 0 || i >= n || seen[i]++) {
-                ++twice;
-                continue;
-            }
-            const auto& p = points[i];
-            const float key = -(p[0] * d[0] + p[1] * d[1] + p[2] * d[2]);
-            descents += key < last;
-            last = key;
-        }
-        EXPECT_EQ(twice, 0) << "particles out of range or drawn twice";
-        EXPECT_EQ(descents, 0) << "not far first";
-    };
+    auto checkOrder = [&](const int* indices) { CheckFarFirst(points, indices, drawer->mfCameraDir); };
 
     drawer->miLastDrawSlices = 0;
     ChooseSort(1);  // "Zsort (desc.)"
@@ -381,5 +387,91 @@ TEST_F(GuiMixedPoints, ASortedOrderIsHeldAsItsIndicesAndDrawnFromThem)
         differ += e[j].index != kept[size_t(j)] || e[j].weight != 4096;
     EXPECT_EQ(differ, 0) << "entries made from the indices";
     EXPECT_TRUE(Picture() == held);
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
+// Played with the depth sort from the play row, a large series' frames are sorted on the
+// next-frame worker straight into their particle indices: every frame shown takes the prepared
+// order, held without entries, far first for the frame's camera. Once a paint reads a played
+// order's entries (billboards draw from them), the preparations keep entries again instead of
+// having them made from the indices at every frame, and the next playback starts anew.
+TEST_F(GuiMixedPoints, PlayedFramesAreSortedIntoTheirIndicesUntilAPaintReadsTheEntries)
+{
+    const int n = 150000;
+    std::vector<std::array<float, 3>> points(n);
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (auto& p : points)
+        p = {u(rng), u(rng), u(rng)};
+    OpenPositionSeries(mMain, mHarness.mDir, "played", SamePositions(points, 3));
+    ASSERT_TRUE(WaitForLoadedFrame(mMain, 0, [&] { mHarness.Pump(); }, [&] { View()->RefreshEX(true); }));
+    GLDrawData_cls* drawer = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLDrawData();
+    ASSERT_NE(drawer, nullptr);
+    ChooseSort(1);  // "Zsort (desc.)"
+    Picture();
+    TimeCtrl_cls* clock = mMain->mpCTimeCtrl;
+    PlayCtrlGUI_cls* row = clock->mpCPlayCtrlGUI;
+    auto press = [](wxWindow* button) {
+        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+    };
+    auto step = [&] {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        mMain->mpCFrameMain->Update();
+        mHarness.mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+    };
+    if (!clock->mbTimeRepeat)
+        press(row->mpCButton[6]);  // repeat
+    // Plays until frames taken prepared number frames; calls each(order) at every new frame shown.
+    auto play = [&](int frames, const std::function<void(const ZSortOrder_cls*)>& each) {
+        const int used = drawer->miPreparedOrderUsed;
+        press(row->mpCButton[4]);  // play
+        EXPECT_TRUE(clock->mbPlaying);
+        double shown = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->time : -1.0;
+        for (int i = 0; i < 20000 && drawer->miPreparedOrderUsed - used < frames; ++i) {
+            step();
+            const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
+            if (s && s->time != shown) {  // the shown order: the worker writes only the other one
+                shown = s->time;
+                each(GLDrawData_cls::mspIndexAndZ);
+            }
+        }
+        press(row->mpCButton[4]);  // stop
+        EXPECT_FALSE(clock->mbPlaying);
+        if (drawer->IsPreparingNext())
+            drawer->WaitThreadPreparingNext();
+        EXPECT_GE(drawer->miPreparedOrderUsed - used, frames) << "prepared orders taken";
+    };
+    int indexed = 0;
+    play(4, [&](const ZSortOrder_cls* order) {
+        if (drawer->miPreparedOrderUsed == 0)
+            return;  // the first frames are sorted on the GUI thread
+        EXPECT_EQ(drawer->miDrawnEntryCount, n);
+        if (!order->entries && order->Indices(n)) {
+            ++indexed;
+            CheckFarFirst(points, order->Indices(n), drawer->mfCameraDir);
+        }
+    });
+    EXPECT_GT(indexed, 0) << "no played frame was held as its indices";
+    EXPECT_TRUE(drawer->mpCZSortPrepare->mbSortsToIndices);
+
+    // Billboards read the entries: from the first such paint on the preparations keep them.
+    GLAttribute_cls* attr = mMain->mpCPDataSeqCtrl->GetPCActiveFileSequence()->GetPCGLAttribute(0);
+    attr->mCDrawType.mValue = GLAttribute_cls::DRAW_BILLBOARD;
+    attr->mCRadiusFactor.mValue = attr->mCRadiusFactorForConst.mValue = 0.001f;  // small quads draw sooner
+    int withEntries = 0;
+    play(4, [&](const ZSortOrder_cls* order) { withEntries += order->entries != nullptr && !order->indices; });
+    EXPECT_FALSE(drawer->mpCZSortPrepare->mbSortsToIndices) << "billboard frames had their entries made at every frame";
+    EXPECT_GT(withEntries, 0);
+
+    // Points again: a paint at rest, then playback sorts into the indices again.
+    attr->mCDrawType.mValue = GLAttribute_cls::DRAW_POINT;
+    Picture();
+    indexed = 0;
+    play(4, [&](const ZSortOrder_cls* order) { indexed += !order->entries && order->Indices(n) != nullptr; });
+    EXPECT_GT(indexed, 0);
+    EXPECT_TRUE(drawer->mpCZSortPrepare->mbSortsToIndices);
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }

@@ -181,40 +181,68 @@ TEST(ZSortOrders, AnOrderSortedInAKeptWorkArrayRemembersItsChoice)
 // A large exact sort in a kept work array ends there (an odd number of passes): the work array becomes the
 // order's entries and the old entries the next work array, with no copy back. The order, its ties
 // and the entries after the kept ones (the end marker) are those of a sort that copies back.
+// An order that keeps its indices alone (the played frames' road at full weight) is sorted as
+// records of key and index into its index array: the same particles in the same order, the key
+// pass's spent entries and the index array used again by the next build.
 TEST(ZSortOrders, AnExactSortEndingInTheKeptWorkArrayGivesItToTheOrder)
 {
     Snapshot s(250001);
     DrawOption_cls o;
     const float turned[3] = {0.6f, 0, -0.8f};
-    for (const int step : {1, 2}) {
-        SCOPED_TRACE(step);
-        SetOptions(o, step, ZSort_cls::SORT_DESCENDING);
-        ZSort_cls sort, reference;
-        reference.mbKeepIndicesOnly = false;  // its entries are compared
-        ZSortOrder_cls order, work, copied;
-        for (const float* dir : {kDir, turned, kDir}) {
-            const int count = reference.BuildOrder(copied, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr);
-            const ArrayAndIndex_cls* before = order.entries;
-            ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr, nullptr, true, 0,
-                                      &work),
-                      count);
-            ASSERT_GT(count, ZSort_cls::PARALLEL_THRESHOLD);
-            ASSERT_EQ(order.capacity, copied.capacity);
-            ASSERT_EQ(work.capacity, order.capacity);
-            EXPECT_NE(order.entries, before) << "the sorted order was copied back into the order's entries";
-            if (before) {
-                EXPECT_EQ(work.entries, before) << "the old entries are not the next work array";
+    for (const bool indicesOnly : {false, true})
+        for (const int step : {1, 2}) {
+            SCOPED_TRACE(std::string(indicesOnly ? "indices only, step " : "entries, step ") + std::to_string(step));
+            SetOptions(o, step, ZSort_cls::SORT_DESCENDING);
+            ZSort_cls sort, reference;
+            sort.mbKeepIndicesOnly = indicesOnly;
+            reference.mbKeepIndicesOnly = false;  // its entries are compared
+            ZSortOrder_cls order, work, copied;
+            const ArrayAndIndex_cls* spent = nullptr;
+            const int* lastIndices = nullptr;
+            for (const float* dir : {kDir, turned, kDir}) {
+                const int count = reference.BuildOrder(copied, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr);
+                const ArrayAndIndex_cls* before = order.entries;
+                ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, dir, 1, 0, nullptr, nullptr, true,
+                                          0, &work),
+                          count);
+                ASSERT_GT(count, ZSort_cls::PARALLEL_THRESHOLD);
+                if (indicesOnly) {
+                    ASSERT_EQ(order.entries, nullptr) << "entries left beside the indices (unsorted ones)";
+                    ASSERT_NE(order.indices, nullptr);
+                    ASSERT_EQ(order.indexCount, count);
+                    ASSERT_GE(order.indexCapacity, count + 1);
+                    ASSERT_EQ(work.capacity, copied.capacity);
+                    if (spent) {
+                        EXPECT_EQ(work.entries, spent) << "the key pass wrote into fresh entries";
+                    }
+                    if (lastIndices) {
+                        EXPECT_EQ(order.indices, lastIndices) << "a fresh index array for the same count";
+                    }
+                    spent = work.entries;
+                    lastIndices = order.indices;
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(order.indices[i], copied.entries[i].index) << "at " << i;
+                    EXPECT_EQ(order.indices[count], 0) << "the end marker";
+                    continue;
+                }
+                ASSERT_EQ(order.capacity, copied.capacity);
+                ASSERT_EQ(work.capacity, order.capacity);
+                EXPECT_NE(order.entries, before) << "the sorted order was copied back into the order's entries";
+                if (before) {
+                    EXPECT_EQ(work.entries, before) << "the old entries are not the next work array";
+                }
+                for (int i = 0; i < order.capacity; ++i) {
+                    ASSERT_EQ(order.entries[i].index, copied.entries[i].index) << "at " << i;
+                    ASSERT_EQ(order.entries[i].key, copied.entries[i].key) << "at " << i;
+                    ASSERT_EQ(order.entries[i].weight, copied.entries[i].weight) << "at " << i;
+                }
             }
-            for (int i = 0; i < order.capacity; ++i) {
-                ASSERT_EQ(order.entries[i].index, copied.entries[i].index) << "at " << i;
-                ASSERT_EQ(order.entries[i].key, copied.entries[i].key) << "at " << i;
-                ASSERT_EQ(order.entries[i].weight, copied.entries[i].weight) << "at " << i;
-            }
+            work.ReleaseWork();
+            EXPECT_EQ(work.entries, nullptr);
+            EXPECT_EQ(work.scratch, nullptr);
+            EXPECT_EQ(work.packed, nullptr);
+            EXPECT_EQ(work.indices, nullptr);
         }
-        work.ReleaseWork();
-        EXPECT_EQ(work.entries, nullptr);
-        EXPECT_EQ(work.scratch, nullptr);
-    }
 }
 
 TEST(ZSortOrders, RandomOrderIsKeptUntilTheSnapshotChanges)
@@ -321,14 +349,22 @@ TEST(ZSortOrders, ASortWithoutFiltersHasFullWeightsWithoutAPassOfTheChain)
         ASSERT_EQ(sort.BuildOrder(order, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, &none, nullptr, true, 0, &work),
                   n);
         EXPECT_EQ(none.passes, 0) << "a pass over every entry that only says \"full weight\"";
-        ASSERT_NE(order.entries, nullptr);
-        EXPECT_TRUE(IsPermutationOfFill(order.entries, n, n, 1));
+        // The large order at full weight keeps its indices alone: its entries are made for readers.
+        const ArrayAndIndex_cls* e = order.Entries();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(IsPermutationOfFill(e, n, n, 1));
         int full = 0;
         for (int i = 0; i < n; ++i)
-            full += order.entries[i].weight == 4096;
+            full += e[i].weight == 4096;
         EXPECT_EQ(full, n);
+        ZSort_cls reference;
+        reference.mbKeepIndicesOnly = false;
+        ZSortOrder_cls sorted;
+        ASSERT_EQ(reference.BuildOrder(sorted, s.snap.get(), &o, nullptr, kCam, kDir, 1, 0, nullptr), n);
         for (int i = 1; i < n; ++i)
-            ASSERT_LE(order.entries[i - 1].key, order.entries[i].key) << i;
+            ASSERT_LE(sorted.entries[i - 1].key, sorted.entries[i].key) << i;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(e[i].index, sorted.entries[i].index) << "not in depth order at " << i;
     }
 }
 
