@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core python3-pil
   gzip lua5.2 povray hdf5-tools openexr python3-numpy python3-h5py glslang-tools
-  net-tools xdg-utils locales imagemagick ffmpeg xclip
+  net-tools xdg-utils locales imagemagick ffmpeg xclip xdotool
 )
 # A German locale lets the tests check that settings numbers ignore the process locale.
 ensure_locale() {
