@@ -53,7 +53,12 @@ void wxCheckBoxEX::FitLowRow()
 {
 #ifdef __WXGTK3__
     // The theme pads the button around its 14-pixel mark; a 16-pixel row leaves the mark 12.
-    GTKApplyCssStyle("checkbutton { padding: 0; min-height: 0; } check { margin: 0; }");
+    // The mark comes from the icon theme, whose images are kept once drawn: the theme's own mark
+    // is an SVG file that the toolkit parses again at every change of the box's state, and the
+    // time line's key boxes change as the played clock passes their keys (a few milliseconds a
+    // played frame with a dozen rows).
+    GTKApplyCssStyle("checkbutton { padding: 0; min-height: 0; } check { margin: 0; } "
+                     "check:checked { -gtk-icon-source: -gtk-icontheme(\"object-select-symbolic\"); }");
     InvalidateBestSize();
 #endif
 }

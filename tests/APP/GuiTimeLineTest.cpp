@@ -54,6 +54,21 @@
 #include <X11/extensions/Xcomposite.h>
 #include "X11Window.h"
 #include "GtkProbe.h"
+#include <atomic>
+#include <dlfcn.h>
+
+// The toolkit's SVG images are read through librsvg: this test program stands in front of it
+// (the symbol is exported, see CMakeLists.txt) to count every SVG image made.
+static std::atomic<int> gSvgImagesRead{0};
+extern "C" int rsvg_handle_close(void* handle, void** error)
+{
+    using Close = int (*)(void*, void**);
+    // The image loader opens librsvg privately, so it is looked up in the library itself.
+    static void* const library = dlopen("librsvg-2.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    static const Close real = reinterpret_cast<Close>(library ? dlsym(library, "rsvg_handle_close") : nullptr);
+    gSvgImagesRead.fetch_add(1, std::memory_order_relaxed);
+    return real ? real(handle, error) : 0;
+}
 
 namespace {
 std::string OutputDir()
@@ -1126,6 +1141,50 @@ TEST_F(GuiTimeLine, AMarkerIsPickedByItsFlag)
     Drag(ruler, pole + 8, ruler->PixelOfFrame(60, 0, 100), 4);
     ASSERT_EQ(mClock->mvCMarkers.size(), 1u);
     EXPECT_EQ(mClock->mvCMarkers[0].miFrame, 60);
+}
+
+// As the clock passes keys (stepped on by the play row here, as playback steps it), the rows' key
+// boxes tick and untick at every step: their check mark is made once, not read again from its
+// SVG file at each change (the theme's own mark was parsed anew every time, a few milliseconds a
+// played frame with a dozen rows).
+TEST_F(GuiTimeLine, KeyBoxesTickedByTheClockReadNoImageAgain)
+{
+    ParamGroup_cls* g = AddGroup("Test Position", {"x", "y", "z"});
+    for (int f = 0; f <= 40; f += 2)
+        Key(g, f, 1.0 + f);
+    List(g);
+    Paint();
+    ParametersPanel_cls* row = g->mvpCPanel[1];
+    ASSERT_TRUE(row->mpCKeyBox->IsShownOnScreen());
+    wxBitmapButtonEX* forward = mClock->mpCPlayCtrlGUI->mpCButton[3];
+    // Steps one frame on with the play row's button; counts the key box's changes.
+    auto stepTo = [&](int frame, int& changes) {
+        bool ticked = row->mpCKeyBox->GetValue();
+        while (mClock->miFrame < frame) {
+            const int before = mClock->miFrame;
+            wxCommandEvent press(wxEVT_BUTTON, forward->GetId());
+            press.SetEventObject(forward);
+            forward->GetEventHandler()->ProcessEvent(press);
+            Pump();
+            mFrame->Update();
+            if (mClock->miFrame == before)
+                break;
+            if (row->mpCKeyBox->GetValue() != ticked) {
+                ticked = !ticked;
+                ++changes;
+            }
+        }
+    };
+    // The first steps show the mark once each way; the steps after them are counted.
+    int changes = 0;
+    stepTo(4, changes);
+    gSvgImagesRead.store(0);
+    changes = 0;
+    stepTo(16, changes);
+    const int images = gSvgImagesRead.load();
+    EXPECT_EQ(mClock->miFrame, 16);
+    EXPECT_GE(changes, 10) << "the key box did not follow the clock";
+    EXPECT_EQ(images, 0) << "SVG images read while the key box changed " << changes << " times";
 }
 
 // The play button's colour follows the clock, also when playback ends by itself at the end of
