@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache lld
   libwxgtk3.2-dev libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri mesa-utils
-  zlib1g-dev liblua5.2-dev libhdf5-dev libopenexr-dev libx11-dev libxi-dev libxtst-dev libxcomposite-dev
+  zlib1g-dev liblua5.2-dev libhdf5-dev libopenexr-dev libx11-dev libxi-dev libxtst-dev libxcomposite-dev libxdamage-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core python3-pil
   gzip lua5.2 povray hdf5-tools openexr python3-numpy python3-h5py glslang-tools
