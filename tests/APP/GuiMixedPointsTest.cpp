@@ -28,6 +28,7 @@
 #include "PositionSeries.h"
 #include "SnapshotWait.h"
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -430,7 +431,9 @@ TEST_F(GuiMixedPoints, PlayedFramesAreSortedIntoTheirIndicesUntilAPaintReadsTheE
         press(row->mpCButton[4]);  // play
         EXPECT_TRUE(clock->mbPlaying);
         double shown = GLDrawData_cls::mspCSnapShot ? GLDrawData_cls::mspCSnapShot->time : -1.0;
-        for (int i = 0; i < 20000 && drawer->miPreparedOrderUsed - used < frames; ++i) {
+        // Bounded only against a playback that hangs: a busy machine may take long.
+        const auto until = std::chrono::steady_clock::now() + framewait::kGuard;
+        while (drawer->miPreparedOrderUsed - used < frames && std::chrono::steady_clock::now() < until) {
             step();
             const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
             if (s && s->time != shown) {  // the shown order: the worker writes only the other one
