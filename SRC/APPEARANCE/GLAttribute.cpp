@@ -5,6 +5,8 @@
 #include "BASE/UndoManager.h"
 #include "LUA/LuaBase.h"
 #include "LUA/LuaOptimize.h"
+#include "CONFITEM/ConfItemText.h"
+#include "PARAM/SettingsStamp.h"
 #include <utility>
 
 ShaderCtrl_cls* GLAttribute_cls::mspCShaderCtrl = nullptr;
@@ -108,9 +110,32 @@ wxString GLAttribute_cls::BuildMemorizeText() const
     return text;
 }
 
+uint64_t GLAttribute_cls::BuildMemorizeStamp() const
+{
+    SettingsStamp st;
+    st.Add(ConfText::KeyGeneration());  // the items' keys are in the text
+    auto addCurve = [&st](const ColorCurve_cls& c) {
+        st.AddList(c.mCConfItemList);
+        st.AddGroup(c.GetPCParamGroup());
+    };
+    for (int s : {CURVE_AMBIENT, CURVE_DIFFUSE, CURVE_SPECULAR, CURVE_COL})
+        addCurve(*mpCColorCurve[s]);
+    st.Add(mCMaterial.mvpCMediaCurves.size());
+    for (const auto& c : mCMaterial.mvpCMediaCurves)
+        addCurve(*c);
+    st.Add(mCMaterial.mvpCCustomCurves.size());
+    for (const auto& c : mCMaterial.mvpCCustomCurves)
+        addCurve(*c);
+    st.AddList(mCConfItemList);
+    st.Add(IsAtrasNeeded());
+    return st.h;
+}
+
 void GLAttribute_cls::Memorize()
 {
     mStrMemorized = BuildMemorizeText();
+    mMemorizedStamp = BuildMemorizeStamp();
+    mbStampMemorized = true;
 }
 
 bool GLAttribute_cls::IsTimeDependent() const
@@ -133,15 +158,24 @@ bool GLAttribute_cls::IsTimeDependent() const
 
 bool GLAttribute_cls::IsDifferenceExist() const
 {
-    return IsTimeDependent() || BuildMemorizeText() != mStrMemorized;
+    if (IsTimeDependent())
+        return true;
+    if (mbStampMemorized && BuildMemorizeStamp() == mMemorizedStamp)
+        return false;
+    return BuildMemorizeText() != mStrMemorized;
 }
 
 bool GLAttribute_cls::IsDifferenceExistThenMemorize()
 {
     const bool timeDependent = IsTimeDependent();
+    const uint64_t stamp = BuildMemorizeStamp();
+    if (mbStampMemorized && stamp == mMemorizedStamp)
+        return timeDependent;
     wxString text = BuildMemorizeText();
     const bool changed = timeDependent || text != mStrMemorized;
     mStrMemorized = std::move(text);
+    mMemorizedStamp = stamp;
+    mbStampMemorized = true;
     return changed;
 }
 

@@ -106,6 +106,9 @@ public:
     ConfItemSTR_cls& mCTexFormat0 = mCMaterial.mCTexFormat0;
     ConfItemSTR_cls& mCTexFormat1 = mCMaterial.mCTexFormat1;
     wxString mStrMemorized;
+    // The stamp of the settings when mStrMemorized was built (valid when mbStampMemorized).
+    uint64_t mMemorizedStamp = 0;
+    bool mbStampMemorized = false;
     // Texture slots 0 (billboards) and 1 (spheres): has-texture flag, GL name (0 none), size and
     // the file the texture came from.
     bool mbHasTexture[2] = {false, false};
@@ -124,7 +127,7 @@ public:
     void Memorize();
     bool IsDifferenceExist() const;
     // IsDifferenceExist() and then Memorize(), as each drawn frame asks, building the settings
-    // text once instead of twice.
+    // text once instead of twice, and only when the settings' stamp moved.
     bool IsDifferenceExistThenMemorize();
 
     void InstantiateGUI(wxWindow* parent);
@@ -210,6 +213,9 @@ public:
 
 private:
     wxString BuildMemorizeText() const;
+    // Stamp of everything the memorized text is built from: while it stays the same the text
+    // would be the same, and no text is built.
+    uint64_t BuildMemorizeStamp() const;
     // True when a time-dependent curve or alpha expression changes the picture at every frame.
     bool IsTimeDependent() const;
 };

@@ -10,6 +10,7 @@
 #include "PARAM/KeyFrame.h"
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
+#include "PARAM/SettingsStamp.h"
 #include <istream>
 #include <memory>
 
@@ -163,77 +164,22 @@ std::vector<wxString> FilterCtrl_cls::TakeSkippedRecords()
     return out;
 }
 
-namespace {
-// FNV-1a over raw bytes: cheap enough to fold every setting in each frame.
-struct Stamp {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* p, size_t n)
-    {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    void Add(const T& v)
-    {
-        Add(&v, sizeof(v));
-    }
-    void Add(const wxString& s) { Add(s.wx_str(), s.length() * sizeof(wxChar)); }
-};
-
-void AddItem(Stamp& st, const ConfItem_cls* item)
-{
-    switch (item->GetType()) {
-    case CONFITEM_STR: st.Add(item->mStr); break;
-    case CONFITEM_INT: st.Add(static_cast<const ConfItemINT_cls*>(item)->mValue); break;
-    case CONFITEM_UINT: st.Add(static_cast<const ConfItemUINT_cls*>(item)->mValue); break;
-    case CONFITEM_FLOAT: st.Add(static_cast<const ConfItemFLOAT_cls*>(item)->mValue); break;
-    case CONFITEM_DOUBLE: st.Add(static_cast<const ConfItemDOUBLE_cls*>(item)->mValue); break;
-    case CONFITEM_BOOL: st.Add(static_cast<const ConfItemBOOL_cls*>(item)->mValue); break;
-    case CONFITEM_INTARRAY: st.Add(static_cast<const ConfItemINTARRAY_cls*>(item)->mValues); break;
-    case CONFITEM_FLOATARRAY: st.Add(static_cast<const ConfItemFLOATARRAY_cls*>(item)->mValues); break;
-    case CONFITEM_DOUBLEARRAY: st.Add(static_cast<const ConfItemDOUBLEARRAY_cls*>(item)->mValues); break;
-    default: st.Add(item->mStr); break;
-    }
-}
-
-void AddGroup(Stamp& st, const ParamGroup_cls* g)
-{
-    for (size_t i = 0; i < g->mCConfList.GetCount(); ++i)
-        AddItem(st, g->mCConfList.GetItem(i));
-    for (const Parameters_cls& p : g->mvCParam) {
-        st.Add(p.mChangeCounter);
-        st.Add(p.mvKey.size());
-        for (const KeyFrame_cls& k : p.mvKey) {
-            st.Add(k.mType);
-            st.Add(k.mDoubleIndex);
-            st.Add(k.mValue);
-            st.Add(k.mD1);
-            st.Add(k.mD2);
-        }
-    }
-    for (const ParamGroup_cls* c : g->mvpCChild)
-        AddGroup(st, c);
-}
-}  // namespace
 
 uint64_t FilterCtrl_cls::GetChangeStamp() const
 {
-    Stamp st;
+    SettingsStamp st;
     st.Add(mStructureCounter.load(std::memory_order_relaxed));
     st.Add(mvpCFilters.size());
     for (const FilterBase_cls* f : mvpCFilters) {
         const FilterData_cls* d = f->GetData();
         st.Add(f->GetType());
         for (size_t i = 0; i < d->confList.GetCount(); ++i)
-            AddItem(st, d->confList.GetItem(i));
+            st.AddItem(d->confList.GetItem(i));
         if (d->rootGroup)
-            AddGroup(st, d->rootGroup);
+            st.AddGroup(d->rootGroup);
         if (!d->HasPlacement())
             for (const ParamGroup_cls* g : {d->translateGroup, d->rotationGroup, d->scaleGroup})
-                AddGroup(st, g);
+                st.AddGroup(g);
     }
     return st.h;
 }

@@ -55,6 +55,13 @@ double ProcessCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
+// CPU time of the calling thread (the GUI thread here), in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // Fills buffer b with bytes of data, into the storage it holds where that has the size. The
 // references keep their storage from frame to frame: llvmpipe frees a replaced or emptied buffer
@@ -441,6 +448,7 @@ void BM_CameraPathStep(benchmark::State& state)
     // in between (refsMs): the play loop may step before the references are drawn.
     Clock::time_point lastPaint = Clock::now();
     double refsMs = 0, lastPaintCpu = ProcessCpuMs(), refsCpu = 0, frameCores = 0;
+    double lastPaintGuiCpu = ThreadCpuMs(), refsGuiCpu = 0, frameGuiCpu = 0;
     auto nextFrame = [&]() {
         // A played frame is one position of the clock: a file's own time or one in between (the
         // frame number alone stays for both).
@@ -459,10 +467,14 @@ void BM_CameraPathStep(benchmark::State& state)
         const double ms = MsSince(lastPaint) - refsMs;
         const double cpu = ProcessCpuMs();
         frameCores = ms > 0 ? (cpu - lastPaintCpu - refsCpu) / ms : 0;
+        const double guiCpu = ThreadCpuMs();
+        frameGuiCpu = guiCpu - lastPaintGuiCpu - refsGuiCpu;
         lastPaint = Clock::now();
         lastPaintCpu = cpu;
+        lastPaintGuiCpu = guiCpu;
         refsMs = 0;
         refsCpu = 0;
+        refsGuiCpu = 0;
         return ms;
     };
     nextFrame();
@@ -470,7 +482,7 @@ void BM_CameraPathStep(benchmark::State& state)
     const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
     int frames = 0;
     double raws = 0, framesXRaw = 0, ordereds = 0;
-    std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores;
+    std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores, framesGuiCpu;
     const long long waited0 = clock->mllWaitedMs;
     for (auto _ : state) {
         const double ms = nextFrame();
@@ -483,8 +495,9 @@ void BM_CameraPathStep(benchmark::State& state)
         // The frame's own points drawn raw with the camera of its paint, right after it: what the
         // fill of this view costs, so the ratio tells the program's work from what the camera sees.
         const auto refs0 = Clock::now();
-        const double refsCpu0 = ProcessCpuMs();
+        const double refsCpu0 = ProcessCpuMs(), refsGuiCpu0 = ThreadCpuMs();
         framesCores.push_back(frameCores);
+        framesGuiCpu.push_back(frameGuiCpu);
         const double raw = w.RawDrawMs(&GLDrawData_cls::mspCSnapShot->position[0][0]);
         if (raw <= 0) {
             state.SkipWithError("the raw draw's buffer could not be made");
@@ -501,6 +514,7 @@ void BM_CameraPathStep(benchmark::State& state)
         }
         refsMs += MsSince(refs0);
         refsCpu += ProcessCpuMs() - refsCpu0;
+        refsGuiCpu += ThreadCpuMs() - refsGuiCpu0;
         orderedsCores.push_back(w.orderedCores);
         ordereds += ordered;
         framesXOrdered.push_back(ms / ordered);
@@ -521,6 +535,10 @@ void BM_CameraPathStep(benchmark::State& state)
         std::sort(orderedsCores.begin(), orderedsCores.end());
         state.counters["frame_cores_med"] = framesCores[framesCores.size() / 2];
         state.counters["ordered_cores_med"] = orderedsCores[orderedsCores.size() / 2];
+        // The GUI thread's own CPU time in a frame (median): the play step, the window's paints
+        // and the draw calls, without its sleeps and waits.
+        std::sort(framesGuiCpu.begin(), framesGuiCpu.end());
+        state.counters["gui_cpu_ms_med"] = framesGuiCpu[framesGuiCpu.size() / 2];
         // The clock's pacing (at least 30 ms from one play step to the next) spent sleeping.
         state.counters["paced_ms"] = static_cast<double>(clock->mllWaitedMs - waited0) / frames;
     }
@@ -544,9 +562,17 @@ void BM_CameraPathStep(benchmark::State& state)
     w.GoToStart();
 }
 
+// Played frames timed per camera path: 9, or P3_BENCH_FRAMES (more for a profile of the frames).
+int PlayedFrames()
+{
+    const char* v = std::getenv("P3_BENCH_FRAMES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 9;
+}
+
 }  // namespace
 
-BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_CameraPathStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(PlayedFrames());
 
 BENCHMARK(BM_StepClickToPicture)
     ->Args({1, 0})

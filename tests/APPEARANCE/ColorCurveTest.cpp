@@ -387,6 +387,20 @@ TEST(ColorCurve, TheFramesOneCallCheckAnswersAsTheTwoCalls)
         {"after the alpha", [](GLAttribute_cls&) {}, false},
         {"point size", [](GLAttribute_cls& a) { a.mCPointSize.mValue = 3; }, true},
         {"after the size", [](GLAttribute_cls&) {}, false},
+        // Each part of the settings text, seen without the text being built at every frame.
+        {"a curve switched on", [](GLAttribute_cls& a) { a.GetColorCurve(1)->mCUseColorCurve.mValue = true; }, true},
+        {"after the switch", [](GLAttribute_cls&) {}, false},
+        {"a medium's colour",
+         [](GLAttribute_cls& a) { a.mCMaterial.GetMediaCurve(0)->mCConstantColor.mValues[0] = 0.25f; }, true},
+        {"a component's period",
+         [](GLAttribute_cls& a) { a.GetColorCurve(0)->GetPCParamGroup()->mvCParam[0].mCPeriodic.mValue = 2; }, true},
+        {"a key's interpolation",
+         [](GLAttribute_cls& a) { a.GetColorCurve(0)->GetPCParamGroup()->mvCParam[1].mvKey[0].mType ^= 1u; }, true},
+        {"after the key's interpolation", [](GLAttribute_cls&) {}, false},
+        // An undo entry that left every value as it was: the text is built and found the same.
+        {"an undo count alone",
+         [](GLAttribute_cls& a) { ++a.GetColorCurve(0)->GetPCParamGroup()->mvCParam[0].mChangeCounter; }, false},
+        {"the size back", [](GLAttribute_cls& a) { a.mCPointSize.mValue = 1; }, true},
     };
     GLAttribute_cls two(nullptr, 2, 1), one(nullptr, 2, 1);
     for (const Step& s : steps) {
