@@ -147,6 +147,16 @@ bool DialogControl_cls::IsGUIShownOnScreen() const
     return mpCDialog && mpCDialog->IsShownOnScreen();
 }
 
+// Every idle pass of the toolkit walks every window of every top-level window, shown or not, and
+// the program's playback steps on idle passes: the tool windows, built at start and mostly
+// hidden, hold most of the program's controls. A hidden one is passed over; from its next show
+// its windows take their idle passes again (a window shown and not yet mapped is shown already
+// here, so its deferred show still comes on the next pass).
+bool wxDialogEXKey::SendIdleEvents(wxIdleEvent& event)
+{
+    return IsShown() && wxDialog::SendIdleEvents(event);
+}
+
 wxFrameEX_cls::wxFrameEX_cls(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, wxBitmap icon, long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style | wxFRAME_FLOAT_ON_PARENT, name)
@@ -190,4 +200,10 @@ void FrameEXController_cls::OpenWindow(wxWindow* parent)
 bool FrameEXController_cls::IsGUIShownOnScreen() const
 {
     return mpCFrame && mpCFrame->IsShownOnScreen();
+}
+
+bool wxFrameEX_cls::SendIdleEvents(wxIdleEvent& event)
+{
+    // As the tool dialogs: a hidden frame takes no idle passes.
+    return IsShown() && wxFrame::SendIdleEvents(event);
 }

@@ -25,6 +25,8 @@ public:
     wxBoxSizer* GetPSizerStaticTextVCenter(wxWindow* parent, wxString text);
     // Esc (any modifiers) and Ctrl+W (unless switched off): the keys that close the dialog.
     bool IsCloseKey(const wxKeyEvent& event) const;
+    // A hidden tool window is left out of the idle passes: see the definition.
+    bool SendIdleEvents(wxIdleEvent& event) override;
 
 protected:
     void OnClose(wxCloseEvent& event);
@@ -69,6 +71,7 @@ public:
                   const wxString& name = wxFrameNameStr);
     void ResizeFrame();
     void OnClose(wxCloseEvent& event);
+    bool SendIdleEvents(wxIdleEvent& event) override;
 };
 
 class FrameEXController_cls {

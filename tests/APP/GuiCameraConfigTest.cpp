@@ -135,6 +135,35 @@ TEST_F(GuiCameraConfig, MenuEntriesOpenTheWindowAndTheStereoPage)
     EXPECT_TRUE(mBoxes.Boxes().empty());
 }
 
+// A hidden tool window takes no idle passes (playback steps on idle passes, and the tool windows
+// hold most of the program's controls); shown from its menu entry it takes them again, and once
+// closed it stops.
+TEST_F(GuiCameraConfig, AHiddenToolWindowTakesNoIdlePasses)
+{
+    CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsShown());
+    int passes = 0;
+    wxWindow* inside = dialog->viewBook;
+    inside->SetExtraStyle(inside->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    inside->Bind(wxEVT_IDLE, [&passes](wxIdleEvent& e) {
+        ++passes;
+        e.Skip();
+    });
+    Pump();
+    EXPECT_GT(passes, 0) << "a shown window takes its idle passes";
+    dialog->Close();  // as its close button or Esc: the dialog hides
+    Pump();
+    ASSERT_FALSE(dialog->IsShown());
+    passes = 0;
+    Pump();
+    EXPECT_EQ(passes, 0) << "the hidden window was walked at idle";
+    EXPECT_EQ(Open(MenuCommandId::CameraConfig), dialog);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_GT(passes, 0) << "shown again, it takes its idle passes again";
+    EXPECT_TRUE(mBoxes.Boxes().empty());
+}
+
 TEST_F(GuiCameraConfig, CameraPageShowsTheHorizontalAngleAndKeysTheLens)
 {
     CameraPathGUI_cls* dialog = Open(MenuCommandId::CameraConfig);
