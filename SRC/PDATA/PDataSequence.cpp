@@ -3,6 +3,7 @@
 #include "APPEARANCE/GLAttribute.h"
 #include "PDATA/PDataBlock.h"
 #include "PDATA/PDataSnap.h"
+#include "PDATA/ParticleArrayPool.h"
 #include "BASE/MsgBox.h"
 #include "PDATA/PDataReaderLink.h"
 #include <algorithm>
@@ -478,10 +479,19 @@ int PDataSequence_cls::GetLoadedFrameNumber() const
 
 int PDataSequence_cls::GetUsedTotalMemoryMB() const
 {
-    long long kb = 0;
-    for (auto& s : mSnaps)
-        kb += s->GetUsedMemoryKB();
-    return static_cast<int>(kb / 1024);
+    // Every change of a block's arrays, its ID order or its pairing stores its size and then moves
+    // the memory epoch: while the epoch read before the sum stays, the sum stays.
+    const unsigned long long epoch = ParticleArrayPool_cls::MemoryEpoch();
+    std::lock_guard<std::mutex> lock(mUsedMemoryMutex);
+    if (!mbUsedMemorySummed || epoch != mUsedMemoryEpoch) {
+        long long kb = 0;
+        for (auto& s : mSnaps)
+            kb += s->GetUsedMemoryKB();
+        mUsedMemoryKB = kb;
+        mUsedMemoryEpoch = epoch;
+        mbUsedMemorySummed = true;
+    }
+    return static_cast<int>(mUsedMemoryKB / 1024);
 }
 
 void PDataSequence_cls::ReleaseMemoryOutofStep(int step)

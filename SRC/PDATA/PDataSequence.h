@@ -5,6 +5,7 @@
 #include "BASE/FileSequence.h"
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <wx/string.h>
 
@@ -113,4 +114,10 @@ private:
     bool mReadAsSequence = false;  // the open asked for a numbered series
     int mGapStep = 1;              // files only at every mGapStep-th index (said once at the open)
     int mPresentFiles = 0;         // how many of the counted files are there, when mGapStep > 1
+    // The last sum of the snapshots' memory and the memory epoch read before it was made: the sum
+    // walks every snapshot slot, and the memory policy asks for it several times a played frame.
+    mutable std::mutex mUsedMemoryMutex;
+    mutable unsigned long long mUsedMemoryEpoch = 0;
+    mutable bool mbUsedMemorySummed = false;
+    mutable long long mUsedMemoryKB = 0;
 };

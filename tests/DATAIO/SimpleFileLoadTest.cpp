@@ -356,9 +356,17 @@ TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
     std::vector<Arrays> released;  // by the last clean-up
     long residentAfterWarmUp = 0;
     int reused = 0;
+    // The sequence's sum (kept between memory changes) against the snapshots' own figures now.
+    auto expectSum = [seq](const char* when, int i) {
+        long long kb = 0;
+        for (int k = 0; k < seq->GetStepCount(); ++k)
+            kb += seq->GetSnap(k)->GetUsedMemoryKB();
+        EXPECT_EQ(seq->GetUsedTotalMemoryMB(), static_cast<int>(kb / 1024)) << when << " " << i;
+    };
     for (int i = 0; i < 20; ++i) {
         PDataSnap_cls* s = h.LoadStep(i);
         ASSERT_TRUE(s->IsItLoaded()) << i;
+        expectSum("after the load of", i);
         PDataBlock_cls* b = s->Block;
         ASSERT_EQ(b->Vel, nullptr);  // neither given by the file nor interpolated
         ASSERT_EQ(b->RadiusRate, nullptr);
@@ -372,6 +380,7 @@ TEST(ToolSeriesMemory, FurtherLoadsReuseReleasedArraysByRole)
             if (seq->IsTheIndexLoaded(k))
                 before[k] = arraysOf(seq->GetSnap(k)->Block);
         h.ctrl.CleanUpMemory(i, 1);
+        expectSum("after the clean-up at", i);
         released.clear();
         for (auto& [k, arrays] : before)
             if (!seq->IsTheIndexLoaded(k))
