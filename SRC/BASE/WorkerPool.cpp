@@ -8,6 +8,7 @@
 #endif
 #include <chrono>
 #include <cstdint>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <semaphore.h>
 #include <system_error>
 #include <thread>
 
@@ -22,11 +24,16 @@ namespace {
 // Never destroyed: pool threads still wait on it while the process exits.
 struct PoolState {
     std::mutex mutex;
-    std::condition_variable work;  // a task was queued
+    // One count for each queued task not yet taken. A semaphore, not a condition variable: with
+    // glibc 2.36 a notify_one of a condition variable that many threads wait on was seen blocked
+    // for minutes (in __condvar_quiesce_and_switch_g1, waiting for a waiter reference that no
+    // waiting thread held), freezing a played frame's draw in Post.
+    sem_t work;
     std::condition_variable done;  // a task finished
     std::deque<std::function<void()>> queue;
-    int idle = 0;
+    int idle = 0;  // threads between going back to wait and taking their next task
     int threads = 0;
+    PoolState() { sem_init(&work, 0, 0); }
 };
 PoolState& State()
 {
@@ -40,7 +47,11 @@ void WorkerLoop()
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
         ++s.idle;
-        s.work.wait(lock, [&s] { return !s.queue.empty(); });
+        lock.unlock();
+        // A count means a task is queued and no other thread has taken it.
+        while (sem_wait(&s.work) != 0 && errno == EINTR) {
+        }
+        lock.lock();
         --s.idle;
         std::function<void()> task = std::move(s.queue.front());
         s.queue.pop_front();
@@ -62,17 +73,19 @@ void WorkerLoop()
 void WorkerPool_cls::Post(std::function<void()> task)
 {
     PoolState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.queue.push_back(std::move(task));
-    if (static_cast<int>(s.queue.size()) > s.idle) {
-        try {
-            std::thread(WorkerLoop).detach();
-            ++s.threads;
-        } catch (const std::system_error&) {
-            MsgBoxExit(nullptr, "Error!", "Can't create thread");
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.queue.push_back(std::move(task));
+        if (static_cast<int>(s.queue.size()) > s.idle) {
+            try {
+                std::thread(WorkerLoop).detach();
+                ++s.threads;
+            } catch (const std::system_error&) {
+                MsgBoxExit(nullptr, "Error!", "Can't create thread");
+            }
         }
     }
-    s.work.notify_one();
+    sem_post(&s.work);
 }
 
 namespace {

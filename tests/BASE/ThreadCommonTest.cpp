@@ -256,6 +256,37 @@ TEST(WorkerPool, WaitIsWokenByTheFinishingTaskNotByItsBackstop)
     EXPECT_LT(ms, 2000.0);  // far below the 5 s backstop
 }
 
+// Tasks posted at once from several threads, and from inside running tasks, each run exactly
+// once, and the waits on them return: the pool's wake-up keeps one count per queued task.
+TEST(WorkerPool, TasksPostedFromManyThreadsAndFromTasksRunOnceEach)
+{
+    constexpr int kPosters = 6, kEach = 3000;
+    std::vector<std::atomic<int>> runs(kPosters * kEach * 2);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([p, &runs, &finished] {
+            for (int i = 0; i < kEach; ++i) {
+                const int k = 2 * (p * kEach + i);
+                WorkerPool_cls::Post([k, &runs, &finished] {
+                    runs[static_cast<size_t>(k)].fetch_add(1);
+                    finished.fetch_add(1);
+                    // A task that posts the next one, as a part finishing a slice posts its copy.
+                    WorkerPool_cls::Post([k, &runs, &finished] {
+                        runs[static_cast<size_t>(k) + 1].fetch_add(1);
+                        finished.fetch_add(1);
+                    });
+                });
+            }
+        });
+    for (std::thread& t : posters)
+        t.join();
+    const int all = static_cast<int>(runs.size());
+    EXPECT_TRUE(WorkerPool_cls::WaitFor([&] { return finished.load() == all; }, 60000)) << finished.load();
+    for (int k = 0; k < all; ++k)
+        ASSERT_EQ(runs[static_cast<size_t>(k)].load(), 1) << k;
+}
+
 // Ranges of a chunked loop: every item exactly once whatever the size, thread and chunk counts
 // (a last short range, one range, more threads than ranges); ranges are claimed as threads come
 // free, so one stalled range does not hold the others back; an exception reaches the caller.
