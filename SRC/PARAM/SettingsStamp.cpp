@@ -5,6 +5,17 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 
+namespace {
+// An array item: its dimension and every element it holds.
+template <class Array>
+void AddArray(SettingsStamp& st, const ConfItem_cls* item)
+{
+    const auto* a = static_cast<const Array*>(item);
+    st.Add(a->mDim);
+    st.Add(a->mValues);
+}
+}  // namespace
+
 void SettingsStamp::AddItem(const ConfItem_cls* item)
 {
     Add(item->GetType());
@@ -14,36 +25,11 @@ void SettingsStamp::AddItem(const ConfItem_cls* item)
     case CONFITEM_FLOAT: Add(static_cast<const ConfItemFLOAT_cls*>(item)->mValue); break;
     case CONFITEM_DOUBLE: Add(static_cast<const ConfItemDOUBLE_cls*>(item)->mValue); break;
     case CONFITEM_BOOL: Add(static_cast<const ConfItemBOOL_cls*>(item)->mValue); break;
-    case CONFITEM_INTARRAY: {
-        const auto* a = static_cast<const ConfItemINTARRAY_cls*>(item);
-        Add(a->mDim);
-        Add(a->mValues);
-        break;
-    }
-    case CONFITEM_UINTARRAY: {
-        const auto* a = static_cast<const ConfItemUINTARRAY_cls*>(item);
-        Add(a->mDim);
-        Add(a->mValues);
-        break;
-    }
-    case CONFITEM_FLOATARRAY: {
-        const auto* a = static_cast<const ConfItemFLOATARRAY_cls*>(item);
-        Add(a->mDim);
-        Add(a->mValues);
-        break;
-    }
-    case CONFITEM_DOUBLEARRAY: {
-        const auto* a = static_cast<const ConfItemDOUBLEARRAY_cls*>(item);
-        Add(a->mDim);
-        Add(a->mValues);
-        break;
-    }
-    case CONFITEM_BOOLARRAY: {
-        const auto* a = static_cast<const ConfItemBOOLARRAY_cls*>(item);
-        Add(a->mDim);
-        Add(a->mValues);
-        break;
-    }
+    case CONFITEM_INTARRAY: AddArray<ConfItemINTARRAY_cls>(*this, item); break;
+    case CONFITEM_UINTARRAY: AddArray<ConfItemUINTARRAY_cls>(*this, item); break;
+    case CONFITEM_FLOATARRAY: AddArray<ConfItemFLOATARRAY_cls>(*this, item); break;
+    case CONFITEM_DOUBLEARRAY: AddArray<ConfItemDOUBLEARRAY_cls>(*this, item); break;
+    case CONFITEM_BOOLARRAY: AddArray<ConfItemBOOLARRAY_cls>(*this, item); break;
     default: Add(item->mStr); break;  // strings (and anything else) by their text
     }
 }
