@@ -7,9 +7,7 @@
 #include "FILTER/CommandsFilter.h"
 #include "FILTER/FilterData.h"
 #include "FILTER/FilterTypes.h"
-#include "PARAM/KeyFrame.h"
 #include "PARAM/ParamGroup.h"
-#include "PARAM/Parameters.h"
 #include "PARAM/SettingsStamp.h"
 #include <istream>
 #include <memory>
@@ -163,7 +161,6 @@ std::vector<wxString> FilterCtrl_cls::TakeSkippedRecords()
     out.swap(mvstrSkipped);
     return out;
 }
-
 
 uint64_t FilterCtrl_cls::GetChangeStamp() const
 {
