@@ -133,7 +133,7 @@ void BtmHalfPanel_cls::RefreshTLPanels(bool positionOnly)
         mpCParamGUICtrl->HideAndShow();
     }
     ParametersPanel_cls::SetDoubleIndex();
-    mpCParamGUICtrl->RefreshPanels();
+    mpCParamGUICtrl->RefreshPanels(positionOnly);
     TimeCtrl_cls* clock = mpCFrameMain->mpCMain->mpCTimeCtrl;
     if (clock)
         clock->RefreshPanels(positionOnly);

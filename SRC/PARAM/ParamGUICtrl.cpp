@@ -7,6 +7,7 @@
 #include "PARAM/TimeCtrl.h"
 #include "WIDGET/BitmapPanel.h"
 #include <algorithm>
+#include <functional>
 #include <wx/dcclient.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
@@ -246,11 +247,22 @@ void ParamGUICtrl_cls::ScrollWindow(int, int, const wxRect*)
     Refresh(false);
 }
 
-void ParamGUICtrl_cls::RefreshPanels()
+void ParamGUICtrl_cls::RefreshPanels(bool positionOnly)
 {
     ParametersPanel_cls::SetDoubleIndex();
+    // The list holds the groups and their children: each group's rows once, with those of
+    // children not listed themselves.
+    std::vector<ParamGroup_cls*> seen;
+    std::function<void(ParamGroup_cls*)> refresh = [&](ParamGroup_cls* g) {
+        if (std::find(seen.begin(), seen.end(), g) != seen.end())
+            return;
+        seen.push_back(g);
+        for (ParamGroup_cls* child : g->mvpCChild)
+            refresh(child);
+        ParamGroupRefreshRows(g, positionOnly);
+    };
     for (ParamGroup_cls* g : mvGroups)
-        g->RefreshPanels();
+        refresh(g);
 }
 
 SceneObj_cls* ParamGUICtrl_cls::SelectObject(SceneObj_cls* object)

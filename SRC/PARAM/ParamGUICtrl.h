@@ -31,7 +31,8 @@ public:
     // Scrolling places the shown rows through the sizer: GTK's own scroll would give every child
     // a new allocation, the hidden rows too, and it refuses that with a critical per hidden row.
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
-    void RefreshPanels();
+    // Every listed group's rows, each once; positionOnly: only the current time moved.
+    void RefreshPanels(bool positionOnly = false);
     SceneObj_cls* SelectObject(SceneObj_cls* object);
     // The time-remap group's rows follow "TimeUseTimeRemap=" and the shy switch.
     void HideAndShowRemap();
@@ -60,5 +61,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// The refresh of a group's rows, installed as ParamGroup_cls::msfnRefreshPanels.
+// The refresh of a group's rows and its child groups', installed as ParamGroup_cls::msfnRefreshPanels.
 void ParamGroupRefreshPanels(ParamGroup_cls* group);
+// The refresh of the group's own rows (its buttons, and its rows when shown and unfolded).
+void ParamGroupRefreshRows(ParamGroup_cls* group, bool positionOnly);

@@ -445,11 +445,16 @@ void ParamGroupRefreshPanels(ParamGroup_cls* g)
 {
     for (ParamGroup_cls* child : g->mvpCChild)
         ParamGroupRefreshPanels(child);
+    ParamGroupRefreshRows(g, false);
+}
+
+void ParamGroupRefreshRows(ParamGroup_cls* g, bool positionOnly)
+{
     if (g->mpCParamGroupGUI)
         g->mpCParamGroupGUI->UpdateButtonStatus();
     if (!g->mbShownOnTL || !g->mpCParamGroupGUI || g->mpCParamGroupGUI->IsFolded())
         return;
     // The row repaints its track (the current time moved) and any control whose state changed.
     for (ParametersPanel_cls* panel : g->mvpCPanel)
-        panel->UpdateDisplay();
+        panel->UpdateDisplay(positionOnly);
 }

@@ -168,12 +168,131 @@ bool ParamTL_cls::IsMouseBelow() const
     return wxGetMousePosition().y >= r.y + r.height;
 }
 
+namespace {
+// The font of the name and the value texts, made once.
+const wxFont& TrackFont()
+{
+    static const wxFont font(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    return font;
+}
+// The width a value text may take ("%g" of a double is at most 13 characters), measured once.
+int gValueTextWidth = -1;
+constexpr int kValueX = 150, kExpressionX = 250, kNameX = 15;
+
+uint64_t KeysStamp(const std::vector<KeyFrame_cls>& keys)
+{
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const size_t count = keys.size();
+    add(&count, sizeof count);
+    for (const KeyFrame_cls& k : keys) {
+        add(&k.mDoubleIndex, sizeof k.mDoubleIndex);
+        add(&k.mType, sizeof k.mType);
+        const unsigned char selected = k.mbSelect ? 1 : 0;
+        add(&selected, 1);
+    }
+    return h;
+}
+
+// Where the time line of pixel x is drawn (a one-pixel rectangle), with room for its edges.
+wxRect TimeLineStrip(int x, int height) { return wxRect(x - 2, 0, 5, height); }
+}  // namespace
+
+bool ParamTL_cls::Painted::SameFrame(const Painted& o) const
+{
+    return size == o.size && aaMin == o.aaMin && aaMax == o.aaMax && waMin == o.waMin && waMax == o.waMax &&
+           dragging == o.dragging && dropAllowed == o.dropAllowed && timeDependent == o.timeDependent &&
+           showValues == o.showValues && expression == o.expression && dragTarget == o.dragTarget &&
+           regionComponent == o.regionComponent && regionOrigin == o.regionOrigin &&
+           dragPosition == o.dragPosition && dragOrigin == o.dragOrigin && parameter == o.parameter &&
+           name == o.name && keys == o.keys;
+}
+
+wxString ParamTL_cls::ValueText() const
+{
+    if (!mpCParameter || !msbShowParameter)
+        return wxString();
+    return wxString::Format("%g", mpCParameter->CalcInterpolatedValue(-1, -1, false));
+}
+
+ParamTL_cls::Painted ParamTL_cls::PaintedNow() const
+{
+    Painted p;
+    p.valid = true;
+    p.size = GetClientSize();
+    p.aaMin = msDoubleIndexAAMin;
+    p.aaMax = msDoubleIndexAAMax;
+    p.waMin = msDoubleIndexWAMinEX;
+    p.waMax = msDoubleIndexWAMaxEX;
+    p.dragging = mbDragging;
+    p.dropAllowed = mbDropAllowed;
+    p.dragTarget = miDragTarget;
+    p.regionComponent = miRegionOriginComponent;
+    p.regionOrigin = mdRegionOrigin;
+    p.dragPosition = mdDragPosition;
+    p.dragOrigin = mdDragOrigin;
+    p.parameter = mpCParameter;
+    p.name = mstrName;
+    p.showValues = msbShowParameter && mpCParameter;
+    if (mpCParameter) {
+        p.timeDependent = mpCParameter->IsTimeDependent();
+        p.keys = KeysStamp(mpCParameter->mvKey);
+        const ParamGroup_cls* g = mpCParameter->mpCParamGroup;
+        p.expression = p.showValues && g && g->mCExpression.mValue;
+    }
+    p.cursorX = PixelOf(msCurrentDoubleIndex);
+    p.value = ValueText();
+    p.valuesEnd = (p.expression ? kExpressionX : kValueX) + std::max(0, gValueTextWidth) + 4;
+    return p;
+}
+
+void ParamTL_cls::RefreshPosition()
+{
+    // A track not painted since its last refresh is off screen or waits for its paint: it is
+    // asked for whole (no paint comes while it is off screen).
+    if (!mbPaintedSinceRefresh || !mCPainted.valid || gValueTextWidth < 0) {
+        mbPaintedSinceRefresh = false;
+        Refresh(false);
+        return;
+    }
+    SetMemberSize(GetClientSize());
+    const Painted now = PaintedNow();
+    if (!now.SameFrame(mCPainted)) {
+        mbPaintedSinceRefresh = false;
+        Refresh(false);
+        return;
+    }
+    bool asked = false;
+    if (now.cursorX != mCPainted.cursorX) {
+        RefreshRect(TimeLineStrip(mCPainted.cursorX, miHeight), false);
+        RefreshRect(TimeLineStrip(now.cursorX, miHeight), false);
+        asked = true;
+    }
+    // An expression's value is not known here: its texts are drawn again at every move.
+    if (now.value != mCPainted.value || now.expression) {
+        RefreshRect(wxRect(kValueX - 2, 0, std::max(now.valuesEnd, mCPainted.valuesEnd) - (kValueX - 2), miHeight),
+                    false);
+        asked = true;
+    }
+    if (asked)
+        mbPaintedSinceRefresh = false;
+}
+
 void ParamTL_cls::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxColour(216, 216, 216)));
     dc.Clear();
     SetMemberSize(GetClientSize());
+    // What lies outside the region asked for is not drawn (the toolkit clips it anyway): a played
+    // step asks only for the strips of the time line and the values.
+    const wxRegion& update = GetUpdateRegion();
+    const wxRect box = update.GetBox();
+    auto touches = [&box](int x0, int x1) { return x1 > box.x && x0 <= box.GetRight(); };
     int x0 = PixelOf(msDoubleIndexWAMinEX);
     int x1 = msDoubleIndexWAMaxEX == 0.0 ? GetDeviceX(1) : PixelOf(msDoubleIndexWAMaxEX);
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -188,32 +307,48 @@ void ParamTL_cls::OnPaint(wxPaintEvent&)
         }
     }
     dc.SetTextForeground(wxColour(128, 128, 128));
-    dc.SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
-    dc.DrawText(mstrName, 15, -2);
+    dc.SetFont(TrackFont());
+    if (gValueTextWidth < 0)
+        gValueTextWidth = dc.GetTextExtent("-8.88888e-888").x;
+    if (mstrNameMeasured != mstrName || miNameWidth < 0) {
+        miNameWidth = dc.GetTextExtent(mstrName).x;
+        mstrNameMeasured = mstrName;
+    }
+    if (touches(kNameX, kNameX + miNameWidth + 2))
+        dc.DrawText(mstrName, kNameX, -2);
     dc.SetTextForeground(*wxLIGHT_GREY);
     dc.SetPen(msCPenVeryLightGrey);
     dc.DrawRectangle(0, 0, miWidth, 1);
     if (!mpCParameter) {
         dc.DrawText("Not Assigned", 110, -2);
+        mCPainted.valid = false;
+        mbPaintedSinceRefresh = true;
         return;
     }
+    const Painted now = PaintedNow();
     if (msbShowParameter) {
-        const double v = mpCParameter->CalcInterpolatedValue(-1, -1, false);
-        dc.DrawText(wxString::Format("%g", v), 150, -2);
+        if (touches(kValueX, kValueX + gValueTextWidth + 2))
+            dc.DrawText(now.value, kValueX, -2);
         ParamGroup_cls* g = mpCParameter->mpCParamGroup;
-        if (g && g->mCExpression.mValue) {
+        if (g && g->mCExpression.mValue && touches(kExpressionX, kExpressionX + gValueTextWidth + 2)) {
             std::vector<double> e = g->GetExpressionValue(msCurrentDoubleIndex, -1, 0, false);
             const size_t i = static_cast<size_t>(mpCParameter->mComponentIndex);
             if (i < e.size()) {
                 dc.SetTextForeground(wxColour(214, 128, 128));
-                dc.DrawText(wxString::Format("%g", e[i]), 250, -2);
+                dc.DrawText(wxString::Format("%g", e[i]), kExpressionX, -2);
             }
         }
     }
-    // Keys, and while dragging their ghosts; only those within (or a glyph away from) the strip.
+    // Keys, and while dragging their ghosts; only those within (or a glyph away from) the strip
+    // and the region painted.
     const double span = msDoubleIndexAAMax - msDoubleIndexAAMin;
-    const double pad = span / std::max(1, GetStripWidth()) * (miMargin + 6);
-    const double lo = msDoubleIndexAAMin - pad, hi = msDoubleIndexAAMax + pad;
+    const double perPixel = span / std::max(1, GetStripWidth());
+    const double pad = perPixel * (miMargin + 6);
+    double lo = msDoubleIndexAAMin - pad, hi = msDoubleIndexAAMax + pad;
+    if (span > 0) {
+        lo = std::max(lo, DoubleIndexAt(box.x) - 8 * perPixel);
+        hi = std::min(hi, DoubleIndexAt(box.GetRight()) + 8 * perPixel);
+    }
     const auto& keys = mpCParameter->mvKey;
     if (mpCParameter->IsTimeDependent()) {
         dc.SetPen(*wxBLACK_PEN);
@@ -232,7 +367,25 @@ void ParamTL_cls::OnPaint(wxPaintEvent&)
     }
     dc.SetPen(*wxRED_PEN);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(PixelOf(msCurrentDoubleIndex), 0, 1, miHeight);
+    dc.DrawRectangle(now.cursorX, 0, 1, miHeight);
+    // What the track shows now. A paint of part of it shows the new time and values only where
+    // their strips were painted: otherwise the next move repaints the track whole.
+    auto covers = [&update](const wxRect& r) { return update.Contains(r) == wxInRegion; };
+    const wxRect all(wxPoint(0, 0), GetClientSize());
+    if (covers(all)) {
+        mCPainted = now;
+    } else {
+        const bool cursorShown = now.cursorX == mCPainted.cursorX ||
+                                 (covers(TimeLineStrip(mCPainted.cursorX, miHeight)) &&
+                                  covers(TimeLineStrip(now.cursorX, miHeight)));
+        const wxRect values(kValueX - 2, 0, std::max(now.valuesEnd, mCPainted.valuesEnd) - (kValueX - 2), miHeight);
+        const bool valuesShown = (now.value == mCPainted.value && !now.expression) || covers(values);
+        if (mCPainted.valid && now.SameFrame(mCPainted) && cursorShown && valuesShown)
+            mCPainted = now;
+        else
+            mCPainted.valid = false;
+    }
+    mbPaintedSinceRefresh = true;
 }
 
 void ParamTL_cls::OnMouse(wxMouseEvent& event)

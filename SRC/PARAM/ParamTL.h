@@ -9,6 +9,7 @@
 #include <wx/icon.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
+#include <cstdint>
 
 class Parameters_cls;
 class ParametersPanel_cls;
@@ -24,6 +25,10 @@ public:
 
     void LinkParameter(Parameters_cls* p);
     static void SetDoubleIndex();
+    // A move of the current time (a played step, a drag of the time): repaints the strips where
+    // the time line was and is now, and the value texts where they changed. Anything else that
+    // differs from the track's last paint (keys, the areas, the size, a drag) repaints it all.
+    void RefreshPosition();
     // The group's view of a track (installed as ParamGroup_cls::msfnTrackState).
     static ParamGroup_cls::TrackState_cls State(const ParamTL_cls* track);
     bool IsMouseOn() const;
@@ -98,6 +103,30 @@ public:
     void ForEachGroupTrack(F f);
 
 private:
+    // What a paint of the track showed. The frame part is all of it but the current time and
+    // the values; a move of the time repaints only where those were and are.
+    struct Painted {
+        bool valid = false;
+        wxSize size;
+        double aaMin = 0, aaMax = 0, waMin = 0, waMax = 0;
+        bool dragging = false, dropAllowed = false, timeDependent = false, showValues = false, expression = false;
+        int dragTarget = -1, regionComponent = 0;
+        double regionOrigin = 0, dragPosition = 0, dragOrigin = 0;
+        const Parameters_cls* parameter = nullptr;
+        wxString name;
+        uint64_t keys = 0;
+        int cursorX = 0;
+        wxString value;    // the value text ("" when no value is shown)
+        int valuesEnd = 0;  // the right end of the value texts drawn
+        bool SameFrame(const Painted& o) const;
+    };
+    Painted PaintedNow() const;
+    wxString ValueText() const;
+    Painted mCPainted;
+    bool mbPaintedSinceRefresh = false;  // a paint came after the last refresh asked for
+    int miNameWidth = -1;
+    wxString mstrNameMeasured;
+
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnMouseLeftDown(wxMouseEvent& event, double p, double tol);

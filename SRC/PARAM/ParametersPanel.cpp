@@ -69,9 +69,12 @@ void ParametersPanel_cls::UpdatePanelBitmapState()
     mpCTimeSwitch->SetStatus(mpCParameter && mpCParameter->IsTimeDependent() ? 1 : 0);
 }
 
-void ParametersPanel_cls::UpdateDisplay()
+void ParametersPanel_cls::UpdateDisplay(bool positionOnly)
 {
-    mpCParamTL->Refresh(false);
+    if (positionOnly)
+        mpCParamTL->RefreshPosition();
+    else
+        mpCParamTL->Refresh(false);
     UpdatePanelBitmapState();
     if (mpCParameter) {
         const bool on = mpCParameter->IsTimeDependent();

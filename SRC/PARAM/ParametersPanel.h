@@ -16,7 +16,9 @@ public:
     ~ParametersPanel_cls() override = default;
 
     void UpdatePanelBitmapState();
-    void UpdateDisplay();
+    // The row's controls and track from the parameter and the current time; positionOnly: only
+    // the time moved, and the track repaints where the time line and the values changed.
+    void UpdateDisplay(bool positionOnly = false);
     void EmuCheckBox();
     bool IsKeyFrame(double t) const;
     void SetMemberSize(wxSize size) { miWidth = size.x, miHeight = size.y; }

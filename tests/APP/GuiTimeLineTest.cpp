@@ -221,7 +221,8 @@ protected:
         ok.SetEventObject(d->mpCOK);
         d->mpCOK->GetEventHandler()->ProcessEvent(ok);
     }
-    bool SaveShot(wxWindow* w, const std::string& name)
+    // wholePaint false: what the window shows after the paints it asked for itself.
+    bool SaveShot(wxWindow* w, const std::string& name, bool wholePaint = true)
     {
         // The main window is redirected to an off-screen pixmap (Composite), so that windows of
         // other tests sharing the display cannot cover what is read back.
@@ -236,7 +237,8 @@ protected:
         XCompositeRedirectWindow(display, top, CompositeRedirectAutomatic);
         XSync(display, False);
         // GTK draws on its frame clock, which only the running main loop drives.
-        mFrame->Refresh();
+        if (wholePaint)
+            mFrame->Refresh();
         Pump();
         wxTimer stop;
         stop.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { mLoop->Exit(); });
@@ -763,6 +765,89 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
     // Unfolding shows the rows again.
     click(b->mpCParamGroupGUI->mpCOpen);
     EXPECT_TRUE(b->mvpCPanel[0]->IsShown());
+}
+
+// Played steps repaint the tracks only where the time line and the values moved: what the
+// window then shows is what a whole paint shows, also after a key was selected behind the
+// track's back (that change makes the next step repaint the track whole).
+TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
+{
+    ParamGroup_cls* a = AddGroup("Object Position", {"x", "y", "z"});
+    Key(a, 0, 0.0);
+    Key(a, 25, 2.0, KEY_HERMITE_AUTO);
+    Key(a, 70, -1.0, KEY_STEP);
+    List(a);
+    mClock->SetFrameCommand(20, -1);
+    PostMenuCommand(6034);
+    Pump();
+    ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, "played-tracks-start.png"));
+    ParamTL_cls* track = a->mvCParam[0].mpCParamTL;
+    struct TrackPaints : wxEventFilter {
+        wxWindow* track = nullptr;
+        int whole = 0, part = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == track) {
+                const wxRect box = track->GetUpdateRegion().GetBox();
+                (box.width >= track->GetClientSize().x ? whole : part)++;
+            }
+            return Event_Skip;
+        }
+    } paints;
+    paints.track = track;
+    // Plays a few steps through the play button and stops; the tracks as shown against the same
+    // tracks painted whole.
+    auto playAndCompare = [&](const std::string& name, std::function<void()> whilePlaying) {
+        const int from = mClock->miFrame;
+        EXPECT_TRUE(PressPlayButton());
+        // The start's own paints (a command: the time line is asked for whole) are not counted.
+        for (int i = 0; i < 2000 && mClock->miFrame < from + 2; ++i) {
+            Pump();
+            mFrame->Update();
+        }
+        if (whilePlaying)
+            whilePlaying();
+        wxEvtHandler::AddFilter(&paints);
+        for (int i = 0; i < 2000 && mClock->miFrame < from + 5; ++i) {
+            Pump();
+            mFrame->Update();
+        }
+        EXPECT_FALSE(PressPlayButton());
+        Pump();
+        wxEvtHandler::RemoveFilter(&paints);
+        EXPECT_GE(mClock->miFrame, from + 5);
+        ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, name + "-shown.png", false));
+        const wxImage shown = mLastShot.Copy();
+        ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, name + "-whole.png"));
+        // The tracks as far as the parameter area shows them.
+        const wxPoint half = mFrame->mpCBtmHalf->GetScreenPosition();
+        wxWindow* area = mFrame->mpCBtmHalf->mpCParamGUICtrl;
+        const wxRect seen = wxRect(area->GetScreenPosition() - half, area->GetClientSize())
+                                .Intersect(wxRect(0, 0, shown.GetWidth(), shown.GetHeight()));
+        int compared = 0;
+        for (const Parameters_cls& p : a->mvCParam) {
+            const wxRect r = wxRect(p.mpCParamTL->GetScreenPosition() - half, p.mpCParamTL->GetSize()).Intersect(seen);
+            if (r.IsEmpty())
+                continue;
+            ++compared;
+            int differing = 0;
+            for (int y = r.y; y < r.GetBottom(); ++y)
+                for (int x = r.x; x < r.GetRight(); ++x)
+                    differing += shown.GetRed(x, y) != mLastShot.GetRed(x, y) ||
+                                 shown.GetGreen(x, y) != mLastShot.GetGreen(x, y) ||
+                                 shown.GetBlue(x, y) != mLastShot.GetBlue(x, y);
+            EXPECT_EQ(differing, 0) << name << ": track " << p.mstrID << " differs from its whole paint";
+        }
+        EXPECT_GT(compared, 0) << "no track in view";
+    };
+    playAndCompare("played-tracks", nullptr);
+    EXPECT_GT(paints.part, 0) << "the played steps repainted only strips of the track";
+    EXPECT_EQ(paints.whole, 0);
+    // A key far from the time line selected while playing, with no refresh asked for: the next
+    // step finds the track changed and repaints it whole.
+    paints.whole = paints.part = 0;
+    playAndCompare("played-tracks-selected", [&] { a->mvCParam[0].mvKey[2].mbSelect = true; });
+    EXPECT_GT(paints.whole, 0);
 }
 
 TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
