@@ -459,13 +459,20 @@ bool PDataSequence_cls::IsTheIndexLoaded(int i) const
 
 void PDataSequence_cls::SetSnipping(int i)
 {
-    GetSnap(i)->Snipping = true;
+    PDataSnap_cls* s = GetSnap(i);
+    if (!s->Snipping) {
+        s->Snipping = true;
+        mvpCSnipped.push_back(s);
+    }
 }
 
 void PDataSequence_cls::ClearSnipping()
 {
-    for (auto& s : mSnaps)
+    // Only the steps marked: the time line clears and marks again at each of its paints, and a
+    // series may hold tens of thousands of steps.
+    for (PDataSnap_cls* s : mvpCSnipped)
         s->Snipping = false;
+    mvpCSnipped.clear();
 }
 
 int PDataSequence_cls::GetLoadedFrameNumber() const

@@ -99,6 +99,7 @@ private:
     void FindLostFiles();
     static wxString NamesText(const std::vector<wxString>& paths);
     std::vector<std::unique_ptr<PDataSnap_cls>> mSnaps;
+    std::vector<PDataSnap_cls*> mvpCSnipped;  // the steps SetSnipping marked, for ClearSnipping
     GLAttribute_cls* mpCGLAttribute[4] = {nullptr, nullptr, nullptr, nullptr};
     GLDrawData_cls* mpCGLDrawData = nullptr;
     int mSequenceID;

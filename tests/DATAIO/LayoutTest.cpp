@@ -343,3 +343,29 @@ TEST(MemoryBudget, MarkedStepBehindGoesBeforeAnUnmarkedNearerOne)
     EXPECT_FALSE(h.Loaded(2));
     EXPECT_TRUE(h.Loaded(8));
 }
+
+// Marks cleared (as the time line does before it marks again at each paint) steer nothing. With
+// steps 2, 10 and 20 loaded at step 10, a mark on 2 keeps it and lets 20 go; cleared, 2 goes.
+TEST(MemoryBudget, ClearedMarksSteerNoRelease)
+{
+    auto released = [](const std::vector<int>& marks, bool clear, const std::vector<int>& again) {
+        BudgetHarness h;
+        h.Load({2, 10, 20});
+        PDataSequence_cls* seq = h.ctrl.GetPCActiveFileSequence();
+        for (int m : marks)
+            seq->SetSnipping(m);
+        if (clear)
+            seq->ClearSnipping();
+        for (int m : again)
+            seq->SetSnipping(m);
+        EXPECT_TRUE(seq->ReleaseMemoryAStep(10, 1));
+        return !h.Loaded(2) ? 2 : !h.Loaded(20) ? 20 : -1;  // the step let go
+    };
+    EXPECT_EQ(released({}, false, {}), 2);
+    EXPECT_EQ(released({2}, false, {}), 20);
+    EXPECT_EQ(released({2}, true, {}), 2);
+    EXPECT_EQ(released({2, 2}, true, {}), 2);
+    EXPECT_EQ(released({20, 2}, true, {}), 2);
+    // Marked again after a clear, the step is kept again.
+    EXPECT_EQ(released({2}, true, {2}), 20);
+}
