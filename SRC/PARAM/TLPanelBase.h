@@ -31,6 +31,9 @@ public:
                     bool customBackground);
 
     virtual void ForceUpdateDisplay() = 0;
+    // A move of the current time alone (a played step): the panel repaints what that changes;
+    // by default all of it.
+    virtual void RefreshPosition() { Refresh(false); }
     virtual bool SetNewIndexDragging() { return false; }
     virtual bool SetNewMinDragging() { return false; }
     virtual bool SetNewMaxDragging() { return false; }

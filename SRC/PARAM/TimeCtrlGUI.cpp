@@ -3,6 +3,7 @@
 #include "PARAM/TimeCtrlGUI.h"
 #include "BASE/UndoManager.h"
 #include "PARAM/TimeCtrl.h"
+#include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/filefn.h>
@@ -143,66 +144,167 @@ void TimeCtrlGUI_cls::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+bool TimeCtrlGUI_cls::Painted::SameFrame(const Painted& o) const
+{
+    return size == o.size && aaMin == o.aaMin && aaMax == o.aaMax && waMin == o.waMin && waMax == o.waMax &&
+           waSubMin == o.waSubMin && waSubMax == o.waSubMax && maxFrame == o.maxFrame && animStep == o.animStep &&
+           animInterp == o.animInterp && dragMode == o.dragMode && draggedFrame == o.draggedFrame &&
+           begin == o.begin && stop == o.stop && captured == o.captured && frames == o.frames;
+}
+
+TimeCtrlGUI_cls::Painted TimeCtrlGUI_cls::PaintedNow()
+{
+    Painted p;
+    p.valid = true;
+    SetMemberSize(GetClientSize());
+    UpdateTLFrame();
+    p.size = GetClientSize();
+    p.aaMin = miAAMin;
+    p.aaMax = miAAMax;
+    p.waMin = miWAMin;
+    p.waMax = miWAMax;
+    p.waSubMin = miWASubMin;
+    p.waSubMax = miWASubMax;
+    p.maxFrame = miMaxFrame;
+    p.animStep = std::max(1, miAnimStep);
+    p.animInterp = miAnimInterp;
+    p.dragMode = miDragMode;
+    p.draggedFrame = miDraggedFrame;
+    p.captured = HasCapture();
+    const int step = p.animStep;
+    // Frames outside the active area are clipped by the panel; only the visible ones are drawn.
+    // The loops keep the working-area start's phase but begin at the first visible frame.
+    const int first = std::max(miWAMin, miAAMin - step);
+    const int last = std::min(miMaxFrame, miAAMax + 1);
+    p.begin = first > miWAMin ? miWAMin + ((first - miWAMin) / step) * step : miWAMin;
+    p.stop = std::min(miMaxFrame, last);
+    mpCTimeCtrl->UpdateSnippingTag();
+    const std::vector<bool>& tags = mpCTimeCtrl->mvbSnippingTag;
+    for (int r = p.begin; r < p.stop; r += step) {
+        unsigned char state = mpCTimeCtrl->IsTheFrameReady(r, true) ? 2 : mpCTimeCtrl->IsTheFrameLoaded(r) ? 1 : 0;
+        if (r < static_cast<int>(tags.size()) && tags[r])
+            state |= 4;
+        p.frames.push_back(state);
+    }
+    if (miAAMin == miAAMax) {
+        p.frameX = p.timeX = 0;
+    } else {
+        p.frameX = PixelOfFrame(miFrame, miAAMin, miAAMax);
+        p.timeX = PixelOfFrame(miFrame + static_cast<float>(miInterpStep) / std::max(1, miAnimInterp), miAAMin, miAAMax);
+    }
+    const int mb = msfnUsedMemoryMB ? msfnUsedMemoryMB() : 0;
+    p.text = wxString::Format("current Frame=%d+%d/%d: UsedMemoryMB=%d", miFrame, miInterpStep, miAnimInterp, mb);
+    p.textEnd = 10 + std::max(0, miTextCharWidth) * static_cast<int>(p.text.length()) + 4;
+    return p;
+}
+
+wxRect TimeCtrlGUI_cls::HandleRect(int frameX) const
+{
+    // The handle's icon stands at frameX - 7; its grey line at frameX.
+    const int iconWidth = mpCSliderIcon && mpCSliderIcon->IsOk() ? mpCSliderIcon->GetWidth() : 0;
+    const int left = std::min(frameX - 2, frameX - 8), right = std::max(frameX + 3, frameX - 7 + iconWidth + 1);
+    return wxRect(left, 0, right - left, miHeight);
+}
+
+void TimeCtrlGUI_cls::RefreshPosition()
+{
+    if (!mpCTimeCtrl || !mbPaintedSinceRefresh || !mCPainted.valid || miTextCharWidth < 0) {
+        mbPaintedSinceRefresh = false;
+        Refresh(false);
+        return;
+    }
+    const Painted now = PaintedNow();
+    if (!now.SameFrame(mCPainted)) {
+        mbPaintedSinceRefresh = false;
+        Refresh(false);
+        return;
+    }
+    bool asked = false;
+    if (now.frameX != mCPainted.frameX || now.timeX != mCPainted.timeX) {
+        RefreshRect(HandleRect(mCPainted.frameX), false);
+        RefreshRect(HandleRect(now.frameX), false);
+        RefreshRect(wxRect(mCPainted.timeX - 2, 0, 5, miHeight), false);
+        RefreshRect(wxRect(now.timeX - 2, 0, 5, miHeight), false);
+        asked = true;
+    }
+    if (now.text != mCPainted.text) {
+        RefreshRect(wxRect(8, 0, std::max(now.textEnd, mCPainted.textEnd) - 8, miHeight), false);
+        asked = true;
+    }
+    if (asked)
+        mbPaintedSinceRefresh = false;
+}
+
 void TimeCtrlGUI_cls::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    UpdateDisplay(dc);
+    UpdateDisplay(dc, true);
 }
 
-void TimeCtrlGUI_cls::UpdateDisplay(wxDC& dc)
+void TimeCtrlGUI_cls::UpdateDisplay(wxDC& dc, bool inPaint)
 {
     if (!mpCTimeCtrl)
         return;
+    dc.SetFont(*wxSMALL_FONT);
+    if (miTextCharWidth < 0)
+        miTextCharWidth = dc.GetTextExtent("W").x;
+    const Painted now = PaintedNow();
     dc.SetBackground(wxBrush(wxColour(216, 216, 216)));
     dc.Clear();
-    SetMemberSize(GetClientSize());
-    UpdateTLFrame();
     float a, b;
     GetBandEnds(&a, &b);
     dc.SetPen(*wxTRANSPARENT_PEN);
     DrawWorkingArea(dc, a, b, miAAMin, miAAMax);
 
-    const int step = std::max(1, miAnimStep);
-    // Frames outside the active area are clipped by the panel; only the visible ones are drawn.
-    const int first = std::max(miWAMin, miAAMin - step);
-    const int last = std::min(miMaxFrame, miAAMax + 1);
+    const int step = now.animStep;
     auto frameRect = [&](int r, int y, int h) {
         int xa, xb;
         CalcDeviceCoordinate(&xa, &xb, static_cast<float>(r), static_cast<float>(r + step), miAAMin, miAAMax);
         dc.DrawRectangle(xa, y, xb - xa, h);
     };
+    auto state = [&](int r) { return now.frames[static_cast<size_t>((r - now.begin) / step)]; };
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxGREEN_PEN);
-    // The loops keep the working-area start's phase but begin at the first visible frame.
-    const int begin = first > miWAMin ? miWAMin + ((first - miWAMin) / step) * step : miWAMin;
-    const int stop = std::min(miMaxFrame, last);
-    for (int r = begin; r < stop; r += step) {
-        if (mpCTimeCtrl->IsTheFrameReady(r, true))
+    for (int r = now.begin; r < now.stop; r += step)
+        if ((state(r) & 3) == 2)
             frameRect(r, 0, miHeight);
-    }
     dc.SetPen(mCPenLoaded);
-    for (int r = begin; r < stop; r += step) {
-        if (!mpCTimeCtrl->IsTheFrameReady(r, true) && mpCTimeCtrl->IsTheFrameLoaded(r))
+    for (int r = now.begin; r < now.stop; r += step)
+        if ((state(r) & 3) == 1)
             frameRect(r, 0, miHeight);
-    }
     dc.SetPen(*wxBLACK_PEN);
-    mpCTimeCtrl->UpdateSnippingTag();
-    const std::vector<bool>& tags = mpCTimeCtrl->mvbSnippingTag;
-    for (int r = begin; r < stop; r += step) {
-        if (r < static_cast<int>(tags.size()) && tags[r])
+    for (int r = now.begin; r < now.stop; r += step)
+        if (state(r) & 4)
             frameRect(r, miHeight - 2, 2);
-    }
     DrawWorkingAreaSliderSub(dc, a, b, miAAMin, miAAMax);
     DrawWorkingAreaSlider(dc, static_cast<float>(miWAMin), static_cast<float>(miWAMax), miAAMin, miAAMax);
     DrawCurrentTime(dc, miAAMin, miAAMax);
     dc.SetTextForeground(*wxRED);
     if (mpCSliderIcon && mpCSliderIcon->IsOk())
         dc.DrawIcon(*mpCSliderIcon, miCurrentX - 7, 2);
-    dc.SetFont(*wxSMALL_FONT);
     dc.SetTextForeground(*wxRED);
-    const int mb = msfnUsedMemoryMB ? msfnUsedMemoryMB() : 0;
-    dc.DrawText(wxString::Format("current Frame=%d+%d/%d: UsedMemoryMB=%d", miFrame, miInterpStep, miAnimInterp, mb),
-                10, 0);
+    dc.DrawText(now.text, 10, 0);
+    // What the strip shows now: a paint of part of it shows the new time and text only where
+    // their strips were painted, otherwise the next move repaints the strip whole. A drawing
+    // outside a paint (ForceUpdateDisplay's) draws it all.
+    const wxRegion& update = GetUpdateRegion();
+    auto covers = [&update](const wxRect& r) { return update.Contains(r) == wxInRegion; };
+    const wxRect all(wxPoint(0, 0), GetClientSize());
+    if (!inPaint || covers(all)) {
+        mCPainted = now;
+    } else {
+        const bool timeShown = (now.frameX == mCPainted.frameX && now.timeX == mCPainted.timeX) ||
+                               (covers(HandleRect(mCPainted.frameX)) && covers(HandleRect(now.frameX)) &&
+                                covers(wxRect(mCPainted.timeX - 2, 0, 5, miHeight)) &&
+                                covers(wxRect(now.timeX - 2, 0, 5, miHeight)));
+        const bool textShown =
+            now.text == mCPainted.text || covers(wxRect(8, 0, std::max(now.textEnd, mCPainted.textEnd) - 8, miHeight));
+        if (mCPainted.valid && now.SameFrame(mCPainted) && timeShown && textShown)
+            mCPainted = now;
+        else
+            mCPainted.valid = false;
+    }
+    mbPaintedSinceRefresh = true;
 }
 
 void TimeCtrlGUI_cls::OnMouse(wxMouseEvent& event)

@@ -5,6 +5,7 @@
 #include "PARAM/TLPanelBase.h"
 #include <wx/icon.h>
 #include <wx/pen.h>
+#include <vector>
 
 class TimeCtrlGUI_cls : public TLPanelBase_cls {
 public:
@@ -18,7 +19,11 @@ public:
     void SetNewMinFix(int old) override;
     void SetNewMaxFix(int old) override;
     void SetNewRangeFix(int lowerAtPress, int upperAtPress) override;
-    void UpdateDisplay(wxDC& dc);
+    // Repaints the handle, the time lines and the status text where they were and are, and
+    // the strip whole when anything else differs from its last paint.
+    void RefreshPosition() override;
+    // Draws the strip; inPaint: into a paint's region (what lies outside it keeps the last paint).
+    void UpdateDisplay(wxDC& dc, bool inPaint = false);
 
     // ---- Class-wide hook: filled by Main_cls::LinkStatics, emptied by UnlinkStatics.
     // Megabytes of loaded particle data (the main object's count, through the main window).
@@ -28,6 +33,26 @@ public:
     wxPen mCPenLoaded{wxColour(192, 255, 192), 1, wxPENSTYLE_SOLID};
 
 private:
+    // What a paint of the strip showed; the frame part is all of it but the current time's
+    // handle and lines and the status text.
+    struct Painted {
+        bool valid = false;
+        wxSize size;
+        int aaMin = 0, aaMax = 0, waMin = 0, waMax = 0, waSubMin = 0, waSubMax = 0, maxFrame = 0, animStep = 1,
+            animInterp = 1, dragMode = 0, draggedFrame = 0, begin = 0, stop = 0;
+        bool captured = false;
+        std::vector<unsigned char> frames;  // per drawn frame: 2 ready, 1 loaded, +4 tagged
+        int frameX = 0, timeX = 0;  // the handle's frame and the red time line
+        wxString text;
+        int textEnd = 0;
+        bool SameFrame(const Painted& o) const;
+    };
+    Painted PaintedNow();
+    wxRect HandleRect(int frameX) const;
+    Painted mCPainted;
+    bool mbPaintedSinceRefresh = false;
+    int miTextCharWidth = -1;
+
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);

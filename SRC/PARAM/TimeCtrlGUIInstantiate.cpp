@@ -27,8 +27,12 @@ void TimeCtrl_cls::RefreshPanels(bool positionOnly)
     TLPanelBase_cls* panels[] = {mpCTimeCtrlGUI, mpCTimeCtrlGUIAA, mpCTimeCtrlGUITics,
                                  positionOnly ? nullptr : mpCTimeCtrlGUIButtons};
     for (TLPanelBase_cls* p : panels)
-        if (p)
-            p->Refresh(false);
+        if (p) {
+            if (positionOnly)
+                p->RefreshPosition();
+            else
+                p->Refresh(false);
+        }
     if (mpCTimeCtrlGUIButtons) {
         if (positionOnly)
             mpCTimeCtrlGUIButtons->UpdateDisplay();

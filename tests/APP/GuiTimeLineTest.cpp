@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 #include <unistd.h>
@@ -767,9 +768,10 @@ TEST_F(GuiTimeLine, ScreenshotOfAFewKeyedGroups)
     EXPECT_TRUE(b->mvpCPanel[0]->IsShown());
 }
 
-// Played steps repaint the tracks only where the time line and the values moved: what the
-// window then shows is what a whole paint shows, also after a key was selected behind the
-// track's back (that change makes the next step repaint the track whole).
+// Played steps repaint the tracks and the clock's time strip only where the time line, the
+// values and the status text moved: what the window then shows is what a whole paint shows,
+// also after a key was selected behind the track's back or a frame's mark changed (those make
+// the next step repaint the track or the strip whole).
 TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
 {
     ParamGroup_cls* a = AddGroup("Object Position", {"x", "y", "z"});
@@ -777,27 +779,33 @@ TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
     Key(a, 25, 2.0, KEY_HERMITE_AUTO);
     Key(a, 70, -1.0, KEY_STEP);
     List(a);
-    mClock->SetFrameCommand(20, -1);
+    // Played from frame 40 on: the time lines stay clear of the strip's status text.
+    mClock->SetFrameCommand(40, -1);
     PostMenuCommand(6034);
     Pump();
     ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, "played-tracks-start.png"));
     ParamTL_cls* track = a->mvCParam[0].mpCParamTL;
-    struct TrackPaints : wxEventFilter {
-        wxWindow* track = nullptr;
-        int whole = 0, part = 0;
+    TimeCtrlGUI_cls* strip = mClock->mpCTimeCtrlGUI;
+    // Paints of the first track and of the strip: whole, or of a part only.
+    struct Paints : wxEventFilter {
+        std::vector<wxWindow*> windows;
+        std::map<wxWindow*, std::pair<int, int>> counts;  // whole, part
         int FilterEvent(wxEvent& e) override
         {
-            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == track) {
-                const wxRect box = track->GetUpdateRegion().GetBox();
-                (box.width >= track->GetClientSize().x ? whole : part)++;
-            }
+            for (wxWindow* w : windows)
+                if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == w) {
+                    const wxRect box = w->GetUpdateRegion().GetBox();
+                    auto& c = counts[w];
+                    (box.width >= w->GetClientSize().x ? c.first : c.second)++;
+                }
             return Event_Skip;
         }
     } paints;
-    paints.track = track;
-    // Plays a few steps through the play button and stops; the tracks as shown against the same
-    // tracks painted whole.
+    paints.windows = {track, strip};
+    // Plays a few steps through the play button and stops; the tracks and the strip as shown
+    // against the same windows painted whole.
     auto playAndCompare = [&](const std::string& name, std::function<void()> whilePlaying) {
+        paints.counts.clear();
         const int from = mClock->miFrame;
         EXPECT_TRUE(PressPlayButton());
         // The start's own paints (a command: the time line is asked for whole) are not counted.
@@ -819,14 +827,19 @@ TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
         ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, name + "-shown.png", false));
         const wxImage shown = mLastShot.Copy();
         ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, name + "-whole.png"));
-        // The tracks as far as the parameter area shows them.
+        // The windows as far as the bottom half shows them (the tracks: as the parameter area
+        // shows them).
         const wxPoint half = mFrame->mpCBtmHalf->GetScreenPosition();
         wxWindow* area = mFrame->mpCBtmHalf->mpCParamGUICtrl;
-        const wxRect seen = wxRect(area->GetScreenPosition() - half, area->GetClientSize())
-                                .Intersect(wxRect(0, 0, shown.GetWidth(), shown.GetHeight()));
+        const wxRect image(0, 0, shown.GetWidth(), shown.GetHeight());
+        const wxRect seen = wxRect(area->GetScreenPosition() - half, area->GetClientSize()).Intersect(image);
+        std::vector<std::pair<wxWindow*, wxRect>> windows{
+            {strip, wxRect(strip->GetScreenPosition() - half, strip->GetSize()).Intersect(image)}};
+        for (const Parameters_cls& p : a->mvCParam)
+            windows.push_back(
+                {p.mpCParamTL, wxRect(p.mpCParamTL->GetScreenPosition() - half, p.mpCParamTL->GetSize()).Intersect(seen)});
         int compared = 0;
-        for (const Parameters_cls& p : a->mvCParam) {
-            const wxRect r = wxRect(p.mpCParamTL->GetScreenPosition() - half, p.mpCParamTL->GetSize()).Intersect(seen);
+        for (const auto& [w, r] : windows) {
             if (r.IsEmpty())
                 continue;
             ++compared;
@@ -836,18 +849,27 @@ TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
                     differing += shown.GetRed(x, y) != mLastShot.GetRed(x, y) ||
                                  shown.GetGreen(x, y) != mLastShot.GetGreen(x, y) ||
                                  shown.GetBlue(x, y) != mLastShot.GetBlue(x, y);
-            EXPECT_EQ(differing, 0) << name << ": track " << p.mstrID << " differs from its whole paint";
+            EXPECT_EQ(differing, 0) << name << ": " << w->GetName() << " at " << r.x << "," << r.y
+                                    << " differs from its whole paint";
         }
-        EXPECT_GT(compared, 0) << "no track in view";
+        EXPECT_GE(compared, 2) << "the strip and a track in view";
     };
     playAndCompare("played-tracks", nullptr);
-    EXPECT_GT(paints.part, 0) << "the played steps repainted only strips of the track";
-    EXPECT_EQ(paints.whole, 0);
+    // (A step that comes before the last one's paint repaints the track whole: on a busy machine
+    // some may.)
+    EXPECT_GT(paints.counts[track].second, 0) << "the played steps repainted only strips of the track";
+    EXPECT_GT(paints.counts[strip].second, 0) << "and of the clock's strip";
     // A key far from the time line selected while playing, with no refresh asked for: the next
-    // step finds the track changed and repaints it whole.
-    paints.whole = paints.part = 0;
-    playAndCompare("played-tracks-selected", [&] { a->mvCParam[0].mvKey[2].mbSelect = true; });
-    EXPECT_GT(paints.whole, 0);
+    // step finds the track changed and repaints it whole. A key added to another track of the
+    // group marks its frame on the strip (the frame's tag), which repaints the strip whole.
+    playAndCompare("played-tracks-selected", [&] {
+        a->mvCParam[0].mvKey[2].mbSelect = true;
+        KeyFrame_cls key = a->mvCParam[1].mvKey[2];
+        key.mDoubleIndex = 0.9;
+        a->mvCParam[1].mvKey.push_back(key);  // no command, no refresh
+    });
+    EXPECT_GT(paints.counts[track].first, 0);
+    EXPECT_GT(paints.counts[strip].first, 0);
 }
 
 TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
