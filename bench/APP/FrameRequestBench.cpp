@@ -48,9 +48,6 @@
 #include <random>
 #include <vector>
 #include <wx/spinctrl.h>
-#include <wx/splitter.h>
-#include <wx/scrolwin.h>
-#include <functional>
 
 namespace {
 
@@ -450,28 +447,31 @@ void BM_CameraPathStep(benchmark::State& state)
     if (!clock->mbTimeRepeat)
         w.Press(6);  // repeat
     GLDrawData_cls* drawer = w.Sequence()->GetPCGLDrawData();
-    if (std::getenv("P3_OWNFONT")) {
-        std::function<void(wxWindow*)> fix = [&](wxWindow* x) {
-            const bool plain = wxDynamicCast(x, wxPanel) || wxDynamicCast(x, wxSplitterWindow) || wxDynamicCast(x, wxFrame) || wxDynamicCast(x, wxScrolledWindow);
-            if (plain) {
-                x->SetOwnFont(x->GetFont());
-                if (std::getenv("P3_OWNCOL")) { x->SetOwnForegroundColour(x->GetForegroundColour()); x->SetOwnBackgroundColour(x->GetBackgroundColour()); }
-            }
-            for (wxWindow* c : x->GetChildren()) fix(c);
-        };
-        fix(w.main->mpCFrameMain);
+    // P3_BENCH_HIDE hides parts of the main window for the played frames (a sum of 1 the time-line
+    // half, 2 the status bar, 4 the parameter area, 8 the clock's panels, 16 the play row): what
+    // the frame then saves is what those parts cost it.
+    if (const char* hide = std::getenv("P3_BENCH_HIDE")) {
+        const int parts = std::atoi(hide);
+        FrameMain_cls* frame = w.main->mpCFrameMain;
+        std::vector<wxWindow*> hidden;
+        if (parts & 1)
+            hidden.push_back(frame->mpCBtmHalfPanel);
+        if (parts & 2)
+            hidden.push_back(frame->GetStatusBar());
+        if (parts & 4)
+            hidden.push_back(frame->mpCBtmHalf->mpCParamGUICtrl);
+        if (parts & 8)
+            hidden.insert(hidden.end(), {clock->mpCTimeCtrlGUI, clock->mpCTimeCtrlGUIAA, clock->mpCTimeCtrlGUITics,
+                                         clock->mpCTimeCtrlGUIButtons, clock->mpCTimeCtrlGUIZoom, clock->mpCTimeCtrlGUIAtoi});
+        if (parts & 16)
+            hidden.push_back(clock->mpCPlayCtrlGUI);
+        for (wxWindow* part : hidden)
+            if (part)
+                part->Hide();
+        frame->Layout();
+        frame->mpCBtmHalf->Layout();
         w.harness.Pump();
     }
-    if (const char* h = std::getenv("P3_HIDE_CHROME")) {
-        const int m = std::atoi(h);
-        FrameMain_cls* f = w.main->mpCFrameMain;
-        TimeCtrl_cls* c = w.main->mpCTimeCtrl;
-        if (m & 1) f->mpCBtmHalfPanel->Hide();
-        if (m & 2) f->GetStatusBar()->Hide();
-        if (m & 4) f->mpCBtmHalf->mpCParamGUICtrl->Hide();
-        if (m & 8) for (wxWindow* x : std::vector<wxWindow*>{(wxWindow*)c->mpCTimeCtrlGUI, (wxWindow*)c->mpCTimeCtrlGUIAA, (wxWindow*)c->mpCTimeCtrlGUITics, (wxWindow*)c->mpCTimeCtrlGUIButtons, (wxWindow*)c->mpCTimeCtrlGUIZoom, (wxWindow*)c->mpCTimeCtrlGUIAtoi}) x->Hide();
-        if (m & 16) c->mpCPlayCtrlGUI->Hide();
-        f->Layout(); f->mpCBtmHalf->Layout(); w.harness.Pump(); }
     w.Press(4);  // play
     // The frame painted: the drawn snapshot's frame changed and the view has painted since. A
     // frame is timed from the last frame's paint to its own, less the time the references took
@@ -514,8 +514,16 @@ void BM_CameraPathStep(benchmark::State& state)
     double raws = 0, framesXRaw = 0, ordereds = 0;
     std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores, framesGuiCpu;
     const long long waited0 = clock->mllWaitedMs;
+    // P3_PERF_CTL names perf record's control pipe (--control=fifo:..., -D -1): the profile then
+    // holds the played frames alone, without the start and the references.
     FILE* perfCtl = std::getenv("P3_PERF_CTL") ? std::fopen(std::getenv("P3_PERF_CTL"), "w") : nullptr;
-    if (perfCtl) { std::fputs("enable\n", perfCtl); std::fflush(perfCtl); }
+    auto profile = [perfCtl](bool on) {
+        if (perfCtl) {
+            std::fputs(on ? "enable\n" : "disable\n", perfCtl);
+            std::fflush(perfCtl);
+        }
+    };
+    profile(true);
     for (auto _ : state) {
         const double ms = nextFrame();
         state.SetIterationTime(ms / 1000.0);
@@ -526,7 +534,7 @@ void BM_CameraPathStep(benchmark::State& state)
         }
         // The frame's own points drawn raw with the camera of its paint, right after it: what the
         // fill of this view costs, so the ratio tells the program's work from what the camera sees.
-        if (perfCtl) { std::fputs("disable\n", perfCtl); std::fflush(perfCtl); }
+        profile(false);
         const auto refs0 = Clock::now();
         const double refsCpu0 = ProcessCpuMs(), refsGuiCpu0 = ThreadCpuMs();
         framesCores.push_back(frameCores);
@@ -546,7 +554,7 @@ void BM_CameraPathStep(benchmark::State& state)
             break;
         }
         refsMs += MsSince(refs0);
-        if (perfCtl) { std::fputs("enable\n", perfCtl); std::fflush(perfCtl); }
+        profile(true);
         refsCpu += ProcessCpuMs() - refsCpu0;
         refsGuiCpu += ThreadCpuMs() - refsGuiCpu0;
         orderedsCores.push_back(w.orderedCores);
@@ -554,7 +562,9 @@ void BM_CameraPathStep(benchmark::State& state)
         framesXOrdered.push_back(ms / ordered);
         frameMs.push_back(ms);
     }
-    if (perfCtl) { std::fputs("disable\n", perfCtl); std::fclose(perfCtl); }
+    profile(false);
+    if (perfCtl)
+        std::fclose(perfCtl);
     if (frames > 0) {
         state.counters["raw_ms"] = raws / frames;
         state.counters["frame_x_raw"] = framesXRaw / frames;
