@@ -254,18 +254,12 @@ void ParamTL_cls::RefreshPosition()
 {
     // A track not painted since its last refresh is off screen or waits for its paint: it is
     // asked for whole (no paint comes while it is off screen).
-    if (!mbPaintedSinceRefresh || !mCPainted.valid || gValueTextWidth < 0) {
-        mbPaintedSinceRefresh = false;
-        Refresh(false);
-        return;
-    }
+    if (!mCFollow.PaintedSinceRefresh() || !mCPainted.valid || gValueTextWidth < 0)
+        return mCFollow.AskWhole(this);
     SetMemberSize(GetClientSize());
     const Painted now = PaintedNow();
-    if (!now.SameFrame(mCPainted)) {
-        mbPaintedSinceRefresh = false;
-        Refresh(false);
-        return;
-    }
+    if (!now.SameFrame(mCPainted))
+        return mCFollow.AskWhole(this);
     bool asked = false;
     if (now.cursorX != mCPainted.cursorX) {
         RefreshRect(TimeLineStrip(mCPainted.cursorX, miHeight), false);
@@ -278,8 +272,7 @@ void ParamTL_cls::RefreshPosition()
                     false);
         asked = true;
     }
-    if (asked)
-        mbPaintedSinceRefresh = false;
+    mCFollow.AskedParts(asked);
 }
 
 void ParamTL_cls::OnPaint(wxPaintEvent&)
@@ -322,7 +315,7 @@ void ParamTL_cls::OnPaint(wxPaintEvent&)
     if (!mpCParameter) {
         dc.DrawText("Not Assigned", 110, -2);
         mCPainted.valid = false;
-        mbPaintedSinceRefresh = true;
+        mCFollow.Painted();
         return;
     }
     const Painted now = PaintedNow();
@@ -385,7 +378,7 @@ void ParamTL_cls::OnPaint(wxPaintEvent&)
         else
             mCPainted.valid = false;
     }
-    mbPaintedSinceRefresh = true;
+    mCFollow.Painted();
 }
 
 void ParamTL_cls::OnMouse(wxMouseEvent& event)

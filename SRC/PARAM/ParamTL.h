@@ -123,7 +123,7 @@ private:
     Painted PaintedNow() const;
     wxString ValueText() const;
     Painted mCPainted;
-    bool mbPaintedSinceRefresh = false;  // a paint came after the last refresh asked for
+    PaintFollow_cls mCFollow;
     int miNameWidth = -1;
     wxString mstrNameMeasured;
 

@@ -25,6 +25,29 @@ public:
     int miX1 = 0;
 };
 
+// A time-line window that keeps what its last paint showed, so that a move of the current time
+// repaints only what that changes: whether a paint came since the last refresh asked for.
+class PaintFollow_cls {
+public:
+    // The whole window is asked for (what it shows is not known or differs beyond the time).
+    void AskWhole(wxWindow* window)
+    {
+        mbPaintedSinceRefresh = false;
+        window->Refresh(false);
+    }
+    // Parts were asked for, when any: a paint must come before the next move can rely on it.
+    void AskedParts(bool any)
+    {
+        if (any)
+            mbPaintedSinceRefresh = false;
+    }
+    void Painted() { mbPaintedSinceRefresh = true; }
+    bool PaintedSinceRefresh() const { return mbPaintedSinceRefresh; }
+
+private:
+    bool mbPaintedSinceRefresh = false;
+};
+
 class TLPanelBase_cls : public wxPanel, public TLPanelGeom_cls {
 public:
     TLPanelBase_cls(wxWindow* parent, TimeCtrl_cls* clock, int id, wxPoint pos, wxSize size,

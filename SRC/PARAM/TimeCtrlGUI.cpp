@@ -208,17 +208,11 @@ wxRect TimeCtrlGUI_cls::HandleRect(int frameX) const
 
 void TimeCtrlGUI_cls::RefreshPosition()
 {
-    if (!mpCTimeCtrl || !mbPaintedSinceRefresh || !mCPainted.valid || miTextCharWidth < 0) {
-        mbPaintedSinceRefresh = false;
-        Refresh(false);
-        return;
-    }
+    if (!mpCTimeCtrl || !mCFollow.PaintedSinceRefresh() || !mCPainted.valid || miTextCharWidth < 0)
+        return mCFollow.AskWhole(this);
     const Painted now = PaintedNow();
-    if (!now.SameFrame(mCPainted)) {
-        mbPaintedSinceRefresh = false;
-        Refresh(false);
-        return;
-    }
+    if (!now.SameFrame(mCPainted))
+        return mCFollow.AskWhole(this);
     bool asked = false;
     if (now.frameX != mCPainted.frameX || now.timeX != mCPainted.timeX) {
         RefreshRect(HandleRect(mCPainted.frameX), false);
@@ -231,8 +225,7 @@ void TimeCtrlGUI_cls::RefreshPosition()
         RefreshRect(wxRect(8, 0, std::max(now.textEnd, mCPainted.textEnd) - 8, miHeight), false);
         asked = true;
     }
-    if (asked)
-        mbPaintedSinceRefresh = false;
+    mCFollow.AskedParts(asked);
 }
 
 void TimeCtrlGUI_cls::OnPaint(wxPaintEvent&)
@@ -304,7 +297,7 @@ void TimeCtrlGUI_cls::UpdateDisplay(wxDC& dc, bool inPaint)
         else
             mCPainted.valid = false;
     }
-    mbPaintedSinceRefresh = true;
+    mCFollow.Painted();
 }
 
 void TimeCtrlGUI_cls::OnMouse(wxMouseEvent& event)

@@ -50,7 +50,7 @@ private:
     Painted PaintedNow();
     wxRect HandleRect(int frameX) const;
     Painted mCPainted;
-    bool mbPaintedSinceRefresh = false;
+    PaintFollow_cls mCFollow;
     int miTextCharWidth = -1;
 
     void OnSize(wxSizeEvent& event);

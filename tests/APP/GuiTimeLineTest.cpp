@@ -31,6 +31,7 @@
 #include "WIDGET/MultiInput.h"
 #include "WIDGET/NumberCtrl.h"
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -808,20 +809,27 @@ TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
         paints.counts.clear();
         const int from = mClock->miFrame;
         EXPECT_TRUE(PressPlayButton());
+        // As the program plays a series: each idle pass's step painted before the next pass (a
+        // view with data holds the next step until it has painted; these views have none).
+        auto playTo = [&](int frame) {
+            const auto start = std::chrono::steady_clock::now();
+            while (mClock->miFrame < frame && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+                wxTheApp->ProcessPendingEvents();
+                wxTheApp->ProcessIdle();
+                wxTheApp->ProcessPendingEvents();
+                mFrame->Update();
+                mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+            }
+        };
         // The start's own paints (a command: the time line is asked for whole) are not counted.
-        for (int i = 0; i < 2000 && mClock->miFrame < from + 2; ++i) {
-            Pump();
-            mFrame->Update();
-        }
+        playTo(from + 2);
         if (whilePlaying)
             whilePlaying();
         wxEvtHandler::AddFilter(&paints);
-        for (int i = 0; i < 2000 && mClock->miFrame < from + 5; ++i) {
-            Pump();
-            mFrame->Update();
-        }
+        playTo(from + 5);
         EXPECT_FALSE(PressPlayButton());
         Pump();
+        mFrame->Update();  // what the window asked for is painted before it is read
         wxEvtHandler::RemoveFilter(&paints);
         EXPECT_GE(mClock->miFrame, from + 5);
         ASSERT_TRUE(SaveShot(mFrame->mpCBtmHalf, name + "-shown.png", false));
