@@ -205,6 +205,9 @@ public:
 
     // The log window's recent lines (also what LogLine appended), newest last.
     const wxArrayString& GetLogLines() const { return mastrLog; }
+    // The lines the log window's list keeps, and its text about as many (it is cut back once it
+    // holds a quarter more).
+    static constexpr int LOG_LINES_KEPT = 1000;
 
 private:
     void BindHelpCommands();
@@ -254,6 +257,7 @@ private:
     void OnUpdateViewControls(wxCommandEvent& event);
     void OnActiveSelection(wxCommandEvent& event);
     void OnLogLine(wxCommandEvent& event);
+    void TrimLogWindowText();
     void OnLogDialog(wxCommandEvent& event);
     void OnUnlock(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);

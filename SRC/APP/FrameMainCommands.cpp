@@ -2,6 +2,7 @@
 // keys, log lines and the refresh requests other components post.
 #include "APP/FrameMain.h"
 #include "WIDGET/FileDialogEX.h"
+#include <wx/textctrl.h>
 #include "APP/Main.h"
 #include <wx/notebook.h>
 #include "BASE/MenuCommandId.h"
@@ -638,14 +639,34 @@ void FrameMain_cls::OnActiveSelection(wxCommandEvent& event)
 void FrameMain_cls::OnLogLine(wxCommandEvent& event)
 {
     mastrLog.Add(event.GetString());
-    if (mastrLog.size() > 1000)
-        mastrLog.RemoveAt(0, mastrLog.size() - 1000);
+    if (mastrLog.size() > LOG_LINES_KEPT)
+        mastrLog.RemoveAt(0, mastrLog.size() - LOG_LINES_KEPT);
     if (mpCLogWindow) {
         wxLog::SetActiveTarget(mpCLogWindow);
         wxLog::SetLogLevel(6);
         wxLogMessage("Log::%s", event.GetString());  // the text is an argument, never a format
         mpCLogWindow->Flush();
+        TrimLogWindowText();
     }
+}
+
+void FrameMain_cls::TrimLogWindowText()
+{
+    // Every played step writes a line: over hours of looped playback the window's text would
+    // grow without bound. It keeps the newest lines, as the list does.
+    wxFrame* frame = mpCLogWindow ? mpCLogWindow->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* text = wxDynamicCast(child, wxTextCtrl)) {
+            const int lines = text->GetNumberOfLines();
+            if (lines > LOG_LINES_KEPT + LOG_LINES_KEPT / 4) {
+                const long end = text->XYToPosition(0, lines - LOG_LINES_KEPT);
+                if (end > 0)
+                    text->Remove(0, end);
+            }
+            return;
+        }
 }
 
 void FrameMain_cls::OnLogDialog(wxCommandEvent&)

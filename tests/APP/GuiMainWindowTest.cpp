@@ -51,12 +51,14 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <zlib.h>
 #include <fstream>
 #include "GtkDialogDriver.h"
 #include "APP/MenuCommandId.h"
+#include "BASE/MenuCommandSink.h"
 #include "PARAM/ParametersPanel.h"
 #include "APP/ClassProvider.h"
 #include "APP/Preference.h"
@@ -1205,4 +1207,38 @@ TEST_F(GuiMainWindow, LabelsAndChoicesReadWholeAtTheDefaultSize)
     EXPECT_GE(templates->GetSize().x, templates->GetTextExtent("Blender Like").x + 30);
     for (const wxString& what : cut)
         ADD_FAILURE() << what << " is cut";
+}
+
+// Each played step writes a line to the log: the log window keeps the newest ones (its list a
+// thousand, its text about as many) instead of growing for as long as playback loops.
+TEST_F(GuiMainWindow, TheLogWindowKeepsTheNewestLines)
+{
+    Start();
+    FrameMain_cls* frame = mMain->mpCFrameMain;
+    frame->Show();
+    Pump();
+    const int posted = 3000;
+    for (int i = 0; i < posted; ++i)
+        PostMenuCommand(MenuCommandId::LogLine, 0, 0, wxString::Format("played line %d", i));
+    const wxString last = wxString::Format("played line %d", posted - 1);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->GetLogLines().empty() && frame->GetLogLines().Last() == last; }));
+    EXPECT_EQ(static_cast<int>(frame->GetLogLines().size()), FrameMain_cls::LOG_LINES_KEPT);
+    Post(MenuCommandId::LogDialog);  // the Log window, as its menu entry opens it
+    ASSERT_NE(frame->mpCLogWindow, nullptr);
+    wxFrame* window = frame->mpCLogWindow->GetFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    wxTextCtrl* text = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (!text)
+            text = wxDynamicCast(child, wxTextCtrl);
+    ASSERT_NE(text, nullptr);
+    const int lines = text->GetNumberOfLines();
+    EXPECT_GE(lines, FrameMain_cls::LOG_LINES_KEPT);
+    EXPECT_LE(lines, FrameMain_cls::LOG_LINES_KEPT + FrameMain_cls::LOG_LINES_KEPT / 4 + 1);
+    const wxString shown = text->GetValue();
+    EXPECT_TRUE(shown.Contains("Log::" + last + "\n"));
+    EXPECT_TRUE(shown.Contains(wxString::Format("Log::played line %d\n", posted - FrameMain_cls::LOG_LINES_KEPT)));
+    EXPECT_FALSE(shown.Contains("Log::played line 0\n"));
+    EXPECT_FALSE(shown.Contains(wxString::Format("Log::played line %d\n", posted / 2)));
 }
