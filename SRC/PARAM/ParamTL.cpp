@@ -5,6 +5,7 @@
 #include "PARAM/ParamGroup.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/ParametersPanel.h"
+#include "PARAM/SettingsStamp.h"
 #include "PARAM/TimeCtrl.h"
 #include <algorithm>
 #include <wx/artprov.h>
@@ -179,23 +180,17 @@ const wxFont& TrackFont()
 int gValueTextWidth = -1;
 constexpr int kValueX = 150, kExpressionX = 250, kNameX = 15;
 
+// What the track draws of its keys: their times, types and selection.
 uint64_t KeysStamp(const std::vector<KeyFrame_cls>& keys)
 {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&h](const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    };
-    const size_t count = keys.size();
-    add(&count, sizeof count);
+    SettingsStamp stamp;
+    stamp.Add(keys.size());
     for (const KeyFrame_cls& k : keys) {
-        add(&k.mDoubleIndex, sizeof k.mDoubleIndex);
-        add(&k.mType, sizeof k.mType);
-        const unsigned char selected = k.mbSelect ? 1 : 0;
-        add(&selected, 1);
+        stamp.Add(k.mDoubleIndex);
+        stamp.Add(k.mType);
+        stamp.Add(k.mbSelect);
     }
-    return h;
+    return stamp.h;
 }
 
 // Where the time line of pixel x is drawn (a one-pixel rectangle), with room for its edges.
