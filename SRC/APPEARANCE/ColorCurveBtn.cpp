@@ -78,8 +78,11 @@ ColorCurveBtn_cls::ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* curve, bo
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        if (ShownState() != mvPainted)
+        const ShownState_t shown = ShownState();
+        if (shown != mPainted && shown != mAsked) {
+            mAsked = shown;
             Refresh();
+        }
     });
 }
 
@@ -88,14 +91,14 @@ wxSize ColorCurveBtn_cls::DoGetBestClientSize() const
     return wxSize(mbEditable && mbToggleArea ? 56 : 36, 20);
 }
 
-std::vector<float> ColorCurveBtn_cls::ShownState() const
+ColorCurveBtn_cls::ShownState_t ColorCurveBtn_cls::ShownState() const
 {
     const ColorCurve_cls* c = mpCColorCurve;
     if (!c)
-        return {};
-    std::vector<float> state{c->IsUse() ? 1.0f : 0.0f};
+        return {{-1, 0, 0, 0, 0}};
+    ShownState_t state{{c->IsUse() ? 1.0f : 0.0f}};
     for (int i = 0; i < 4; ++i)
-        state.push_back(c->mCConstantColor.mValues[i]);
+        state[static_cast<size_t>(i) + 1] = c->mCConstantColor.mValues[i];
     return state;
 }
 
@@ -163,7 +166,7 @@ void ColorCurveBtn_cls::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
-    mvPainted = ShownState();
+    mPainted = mAsked = ShownState();
     if (!mpCColorCurve) {
         dc.Clear();
         return;

@@ -6,6 +6,7 @@
 #include "WIDGET/WidgetCommon.h"
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <array>
 #include <vector>
 #include "BASE/MenuCommandId.h"
 
@@ -63,9 +64,14 @@ private:
     bool mbToggleArea;
     bool mbActsAsButton;
     wxMenu* mpCMenu;
-    std::vector<float> mvPainted;  // use flag and constant colour as last painted
+    // The use flag and the constant colour (or -1 without a curve): as last painted, and as last
+    // asked for by a refresh that has not painted yet (a strip on a page not shown paints only
+    // once it is shown, and is asked once meanwhile, not at every idle pass).
+    using ShownState_t = std::array<float, 5>;
+    ShownState_t mPainted{{-2, 0, 0, 0, 0}};
+    ShownState_t mAsked{{-2, 0, 0, 0, 0}};
 
-    std::vector<float> ShownState() const;
+    ShownState_t ShownState() const;
 
     void OnMouse(wxMouseEvent& event);
     void OnBtnRight(wxMouseEvent& event);

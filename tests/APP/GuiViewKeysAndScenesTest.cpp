@@ -610,6 +610,60 @@ TEST_F(GuiViewKeysAndScenes, UndoBringsTheStereoRowsAndTheBackgroundButtonBack)
     ChooseColourThenUndo(button);
 }
 
+// A colour strip changed behind its back repaints at the next idle pass. While its page is away it
+// cannot paint (it is asked once for a change there): a change made after the page came back
+// still repaints it, also to the very colour it was asked for while away.
+TEST_F(GuiViewKeysAndScenes, AColourStripChangedBehindItsBackRepaintsAlsoAfterItsPageWasAway)
+{
+    CameraPathGUI_cls* dialog = OpenCameraConfig();
+    ASSERT_NE(dialog, nullptr);
+    dialog->settingsBook->SetSelection(0);
+    Pump();
+    ColorCurveBtn_cls* button = dialog->bgButtons[0];
+    ColorCurve_cls* curve = button->GetPCColorCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_FALSE(curve->IsUse());
+    float& red = curve->mCConstantColor.mValues[0];
+    const float old = red, other = old > 0.5f ? 0.1f : 0.9f;
+    struct Paints : wxEventFilter {
+        wxWindow* button;
+        int count = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
+                ++count;
+            return Event_Skip;
+        }
+    } paints;
+    paints.button = button;
+    wxEvtHandler::AddFilter(&paints);
+    auto settle = [&] {
+        for (int i = 0; i < 5; ++i) {
+            button->Update();
+            Pump();
+        }
+    };
+    // Away: the other colour (asked for, not painted), then the shown one again.
+    dialog->settingsBook->SetSelection(2);
+    settle();
+    ASSERT_FALSE(button->IsShownOnScreen());
+    red = other;
+    settle();
+    red = old;
+    settle();
+    dialog->settingsBook->SetSelection(0);
+    settle();
+    ASSERT_TRUE(button->IsShownOnScreen());
+    paints.count = 0;
+    red = other;
+    settle();
+    const int afterChange = paints.count;
+    red = old;
+    wxEvtHandler::RemoveFilter(&paints);
+    settle();
+    EXPECT_GE(afterChange, 1) << "the strip keeps showing the colour it had before";
+}
+
 // The Texture window after Undo: the Mirror page hides the rows of the undone reflection, and the
 // custom shader's colour button paints the undone colour, without a page switch.
 TEST_F(GuiViewKeysAndScenes, UndoBringsTheTextureWindowsRowsAndColourButtonBack)
