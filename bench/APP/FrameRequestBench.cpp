@@ -45,6 +45,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <map>
+#include <typeinfo>
+#include <cxxabi.h>
 #include <random>
 #include <vector>
 #include <wx/spinctrl.h>
@@ -523,6 +526,30 @@ void BM_CameraPathStep(benchmark::State& state)
             std::fflush(perfCtl);
         }
     };
+    // P3_BENCH_CENSUS: the paint events of the played frames, counted per window class and size,
+    // with the area of their update regions' boxes (printed at the end, per frame).
+    struct Census : wxEventFilter {
+        std::map<std::string, int> count;
+        std::map<std::string, long> area;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() != wxEVT_PAINT)
+                return Event_Skip;
+            const wxWindow* win = static_cast<const wxWindow*>(e.GetEventObject());
+            int status = 0;
+            char* demangled = abi::__cxa_demangle(typeid(*win).name(), nullptr, nullptr, &status);
+            std::string name = demangled ? demangled : typeid(*win).name();
+            std::free(demangled);
+            name += " " + std::to_string(win->GetSize().x) + "x" + std::to_string(win->GetSize().y);
+            const wxRect box = win->GetUpdateRegion().GetBox();
+            ++count[name];
+            area[name] += static_cast<long>(box.width) * box.height;
+            return Event_Skip;
+        }
+    } census;
+    const bool doCensus = std::getenv("P3_BENCH_CENSUS") != nullptr;
+    if (doCensus)
+        wxEvtHandler::AddFilter(&census);
     profile(true);
     for (auto _ : state) {
         const double ms = nextFrame();
@@ -563,6 +590,12 @@ void BM_CameraPathStep(benchmark::State& state)
         frameMs.push_back(ms);
     }
     profile(false);
+    if (doCensus) {
+        wxEvtHandler::RemoveFilter(&census);
+        for (const auto& [name, paints] : census.count)
+            std::fprintf(stderr, "paints %6.2f a frame, area %8ld a frame: %s\n", double(paints) / std::max(1, frames),
+                         census.area[name] / std::max(1, frames), name.c_str());
+    }
     if (perfCtl)
         std::fclose(perfCtl);
     if (frames > 0) {
