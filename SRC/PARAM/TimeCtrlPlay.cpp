@@ -539,11 +539,15 @@ void TimeCtrl_cls::ProcStopPlaying(bool byUser) {
     } else {
         int frame = 0, step = 0;
         const bool wraps = PositionAfterStop(frame, step);
-        miFrame = frame;
         miInterpStep = step;
         if (wraps) {
+            // The wrap moves the clock as a play step does: the time line, the status bar and the
+            // panels show the frame wrapped to, not the one wrapped from until the next step.
+            SetFrameNative(frame, 0x4006);
             mbPlaying = true;
             mbRestartPlaying = true;
+        } else {
+            miFrame = frame;
         }
     }
     miResetFrame = miResetStep = -1;

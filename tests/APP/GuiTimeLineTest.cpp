@@ -880,6 +880,60 @@ TEST_F(GuiTimeLine, PlayedTracksShowWhatAWholePaintShows)
     EXPECT_GT(paints.counts[strip].first, 0);
 }
 
+// Repeated playback wraps from the working area's end to its start: the step onto the start
+// repaints the clock's time strip like any other step, before the step after it (it kept the
+// handle on the frame wrapped from until then).
+TEST_F(GuiTimeLine, TheRepeatWrapRepaintsTheTimeStrip)
+{
+    mClock->SetWAMaxCommand(3, -1);
+    mClock->SetFrameCommand(0, -1);
+    PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
+    wxCommandEvent repeat(wxEVT_BUTTON, row->mpCButton[6]->GetId());
+    repeat.SetEventObject(row->mpCButton[6]);
+    row->mpCButton[6]->GetEventHandler()->ProcessEvent(repeat);
+    ASSERT_TRUE(mClock->mbTimeRepeat);
+    Pump();
+    TimeCtrlGUI_cls* strip = mClock->mpCTimeCtrlGUI;
+    struct Paints : wxEventFilter {
+        wxWindow* strip = nullptr;
+        int count = 0;
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == strip)
+                ++count;
+            return Event_Skip;
+        }
+    } paints;
+    paints.strip = strip;
+    wxEvtHandler::AddFilter(&paints);
+    ASSERT_TRUE(PressPlayButton());
+    // One idle pass at a time, its paints done before the next: each pass that moves the clock
+    // must have repainted the strip.
+    int wraps = 0, frame = mClock->miFrame, paintsAtFrame = paints.count;
+    std::string seen = std::to_string(frame);
+    const auto start = std::chrono::steady_clock::now();
+    while (wraps < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxTheApp->ProcessPendingEvents();
+        mFrame->Update();
+        mLoop->YieldFor(wxEVT_CATEGORY_ALL);
+        if (mClock->miFrame == frame)
+            continue;
+        // The pass that moved the clock painted the strip (its paints are done above).
+        EXPECT_GT(paints.count, paintsAtFrame) << "the step from " << frame << " to " << mClock->miFrame
+                                               << " left the strip unpainted; frames: " << seen;
+        if (mClock->miFrame < frame)
+            ++wraps;
+        frame = mClock->miFrame;
+        seen += " " + std::to_string(frame);
+        paintsAtFrame = paints.count;
+    }
+    EXPECT_FALSE(PressPlayButton());
+    wxEvtHandler::RemoveFilter(&paints);
+    EXPECT_EQ(wraps, 2) << seen;
+}
+
 TEST_F(GuiTimeLine, PlayRowDrivesTheClock)
 {
     PlayCtrlGUI_cls* row = mClock->mpCPlayCtrlGUI;
