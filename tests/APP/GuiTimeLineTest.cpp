@@ -26,6 +26,7 @@
 #include "SCENE/CameraPath.h"
 #include "RecordingMsgBox.h"
 #include "MainWindowHarness.h"
+#include "PaintWait.h"
 #include "WIDGET/BitmapPanel.h"
 #include "WIDGET/ControlsEX.h"
 #include "WIDGET/MultiInput.h"
@@ -893,19 +894,7 @@ TEST_F(GuiTimeLine, TheRepeatWrapRepaintsTheTimeStrip)
     row->mpCButton[6]->GetEventHandler()->ProcessEvent(repeat);
     ASSERT_TRUE(mClock->mbTimeRepeat);
     Pump();
-    TimeCtrlGUI_cls* strip = mClock->mpCTimeCtrlGUI;
-    struct Paints : wxEventFilter {
-        wxWindow* strip = nullptr;
-        int count = 0;
-        int FilterEvent(wxEvent& e) override
-        {
-            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == strip)
-                ++count;
-            return Event_Skip;
-        }
-    } paints;
-    paints.strip = strip;
-    wxEvtHandler::AddFilter(&paints);
+    paintwait::Counter paints(mClock->mpCTimeCtrlGUI);
     ASSERT_TRUE(PressPlayButton());
     // One idle pass at a time, its paints done before the next: each pass that moves the clock
     // must have repainted the strip.
@@ -930,7 +919,6 @@ TEST_F(GuiTimeLine, TheRepeatWrapRepaintsTheTimeStrip)
         paintsAtFrame = paints.count;
     }
     EXPECT_FALSE(PressPlayButton());
-    wxEvtHandler::RemoveFilter(&paints);
     EXPECT_EQ(wraps, 2) << seen;
 }
 

@@ -15,6 +15,7 @@
 #include "FILTER/FilterObject.h"
 #include "FILTER/FilterTypesGUI.h"
 #include "MainWindowHarness.h"
+#include "PaintWait.h"
 #include "PanelInput.h"
 #include "PARAM/Parameters.h"
 #include "PARAM/TimeCtrl.h"
@@ -46,6 +47,7 @@
 #include <GL/glu.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -135,26 +137,18 @@ protected:
         ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], 0.9f);
         Pump();
         // Counts the button's paints from here on.
-        struct Paints : wxEventFilter {
-            wxWindow* button;
-            int count = 0;
-            int FilterEvent(wxEvent& e) override
-            {
-                if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
-                    ++count;
-                return Event_Skip;
+        int painted = 0;
+        {
+            paintwait::Counter paints(button);
+            Post(MenuCommandId::Undo);
+            for (int i = 0; i < 20 && paints.count == 0; ++i) {
+                button->Update();
+                Pump();
             }
-        } paints;
-        paints.button = button;
-        wxEvtHandler::AddFilter(&paints);
-        Post(MenuCommandId::Undo);
-        for (int i = 0; i < 20 && paints.count == 0; ++i) {
-            button->Update();
-            Pump();
+            painted = paints.count;
         }
-        wxEvtHandler::RemoveFilter(&paints);
         ASSERT_FLOAT_EQ(curve->mCConstantColor.mValues[0], old);
-        EXPECT_GE(paints.count, 1) << "the button keeps showing the undone colour";
+        EXPECT_GE(painted, 1) << "the button keeps showing the undone colour";
     }
 
     RecordingMsgBox mBoxes;
@@ -625,18 +619,7 @@ TEST_F(GuiViewKeysAndScenes, AColourStripChangedBehindItsBackRepaintsAlsoAfterIt
     ASSERT_FALSE(curve->IsUse());
     float& red = curve->mCConstantColor.mValues[0];
     const float old = red, other = old > 0.5f ? 0.1f : 0.9f;
-    struct Paints : wxEventFilter {
-        wxWindow* button;
-        int count = 0;
-        int FilterEvent(wxEvent& e) override
-        {
-            if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == button)
-                ++count;
-            return Event_Skip;
-        }
-    } paints;
-    paints.button = button;
-    wxEvtHandler::AddFilter(&paints);
+    auto paints = std::make_unique<paintwait::Counter>(button);
     auto settle = [&] {
         for (int i = 0; i < 5; ++i) {
             button->Update();
@@ -654,12 +637,12 @@ TEST_F(GuiViewKeysAndScenes, AColourStripChangedBehindItsBackRepaintsAlsoAfterIt
     dialog->settingsBook->SetSelection(0);
     settle();
     ASSERT_TRUE(button->IsShownOnScreen());
-    paints.count = 0;
+    paints->count = 0;
     red = other;
     settle();
-    const int afterChange = paints.count;
+    const int afterChange = paints->count;
     red = old;
-    wxEvtHandler::RemoveFilter(&paints);
+    paints.reset();
     settle();
     EXPECT_GE(afterChange, 1) << "the strip keeps showing the colour it had before";
 }

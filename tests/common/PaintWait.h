@@ -35,6 +35,25 @@ inline bool Until(const std::function<bool()>& done, const std::function<void()>
     }
     return true;
 }
+
+// Counts the paint events one window receives while the counter lives.
+class Counter : public wxEventFilter {
+public:
+    explicit Counter(const wxWindow* window) : mWindow(window) { wxEvtHandler::AddFilter(this); }
+    ~Counter() override { wxEvtHandler::RemoveFilter(this); }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+    int FilterEvent(wxEvent& e) override
+    {
+        if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == mWindow)
+            ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+
+private:
+    const wxWindow* mWindow;
+};
 }  // namespace paintwait
 
 // Asks the view for a paint and pumps until `paints` paints have ended after the ask and the last
