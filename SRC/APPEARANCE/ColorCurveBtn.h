@@ -7,7 +7,6 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <array>
-#include <vector>
 #include "BASE/MenuCommandId.h"
 
 class ColorCurve_cls;

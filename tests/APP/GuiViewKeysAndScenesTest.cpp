@@ -639,7 +639,10 @@ TEST_F(GuiViewKeysAndScenes, AColourStripChangedBehindItsBackRepaintsAlsoAfterIt
     ASSERT_TRUE(button->IsShownOnScreen());
     paints->count = 0;
     red = other;
-    settle();
+    paintwait::Until([&] { return paints->count > 0; }, [&] {
+        button->Update();
+        Pump();
+    });
     const int afterChange = paints->count;
     red = old;
     paints.reset();
