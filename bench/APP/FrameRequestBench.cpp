@@ -261,15 +261,19 @@ struct Window {
         const SnapData_cls* s = GLDrawData_cls::mspCSnapShot;
         const ZSortOrder_cls* order = GLDrawData_cls::mspIndexAndZ;
         const int count = drawer->miDrawnEntryCount;
-        if (!s || !order || !order->Entries() || count <= 0 || count > order->capacity || !s->GetColor().rgba8 ||
-            !rawTarget || attr->mCPointShader.mValue != 0)
+        // The order's indices as the played frames keep them: asking for its entries would make
+        // them from the indices, and the drawer's next preparations would then keep entries for
+        // such a reader (a slower sort than the program's own frames take).
+        const int* indices = order ? order->Indices(count) : nullptr;
+        if (!s || !order || count <= 0 || (!indices && (!order->Entries() || count > order->capacity)) ||
+            !s->GetColor().rgba8 || !rawTarget || attr->mCPointShader.mValue != 0)
             return -1;
         MainGLCanvas_cls* v = View();
         v->SetCurrent(*v->mpCContext);
         std::vector<float> pos(3 * static_cast<size_t>(count));
         std::vector<unsigned char> rgba(4 * static_cast<size_t>(count));
         for (int j = 0; j < count; ++j) {
-            const size_t i = static_cast<size_t>(order->Entries()[j].index);
+            const size_t i = static_cast<size_t>(indices ? indices[j] : order->entries[j].index);
             std::memcpy(&pos[3 * static_cast<size_t>(j)], s->position[i], 12);
             std::memcpy(&rgba[4 * static_cast<size_t>(j)], s->GetColor().rgba8[i], 4);
         }
@@ -517,13 +521,19 @@ void BM_CameraPathStep(benchmark::State& state)
     double raws = 0, framesXRaw = 0, ordereds = 0;
     std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores, framesGuiCpu;
     const long long waited0 = clock->mllWaitedMs;
-    // P3_PERF_CTL names perf record's control pipe (--control=fifo:..., -D -1): the profile then
-    // holds the played frames alone, without the start and the references.
+    // P3_PERF_CTL names perf record's control pipe (--control=fifo:CTL,ACK, -D -1) and
+    // P3_PERF_ACK its answer pipe: the profile then holds the played frames alone, without the
+    // start and the references. Each switch waits for perf's answer (without it the references
+    // drawn right after a frame would still be sampled).
     FILE* perfCtl = std::getenv("P3_PERF_CTL") ? std::fopen(std::getenv("P3_PERF_CTL"), "w") : nullptr;
-    auto profile = [perfCtl](bool on) {
+    FILE* perfAck = perfCtl && std::getenv("P3_PERF_ACK") ? std::fopen(std::getenv("P3_PERF_ACK"), "r") : nullptr;
+    auto profile = [perfCtl, perfAck](bool on) {
         if (perfCtl) {
             std::fputs(on ? "enable\n" : "disable\n", perfCtl);
             std::fflush(perfCtl);
+            char answer[16];
+            if (perfAck && !std::fgets(answer, sizeof answer, perfAck))
+                std::clearerr(perfAck);
         }
     };
     // P3_BENCH_CENSUS: the paint events of the played frames, counted per window class and size,
@@ -596,8 +606,14 @@ void BM_CameraPathStep(benchmark::State& state)
             std::fprintf(stderr, "paints %6.2f a frame, area %8ld a frame: %s\n", double(paints) / std::max(1, frames),
                          census.area[name] / std::max(1, frames), name.c_str());
     }
+    if (perfAck)
+        std::fclose(perfAck);
     if (perfCtl)
         std::fclose(perfCtl);
+    // The references read the frame's order as it is held: the played frames must have kept the
+    // program's own sort (to particle indices) from start to end.
+    if (drawer->mbPlayedOrderEntriesRead)
+        state.SkipWithError("the played order was read as entries: the frames' sort kept entries for that reader");
     if (frames > 0) {
         state.counters["raw_ms"] = raws / frames;
         state.counters["frame_x_raw"] = framesXRaw / frames;
