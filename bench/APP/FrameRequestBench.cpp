@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <thread>
 #include <ctime>
 #include <cmath>
 #include <cstring>
@@ -518,7 +519,7 @@ void BM_CameraPathStep(benchmark::State& state)
     nextFrame();  // the first prepared frame is under way
     const int used = drawer->miPreparedOrderUsed, swapped = drawer->miPrecalcSuccess;
     int frames = 0;
-    double raws = 0, framesXRaw = 0, ordereds = 0;
+    double raws = 0, framesXRaw = 0, ordereds = 0, preparedWaitMs = 0;
     std::vector<double> framesXOrdered, frameMs, framesCores, orderedsCores, framesGuiCpu;
     const long long waited0 = clock->mllWaitedMs;
     // P3_PERF_CTL names perf record's control pipe (--control=fifo:CTL,ACK, -D -1) and
@@ -569,6 +570,15 @@ void BM_CameraPathStep(benchmark::State& state)
             state.SkipWithError("not every particle drawn");
             break;
         }
+        // The next frame's preparation, started with this frame, runs on the pool threads: the
+        // references wait for it, and the wait counts to the next frame. Drawn beside it, the
+        // references would share the processors with the frames' own work (and be slower), and
+        // what it did meanwhile would fall outside every frame's time.
+        const auto prepared0 = Clock::now();
+        while (drawer->mpCThreadPrepare && !drawer->mbPrepareDone.load(std::memory_order_acquire) &&
+               MsSince(prepared0) < 10000)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        preparedWaitMs += MsSince(prepared0);
         // The frame's own points drawn raw with the camera of its paint, right after it: what the
         // fill of this view costs, so the ratio tells the program's work from what the camera sees.
         profile(false);
@@ -618,6 +628,8 @@ void BM_CameraPathStep(benchmark::State& state)
         state.counters["raw_ms"] = raws / frames;
         state.counters["frame_x_raw"] = framesXRaw / frames;
         state.counters["ordered_ms"] = ordereds / frames;
+        // How long the next frame's preparation still ran after a frame's paint (mean).
+        state.counters["prep_wait_ms"] = preparedWaitMs / frames;
         std::sort(framesXOrdered.begin(), framesXOrdered.end());
         std::sort(frameMs.begin(), frameMs.end());
         state.counters["frame_x_ordered_med"] = framesXOrdered[framesXOrdered.size() / 2];
