@@ -392,9 +392,41 @@ void InsertionSort(ArrayAndIndex_cls* e, int n)
     }
 }
 
-// Writes the n entries of src into dst in groups of at most K entries in key order; src may be
-// overwritten.
-void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int splits)
+// A work area of each thread and splitting depth that the parts of a range are placed in: it
+// stays in the cache from range to range, where placing them back into the range's own source
+// would dirty a second array of the order's size that the memory then has to take back. Ranges
+// larger than kKeptWork entries (keys that pile up) get an area of their own for the call, so
+// that no thread keeps more than that between sorts.
+const int kKeptWork = 65536;
+using WorkHolder = std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)>;
+ArrayAndIndex_cls* GroupWork(int splits, int n, WorkHolder& own)
+{
+    struct Area {
+        WorkHolder entries{nullptr, std::free};
+        int capacity = 0;
+    };
+    auto allocate = [](int count) {
+        auto* e = static_cast<ArrayAndIndex_cls*>(std::malloc(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(count)));
+        if (!e)
+            throw std::bad_alloc();
+        return e;
+    };
+    if (n > kKeptWork) {
+        own.reset(allocate(n));
+        return own.get();
+    }
+    thread_local Area areas[kMaxSplits];
+    Area& area = areas[splits];
+    if (n > area.capacity) {
+        area.entries.reset(allocate(kKeptWork));
+        area.capacity = kKeptWork;
+    }
+    return area.entries.get();
+}
+
+// Writes the n entries of src into dst in groups of at most K entries in key order; src is left
+// as it was.
+void Group(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int splits)
 {
     const size_t bytes = sizeof(ArrayAndIndex_cls) * static_cast<size_t>(n);
     if (n <= K) {
@@ -411,16 +443,18 @@ void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int spl
         const uint32_t w = SortableKey(src[i].key);
         wlo = std::min(wlo, w);
         whi = std::max(whi, w);
-        dst[i] = src[i];
     }
-    if (wlo == whi)
+    if (wlo == whi) {
+        std::memcpy(static_cast<void*>(dst), src, bytes);
         return;  // all keys equal: any order is exact
+    }
     const float lo = KeyOfWord(wlo);
     const float range = KeyOfWord(whi) - lo;
     // About K / 2 entries a part, so that few parts hold more than K.
     const int parts = std::max(2, std::min(4096, 2 * n / K));
     const float scale = static_cast<float>(parts) / range;
     if (splits >= kMaxSplits || !std::isfinite(range) || !std::isfinite(scale) || !(scale > 0.0f)) {
+        std::memcpy(static_cast<void*>(dst), src, bytes);
         std::sort(dst, dst + n, WordLess);  // infinities, NaN, or keys too close to split
         return;
     }
@@ -433,20 +467,23 @@ void Group(ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, int spl
     int* start = table.data();
     int* next = start + parts + 1;
     for (int i = 0; i < n; ++i)
-        ++start[RangeBucket(dst[i].key, lo, scale, last) + 1];
+        ++start[RangeBucket(src[i].key, lo, scale, last) + 1];
     for (int b = 0; b < parts; ++b) {
         next[b] = start[b];
         start[b + 1] += start[b];
     }
-    // dst holds a copy of the entries now; they are placed from it back into src by part.
+    // The entries are placed by part in this depth's work area, which the deeper splits read
+    // (they place theirs in the next depth's).
+    WorkHolder own(nullptr, std::free);
+    ArrayAndIndex_cls* placed = GroupWork(splits, n, own);
     for (int i = 0; i < n; ++i)
-        src[next[RangeBucket(dst[i].key, lo, scale, last)]++] = dst[i];
+        placed[next[RangeBucket(src[i].key, lo, scale, last)]++] = src[i];
     // Parts of at most K entries are done as they stand: all go into dst in one copy, and only
     // the larger ones are split again.
-    std::memcpy(static_cast<void*>(dst), src, bytes);
+    std::memcpy(static_cast<void*>(dst), placed, bytes);
     for (int b = 0; b < parts; ++b)
         if (start[b + 1] - start[b] > K)
-            Group(src + start[b], dst + start[b], start[b + 1] - start[b], K, splits + 1);
+            Group(placed + start[b], dst + start[b], start[b + 1] - start[b], K, splits + 1);
 }
 
 // The approximate order of n entries above the thread threshold, with scratch holding n entries.

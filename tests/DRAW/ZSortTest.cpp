@@ -533,7 +533,9 @@ TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
 {
     // Above the thread threshold, each "Z-Sort Algorithm" choice, kept or fresh work buffer, over
     // spread keys, class-like keys (ties everywhere), NaN, infinities and -0, keys piled in one
-    // narrow range with a few far ones, and keys that are all equal. Every entry comes back once
+    // narrow range with a few far ones, keys that are all equal, and (on a pool two wide) 70,000
+    // keys in one narrow range among spread ones, which leaves one key range of more entries than
+    // a thread keeps work room for between sorts. Every entry comes back once
     // with its own key and weight. "Precise" is exact and stable. The approximate choices place
     // blocks of 10, 100 or 1000 entries that belong to their places as a set, so no entry may
     // stand 10, 100 or 1000 places or more before a smaller key; on spread keys they must be coarser
@@ -541,7 +543,12 @@ TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
     const int n = 300007;
     std::mt19937 rng(23);
     ZSortOrder_cls kept;
-    for (int kind = 0; kind < 5; ++kind) {
+    struct Width {
+        int saved = ThreadCommon_cls::msCPUCount;
+        ~Width() { ThreadCommon_cls::msCPUCount = saved; }
+    } width;
+    for (int kind = 0; kind < 6; ++kind) {
+        ThreadCommon_cls::msCPUCount = kind == 5 ? 2 : width.saved;
         std::vector<ArrayAndIndex_cls> order(n);
         std::uniform_real_distribution<float> u(-100.0f, 100.0f);
         for (int i = 0; i < n; ++i) {
@@ -557,6 +564,8 @@ TEST(ZSortApproximate, EachChoiceKeepsEveryEntryWithinItsGroup)
                 k = r < 3 ? u(rng) * 1e30f : 5.0f + u(rng) * 1e-4f;
             else if (kind == 4)
                 k = 2.5f;
+            else if (kind == 5 && i % 4 == 0 && i < 280000)
+                k = 10.0f + static_cast<float>(r) * 1e-6f;
             order[i].key = k;
         }
         for (int algorithm : {0, 1, 2, 3}) {
