@@ -398,30 +398,16 @@ void InsertionSort(ArrayAndIndex_cls* e, int n)
 // larger than kKeptWork entries (keys that pile up) get an area of their own for the call, so
 // that no thread keeps more than that between sorts.
 const int kKeptWork = 65536;
-using WorkHolder = std::unique_ptr<ArrayAndIndex_cls, void (*)(void*)>;
-ArrayAndIndex_cls* GroupWork(int splits, int n, WorkHolder& own)
+ArrayAndIndex_cls* GroupWork(int splits, int n, ScratchHolder& own)
 {
+    if (n > kKeptWork)
+        return EnsureScratch(nullptr, n, own);
     struct Area {
-        WorkHolder entries{nullptr, std::free};
-        int capacity = 0;
+        ScratchHolder entries{nullptr, std::free};
     };
-    auto allocate = [](int count) {
-        auto* e = static_cast<ArrayAndIndex_cls*>(std::malloc(sizeof(ArrayAndIndex_cls) * static_cast<size_t>(count)));
-        if (!e)
-            throw std::bad_alloc();
-        return e;
-    };
-    if (n > kKeptWork) {
-        own.reset(allocate(n));
-        return own.get();
-    }
     thread_local Area areas[kMaxSplits];
-    Area& area = areas[splits];
-    if (n > area.capacity) {
-        area.entries.reset(allocate(kKeptWork));
-        area.capacity = kKeptWork;
-    }
-    return area.entries.get();
+    ScratchHolder& area = areas[splits].entries;
+    return area ? area.get() : EnsureScratch(nullptr, kKeptWork, area);
 }
 
 // Writes the n entries of src into dst in groups of at most K entries in key order; src is left
@@ -474,7 +460,7 @@ void Group(const ArrayAndIndex_cls* src, ArrayAndIndex_cls* dst, int n, int K, i
     }
     // The entries are placed by part in this depth's work area, which the deeper splits read
     // (they place theirs in the next depth's).
-    WorkHolder own(nullptr, std::free);
+    ScratchHolder own(nullptr, std::free);
     ArrayAndIndex_cls* placed = GroupWork(splits, n, own);
     for (int i = 0; i < n; ++i)
         placed[next[RangeBucket(src[i].key, lo, scale, last)]++] = src[i];
